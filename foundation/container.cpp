@@ -1,0 +1,25 @@
+#include "foundation/container.h"
+
+#include <sstream>
+
+std::string RangeArrayErrorText(int i, int min, int d) {
+    std::ostringstream Text;
+    Text << "index out of range (original i: " << i << ", i: " << i - min << ", min: " << min << ", d: " << d << ")";
+    return Text.str();
+}
+
+std::string RangeMatrixErrorText(int x, int y, int xmin, int ymin, int dx, int dy) {
+    std::ostringstream Text;
+    Text << "index out of range (original x: " << x << ", original y: " << y << ", x: " << x - xmin
+         << ", y: " << y - ymin << ", xmin: " << xmin << ", ymin: " << ymin << ", dx: " << dx << ", dy: " << dy
+         << ")";
+    return Text.str();
+}
+
+std::string RangeMatrix3DErrorText(int x, int y, int z, int xmin, int ymin, int zmin, int dx, int dy, int dz) {
+    std::ostringstream Text;
+    Text << "index out of range (original x: " << x << ", original y: " << y << ", original z: " << z
+         << ", x: " << x - xmin << ", y: " << y - ymin << ", z: " << z - zmin << ", xmin: " << xmin
+         << ", ymin: " << ymin << ", zmin: " << zmin << ", dx: " << dx << ", dy: " << dy << ", dz: " << dz << ")";
+    return Text.str();
+}

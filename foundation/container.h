@@ -1,0 +1,201 @@
+// Arrays over index ranges that need not start at zero, checked or growing on every access, and the holder
+// of the program's managers that exist once.
+#pragma once
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "foundation/error.h"
+
+// Grows at either end when an index outside its range is used: by a fixed step, or with step 0 by doubling.
+template <typename T>
+class TDynamicArray {
+public:
+    TDynamicArray(int min, int max, int block) : min(min), max(max), base(min), space(max - min + 1), extend(block) {
+        CHECK_AS(space > 0, "space>0", space);
+        CHECK_AS(block >= 0, "block>=0", block);
+        data = std::make_unique<T[]>(space);
+    }
+
+    TDynamicArray(int min, int max, int block, const T& initial)
+        : min(min), max(max), base(min), space(max - min + 1), extend(block), init(true), initial(initial) {
+        CHECK_AS(space > 0, "space>0", space);
+        CHECK_AS(block >= 0, "block>=0", block);
+        data = std::make_unique<T[]>(space);
+        for (int Slot = 0; Slot < space; ++Slot) data[Slot] = initial;
+    }
+
+    TDynamicArray(const TDynamicArray&) = delete;
+    TDynamicArray& operator=(const TDynamicArray&) = delete;
+
+    T& at(int i) {
+        if (i >= min && i <= max) return data[i - base];
+        return grow(i);
+    }
+
+    int low() const { return min; }
+    int high() const { return max; }
+
+private:
+    T& grow(int i) {
+        while (i < base) reallocate(true);
+        while (i >= base + space) reallocate(false);
+        while (i < min) {
+            --min;
+            if (init) data[min - base] = initial;
+        }
+        while (i > max) {
+            ++max;
+            if (init) data[max - base] = initial;
+        }
+        return data[i - base];
+    }
+
+    void reallocate(bool AtFront) {
+        const int e = extend != 0 ? extend : space;
+        // The sum is formed in a wider type so that its overflow is detected rather than undefined.
+        if (static_cast<long long>(space) + e > 0x7FFFFFFF) {
+            throw TMyException(__FILE__, __LINE__, "assertion failed", "space", space, "extend", e,
+                               std::string("space+extend>=0"));
+        }
+        auto Storage = std::make_unique<T[]>(space + e);
+        const int Shift = AtFront ? e : 0;
+        for (int k = min; k <= max; ++k) Storage[k - base + Shift] = std::move(data[k - base]);
+        data = std::move(Storage);
+        if (AtFront) base -= e;
+        space += e;
+    }
+
+    int min = 0;
+    int max = 0;
+    int base = 0;
+    int space = 0;
+    int extend = 0;
+    bool init = false;
+    T initial{};
+    std::unique_ptr<T[]> data;
+};
+
+std::string RangeArrayErrorText(int i, int min, int d);
+std::string RangeMatrixErrorText(int x, int y, int xmin, int ymin, int dx, int dy);
+std::string RangeMatrix3DErrorText(int x, int y, int z, int xmin, int ymin, int zmin, int dx, int dy, int dz);
+
+// A fixed array over min .. max, checked on every access.
+template <typename T>
+class TRangeArray {
+public:
+    TRangeArray(int min, int max) : min(min), d(max - min + 1) {
+        CHECK_AS(d > 0, "d>0", d);
+        data = std::make_unique<T[]>(d);
+    }
+
+    TRangeArray(const TRangeArray&) = delete;
+    TRangeArray& operator=(const TRangeArray&) = delete;
+
+    T& at(int i) { return data[slot(i)]; }
+    const T& at(int i) const { return data[slot(i)]; }
+    int low() const { return min; }
+    int high() const { return min + d - 1; }
+
+private:
+    int slot(int i) const {
+        const int k = i - min;
+        if (k < 0 || k >= d) throw TMyException(__FILE__, __LINE__, RangeArrayErrorText(i, min, d), "", 0, "", 0, "");
+        return k;
+    }
+
+    int min = 0;
+    int d = 0;
+    std::unique_ptr<T[]> data;
+};
+
+// A fixed two-dimensional array; x runs fastest.
+template <typename T>
+class TRangeMatrix {
+public:
+    TRangeMatrix(int xmin, int ymin, int dx, int dy) : xmin(xmin), ymin(ymin), dx(dx), dy(dy) {
+        CHECK_AS(dx > 0, "dx>0", dx);
+        CHECK_AS(dy > 0, "dy>0", dy);
+        data = std::make_unique<T[]>(static_cast<std::size_t>(dx) * dy);
+    }
+
+    TRangeMatrix(const TRangeMatrix&) = delete;
+    TRangeMatrix& operator=(const TRangeMatrix&) = delete;
+
+    T& at(int x, int y) { return data[slot(x, y)]; }
+    const T& at(int x, int y) const { return data[slot(x, y)]; }
+
+private:
+    int slot(int x, int y) const {
+        const int a = x - xmin, b = y - ymin;
+        if (a < 0 || a >= dx || b < 0 || b >= dy) {
+            throw TMyException(__FILE__, __LINE__, RangeMatrixErrorText(x, y, xmin, ymin, dx, dy), "", 0, "", 0, "");
+        }
+        return a + b * dx;
+    }
+
+    int xmin = 0, ymin = 0;
+    int dx = 0, dy = 0;
+    std::unique_ptr<T[]> data;
+};
+
+// A fixed three-dimensional array; x runs fastest, z slowest.
+template <typename T>
+class TRangeMatrix3D {
+public:
+    TRangeMatrix3D(int xmin, int ymin, int zmin, int dx, int dy, int dz)
+        : xmin(xmin), ymin(ymin), zmin(zmin), dx(dx), dy(dy), dz(dz) {
+        CHECK_AS(dx > 0, "dx>0", dx);
+        CHECK_AS(dy > 0, "dy>0", dy);
+        CHECK_AS(dz > 0, "dz>0", dz);
+        data = std::make_unique<T[]>(static_cast<std::size_t>(dx) * dy * dz);
+    }
+
+    TRangeMatrix3D(const TRangeMatrix3D&) = delete;
+    TRangeMatrix3D& operator=(const TRangeMatrix3D&) = delete;
+
+    T& at(int x, int y, int z) { return data[slot(x, y, z)]; }
+    const T& at(int x, int y, int z) const { return data[slot(x, y, z)]; }
+
+private:
+    int slot(int x, int y, int z) const {
+        const int a = x - xmin, b = y - ymin, c = z - zmin;
+        if (a < 0 || a >= dx || b < 0 || b >= dy || c < 0 || c >= dz) {
+            throw TMyException(__FILE__, __LINE__, RangeMatrix3DErrorText(x, y, z, xmin, ymin, zmin, dx, dy, dz), "",
+                               0, "", 0, "[bug0000013]");
+        }
+        return a + dx * (b + dy * c);
+    }
+
+    int xmin = 0, ymin = 0, zmin = 0;
+    int dx = 0, dy = 0, dz = 0;
+    std::unique_ptr<T[]> data;
+};
+
+// Base of a manager that exists once: created on first use, deleted at program exit in reverse order of creation.
+template <typename T>
+class TSingleton {
+public:
+    static T* getInstance() {
+        if (Instance != nullptr) return Instance;
+        T* Created = new T();    // a throwing constructor frees the memory and leaves the pointer null
+        Instance = Created;
+        std::atexit(destroy);
+        return Instance;
+    }
+
+    virtual ~TSingleton() = default;
+
+protected:
+    TSingleton() = default;
+
+private:
+    static void destroy() {
+        TSingleton* Held = Instance;
+        Instance = nullptr;
+        delete Held;
+    }
+
+    static inline T* Instance = nullptr;
+};

@@ -1,0 +1,6 @@
+// The high-resolution clock of the program.
+#pragma once
+#include <cstdint>
+
+// Nanoseconds of the monotonic clock; only differences between readings carry meaning.
+std::uint64_t GetNanoseconds();

@@ -1,0 +1,69 @@
+// Helpers shared by the tests: failure messages, fixture paths and a clock the test drives.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "foundation/error.h"
+
+// Runs Action and returns the message of the TMyException it throws; records a test failure when it throws none.
+template <typename F>
+std::string FailureMessage(F&& Action) {
+    try {
+        Action();
+    } catch (const TMyException& Error) {
+        return Error.getMessage();
+    }
+    ADD_FAILURE() << "no TMyException was thrown";
+    return {};
+}
+
+// Runs Action and returns the fatal code it throws, or 0 when it throws none.
+template <typename F>
+int FatalCode(F&& Action) {
+    try {
+        Action();
+    } catch (PROGRAM_ERROR Code) {
+        return Code;
+    }
+    return 0;
+}
+
+// Expects Statement to throw a TMyException whose message contains Text.
+#define EXPECT_FAILS_WITH(Statement, Text) \
+    EXPECT_THAT(FailureMessage([&] { Statement; }), ::testing::HasSubstr(Text))
+
+// Path of a file in tests/fixtures/.
+std::string FixturePath(const std::string& Name);
+
+// A fresh, empty folder under the build folder for one test; removed again by the destructor.
+class TTemporaryFolder {
+public:
+    TTemporaryFolder();
+    ~TTemporaryFolder();
+    TTemporaryFolder(const TTemporaryFolder&) = delete;
+    TTemporaryFolder& operator=(const TTemporaryFolder&) = delete;
+    const std::string& path() const { return Path; }
+    std::string file(const std::string& Name) const { return Path + "/" + Name; }
+
+private:
+    std::string Path;
+};
+
+// Drives the program's monotonic clock for as long as it lives; starts at an arbitrary non-zero reading.
+class TDrivenClock {
+public:
+    explicit TDrivenClock(std::uint64_t StartNanoseconds = 1000000000000ull);
+    ~TDrivenClock();
+    TDrivenClock(const TDrivenClock&) = delete;
+    TDrivenClock& operator=(const TDrivenClock&) = delete;
+    void advanceMilliseconds(std::uint64_t Milliseconds) { Now += Milliseconds * 1000000ull; }
+    void advanceNanoseconds(std::uint64_t Nanoseconds) { Now += Nanoseconds; }
+    void setNanoseconds(std::uint64_t Nanoseconds) { Now = Nanoseconds; }
+    std::uint64_t nanoseconds() const { return Now; }
+
+private:
+    std::uint64_t Now = 0;
+};
