@@ -36,23 +36,21 @@ int NextSequence = 0;
 bool ExpiryTimeNoted = false;
 std::int64_t ExpiryTime = 0;
 
-// The header line of each kind of bubble that has one.
+struct THeader {
+    int Mode;
+    const char* Format;
+};
+// The kinds of bubble that open with a line naming the speaker.
+constexpr THeader HEADERS[] = {
+    {TALK_SAY, "%s says:"},           {TALK_WHISPER, "%s whispers:"}, {TALK_YELL, "%s yells:"},
+    {TALK_FROM_NPC, "%s:"},           {TALK_PRIVATE_MESSAGE, "%s:"},  {TALK_GAMEMASTER_BROADCAST, "%s:"},
+    {TALK_GAMEMASTER_MESSAGE, "%s:"},
+};
+
 const char* HeaderFormat(int Mode) {
-    switch (Mode) {
-        case TALK_SAY:
-            return "%s says:";
-        case TALK_WHISPER:
-            return "%s whispers:";
-        case TALK_YELL:
-            return "%s yells:";
-        case TALK_FROM_NPC:
-        case TALK_PRIVATE_MESSAGE:
-        case TALK_GAMEMASTER_BROADCAST:
-        case TALK_GAMEMASTER_MESSAGE:
-            return "%s:";
-        default:
-            return nullptr;
-    }
+    for (const THeader& Header : HEADERS)
+        if (Header.Mode == Mode) return Header.Format;
+    return nullptr;
 }
 
 bool IsSpeakerMode(int Mode) {

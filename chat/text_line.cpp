@@ -9,6 +9,7 @@
 #include "foundation/text.h"
 
 namespace {
+constexpr int TIME_TEXT_LENGTH = 6;  // "hh:mm "
 constexpr char UNKNOWN_TIME_TEXT[] = "??:?? ";
 constexpr int SEPARATOR_LENGTH = 2;  // ": " after the speaker
 constexpr int LAST_MARK = 30;
@@ -41,17 +42,14 @@ CTextLine::CTextLine(std::uint32_t StatementID, int Mode, const char* Speaker, i
 PASS_ON(StatementID, Mode)
 
 void CTextLine::setTimeText(std::int64_t DiffTime) try {
+    const std::tm* Local = nullptr;
     std::int64_t Seconds = 0;
-    std::tm TimeStruct{};
-    bool Known = !__builtin_add_overflow(static_cast<std::int64_t>(std::time(nullptr)), DiffTime, &Seconds);
-    if (Known) {
+    if (!__builtin_add_overflow(static_cast<std::int64_t>(std::time(nullptr)), DiffTime, &Seconds)) {
         const auto Time = static_cast<std::time_t>(Seconds);
-        const std::tm* Local = std::localtime(&Time);
-        Known = Local != nullptr;
-        if (Known) TimeStruct = *Local;
+        Local = std::localtime(&Time);
     }
-    if (Known)
-        TimeTextLength = FormatBounded(TimeText, 7, "%02d:%02d ", TimeStruct.tm_hour, TimeStruct.tm_min);
+    if (Local != nullptr)
+        TimeTextLength = FormatBounded(TimeText, TIME_TEXT_LENGTH + 1, "%02d:%02d ", Local->tm_hour, Local->tm_min);
     else
         TimeTextLength = FormatBounded(TimeText, sizeof TimeText, "%s", UNKNOWN_TIME_TEXT);
 }
