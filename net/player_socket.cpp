@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <curl/curl.h>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "app/error_report.h"
 #include "app/message_queue.h"
 #include "foundation/error.h"
+#include "foundation/text.h"
 #include "net/account.h"
 #include "net/frame.h"
 #include "net/host_data.h"
@@ -603,7 +603,7 @@ void ConnectGameServer() try {
     const auto Character = Account.getActiveCharacter();
     if (Character == Account.charactersEnd()) {
         auto Text = std::make_unique<char[]>(NETWORK_ERROR_TEXT_SIZE);
-        std::strcpy(Text.get(), "Invalid character. Can't connect to gameserver.");
+        CopyBounded(Text.get(), "Invalid character. Can't connect to gameserver.", NETWORK_ERROR_TEXT_SIZE);
         PostControlMessage(MESSAGE_BOX, "Connection failed", Text.release());    // the message owns the text
         PostCharacterList();
         return;
@@ -647,21 +647,21 @@ void GetNetworkErrorText(char* Message, int ErrorCode, int ErrorType) try {
         THROW_ERROR("unknown error type", "", ErrorType);
     }
     char Short[SHORT_TEXT_SIZE];
-    std::snprintf(Short, sizeof(Short), "Network Error. (%d)", ErrorCode);
+    FormatBounded(Short, sizeof(Short), "Network Error. (%d)", ErrorCode);
     bool Found = false;
     for (const TShortText& Entry : SHORT_TEXTS) {
         if (Entry.Code != ErrorCode) continue;
-        std::snprintf(Short, sizeof(Short), Entry.Format, ErrorCode);
+        FormatBounded(Short, sizeof(Short), Entry.Format, ErrorCode);
         Found = true;
         break;
     }
     for (const TErrorDescription& Entry : ERROR_DESCRIPTIONS) {
         if (Found || Entry.Code == 0) break;
         if (Entry.Code != ErrorCode) continue;
-        std::snprintf(Short, sizeof(Short), "%s (%d)", Entry.Text, ErrorCode);
+        FormatBounded(Short, sizeof(Short), "%s (%d)", Entry.Text, ErrorCode);
         Found = true;
     }
-    std::snprintf(Message, NETWORK_ERROR_TEXT_SIZE, Phase, Short, OFFICIAL_WEBSITE, OFFICIAL_WEBSITE);
+    FormatBounded(Message, NETWORK_ERROR_TEXT_SIZE, Phase, Short, OFFICIAL_WEBSITE, OFFICIAL_WEBSITE);
 } PASS_ON(ErrorCode, ErrorType)
 
 CPlayerSocket* GetPlayerSocket() { return PlayerSocket.get(); }
