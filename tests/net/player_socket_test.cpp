@@ -27,6 +27,7 @@ constexpr std::uint8_t KEY[16] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE
 
 int ConnectedCalls = 0;
 int ClosedCalls = 0;
+int Lookups = 0;
 std::function<void()> OnFrames;
 
 // Stand-ins for the control layer's handlers, doing only what these tests rely on.
@@ -46,6 +47,10 @@ void TestReceived() {
 void TestClosed() {
     ++ClosedCalls;
     SetConnectionState(OFFLINE);
+}
+void CountedLookupDone(int ErrorCode) {
+    ++Lookups;
+    HandleHostLookupDone(ErrorCode);
 }
 
 // Polls the way the main loop does until Done holds; gives up after about five seconds.
@@ -127,9 +132,10 @@ protected:
         SetConnectionState(OFFLINE);
         ConnectedCalls = 0;
         ClosedCalls = 0;
+        Lookups = 0;
         OnFrames = {};
         SetLoginEndpointsForTests({});
-        InitNetwork({TestConnected, TestReceived, TestClosed, HandleHostLookupDone});
+        InitNetwork({TestConnected, TestReceived, TestClosed, CountedLookupDone});
         SetSymmetricKey(KEY);
         TAccountManager::getInstance().clearCharacters();
     }
@@ -150,6 +156,17 @@ protected:
         EXPECT_TRUE(PollUntil([] { return ConnectedCalls > 0; }));
         SetConnectionState(Running);
         return Server;
+    }
+
+    // Starts a login walk over the endpoints and answers the server's end of the first that accepts.
+    static int Login(TLoopbackListener& Listener, std::initializer_list<std::uint16_t> Ports) {
+        SetLoginEndpointsForTests(LoginEndpoints(Ports));
+        InitHostList();
+        RestartHostWalk();
+        ConnectLoginServer();
+        EXPECT_TRUE(PollUntil([] { return ConnectedCalls > 0; }));
+        EXPECT_EQ(GetHost(CurrentHost()).Port, Listener.port());
+        return Listener.accept();
     }
 
     static void SelectCharacterOn(const std::string& HostName, std::uint16_t Port) {
@@ -305,6 +322,8 @@ TEST_F(TConnection, WithEveryLoginServerClosedOneBoxFollowsTheLastTry) {
 
     EXPECT_TRUE(PollUntil(BoxPosted));
     for (int Pass = 0; Pass < 10; ++Pass) PollNetwork();
+    // Each server is looked up when it is tried; a second try would find its address stored.
+    EXPECT_EQ(Lookups, 8);
     const auto Posted = TakeMessages();
     ASSERT_EQ(Posted.size(), 1u);
     EXPECT_EQ(Posted[0].Caption, "Connection failed");
@@ -321,13 +340,8 @@ TEST_F(TConnection, WithEveryLoginServerClosedOneBoxFollowsTheLastTry) {
 
 TEST_F(TConnection, ALoginServerThatStaysSilentIsTimedOut) {
     TLoopbackListener Silent;
-    SetLoginEndpointsForTests(LoginEndpoints({Silent.port(), ClosedPort()}));
-    InitHostList();
-    RestartHostWalk();
-    ConnectLoginServer();
-    ASSERT_TRUE(PollUntil([] { return ConnectedCalls > 0; }));
+    const int Server = Login(Silent, {Silent.port(), ClosedPort()});
     const int SilentHost = CurrentHost();
-    ASSERT_EQ(GetHost(SilentHost).Port, Silent.port());
 
     for (int Tick = 0; Tick < CONNECT_TIMEOUT_TICKS; ++Tick) CheckConnectTimeout();
     EXPECT_EQ(GetConnectionState(), CONNECTED_ADMIN);
@@ -336,16 +350,12 @@ TEST_F(TConnection, ALoginServerThatStaysSilentIsTimedOut) {
     EXPECT_FALSE(GetHost(SilentHost).Enabled);
     EXPECT_TRUE(PollUntil(BoxPosted));
     EXPECT_EQ(TakeMessages().size(), 1u);
+    CloseDescriptor(Server);
 }
 
 TEST_F(TConnection, ALoginServerThatAnswersIsNotTimedOut) {
     TLoopbackListener Listener;
-    SetLoginEndpointsForTests(LoginEndpoints({Listener.port()}));
-    InitHostList();
-    RestartHostWalk();
-    ConnectLoginServer();
-    ASSERT_TRUE(PollUntil([] { return ConnectedCalls > 0; }));
-    const int Server = Listener.accept();
+    const int Server = Login(Listener, {Listener.port()});
     int Received = 0;
     OnFrames = [&] {
         while (GetCommandType() != -1) ++Received;
@@ -356,6 +366,45 @@ TEST_F(TConnection, ALoginServerThatAnswersIsNotTimedOut) {
     EXPECT_TRUE(PlayerSocketExists());
     EXPECT_TRUE(GetHost(CurrentHost()).Enabled);
     CloseDescriptor(Server);
+}
+
+TEST_F(TConnection, ALoginServerThatFailsAfterConnectingCountsAsFailed) {
+    struct {
+        const char* Name;
+        std::function<void(int Server)> Fail;
+        int Error;
+    } Cases[] = {
+        {"reset", [](int Server) { ResetConnection(Server); }, 10054},
+        {"bad message", [](int Server) { WriteAll(Server, BuildServerFrame({0x0A}, nullptr)); },
+         ERROR_PROTOCOL_MISMATCH},
+    };
+    OnFrames = [] { GetCommandType(); };
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        ConnectedCalls = 0;
+        TLoopbackListener Listener;
+        const int Server = Login(Listener, {Listener.port(), ClosedPort()});
+        const int Failed = CurrentHost();
+        Case.Fail(Server);
+
+        // Marked with its error; the walk goes on to the other server, whose refusal ends it with one box.
+        EXPECT_TRUE(PollUntil(BoxPosted));
+        EXPECT_EQ(GetHost(Failed).LastError, Case.Error);
+        EXPECT_EQ(GetHost(1 - Failed).LastError, 10061);
+        EXPECT_EQ(TakeMessages().size(), 1u);
+        EXPECT_EQ(ClosedCalls, 0);
+        if (Case.Error != ERROR_PROTOCOL_MISMATCH) CloseDescriptor(Server);
+    }
+}
+
+TEST_F(TConnection, AnOrderlyCloseEndsAtTheCloseHandler) {
+    TLoopbackListener Listener;
+    const int Server = Login(Listener, {Listener.port(), ClosedPort()});
+    CloseDescriptor(Server);
+    EXPECT_TRUE(PollUntil([] { return ClosedCalls > 0; }));
+    EXPECT_EQ(ClosedCalls, 1);
+    EXPECT_TRUE(GetHost(CurrentHost()).Enabled);
+    EXPECT_FALSE(PlayerSocketExists());
 }
 
 TEST_F(TConnection, ASlowGameServerLookupFailsTheGameServerOnly) {
