@@ -217,6 +217,8 @@ struct THostLookup {
 };
 
 std::unique_ptr<CPlayerSocket> PlayerSocket;
+// Tells sockets apart where a replacement may sit at the address of the one it replaced.
+int PlayerSocketSerial = 0;
 int PlayerSocketPointerStatus = 0;
 TNetworkHandlers Handlers;
 std::shared_ptr<THostLookup> RunningLookup;
@@ -268,6 +270,9 @@ void DeliverHostLookup() {
     RunningLookup.reset();
     if (Handlers.HostLookupDone != nullptr) Handlers.HostLookupDone(ErrorCode);
 }
+
+// Whether the socket that was current under Serial still is: a handler may have ended it or started another.
+bool StillCurrent(int Serial) { return PlayerSocket != nullptr && PlayerSocketSerial == Serial; }
 
 void Call(TNetworkHandler Handler) {
     if (Handler != nullptr) Handler();
@@ -440,9 +445,10 @@ void CPlayerSocket::OnReceive(int nErrorCode) try {
 
 void CPlayerSocket::OnClose(int nErrorCode) try {
     if (nErrorCode == 0) {
+        const int Serial = PlayerSocketSerial;
         receiveData(true);
         // The frames read last may have ended this connection or started the next one, which stays undisturbed.
-        if (PlayerSocket.get() != this) return;
+        if (!StillCurrent(Serial)) return;
     }
     Disconnect(false);    // deletes this socket
     if (nErrorCode != 0 && GetConnectionState() == CONNECTED_ADMIN) {
@@ -471,6 +477,7 @@ void CPlayerSocket::handleConnectionError(int ErrorCode) try {
 } PASS_ON(ErrorCode)
 
 void CPlayerSocket::receiveData(bool ReadAll) try {
+    const int Serial = PlayerSocketSerial;
     for (;;) {
         const int NextToWrite = ReceivedByteCount();
         const int BufferSize = RECEIVE_BUFFER_SIZE - NextToWrite;
@@ -483,7 +490,7 @@ void CPlayerSocket::receiveData(bool ReadAll) try {
             if (!DispatchFrames()) return;
         }
         // The dispatcher may have ended this connection or started another one.
-        if (!ReadAll || GetConnectionState() == OFFLINE || PlayerSocket.get() != this) return;
+        if (!ReadAll || GetConnectionState() == OFFLINE || !StillCurrent(Serial)) return;
     }
 } PASS_ON(ReadAll)
 
@@ -514,6 +521,7 @@ void PollNetwork() try {
 int CreateSocket() try {
     if (PlayerSocket != nullptr) Disconnect(false);
     PlayerSocket = std::make_unique<CPlayerSocket>();
+    ++PlayerSocketSerial;
     PlayerSocketPointerStatus = SOCKET_CREATED;
     const int ErrorCode = PlayerSocket->create();
     if (ErrorCode == 0) return 0;
@@ -581,6 +589,8 @@ void CheckConnectTimeout() try {
 void Disconnect(bool force) try {
     const EConnectionState State = GetConnectionState();
     if (force || State == RESOLVING_ADMIN || State == RESOLVING_GAME) CancelHostLookup();
+    // Also without a socket: the time-out of a cancelled lookup must not start a new walk later.
+    SetConnectTimeout(0);
     if (PlayerSocket == nullptr) return;
     // Hand over what is still queued as far as the socket takes it, then drain the peer's last bytes.
     PlayerSocket->flush();
@@ -591,7 +601,6 @@ void Disconnect(bool force) try {
     PlayerSocket->shutdownBoth();
     PlayerSocket.reset();
     PlayerSocketPointerStatus = SOCKET_DISCONNECTED;
-    SetConnectTimeout(0);
 } PASS_ON(force)
 
 void ShutdownSocket() {

@@ -397,6 +397,34 @@ TEST_F(TConnection, ALoginServerThatFailsAfterConnectingCountsAsFailed) {
     }
 }
 
+TEST_F(TConnection, ANextLoginServerStartedByAHandlerStaysUndisturbed) {
+    TLoopbackListener First, Second;
+    SetLoginEndpointsForTests(LoginEndpoints({First.port(), Second.port()}));
+    InitHostList();
+    RestartHostWalk();
+    ConnectLoginServer();
+    ASSERT_TRUE(PollUntil([] { return ConnectedCalls > 0; }));
+    TLoopbackListener& Current = GetHost(CurrentHost()).Port == First.port() ? First : Second;
+    const int Server = Current.accept();
+    // What the handler of a login failure does: this server counts as failed, the next one is tried.
+    OnFrames = [] {
+        while (GetCommandType() != -1) {
+        }
+        Disconnect(false);
+        SetConnectionState(OFFLINE);
+        ReportHostError(ERROR_PROTOCOL_MISMATCH);
+        ConnectLoginServer();
+    };
+    WriteAll(Server, BuildServerFrame({0x0A}, KEY));
+    CloseDescriptor(Server);
+
+    EXPECT_TRUE(PollUntil([] { return ConnectedCalls > 1; }));
+    for (int Pass = 0; Pass < 10; ++Pass) PollNetwork();
+    EXPECT_TRUE(PlayerSocketExists());
+    EXPECT_EQ(GetConnectionState(), CONNECTED_ADMIN);
+    EXPECT_EQ(ClosedCalls, 0);
+}
+
 TEST_F(TConnection, AnOrderlyCloseEndsAtTheCloseHandler) {
     TLoopbackListener Listener;
     const int Server = Login(Listener, {Listener.port(), ClosedPort()});
