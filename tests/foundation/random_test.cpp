@@ -35,19 +35,18 @@ TEST(TRandomNumberGenerator, FollowsPublishedIsaacForZeroSeed) {
 }
 
 TEST(TRandomNumberGenerator, EntropyIsSummedIntoTheSeedUntilFirstUse) {
-    // 200 and 100 on word 0, the second by wrapping around after 256 bytes, give the seed word 300.
+    // 200 on word 0, then after a full round of 256 bytes 100 on word 0 again: the seed word must be 300,
+    // neither a byte nor a bitwise combination.
     TRandomNumberGenerator Wrapped(ZeroSeed);
     Wrapped.AddEntropyByte(200);
     for (int i = 1; i < 256; ++i) Wrapped.AddEntropyByte(0);
     Wrapped.AddEntropyByte(100);
-    TRandomNumberGenerator Summed(ZeroSeed);
-    for (int i = 0; i < 3; ++i) Summed.AddEntropyByte(100);    // words 0, 1, 2
-    TRandomNumberGenerator Direct(ZeroSeed);
-    Direct.AddEntropyByte(44);    // 300 mod 256, for a seed that would have cut the sum to a byte
-    const auto WrappedWords = Take(Wrapped, 4);
-    EXPECT_NE(WrappedWords, Take(Direct, 4));
-    EXPECT_NE(WrappedWords, Take(Summed, 4));
-    EXPECT_NE(WrappedWords, Take(*std::make_unique<TRandomNumberGenerator>(ZeroSeed), 4));
+    TRandomNumberGenerator Expected([](void* Buffer, std::size_t Length) {
+        ZeroSeed(Buffer, Length);
+        static_cast<std::uint32_t*>(Buffer)[0] = 300;
+        return true;
+    });
+    EXPECT_EQ(Take(Wrapped, 8), Take(Expected, 8));
 
     TRandomNumberGenerator Late(ZeroSeed);
     TRandomNumberGenerator Plain(ZeroSeed);
