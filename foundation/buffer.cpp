@@ -16,8 +16,9 @@ void CheckRoom(int Position, int Size, int Count, const char* ConditionText, con
     CHECK_AS(Position >= 0, "Position>=0", Position);
     const long long Rest = static_cast<long long>(Size) - Count;
     if (Position <= Rest) return;
-    if (SecondIsSize) throw TMyException(__FILE__, __LINE__, "assertion failed", "Position", Position, SecondName,
-                                         Size, std::string(ConditionText));
+    if (SecondIsSize)
+        throw TMyException(__FILE__, __LINE__, "assertion failed", "Position", Position, SecondName, Size,
+                           std::string(ConditionText));
     throw TMyException(__FILE__, __LINE__, "assertion failed", "Position", Position, SecondName, Rest,
                        std::string(ConditionText));
 }

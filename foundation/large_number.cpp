@@ -61,7 +61,7 @@ void SubtractMagnitude(TLargeNumberValue& x, const TLargeNumberValue& y) {
     std::uint32_t Borrow = 0;
     for (std::uint32_t i = 0; i < x.Count; ++i) {
         const std::uint32_t Taken = WordOf(y, i) + Borrow;
-        if (Taken < Borrow) continue;    // y's word was all ones with a borrow: take 2^32, the borrow stays
+        if (Taken < Borrow) continue;  // y's word was all ones with a borrow: take 2^32, the borrow stays
         Borrow = x.Words[i] < Taken ? 1 : 0;
         x.Words[i] -= Taken;
     }
@@ -148,7 +148,7 @@ int TLargeNumber::compare(const TLargeNumber& Other) const {
 }
 
 void TLargeNumber::add(const TLargeNumber& Other) {
-    const TLargeNumber Kept(Other);    // stays intact when Other is this number or shares its magnitude
+    const TLargeNumber Kept(Other);  // stays intact when Other is this number or shares its magnitude
     makePrivate();
     if (isNegative() == Kept.isNegative() || isZero()) {
         if (isZero()) Negative = Kept.Negative;

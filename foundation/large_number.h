@@ -21,17 +21,17 @@ public:
     TLargeNumber& operator=(const TLargeNumber& Other);
     ~TLargeNumber();
 
-    int compare(const TLargeNumber& Other) const;    // -1, 0 or 1 by value
+    int compare(const TLargeNumber& Other) const;  // -1, 0 or 1 by value
     void add(const TLargeNumber& Other);
     void subtract(const TLargeNumber& Other);
-    void shiftRight(std::uint32_t Bits);    // the magnitude; the sign stays
+    void shiftRight(std::uint32_t Bits);  // the magnitude; the sign stays
 
-    std::uint32_t bits() const;    // position of the highest set bit plus one, 0 for zero
+    std::uint32_t bits() const;  // position of the highest set bit plus one, 0 for zero
     bool bit(std::uint32_t Index) const;
     bool isZero() const { return Value->Count == 0; }
     bool isNegative() const { return Negative != 0 && !isZero(); }
 
-    std::uint32_t word(std::uint32_t Index) const;    // 0 at or beyond the words in use
+    std::uint32_t word(std::uint32_t Index) const;  // 0 at or beyond the words in use
     void setWord(std::uint32_t Index, std::uint32_t Word);
 
     // (x * y) mod 2^Bits of the magnitudes, positive.
@@ -50,8 +50,8 @@ private:
 TLargeNumber operator+(const TLargeNumber& x, const TLargeNumber& y);
 TLargeNumber operator-(const TLargeNumber& x, const TLargeNumber& y);
 TLargeNumber operator*(const TLargeNumber& x, const TLargeNumber& y);
-TLargeNumber operator/(const TLargeNumber& x, const TLargeNumber& y);    // y not zero
-TLargeNumber operator%(const TLargeNumber& x, const TLargeNumber& y);    // sign of x
+TLargeNumber operator/(const TLargeNumber& x, const TLargeNumber& y);  // y not zero
+TLargeNumber operator%(const TLargeNumber& x, const TLargeNumber& y);  // sign of x
 
 // The i in 1 .. m-1 with i * a = 1 modulo m, for a in 1 .. m-1 coprime to m.
 TLargeNumber ModularInverse(const TLargeNumber& a, const TLargeNumber& m);
@@ -61,8 +61,8 @@ class TMontgomeryContext {
 public:
     explicit TMontgomeryContext(const TLargeNumber& Modulus);
 
-    void multiply(TLargeNumber& x, const TLargeNumber& y);    // x = x * y / R modulo m, for x, y below m
-    TLargeNumber power(const TLargeNumber& x, const TLargeNumber& e);    // x^e modulo m
+    void multiply(TLargeNumber& x, const TLargeNumber& y);             // x = x * y / R modulo m, for x, y below m
+    TLargeNumber power(const TLargeNumber& x, const TLargeNumber& e);  // x^e modulo m
 
 private:
     TLargeNumber R = 1;
@@ -71,5 +71,5 @@ private:
     TLargeNumber MInverse;
     TLargeNumber T;
     TLargeNumber k;
-    std::uint32_t N = 0;    // R = 2^N
+    std::uint32_t N = 0;  // R = 2^N
 };

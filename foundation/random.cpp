@@ -12,6 +12,7 @@ constexpr std::uint32_t MIX_START[8] = {0x1367DF5A, 0x95D90059, 0xC3163E4B, 0x0F
 
 void Mix(std::uint32_t (&w)[8]) {
     auto& [a, b, c, d, e, f, g, h] = w;
+    // clang-format off
     a ^= b << 11; d += a; b += c;
     b ^= c >> 2;  e += b; c += d;
     c ^= d << 8;  f += c; d += e;
@@ -20,6 +21,7 @@ void Mix(std::uint32_t (&w)[8]) {
     f ^= g >> 4;  a += f; g += h;
     g ^= h << 8;  b += g; h += a;
     h ^= a >> 9;  c += h; a += b;
+    // clang-format on
 }
 
 void MixPass(const std::uint32_t* Source, std::uint32_t* Target, std::uint32_t (&w)[8]) {
@@ -94,10 +96,18 @@ void TRandomNumberGenerator::ISAACGenerate() {
     for (int i = 0; i < ISAAC_WORDS; ++i) {
         const std::uint32_t x = Context.State[i];
         switch (i % 4) {
-            case 0: a ^= a << 13; break;
-            case 1: a ^= a >> 6; break;
-            case 2: a ^= a << 2; break;
-            default: a ^= a >> 16; break;
+            case 0:
+                a ^= a << 13;
+                break;
+            case 1:
+                a ^= a >> 6;
+                break;
+            case 2:
+                a ^= a << 2;
+                break;
+            default:
+                a ^= a >> 16;
+                break;
         }
         a += Context.State[(i + 128) % ISAAC_WORDS];
         const std::uint32_t y = Context.State[(x >> 2) % ISAAC_WORDS] + a + b;

@@ -6,8 +6,8 @@
 constexpr int ISAAC_WORDS = 256;
 
 struct TISAACContext {
-    std::uint32_t Count = 0;    // results not yet handed out
-    std::uint32_t Result[ISAAC_WORDS] = {};    // before seeding, the pool that collects the seed
+    std::uint32_t Count = 0;                 // results not yet handed out
+    std::uint32_t Result[ISAAC_WORDS] = {};  // before seeding, the pool that collects the seed
     std::uint32_t State[ISAAC_WORDS] = {};
     std::uint32_t a = 0, b = 0, c = 0;
 };
@@ -19,11 +19,11 @@ public:
     // Where the pool's first contents come from; a test passes its own to get fixed vectors.
     using TSeedSource = bool (*)(void* Buffer, std::size_t Length);
 
-    TRandomNumberGenerator();    // seeds from the system's random bytes
+    TRandomNumberGenerator();  // seeds from the system's random bytes
     explicit TRandomNumberGenerator(TSeedSource SeedSource);
     TRandomNumberGenerator(const TRandomNumberGenerator&) = delete;
     TRandomNumberGenerator& operator=(const TRandomNumberGenerator&) = delete;
-    ~TRandomNumberGenerator();    // wipes the state
+    ~TRandomNumberGenerator();  // wipes the state
 
     void AddEntropyByte(std::uint8_t x);
     // A whole result word, despite the name; fails when the system gave no seed.

@@ -132,16 +132,16 @@ constexpr int OPERATING_SYSTEM_LINUX = 109;
 
 constexpr int LAST_WORD = 29;
 constexpr const char* PROCESSOR_WORDS[LAST_WORD + 1] = {
-    "Error",   "Mobile", "Dual Core", "Quad Core", "Intel",  "Pentium",   "Extreme Edition", "Celeron",
-    "Atom",    "Xeon",   "Itanium",   "Core 2",    "Core i7", "Core i5",  "AMD",             "Alchemy",
-    "Geode",   "Duron",  "Athlon",    "Sempron",   "Phenom", "Turion",    "Opteron",         "Fusion",
-    "Transmeta", "Crusoe", "Efficeon", "VIA",      "Cyrix",  "Eden",
+    "Error",  "Mobile",  "Dual Core", "Quad Core", "Intel",   "Pentium", "Extreme Edition", "Celeron", "Atom",
+    "Xeon",   "Itanium", "Core 2",    "Core i7",   "Core i5", "AMD",     "Alchemy",         "Geode",   "Duron",
+    "Athlon", "Sempron", "Phenom",    "Turion",    "Opteron", "Fusion",  "Transmeta",       "Crusoe",  "Efficeon",
+    "VIA",    "Cyrix",   "Eden",
 };
 constexpr const char* VIDEO_CARD_WORDS[LAST_WORD + 2] = {
-    "Error",      "ATI",       "Mobility", "3D Rage",   "Rage",       "Radeon HD", "Radeon",  "NVIDIA",
-    "Riva",       "GeForce GTX", "GeForce FX", "GeForce4", "GeForce3", "GeForce2", "GeForce", "Quadro",
-    "Mobile",     "Intel",     "Extreme Graphics", "Matrox", "Marvel",  "Millennium", "Parhelia", "Voodoo",
-    "Velocity",   "Virge",     "Savage",   "Chrome",    "Xabre",      "Volari",    "Beyond Last",
+    "Error",    "ATI",         "Mobility",         "3D Rage",  "Rage",     "Radeon HD",  "Radeon",      "NVIDIA",
+    "Riva",     "GeForce GTX", "GeForce FX",       "GeForce4", "GeForce3", "GeForce2",   "GeForce",     "Quadro",
+    "Mobile",   "Intel",       "Extreme Graphics", "Matrox",   "Marvel",   "Millennium", "Parhelia",    "Voodoo",
+    "Velocity", "Virge",       "Savage",           "Chrome",   "Xabre",    "Volari",     "Beyond Last",
 };
 
 struct TVendorName {
@@ -149,8 +149,8 @@ struct TVendorName {
     int Id;
 };
 constexpr TVendorName PROCESSOR_VENDORS[] = {
-    {"GenuineIntel", 3}, {"AMDisbetter!", 4}, {"AMD ISBETTER", 4}, {"AuthenticAMD", 4}, {"CyrixInstead", 5},
-    {"GenuineTMx86", 6}, {"TransmetaCPU", 6}, {"UMC UMC UMC ", 7}, {"NexGenDriven", 8}, {"CentaurHauls", 9},
+    {"GenuineIntel", 3},  {"AMDisbetter!", 4},  {"AMD ISBETTER", 4},  {"AuthenticAMD", 4},  {"CyrixInstead", 5},
+    {"GenuineTMx86", 6},  {"TransmetaCPU", 6},  {"UMC UMC UMC ", 7},  {"NexGenDriven", 8},  {"CentaurHauls", 9},
     {"RiseRiseRise", 10}, {"Geode By NSC", 11}, {"SiS SiS SiS ", 12}, {"VIA VIA VIA ", 13},
 };
 constexpr int VENDOR_UNKNOWN = 2;
@@ -200,21 +200,27 @@ int IntelFamily(int Family, int ExtendedFamily, int Model, int ExtendedModel, in
                                             {9, 35}, {10, 33}, {11, 34}, {13, 36}, {14, 37}, {15, 38}};
     static constexpr TModelId FAMILY_6_EXTENDED_1[] = {{6, 40}, {7, 41}};
     switch (Family) {
-        case 0: return ExtendedFamily == 2 ? (Model == 0 ? 3 : 5) : 6;
-        case 3: return 7;
-        case 4: return ByRange(Model, 0, 5, 8, ByModel(Model, FAMILY_4, 17));
-        case 5: return ByRange(Model, 0, 4, 18, ByModel(Model, FAMILY_5, 25));
+        case 0:
+            return ExtendedFamily == 2 ? (Model == 0 ? 3 : 5) : 6;
+        case 3:
+            return 7;
+        case 4:
+            return ByRange(Model, 0, 5, 8, ByModel(Model, FAMILY_4, 17));
+        case 5:
+            return ByRange(Model, 0, 4, 18, ByModel(Model, FAMILY_5, 25));
         case 6:
             if (ExtendedModel == 0) return ByModel(Model, FAMILY_6, 39);
             if (ExtendedModel != 1) return 45;
             if (Model == 12) return CoreByte > 2 ? 43 : 42;
             return ByModel(Model, FAMILY_6_EXTENDED_1, 44);
-        case 7: return Model == 0 ? 46 : 47;
+        case 7:
+            return Model == 0 ? 46 : 47;
         case 15:
             if (ExtendedFamily == 0) return ByRange(Model, 0, 4, 48, Model == 6 ? 53 : 54);
             if (ExtendedFamily == 1) return ByRange(Model, 0, 2, 55, 58);
             return 59;
-        default: return 60;
+        default:
+            return 60;
     }
 }
 
@@ -223,33 +229,43 @@ int AmdFamily(int Family, int ExtendedFamily, int Model, int PackageType) {
     static constexpr TModelId FAMILY_5[] = {{6, 73}, {7, 74}, {8, 75}, {9, 76}, {13, 77}};
     static constexpr TModelId FAMILY_6[] = {{6, 83}, {7, 84}, {8, 85}, {10, 86}};
     switch (Family) {
-        case 4: return ByModel(Model, FAMILY_4, 68);
-        case 5: return ByRange(Model, 0, 3, 69, ByModel(Model, FAMILY_5, 78));
-        case 6: return ByRange(Model, 1, 4, 79, ByModel(Model, FAMILY_6, 87));
+        case 4:
+            return ByModel(Model, FAMILY_4, 68);
+        case 5:
+            return ByRange(Model, 0, 3, 69, ByModel(Model, FAMILY_5, 78));
+        case 6:
+            return ByRange(Model, 1, 4, 79, ByModel(Model, FAMILY_6, 87));
         case 15:
             if (ExtendedFamily == 0) return 88 + Model % 4;
             if (ExtendedFamily == 1) return PackageType == 0 ? 93 : PackageType == 1 ? 94 : 95;
             return 96;
-        default: return 97;
+        default:
+            return 97;
     }
 }
 
 int CyrixFamily(int Family, int Model) {
     switch (Family) {
-        case 4: return Model == 4 ? 98 : Model == 9 ? 99 : 100;
-        case 5: return Model == 2 ? 101 : Model == 4 ? 102 : 103;
-        case 6: return Model == 0 ? 104 : ByRange(Model, 5, 10, 105, 111);
-        default: return 112;
+        case 4:
+            return Model == 4 ? 98 : Model == 9 ? 99 : 100;
+        case 5:
+            return Model == 2 ? 101 : Model == 4 ? 102 : 103;
+        case 6:
+            return Model == 0 ? 104 : ByRange(Model, 5, 10, 105, 111);
+        default:
+            return 112;
     }
 }
 
 int TransmetaFamily(int Family, int ExtendedFamily, int Model) {
     switch (Family) {
-        case 5: return Model == 4 ? 113 : 114;
+        case 5:
+            return Model == 4 ? 113 : 114;
         case 15:
             if (ExtendedFamily != 0) return 118;
             return Model == 2 ? 115 : Model == 3 ? 116 : 117;
-        default: return 119;
+        default:
+            return 119;
     }
 }
 
@@ -440,8 +456,8 @@ void WriteBlock(std::uint8_t* ByteArray) {
     WriteClampedByte(pByte, Info.RefreshRate);
     const auto Written = static_cast<unsigned int>(pByte - ByteArray);
     if (Written != SYSTEM_INFORMATION_SIZE)
-        throw TMyException(__FILE__, __LINE__, "assertion failed", "(unsigned int) (pByte - ByteArray)", Written, "",
-                           0, std::string("position in byte array not matching to byte array size"));
+        throw TMyException(__FILE__, __LINE__, "assertion failed", "(unsigned int) (pByte - ByteArray)", Written, "", 0,
+                           std::string("position in byte array not matching to byte array size"));
 }
 }  // namespace
 
@@ -467,11 +483,16 @@ int GetProcessorFamilyId(int Vendor, std::uint32_t Signature, int CoreByte, int 
     const int Model = Signature >> 4 & 0xF;
     const int ExtendedModel = Signature >> 16 & 0xF;
     switch (Vendor) {
-        case VENDOR_INTEL: return IntelFamily(Family, ExtendedFamily, Model, ExtendedModel, CoreByte);
-        case VENDOR_AMD: return AmdFamily(Family, ExtendedFamily, Model, PackageType);
-        case VENDOR_CYRIX: return CyrixFamily(Family, Model);
-        case VENDOR_TRANSMETA: return TransmetaFamily(Family, ExtendedFamily, Model);
-        default: return In(Vendor, VENDOR_TRANSMETA + 1, VENDOR_LAST) ? Vendor + 113 : FAMILY_UNKNOWN;
+        case VENDOR_INTEL:
+            return IntelFamily(Family, ExtendedFamily, Model, ExtendedModel, CoreByte);
+        case VENDOR_AMD:
+            return AmdFamily(Family, ExtendedFamily, Model, PackageType);
+        case VENDOR_CYRIX:
+            return CyrixFamily(Family, Model);
+        case VENDOR_TRANSMETA:
+            return TransmetaFamily(Family, ExtendedFamily, Model);
+        default:
+            return In(Vendor, VENDOR_TRANSMETA + 1, VENDOR_LAST) ? Vendor + 113 : FAMILY_UNKNOWN;
     }
 }
 

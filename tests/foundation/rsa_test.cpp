@@ -39,8 +39,7 @@ std::vector<std::uint8_t> Decipher(EVP_PKEY* Key, const std::uint8_t* Block) {
     std::unique_ptr<EVP_PKEY_CTX, void (*)(EVP_PKEY_CTX*)> Context(EVP_PKEY_CTX_new(Key, nullptr), EVP_PKEY_CTX_free);
     std::vector<std::uint8_t> Plain(RSA_BLOCK_SIZE);
     std::size_t Length = Plain.size();
-    if (EVP_PKEY_decrypt_init(Context.get()) <= 0 ||
-        EVP_PKEY_CTX_set_rsa_padding(Context.get(), RSA_NO_PADDING) <= 0 ||
+    if (EVP_PKEY_decrypt_init(Context.get()) <= 0 || EVP_PKEY_CTX_set_rsa_padding(Context.get(), RSA_NO_PADDING) <= 0 ||
         EVP_PKEY_decrypt(Context.get(), Plain.data(), &Length, Block, RSA_BLOCK_SIZE) <= 0)
         return {};
     Plain.resize(Length);

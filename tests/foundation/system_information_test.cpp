@@ -46,10 +46,10 @@ TEST_F(SystemInformationTest, BlockLayout) {
     Info.ScreenHeight = 1080;
     Info.RefreshRate = 60;
     const std::vector<std::uint8_t> Expected = {
-        109, 'D', 'E', 'U', 0x34, 0x12, 4, 94, 0x04, 0x40, 0x04, 0x00,              // 0-11
-        '6', '4', ' ', 'X', '2', ' ', '4', '2', '0', 0x11, 0x48, 0x98, 0x08,      // 12-24
-        0x97, 0x08, 0x22, 0, 0, 0, 'E', 'r', 'r', 'o', 'r', 0, 0, 0, 0,           // 25-39
-        0x00, 0x02, 0x80, 0x07, 0x38, 0x04, 60,                                   // 40-46
+        109,  'D',  'E',  'U',  0x34, 0x12, 4,   94,  0x04, 0x40, 0x04, 0x00,              // 0-11
+        '6',  '4',  ' ',  'X',  '2',  ' ',  '4', '2', '0',  0x11, 0x48, 0x98, 0x08,        // 12-24
+        0x97, 0x08, 0x22, 0,    0,    0,    'E', 'r', 'r',  'o',  'r',  0,    0,    0, 0,  // 25-39
+        0x00, 0x02, 0x80, 0x07, 0x38, 0x04, 60,                                            // 40-46
     };
     EXPECT_EQ(Block(), Expected);
 }
@@ -80,8 +80,13 @@ TEST_F(SystemInformationTest, NamesAndProcessorIds) {
     struct {
         int Id;
         const char* Name;
-    } Systems[] = {{0, "Unaquired"}, {18, "Windows XP Home Edition"}, {75, "Windows 7 Ultimate Edition 64 Bit"},
-                   {107, "Windows Future Family"}, {109, "Linux Unknown"}, {110, "Undefined"}, {-1, "Undefined"}};
+    } Systems[] = {{0, "Unaquired"},
+                   {18, "Windows XP Home Edition"},
+                   {75, "Windows 7 Ultimate Edition 64 Bit"},
+                   {107, "Windows Future Family"},
+                   {109, "Linux Unknown"},
+                   {110, "Undefined"},
+                   {-1, "Undefined"}};
     for (const auto& System : Systems) EXPECT_STREQ(GetOperatingSystemName(System.Id), System.Name);
     EXPECT_STREQ(GetProcessorWord(29), "Eden");
     EXPECT_STREQ(GetProcessorWord(30), "Undefined");
@@ -101,15 +106,15 @@ TEST_F(SystemInformationTest, NamesAndProcessorIds) {
         std::uint32_t Signature;
         int CoreByte, PackageType, Expected;
     } Families[] = {
-        {2, Signature(0, 0, 6, 9), 0, 0, 2},       {3, Signature(2, 0, 0, 0), 0, 0, 3},
-        {3, Signature(0, 0, 4, 5), 0, 0, 13},      {3, Signature(0, 0, 6, 9), 0, 0, 35},
-        {3, Signature(0, 1, 6, 12), 3, 0, 43},     {3, Signature(0, 1, 6, 12), 2, 0, 42},
-        {3, Signature(0, 2, 6, 10), 0, 0, 45},     {3, Signature(1, 0, 15, 2), 0, 0, 57},
-        {3, Signature(0, 0, 9, 0), 0, 0, 60},      {4, Signature(1, 0, 15, 0), 0, 1, 94},
-        {4, Signature(0, 0, 15, 7), 0, 0, 91},     {4, Signature(0, 0, 6, 4), 0, 0, 82},
-        {4, Signature(0, 0, 5, 13), 0, 0, 77},     {5, Signature(0, 0, 6, 7), 0, 0, 107},
-        {6, Signature(1, 0, 15, 2), 0, 0, 118},    {6, Signature(0, 0, 15, 3), 0, 0, 116},
-        {9, Signature(0, 0, 6, 9), 0, 0, 122},     {13, 0, 0, 0, 126},
+        {2, Signature(0, 0, 6, 9), 0, 0, 2},    {3, Signature(2, 0, 0, 0), 0, 0, 3},
+        {3, Signature(0, 0, 4, 5), 0, 0, 13},   {3, Signature(0, 0, 6, 9), 0, 0, 35},
+        {3, Signature(0, 1, 6, 12), 3, 0, 43},  {3, Signature(0, 1, 6, 12), 2, 0, 42},
+        {3, Signature(0, 2, 6, 10), 0, 0, 45},  {3, Signature(1, 0, 15, 2), 0, 0, 57},
+        {3, Signature(0, 0, 9, 0), 0, 0, 60},   {4, Signature(1, 0, 15, 0), 0, 1, 94},
+        {4, Signature(0, 0, 15, 7), 0, 0, 91},  {4, Signature(0, 0, 6, 4), 0, 0, 82},
+        {4, Signature(0, 0, 5, 13), 0, 0, 77},  {5, Signature(0, 0, 6, 7), 0, 0, 107},
+        {6, Signature(1, 0, 15, 2), 0, 0, 118}, {6, Signature(0, 0, 15, 3), 0, 0, 116},
+        {9, Signature(0, 0, 6, 9), 0, 0, 122},  {13, 0, 0, 0, 126},
     };
     for (const auto& Case : Families) {
         SCOPED_TRACE(Case.Expected);
