@@ -182,6 +182,8 @@ std::uint32_t Adler32(const std::uint8_t* data, std::uint32_t length) {
 }
 
 void WipeMemory(void* Memory, std::size_t Length) {
-    auto* volatile Bytes = static_cast<volatile std::uint8_t*>(Memory);
-    for (std::size_t i = 0; i < Length; ++i) Bytes[i] = 0;
+    if (Memory == nullptr || Length == 0) return;
+    std::memset(Memory, 0, Length);
+    // The barrier makes the zeros observable, so the compiler cannot drop the store as dead.
+    asm volatile("" : : "r"(Memory) : "memory");
 }

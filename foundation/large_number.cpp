@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <vector>
 
 #include "foundation/buffer.h"
 
@@ -68,16 +70,6 @@ void SubtractMagnitude(TLargeNumberValue& x, const TLargeNumberValue& y) {
     Trim(x);
 }
 
-void ShiftLeftOne(TLargeNumberValue& x) {
-    if (x.Count == 0) return;
-    Grow(x, x.Count + 1);
-    for (std::uint32_t i = x.Count + 1; i-- > 0;) {
-        x.Words[i] = x.Words[i] << 1 | (i > 0 ? x.Words[i - 1] >> 31 : 0);
-    }
-    ++x.Count;
-    Trim(x);
-}
-
 void ShiftRightBits(TLargeNumberValue& x, std::uint32_t Bits) {
     const std::uint32_t Skip = Bits / 32;
     const std::uint32_t Shift = Bits % 32;
@@ -88,6 +80,71 @@ void ShiftRightBits(TLargeNumberValue& x, std::uint32_t Bits) {
         x.Words[i] = Word;
     }
     Trim(x);
+}
+
+// Long division of u (m words) by v (n words, top word not zero, m >= n) with one quotient word per step,
+// each estimated from the top two words and corrected at most twice. The scratch copies hold the same
+// secrets as the numbers and are wiped.
+void LongDivision(const std::uint32_t* u, std::uint32_t m, const std::uint32_t* v, std::uint32_t n,
+                  std::uint32_t* q, std::uint32_t* r) {
+    constexpr std::uint64_t BASE = 1ull << 32;
+    if (n == 1) {
+        std::uint64_t Rest = 0;
+        for (std::uint32_t j = m; j-- > 0;) {
+            const std::uint64_t Part = Rest << 32 | u[j];
+            q[j] = static_cast<std::uint32_t>(Part / v[0]);
+            Rest = Part % v[0];
+        }
+        r[0] = static_cast<std::uint32_t>(Rest);
+        return;
+    }
+    // Normalise so that the divisor's top bit is set; the remainder is shifted back at the end.
+    const int s = __builtin_clz(v[n - 1]);
+    std::vector<std::uint32_t> vn(n), un(m + 1);
+    for (std::uint32_t i = n - 1; i > 0; --i)
+        vn[i] = v[i] << s | static_cast<std::uint32_t>(static_cast<std::uint64_t>(v[i - 1]) >> (32 - s));
+    vn[0] = v[0] << s;
+    un[m] = static_cast<std::uint32_t>(static_cast<std::uint64_t>(u[m - 1]) >> (32 - s));
+    for (std::uint32_t i = m - 1; i > 0; --i)
+        un[i] = u[i] << s | static_cast<std::uint32_t>(static_cast<std::uint64_t>(u[i - 1]) >> (32 - s));
+    un[0] = u[0] << s;
+    for (std::uint32_t j = m - n + 1; j-- > 0;) {
+        const std::uint64_t Top = static_cast<std::uint64_t>(un[j + n]) << 32 | un[j + n - 1];
+        std::uint64_t Estimate = Top / vn[n - 1];
+        std::uint64_t Rest = Top % vn[n - 1];
+        while (Estimate >= BASE || Estimate * vn[n - 2] > (Rest << 32 | un[j + n - 2])) {
+            --Estimate;
+            Rest += vn[n - 1];
+            if (Rest >= BASE) break;
+        }
+        std::int64_t Borrow = 0;
+        std::int64_t t = 0;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint64_t Product = Estimate * vn[i];
+            t = static_cast<std::int64_t>(un[i + j]) - Borrow - static_cast<std::int64_t>(Product & 0xFFFFFFFF);
+            un[i + j] = static_cast<std::uint32_t>(t);
+            Borrow = static_cast<std::int64_t>(Product >> 32) - (t >> 32);
+        }
+        t = static_cast<std::int64_t>(un[j + n]) - Borrow;
+        un[j + n] = static_cast<std::uint32_t>(t);
+        q[j] = static_cast<std::uint32_t>(Estimate);
+        if (t < 0) {
+            // The estimate was one too large: add the divisor back once.
+            --q[j];
+            std::uint64_t Carry = 0;
+            for (std::uint32_t i = 0; i < n; ++i) {
+                Carry += static_cast<std::uint64_t>(un[i + j]) + vn[i];
+                un[i + j] = static_cast<std::uint32_t>(Carry);
+                Carry >>= 32;
+            }
+            un[j + n] += static_cast<std::uint32_t>(Carry);
+        }
+    }
+    for (std::uint32_t i = 0; i + 1 < n; ++i)
+        r[i] = un[i] >> s | static_cast<std::uint32_t>(static_cast<std::uint64_t>(un[i + 1]) << (32 - s));
+    r[n - 1] = un[n - 1] >> s;
+    WipeMemory(vn.data(), sizeof(std::uint32_t) * vn.size());
+    WipeMemory(un.data(), sizeof(std::uint32_t) * un.size());
 }
 }  // namespace
 
@@ -230,28 +287,26 @@ TLargeNumber TLargeNumber::lowProduct(const TLargeNumber& x, const TLargeNumber&
 
 void TLargeNumber::divide(const TLargeNumber& x, const TLargeNumber& y, TLargeNumber& Quotient,
                           TLargeNumber& Remainder) {
-    TLargeNumber q;
-    TLargeNumber r(x);
-    r.Negative = 0;
-    TLargeNumber Divisor(y);
-    Divisor.Negative = 0;
-    TLargeNumber m(Divisor);
-    TLargeNumber s(1);
-    m.makePrivate();
-    r.makePrivate();
-    while (CompareMagnitudes(*r.Value, *m.Value) > 0) {
-        ShiftLeftOne(*m.Value);
-        ShiftLeftOne(*s.Value);
+    if (y.isZero()) throw std::invalid_argument("division by zero");
+    const TLargeNumberValue& u = *x.Value;
+    const TLargeNumberValue& v = *y.Value;
+    TLargeNumber q, r;
+    if (CompareMagnitudes(u, v) < 0) {
+        r = x;
+        r.Negative = 0;
+        Quotient = q;
+        Remainder = r;
+        return;
     }
-    while (CompareMagnitudes(*r.Value, *Divisor.Value) >= 0) {
-        while (CompareMagnitudes(*r.Value, *m.Value) < 0) {
-            ShiftRightBits(*m.Value, 1);
-            ShiftRightBits(*s.Value, 1);
-        }
-        SubtractMagnitude(*r.Value, *m.Value);
-        q.makePrivate();
-        AddMagnitude(*q.Value, *s.Value);
-    }
+    const std::uint32_t m = u.Count;
+    const std::uint32_t n = v.Count;
+    Grow(*q.Value, m - n + 1);
+    q.Value->Count = m - n + 1;
+    Grow(*r.Value, n);
+    r.Value->Count = n;
+    LongDivision(u.Words, m, v.Words, n, q.Value->Words, r.Value->Words);
+    Trim(*q.Value);
+    Trim(*r.Value);
     Quotient = q;
     Remainder = r;
 }
@@ -294,8 +349,9 @@ TLargeNumber operator%(const TLargeNumber& x, const TLargeNumber& y) {
 TLargeNumber ModularInverse(const TLargeNumber& a, const TLargeNumber& m) {
     TLargeNumber j(1), i(0), b(m), c(a);
     while (!c.isZero()) {
-        const TLargeNumber x = b / c;
-        TLargeNumber y = b - x * c;
+        // b and c stay positive, so b - x * c is the remainder of the same division.
+        TLargeNumber x, y;
+        TLargeNumber::divide(b, c, x, y);
         b = c;
         c = y;
         y = j;
