@@ -91,9 +91,9 @@ void LongDivision(const std::uint32_t* u, std::uint32_t m, const std::uint32_t* 
     if (n == 1) {
         std::uint64_t Rest = 0;
         for (std::uint32_t j = m; j-- > 0;) {
-            const std::uint64_t Part = Rest << 32 | u[j];
-            q[j] = static_cast<std::uint32_t>(Part / v[0]);
-            Rest = Part % v[0];
+            const std::uint64_t Window = Rest << 32 | u[j];
+            q[j] = static_cast<std::uint32_t>(Window / v[0]);
+            Rest = Window % v[0];
         }
         r[0] = static_cast<std::uint32_t>(Rest);
         return;

@@ -284,10 +284,10 @@ std::string UpperCase(std::string Text) {
     return Text;
 }
 
-bool ReplaceFirst(std::string& Text, const std::string& Part, const std::string& By) {
-    const auto Found = Text.find(Part);
+bool ReplaceFirst(std::string& Text, const std::string& Needle, const std::string& By) {
+    const auto Found = Text.find(Needle);
     if (Found == std::string::npos) return false;
-    Text.replace(Found, Part.size(), By);
+    Text.replace(Found, Needle.size(), By);
     return true;
 }
 
