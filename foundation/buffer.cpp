@@ -164,12 +164,17 @@ std::uint32_t Adler32(const std::uint8_t* data, std::uint32_t length) {
     while (length > 0) {
         std::uint32_t Run = length < ADLER_RUN ? length : ADLER_RUN;
         length -= Run;
-        // Sixteen at a time leaves the compiler a loop it can keep in registers.
+        // Over sixteen bytes b grows by 16 a plus each byte weighted by how many sums it enters; written so,
+        // the two sums have no chain from byte to byte and the compiler can vectorise them.
         for (; Run >= 16; Run -= 16, data += 16) {
+            std::uint32_t Sum = 0;
+            std::uint32_t Weighted = 0;
             for (int i = 0; i < 16; ++i) {
-                a += data[i];
-                b += a;
+                Sum += data[i];
+                Weighted += (16 - i) * data[i];
             }
+            b += 16 * a + Weighted;
+            a += Sum;
         }
         for (; Run > 0; --Run) {
             a += *data++;
