@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
+#include "app/program_error.h"
+#include "foundation/paths.h"
 #include "tests/support/support.h"
 #include "tests/world/dat_bytes.h"
 #include "tools/forge/demo_types.h"
@@ -419,4 +424,29 @@ TEST_F(ObjectTypesTest, FreeingKeepsTheSignature) {
     EXPECT_EQ(ObjectTypeFileSignature, 0xCAFEu);
     EXPECT_FAILS_WITH(GetObjectWidth(100), "object types loaded");
     FreeObjectTypes();
+}
+
+// The data file of the program folder, as the program meets it at start.
+TEST_F(ObjectTypesTest, DataFileOfTheProgramFolder) {
+    const std::filesystem::path Started = std::filesystem::current_path();
+    std::filesystem::current_path(Folder.path());
+    InitPaths("");
+    const std::string Path = GetFilePath(FILE_OBJECT_TYPES, false);
+    EXPECT_EQ(FatalCode([] { LoadObjectTypeFile(); }), FATAL_DAT_FILE_MISSING);
+    EXPECT_STREQ(GetProgramErrorText(FATAL_DAT_FILE_MISSING), ("Cannot find file '" + Path + "'.").c_str());
+
+    std::ifstream Demo(DEMO_DATA_FILE, std::ios::binary);
+    TDatBytes Bytes;
+    Bytes.Bytes.assign(std::istreambuf_iterator<char>(Demo), {});
+    Bytes.Bytes.pop_back();
+    Bytes.save(Path);
+    EXPECT_EQ(FatalCode([] { LoadObjectTypeFile(); }), FATAL_DAT_FILE_BROKEN);
+    EXPECT_STREQ(GetProgramErrorText(FATAL_DAT_FILE_BROKEN), ("Cannot open file '" + Path + "'.").c_str());
+
+    std::filesystem::copy_file(DEMO_DATA_FILE, Path, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(FatalCode([] { InitObjectTypes(); }), 0);
+    EXPECT_TRUE(GetObjectFlag(DEMO_BACKPACK, 4));
+    ExitObjectTypes();
+    EXPECT_FAILS_WITH(GetObjectFlag(DEMO_BACKPACK, 4), "object types loaded");
+    std::filesystem::current_path(Started);
 }
