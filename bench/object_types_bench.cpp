@@ -35,4 +35,4 @@ void BM_ReadDataFileBytes(benchmark::State& State) {
 }
 BENCHMARK(BM_ReadDataFileBytes);
 
-}    // namespace
+}  // namespace
