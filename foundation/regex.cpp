@@ -17,7 +17,7 @@ constexpr int MAX_GROUPS = REGEXP_SLOTS - 1;
 constexpr int NODE_SIZE = 3;
 constexpr int FIRST_NODE = 1;  // right after the magic byte
 constexpr int NO_NODE = -1;
-constexpr char SPECIAL_CHARACTERS[] = "^$.[()|?+*\\";
+constexpr char META_CHARACTERS[] = "^$.[()|?+*\\";
 
 // Ends a compilation or a match at its first error; the text is what the error hook receives.
 struct TRegexpError {
@@ -61,7 +61,7 @@ public:
 private:
     int alternation(bool InGroup, int& Flags);
     int branch(int& Flags);
-    int piece(int& Flags);
+    int term(int& Flags);
     int atom(int& Flags);
     int characterSet(bool Negated);
     int literalRun(int& Flags);
@@ -125,11 +125,11 @@ int TCompiler::branch(int& Flags) {
     const int Node = emitNode(OP_BRANCH);
     int Chain = NO_NODE;
     while (*Parse != '\0' && *Parse != '|' && *Parse != ')') {
-        int PieceFlags = 0;
-        const int Latest = piece(PieceFlags);
-        Flags |= PieceFlags & FLAG_NONEMPTY;
+        int TermFlags = 0;
+        const int Latest = term(TermFlags);
+        Flags |= TermFlags & FLAG_NONEMPTY;
         if (Chain == NO_NODE) {
-            Flags |= PieceFlags & FLAG_STARTS_REPEAT;
+            Flags |= TermFlags & FLAG_STARTS_REPEAT;
         } else {
             setTail(Chain, Latest);
         }
@@ -139,7 +139,7 @@ int TCompiler::branch(int& Flags) {
     return Node;
 }
 
-int TCompiler::piece(int& Flags) {
+int TCompiler::term(int& Flags) {
     int AtomFlags = 0;
     const int Atom = atom(AtomFlags);
     const char Repeat = static_cast<char>(*Parse);
@@ -265,7 +265,7 @@ int TCompiler::characterSet(bool Negated) {
 }
 
 int TCompiler::literalRun(int& Flags) {
-    std::size_t Length = std::strcspn(reinterpret_cast<const char*>(Parse), SPECIAL_CHARACTERS);
+    std::size_t Length = std::strcspn(reinterpret_cast<const char*>(Parse), META_CHARACTERS);
     if (Length == 0) Fail("internal disaster");
     // A repetition after a run applies to its last character alone, which becomes an atom of its own.
     if (Length > 1 && IsRepeat(static_cast<char>(Parse[Length]))) --Length;
