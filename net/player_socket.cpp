@@ -27,6 +27,7 @@
 
 namespace {
 constexpr int DISCARD_CHUNK = 256;
+constexpr int CHARACTER_LIST_SECONDS = 300;    // the character list closes itself after this time
 constexpr int SHORT_TEXT_SIZE = 100;
 constexpr const char* OFFICIAL_WEBSITE = "www.olvek.example";
 
@@ -284,7 +285,7 @@ void PostConnectionFailed(int ErrorCode, int ErrorType) {
     PostControlMessage(MESSAGE_BOX, "Connection failed", Text.release());    // the message owns the text
 }
 
-void PostCharacterList() { PostControlMessage(SELECT_CHARACTER, 300, 0); }
+void PostCharacterList() { PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_SECONDS, 0); }
 
 bool InLoginPhase(EConnectionState State) { return In(State, RESOLVING_ADMIN, ADMIN_RECEIVED); }
 
