@@ -79,12 +79,11 @@ const TObject& TContainerView::getObject(int Index) const try {
 PASS_ON(Index)
 
 TContainerView* TContainerViewManager::openContainerView(int ID, const TObject& Icon, const std::string& Name,
-                                                          bool HasParent, bool IsDragAndDropEnabled,
-                                                          bool IsPaginationEnabled, int NumberOfSlotsPerPage,
-                                                          int NumberOfTotalObjects, int IndexOfFirstObject) try {
-    auto View = std::make_shared<TContainerView>(ID, Icon, Name, HasParent, IsDragAndDropEnabled,
-                                                 IsPaginationEnabled, NumberOfSlotsPerPage, NumberOfTotalObjects,
-                                                 IndexOfFirstObject);
+                                                         bool HasParent, bool IsDragAndDropEnabled,
+                                                         bool IsPaginationEnabled, int NumberOfSlotsPerPage,
+                                                         int NumberOfTotalObjects, int IndexOfFirstObject) try {
+    auto View = std::make_shared<TContainerView>(ID, Icon, Name, HasParent, IsDragAndDropEnabled, IsPaginationEnabled,
+                                                 NumberOfSlotsPerPage, NumberOfTotalObjects, IndexOfFirstObject);
     m_ContainerViews[ID] = View;
     return View.get();
 }

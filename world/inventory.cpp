@@ -21,8 +21,7 @@ void CopyOfferName(TTradeOffer& Offer, const char* Name) {
 }
 
 std::uint32_t KeyOf(int ObjectType, int Data) {
-    return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(ObjectType)) << 8) |
-           static_cast<std::uint8_t>(Data);
+    return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(ObjectType)) << 8) | static_cast<std::uint8_t>(Data);
 }
 
 }  // namespace
@@ -33,9 +32,7 @@ void SetInventoryObject(int Position, TObject Obj) try {
 }
 PASS_ON(Position)
 
-void ClearInventoryObject(int Position) try {
-    SetInventoryObject(Position, TObject(EMPTY_ITEM, 0));
-}
+void ClearInventoryObject(int Position) try { SetInventoryObject(Position, TObject(EMPTY_ITEM, 0)); }
 PASS_ON(Position)
 
 const TObject* GetInventoryObject(int Position) try {

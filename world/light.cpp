@@ -14,8 +14,10 @@ namespace {
 constexpr int UNKNOWN_BRIGHTNESS = -1;
 
 void StepTowards(int& Current, int Target) {
-    if (Current < Target) ++Current;
-    else if (Current > Target) --Current;
+    if (Current < Target)
+        ++Current;
+    else if (Current > Target)
+        --Current;
 }
 
 }  // namespace

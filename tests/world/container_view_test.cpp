@@ -129,7 +129,8 @@ TEST(TContainerView, ConstructionChecksItsInvariants) {
         {0, BAG, "bag", true, 4, 8, 12, "m_IndexOfFirstObject <= m_NumberOfTotalObjects"},
         {0, BAG, "bag", false, 4, 8, 8, nullptr},
         {0, BAG, "bag", true, 4, 8, 5,
-         "(m_IndexOfFirstObject = 5), reason:\n!m_IsPaginationEnabled || (m_IndexOfFirstObject % m_NumberOfSlotsPerPage "
+         "(m_IndexOfFirstObject = 5), reason:\n!m_IsPaginationEnabled || (m_IndexOfFirstObject % "
+         "m_NumberOfSlotsPerPage "
          "== 0)"},
         {0, BAG, "bag", false, 4, 8, 5, nullptr},
     };
@@ -139,8 +140,10 @@ TEST(TContainerView, ConstructionChecksItsInvariants) {
             TContainerView View(Case.ID, TObject(Case.Icon), Case.Name, true, false, Case.Paged, Case.SlotsPerPage,
                                 Case.Total, Case.First);
         };
-        if (Case.Failure == nullptr) EXPECT_NO_THROW(Construct());
-        else EXPECT_FAILS_WITH(Construct(), Case.Failure);
+        if (Case.Failure == nullptr)
+            EXPECT_NO_THROW(Construct());
+        else
+            EXPECT_FAILS_WITH(Construct(), Case.Failure);
     }
 }
 

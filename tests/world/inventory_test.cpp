@@ -16,8 +16,10 @@ protected:
 void FillOffer(bool Own, const char* Name, int Objects) {
     EXPECT_TRUE(Own ? SetOwnTradeOfferName(Name) : SetCounterTradeOfferName(Name));
     for (int Object = 0; Object < Objects; ++Object) {
-        if (Own) AddOwnTradeOfferObject(TObject(100 + Object, Object));
-        else AddCounterTradeOfferObject(TObject(100 + Object, Object));
+        if (Own)
+            AddOwnTradeOfferObject(TObject(100 + Object, Object));
+        else
+            AddCounterTradeOfferObject(TObject(100 + Object, Object));
     }
 }
 
@@ -37,7 +39,8 @@ TEST_F(Inventory, BodySlotsRunFromOneToTwelve) {
     for (int Position : {0, 13}) {
         SCOPED_TRACE(Position);
         std::string Pair = "(Position = " + std::to_string(Position) + ")";
-        EXPECT_FAILS_WITH(SetInventoryObject(Position, TObject(3031)), Pair + ", reason:\nIn(Position, 1, BODY_POSITIONS)");
+        EXPECT_FAILS_WITH(SetInventoryObject(Position, TObject(3031)),
+                          Pair + ", reason:\nIn(Position, 1, BODY_POSITIONS)");
         EXPECT_FAILS_WITH(GetInventoryObject(Position), "In(Position, 1, BODY_POSITIONS)");
         EXPECT_FAILS_WITH(ClearInventoryObject(Position), "In(Position, 1, BODY_POSITIONS)");
     }
@@ -50,8 +53,7 @@ TEST_F(Inventory, OfferNamesUpToTwentyNineCharacters) {
         SCOPED_TRACE(Own ? "own" : "counter");
         auto SetName = Own ? SetOwnTradeOfferName : SetCounterTradeOfferName;
         EXPECT_TRUE(SetName(Longest.c_str()));
-        EXPECT_FAILS_WITH(SetName(TooLong.c_str()),
-                          "(strlen(Name) = 30), reason:\nstrlen(Name)<CHARACTER_NAME_LENGTH");
+        EXPECT_FAILS_WITH(SetName(TooLong.c_str()), "(strlen(Name) = 30), reason:\nstrlen(Name)<CHARACTER_NAME_LENGTH");
         EXPECT_FAILS_WITH(SetName(nullptr), "Name!=NULL");
         EXPECT_STREQ((Own ? OwnOffer : CounterOffer).Name, Longest.c_str());
     }
@@ -99,8 +101,8 @@ TEST_F(Inventory, StorageFindsAmountsByTypeAndDataInTheServersOrder) {
         int ObjectType, Data;
         std::uint32_t Amount;
     } Cases[] = {
-        {3031, 0, 57}, {3035, 0, 2},  {3725, 1, 8},         {3725, 0, 0}, {4000, 0, 0},
-        {3035, 7, 0},  {1, 0, 0},     {3725 + 65536, 257, 8}, {3030, 255, 0},
+        {3031, 0, 57}, {3035, 0, 2}, {3725, 1, 8},           {3725, 0, 0},   {4000, 0, 0},
+        {3035, 7, 0},  {1, 0, 0},    {3725 + 65536, 257, 8}, {3030, 255, 0},
     };
     for (auto& Case : Cases) {
         SCOPED_TRACE(testing::Message() << Case.ObjectType << '/' << Case.Data);

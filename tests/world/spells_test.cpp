@@ -1,8 +1,8 @@
 #include "world/spells.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 TEST(Spells, GroupNamesAndUnknownNeighbours) {
     struct {
@@ -59,8 +59,10 @@ TEST(Spells, EveryNamedSpellBetweenTheEndsHasASkinInTheCooldownRangeOrNone) {
         SCOPED_TRACE(Spell);
         int Skin = GetSpellSkin(Spell);
         EXPECT_TRUE(Skin == 0 || (Skin >= 338 && Skin <= 407));
-        if (std::string(GetSpellName(Spell)) != "Unknown") ++Named;
-        else EXPECT_EQ(Skin, 0);
+        if (std::string(GetSpellName(Spell)) != "Unknown")
+            ++Named;
+        else
+            EXPECT_EQ(Skin, 0);
     }
     EXPECT_EQ(Named, 180 - 35);
 }
