@@ -27,7 +27,7 @@ std::uint32_t KeyOf(int ObjectType, int Data) {
 }  // namespace
 
 void SetInventoryObject(int Position, TObject Obj) try {
-    CHECK_AS(In(Position, 1, BODY_POSITIONS), "In(Position, 1, BODY_POSITIONS)", Position);
+    CHECK(In(Position, 1, BODY_POSITIONS), Position);
     Slot(Position) = Obj;
 }
 PASS_ON(Position)
@@ -36,7 +36,7 @@ void ClearInventoryObject(int Position) try { SetInventoryObject(Position, TObje
 PASS_ON(Position)
 
 const TObject* GetInventoryObject(int Position) try {
-    CHECK_AS(In(Position, 1, BODY_POSITIONS), "In(Position, 1, BODY_POSITIONS)", Position);
+    CHECK(In(Position, 1, BODY_POSITIONS), Position);
     return &Slot(Position);
 }
 PASS_ON(Position)
