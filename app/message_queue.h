@@ -24,9 +24,25 @@ enum EControlMessage : int {
     MESSAGE_BOX = 1,         // Data1 caption (not owned), Data2 text (owned, new[])
     WAIT_CHARACTER_LIST = 3,
     WAIT_GAME_WORLD = 4,
+    ENTER_GAME = 9,
     SELECT_CHARACTER = 11,   // Data1 time-out in seconds
+    MESSAGE_OF_THE_DAY = 45,
+    SURVEY_INVITATION = 46,  // Data1 TSurveyInvitation (owned)
+    UPDATING = 50,           // Data1 file type
+    TOKEN_REQUEST = 76,      // Data1 message type that cancelling removes from the front
+    CLIENT_UPDATE = 77,
     CONNECT_LOGIN_SERVICE = 88,
     CONNECT_GAME_SERVER = 89,
+    RELOGIN = 90,
+    WAIT_UNTIL_OFFLINE = 91,
+    INSTALL_OBJECT_TYPES = 92,
+    INSTALL_SPRITES = 93,
+    INSTALL_PICTURES = 94,
+    RELOAD_OBJECT_TYPES = 95,
+    RELOAD_SPRITES = 96,
+    RELOAD_PICTURES = 97,
+    SHUTDOWN_FOR_PATCH = 98,
+    START_PATCHER = 99,
 };
 
 class CMessageQueue {

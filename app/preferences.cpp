@@ -1,0 +1,26 @@
+#include "app/preferences.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/error.h"
+
+namespace {
+TPreferences Preferences;
+std::string MessageOfTheDay;
+}  // namespace
+
+TPreferences& GetPreferences() { return Preferences; }
+
+bool SetMessageOfTheDay(const char* Text) try {
+    CHECK_AS(Text != nullptr, "Text!=NULL");
+    const char* LineFeed = std::strchr(Text, '\n');
+    if (LineFeed == nullptr) return false;
+    const int Number = std::atoi(std::string(Text, LineFeed).c_str());
+    const bool Changed = Number != Preferences.LastMotD;
+    Preferences.LastMotD = Number;
+    MessageOfTheDay = LineFeed + 1;
+    return Changed;
+} PASS_ON()
+
+const std::string& GetMessageOfTheDay() { return MessageOfTheDay; }
