@@ -70,7 +70,7 @@ void ReceiveAdditionalInformationRequest() try {
         return;
     }
     THROW_ERROR("Login server requested additional information, but client doesn't know how to supply it", "",
-                static_cast<std::uint8_t>(RequestedInformation));
+                RequestedInformation);
 } PASS_ON()
 
 // 20: string Text, "<number>\n<message>"
