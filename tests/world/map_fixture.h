@@ -36,7 +36,7 @@ enum : int {
 constexpr int PLAYER_ID = 0x10000001;
 constexpr int MONSTER_ID = 0x40000005;
 
-struct TTypeSpec {
+struct TTestType {
     std::vector<int> Flags;
     int LoopCount = -1;    // -1: a single phase, no animation
 };
@@ -47,18 +47,18 @@ public:
     void word(int Value) { byte(Value & 0xFF), byte((Value >> 8) & 0xFF); }
     void quad(std::uint32_t Value) { word(Value & 0xFFFF), word(Value >> 16); }
 
-    void entry(const TTypeSpec& Spec) {
-        for (int Flag : Spec.Flags) {
+    void entry(const TTestType& Kind) {
+        for (int Flag : Kind.Flags) {
             byte(Flag);
             if (Flag == BANK) word(100);    // ground speed
         }
         byte(FLAGS);
-        const int Phases = Spec.LoopCount < 0 ? 1 : 2;
+        const int Phases = Kind.LoopCount < 0 ? 1 : 2;
         for (int Size : {1, 1, 1, 1, 1, 1}) byte(Size);    // width, height, layers, pattern x, y, z
         byte(Phases);
         if (Phases > 1) {
             byte(0);    // asynchronous
-            quad(static_cast<std::uint32_t>(Spec.LoopCount));
+            quad(static_cast<std::uint32_t>(Kind.LoopCount));
             byte(0);    // start at the first phase
             for (int Phase = 0; Phase < Phases; ++Phase) quad(100), quad(100);
         }
@@ -69,20 +69,20 @@ public:
 };
 
 inline void LoadMapTestObjectTypes(const std::string& FileName) {
-    const std::vector<TTypeSpec> Items = {
+    const std::vector<TTestType> Items = {
         {{BANK}}, {{1}}, {{2}}, {{3}}, {{}}, {{}}, {{HANG}}, {{19}}, {{20}},
     };
-    const std::vector<TTypeSpec> EffectTypes = {{{}}, {{38}}, {{}, 1}, {{}, 0}};
+    const std::vector<TTestType> EffectTypes = {{{}}, {{38}}, {{}, 1}, {{}, 0}};
     TObjectTypeFileWriter File;
     File.quad(0x12345678);
     File.word(LAST_ITEM);
     File.word(1);    // outfits
     File.word(LAST_EFFECT);
     File.word(1);    // missiles
-    for (const TTypeSpec& Spec : Items) File.entry(Spec);
+    for (const TTestType& Kind : Items) File.entry(Kind);
     File.byte(FLAGS);
     File.byte(0);    // an outfit without frame groups
-    for (const TTypeSpec& Spec : EffectTypes) File.entry(Spec);
+    for (const TTestType& Kind : EffectTypes) File.entry(Kind);
     File.entry({});
     std::ofstream(FileName, std::ios::binary).write(File.Bytes.data(), static_cast<std::streamsize>(File.Bytes.size()));
     LoadObjectTypes(FileName.c_str());
