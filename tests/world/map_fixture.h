@@ -93,6 +93,7 @@ protected:
     void SetUp() override {
         LoadMapTestObjectTypes(Folder.file("types.dat"));
         InitMapWindow();
+        MapCenterX = 100, MapCenterY = 100, MapCenterZ = 7;    // the player's floor is window floor 0
         SetCreatureRemoval([this](std::uint32_t CreatureID) { Reported.push_back(CreatureID); });
         CurrentFrameTime = 1000;
     }
