@@ -1,11 +1,11 @@
 #include "world/effects.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "foundation/numeric.h"
+#include "foundation/text.h"
 #include "world/frame_time.h"
 #include "world/map.h"
 #include "world/object_types.h"
@@ -43,7 +43,7 @@ bool MergeAnimatedNumber(int Value, int Color, int Point) {
         int Present = 0;
         if (Effect.Status != EFFECT_TEXT || Effect.Age != 0 || Effect.Color != Color || Effect.Point != Point) continue;
         if (!ReadsAsNumber(Effect.Text, Present)) continue;
-        std::snprintf(Effect.Text, sizeof(Effect.Text), "%i", Present + Value);
+        FormatBounded(Effect.Text, sizeof(Effect.Text), "%i", Present + Value);
         return true;
     }
     return false;
@@ -220,7 +220,7 @@ void AddAnimatedText(int rx, int ry, int rz, int Color, const char* Text) try {
     if (Number == -1) return;
     TEffect& Effect = Effects[Number];
     Effect.Color = Color;
-    std::memcpy(Effect.Text, Text, Length + 1);
+    CopyBounded(Effect.Text, Text, sizeof(Effect.Text));
     Effect.Age = 0;
 } PASS_ON(rx, ry)
 

@@ -28,6 +28,10 @@ int ObjectIteratorField = -1;
 int ObjectIteratorCount = 0;
 TCreatureRemoval CreatureRemoval;
 
+void ReportCreatureOffMap(std::uint32_t CreatureID) {
+    if (CreatureRemoval) CreatureRemoval(CreatureID);
+}
+
 bool IsCreature(const TObject& Object) { return Object.Type == CREATURE; }
 
 bool IsMonster(const TObject& Object) {
@@ -174,10 +178,6 @@ void InitMapWindow() try {
 } PASS_ON()
 
 void SetCreatureRemoval(TCreatureRemoval Operation) { CreatureRemoval = std::move(Operation); }
-
-void ReportCreatureOffMap(std::uint32_t CreatureID) {
-    if (CreatureRemoval) CreatureRemoval(CreatureID);
-}
 
 void GetMapCenter(int& x, int& y, int& z) {
     x = MapCenterX;

@@ -73,9 +73,8 @@ using TCreatureRemoval = std::function<void(std::uint32_t CreatureID)>;
 // Fills the index matrix in its first arrangement, empties the window and the effect pool, puts the centre at
 // (0, 0, 0) and ends any object iteration.
 void InitMapWindow();
+// Without a registered operation creatures leave the window unreported.
 void SetCreatureRemoval(TCreatureRemoval Operation);
-// Passes a creature id to the registered operation; without one nothing happens.
-void ReportCreatureOffMap(std::uint32_t CreatureID);
 
 void GetMapCenter(int& x, int& y, int& z);
 int GetMapFloorOffset();
