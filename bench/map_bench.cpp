@@ -28,14 +28,14 @@ void LoadBenchObjectTypes() {
         }
         Byte(FLAGS);
         for (int Size : {1, 1, 1, 1, 1, 1, 1}) Byte(Size);
-        for (int i = 0; i < 4; ++i) Byte(0);    // one sprite id
+        for (int i = 0; i < 4; ++i) Byte(0);  // one sprite id
     };
-    Word(0), Word(0);    // signature
+    Word(0), Word(0);  // signature
     Word(COMMON), Word(1), Word(1), Word(1);
     Entry({BANK});
     Entry({1});
     Entry({});
-    Byte(FLAGS), Byte(0);    // an outfit without frame groups
+    Byte(FLAGS), Byte(0);  // an outfit without frame groups
     Entry({});
     Entry({});
     const std::string FileName = std::string(OLVEK_BUILD_DIR) + "/map_bench.dat";
@@ -133,4 +133,4 @@ void BM_ChangeFloorFilledWindow(benchmark::State& State) {
 }
 BENCHMARK(BM_ChangeFloorFilledWindow);
 
-}    // namespace
+}  // namespace

@@ -24,6 +24,9 @@ constexpr int MILLISECONDS_PER_FLIGHT_STEP = 150;
 constexpr int TANGENT_67_5 = 618;
 constexpr int TANGENT_22_5 = 106;
 
+constexpr const char* STATUS_CONDITIONS[] = {"", "Effects[EffectNumber].Status==1", "Effects[EffectNumber].Status==2",
+                                             "Effects[EffectNumber].Status==3"};
+
 int EffectIteratorField = -1;
 int EffectIteratorCount = 0;
 
@@ -32,7 +35,7 @@ bool ReadsAsNumber(const char* Text, int& Value) {
     char* End = nullptr;
     const long Read = std::strtol(Text, &End, 10);
     if (*End != '\0') return false;
-    Value = static_cast<int>(Read);    // texts hold at most nine characters, so the number fits
+    Value = static_cast<int>(Read);  // texts hold at most nine characters, so the number fits
     return true;
 }
 
@@ -51,8 +54,8 @@ bool MergeAnimatedNumber(int Value, int Color, int Point) {
 
 void Unlink(int Number) {
     TEffect& Effect = Effects[Number];
-    CHECK(In(Effect.Next,-1,EFFECTS-1), Effect.Next);
-    CHECK(In(Effect.Previous,-1,EFFECTS-1), Effect.Previous);
+    CHECK_AS(In(Effect.Next, -1, EFFECTS - 1), "In(Effect.Next,-1,EFFECTS-1)", Effect.Next);
+    CHECK_AS(In(Effect.Previous, -1, EFFECTS - 1), "In(Effect.Previous,-1,EFFECTS-1)", Effect.Previous);
     TMapPoint& Point = MapPoints.at(Effect.Point);
     if (Point.getEffectNumber() == Number) Point.setEffectNumber(Effect.Next);
     if (Effect.Previous != -1) Effects[Effect.Previous].Next = Effect.Next;
@@ -140,25 +143,23 @@ void MoveMissile(int Number, int Now) {
 }
 
 const TEffect& EffectOfStatus(int EffectNumber, int Status) {
-    CHECK(In(EffectNumber,0,EFFECTS-1), EffectNumber);
-    if (Status == EFFECT_GRAPHICAL) CHECK(Effects[EffectNumber].Status==1, EffectNumber);
-    if (Status == EFFECT_TEXT) CHECK(Effects[EffectNumber].Status==2, EffectNumber);
-    if (Status == EFFECT_MISSILE) CHECK(Effects[EffectNumber].Status==3, EffectNumber);
+    CHECK_AS(In(EffectNumber, 0, EFFECTS - 1), "In(EffectNumber,0,EFFECTS-1)", EffectNumber);
+    CHECK_AS(Effects[EffectNumber].Status == Status, STATUS_CONDITIONS[Status], EffectNumber);
     return Effects[EffectNumber];
 }
 
 int EffectAtPosition(int Field, int Position) {
     int EffectNumber = MapPoints.at(Field).getEffectNumber();
     for (int n = 0; n < Position; ++n) {
-        CHECK(In(EffectNumber,-1,EFFECTS-1), EffectNumber, n);
+        CHECK_AS(In(EffectNumber, -1, EFFECTS - 1), "In(EffectNumber,-1,EFFECTS-1)", EffectNumber, n);
         if (EffectNumber == -1) return -1;
         EffectNumber = Effects[EffectNumber].Next;
     }
-    CHECK(In(EffectNumber,-1,EFFECTS-1), EffectNumber);
+    CHECK_AS(In(EffectNumber, -1, EFFECTS - 1), "In(EffectNumber,-1,EFFECTS-1)", EffectNumber);
     return EffectNumber;
 }
 
-}    // namespace
+}  // namespace
 
 int AllocateEffect(int Status, int rx, int ry, int rz, bool AppendAtEnd) try {
     int Number = 0;
@@ -167,7 +168,7 @@ int AllocateEffect(int Status, int rx, int ry, int rz, bool AppendAtEnd) try {
     if (!InsideWindow(rx, ry, rz)) rx = ry = rz = 0;
     const int PointNumber = GetMapPointNumber(rx, ry, rz);
     const TMapPoint& Point = MapPoints.at(PointNumber);
-    CHECK(In(Point.getEffectNumber(),-1,EFFECTS-1), PointNumber);
+    CHECK_AS(In(Point.getEffectNumber(), -1, EFFECTS - 1), "In(Point.getEffectNumber(),-1,EFFECTS-1)", PointNumber);
     Effects[Number].Status = Status;
     if (!AppendAtEnd || Point.getEffectNumber() == -1) {
         LinkAsHead(Number, PointNumber);
@@ -175,18 +176,20 @@ int AllocateEffect(int Status, int rx, int ry, int rz, bool AppendAtEnd) try {
         LinkAtEnd(Number, PointNumber);
     }
     return Number;
-} PASS_ON(Status, AppendAtEnd)
+}
+PASS_ON(Status, AppendAtEnd)
 
 void FreeEffect(int Number) try {
-    CHECK(In(Number,0,EFFECTS-1), Number);
+    CHECK_AS(In(Number, 0, EFFECTS - 1), "In(Number,0,EFFECTS-1)", Number);
     TEffect& Effect = Effects[Number];
-    CHECK(Effect.Status!=0, Number);
-    CHECK(In(Effect.Next,-1,EFFECTS-1), Effect.Next);
-    CHECK(In(Effect.Previous,-1,EFFECTS-1), Effect.Previous);
+    CHECK_AS(Effect.Status != 0, "Effect.Status!=0", Number);
+    CHECK_AS(In(Effect.Next, -1, EFFECTS - 1), "In(Effect.Next,-1,EFFECTS-1)", Effect.Next);
+    CHECK_AS(In(Effect.Previous, -1, EFFECTS - 1), "In(Effect.Previous,-1,EFFECTS-1)", Effect.Previous);
     Effect.Status = EFFECT_FREE;
     Effect.Animation.reset();
     Unlink(Number);
-} PASS_ON(Number)
+}
+PASS_ON(Number)
 
 void FreeAllEffects() {
     for (TEffect& Effect : Effects) {
@@ -205,7 +208,8 @@ void AddGraphicalEffect(int rx, int ry, int rz, int Type) try {
     Effects[Number].Type = Type;
     // Each effect plays its own copy from the start, whatever other effects of the type are showing.
     if (TypeAnimation) Effects[Number].Animation = TAnimationReference(new TAnimation(*TypeAnimation));
-} PASS_ON(Type)
+}
+PASS_ON(Type)
 
 void AddAnimatedText(int rx, int ry, int rz, int Color, const char* Text) try {
     CHECK_AS(Text != nullptr, "Text!=NULL");
@@ -222,10 +226,11 @@ void AddAnimatedText(int rx, int ry, int rz, int Color, const char* Text) try {
     Effect.Color = Color;
     CopyBounded(Effect.Text, Text, sizeof(Effect.Text));
     Effect.Age = 0;
-} PASS_ON(rx, ry)
+}
+PASS_ON(rx, ry)
 
 void AddMissile(int rx1, int ry1, int rz1, int rx2, int ry2, int rz2, int Type) try {
-    CHECK(Type>0, Type);
+    CHECK_AS(Type > 0, "Type>0", Type);
     const int Floor = GetMapFloorOffset();
     if (rz1 != Floor || rz2 != Floor) return;
     const int Number = AllocateEffect(EFFECT_MISSILE, rx1, ry1, rz1, false);
@@ -250,7 +255,8 @@ void AddMissile(int rx1, int ry1, int rz1, int rx2, int ry2, int rz2, int Type) 
     WindowToAbsolute(x, y, z);
     Effect.FieldX = x;
     Effect.FieldY = y;
-} PASS_ON(Type)
+}
+PASS_ON(Type)
 
 void UpdateEffects(bool AdvanceGraphical, bool AgeTexts, bool AdvanceMissiles) {
     int i = 0;
@@ -289,53 +295,53 @@ int GetFirstMapEffect(int rx, int ry, int rz) try {
     EffectIteratorField = GetMapPointNumber(rx, ry, rz);
     EffectIteratorCount = 0;
     return EffectAtPosition(EffectIteratorField, EffectIteratorCount);
-} PASS_ON(rx, ry)
+}
+PASS_ON(rx, ry)
 
 int GetNextMapEffect() try {
     ++EffectIteratorCount;
     return EffectAtPosition(EffectIteratorField, EffectIteratorCount);
-} PASS_ON(EffectIteratorField, EffectIteratorCount)
+}
+PASS_ON(EffectIteratorField, EffectIteratorCount)
 
 int GetEffectStatus(int EffectNumber) try {
-    CHECK(In(EffectNumber,0,EFFECTS-1), EffectNumber);
+    CHECK_AS(In(EffectNumber, 0, EFFECTS - 1), "In(EffectNumber,0,EFFECTS-1)", EffectNumber);
     return Effects[EffectNumber].Status;
-} PASS_ON(EffectNumber)
+}
+PASS_ON(EffectNumber)
 
-int GetGraphicalEffectType(int EffectNumber) try {
-    return EffectOfStatus(EffectNumber, EFFECT_GRAPHICAL).Type;
-} PASS_ON(EffectNumber)
+int GetGraphicalEffectType(int EffectNumber) try { return EffectOfStatus(EffectNumber, EFFECT_GRAPHICAL).Type; }
+PASS_ON(EffectNumber)
 
 int GetGraphicalEffectPhase(int EffectNumber) try {
     const TEffect& Effect = EffectOfStatus(EffectNumber, EFFECT_GRAPHICAL);
     return Effect.Animation ? Effect.Animation->getPhase() : 1;
-} PASS_ON(EffectNumber)
+}
+PASS_ON(EffectNumber)
 
-const char* GetAnimatedText(int EffectNumber) try {
-    return EffectOfStatus(EffectNumber, EFFECT_TEXT).Text;
-} PASS_ON(EffectNumber)
+const char* GetAnimatedText(int EffectNumber) try { return EffectOfStatus(EffectNumber, EFFECT_TEXT).Text; }
+PASS_ON(EffectNumber)
 
-int GetAnimatedTextColor(int EffectNumber) try {
-    return EffectOfStatus(EffectNumber, EFFECT_TEXT).Color;
-} PASS_ON(EffectNumber)
+int GetAnimatedTextColor(int EffectNumber) try { return EffectOfStatus(EffectNumber, EFFECT_TEXT).Color; }
+PASS_ON(EffectNumber)
 
-int GetAnimatedTextAge(int EffectNumber) try {
-    return EffectOfStatus(EffectNumber, EFFECT_TEXT).Age;
-} PASS_ON(EffectNumber)
+int GetAnimatedTextAge(int EffectNumber) try { return EffectOfStatus(EffectNumber, EFFECT_TEXT).Age; }
+PASS_ON(EffectNumber)
 
-int GetMissileType(int EffectNumber) try {
-    return EffectOfStatus(EffectNumber, EFFECT_MISSILE).MissileType;
-} PASS_ON(EffectNumber)
+int GetMissileType(int EffectNumber) try { return EffectOfStatus(EffectNumber, EFFECT_MISSILE).MissileType; }
+PASS_ON(EffectNumber)
 
-int GetMissileDirection(int EffectNumber) try {
-    return EffectOfStatus(EffectNumber, EFFECT_MISSILE).Direction;
-} PASS_ON(EffectNumber)
+int GetMissileDirection(int EffectNumber) try { return EffectOfStatus(EffectNumber, EFFECT_MISSILE).Direction; }
+PASS_ON(EffectNumber)
 
 int GetMissileOffsetX(int EffectNumber) try {
     const TEffect& Effect = EffectOfStatus(EffectNumber, EFFECT_MISSILE);
     return (Effect.TargetX - Effect.FieldX) * FIELD_PIXELS + Effect.OffsetX;
-} PASS_ON(EffectNumber)
+}
+PASS_ON(EffectNumber)
 
 int GetMissileOffsetY(int EffectNumber) try {
     const TEffect& Effect = EffectOfStatus(EffectNumber, EFFECT_MISSILE);
     return (Effect.TargetY - Effect.FieldY) * FIELD_PIXELS + Effect.OffsetY;
-} PASS_ON(EffectNumber)
+}
+PASS_ON(EffectNumber)

@@ -10,23 +10,23 @@ constexpr int EFFECT_GRAPHICAL = 1;
 constexpr int EFFECT_TEXT = 2;
 constexpr int EFFECT_MISSILE = 3;
 
-constexpr int ANIMATED_TEXT_LENGTH = 10;    // nine characters and the terminator
+constexpr int ANIMATED_TEXT_LENGTH = 10;  // nine characters and the terminator
 
 struct TEffect {
     int Status = EFFECT_FREE;
     int Type = 0;
     int Color = 0;
     char Text[ANIMATED_TEXT_LENGTH] = {};
-    int Age = 0;               // 100-ms ticks lived
+    int Age = 0;  // 100-ms ticks lived
     int MissileType = 0;
-    int Direction = 0;         // 0 north, then clockwise in steps of 45 degrees
+    int Direction = 0;  // 0 north, then clockwise in steps of 45 degrees
     int TargetX = 0, TargetY = 0, TargetZ = 0;
     int FieldX = 0, FieldY = 0;    // the field whose list holds the missile; its floor is TargetZ
     int OffsetX = 0, OffsetY = 0;  // pixels still to fly, 32 per field
     int ArrivalTime = 0;
     int DistanceX = 0, DistanceY = 0;
-    int Duration = 0;          // milliseconds
-    int Point = 0;             // map point number of the field whose list holds the entry
+    int Duration = 0;  // milliseconds
+    int Point = 0;     // map point number of the field whose list holds the entry
     int Previous = -1, Next = -1;
     TAnimationReference Animation;
 };

@@ -39,9 +39,9 @@ bool IsMonster(const TObject& Object) {
 }
 
 void CheckWindowCoordinates(int rx, int ry, int rz) {
-    CHECK(In(rx,0,MAPSIZE_X-1), rx);
-    CHECK(In(ry,0,MAPSIZE_Y-1), ry);
-    CHECK(In(rz,0,MAPSIZE_Z-1), rz);
+    CHECK_AS(In(rx, 0, MAPSIZE_X - 1), "In(rx,0,MAPSIZE_X-1)", rx);
+    CHECK_AS(In(ry, 0, MAPSIZE_Y - 1), "In(ry,0,MAPSIZE_Y-1)", ry);
+    CHECK_AS(In(rz, 0, MAPSIZE_Z - 1), "In(rz,0,MAPSIZE_Z-1)", rz);
 }
 
 // Asks the object types about the object before any slot changes, so that an object of a type the table does
@@ -50,7 +50,7 @@ void CheckKnownType(const TObject& Object) { GetObjectFlag(Object.Type, BANK); }
 
 void SortPoint(TMapPoint& Point) {
     const int Count = Point.getObjectCount();
-    CHECK(In(Point.getObjectCount(),0,OBJECTS_PER_POINT), Count);
+    CHECK_AS(In(Point.getObjectCount(), 0, OBJECTS_PER_POINT), "In(Point.getObjectCount(),0,OBJECTS_PER_POINT)", Count);
     // Grounds and layers 1 and 2 are drawn bottom up; everything above them top down, so that the newest common
     // object covers older ones and layer-3 objects cover the creatures.
     int i = 0;
@@ -98,47 +98,52 @@ std::string TooManyObjectsReason(int Count, int rx, int ry, int rz) {
     return Reason.str();
 }
 
-}    // namespace
+}  // namespace
 
 void TMapPoint::setObjectCount(int Count) try {
     CHECK(In(Count, 0, OBJECTS_PER_POINT), Count);
     for (int Slot = Count; Slot < m_ObjectCount; ++Slot) m_Objects[Slot] = TObject();
     m_ObjectCount = Count;
-} PASS_ON(Count)
+}
+PASS_ON(Count)
 
 const TObject& TMapPoint::getObject(int Index) const try {
     CHECK(In(Index, 0, OBJECTS_PER_POINT - 1), Index);
     return m_Objects[Index];
-} PASS_ON(Index)
+}
+PASS_ON(Index)
 
 TObject& TMapPoint::getObject(int Index) try {
     CHECK(In(Index, 0, OBJECTS_PER_POINT - 1), Index);
     return m_Objects[Index];
-} PASS_ON(Index)
+}
+PASS_ON(Index)
 
 int TMapPoint::getDrawOrder(int Index) const try {
     CHECK(In(Index, 0, OBJECTS_PER_POINT - 1), Index);
     return m_DrawOrder[Index];
-} PASS_ON(Index)
+}
+PASS_ON(Index)
 
 void TMapPoint::setDrawOrder(int Index, int Slot) try {
     CHECK(In(Index, 0, OBJECTS_PER_POINT - 1), Index);
     m_DrawOrder[Index] = Slot;
-} PASS_ON(Index, Slot)
+}
+PASS_ON(Index, Slot)
 
 int TMapPoint::getEffectNumber() const try {
     CHECK(In(m_EffectNumber, -1, EFFECTS - 1), m_EffectNumber);
     return m_EffectNumber;
-} PASS_ON()
+}
+PASS_ON()
 
 void TMapPoint::setEffectNumber(int EffectNumber) try {
     CHECK(In(EffectNumber, -1, EFFECTS - 1), EffectNumber);
     m_EffectNumber = EffectNumber;
-} PASS_ON(EffectNumber)
-
-MapPoint::MapPoint(int* pOrigValue) : pValue(pOrigValue) {
-    CHECK_AS(pOrigValue != nullptr, "pOrigValue != NULL");
 }
+PASS_ON(EffectNumber)
+
+MapPoint::MapPoint(int* pOrigValue) : pValue(pOrigValue) { CHECK_AS(pOrigValue != nullptr, "pOrigValue != NULL"); }
 
 MapPoint::MapPoint(const MapPoint& Other) : pValue(Other.pValue) {
     CHECK(*Other.pValue >= MapPoint_Low, *Other.pValue);
@@ -175,7 +180,8 @@ void InitMapWindow() try {
     MapCenterY = 0;
     MapCenterZ = 0;
     ObjectIteratorField = -1;
-} PASS_ON()
+}
+PASS_ON()
 
 void SetCreatureRemoval(TCreatureRemoval Operation) { CreatureRemoval = std::move(Operation); }
 
@@ -207,11 +213,11 @@ void AbsoluteToWindow(int& x, int& y, int& z) {
 int GetMapPointNumber(int rx, int ry, int rz) try {
     CheckWindowCoordinates(rx, ry, rz);
     return MapPoint(&MapIndexMatrix.at(rx, ry, rz));
-} PASS_ON(rx, ry)
+}
+PASS_ON(rx, ry)
 
-TMapPoint& GetMapPoint(int rx, int ry, int rz) try {
-    return MapPoints.at(GetMapPointNumber(rx, ry, rz));
-} PASS_ON(rx, ry)
+TMapPoint& GetMapPoint(int rx, int ry, int rz) try { return MapPoints.at(GetMapPointNumber(rx, ry, rz)); }
+PASS_ON(rx, ry)
 
 TObject GetFirstMapObject(int rx, int ry, int rz) try {
     const int Number = GetMapPointNumber(rx, ry, rz);
@@ -220,21 +226,24 @@ TObject GetFirstMapObject(int rx, int ry, int rz) try {
     const TMapPoint& Point = MapPoints.at(Number);
     if (Point.getObjectCount() == 0) return TObject();
     return Point.getObject(Point.getDrawOrder(0));
-} PASS_ON(rx, ry)
+}
+PASS_ON(rx, ry)
 
 TObject GetNextMapObject() try {
     const TMapPoint& Point = MapPoints.at(ObjectIteratorField);
     ++ObjectIteratorCount;
     if (ObjectIteratorCount >= Point.getObjectCount()) return TObject();
     return Point.getObject(Point.getDrawOrder(ObjectIteratorCount));
-} PASS_ON(ObjectIteratorField, ObjectIteratorCount)
+}
+PASS_ON(ObjectIteratorField, ObjectIteratorCount)
 
 TObject GetMapObject(int rx, int ry, int rz, int Position) try {
     const TMapPoint& Point = GetMapPoint(rx, ry, rz);
-    CHECK(In(Position,0,OBJECTS_PER_POINT-1), Position);
+    CHECK_AS(In(Position, 0, OBJECTS_PER_POINT - 1), "In(Position,0,OBJECTS_PER_POINT-1)", Position);
     if (Position >= Point.getObjectCount()) return TObject();
     return Point.getObject(Position);
-} PASS_ON(Position)
+}
+PASS_ON(Position)
 
 void InsertMapObject(int rx, int ry, int rz, const TObject& Object) try {
     const TMapPoint& Point = GetMapPoint(rx, ry, rz);
@@ -244,12 +253,13 @@ void InsertMapObject(int rx, int ry, int rz, const TObject& Object) try {
         return;
     }
     if (IsMonster(Object)) ReportCreatureOffMap(static_cast<std::uint32_t>(Object.Data));
-} PASS_ON(rx, ry)
+}
+PASS_ON(rx, ry)
 
 void InsertMapObjectAt(int rx, int ry, int rz, int Position, const TObject& Object) try {
     TMapPoint& Point = GetMapPoint(rx, ry, rz);
-    CHECK(In(Position,0,OBJECTS_PER_POINT-1), Position);
-    CHECK(Position<=Point.getObjectCount(), Position);
+    CHECK_AS(In(Position, 0, OBJECTS_PER_POINT - 1), "In(Position,0,OBJECTS_PER_POINT-1)", Position);
+    CHECK_AS(Position <= Point.getObjectCount(), "Position<=Point.getObjectCount()", Position);
     CheckKnownType(Object);
     const int Count = Point.getObjectCount();
     // On a full field the top object is pushed out; a monster pushed out no longer stands on the map.
@@ -261,35 +271,39 @@ void InsertMapObjectAt(int rx, int ry, int rz, int Position, const TObject& Obje
     for (int k = Moved - 1; k >= Position; --k) Point.getObject(k + 1) = Point.getObject(k);
     Point.getObject(Position) = Object;
     SortPoint(Point);
-} PASS_ON(Position)
+}
+PASS_ON(Position)
 
 void AppendMapObject(int rx, int ry, int rz, const TObject& Object) try {
     const TMapPoint& Point = GetMapPoint(rx, ry, rz);
     const int Count = Point.getObjectCount();
-    if (Count >= OBJECTS_PER_POINT) THROW_ERROR("too many objects on map point", TooManyObjectsReason(Count, rx, ry, rz));
+    if (Count >= OBJECTS_PER_POINT)
+        THROW_ERROR("too many objects on map point", TooManyObjectsReason(Count, rx, ry, rz));
     InsertMapObjectAt(rx, ry, rz, Count, Object);
-} PASS_ON(rx, ry)
+}
+PASS_ON(rx, ry)
 
 void DeleteMapObject(int rx, int ry, int rz, int Position) try {
     TMapPoint& Point = GetMapPoint(rx, ry, rz);
-    CHECK(In(Position,0,Point.getObjectCount()-1), Position);
+    CHECK_AS(In(Position, 0, Point.getObjectCount() - 1), "In(Position,0,Point.getObjectCount()-1)", Position);
     const int Count = Point.getObjectCount();
     for (int k = Position; k < Count - 1; ++k) Point.getObject(k) = Point.getObject(k + 1);
     Point.setObjectCount(Count - 1);
     SortPoint(Point);
-} PASS_ON(Position)
+}
+PASS_ON(Position)
 
 void ChangeMapObject(int rx, int ry, int rz, int Position, const TObject& Object) try {
     TMapPoint& Point = GetMapPoint(rx, ry, rz);
-    CHECK(In(Position,0,Point.getObjectCount()-1), Position);
+    CHECK_AS(In(Position, 0, Point.getObjectCount() - 1), "In(Position,0,Point.getObjectCount()-1)", Position);
     CheckKnownType(Object);
     Point.getObject(Position) = Object;
     SortPoint(Point);
-} PASS_ON(Position)
+}
+PASS_ON(Position)
 
-void SortMapObjects(int rx, int ry, int rz) try {
-    SortPoint(GetMapPoint(rx, ry, rz));
-} PASS_ON(rx, ry)
+void SortMapObjects(int rx, int ry, int rz) try { SortPoint(GetMapPoint(rx, ry, rz)); }
+PASS_ON(rx, ry)
 
 void ClearMapField(int rx, int ry, int rz, bool ClearEffects) try {
     TMapPoint& Point = GetMapPoint(rx, ry, rz);
@@ -300,10 +314,12 @@ void ClearMapField(int rx, int ry, int rz, bool ClearEffects) try {
     Point.setObjectCount(0);
     if (!ClearEffects) return;
     while (Point.getEffectNumber() != -1) {
-        CHECK(Effects[Point.getEffectNumber()].Status!=0, Point.getEffectNumber());
+        CHECK_AS(Effects[Point.getEffectNumber()].Status != 0, "Effects[Point.getEffectNumber()].Status!=0",
+                 Point.getEffectNumber());
         FreeEffect(Point.getEffectNumber());
     }
-} PASS_ON(rx, ry)
+}
+PASS_ON(rx, ry)
 
 void ClearMap() try {
     for (int Number = MapPoint_Low; Number <= MapPoint_High; ++Number) {
@@ -312,4 +328,5 @@ void ClearMap() try {
         Point.setEffectNumber(-1);
     }
     FreeAllEffects();
-} PASS_ON()
+}
+PASS_ON()

@@ -56,7 +56,7 @@ public:
     operator int() const;
 
 private:
-    int* pValue = nullptr;    // a cell of MapIndexMatrix, which lives as long as the program
+    int* pValue = nullptr;  // a cell of MapIndexMatrix, which lives as long as the program
 };
 
 extern TRangeArray<TMapPoint> MapPoints;
@@ -79,7 +79,7 @@ void SetCreatureRemoval(TCreatureRemoval Operation);
 void GetMapCenter(int& x, int& y, int& z);
 int GetMapFloorOffset();
 void WindowToAbsolute(int& x, int& y, int& z);
-void AbsoluteToWindow(int& x, int& y, int& z);    // no range test: the result may lie outside the window
+void AbsoluteToWindow(int& x, int& y, int& z);  // no range test: the result may lie outside the window
 
 // The map point number of a window field, and its record.
 int GetMapPointNumber(int rx, int ry, int rz);

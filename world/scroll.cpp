@@ -9,7 +9,7 @@ MapPoint Cell(int rx, int ry, int rz) { return MapPoint(&MapIndexMatrix.at(rx, r
 // Floors that underground lie three to five above the player and are not shown there.
 constexpr int FIRST_HIDDEN_FLOOR = 5;
 
-}    // namespace
+}  // namespace
 
 void ShiftMapContentWest() try {
     for (int rz = 0; rz < MAPSIZE_Z; ++rz)
@@ -19,7 +19,8 @@ void ShiftMapContentWest() try {
             Cell(MAPSIZE_X - 1, ry, rz) = Kept;
             ClearMapField(MAPSIZE_X - 1, ry, rz, true);
         }
-} PASS_ON()
+}
+PASS_ON()
 
 void ShiftMapContentEast() try {
     for (int rz = 0; rz < MAPSIZE_Z; ++rz)
@@ -29,7 +30,8 @@ void ShiftMapContentEast() try {
             Cell(0, ry, rz) = Kept;
             ClearMapField(0, ry, rz, true);
         }
-} PASS_ON()
+}
+PASS_ON()
 
 void ShiftMapContentNorth() try {
     for (int rz = 0; rz < MAPSIZE_Z; ++rz)
@@ -39,7 +41,8 @@ void ShiftMapContentNorth() try {
             Cell(rx, MAPSIZE_Y - 1, rz) = Kept;
             ClearMapField(rx, MAPSIZE_Y - 1, rz, true);
         }
-} PASS_ON()
+}
+PASS_ON()
 
 void ShiftMapContentSouth() try {
     for (int rz = 0; rz < MAPSIZE_Z; ++rz)
@@ -49,7 +52,8 @@ void ShiftMapContentSouth() try {
             Cell(rx, 0, rz) = Kept;
             ClearMapField(rx, 0, rz, true);
         }
-} PASS_ON()
+}
+PASS_ON()
 
 void ShiftMapFloorsUp() try {
     for (int rx = 0; rx < MAPSIZE_X; ++rx)
@@ -59,7 +63,8 @@ void ShiftMapFloorsUp() try {
             Cell(rx, ry, 0) = Kept;
             ClearMapField(rx, ry, 0, true);
         }
-} PASS_ON()
+}
+PASS_ON()
 
 void ShiftMapFloorsDown() try {
     for (int rx = 0; rx < MAPSIZE_X; ++rx)
@@ -69,7 +74,8 @@ void ShiftMapFloorsDown() try {
             Cell(rx, ry, MAPSIZE_Z - 1) = Kept;
             ClearMapField(rx, ry, MAPSIZE_Z - 1, true);
         }
-} PASS_ON()
+}
+PASS_ON()
 
 void ScrollMap(int dx, int dy) try {
     MapCenterX -= dx;
@@ -78,7 +84,8 @@ void ScrollMap(int dx, int dy) try {
     for (int Step = 0; Step < -dx; ++Step) ShiftMapContentWest();
     for (int Step = 0; Step < dy; ++Step) ShiftMapContentSouth();
     for (int Step = 0; Step < -dy; ++Step) ShiftMapContentNorth();
-} PASS_ON(dx, dy)
+}
+PASS_ON(dx, dy)
 
 void ChangeMapFloor(int dz) try {
     for (int Step = 0; Step < dz; ++Step) ShiftMapFloorsUp();
@@ -87,4 +94,5 @@ void ChangeMapFloor(int dz) try {
     for (int rz = FIRST_HIDDEN_FLOOR; rz < MAPSIZE_Z; ++rz)
         for (int rx = 0; rx < MAPSIZE_X; ++rx)
             for (int ry = 0; ry < MAPSIZE_Y; ++ry) ClearMapField(rx, ry, rz, true);
-} PASS_ON(dz)
+}
+PASS_ON(dz)

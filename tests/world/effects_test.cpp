@@ -32,7 +32,7 @@ protected:
     }
 };
 
-}    // namespace
+}  // namespace
 
 TEST_F(TEffectTest, NumbersOfOneColourOnOneFieldMergeWithinATick) {
     struct {
@@ -40,7 +40,7 @@ TEST_F(TEffectTest, NumbersOfOneColourOnOneFieldMergeWithinATick) {
         const char* Second;
         bool OtherColour;
         bool TickBetween;
-        std::vector<std::string> Expected;    // newest first
+        std::vector<std::string> Expected;  // newest first
     } Cases[] = {
         {"12", "12", false, false, {"24"}},
         {"12", "12", false, true, {"12", "12"}},
@@ -49,7 +49,7 @@ TEST_F(TEffectTest, NumbersOfOneColourOnOneFieldMergeWithinATick) {
         {"12", "abc", false, false, {"abc", "12"}},
         {"", "5", false, false, {"5"}},
         {"-3", "5", false, false, {"2"}},
-        {"999999999", "1", false, false, {"100000000"}},    // the sum is cut to nine characters
+        {"999999999", "1", false, false, {"100000000"}},  // the sum is cut to nine characters
     };
     for (auto& Case : Cases) {
         SCOPED_TRACE(testing::Message() << '"' << Case.First << "\" then \"" << Case.Second << '"');
@@ -66,8 +66,8 @@ TEST_F(TEffectTest, NumbersOfOneColourOnOneFieldMergeWithinATick) {
 }
 
 TEST_F(TEffectTest, TheMergeSearchEndsAtTheFirstFreeEntry) {
-    AddGraphicalEffect(9, 9, 0, EFFECT_ENDLESS);    // entry 0
-    AddAnimatedText(3, 3, 0, 5, "5");               // entry 1
+    AddGraphicalEffect(9, 9, 0, EFFECT_ENDLESS);  // entry 0
+    AddAnimatedText(3, 3, 0, 5, "5");             // entry 1
     FreeEffect(0);
     AddAnimatedText(3, 3, 0, 5, "5");
     EXPECT_THAT(FieldEffects(3, 3, 0), ElementsAre(0, 1));
@@ -101,11 +101,11 @@ TEST_F(TEffectTest, AFullPoolDropsNewEffectsSilently) {
 }
 
 TEST_F(TEffectTest, GraphicalEffectsJoinTheirFieldAndEndWithTheirAnimation) {
-    AddGraphicalEffect(2, 2, 0, EFFECT_PLAIN);        // 0
-    AddGraphicalEffect(2, 2, 0, EFFECT_ENDLESS);      // 1, the new head
-    AddGraphicalEffect(2, 2, 0, EFFECT_QUEUED);       // 2, queued at the end
-    AddGraphicalEffect(2, 2, 0, EFFECT_PLAYS_ONCE);   // 3, the new head
-    AddGraphicalEffect(30, 2, 0, EFFECT_PLAIN);       // 4, outside the window
+    AddGraphicalEffect(2, 2, 0, EFFECT_PLAIN);       // 0
+    AddGraphicalEffect(2, 2, 0, EFFECT_ENDLESS);     // 1, the new head
+    AddGraphicalEffect(2, 2, 0, EFFECT_QUEUED);      // 2, queued at the end
+    AddGraphicalEffect(2, 2, 0, EFFECT_PLAYS_ONCE);  // 3, the new head
+    AddGraphicalEffect(30, 2, 0, EFFECT_PLAIN);      // 4, outside the window
     EXPECT_THAT(FieldEffects(2, 2, 0), ElementsAre(3, 1, 0, 2));
     EXPECT_THAT(FieldEffects(0, 0, 0), ElementsAre(4));
     EXPECT_EQ(GetGraphicalEffectType(2), EFFECT_QUEUED);
@@ -133,9 +133,9 @@ TEST_F(TEffectTest, GettersAndFreeCheckTheEntry) {
     EXPECT_EQ(GetAnimatedTextColor(1), 7);
     EXPECT_EQ(GetMissileType(2), 3);
 
-    FreeEffect(1);    // from the middle of the list
+    FreeEffect(1);  // from the middle of the list
     EXPECT_THAT(FieldEffects(2, 2, 0), ElementsAre(2, 0));
-    FreeEffect(2);    // the head
+    FreeEffect(2);  // the head
     EXPECT_THAT(FieldEffects(2, 2, 0), ElementsAre(0));
 }
 
@@ -145,10 +145,9 @@ TEST_F(TEffectTest, MissileDirectionDurationAndOffsetsFollowTheDistance) {
         int Direction;
         int Duration;
     } Cases[] = {
-        {0, 0, 0, 0},     {1, -1, 1, 150},  {2, 1, 3, 150},   {-1, 0, 6, 150},  {0, 3, 4, 150},
-        {0, -2, 0, 150},  {-2, -2, 7, 150}, {-1, 2, 5, 150},  {3, -1, 2, 150},  {3, 2, 3, 150},
-        {4, 0, 2, 300},   {8, 4, 3, 300},   {9, 0, 2, 450},   {9, 7, 3, 450},   {-8, 7, 5, 450},
-        {9, -6, 1, 450},
+        {0, 0, 0, 0},     {1, -1, 1, 150}, {2, 1, 3, 150},  {-1, 0, 6, 150}, {0, 3, 4, 150}, {0, -2, 0, 150},
+        {-2, -2, 7, 150}, {-1, 2, 5, 150}, {3, -1, 2, 150}, {3, 2, 3, 150},  {4, 0, 2, 300}, {8, 4, 3, 300},
+        {9, 0, 2, 450},   {9, 7, 3, 450},  {-8, 7, 5, 450}, {9, -6, 1, 450},
     };
     for (auto& Case : Cases) {
         SCOPED_TRACE(testing::Message() << Case.dx << ", " << Case.dy);
@@ -176,7 +175,7 @@ TEST_F(TEffectTest, AMissileFliesThroughTheFieldsItCrossesAndEndsAfterArrival) {
     ASSERT_EQ(Number, 0);
     EXPECT_EQ(GetMissileDirection(Number), 2);
 
-    Frame(1075);    // half way: 48 pixels to go, over the field before the target
+    Frame(1075);  // half way: 48 pixels to go, over the field before the target
     EXPECT_EQ(Effects[Number].OffsetX, -48);
     EXPECT_THAT(FieldEffects(5, 5, 0), IsEmpty());
     EXPECT_THAT(FieldEffects(7, 5, 0), ElementsAre(Number));
@@ -188,7 +187,7 @@ TEST_F(TEffectTest, AMissileFliesThroughTheFieldsItCrossesAndEndsAfterArrival) {
     EXPECT_EQ(GetEffectStatus(Number), EFFECT_FREE);
     EXPECT_THAT(FieldEffects(8, 5, 0), IsEmpty());
 
-    AddMissile(4, 4, 0, 4, 4, 0, 2);    // on the spot: gone at the first later frame
+    AddMissile(4, 4, 0, 4, 4, 0, 2);  // on the spot: gone at the first later frame
     Frame(1151);
     EXPECT_EQ(GetEffectStatus(Number), EFFECT_MISSILE);
     Frame(1152);
@@ -199,7 +198,7 @@ TEST_F(TEffectTest, MissilesAreMadeOnlyOnThePlayersFloor) {
     AddMissile(5, 5, 0, 8, 5, 1, 2);
     AddMissile(5, 5, 1, 8, 5, 1, 2);
     EXPECT_EQ(UsedEntries(), 0);
-    MapCenterZ = 9;    // underground the player's floor is window floor 2
+    MapCenterZ = 9;  // underground the player's floor is window floor 2
     AddMissile(5, 5, 2, 8, 5, 2, 2);
     EXPECT_EQ(UsedEntries(), 1);
     EXPECT_FAILS_WITH(AddMissile(5, 5, 2, 8, 5, 2, 0), "(Type = 0), reason:\nType>0");
@@ -208,7 +207,7 @@ TEST_F(TEffectTest, MissilesAreMadeOnlyOnThePlayersFloor) {
 TEST_F(TEffectTest, AMissileOverAFieldOutsideTheWindowJoinsTheFirstField) {
     CurrentFrameTime = 1000;
     AddMissile(2, 5, 0, 0, 5, 0, 2);
-    MapCenterX += 20;    // the centre moved without the fields: the missile's next field lies outside the window
+    MapCenterX += 20;  // the centre moved without the fields: the missile's next field lies outside the window
     Frame(1100);
     EXPECT_THAT(FieldEffects(0, 0, 0), ElementsAre(0));
 }

@@ -26,10 +26,10 @@ enum : int {
 };
 
 enum : int {
-    EFFECT_PLAIN = 1,           // no animation
-    EFFECT_QUEUED = 2,          // flag 38: joins the end of the field's list
-    EFFECT_PLAYS_ONCE = 3,      // two phases of 100 ms, one pass
-    EFFECT_ENDLESS = 4,         // two phases of 100 ms, endless
+    EFFECT_PLAIN = 1,       // no animation
+    EFFECT_QUEUED = 2,      // flag 38: joins the end of the field's list
+    EFFECT_PLAYS_ONCE = 3,  // two phases of 100 ms, one pass
+    EFFECT_ENDLESS = 4,     // two phases of 100 ms, endless
     LAST_EFFECT = 4,
 };
 
@@ -38,7 +38,7 @@ constexpr int MONSTER_ID = 0x40000005;
 
 struct TTestType {
     std::vector<int> Flags;
-    int LoopCount = -1;    // -1: a single phase, no animation
+    int LoopCount = -1;  // -1: a single phase, no animation
 };
 
 class TObjectTypeFileWriter {
@@ -50,16 +50,16 @@ public:
     void entry(const TTestType& Kind) {
         for (int Flag : Kind.Flags) {
             byte(Flag);
-            if (Flag == BANK) word(100);    // ground speed
+            if (Flag == BANK) word(100);  // ground speed
         }
         byte(FLAGS);
         const int Phases = Kind.LoopCount < 0 ? 1 : 2;
-        for (int Size : {1, 1, 1, 1, 1, 1}) byte(Size);    // width, height, layers, pattern x, y, z
+        for (int Size : {1, 1, 1, 1, 1, 1}) byte(Size);  // width, height, layers, pattern x, y, z
         byte(Phases);
         if (Phases > 1) {
-            byte(0);    // asynchronous
+            byte(0);  // asynchronous
             quad(static_cast<std::uint32_t>(Kind.LoopCount));
-            byte(0);    // start at the first phase
+            byte(0);  // start at the first phase
             for (int Phase = 0; Phase < Phases; ++Phase) quad(100), quad(100);
         }
         for (int Sprite = 0; Sprite < Phases; ++Sprite) quad(1);
@@ -76,12 +76,12 @@ inline void LoadMapTestObjectTypes(const std::string& FileName) {
     TObjectTypeFileWriter File;
     File.quad(0x12345678);
     File.word(LAST_ITEM);
-    File.word(1);    // outfits
+    File.word(1);  // outfits
     File.word(LAST_EFFECT);
-    File.word(1);    // missiles
+    File.word(1);  // missiles
     for (const TTestType& Kind : Items) File.entry(Kind);
     File.byte(FLAGS);
-    File.byte(0);    // an outfit without frame groups
+    File.byte(0);  // an outfit without frame groups
     for (const TTestType& Kind : EffectTypes) File.entry(Kind);
     File.entry({});
     std::ofstream(FileName, std::ios::binary).write(File.Bytes.data(), static_cast<std::streamsize>(File.Bytes.size()));
@@ -93,7 +93,7 @@ protected:
     void SetUp() override {
         LoadMapTestObjectTypes(Folder.file("types.dat"));
         InitMapWindow();
-        MapCenterX = 100, MapCenterY = 100, MapCenterZ = 7;    // the player's floor is window floor 0
+        MapCenterX = 100, MapCenterY = 100, MapCenterZ = 7;  // the player's floor is window floor 0
         SetCreatureRemoval([this](std::uint32_t CreatureID) { Reported.push_back(CreatureID); });
         CurrentFrameTime = 1000;
     }

@@ -16,7 +16,7 @@ TEST_F(TMapTest, MixedStackIsDrawnLayersFirstThenCommonOldestFirstThenCreaturesU
     for (int i = 0; i < Point.getObjectCount(); ++i) DrawOrder.push_back(Point.getDrawOrder(i));
     EXPECT_THAT(DrawOrder, ElementsAre(0, 1, 5, 4, 3, 2));
     EXPECT_THAT(DrawnTypes(4, 4, 0), ElementsAre(GROUND, LAYER_1, COMMON_B, COMMON_A, CREATURE, LAYER_3));
-    EXPECT_EQ(GetNextMapObject().Type, EMPTY_ITEM);    // stays empty past the end
+    EXPECT_EQ(GetNextMapObject().Type, EMPTY_ITEM);  // stays empty past the end
 }
 
 TEST_F(TMapTest, InsertPutsAnObjectWhereItsClassBelongs) {
@@ -29,11 +29,15 @@ TEST_F(TMapTest, InsertPutsAnObjectWhereItsClassBelongs) {
         {"ground in front of a ground", {TObject(GROUND)}, TObject(GROUND), 0},
         {"ground below everything", {TObject(LAYER_1), TObject(COMMON_A)}, TObject(GROUND), 0},
         {"layer in front of its own layer", {TObject(GROUND), TObject(LAYER_1)}, TObject(LAYER_1), 1},
-        {"layer 2 between layers 1 and 3", {TObject(GROUND), TObject(LAYER_1), TObject(LAYER_3), TObject(COMMON_A)},
-         TObject(LAYER_2), 2},
+        {"layer 2 between layers 1 and 3",
+         {TObject(GROUND), TObject(LAYER_1), TObject(LAYER_3), TObject(COMMON_A)},
+         TObject(LAYER_2),
+         2},
         {"creature below common objects", {TObject(GROUND), TObject(COMMON_A)}, Creature(PLAYER_ID), 1},
-        {"creature behind the creatures there", {TObject(GROUND), Creature(PLAYER_ID), TObject(COMMON_A)},
-         Creature(MONSTER_ID), 2},
+        {"creature behind the creatures there",
+         {TObject(GROUND), Creature(PLAYER_ID), TObject(COMMON_A)},
+         Creature(MONSTER_ID),
+         2},
         {"common in front of common", {TObject(GROUND), Creature(PLAYER_ID), TObject(COMMON_A)}, TObject(COMMON_B), 2},
         {"anything on an empty field", {}, TObject(COMMON_A), 0},
     };
@@ -52,7 +56,7 @@ TEST_F(TMapTest, InsertPutsAnObjectWhereItsClassBelongs) {
 
 TEST_F(TMapTest, InsertAtAPositionAppendsAtTheCountButNotBeyond) {
     Stack(0, 0, 0, {TObject(GROUND), TObject(COMMON_A)});
-    InsertMapObjectAt(0, 0, 0, 2, TObject(LAYER_1));    // slots are the caller's choice, not the class order
+    InsertMapObjectAt(0, 0, 0, 2, TObject(LAYER_1));  // slots are the caller's choice, not the class order
     EXPECT_THAT(Types(0, 0, 0), ElementsAre(GROUND, COMMON_A, LAYER_1));
     EXPECT_FAILS_WITH(InsertMapObjectAt(0, 0, 0, 4, TObject(COMMON_B)), "reason:\nPosition<=Point.getObjectCount()");
     EXPECT_FAILS_WITH(InsertMapObjectAt(0, 0, 0, 10, TObject(COMMON_B)),
@@ -73,7 +77,7 @@ TEST_F(TMapTest, FullFieldPushesOutItsTopObjectOrDropsTheNewOne) {
         const char* Name;
         TObject Top;
         TObject Inserted;
-        int Slot;    // where the new object lands, -1 when it is dropped
+        int Slot;  // where the new object lands, -1 when it is dropped
         std::vector<std::uint32_t> Reported;
     } Cases[] = {
         {"a monster pushed out is reported", Creature(MONSTER_ID), TObject(GROUND), 0, {MONSTER_ID}},
@@ -189,9 +193,9 @@ TEST_F(TMapTest, TransformsFollowTheFloorOffsetAboveAndBelowGround) {
         int rx, ry, rz;
         int x, y, z;
     } Cases[] = {
-        {7, 0, 8, 6, 0, 100, 200, 7},  {7, 0, 8, 6, 1, 101, 201, 6},  {7, 0, 0, 0, 7, 99, 201, 0},
-        {4, 3, 8, 6, 3, 100, 200, 4},  {4, 3, 8, 6, 0, 97, 197, 7},   {9, 2, 8, 6, 2, 100, 200, 9},
-        {9, 2, 8, 6, 0, 98, 198, 11},  {9, 2, 8, 6, 7, 105, 205, 4},  {15, 2, 17, 13, 0, 107, 205, 17},
+        {7, 0, 8, 6, 0, 100, 200, 7}, {7, 0, 8, 6, 1, 101, 201, 6}, {7, 0, 0, 0, 7, 99, 201, 0},
+        {4, 3, 8, 6, 3, 100, 200, 4}, {4, 3, 8, 6, 0, 97, 197, 7},  {9, 2, 8, 6, 2, 100, 200, 9},
+        {9, 2, 8, 6, 0, 98, 198, 11}, {9, 2, 8, 6, 7, 105, 205, 4}, {15, 2, 17, 13, 0, 107, 205, 17},
     };
     for (auto& Case : Cases) {
         SCOPED_TRACE(testing::Message() << "centre z " << Case.CenterZ << ", window " << Case.rx << ' ' << Case.ry
@@ -258,9 +262,9 @@ TEST_F(TMapTest, ClearMapEmptiesEveryFieldAndThePoolWithoutReports) {
 TEST_F(TMapTest, MapPointCellsRefuseNumbersOutsideThePointArray) {
     int Cell = MAP_POINTS;
     EXPECT_FAILS_WITH((void)int(MapPoint{&Cell}), "*pValue <= MapPoint_High");
-    EXPECT_FAILS_WITH(MapPoint{&Cell} = MapPoint{&Cell}, "*Other.pValue <= MapPoint_High");
+    EXPECT_FAILS_WITH(MapPoint{& Cell} = MapPoint{&Cell}, "*Other.pValue <= MapPoint_High");
     Cell = 5;
-    EXPECT_FAILS_WITH(MapPoint{&Cell} = -1, "(NewValue = -1), reason:\nNewValue >= MapPoint_Low");
+    EXPECT_FAILS_WITH(MapPoint{& Cell} = -1, "(NewValue = -1), reason:\nNewValue >= MapPoint_Low");
     EXPECT_EQ(Cell, 5);
     EXPECT_FAILS_WITH(MapPoint(nullptr), "pOrigValue != NULL");
 }

@@ -18,7 +18,8 @@ protected:
     static void MarkEveryField() {
         for (int rz = 0; rz < MAPSIZE_Z; ++rz)
             for (int ry = 0; ry < MAPSIZE_Y; ++ry)
-                for (int rx = 0; rx < MAPSIZE_X; ++rx) AppendMapObject(rx, ry, rz, TObject(COMMON_A, Marker(rx, ry, rz)));
+                for (int rx = 0; rx < MAPSIZE_X; ++rx)
+                    AppendMapObject(rx, ry, rz, TObject(COMMON_A, Marker(rx, ry, rz)));
     }
 
     // The marker a field holds, 0 when it is empty.
@@ -36,7 +37,7 @@ protected:
     }
 };
 
-}    // namespace
+}  // namespace
 
 TEST_F(TScrollTest, ScrollingMovesTheFieldsAndEmptiesTheEnteringEdges) {
     struct {
@@ -76,7 +77,7 @@ TEST_F(TScrollTest, AScrollRecyclesTheLeavingColumnAndReportsItsCreatures) {
     EXPECT_THAT(Types(0, 4, 0), ElementsAre(GROUND, COMMON_A));
     EXPECT_EQ(GetAnimatedText(GetFirstMapEffect(0, 4, 0)), std::string("7"));
     EXPECT_EQ(GetMapPointNumber(17, 7, 5), Leaving);
-    EXPECT_THAT(Reported, ElementsAre(MONSTER_ID, PLAYER_ID));    // floor by floor, row by row
+    EXPECT_THAT(Reported, ElementsAre(MONSTER_ID, PLAYER_ID));  // floor by floor, row by row
     for (int rz = 0; rz < MAPSIZE_Z; ++rz)
         for (int ry = 0; ry < MAPSIZE_Y; ++ry) {
             EXPECT_EQ(GetMapPoint(17, ry, rz).getObjectCount(), 0);
@@ -107,7 +108,8 @@ TEST_F(TScrollTest, FloorChangesMoveTheFloorsAndEmptyTheEnteringAndHiddenOnes) {
             const bool Empty = std::count(Case.EmptyFloors.begin(), Case.EmptyFloors.end(), rz) > 0;
             for (int ry = 0; ry < MAPSIZE_Y; ++ry)
                 for (int rx = 0; rx < MAPSIZE_X; ++rx)
-                    ASSERT_EQ(MarkerAt(rx, ry, rz), Empty ? 0 : Marker(rx, ry, rz - Case.dz)) << rx << ' ' << ry << ' ' << rz;
+                    ASSERT_EQ(MarkerAt(rx, ry, rz), Empty ? 0 : Marker(rx, ry, rz - Case.dz))
+                        << rx << ' ' << ry << ' ' << rz;
         }
         // Going up the top floor leaves the window; going down the bottom one, and floor 7 always ends hidden.
         const bool MonsterLeft = Case.dz < 0 || Case.dz >= 5;
