@@ -194,6 +194,13 @@ TEST_F(TEffectTest, AMissileFliesThroughTheFieldsItCrossesAndEndsAfterArrival) {
     EXPECT_EQ(GetEffectStatus(Number), EFFECT_FREE);
 }
 
+TEST_F(TEffectTest, AMissileLeftUnmovedForWeeksStillLands) {
+    CurrentFrameTime = 0;
+    AddMissile(0, 5, 0, 17, 5, 0, 2);
+    Frame(2000000000);  // no frame drawn for about 23 days
+    EXPECT_EQ(GetEffectStatus(0), EFFECT_FREE);
+}
+
 TEST_F(TEffectTest, MissilesAreMadeOnlyOnThePlayersFloor) {
     AddMissile(5, 5, 0, 8, 5, 1, 2);
     AddMissile(5, 5, 1, 8, 5, 1, 2);
