@@ -82,6 +82,7 @@ TEST_F(TMapTest, FullFieldPushesOutItsTopObjectOrDropsTheNewOne) {
     } Cases[] = {
         {"a monster pushed out is reported", Creature(MONSTER_ID), TObject(GROUND), 0, {MONSTER_ID}},
         {"a player pushed out is not", Creature(PLAYER_ID), TObject(LAYER_1), 1, {}},
+        {"an id beyond the signed range is a monster's", Creature(int(0x80000001u)), TObject(GROUND), 0, {0x80000001u}},
         {"a common object pushed out", TObject(COMMON_A), TObject(COMMON_B), 9, {}},
         {"a monster that fits nowhere is reported", Creature(PLAYER_ID), Creature(MONSTER_ID), -1, {MONSTER_ID}},
         {"a player that fits nowhere is not", Creature(PLAYER_ID), Creature(PLAYER_ID + 1), -1, {}},
