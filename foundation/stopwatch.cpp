@@ -24,7 +24,7 @@ std::uint64_t CStopwatch::stop() {
 std::uint64_t CStopwatch::getElapsedTime() const { return isRunning() ? getResolutionTick() - StartTick : Elapsed; }
 
 std::uint64_t CStopwatch::getResolutionTick() const {
-    return static_cast<std::uint64_t>(double(GetNanoseconds()) / (1e9 / Resolution) + 0.5);
+    return static_cast<std::uint64_t>(double(GetNanoseconds()) / (1e9 / static_cast<double>(Resolution)) + 0.5);
 }
 
 void TTimingStatistics::reset() {
