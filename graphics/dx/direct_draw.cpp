@@ -68,6 +68,21 @@ bool Inside(const TEdgeRect& Rect, int Width, int Height) {
            Rect.top < Rect.bottom;
 }
 
+// The display modes of a screen in the driver's order. A driver that knows no real mode (the headless one
+// answers a single empty entry) offers the desktop's mode, as a display always has at least that one.
+std::vector<SDL_DisplayMode> ListModes(SDL_Window* Window) {
+    const int Display = Window != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(Window)) : 0;
+    std::vector<SDL_DisplayMode> Modes;
+    const int Count = SDL_GetNumDisplayModes(Display);
+    for (int Index = 0; Index < Count; ++Index) {
+        SDL_DisplayMode Mode{};
+        if (SDL_GetDisplayMode(Display, Index, &Mode) != 0) continue;
+        if ((Mode.w == 0 || Mode.h == 0) && SDL_GetDesktopDisplayMode(Display, &Mode) != 0) continue;
+        Modes.push_back(Mode);
+    }
+    return Modes;
+}
+
 template <typename TPixel>
 void CopyKeyed(std::uint8_t* To, int ToPitch, const std::uint8_t* From, int FromPitch, int Width, int Height,
                TPixel Key) {
@@ -326,15 +341,13 @@ TDDResult CDirectDraw::setCooperativeLevel(TWindowHandle NewWindow, bool NewExcl
 
 TDDResult CDirectDraw::setDisplayMode(int Width, int Height, int BitsPerPixel, int RefreshRate) {
     if (!Exclusive) return DDERR_INVALIDPARAMS;
-    const int Display = std::max(0, SDL_GetWindowDisplayIndex(Window));
-    for (int Index = 0; Index < SDL_GetNumDisplayModes(Display); ++Index) {
-        SDL_DisplayMode Mode{};
-        if (SDL_GetDisplayMode(Display, Index, &Mode) != 0) continue;
+    for (SDL_DisplayMode Mode : ListModes(Window)) {
         if (Mode.w != Width || Mode.h != Height || BitsOf(Mode.format) != BitsPerPixel) continue;
         if (RefreshRate != 0 && Mode.refresh_rate != RefreshRate) continue;
         if (SDL_SetWindowDisplayMode(Window, &Mode) != 0) return DDERR_INVALIDMODE;
         if (SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN) != 0) return DDERR_INVALIDMODE;
         Fullscreen = true;
+        FullscreenMode = {Width, Height, BitsPerPixel, RefreshRate};
         return DD_OK;
     }
     return DDERR_INVALIDMODE;
@@ -349,15 +362,11 @@ TDDResult CDirectDraw::getDisplayMode(TDisplayMode* Mode, TDDPixelFormat* Format
 }
 
 TDDResult CDirectDraw::enumDisplayModes(std::vector<TDisplayMode>* Modes) {
-    const int Display = Window != nullptr ? SDL_GetWindowDisplayIndex(Window) : 0;
-    const int Count = SDL_GetNumDisplayModes(std::max(0, Display));
-    if (Count < 0) return DDERR_GENERIC;
+    const int Display = Window != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(Window)) : 0;
+    if (SDL_GetNumDisplayModes(Display) < 0) return DDERR_GENERIC;
     Modes->clear();
-    for (int Index = 0; Index < Count; ++Index) {
-        SDL_DisplayMode Mode{};
-        if (SDL_GetDisplayMode(std::max(0, Display), Index, &Mode) != 0) return DDERR_GENERIC;
+    for (const SDL_DisplayMode& Mode : ListModes(Window))
         Modes->push_back({Mode.w, Mode.h, BitsOf(Mode.format), Mode.refresh_rate});
-    }
     return DD_OK;
 }
 
@@ -376,8 +385,9 @@ TDDResult CDirectDraw::createPrimarySurface(std::unique_ptr<CDDSurface>* Surface
     auto Primary = std::unique_ptr<CDDSurface>(new CDDSurface(this, 0, 0, displayFormat(), DDMEMORY_VIDEO));
     Primary->IsPrimary = true;
     if (BackBuffer != nullptr) {
-        auto Back =
-            std::unique_ptr<CDDSurface>(new CDDSurface(this, Window->w, Window->h, displayFormat(), DDMEMORY_VIDEO));
+        const int Width = Fullscreen ? FullscreenMode.Width : Window->w;
+        const int Height = Fullscreen ? FullscreenMode.Height : Window->h;
+        auto Back = std::unique_ptr<CDDSurface>(new CDDSurface(this, Width, Height, displayFormat(), DDMEMORY_VIDEO));
         VideoMemoryUsed += static_cast<long long>(Back->Memory.size());
         Primary->BackBuffer = Back.get();
         *BackBuffer = std::move(Back);

@@ -170,5 +170,6 @@ private:
     TWindowHandle Window = nullptr;
     bool Exclusive = false;
     bool Fullscreen = false;
+    TDisplayMode FullscreenMode;
     long long VideoMemoryUsed = 0;
 };

@@ -13,6 +13,12 @@ public:
     CSurfaceDX() = default;
     ~CSurfaceDX() override;
 
+    // The record forms of the base stay callable beside the overrides.
+    using CSurface::clear, CSurface::drawPoint, CSurface::fillRectangle, CSurface::fillRectangleClipped;
+    using CSurface::drawHorizontalLine, CSurface::drawVerticalLine, CSurface::drawFrame, CSurface::drawFrameClipped;
+    using CSurface::copyRectangleTransparent, CSurface::copyRectangleTransparentClipped;
+    using CSurface::stretchRectangleTransparent, CSurface::stretchRectangleTransparentClipped;
+
     void clear(int Surface, int R, int G, int B, int Alpha) override;
     void drawPoint(int Surface, int X, int Y, int R, int G, int B) override;
     void fillRectangleClipped(int Surface, int X, int Y, int Width, int Height, int R, int G, int B, TRect Clip,
