@@ -83,6 +83,31 @@ std::vector<SDL_DisplayMode> ListModes(SDL_Window* Window) {
     return Modes;
 }
 
+// Four 32-bit pixels at a time: the key test becomes a mask that picks source or target pixels.
+void CopyKeyed32(std::uint8_t* To, int ToPitch, const std::uint8_t* From, int FromPitch, int Width, int Height,
+                 std::uint32_t Key) {
+    using TQuad = std::uint32_t __attribute__((vector_size(16)));
+    const TQuad Keys = {Key, Key, Key, Key};
+    for (int Row = 0; Row < Height; ++Row) {
+        std::uint8_t* Target = To + static_cast<long>(Row) * ToPitch;
+        const std::uint8_t* Source = From + static_cast<long>(Row) * FromPitch;
+        int Column = 0;
+        for (; Column + 4 <= Width; Column += 4) {
+            TQuad New, Old;
+            std::memcpy(&New, Source + Column * 4, sizeof New);
+            std::memcpy(&Old, Target + Column * 4, sizeof Old);
+            const TQuad Transparent = reinterpret_cast<TQuad>(New == Keys);
+            const TQuad Result = (New & ~Transparent) | (Old & Transparent);
+            std::memcpy(Target + Column * 4, &Result, sizeof Result);
+        }
+        for (; Column < Width; ++Column) {
+            std::uint32_t Pixel;
+            std::memcpy(&Pixel, Source + Column * 4, 4);
+            if (Pixel != Key) std::memcpy(Target + Column * 4, &Pixel, 4);
+        }
+    }
+}
+
 template <typename TPixel>
 void CopyKeyed(std::uint8_t* To, int ToPitch, const std::uint8_t* From, int FromPitch, int Width, int Height,
                TPixel Key) {
@@ -201,7 +226,7 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
                              static_cast<std::size_t>(DestWidth) * Bytes);
             }
         } else if (Bytes == 4) {
-            CopyKeyed<std::uint32_t>(To, Pitch, From, Source->Pitch, DestWidth, DestHeight, Key);
+            CopyKeyed32(To, Pitch, From, Source->Pitch, DestWidth, DestHeight, Key);
         } else if (Bytes == 2) {
             CopyKeyed<std::uint16_t>(To, Pitch, From, Source->Pitch, DestWidth, DestHeight,
                                      static_cast<std::uint16_t>(Key));

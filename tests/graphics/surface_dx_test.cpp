@@ -198,6 +198,12 @@ TEST_F(SoftwareEngine, CopiesAreClippedToTheTargetAndLeaveOutTheKeyColour) {
     EXPECT_EQ(at(SCREEN_SURFACE, 100, 100), BLACK);
     EXPECT_EQ(at(SCREEN_SURFACE, 108, 108), RED);
 
+    Engine.copyRectangleTransparentClipped(SCREEN_SURFACE, 300, 300, SPRITE_SURFACE, {0, 0, 32, 32}, MAGENTA,
+                                           {302, 300, 7, 32});
+    EXPECT_EQ(at(SCREEN_SURFACE, 307, 310), BLACK);
+    EXPECT_EQ(at(SCREEN_SURFACE, 308, 310), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 309, 310), BLACK);
+
     Engine.copyRectangle(SCREEN_SURFACE, 630, 470, SPRITE_SURFACE, {0, 0, 32, 32});
     EXPECT_EQ(at(SCREEN_SURFACE, 630, 470), MAGENTA);
     EXPECT_EQ(at(SCREEN_SURFACE, 639, 479), RED);
