@@ -106,7 +106,8 @@ public:
     virtual void copyRectangleClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TRect Clip) = 0;
     virtual void copyRectangleTransparentClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R,
                                                  int G, int B, TRect Clip) = 0;
-    virtual void stretchRectangle(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect) = 0;
+    // Answers the destination area.
+    virtual int stretchRectangle(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect) = 0;
     virtual void stretchRectangleTransparent(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R, int G,
                                              int B, int BackR, int BackG, int BackB) = 0;
     virtual void stretchRectangleTransparentClipped(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R,

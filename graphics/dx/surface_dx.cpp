@@ -203,8 +203,9 @@ void CSurfaceDX::copyRectangleTransparent(int ToSurface, int X, int Y, int FromS
     copyRectangleTransparentClipped(ToSurface, X, Y, FromSurface, FromRect, R, G, B, Clip);
 } PASS_ON(ToSurface, FromSurface)
 
-void CSurfaceDX::stretchRectangle(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect) {
+int CSurfaceDX::stretchRectangle(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect) {
     blit(ToSurface, Edges(ToRect), FromSurface, Edges(FromRect), 0);
+    return ToRect.width * ToRect.height;
 }
 
 void CSurfaceDX::stretchRectangleTransparent(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R,
@@ -378,13 +379,12 @@ bool CSurfaceDX::createSurfaces() try {
     NumberOfSpriteSurfaces = 0;
     for (int Page = 0; Page < NUMBER_OF_SPRITE_SURFACES; ++Page) {
         const int Number = SPRITE_SURFACE + Page;
-        // Pages beyond the required ones only pay off in video memory.
-        if (Page >= REQUIRED_SPRITE_PAGES &&
-            DirectDraw->createOffscreenSurface(SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE, true, &Surface[Number]) != DD_OK)
-            break;
-        if (Page < REQUIRED_SPRITE_PAGES)
+        if (Page < REQUIRED_SPRITE_PAGES) {
             createOffscreen(Number, SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE, false, FATAL_NO_SPRITE_SURFACE);
-        else {
+        } else {
+            // Pages beyond the required ones only pay off in video memory.
+            if (DirectDraw->createOffscreenSurface(SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE, true, &Surface[Number]) != DD_OK)
+                break;
             MemoryKind[Number] = DDMEMORY_VIDEO;
             ++CreatedSurfaceCount;
         }

@@ -39,7 +39,7 @@ public:
     void copyRectangleClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TRect Clip) override;
     void copyRectangleTransparentClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
                                          int B, TRect Clip) override;
-    void stretchRectangle(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect) override;
+    int stretchRectangle(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect) override;
     void stretchRectangleTransparent(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R, int G, int B,
                                      int BackR, int BackG, int BackB) override;
     void stretchRectangleTransparentClipped(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R, int G,
