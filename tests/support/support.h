@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/error.h"
+#include "platform/clock.h"
 
 // Runs Action and returns the message of the TMyException it throws; records a test failure when it throws none.
 template <typename F>
@@ -52,10 +53,11 @@ private:
     std::string Path;
 };
 
-// Drives the program's monotonic clock for as long as it lives; starts at an arbitrary non-zero reading.
+// Drives the program's monotonic clock for as long as it lives. By default it starts at the real reading, which
+// lies after the program's start, so the millisecond clock since start reads a small non-negative value.
 class TDrivenClock {
 public:
-    explicit TDrivenClock(std::uint64_t StartNanoseconds = 1000000000000ull);
+    explicit TDrivenClock(std::uint64_t StartNanoseconds = ReadMonotonicNanoseconds());
     ~TDrivenClock();
     TDrivenClock(const TDrivenClock&) = delete;
     TDrivenClock& operator=(const TDrivenClock&) = delete;

@@ -1,0 +1,3 @@
+#include "chat/chat_options.h"
+
+TChatOptions ChatOptions;

@@ -1,0 +1,63 @@
+// Little-endian binary files: a reader over the file handle's own buffering, and a buffered writer whose file
+// is replaced only when the writing is complete.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Numbers are read lowest byte first; a text is a 16-bit length and that many bytes.
+class TReadBinaryFile {
+public:
+    TReadBinaryFile() = default;
+    ~TReadBinaryFile();
+    TReadBinaryFile(const TReadBinaryFile&) = delete;
+    TReadBinaryFile& operator=(const TReadBinaryFile&) = delete;
+
+    void open(const std::string& FileName);
+    void close();
+    void seek(int Offset);  // a position past the end is allowed; the next read fails
+    int tell();
+    bool eof();  // also true when the position cannot be determined
+    std::uint8_t readByte();
+    std::uint16_t readWord();
+    std::uint32_t readQuad();
+    std::string readString();
+    void readBytes(void* Buffer, int Count);
+
+private:
+    void checkOpen() const;
+
+    std::FILE* File = nullptr;
+    std::string Filename;
+};
+
+// Gathers small values in a buffer of its own; large blocks go straight to the file. The content is written
+// under a temporary name and renamed over the file by close, so the old file stays whole until then, and
+// after a failed write it stays as it was.
+class TWriteBinaryFile {
+public:
+    static constexpr int BUFFER_SIZE = 8096;
+
+    TWriteBinaryFile() = default;
+    ~TWriteBinaryFile();  // closes as close does, but never throws
+    TWriteBinaryFile(const TWriteBinaryFile&) = delete;
+    TWriteBinaryFile& operator=(const TWriteBinaryFile&) = delete;
+
+    void open(const std::string& FileName);
+    void close();
+    void flush();
+    void writeByte(std::uint8_t Byte);
+    void writeWord(std::uint16_t Word);
+    void writeQuad(std::uint32_t Quad);
+    void writeBytes(const void* Buffer, int Count);
+    void writeString(const std::string& Text);  // shorter than 65536 characters
+
+private:
+    void checkOpen() const;
+
+    std::FILE* File = nullptr;
+    std::string Filename;
+    bool WriteFailed = false;
+    std::uint8_t m_Buffer[BUFFER_SIZE] = {};
+    int m_BufferFillState = 0;
+};

@@ -1,0 +1,248 @@
+#include "foundation/paths.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "foundation/container.h"
+#include "foundation/error.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+
+namespace {
+constexpr const char* PRODUCT_FOLDER = "Olvek";
+constexpr const char* AUTOMAP_FOLDER = "Automap";
+constexpr int PATH_BUFFERS = 5;
+constexpr int CHAT_NAME_LENGTH = 64;
+constexpr int COPY_CHUNK = 8096;
+
+std::string ProgramDir;
+std::string UserDir;
+std::string TempDir;
+
+TRangeArray<char[PATH_LENGTH]> PathBuffers(0, PATH_BUFFERS - 1);
+int NextPathBuffer = 0;
+
+enum EFolder { PROGRAM_FOLDER, USER_FOLDER, TEMPORARY_FOLDER };
+
+struct TFileEntry {
+    EFolder Folder;
+    const char* Name;
+    EFolder TemporaryFolder;
+    const char* TemporaryName;
+};
+
+constexpr TFileEntry FILE_TABLE[] = {
+    {PROGRAM_FOLDER, "Olvek.exe", TEMPORARY_FOLDER, "Olvek.bak"},
+    {PROGRAM_FOLDER, "Patch.exe", TEMPORARY_FOLDER, "Patch.bak"},
+    {TEMPORARY_FOLDER, "impossible_file.txt", TEMPORARY_FOLDER, "Showerror.bak"},
+    {PROGRAM_FOLDER, "Olvek.dat", TEMPORARY_FOLDER, "Olvek_dat.bak"},
+    {PROGRAM_FOLDER, "Olvek.spr", TEMPORARY_FOLDER, "Olvek_spr.bak"},
+    {PROGRAM_FOLDER, "Olvek.pic", TEMPORARY_FOLDER, "Olvek_pic.bak"},
+    {USER_FOLDER, "Olvek.cfg", USER_FOLDER, "Olvek.cfg.bak"},
+    {TEMPORARY_FOLDER, "unknown_file.txt", TEMPORARY_FOLDER, "unknown_file.txt"},
+    {USER_FOLDER, "Error.txt", TEMPORARY_FOLDER, "impossible_file.txt"},
+    {USER_FOLDER, "Olvek.exp", USER_FOLDER, "Olvek.exp"},
+};
+constexpr unsigned OTHER_FILE = 7;
+
+const std::string& FolderText(EFolder Folder) {
+    if (Folder == PROGRAM_FOLDER) return ProgramDir;
+    if (Folder == USER_FOLDER) return UserDir;
+    return TempDir;
+}
+
+__attribute__((format(printf, 1, 2))) const char* FormatPath(const char* Format, ...) {
+    char* Buffer = PathBuffers.at(NextPathBuffer);
+    NextPathBuffer = (NextPathBuffer + 1) % PATH_BUFFERS;
+    std::va_list Arguments;
+    va_start(Arguments, Format);
+    const int Length = std::vsnprintf(Buffer, PATH_LENGTH, Format, Arguments);
+    va_end(Arguments);
+    CHECK(In(Length, 0, PATH_LENGTH - 1), Length);
+    return Buffer;
+}
+
+const char* FolderFilePath(const std::string& Folder, const char* FileName) {
+    CHECK(FileName != nullptr);
+    return FormatPath("%s%c%s", Folder.c_str(), PATH_SEPARATOR, FileName);
+}
+
+void StripTrailingSeparators(std::string& Text) {
+    while (!Text.empty() && std::strchr("\"/\\", Text.back()) != nullptr) Text.pop_back();
+}
+
+bool IsSafeChatNameCharacter(char Character) {
+    return (Character >= 'A' && Character <= 'Z') || (Character >= 'a' && Character <= 'z') ||
+           (Character >= '0' && Character <= '9') || std::strchr(" -_'()", Character) != nullptr;
+}
+
+std::string SafeChatName(const char* ChatName) {
+    std::string Name(ChatName, std::min<std::size_t>(std::strlen(ChatName), CHAT_NAME_LENGTH));
+    for (char& Character : Name) {
+        if (!IsSafeChatNameCharacter(Character)) Character = '_';
+    }
+    if (Name.empty()) Name = "_";
+    return Name;
+}
+
+bool ReadAutomapFileName(const std::string& Name, TAutomapBlockNumber& Block) {
+    constexpr std::size_t DIGITS = 8;
+    if (Name.size() != DIGITS + 4 || Name.compare(DIGITS, 4, ".map") != 0) return false;
+    for (std::size_t Position = 0; Position < DIGITS; ++Position) {
+        if (Name[Position] < '0' || Name[Position] > '9') return false;
+    }
+    Block.x = std::stoi(Name.substr(0, 3));
+    Block.y = std::stoi(Name.substr(3, 3));
+    Block.z = std::stoi(Name.substr(6, 2));
+    return Block.x <= 255 && Block.y <= 255 && Block.z <= 15;
+}
+
+std::string DecideUserFolder(const std::string& Path) {
+    if (!Path.empty()) return Path;
+    std::string DataHome = GetUserDataHome();
+    if (DataHome.empty() || !CreateFolder(DataHome, true)) throw FATAL_NO_USER_DIR;
+    StripTrailingSeparators(DataHome);
+    const std::string Folder = DataHome + PATH_SEPARATOR + PRODUCT_FOLDER;
+    UserDir = Folder;
+    if (!CreateFolder(Folder, false)) throw FATAL_CANNOT_CREATE_USER_DIR;
+    return Folder;
+}
+
+std::string DecideTemporaryFolder() {
+    std::string CacheHome = GetUserCacheHome();
+    StripTrailingSeparators(CacheHome);
+    if (CacheHome.empty()) throw FATAL_NO_TEMP_DIR;
+    // Updates wait here before they replace program files, so no other user may write into it.
+    const std::string Folder = CacheHome + PATH_SEPARATOR + PRODUCT_FOLDER;
+    if (!CreateFolder(Folder, true)) throw FATAL_NO_TEMP_DIR;
+    return Folder;
+}
+
+// Copies Source into a replacement of Target and renames it over Target, so that Target is never missing or
+// half written, even when the two lie on different file systems.
+bool ReplaceFileBy(const char* Target, const char* Source) {
+    std::FILE* Input = std::fopen(Source, "rb");
+    if (Input == nullptr) return false;
+    std::FILE* Output = OpenReplacement(Target);
+    if (Output == nullptr) {
+        std::fclose(Input);
+        return false;
+    }
+    char Chunk[COPY_CHUNK];
+    std::size_t Count = 0;
+    bool Copied = true;
+    while (Copied && (Count = std::fread(Chunk, 1, sizeof(Chunk), Input)) > 0) {
+        Copied = std::fwrite(Chunk, 1, Count, Output) == Count;
+    }
+    Copied = Copied && std::ferror(Input) == 0;
+    std::fclose(Input);
+    if (!Copied) {
+        AbandonReplacement(Output, Target);
+        return false;
+    }
+    return CommitReplacement(Output, Target);
+}
+}  // namespace
+
+void InitPaths(const std::string& Path) {
+    ProgramDir.clear();
+    UserDir.clear();
+    TempDir.clear();
+    for (int Buffer = 0; Buffer < PATH_BUFFERS; ++Buffer) std::memset(PathBuffers.at(Buffer), 0, PATH_LENGTH);
+    NextPathBuffer = 0;
+
+    std::error_code Failure;
+    const std::filesystem::path Current = std::filesystem::current_path(Failure);
+    if (Failure || Current.empty()) throw FATAL_NO_PROGRAM_DIR;
+    ProgramDir = Current.string();
+    StripTrailingSeparators(ProgramDir);
+
+    UserDir = DecideUserFolder(Path);
+    StripTrailingSeparators(UserDir);
+    // A folder given on the command line is not created: a mistyped one must not quietly start a new one.
+    if (!std::filesystem::is_directory(UserDir, Failure)) throw FATAL_CANNOT_CREATE_USER_DIR;
+    if (!CreateFolder(UserDir + PATH_SEPARATOR + AUTOMAP_FOLDER, false)) throw FATAL_CANNOT_CREATE_USER_DIR;
+
+    TempDir = DecideTemporaryFolder();
+}
+
+const char* GetProgramFilePath(const char* FileName) try {
+    CHECK_AS(FileName != nullptr, "FileName != NULL");
+    return FolderFilePath(ProgramDir, FileName);
+}
+PASS_ON()
+
+const char* GetUserFilePath(const char* FileName) try {
+    CHECK_AS(FileName != nullptr, "FileName != NULL");
+    return FolderFilePath(UserDir, FileName);
+}
+PASS_ON()
+
+const char* GetTemporaryFilePath(const char* FileName) try {
+    CHECK_AS(FileName != nullptr, "FileName != NULL");
+    return FolderFilePath(TempDir, FileName);
+}
+PASS_ON()
+
+const char* GetFilePath(unsigned Type, bool Temporary) try {
+    const TFileEntry& Entry = FILE_TABLE[Type < std::size(FILE_TABLE) ? Type : OTHER_FILE];
+    if (Temporary) return FolderFilePath(FolderText(Entry.TemporaryFolder), Entry.TemporaryName);
+    return FolderFilePath(FolderText(Entry.Folder), Entry.Name);
+}
+PASS_ON(Type, Temporary)
+
+const char* GetAutomapFileName(int x, int y, int z) try {
+    return FormatPath("%s%c%s%c%03d%03d%02d.map", UserDir.c_str(), PATH_SEPARATOR, AUTOMAP_FOLDER, PATH_SEPARATOR, x, y,
+                      z);
+}
+PASS_ON(x, y)
+
+const char* GetChatLogFileName(const char* ChatName) try {
+    CHECK_AS(ChatName != nullptr, "ChatName != NULL");
+    return FormatPath("%s%c%s.txt", UserDir.c_str(), PATH_SEPARATOR, SafeChatName(ChatName).c_str());
+}
+PASS_ON()
+
+const char* GetUserDirectory() { return UserDir.c_str(); }
+
+std::vector<TAutomapBlockNumber> ListAutomapFiles() try {
+    std::vector<TAutomapBlockNumber> Blocks;
+    std::error_code Failure;
+    const std::filesystem::path Folder = UserDir + PATH_SEPARATOR + AUTOMAP_FOLDER;
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder, Failure)) {
+        TAutomapBlockNumber Block;
+        if (Entry.is_regular_file(Failure) && ReadAutomapFileName(Entry.path().filename().string(), Block)) {
+            Blocks.push_back(Block);
+        }
+    }
+    return Blocks;
+}
+PASS_ON()
+
+bool InstallTemporaryFile(unsigned Type) try {
+    const std::string Temporary = GetFilePath(Type, true);
+    const std::string Current = GetFilePath(Type, false);
+    if (!FileExists(Temporary)) THROW_ERROR("temporary file does not exist", Temporary);
+    if (!FileExists(Current)) THROW_ERROR("outdated file does not exist", Current);
+    // A file that is its own update cannot be installed; it is left as it is rather than removed.
+    if (Temporary == Current)
+        THROW_ERROR("cannot rename temporary file", "from '" + Temporary + "' to '" + Current + "'");
+    if (!ReplaceFileBy(Current.c_str(), Temporary.c_str())) return false;
+    std::remove(Temporary.c_str());
+    return true;
+}
+PASS_ON(Type)
+
+bool FileExists(const std::string& Path) {
+    std::error_code Failure;
+    return std::filesystem::exists(Path, Failure);
+}
+
+void StripTrailingSeparators(char* Text) {
+    if (Text == nullptr) return;
+    std::size_t Length = std::strlen(Text);
+    while (Length > 0 && std::strchr("\"/\\", Text[Length - 1]) != nullptr) Text[--Length] = '\0';
+}

@@ -1,0 +1,56 @@
+// The program's three folders, decided once at start-up, and every file path built in them: the data files,
+// the user's files, the automap files, chat logs, and the updater's table of files with their temporary names.
+#pragma once
+#include <string>
+#include <vector>
+
+constexpr char PATH_SEPARATOR = '/';
+// Linux's own limit; a path that would not fit is an error rather than being cut to another name.
+constexpr int PATH_LENGTH = 4096;
+
+// The updater's file table: each type has the file in use and the temporary name of its update.
+enum : unsigned {
+    FILE_PROGRAM = 0,
+    FILE_PATCHER = 1,
+    FILE_ERROR_DISPLAY = 2,
+    FILE_OBJECT_TYPES = 3,
+    FILE_SPRITES = 4,
+    FILE_PICTURES = 5,
+    FILE_CONFIGURATION = 6,
+    FILE_ERROR_REPORT = 8,
+    FILE_EXPORT = 9,
+};
+
+struct TAutomapBlockNumber {
+    int x = 0, y = 0, z = 0;
+    bool operator==(const TAutomapBlockNumber&) const = default;
+};
+
+// Program folder: the current folder. User folder: Path when given, else the desktop's data folder with
+// "Olvek" (created when missing). Temporary folder: a private "Olvek" folder in the desktop's cache folder.
+// The automap folder is created in the user folder. Throws the fatal codes 20 to 23.
+void InitPaths(const std::string& Path);
+
+// Each path function returns one of five buffers used in turn: a path stays valid until five more are made.
+const char* GetProgramFilePath(const char* FileName);
+const char* GetUserFilePath(const char* FileName);
+const char* GetTemporaryFilePath(const char* FileName);
+const char* GetFilePath(unsigned Type, bool Temporary);
+const char* GetAutomapFileName(int x, int y, int z);
+// ChatName may come from the server: characters that could leave the user folder or name a hidden or
+// strange file are replaced, and the name is cut to a bounded length.
+const char* GetChatLogFileName(const char* ChatName);
+const char* GetUserDirectory();
+
+// The blocks whose automap files exist, in the order the folder lists them; only names the program writes
+// ("%03d%03d%02d.map") within x, y 0..255 and z 0..15 count.
+std::vector<TAutomapBlockNumber> ListAutomapFiles();
+
+// Replaces the file in use of Type by its temporary file. False when the file in use cannot be replaced;
+// both files are then unchanged.
+bool InstallTemporaryFile(unsigned Type);
+
+bool FileExists(const std::string& Path);
+
+// Removes double quotes, slashes and backslashes from the end of Text, in place; null is left alone.
+void StripTrailingSeparators(char* Text);

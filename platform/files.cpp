@@ -1,0 +1,33 @@
+#include "platform/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+std::string ReplacementName(const std::string& Name) { return Name + ".tmp"; }
+}  // namespace
+
+long long ReadFileSize(std::FILE* File) {
+    struct stat Status {};
+    if (File == nullptr || fstat(fileno(File), &Status) != 0) return -1;
+    return static_cast<long long>(Status.st_size);
+}
+
+std::FILE* OpenReplacement(const std::string& Name) { return std::fopen(ReplacementName(Name).c_str(), "wb"); }
+
+bool CommitReplacement(std::FILE* File, const std::string& Name) {
+    // The content must be on the disk before the rename makes it the file, or a crash could leave an empty file.
+    bool Written = std::ferror(File) == 0 && std::fflush(File) == 0 && fsync(fileno(File)) == 0;
+    Written = std::fclose(File) == 0 && Written;
+    const std::string Replacement = ReplacementName(Name);
+    if (Written && std::rename(Replacement.c_str(), Name.c_str()) == 0) return true;
+    std::remove(Replacement.c_str());
+    return false;
+}
+
+void AbandonReplacement(std::FILE* File, const std::string& Name) {
+    std::fclose(File);
+    std::remove(ReplacementName(Name).c_str());
+}

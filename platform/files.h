@@ -1,0 +1,18 @@
+// What the file streams need of the system beyond the C library: file sizes and replacing a file atomically.
+#pragma once
+#include <cstdio>
+#include <string>
+
+// The size in bytes of the open file, or -1 when it cannot be determined.
+long long ReadFileSize(std::FILE* File);
+
+// Opens "<Name>.tmp" for writing in binary mode, truncating it; null when that fails. The file named Name is
+// not touched until CommitReplacement.
+std::FILE* OpenReplacement(const std::string& Name);
+
+// Flushes the replacement to the disk, closes it and renames it over Name. On any failure the replacement is
+// removed, Name keeps its old content, and the result is false. File is closed in either case.
+bool CommitReplacement(std::FILE* File, const std::string& Name);
+
+// Closes and removes the replacement; Name keeps its old content.
+void AbandonReplacement(std::FILE* File, const std::string& Name);

@@ -1,0 +1,45 @@
+#include "platform/folders.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+std::string GetHomeFolder() {
+    const char* Home = std::getenv("HOME");
+    if (Home != nullptr && Home[0] == '/') return Home;
+    const passwd* Entry = getpwuid(getuid());
+    if (Entry != nullptr && Entry->pw_dir != nullptr && Entry->pw_dir[0] == '/') return Entry->pw_dir;
+    return {};
+}
+
+// Relative values are ignored: the desktop's rules require these variables to name absolute folders.
+std::string GetDesktopFolder(const char* Variable, const char* UnderHome) {
+    const char* Value = std::getenv(Variable);
+    if (Value != nullptr && Value[0] == '/') return Value;
+    const std::string Home = GetHomeFolder();
+    if (Home.empty()) return {};
+    return Home + UnderHome;
+}
+
+bool IsFolder(const std::string& Path) {
+    struct stat Status {};
+    return stat(Path.c_str(), &Status) == 0 && S_ISDIR(Status.st_mode);
+}
+}  // namespace
+
+std::string GetUserDataHome() { return GetDesktopFolder("XDG_DATA_HOME", "/.local/share"); }
+
+std::string GetUserCacheHome() { return GetDesktopFolder("XDG_CACHE_HOME", "/.cache"); }
+
+bool CreateFolder(const std::string& Path, bool Private) {
+    if (Path.empty()) return false;
+    if (IsFolder(Path)) return true;
+    const auto Parent = Path.find_last_of('/');
+    if (Parent != std::string::npos && Parent > 0 && !CreateFolder(Path.substr(0, Parent), Private)) return false;
+    if (mkdir(Path.c_str(), Private ? 0700 : 0777) == 0) return true;
+    return errno == EEXIST && IsFolder(Path);
+}

@@ -1,0 +1,182 @@
+#include "foundation/binary_file.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "tests/support/support.h"
+
+namespace {
+using TBytes = std::vector<std::uint8_t>;
+
+void WriteFileBytes(const std::string& Path, const TBytes& Bytes) {
+    std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());
+}
+
+TBytes ReadFileBytes(const std::string& Path) {
+    std::ifstream Stream(Path, std::ios::binary);
+    return TBytes(std::istreambuf_iterator<char>(Stream), {});
+}
+}  // namespace
+
+TEST(TReadBinaryFile, ReadsLittleEndianValuesAndTexts) {
+    TTemporaryFolder Folder;
+    WriteFileBytes(Folder.file("values"), {0x34, 0x12, 1, 2, 0, 0, 0xFF, 3, 0, 'a', 'b', 'c', 0, 0, 9, 8});
+    TReadBinaryFile File;
+    File.open(Folder.file("values"));
+    EXPECT_EQ(File.readWord(), 0x1234);
+    EXPECT_EQ(File.readQuad(), 513u);
+    EXPECT_EQ(File.readByte(), 0xFF);
+    EXPECT_EQ(File.readString(), "abc");
+    EXPECT_EQ(File.readString(), "");
+    EXPECT_EQ(File.tell(), 14);
+    std::uint8_t Block[2] = {};
+    File.readBytes(Block, 0);
+    File.readBytes(Block, 2);
+    EXPECT_EQ(Block[0], 9);
+    EXPECT_EQ(Block[1], 8);
+}
+
+TEST(TReadBinaryFile, ReadingPastTheEndIsOutOfData) {
+    TTemporaryFolder Folder;
+    WriteFileBytes(Folder.file("short"), {0x05, 0x00, 'a', 'b'});
+    TReadBinaryFile File;
+    File.open(Folder.file("short"));
+    EXPECT_FAILS_WITH(File.readString(), "out of data, reason:\n" + Folder.file("short"));
+    File.seek(1);
+    std::uint8_t Block[4];
+    EXPECT_FAILS_WITH(File.readBytes(Block, 4), "out of data (Count = 4)");
+    File.seek(100);
+    EXPECT_FAILS_WITH(File.readByte(), "out of data");
+    EXPECT_FAILS_WITH(File.seek(-1), "negative offset (Offset = -1)");
+    EXPECT_FAILS_WITH(File.readBytes(Block, -1), "assertion failed (Count = -1), reason:\nCount>=0");
+    EXPECT_FAILS_WITH(File.readBytes(nullptr, 1), "Buffer==NULL");
+}
+
+TEST(TReadBinaryFile, EndIsSeenRightAfterTheLastByte) {
+    // An automap block without marks is exactly its two layers; the reader asks for the end before it looks
+    // for a mark count.
+    TTemporaryFolder Folder;
+    WriteFileBytes(Folder.file("block.map"), TBytes(131072, 7));
+    TReadBinaryFile File;
+    File.open(Folder.file("block.map"));
+    std::vector<std::uint8_t> Layers(131072);
+    EXPECT_FALSE(File.eof());
+    File.readBytes(Layers.data(), 131072);
+    EXPECT_TRUE(File.eof());
+    File.seek(0);
+    EXPECT_FALSE(File.eof());
+}
+
+TEST(TReadBinaryFile, OpenAndClosedStates) {
+    TTemporaryFolder Folder;
+    WriteFileBytes(Folder.file("first"), {42});
+    TReadBinaryFile File;
+    EXPECT_FAILS_WITH(File.readByte(), "no file open");
+    EXPECT_FAILS_WITH(File.eof(), "no file open");
+    EXPECT_FAILS_WITH(File.open(Folder.file("missing")), "failed to open file, reason:\n" + Folder.file("missing"));
+    File.open(Folder.file("first"));
+    EXPECT_FAILS_WITH(File.open(Folder.file("first")), "file still open, reason:\n" + Folder.file("first"));
+    EXPECT_EQ(File.readByte(), 42);
+    File.close();
+    File.open(Folder.file("first"));
+    EXPECT_EQ(File.readByte(), 42);
+}
+
+TEST(TWriteBinaryFile, WritesLittleEndianValuesAndTexts) {
+    TTemporaryFolder Folder;
+    TWriteBinaryFile File;
+    File.open(Folder.file("values"));
+    File.writeQuad(258);
+    File.writeWord(0x1234);
+    File.writeString("");
+    File.writeString("ab");
+    File.writeBytes("xy", 2);
+    File.writeBytes(nullptr, 0);
+    File.writeByte(9);
+    EXPECT_FAILS_WITH(File.writeString(std::string(65536, 'a')), "Length<65536");
+    File.close();
+    EXPECT_EQ(ReadFileBytes(Folder.file("values")),
+              (TBytes{2, 1, 0, 0, 0x34, 0x12, 0, 0, 2, 0, 'a', 'b', 'x', 'y', 9}));
+    EXPECT_FAILS_WITH(File.writeByte(1), "no file open");
+}
+
+TEST(TWriteBinaryFile, FullBufferGoesOutWhenItsLastByteArrives) {
+    TTemporaryFolder Folder;
+    TWriteBinaryFile File;
+    File.open(Folder.file("full"));
+    for (int Quad = 0; Quad < 2024; ++Quad) File.writeQuad(Quad);
+    // Until close the bytes sit under the temporary name.
+    EXPECT_EQ(std::filesystem::file_size(Folder.file("full.tmp")), 8096u);
+    File.writeByte(1);
+    File.close();
+    EXPECT_EQ(std::filesystem::file_size(Folder.file("full")), 8097u);
+}
+
+TEST(TWriteBinaryFile, OldFileStaysWholeUntilTheNewOneIsComplete) {
+    TTemporaryFolder Folder;
+    WriteFileBytes(Folder.file("block.map"), {1, 2, 3});
+    {
+        TWriteBinaryFile File;
+        File.open(Folder.file("block.map"));
+        File.writeBytes("new", 3);
+        EXPECT_EQ(ReadFileBytes(Folder.file("block.map")), (TBytes{1, 2, 3}));
+        File.close();
+        EXPECT_FAILS_WITH(File.writeBytes("x", 1), "no file open");
+    }
+    EXPECT_EQ(ReadFileBytes(Folder.file("block.map")), (TBytes{'n', 'e', 'w'}));
+    EXPECT_FALSE(std::filesystem::exists(Folder.file("block.map.tmp")));
+
+    {
+        TWriteBinaryFile Left;  // left on a failure path: its destructor finishes the file as close does
+        Left.open(Folder.file("block.map"));
+        Left.writeQuad(7);
+    }
+    EXPECT_EQ(ReadFileBytes(Folder.file("block.map")), (TBytes{7, 0, 0, 0}));
+}
+
+TEST(TWriteBinaryFile, OpenFailuresKeepTheFirstFile) {
+    TTemporaryFolder Folder;
+    TWriteBinaryFile File;
+    EXPECT_FAILS_WITH(File.open(Folder.file("no/such/folder")), "failed to open file");
+    File.open(Folder.file("first"));
+    EXPECT_FAILS_WITH(File.open(Folder.file("second")), "file still open, reason:\n" + Folder.file("first"));
+    File.writeByte(5);
+    File.close();
+    EXPECT_EQ(ReadFileBytes(Folder.file("first")), (TBytes{5}));
+    EXPECT_FALSE(std::filesystem::exists(Folder.file("second")));
+}
+
+TEST(TWriteBinaryFile, FailedWriteKeepsTheOldFile) {
+    TTemporaryFolder Folder;
+    WriteFileBytes(Folder.file("Olvek.cfg"), {'o', 'l', 'd'});
+    // A file size limit makes the system refuse the writes, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit Previous{};
+    getrlimit(RLIMIT_FSIZE, &Previous);
+    rlimit Limit = Previous;
+    Limit.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &Limit);
+    const TBytes Block(8096, 1);
+    {
+        TWriteBinaryFile File;
+        File.open(Folder.file("Olvek.cfg"));
+        EXPECT_FAILS_WITH(File.writeBytes(Block.data(), 8096), "failed to write file (Count = 8096)");
+        File.close();
+    }
+    {
+        TWriteBinaryFile File;
+        File.open(Folder.file("Olvek.cfg"));
+        auto FillBuffer = [&] {
+            for (int Quad = 0; Quad < 2024; ++Quad) File.writeQuad(Quad);
+        };
+        EXPECT_FAILS_WITH(FillBuffer(), "failed to write file (m_BufferFillState = 8096)");
+    }
+    setrlimit(RLIMIT_FSIZE, &Previous);
+    EXPECT_EQ(ReadFileBytes(Folder.file("Olvek.cfg")), (TBytes{'o', 'l', 'd'}));
+    EXPECT_FALSE(std::filesystem::exists(Folder.file("Olvek.cfg.tmp")));
+}

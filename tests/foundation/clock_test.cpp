@@ -1,0 +1,38 @@
+#include "foundation/clock.h"
+
+#include "foundation/numeric.h"
+#include "tests/support/support.h"
+
+namespace {
+constexpr std::uint64_t NANOSECONDS_PER_MILLISECOND = 1000000;
+
+// The program's start on the monotonic clock; exact only while a driven clock holds time still.
+std::uint64_t StartTime() { return GetMonotonicMilliseconds() - static_cast<std::uint64_t>(GetMilliseconds()); }
+}  // namespace
+
+TEST(GetMilliseconds, CountsFromProgramStartWithoutGoingBack) {
+    const std::int64_t First = GetMilliseconds();
+    const std::int64_t Second = GetMilliseconds();
+    EXPECT_GE(First, 0);
+    EXPECT_GE(Second, First);
+
+    TDrivenClock Clock;
+    const std::int64_t Before = GetMilliseconds();
+    Clock.advanceMilliseconds(250);
+    EXPECT_EQ(GetMilliseconds(), Before + 250);
+}
+
+TEST(GetMilliseconds, LongRunsStayInRangeAndEarlierReadingsFail) {
+    TDrivenClock Clock;
+    const std::uint64_t Start = StartTime();
+    Clock.setNanoseconds((Start + 2147483647) * NANOSECONDS_PER_MILLISECOND);
+    EXPECT_EQ(GetMilliseconds(), 2147483647);
+    // Beyond the range of 32 bits the clock keeps counting.
+    Clock.advanceMilliseconds(1);
+    EXPECT_EQ(GetMilliseconds(), 2147483648);
+    Clock.setNanoseconds((Start + 100ull * 24 * 3600 * 1000) * NANOSECONDS_PER_MILLISECOND);
+    EXPECT_EQ(GetMilliseconds(), 100ll * 24 * 3600 * 1000);
+
+    Clock.setNanoseconds((Start - 1) * NANOSECONDS_PER_MILLISECOND);
+    EXPECT_FAILS_WITH(GetMilliseconds(), "Olvek was running too long");
+}

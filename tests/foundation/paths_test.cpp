@@ -1,0 +1,205 @@
+#include "foundation/paths.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/support/support.h"
+
+namespace {
+// A program folder as the current folder and desktop folders of its own, all inside one temporary folder.
+class TPathsFixture : public ::testing::Test {
+protected:
+    TPathsFixture() : Previous(std::filesystem::current_path()) {
+        for (auto& [Variable, Value] : Kept) {
+            if (const char* Text = std::getenv(Variable)) Value = Text;
+        }
+        std::filesystem::create_directories(Folder.file("program"));
+        std::filesystem::current_path(Folder.file("program"));
+        setenv("XDG_DATA_HOME", Folder.file("data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", Folder.file("cache/").c_str(), 1);
+    }
+    ~TPathsFixture() override {
+        std::filesystem::current_path(Previous);
+        for (auto& [Variable, Value] : Kept) setenv(Variable, Value.c_str(), 1);
+    }
+
+    static void WriteText(const std::string& Path, const std::string& Text) { std::ofstream(Path) << Text; }
+    static std::string ReadText(const std::string& Path) {
+        std::ifstream Stream(Path);
+        return std::string(std::istreambuf_iterator<char>(Stream), {});
+    }
+
+    TTemporaryFolder Folder;
+    std::filesystem::path Previous;
+    std::pair<const char*, std::string> Kept[2] = {{"XDG_DATA_HOME", ""}, {"XDG_CACHE_HOME", ""}};
+};
+}  // namespace
+
+TEST_F(TPathsFixture, StandardFoldersAreCreatedAndFillTheFileTable) {
+    InitPaths("");
+    const std::string Program = Folder.file("program"), User = Folder.file("data/Olvek"),
+                      Temporary = Folder.file("cache/Olvek");
+    EXPECT_TRUE(std::filesystem::is_directory(User + "/Automap"));
+    EXPECT_EQ(std::filesystem::status(Temporary).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    struct {
+        unsigned Type;
+        std::string InUse, Update;
+    } Cases[] = {
+        {0, Program + "/Olvek.exe", Temporary + "/Olvek.bak"},
+        {1, Program + "/Patch.exe", Temporary + "/Patch.bak"},
+        {2, Temporary + "/impossible_file.txt", Temporary + "/Showerror.bak"},
+        {3, Program + "/Olvek.dat", Temporary + "/Olvek_dat.bak"},
+        {4, Program + "/Olvek.spr", Temporary + "/Olvek_spr.bak"},
+        {5, Program + "/Olvek.pic", Temporary + "/Olvek_pic.bak"},
+        {6, User + "/Olvek.cfg", User + "/Olvek.cfg.bak"},
+        {7, Temporary + "/unknown_file.txt", Temporary + "/unknown_file.txt"},
+        {8, User + "/Error.txt", Temporary + "/impossible_file.txt"},
+        {9, User + "/Olvek.exp", User + "/Olvek.exp"},
+        {4000000000u, Temporary + "/unknown_file.txt", Temporary + "/unknown_file.txt"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Type);
+        EXPECT_EQ(GetFilePath(Case.Type, false), Case.InUse);
+        EXPECT_EQ(GetFilePath(Case.Type, true), Case.Update);
+    }
+    EXPECT_EQ(GetProgramFilePath("a.txt"), Program + "/a.txt");
+    EXPECT_EQ(GetUserFilePath("a.txt"), User + "/a.txt");
+    EXPECT_EQ(GetTemporaryFilePath("a.txt"), Temporary + "/a.txt");
+    EXPECT_EQ(GetAutomapFileName(125, 126, 7), User + "/Automap/12512607.map");
+    EXPECT_EQ(GetAutomapFileName(3, 4, 0), User + "/Automap/00300400.map");
+    EXPECT_FAILS_WITH(GetUserFilePath(nullptr), "FileName != NULL");
+}
+
+TEST_F(TPathsFixture, PathOptionNamesAnExistingUserFolder) {
+    std::filesystem::create_directories(Folder.file("mine"));
+    InitPaths(Folder.file("mine") + "/\"");
+    EXPECT_STREQ(GetUserDirectory(), Folder.file("mine").c_str());
+    EXPECT_EQ(GetFilePath(6, false), Folder.file("mine/Olvek.cfg"));
+    EXPECT_TRUE(std::filesystem::is_directory(Folder.file("mine/Automap")));
+    EXPECT_FALSE(std::filesystem::exists(Folder.file("data")));
+
+    EXPECT_EQ(FatalCode([&] { InitPaths(Folder.file("missing")); }), FATAL_CANNOT_CREATE_USER_DIR);
+    EXPECT_FALSE(std::filesystem::exists(Folder.file("missing")));
+}
+
+TEST_F(TPathsFixture, FoldersThatCannotBeMadeAreFatal) {
+    WriteText(Folder.file("blocker"), "a file where a folder should be");
+    struct {
+        const char* Variable;
+        std::string Value;
+        int Code;
+    } Cases[] = {
+        {"XDG_DATA_HOME", Folder.file("blocker/data"), FATAL_NO_USER_DIR},
+        {"XDG_CACHE_HOME", Folder.file("blocker/cache"), FATAL_NO_TEMP_DIR},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Variable);
+        const std::string Kept = std::getenv(Case.Variable);
+        setenv(Case.Variable, Case.Value.c_str(), 1);
+        EXPECT_EQ(FatalCode([] { InitPaths(""); }), Case.Code);
+        setenv(Case.Variable, Kept.c_str(), 1);
+    }
+    std::filesystem::remove_all(Folder.file("data"));
+    std::filesystem::create_directories(Folder.file("data"));
+    WriteText(Folder.file("data/Olvek"), "a file where the user folder should be");
+    EXPECT_EQ(FatalCode([] { InitPaths(""); }), FATAL_CANNOT_CREATE_USER_DIR);
+    EXPECT_STREQ(GetUserDirectory(), Folder.file("data/Olvek").c_str());
+
+    std::filesystem::create_directories(Folder.file("gone"));
+    std::filesystem::current_path(Folder.file("gone"));
+    std::filesystem::remove(Folder.file("gone"));
+    EXPECT_EQ(FatalCode([] { InitPaths(""); }), FATAL_NO_PROGRAM_DIR);
+}
+
+TEST_F(TPathsFixture, SixthPathReusesTheFirstBuffer) {
+    InitPaths("");
+    const char* First = GetUserFilePath("1");
+    const std::string FirstText = First;
+    for (const char* Name : {"2", "3", "4", "5"}) GetUserFilePath(Name);
+    EXPECT_EQ(First, FirstText);
+    EXPECT_EQ(GetUserFilePath("6"), First);
+    EXPECT_EQ(std::string(First), Folder.file("data/Olvek/6"));
+}
+
+TEST_F(TPathsFixture, ChatLogNamesStayInsideTheUserFolder) {
+    InitPaths("");
+    const std::string User = Folder.file("data/Olvek/");
+    struct {
+        std::string ChatName, FileName;
+    } Cases[] = {
+        {"Game-Chat", "Game-Chat.txt"},
+        {"Tom's Channel (2)", "Tom's Channel (2).txt"},
+        {"../../.bashrc", "_______bashrc.txt"},
+        {"a/b\\c", "a_b_c.txt"},
+        {"line\nfeed\x7f", "line_feed_.txt"},
+        {"", "_.txt"},
+        {std::string(300, 'x'), std::string(64, 'x') + ".txt"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.ChatName);
+        EXPECT_EQ(GetChatLogFileName(Case.ChatName.c_str()), User + Case.FileName);
+    }
+    EXPECT_FAILS_WITH(GetChatLogFileName(nullptr), "ChatName != NULL");
+}
+
+TEST_F(TPathsFixture, ListsOnlyWellFormedAutomapFiles) {
+    InitPaths("");
+    const std::string Automap = Folder.file("data/Olvek/Automap/");
+    for (const char* Name : {"12512607.map", "12512707.map", "notes.map", "99900007.map", "00025600.map",
+                             "00000016.map", "1251260.map", "12512607x.map", "12512607.map.tmp"}) {
+        WriteText(Automap + Name, "");
+    }
+    std::filesystem::create_directories(Automap + "00000000.map");
+    auto Blocks = ListAutomapFiles();
+    std::sort(Blocks.begin(), Blocks.end(), [](auto& a, auto& b) { return a.y < b.y; });
+    EXPECT_EQ(Blocks, (std::vector<TAutomapBlockNumber>{{125, 126, 7}, {125, 127, 7}}));
+}
+
+TEST_F(TPathsFixture, InstallingReplacesTheFileInUseWholly) {
+    InitPaths("");
+    WriteText(GetFilePath(3, false), "old data");
+    EXPECT_FAILS_WITH(InstallTemporaryFile(3),
+                      "temporary file does not exist, reason:\n" + std::string(GetFilePath(3, true)));
+    WriteText(GetFilePath(3, true), "new data");
+    std::filesystem::remove(GetFilePath(3, false));
+    EXPECT_FAILS_WITH(InstallTemporaryFile(3), "outdated file does not exist");
+
+    WriteText(GetFilePath(3, false), "old data");
+    {
+        std::ifstream InUse(GetFilePath(3, false));  // still readable by whoever holds it open
+        EXPECT_TRUE(InstallTemporaryFile(3));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(InUse), {}), "old data");
+    }
+    EXPECT_EQ(ReadText(GetFilePath(3, false)), "new data");
+    EXPECT_FALSE(FileExists(GetFilePath(3, true)));
+    EXPECT_FALSE(FileExists(GetFilePath(3, false) + std::string(".tmp")));
+
+    // A file in use that cannot be replaced: both stay as they were.
+    std::filesystem::remove(GetFilePath(4, false));
+    std::filesystem::create_directories(GetFilePath(4, false) + std::string("/inside"));
+    WriteText(GetFilePath(4, true), "new sprites");
+    EXPECT_FALSE(InstallTemporaryFile(4));
+    EXPECT_TRUE(std::filesystem::is_directory(GetFilePath(4, false) + std::string("/inside")));
+    EXPECT_EQ(ReadText(GetFilePath(4, true)), "new sprites");
+
+    WriteText(GetFilePath(9, false), "export");
+    EXPECT_FAILS_WITH(InstallTemporaryFile(9), "cannot rename temporary file");
+    EXPECT_EQ(ReadText(GetFilePath(9, false)), "export");
+}
+
+TEST(StripTrailingSeparators, RemovesQuotesAndSeparatorsAtTheEnd) {
+    struct {
+        std::string Text, Expected;
+    } Cases[] = {{"D:\\Data\\", "D:\\Data"}, {"/a/b\"\\", "/a/b"}, {"", ""}, {"/a/b c", "/a/b c"}, {"//", ""}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Text);
+        std::string Text = Case.Text;
+        StripTrailingSeparators(Text.data());
+        EXPECT_STREQ(Text.c_str(), Case.Expected.c_str());
+    }
+    StripTrailingSeparators(nullptr);
+}
