@@ -4,6 +4,7 @@
 
 #include "foundation/stopwatch.h"
 #include "graphics/dx/surface_dx.h"
+#include "platform/clock.h"
 #include "platform/sleep.h"
 #include "tests/support/support.h"
 
@@ -57,7 +58,7 @@ protected:
     ~FramePacing() override { SetSleepForTests({}); }
     double nowMicroseconds() const { return double(Clock.nanoseconds() / 1000); }
 
-    TDrivenClock Clock;
+    TDrivenClock Clock{ReadMonotonicNanoseconds() / 1000 * 1000};  // whole microseconds
     std::vector<int> Sleeps;
     CSurfaceDX Engine;
 };
