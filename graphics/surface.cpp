@@ -30,10 +30,14 @@ constexpr int MAXIMUM_FRAME_RATE_LIMIT = 200;
 
 std::unique_ptr<CSurface> CreateEngine(int Engine) {
     switch (Engine) {
-        case ENGINE_DIRECTX5: return CreateSurfaceDX();
-        case ENGINE_OPENGL: return CreateSurfaceGL();
-        case ENGINE_DIRECTX9: return CreateSurfaceDX9();
-        default: return nullptr;
+        case ENGINE_DIRECTX5:
+            return CreateSurfaceDX();
+        case ENGINE_OPENGL:
+            return CreateSurfaceGL();
+        case ENGINE_DIRECTX9:
+            return CreateSurfaceDX9();
+        default:
+            return nullptr;
     }
 }
 }  // namespace
@@ -111,7 +115,8 @@ void CSurface::initFrameTiming() try {
     FramesPerSecond = 0;
     FrameRateLimit = NO_FRAME_RATE_LIMIT;
     FrameInterval = 1000.0 / NO_FRAME_RATE_LIMIT;
-} PASS_ON()
+}
+PASS_ON()
 
 void CSurface::setFrameRateLimit(int Limit) try {
     if (Limit < MINIMUM_FRAME_RATE_LIMIT)
@@ -122,7 +127,8 @@ void CSurface::setFrameRateLimit(int Limit) try {
         FrameRateLimit = NO_FRAME_RATE_LIMIT;
     FrameInterval = 1000.0 / FrameRateLimit;
     FrameStatistics->reset();
-} PASS_ON()
+}
+PASS_ON()
 
 void CSurface::waitForNextFrame() try {
     const double Now = static_cast<double>(GetMicroseconds());
@@ -139,7 +145,8 @@ void CSurface::waitForNextFrame() try {
     } else if (Now - NextFrameTime > 1) {
         NextFrameTime = Now - 1;
     }
-} PASS_ON()
+}
+PASS_ON()
 
 TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors) {
     static constexpr struct {
@@ -177,6 +184,5 @@ CSurface* GetCurrentSurface() {
     }
 }
 
-void SurfaceExitInstance() try {
-    curSurface.reset();
-} PASS_ON()
+void SurfaceExitInstance() try { curSurface.reset(); }
+PASS_ON()

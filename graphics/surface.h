@@ -196,8 +196,8 @@ public:
     bool HardwareStretch = false;
     int NumberOfDisplayModes = 0;
     int NumberOfSpriteSurfaces = 0;
-    double NextFrameTime = 0;   // microseconds on the clock of GetMicroseconds
-    double FrameInterval = 0;   // milliseconds
+    double NextFrameTime = 0;  // microseconds on the clock of GetMicroseconds
+    double FrameInterval = 0;  // milliseconds
     double FramesPerSecond = 0;
     int FrameRateLimit = NO_FRAME_RATE_LIMIT;
     std::unique_ptr<TTimingStatistics> FrameStatistics;

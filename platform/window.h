@@ -3,10 +3,11 @@
 
 struct SDL_Window;
 
-// Starts the video system and makes the window, able to carry an OpenGL context; fails with the system's reason.
+// Makes the window, able to carry an OpenGL context; the first call starts the video system for the rest of the
+// run. Fails with the system's reason.
 SDL_Window* OpenMainWindow(const char* Title, int Width, int Height, bool Visible);
 
-// Destroys the window and stops the video system; nothing when no window is open.
+// Destroys the window; nothing when no window is open.
 void CloseMainWindow();
 
 // Null while no window is open.

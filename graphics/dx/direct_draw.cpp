@@ -301,7 +301,8 @@ void CDDLightDevice::drawQuad(const TDDLightVertex* Corners) {
     const auto Channel = [](int TopLeftValue, int TopRightValue, int BottomLeftValue, int BottomRightValue, float U,
                             float V) {
         // The strip's two triangles meet on the diagonal from top right to bottom left.
-        if (U + V <= 1.0f) return TopLeftValue + U * (TopRightValue - TopLeftValue) + V * (BottomLeftValue - TopLeftValue);
+        if (U + V <= 1.0f)
+            return TopLeftValue + U * (TopRightValue - TopLeftValue) + V * (BottomLeftValue - TopLeftValue);
         return BottomRightValue + (1.0f - U) * (BottomLeftValue - BottomRightValue) +
                (1.0f - V) * (TopRightValue - BottomRightValue);
     };
@@ -309,9 +310,12 @@ void CDDLightDevice::drawQuad(const TDDLightVertex* Corners) {
         const float V = (Y + 0.5f - TopLeft.Y) / Height;
         for (int X = Left; X < Right; ++X) {
             const float U = (X + 0.5f - TopLeft.X) / Width;
-            const float LightR = Channel(TopLeft.Color.R, TopRight.Color.R, BottomLeft.Color.R, BottomRight.Color.R, U, V);
-            const float LightG = Channel(TopLeft.Color.G, TopRight.Color.G, BottomLeft.Color.G, BottomRight.Color.G, U, V);
-            const float LightB = Channel(TopLeft.Color.B, TopRight.Color.B, BottomLeft.Color.B, BottomRight.Color.B, U, V);
+            const float LightR =
+                Channel(TopLeft.Color.R, TopRight.Color.R, BottomLeft.Color.R, BottomRight.Color.R, U, V);
+            const float LightG =
+                Channel(TopLeft.Color.G, TopRight.Color.G, BottomLeft.Color.G, BottomRight.Color.G, U, V);
+            const float LightB =
+                Channel(TopLeft.Color.B, TopRight.Color.B, BottomLeft.Color.B, BottomRight.Color.B, U, V);
             std::uint8_t* At = Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(X) * Bytes;
             const std::uint32_t Value = ReadValue(At, Bytes);
             const int R = static_cast<int>(Expand(Value, Format.RedMask) * LightR / 255.0f);

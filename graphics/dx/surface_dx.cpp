@@ -110,8 +110,8 @@ void CSurfaceDX::fillRectangle(int Number, int X, int Y, int Width, int Height, 
     blit(Number, Edges(X, Y, Width, Height), 0, {}, DDBLT_COLORFILL, ConvertColor(Target->getPixelFormat(), R, G, B));
 }
 
-void CSurfaceDX::fillRectangleClipped(int Number, int X, int Y, int Width, int Height, int R, int G, int B,
-                                      TRect Clip, int Alpha) {
+void CSurfaceDX::fillRectangleClipped(int Number, int X, int Y, int Width, int Height, int R, int G, int B, TRect Clip,
+                                      int Alpha) {
     TEdgeRect Dest = Edges(X, Y, Width, Height);
     TEdgeRect Unused = Dest;
     if (!clipRectangle(Clip, &Dest, &Unused)) return;
@@ -135,8 +135,7 @@ void CSurfaceDX::drawFrameClipped(int Number, int X, int Y, int Width, int Heigh
     drawFrameBars(Number, X, Y, Width, Height, Thickness, R, G, B, &Clip);
 }
 
-void CSurfaceDX::writePixels(int Number, int X, int Y, int Width, int Height, const std::uint8_t* Data,
-                             bool HasAlpha) {
+void CSurfaceDX::writePixels(int Number, int X, int Y, int Width, int Height, const std::uint8_t* Data, bool HasAlpha) {
     CDDSurface* Target = existing(Number);
     TSurfaceLock Lock(Target);
     if (!Lock.usable()) return;
@@ -193,7 +192,8 @@ void CSurfaceDX::copyRectangle(int ToSurface, int X, int Y, int FromSurface, TRe
     TRect Clip;
     getSurfaceRect(ToSurface, &Clip);
     copyRectangleClipped(ToSurface, X, Y, FromSurface, FromRect, Clip);
-} PASS_ON(ToSurface, FromSurface)
+}
+PASS_ON(ToSurface, FromSurface)
 
 void CSurfaceDX::copyRectangleTransparent(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
                                           int B) try {
@@ -201,15 +201,16 @@ void CSurfaceDX::copyRectangleTransparent(int ToSurface, int X, int Y, int FromS
     TRect Clip;
     getSurfaceRect(ToSurface, &Clip);
     copyRectangleTransparentClipped(ToSurface, X, Y, FromSurface, FromRect, R, G, B, Clip);
-} PASS_ON(ToSurface, FromSurface)
+}
+PASS_ON(ToSurface, FromSurface)
 
 int CSurfaceDX::stretchRectangle(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect) {
     blit(ToSurface, Edges(ToRect), FromSurface, Edges(FromRect), 0);
     return ToRect.width * ToRect.height;
 }
 
-void CSurfaceDX::stretchRectangleTransparent(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R,
-                                             int G, int B, int BackR, int BackG, int BackB) try {
+void CSurfaceDX::stretchRectangleTransparent(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R, int G,
+                                             int B, int BackR, int BackG, int BackB) try {
     if (ToRect.width == FromRect.width && ToRect.height == FromRect.height) {
         copyRectangleTransparent(ToSurface, ToRect.x, ToRect.y, FromSurface, FromRect, R, G, B);
         return;
@@ -217,11 +218,11 @@ void CSurfaceDX::stretchRectangleTransparent(int ToSurface, TRect ToRect, int Fr
     TRect Clip;
     getSurfaceRect(ToSurface, &Clip);
     stretchRectangleTransparentClipped(ToSurface, ToRect, FromSurface, FromRect, R, G, B, BackR, BackG, BackB, Clip);
-} PASS_ON(ToSurface, FromSurface)
+}
+PASS_ON(ToSurface, FromSurface)
 
-void CSurfaceDX::stretchRectangleTransparentClipped(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect,
-                                                    int R, int G, int B, int BackR, int BackG, int BackB,
-                                                    TRect Clip) try {
+void CSurfaceDX::stretchRectangleTransparentClipped(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R,
+                                                    int G, int B, int BackR, int BackG, int BackB, TRect Clip) try {
     if (ToRect.width == FromRect.width && ToRect.height == FromRect.height) {
         copyRectangleTransparentClipped(ToSurface, ToRect.x, ToRect.y, FromSurface, FromRect, R, G, B, Clip);
         return;
@@ -241,7 +242,8 @@ void CSurfaceDX::stretchRectangleTransparentClipped(int ToSurface, TRect ToRect,
                      {0, 0, FromRect.width, FromRect.height});
     copyRectangleTransparentClipped(ToSurface, ToRect.x, ToRect.y, STRETCH_SURFACE, {0, 0, ToRect.width, ToRect.height},
                                     BackR, BackG, BackB, Clip);
-} PASS_ON(ToSurface, FromSurface)
+}
+PASS_ON(ToSurface, FromSurface)
 
 void CSurfaceDX::drawLightQuads(int Number, int Count, const TRect* Rects, const TColor* CornerColors) {
     if (Number != TEMP_SURFACE || Direct3D == nullptr) return;
@@ -268,7 +270,8 @@ void CSurfaceDX::InitSurfaces() try {
     for (int Number = 0; Number < NUMBER_OF_SURFACES; ++Number) {
         Surface[Number].reset();
         MemoryKind[Number] = DDMEMORY_NONE;
-        Rect[Number] = Number < SPRITE_SURFACE ? FIXED_RECTS[Number] : TEdgeRect{0, 0, SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE};
+        Rect[Number] =
+            Number < SPRITE_SURFACE ? FIXED_RECTS[Number] : TEdgeRect{0, 0, SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE};
     }
     DirectDraw = CDirectDraw::create();
     if (DirectDraw == nullptr) throw FATAL_GRAPHICS_LIBRARY;
@@ -276,12 +279,14 @@ void CSurfaceDX::InitSurfaces() try {
     DecideNoStretching(!HardwareStretch);
     initFrameTiming();
     setFrameRateLimit(Preferences.ConfineFramerate);
-} PASS_ON()
+}
+PASS_ON()
 
 void CSurfaceDX::ExitSurfaces() try {
     releaseSurfaces();
     DirectDraw.reset();
-} PASS_ON()
+}
+PASS_ON()
 
 bool CSurfaceDX::TestEngine() { return true; }
 
@@ -308,7 +313,8 @@ void CSurfaceDX::setVideoMode(int VMode, const TDisplayMode* GMode) try {
         Rect[PRIMARY_SURFACE] = Rect[SCREEN_SURFACE] = WindowRect = {0, 0, GMode->Width, GMode->Height};
     }
     ViewMode = VMode;
-} PASS_ON(VMode)
+}
+PASS_ON(VMode)
 
 void CSurfaceDX::updateWindowRect() {
     if (ViewMode == WINDOWED_MODE) readClientRect();
@@ -321,7 +327,8 @@ void CSurfaceDX::attachClipper() try {
     // The primary is the window's own surface, so blits to it already stop at the window's edges.
     if (DirectDraw->getWindow() != hWindow && DirectDraw->setCooperativeLevel(hWindow, false) != DD_OK)
         throw FATAL_NO_CLIPPER;
-} PASS_ON()
+}
+PASS_ON()
 
 void CSurfaceDX::createOffscreen(int Number, int Width, int Height, bool VideoMemoryOnly, PROGRAM_ERROR Failure) {
     if (DirectDraw->createOffscreenSurface(Width, Height, VideoMemoryOnly, &Surface[Number]) != DD_OK) throw Failure;
@@ -393,7 +400,8 @@ bool CSurfaceDX::createSurfaces() try {
     Lost = false;
     SurfacesRecreated = true;
     return true;
-} PASS_ON()
+}
+PASS_ON()
 
 bool CSurfaceDX::setUpLightEffects() {
     const TEdgeRect& Temp = Rect[TEMP_SURFACE];
@@ -440,7 +448,8 @@ void CSurfaceDX::releaseSurfaces() try {
     }
     NumberOfSpriteSurfaces = 0;
     ViewMode = NO_VIEW_MODE;
-} PASS_ON()
+}
+PASS_ON()
 
 void CSurfaceDX::changeVideoMode(int VMode, const TDisplayMode* GMode) try {
     try {
@@ -450,7 +459,8 @@ void CSurfaceDX::changeVideoMode(int VMode, const TDisplayMode* GMode) try {
         releaseSurfaces();
         throw;
     }
-} PASS_ON(VMode)
+}
+PASS_ON(VMode)
 
 void CSurfaceDX::restoreSurfaces(int VMode, const TDisplayMode* GMode) try {
     if (DirectDraw->testCooperativeLevel() != DD_OK) {
@@ -464,7 +474,8 @@ void CSurfaceDX::restoreSurfaces(int VMode, const TDisplayMode* GMode) try {
         changeVideoMode(VMode, GMode);
         return;
     }
-} PASS_ON(VMode)
+}
+PASS_ON(VMode)
 
 void CSurfaceDX::setAntialiasing(bool) {}
 
@@ -502,7 +513,8 @@ bool CSurfaceDX::setViewMode(TWindowHandle* Window, int VMode, const TDisplayMod
     }
     restoreSurfaces(VMode, GMode);
     return true;
-} PASS_ON(VMode, Force)
+}
+PASS_ON(VMode, Force)
 
 int CSurfaceDX::getDisplayModes(TDisplayMode** Modes) try {
     *Modes = nullptr;
@@ -519,13 +531,15 @@ int CSurfaceDX::getDisplayModes(TDisplayMode** Modes) try {
     *Modes = new TDisplayMode[Usable.size()];
     std::copy(Usable.begin(), Usable.end(), *Modes);
     return NumberOfDisplayModes;
-} PASS_ON()
+}
+PASS_ON()
 
 void CSurfaceDX::getSurfaceRect(int Number, TRect* Result) try {
     CHECK_AS(In(Number, 0, NUMBER_OF_SURFACES - 1), "In(Surface,0,NUMBER_OF_SURFACES-1) [bug0000290]", Number);
     const TEdgeRect& Edges = Rect[Number];
     *Result = {Edges.left, Edges.top, Edges.right - Edges.left, Edges.bottom - Edges.top};
-} PASS_ON(Number)
+}
+PASS_ON(Number)
 
 bool CSurfaceDX::testAndClearLost(int) { return SurfacesRecreated; }
 
@@ -545,4 +559,5 @@ void CSurfaceDX::presentFrame() try {
     } else {
         while (Primary->flip() == DDERR_SURFACEBUSY) SleepMilliseconds(0);
     }
-} PASS_ON()
+}
+PASS_ON()

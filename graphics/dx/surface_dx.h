@@ -15,8 +15,8 @@ public:
 
     // The record forms of the base stay callable beside the overrides.
     using CSurface::clear, CSurface::drawPoint, CSurface::fillRectangle, CSurface::fillRectangleClipped;
-    using CSurface::drawHorizontalLine, CSurface::drawVerticalLine, CSurface::drawFrame, CSurface::drawFrameClipped;
     using CSurface::copyRectangleTransparent, CSurface::copyRectangleTransparentClipped;
+    using CSurface::drawHorizontalLine, CSurface::drawVerticalLine, CSurface::drawFrame, CSurface::drawFrameClipped;
     using CSurface::stretchRectangleTransparent, CSurface::stretchRectangleTransparentClipped;
 
     void clear(int Surface, int R, int G, int B, int Alpha) override;

@@ -1,5 +1,6 @@
 #include "graphics/dx/surface_dx.h"
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -55,9 +56,9 @@ TEST_F(SoftwareEngine, CreatesTheSurfaceSetOnceUntilSomethingChanges) {
     struct {
         int Surface;
         TRect Expected;
-    } Rects[] = {{PRIMARY_SURFACE, {0, 0, 640, 480}}, {SCREEN_SURFACE, {0, 0, 640, 480}},
-                 {TEMP_SURFACE, {0, 0, 480, 352}},    {STRETCH_SURFACE, {0, 0, 550, 440}},
-                 {CACHE_SURFACE, {0, 0, 512, 384}},   {AUTOMAP_SURFACE, {0, 0, 106, 106}},
+    } Rects[] = {{PRIMARY_SURFACE, {0, 0, 640, 480}},    {SCREEN_SURFACE, {0, 0, 640, 480}},
+                 {TEMP_SURFACE, {0, 0, 480, 352}},       {STRETCH_SURFACE, {0, 0, 550, 440}},
+                 {CACHE_SURFACE, {0, 0, 512, 384}},      {AUTOMAP_SURFACE, {0, 0, 106, 106}},
                  {SPRITE_SURFACE + 15, {0, 0, 320, 320}}};
     for (auto& Case : Rects) {
         SCOPED_TRACE(Case.Surface);
@@ -254,8 +255,8 @@ TEST_F(SoftwareEngine, StretchesScaleAndTransparentOnesGoThroughTheStagingSurfac
     EXPECT_FAILS_WITH(Engine.stretchRectangleTransparent(SCREEN_SURFACE, {0, 0, 551, 10}, SPRITE_SURFACE,
                                                          {0, 0, 10, 10}, MAGENTA, WHITE),
                       "ToRect.width<=Rect[STRETCH_SURFACE].right");
-    EXPECT_FAILS_WITH(Engine.stretchRectangleTransparent(TEMP_SURFACE, {0, 0, 20, 20}, SPRITE_SURFACE,
-                                                         {0, 0, 10, 10}, MAGENTA, WHITE),
+    EXPECT_FAILS_WITH(Engine.stretchRectangleTransparent(TEMP_SURFACE, {0, 0, 20, 20}, SPRITE_SURFACE, {0, 0, 10, 10},
+                                                         MAGENTA, WHITE),
                       "ToSurface!=TEMP_SURFACE");
 }
 
@@ -335,8 +336,14 @@ TEST_F(SoftwareEngine, FullScreenKeepsSurfacesWhenOnlyTheRefreshRateDiffers) {
 }
 
 TEST(SoftwareEngineStart, WithoutVideoSystemIsFatal) {
-    CSurfaceDX Engine;
-    EXPECT_EQ(FatalCode([&] { Engine.InitSurfaces(); }), 8);
+    // The video system stays up once a window was made, so the start is tried in a fresh process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CSurfaceDX Engine;
+            std::exit(FatalCode([&] { Engine.InitSurfaces(); }));
+        },
+        ::testing::ExitedWithCode(8), "");
 }
 
 TEST(SoftwareEngineStart, SettlesAnUndecidedNoStretchingAndTakesTheFrameRateLimit) {
