@@ -172,7 +172,7 @@ TEST_F(SoftwareEngine, UploadsWithAndWithoutAlphaAndRecoloured) {
 }
 
 // Uploads are not checked against the surface by their callers, so the engine must not write past it.
-TEST_F(SoftwareEngine, UploadsAndPointsOutsideTheSurfaceDrawOnlyTheInsidePart) {
+TEST_F(SoftwareEngine, DrawingOutsideTheSurfaceOrTheSurfaceSetTouchesNothingElse) {
     startWindowed();
     fill(AUTOMAP_SURFACE, BLACK);
     const auto Image = SolidImage(20, 20, RED);
@@ -187,6 +187,13 @@ TEST_F(SoftwareEngine, UploadsAndPointsOutsideTheSurfaceDrawOnlyTheInsidePart) {
     EXPECT_EQ(at(AUTOMAP_SURFACE, 10, 105), BLACK);
     Engine.drawPoint(AUTOMAP_SURFACE, 50, 50, 1, 2, 3);
     EXPECT_EQ(at(AUTOMAP_SURFACE, 50, 50), TColor(1, 2, 3));
+
+    // Nor do surface numbers outside the set reach past the engine's surface table.
+    Engine.fillRectangle(NUMBER_OF_SURFACES, 0, 0, 10, 10, 255, 255, 255, 255);
+    Engine.drawPoint(-1, 0, 0, 255, 255, 255);
+    Engine.writePixels(NUMBER_OF_SURFACES, 0, 0, 20, 20, Image.data(), false);
+    Engine.copyRectangleClipped(AUTOMAP_SURFACE, 0, 0, -1, {0, 0, 10, 10}, UNLIMITED_CLIP);
+    EXPECT_EQ(at(AUTOMAP_SURFACE, 0, 0), BLACK);
 }
 
 TEST_F(SoftwareEngine, CopiesAreClippedToTheTargetAndLeaveOutTheKeyColour) {
