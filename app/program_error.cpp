@@ -1,10 +1,10 @@
 #include "app/program_error.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "foundation/error.h"
 #include "foundation/paths.h"
+#include "foundation/text.h"
 
 namespace {
 constexpr int TEXT_SIZE = 1024;
@@ -79,7 +79,7 @@ const char* FilePathOrEmpty(int File) {
 const char* Fill(char (&Text)[TEXT_SIZE], const char* Format, const char* Path) {
     std::memset(Text, 0, sizeof(Text));
     if (std::strstr(Format, "%s") == nullptr) return Format;
-    std::snprintf(Text, sizeof(Text), Format, Path);
+    FormatBounded(Text, sizeof(Text), Format, Path);
     return Text;
 }
 }  // namespace
@@ -95,7 +95,7 @@ const char* GetProgramErrorHint(int Code) {
     static char Text[TEXT_SIZE];
     if (!In(Code, 1, static_cast<int>(FATAL_LAST))) {
         std::memset(Text, 0, sizeof(Text));
-        std::snprintf(Text, sizeof(Text), "%s %s.",
+        FormatBounded(Text, sizeof(Text), "%s %s.",
                       "Please submit a detailed bugreport including the error code number to", SUPPORT_ADDRESS);
         return Text;
     }

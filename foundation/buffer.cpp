@@ -16,8 +16,9 @@ void CheckRoom(int Position, int Size, int Count, const char* ConditionText, con
     CHECK_AS(Position >= 0, "Position>=0", Position);
     const long long Rest = static_cast<long long>(Size) - Count;
     if (Position <= Rest) return;
-    if (SecondIsSize) throw TMyException(__FILE__, __LINE__, "assertion failed", "Position", Position, SecondName,
-                                         Size, std::string(ConditionText));
+    if (SecondIsSize)
+        throw TMyException(__FILE__, __LINE__, "assertion failed", "Position", Position, SecondName, Size,
+                           std::string(ConditionText));
     throw TMyException(__FILE__, __LINE__, "assertion failed", "Position", Position, SecondName, Rest,
                        std::string(ConditionText));
 }
@@ -163,12 +164,17 @@ std::uint32_t Adler32(const std::uint8_t* data, std::uint32_t length) {
     while (length > 0) {
         std::uint32_t Run = length < ADLER_RUN ? length : ADLER_RUN;
         length -= Run;
-        // Sixteen at a time leaves the compiler a loop it can keep in registers.
+        // Over sixteen bytes b grows by 16 a plus each byte weighted by how many sums it enters; written so,
+        // the two sums have no chain from byte to byte and the compiler can vectorise them.
         for (; Run >= 16; Run -= 16, data += 16) {
+            std::uint32_t Sum = 0;
+            std::uint32_t Weighted = 0;
             for (int i = 0; i < 16; ++i) {
-                a += data[i];
-                b += a;
+                Sum += data[i];
+                Weighted += (16 - i) * data[i];
             }
+            b += 16 * a + Weighted;
+            a += Sum;
         }
         for (; Run > 0; --Run) {
             a += *data++;
@@ -181,6 +187,8 @@ std::uint32_t Adler32(const std::uint8_t* data, std::uint32_t length) {
 }
 
 void WipeMemory(void* Memory, std::size_t Length) {
-    auto* volatile Bytes = static_cast<volatile std::uint8_t*>(Memory);
-    for (std::size_t i = 0; i < Length; ++i) Bytes[i] = 0;
+    if (Memory == nullptr || Length == 0) return;
+    std::memset(Memory, 0, Length);
+    // The barrier makes the zeros observable, so the compiler cannot drop the store as dead.
+    asm volatile("" : : "r"(Memory) : "memory");
 }

@@ -8,9 +8,9 @@
 // outside the block.
 class TReadBuffer {
 public:
-    TReadBuffer(const std::uint8_t* data, int Size);    // the block must outlive the reader
+    TReadBuffer(const std::uint8_t* data, int Size);  // the block must outlive the reader
 
-    void setSize(int NewSize);    // Position stays where it is
+    void setSize(int NewSize);  // Position stays where it is
 
     std::uint8_t readByte();
     std::uint16_t readWord();
@@ -37,12 +37,12 @@ private:
 // Appends to a block of fixed capacity; never grows.
 class TWriteBuffer {
 public:
-    TWriteBuffer(std::uint8_t* data, int Size);    // the block must outlive the writer
+    TWriteBuffer(std::uint8_t* data, int Size);  // the block must outlive the writer
 
     void writeByte(std::uint8_t Value);
     void writeWord(std::uint16_t Value);
     void writeQuad(std::uint32_t Value);
-    void writeString(const char* s);    // 16-bit count and the bytes, no terminator
+    void writeString(const char* s);  // 16-bit count and the bytes, no terminator
     void writeBytes(const std::uint8_t* Buffer, int Count);
 
     std::uint8_t* data() const { return Data; }

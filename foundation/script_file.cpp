@@ -3,33 +3,17 @@
 #include <cstring>
 
 #include "foundation/error.h"
+#include "foundation/text.h"
 #include "platform/files.h"
 
 namespace {
 constexpr int IDENTIFIER_LIMIT = 100;
 constexpr int STRING_LIMIT = 999;  // the last of the 1000 places stays free for the terminator
 constexpr int MESSAGE_SIZE = 290;
-constexpr int NO_BREAK_SPACE = 0xA0;
 
 bool IsDigit(int Character) { return Character >= '0' && Character <= '9'; }
 
-// Latin-1: the German letters with diaeresis and the sharp s count as letters, no other code above 127.
-bool IsLatinLetter(int Character) {
-    return (Character >= 'A' && Character <= 'Z') || (Character >= 'a' && Character <= 'z') || Character == 0xC4 ||
-           Character == 0xD6 || Character == 0xDC || Character == 0xDF || Character == 0xE4 || Character == 0xF6 ||
-           Character == 0xFC;
-}
-
-char LowerLatin(char Character) {
-    const int Code = static_cast<unsigned char>(Character);
-    if ((Code >= 'A' && Code <= 'Z') || (Code >= 0xC0 && Code <= 0xDE)) return static_cast<char>(Code + 32);
-    return Character;
-}
-
-bool IsBlank(int Character) {
-    return Character == ' ' || Character == '\t' || Character == '\v' || Character == '\f' || Character == '\r' ||
-           Character == NO_BREAK_SPACE;
-}
+bool IsLatinLetter(int Character) { return Character != EOF && IsLetter(static_cast<char>(Character)); }
 }  // namespace
 
 TReadScriptFile::~TReadScriptFile() { close(); }
@@ -51,7 +35,7 @@ void TReadScriptFile::close() {
 void TReadScriptFile::error(const char* Text) {
     close();
     char Message[MESSAGE_SIZE];
-    std::snprintf(Message, sizeof(Message), "error in script file '%s' in line %d", Filename.c_str(), Line);
+    FormatBounded(Message, sizeof(Message), "error in script file '%s' in line %d", Filename.c_str(), Line);
     THROW_ERROR(Message, Text != nullptr ? Text : "(unknown)");
 }
 
@@ -79,7 +63,7 @@ void TReadScriptFile::nextToken() {
         }
         if (Character == '\n') {
             ++Line;
-        } else if (IsBlank(Character)) {
+        } else if (IsSpace(static_cast<char>(Character))) {
             continue;
         } else if (Character == '#') {
             int Skipped = 0;
@@ -254,8 +238,7 @@ char TReadScriptFile::readSymbol(char Symbol) {
 
 const char* TReadScriptFile::getIdentifier() {
     if (Token != TOKEN_IDENTIFIER) error("identifier expected");
-    for (char* Character = String; *Character != '\0'; ++Character) *Character = LowerLatin(*Character);
-    return String;
+    return StrToLower(String);
 }
 
 int TReadScriptFile::getNumber() {

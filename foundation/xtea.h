@@ -10,7 +10,7 @@ public:
     TXTEASymmetricKey() = default;
     TXTEASymmetricKey(const TXTEASymmetricKey&) = default;
     TXTEASymmetricKey& operator=(const TXTEASymmetricKey&) = default;
-    ~TXTEASymmetricKey();    // wipes the words
+    ~TXTEASymmetricKey();  // wipes the words
 
     // Takes the four words little-endian from a 16-byte record, the bytes as the login request carries them;
     // a null record leaves the key unchanged.

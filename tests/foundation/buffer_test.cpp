@@ -1,8 +1,9 @@
 #include "foundation/buffer.h"
 
+#include <zlib.h>
+
 #include <random>
 #include <vector>
-#include <zlib.h>
 
 #include "tests/support/support.h"
 

@@ -1,0 +1,452 @@
+#include "world/object_types.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "app/program_error.h"
+#include "foundation/paths.h"
+#include "tests/support/support.h"
+#include "tests/world/dat_bytes.h"
+#include "tools/forge/demo_types.h"
+#include "world/frame_time.h"
+#include "world/object.h"
+
+namespace {
+
+const std::string DEMO_DATA_FILE = std::string(OLVEK_DATA_DIR) + "/Olvek.dat";
+
+class ObjectTypesTest : public ::testing::Test {
+protected:
+    void TearDown() override { FreeObjectTypes(); }
+
+    void load(const TDatBytes& Bytes) {
+        const std::string Path = Folder.file("types.dat");
+        Bytes.save(Path);
+        LoadObjectTypes(Path.c_str());
+    }
+
+    // Whatever the load throws: 0 for none, the fatal code, or -1 for a TMyException.
+    int loadFailure(const TDatBytes& Bytes) {
+        try {
+            load(Bytes);
+        } catch (PROGRAM_ERROR Code) {
+            return Code;
+        } catch (const TMyException& Error) {
+            Message = Error.getMessage();
+            return -1;
+        }
+        return 0;
+    }
+
+    TTemporaryFolder Folder;
+    std::string Message;
+};
+
+std::pair<int, int> Pattern(void (*Rule)(const TObject&, int&, int&), const TObject& Obj) {
+    int X = 0, Y = 0;
+    Rule(Obj, X, Y);
+    return {X, Y};
+}
+
+}  // namespace
+
+TEST_F(ObjectTypesTest, DemoDataFileAnswersTheQueries) {
+    LoadObjectTypes(DEMO_DATA_FILE.c_str());
+    EXPECT_EQ(ObjectTypeFileSignature, DEMO_DAT_SIGNATURE);
+
+    for (int Ground : std::initializer_list<int>{DEMO_GRASS, DEMO_STONE_FLOOR, DEMO_WATER, DEMO_SAND}) {
+        SCOPED_TRACE(Ground);
+        EXPECT_GT(GetBankWaypoints(Ground), 0);
+        EXPECT_GE(GetObjectAutomapColour(Ground), 0);
+    }
+    ASSERT_TRUE(GetObjectAnimation(DEMO_WATER));
+    EXPECT_TRUE(GetObjectAnimation(DEMO_WATER)->isSynchronous());
+    EXPECT_FALSE(GetObjectAnimation(DEMO_GRASS));
+    EXPECT_TRUE(GetObjectFlag(DEMO_COPPER_COIN, CUMULATIVE));
+    EXPECT_TRUE(GetObjectFlag(DEMO_FLASK, LIQUIDCONTAINER));
+    EXPECT_TRUE(GetObjectFlag(DEMO_PUDDLE, LIQUIDPOOL));
+    EXPECT_TRUE(GetObjectFlag(DEMO_LETTER, WRITE));
+    EXPECT_TRUE(GetObjectFlag(DEMO_BOOK, WRITEONCE));
+    EXPECT_EQ(GetObjectWidth(DEMO_OAK), 2);
+    EXPECT_EQ(GetObjectExactSize(DEMO_OAK), 64);
+    EXPECT_EQ(GetObjectHeight(DEMO_LAMP_POST), 2);
+    EXPECT_EQ(GetObjectElevation(DEMO_TABLE), 8);
+    EXPECT_GT(GetObjectLightBrightness(DEMO_TORCH), 0);
+    EXPECT_FALSE(GetObjectAnimation(DEMO_TORCH)->isSynchronous());
+    EXPECT_EQ(Pattern(GetHangPattern,
+                      [] {
+                          TObject Torch(DEMO_WALL_TORCH);
+                          Torch.HookState = 20;
+                          return Torch;
+                      }()),
+              std::make_pair(3, 1));
+    EXPECT_EQ(Pattern(GetCumulativePattern, TObject(DEMO_GOLD_COIN, 100)), std::make_pair(4, 2));
+
+    EXPECT_EQ(GetOutfitAddonMask(DEMO_OUTFIT_CITIZEN), 3);
+    EXPECT_EQ(GetOutfitAddonMask(DEMO_OUTFIT_WANDERER), 1);
+    EXPECT_EQ(GetOutfitAddonMask(DEMO_OUTFIT_MOLE), 0);
+    EXPECT_EQ(GetOutfitFrameGroupIDs(DEMO_OUTFIT_SLIME), (std::vector<int>{0, 1}));
+    EXPECT_EQ(GetOutfitExactSize(DEMO_OUTFIT_OGRE), 64);
+    EXPECT_GT(GetOutfitLightBrightness(DEMO_OUTFIT_WISP), 0);
+    EXPECT_GT(GetEffectLightBrightness(DEMO_EFFECT_FIRE), 0);
+    EXPECT_TRUE(GetMissileLightFlag(DEMO_MISSILE_FIREBALL));
+
+    // Every direction of flight has a picture of its own.
+    std::set<std::uint32_t> Flight;
+    for (int Direction = 0; Direction < 8; ++Direction)
+        Flight.insert(GetMissileSpriteID(DEMO_MISSILE_ARROW, 1, 1, 1, Direction));
+    EXPECT_EQ(Flight.size(), 8u);
+    EXPECT_NE(GetOutfitSpriteID(DEMO_OUTFIT_CITIZEN, 1, 1, 1, 2, 3, 3, 1, 4), 0u);
+
+    // Sorted by name; only items that are traded as themselves.
+    const std::vector<int> Market = GetMarketObjectList();
+    EXPECT_NE(std::find(Market.begin(), Market.end(), DEMO_BACKPACK), Market.end());
+    EXPECT_EQ(std::find(Market.begin(), Market.end(), DEMO_GRASS), Market.end());
+    EXPECT_TRUE(std::is_sorted(Market.begin(), Market.end(), [](int Left, int Right) {
+        return strcasecmp(GetObjectTypeEntry(Left).Name, GetObjectTypeEntry(Right).Name) < 0;
+    }));
+}
+
+TEST_F(ObjectTypesTest, CreaturePseudoTypeHasOnlyItsFlag) {
+    load(TDatBytes().header(100).plain().plainRest());
+    for (int Flag = 0; Flag < 255; ++Flag) EXPECT_EQ(GetObjectFlag(CREATURE, Flag), Flag == 15) << Flag;
+    for (int Type : std::initializer_list<int>{EMPTY_ITEM, UNKNOWNCREATURE, OUTDATEDCREATURE, 101}) {
+        SCOPED_TRACE(Type);
+        const std::string Failure = FailureMessage([&] { GetObjectFlag(Type, 1); });
+        EXPECT_THAT(Failure, ::testing::HasSubstr("(Type = " + std::to_string(Type) +
+                                                  ") (ObjectProperties->high() = 100), reason:\n"
+                                                  "In(Type,ObjectProperties->low(),ObjectProperties->high())"));
+    }
+}
+
+TEST_F(ObjectTypesTest, ReadsFlagParametersAndFrameGroups) {
+    TDatBytes Bytes;
+    Bytes.header(103);
+    // 100: every flag with parameters, two that nothing tests, and a word that is read and dropped.
+    Bytes.byte(28).byte(200).byte(BANK).word(150).byte(LIGHT).word(7).word(206).byte(25).word(3).word(4);
+    Bytes.byte(HEIGHT).word(8).byte(AUTOMAP).word(24).byte(LENSHELP).word(1002).byte(33).word(6).byte(35).word(9);
+    Bytes.byte(WRITE).word(300).byte(255).group(1, 1, 1, 1, 1, 1, 1).quad(500);
+    // 101: 2 x 2 with four pattern columns, sprites 1000 ...
+    Bytes.byte(255).group(2, 2, 1, 4, 1, 1, 1).sprites(16, 1000);
+    // 102: 2 x 1, animated per instance from phase 1.
+    Bytes.byte(255).group(2, 1, 1, 1, 1, 1, 3).animation(ANIMATION_ASYNCHRON, 0, 0, {{10, 10}, {20, 20}, {30, 30}});
+    Bytes.sprites(6, 2000);
+    // 103: a market record.
+    Bytes.byte(34).word(4).word(103).word(101).word(5).byte('r').byte('o').byte('p').byte('e').byte('s').word(3);
+    Bytes.word(20).byte(255).group(1, 1, 1, 1, 1, 1, 1).quad(1);
+    Bytes.plainRest();
+    Bytes.byte(1).byte(2).byte(3);  // after the last missile: not read
+    load(Bytes);
+
+    EXPECT_TRUE(GetObjectFlag(100, 28));
+    EXPECT_TRUE(GetObjectFlag(100, 200));
+    EXPECT_FALSE(GetObjectFlag(100, 27));
+    EXPECT_EQ(GetBankWaypoints(100), 150);
+    EXPECT_EQ(GetObjectLightBrightness(100), 7);
+    EXPECT_EQ(GetObjectLightColour(100), 206);
+    EXPECT_EQ(GetObjectDisplacementX(100), 3);
+    EXPECT_EQ(GetObjectDisplacementY(100), 4);
+    EXPECT_EQ(GetObjectElevation(100), 8);
+    EXPECT_EQ(GetObjectAutomapColour(100), 24);
+    EXPECT_EQ(GetObjectLensHelp(100), 1002);
+    EXPECT_EQ(GetObjectEquipmentSlot(100), 6);
+    EXPECT_EQ(GetObjectTypeEntry(100).MaxTextLength, 300);
+    EXPECT_STREQ(GetObjectTypeEntry(100).Name, "unknown");
+    EXPECT_EQ(GetMarketCategory(100), 21);
+    EXPECT_EQ(GetObjectExactSize(100), 32);
+    EXPECT_EQ(GetObjectSpriteID(100, 1, 1, 1, 1, 1, 1, 1), 500u);
+    EXPECT_FALSE(GetObjectAnimation(100));
+
+    EXPECT_EQ(GetObjectExactSize(101), 64);
+    EXPECT_EQ(GetObjectSpriteID(101, 2, 1, 1, 3, 1, 1, 1), 1009u);
+    EXPECT_EQ(GetObjectSpriteID(101, 2, 2, 1, 4, 1, 1, 1), 1015u);
+    EXPECT_EQ(GetObjectExactSize(102), 64);
+    EXPECT_EQ(GetObjectPhases(102), 3);
+    ASSERT_TRUE(GetObjectAnimation(102));
+    EXPECT_EQ(GetObjectAnimation(102)->getPhase(), 1);
+    EXPECT_EQ(GetObjectSpriteID(102, 2, 1, 1, 1, 1, 1, 3), 2005u);
+
+    EXPECT_STREQ(GetObjectTypeEntry(103).Name, "ropes");
+    EXPECT_EQ(GetMarketCategory(103), 4);
+    EXPECT_EQ(GetMarketTradeAs(103), 103);
+    EXPECT_EQ(GetMarketShowAs(103), 101);
+    EXPECT_EQ(GetMarketProfessions(103), 3);
+    EXPECT_EQ(GetMarketMinimumLevel(103), 20);
+    EXPECT_EQ(GetMarketObjectList(), (std::vector<int>{103}));
+}
+
+TEST_F(ObjectTypesTest, ParameterQueriesNeedTheirFlag) {
+    load(TDatBytes().header(100).plain().plainRest());
+    EXPECT_FAILS_WITH(GetBankWaypoints(100), "GetEntryFlag(Entry,BANK)");
+    EXPECT_FAILS_WITH(GetObjectLightColour(100), "GetEntryFlag(Entry,LIGHT)");
+    EXPECT_FAILS_WITH(GetObjectElevation(100), "GetEntryFlag(Entry,HEIGHT)");
+    EXPECT_FAILS_WITH(GetObjectAutomapColour(100), "GetEntryFlag(Entry,AUTOMAP)");
+    EXPECT_FAILS_WITH(GetObjectLensHelp(100), "GetEntryFlag(Entry,LENSHELP)");
+    EXPECT_FAILS_WITH(GetOutfitLightBrightness(1), "GetEntryFlag(Entry,LIGHT)");
+    EXPECT_EQ(GetObjectDisplacementX(100), 0);
+    EXPECT_FAILS_WITH(GetObjectWidth(101), "index out of range (");
+    EXPECT_FAILS_WITH(GetOutfitWidth(2, 0), "index out of range (");
+}
+
+TEST_F(ObjectTypesTest, SpriteIndexChecksInOrder) {
+    load(TDatBytes().header(100).byte(255).group(2, 2, 1, 4, 1, 1, 1).sprites(16, 1).plainRest());
+    struct {
+        int X, Y, Layer, PatternX, PatternY, PatternZ, Phase;
+        const char* Expected;
+    } Cases[] = {
+        {3, 9, 9, 9, 9, 9, 9, "(X = 3) (FrameGroup.Width = 2), reason:\nIn(X, 1, FrameGroup.Width)"},
+        {1, 0, 1, 1, 1, 1, 1, "(Y = 0) (FrameGroup.Height = 2), reason:\nIn(Y, 1, FrameGroup.Height)"},
+        {1, 1, 2, 1, 1, 1, 1, "(Layer = 2) (FrameGroup.Layers = 1), reason:\nIn(Layer, 1, FrameGroup.Layers)"},
+        {1, 1, 1, 5, 1, 1, 1,
+         "(PatternX = 5) (FrameGroup.PatternWidth = 4), reason:\nIn(PatternX, 1, FrameGroup.PatternWidth)"},
+        {1, 1, 1, 1, 2, 1, 1,
+         "(PatternY = 2) (FrameGroup.PatternHeight = 1), reason:\nIn(PatternY, 1, FrameGroup.PatternHeight)"},
+        {1, 1, 1, 1, 1, 0, 1,
+         "(PatternZ = 0) (FrameGroup.PatternDepth = 1), reason:\nIn(PatternZ, 1, FrameGroup.PatternDepth)"},
+        {1, 1, 1, 1, 1, 1, 2, "(Phase = 2) (FrameGroup.Phases = 1), reason:\nIn(Phase, 1, FrameGroup.Phases)"},
+    };
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(Case.Expected);
+        const std::string Failure = FailureMessage([&] {
+            GetObjectSpriteID(100, Case.X, Case.Y, Case.Layer, Case.PatternX, Case.PatternY, Case.PatternZ, Case.Phase);
+        });
+        EXPECT_THAT(Failure, ::testing::HasSubstr("(Type = 100), reason:"));
+        EXPECT_THAT(Failure, ::testing::HasSubstr(Case.Expected));
+    }
+    // A group the outfit lacks has no sizes.
+    EXPECT_FAILS_WITH(GetOutfitSpriteID(1, 5, 1, 1, 1, 0, 1, 1, 1), "In(X, 1, FrameGroup.Width)");
+    EXPECT_EQ(GetOutfitWidth(1, 5), 0);
+    EXPECT_FALSE(GetOutfitAnimation(1, 5));
+}
+
+TEST_F(ObjectTypesTest, EffectAndMissileSprites) {
+    TDatBytes Bytes;
+    Bytes.header(100).plain().plainOutfit();
+    Bytes.byte(255).group(1, 1, 1, 1, 1, 1, 1).quad(70);
+    Bytes.byte(255).group(1, 1, 1, 3, 3, 1, 1).sprites(9, 1);
+    load(Bytes);
+    for (int PatternZ : {0, 1, 5}) EXPECT_EQ(GetEffectSpriteID(1, 1, 1, 1, 1, 1, PatternZ, 1), 70u);
+    // Sprite k + 1 is at pattern column k mod 3 + 1, row k div 3 + 1.
+    const std::uint32_t Expected[] = {2, 3, 6, 9, 8, 7, 4, 1};
+    for (int Direction = 0; Direction < 8; ++Direction) {
+        EXPECT_EQ(GetMissileSpriteID(1, 1, 1, 1, Direction), Expected[Direction]) << Direction;
+    }
+    EXPECT_FAILS_WITH(GetMissileSpriteID(1, 1, 1, 1, 8), "(Direction = 8), reason:\nIn(Direction,0,7)");
+    EXPECT_FALSE(GetMissileLightFlag(1));
+}
+
+TEST_F(ObjectTypesTest, OutfitWithOnlyAMovingGroupAlsoStands) {
+    TDatBytes Bytes;
+    Bytes.header(100, 2).plain();
+    // 1: group 1 alone, animated.
+    Bytes.byte(255)
+        .byte(1)
+        .byte(1)
+        .group(1, 1, 2, 4, 2, 1, 2)
+        .animation(ANIMATION_ASYNCHRON, 0, 0, {{50, 50}, {50, 50}});
+    Bytes.sprites(32, 100);
+    // 2: group 1 first, then its own group 0.
+    Bytes.byte(255).byte(2).byte(1).group(1, 1, 1, 4, 1, 1, 1).sprites(4, 200);
+    Bytes.byte(0).group(2, 2, 1, 4, 1, 1, 1).sprites(16, 300);
+    Bytes.plain().plain();
+    load(Bytes);
+
+    EXPECT_EQ(GetOutfitFrameGroupIDs(1), (std::vector<int>{0, 1}));
+    EXPECT_EQ(GetOutfitLayers(1, 0), 2);
+    EXPECT_EQ(GetOutfitPatternHeight(1, 0), 2);
+    EXPECT_EQ(GetOutfitAddonMask(1), 1);
+    EXPECT_EQ(GetOutfitSpriteID(1, 0, 1, 1, 2, 3, 2, 1, 2), GetOutfitSpriteID(1, 1, 1, 1, 2, 3, 2, 1, 2));
+    ASSERT_TRUE(GetOutfitAnimation(1, 0));
+    EXPECT_NE(GetOutfitAnimation(1, 0).get(), GetOutfitAnimation(1, 1).get());
+
+    EXPECT_EQ(GetOutfitWidth(2, 0), 2);
+    EXPECT_EQ(GetOutfitExactSize(2), 64);
+    EXPECT_EQ(GetOutfitSpriteID(2, 0, 1, 1, 1, 0, 1, 1, 1), 300u);
+    EXPECT_EQ(GetOutfitSpriteID(2, 1, 1, 1, 1, 3, 1, 1, 1), 203u);
+}
+
+TEST_F(ObjectTypesTest, AnimationBlockStartPhases) {
+    auto File = [](int StartByte) {
+        return TDatBytes()
+            .header(100)
+            .byte(255)
+            .group(1, 1, 1, 1, 1, 1, 3)
+            .animation(ANIMATION_ASYNCHRON, 0, StartByte, {{10, 10}, {10, 10}, {10, 10}})
+            .sprites(3, 1)
+            .plainRest();
+    };
+    load(File(0));
+    EXPECT_EQ(GetObjectAnimation(100)->getPhase(), 1);
+    load(File(2));
+    EXPECT_EQ(GetObjectAnimation(100)->getPhase(), 3);
+    load(File(255));
+    EXPECT_TRUE(In(GetObjectAnimation(100)->getPhase(), 1, 3));
+    EXPECT_EQ(loadFailure(File(254)), -1);
+    EXPECT_THAT(Message,
+                ::testing::HasSubstr("(StartPhase = -1) (PhaseCount = 3), reason:\nIn(StartPhase, 0, PhaseCount)"));
+    EXPECT_EQ(loadFailure(File(3)), -1);
+}
+
+TEST_F(ObjectTypesTest, RefusesBrokenFiles) {
+    auto Animated = [](int Type, std::pair<int, int> Second) {
+        return TDatBytes()
+            .header(100)
+            .byte(255)
+            .group(1, 1, 1, 1, 1, 1, 2)
+            .animation(Type, 0, 0, {{10, 10}, Second})
+            .sprites(2, 1)
+            .plainRest();
+    };
+    auto Named = [](int Length) {
+        TDatBytes Bytes;
+        Bytes.header(100).byte(34).word(1).word(100).word(0).word(Length);
+        for (int i = 0; i < Length; ++i) Bytes.byte('n');
+        return Bytes.word(0).word(0).byte(255).group(1, 1, 1, 1, 1, 1, 1).quad(1).plainRest();
+    };
+    auto Patterns = [](int Columns, int Rows) {
+        TDatBytes Bytes;
+        Bytes.header(100).byte(255).group(1, 1, 1, Columns, Rows, 1, 1);
+        return Bytes.sprites(Columns * Rows <= 16384 ? Columns * Rows : 0, 1).plainRest();
+    };
+    TDatBytes Whole = TDatBytes().header(100).plain().plainRest();
+    TDatBytes Cut = Whole;
+    Cut.Bytes.pop_back();
+    struct {
+        const char* Name;
+        TDatBytes Bytes;
+        int Expected;  // 0 loads, a fatal code, or -1 for a TMyException
+        const char* Text;
+    } Cases[] = {
+        {"whole", Whole, 0, ""},
+        {"cut by one byte", Cut, -1, "out of data"},
+        {"phase shorter at most than at least", Animated(ANIMATION_ASYNCHRON, {20, 10}), -1,
+         "PhaseDuration.first <= PhaseDuration.second"},
+        {"animation type 2", Animated(2, {10, 10}), -1,
+         "(AnimationType = 2), reason:\nAnimationType == ANIMATION_ASYNCHRON || AnimationType == ANIMATION_SYNCHRON"},
+        {"market name of 29", Named(29), 0, ""},
+        {"market name of 30", Named(30), FATAL_DAT_FILE_BROKEN, ""},
+        {"16384 sprites", Patterns(128, 128), 0, ""},
+        {"more than 16384 sprites", Patterns(255, 255), FATAL_DAT_FILE_BROKEN, ""},
+        {"no outfits", TDatBytes().header(100, 0).plain().plain().plain(), -1, "d>0"},
+        {"no item type", TDatBytes().header(99).plainRest(), -1, "d>0"},
+    };
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Message.clear();
+        EXPECT_EQ(loadFailure(Case.Bytes), Case.Expected);
+        EXPECT_THAT(Message, ::testing::HasSubstr(Case.Text));
+    }
+    EXPECT_FAILS_WITH(LoadObjectTypes(nullptr), "FileName!=NULL");
+    EXPECT_FAILS_WITH(LoadObjectTypes(Folder.file("none.dat").c_str()), "failed to open file");
+}
+
+TEST_F(ObjectTypesTest, MarketListSortsByNameIgnoringCase) {
+    auto Sold = [](TDatBytes& Bytes, int TradeAs, const std::string& Name) {
+        Bytes.byte(34).word(1).word(TradeAs).word(0).word(static_cast<int>(Name.size()));
+        for (char Character : Name) Bytes.byte(Character);
+        Bytes.word(0).word(0).byte(255).group(1, 1, 1, 1, 1, 1, 1).quad(1);
+    };
+    TDatBytes Bytes;
+    Bytes.header(106);
+    Sold(Bytes, 100, "beta");
+    Sold(Bytes, 101, "alpha");
+    Sold(Bytes, 102, "Alpha");
+    Sold(Bytes, 103, "alphabet");
+    Sold(Bytes, 100, "aaa");        // traded as another type
+    Sold(Bytes, 105, "\xE9t\xE9");  // above every ASCII letter
+    Bytes.plain();
+    load(Bytes.plainRest());
+    EXPECT_EQ(GetMarketObjectList(), (std::vector<int>{101, 102, 103, 100, 105}));
+    FreeObjectTypes();
+    EXPECT_TRUE(GetMarketObjectList().empty());
+}
+
+TEST_F(ObjectTypesTest, PatternsForCountLiquidAndHook) {
+    TDatBytes Bytes;
+    Bytes.header(106);
+    Bytes.byte(CUMULATIVE).byte(255).group(1, 1, 1, 4, 2, 1, 1).sprites(8, 1);       // 100
+    Bytes.byte(CUMULATIVE).byte(255).group(1, 1, 1, 3, 1, 1, 1).sprites(3, 1);       // 101
+    Bytes.byte(LIQUIDCONTAINER).byte(255).group(1, 1, 1, 4, 2, 1, 1).sprites(8, 1);  // 102
+    Bytes.byte(HANG).byte(255).group(1, 1, 1, 2, 1, 1, 1).sprites(2, 1);             // 103
+    Bytes.byte(HANG).byte(255).group(1, 1, 1, 3, 1, 1, 1).sprites(3, 1);             // 104
+    // 105: pattern sizes of 0, which the format allows.
+    Bytes.byte(CUMULATIVE).byte(LIQUIDPOOL).byte(HANG).byte(255).group(1, 1, 1, 0, 0, 1, 1);
+    Bytes.plain();  // 106
+    load(Bytes.plainRest());
+
+    struct {
+        int Count;
+        std::pair<int, int> Wide, Narrow;
+    } Counts[] = {{0, {1, 1}, {1, 1}},   {1, {1, 1}, {1, 1}},  {2, {2, 1}, {2, 1}},  {3, {3, 1}, {3, 1}},
+                  {4, {4, 1}, {1, 1}},   {5, {1, 2}, {1, 1}},  {9, {1, 2}, {1, 1}},  {10, {2, 2}, {2, 1}},
+                  {24, {2, 2}, {2, 1}},  {25, {3, 2}, {3, 1}}, {49, {3, 2}, {3, 1}}, {50, {4, 2}, {1, 1}},
+                  {100, {4, 2}, {1, 1}}, {-5, {1, 1}, {1, 1}}};
+    for (auto& Case : Counts) {
+        SCOPED_TRACE(Case.Count);
+        EXPECT_EQ(Pattern(GetCumulativePattern, TObject(100, Case.Count)), Case.Wide);
+        EXPECT_EQ(Pattern(GetCumulativePattern, TObject(101, Case.Count)), Case.Narrow);
+    }
+    EXPECT_EQ(Pattern(GetLiquidPattern, TObject(102, 2)), std::make_pair(4, 2));
+    EXPECT_EQ(Pattern(GetLiquidPattern, TObject(102, 18)), std::make_pair(2, 1));
+    EXPECT_EQ(Pattern(GetLiquidPattern, TObject(102, 0)), std::make_pair(1, 1));
+    EXPECT_EQ(GetLiquidColour(17), 3);
+    EXPECT_EQ(GetLiquidColour(-1), 1);
+
+    struct {
+        int Type, HookState, PatternX;
+    } Hooks[] = {{103, 19, 2}, {103, 20, 1}, {104, 20, 3}, {104, 19, 2}, {104, 0, 1}};
+    for (auto& Case : Hooks) {
+        TObject Hanging(Case.Type);
+        Hanging.HookState = Case.HookState;
+        EXPECT_EQ(Pattern(GetHangPattern, Hanging), std::make_pair(Case.PatternX, 1))
+            << Case.Type << " " << Case.HookState;
+    }
+
+    for (auto Rule : {GetCumulativePattern, GetLiquidPattern, GetHangPattern}) {
+        EXPECT_EQ(Pattern(Rule, TObject(105, 7)), std::make_pair(1, 1));
+    }
+
+    EXPECT_FAILS_WITH(Pattern(GetCumulativePattern, TObject(106, 3)), "GetObjectFlag(Obj,CUMULATIVE)");
+    EXPECT_FAILS_WITH(Pattern(GetLiquidPattern, TObject(106, 3)),
+                      "GetObjectFlag(Obj,LIQUIDPOOL) || GetObjectFlag(Obj,LIQUIDCONTAINER)");
+    EXPECT_FAILS_WITH(Pattern(GetHangPattern, TObject(106)), "GetObjectFlag(Obj,HANG)");
+}
+
+TEST_F(ObjectTypesTest, FreeingKeepsTheSignature) {
+    load(TDatBytes().header(100, 1, 1, 1, 0xCAFE).plain().plainRest());
+    FreeObjectTypes();
+    EXPECT_EQ(ObjectTypeFileSignature, 0xCAFEu);
+    EXPECT_FAILS_WITH(GetObjectWidth(100), "object types loaded");
+    FreeObjectTypes();
+}
+
+// The data file of the program folder, as the program meets it at start.
+TEST_F(ObjectTypesTest, DataFileOfTheProgramFolder) {
+    const std::filesystem::path Started = std::filesystem::current_path();
+    std::filesystem::current_path(Folder.path());
+    InitPaths("");
+    const std::string Path = GetFilePath(FILE_OBJECT_TYPES, false);
+    EXPECT_EQ(FatalCode([] { LoadObjectTypeFile(); }), FATAL_DAT_FILE_MISSING);
+    EXPECT_STREQ(GetProgramErrorText(FATAL_DAT_FILE_MISSING), ("Cannot find file '" + Path + "'.").c_str());
+
+    std::ifstream Demo(DEMO_DATA_FILE, std::ios::binary);
+    TDatBytes Bytes;
+    Bytes.Bytes.assign(std::istreambuf_iterator<char>(Demo), {});
+    Bytes.Bytes.pop_back();
+    Bytes.save(Path);
+    EXPECT_EQ(FatalCode([] { LoadObjectTypeFile(); }), FATAL_DAT_FILE_BROKEN);
+    EXPECT_STREQ(GetProgramErrorText(FATAL_DAT_FILE_BROKEN), ("Cannot open file '" + Path + "'.").c_str());
+
+    std::filesystem::copy_file(DEMO_DATA_FILE, Path, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(FatalCode([] { InitObjectTypes(); }), 0);
+    EXPECT_TRUE(GetObjectFlag(DEMO_BACKPACK, 4));
+    ExitObjectTypes();
+    EXPECT_FAILS_WITH(GetObjectFlag(DEMO_BACKPACK, 4), "object types loaded");
+    std::filesystem::current_path(Started);
+}

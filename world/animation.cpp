@@ -1,0 +1,201 @@
+#include "world/animation.h"
+
+#include <cstdlib>
+
+#include "foundation/error.h"
+#include "foundation/numeric.h"
+#include "world/frame_time.h"
+
+namespace {
+
+// The standard generator's range everywhere: glibc's rand() would give 31 bits.
+int RandomNumber() { return std::rand() & 0x7FFF; }
+
+int RandomPhase(std::uint32_t PhaseCount) { return static_cast<int>(RandomNumber() % PhaseCount) + 1; }
+
+// A walk cycle lasts from this long at steps of 100 ms and less to WALK_CYCLE_LONGEST at steps of 550 ms and more.
+constexpr int WALK_CYCLE_SHORTEST = 280;
+constexpr int WALK_CYCLE_LONGEST = 720;
+constexpr int STEP_FASTEST = 100;
+constexpr int STEP_SLOWEST = 550;
+
+}  // namespace
+
+int TPingPongFrameStrategy::getNextPhase(int PhaseCount, int Phase) {
+    const int Step = m_Backward != 0 ? -1 : 1;
+    if (In(Phase + Step, 1, PhaseCount)) return Phase + Step;
+    m_Backward = m_Backward != 0 ? 0 : 1;
+    return Phase - Step;
+}
+
+std::unique_ptr<TNextFrameStrategy> TPingPongFrameStrategy::clone() const {
+    return std::make_unique<TPingPongFrameStrategy>(*this);
+}
+
+int TLoopFrameStrategy::getNextPhase(int PhaseCount, int Phase) {
+    if (Phase + 1 <= PhaseCount) return Phase + 1;
+    if (m_LoopCount != 0 && m_LoopsDone >= m_LoopCount - 1) return Phase;
+    m_LoopsDone += 1;
+    return 1;
+}
+
+std::unique_ptr<TNextFrameStrategy> TLoopFrameStrategy::clone() const {
+    return std::make_unique<TLoopFrameStrategy>(*this);
+}
+
+TAnimation::TAnimation(std::uint32_t PhaseCount, int StartPhase, int LoopCount, int AnimationType,
+                       const std::vector<TPhaseDuration>& FrameDurations) try {
+    CHECK(FrameDurations.size() == PhaseCount, FrameDurations.size(), PhaseCount);
+    CHECK_AS(In(StartPhase, 0, static_cast<std::int64_t>(PhaseCount)), "In(StartPhase, 0, PhaseCount)", StartPhase,
+             PhaseCount);
+    // Refused here rather than when the phase is first timed, which may be long after loading, while drawing.
+    for (const TPhaseDuration& PhaseDuration : FrameDurations) {
+        CHECK(PhaseDuration.first <= PhaseDuration.second, PhaseDuration.first, PhaseDuration.second);
+    }
+    m_PhaseCount = PhaseCount;
+    m_StartPhase = StartPhase;
+    m_LastUpdate = CurrentFrameTime;
+    m_FrameDurations = FrameDurations;
+    if (LoopCount < 0) {
+        m_NextFrameStrategy = std::make_unique<TPingPongFrameStrategy>();
+    } else {
+        m_NextFrameStrategy = std::make_unique<TLoopFrameStrategy>(LoopCount);
+    }
+    m_Synchronous = AnimationType;
+    start();
+}
+PASS_ON(PhaseCount, StartPhase)
+
+TAnimation::TAnimation(const TAnimation& Other) try {
+    CHECK(Other.m_NextFrameStrategy.get() != 0);
+    m_PhaseCount = Other.m_PhaseCount;
+    m_StartPhase = Other.m_StartPhase;
+    m_Finished = Other.m_Finished;
+    m_FrameDurations = Other.m_FrameDurations;
+    m_Synchronous = Other.m_Synchronous;
+    m_NextFrameStrategy = Other.m_NextFrameStrategy->clone();
+    start();
+    m_LastUpdate = m_Synchronous == ANIMATION_SYNCHRON ? Other.m_LastUpdate : CurrentFrameTime;
+}
+PASS_ON()
+
+void TAnimation::start() {
+    if (m_Synchronous == ANIMATION_SYNCHRON) {
+        synchronize(CurrentFrameTime);
+        return;
+    }
+    m_Phase = m_StartPhase > 0 ? m_StartPhase : RandomPhase(m_PhaseCount);
+    m_Finished = 0;
+    m_Remaining = getPhaseDuration(m_Phase, 0);
+}
+
+void TAnimation::setPhase(int Phase) try {
+    if (m_Synchronous == ANIMATION_SYNCHRON) {
+        synchronize(CurrentFrameTime);
+        return;
+    }
+    constexpr int FIRST_PHASE = 255;
+    constexpr int RANDOM_PHASE = 254;
+    if (Phase == FIRST_PHASE) {
+        m_Phase = 1;
+    } else if (Phase == RANDOM_PHASE) {
+        m_Phase = RandomPhase(m_PhaseCount);
+    } else if (!In(Phase, 1, static_cast<std::int64_t>(m_PhaseCount))) {
+        m_Phase = m_StartPhase > 0 ? m_StartPhase : RandomPhase(m_PhaseCount);
+    } else {
+        m_Phase = Phase;
+    }
+    m_Finished = 0;
+    m_Remaining = getPhaseDuration(m_Phase, 0);
+}
+PASS_ON(Phase)
+
+void TAnimation::update(int Now, int StepDuration) try {
+    if (Now <= m_LastUpdate || m_Finished != 0) return;
+    const std::int64_t Elapsed = static_cast<std::int64_t>(Now) - m_LastUpdate;
+    if (Elapsed < m_Remaining) {
+        m_Remaining -= static_cast<std::uint32_t>(Elapsed);
+        m_LastUpdate = Now;
+        return;
+    }
+    const int Next = m_NextFrameStrategy->getNextPhase(static_cast<int>(m_PhaseCount), m_Phase);
+    if (Next == m_Phase) {
+        m_Finished = 1;
+        m_LastUpdate = Now;
+        return;
+    }
+    // The old phase's overshoot is taken from the new one.
+    const std::int64_t Remaining = static_cast<std::int64_t>(getPhaseDuration(Next, StepDuration)) +
+                                   (static_cast<std::int64_t>(m_Remaining) - Elapsed);
+    if (Remaining < 0 && m_Synchronous == ANIMATION_SYNCHRON) {
+        synchronize(Now);
+        return;
+    }
+    m_Phase = Next;
+    m_Remaining = Remaining > 0 ? static_cast<std::uint32_t>(Remaining) : 0;
+    m_LastUpdate = Now;
+}
+PASS_ON(Now, StepDuration)
+
+void TAnimation::reset() try {
+    start();
+    m_Finished = 0;
+    m_NextFrameStrategy->reset();
+}
+PASS_ON()
+
+std::uint32_t TAnimation::getPhaseDuration(int Phase, int StepDuration) const try {
+    CHECK_AS(Phase > 0 && static_cast<std::uint32_t>(Phase) <= m_PhaseCount, "Phase > 0 && Phase <= m_PhaseCount",
+             Phase, m_PhaseCount);
+    CHECK_AS(static_cast<std::size_t>(Phase) <= m_FrameDurations.size(), "Phase <= m_FrameDurations.size()", Phase,
+             m_FrameDurations.size());
+    if (StepDuration == 0) {
+        const TPhaseDuration& PhaseDuration = m_FrameDurations[Phase - 1];
+        CHECK(PhaseDuration.first <= PhaseDuration.second, PhaseDuration.first, PhaseDuration.second);
+        if (PhaseDuration.first == PhaseDuration.second) return PhaseDuration.first;
+        return PhaseDuration.first + 1 + RandomNumber() % (PhaseDuration.second - PhaseDuration.first);
+    }
+    int Step = StepDuration;
+    Clamp(Step, STEP_FASTEST, STEP_SLOWEST);
+    const std::uint32_t Shortest = WALK_CYCLE_SHORTEST / m_PhaseCount;
+    const std::uint32_t Longest = WALK_CYCLE_LONGEST / m_PhaseCount;
+    const double Stretch =
+        static_cast<double>(Longest - Shortest) * (Step - STEP_FASTEST) / (STEP_SLOWEST - STEP_FASTEST);
+    return Shortest + static_cast<std::uint32_t>(Stretch);
+}
+PASS_ON(Phase, StepDuration)
+
+void TAnimation::synchronize(int Now) try {
+    // Summed wide: durations from a data file may add up beyond 32 bits, which would wrap towards zero.
+    std::uint64_t Total = 0;
+    for (int Phase = 1; Phase <= static_cast<int>(m_PhaseCount); ++Phase) Total += getPhaseDuration(Phase, 0);
+    // With no time in any phase the clock cannot pick one; the phase stays.
+    if (Total != 0) {
+        const std::uint64_t Position = static_cast<std::uint32_t>(Now) % Total;
+        std::uint64_t Before = 0;
+        for (int Phase = 1; Phase <= static_cast<int>(m_PhaseCount); ++Phase) {
+            const std::uint64_t Duration = getPhaseDuration(Phase, 0);
+            if (Before <= Position && Position < Before + Duration) {
+                m_Phase = Phase;
+                m_Remaining = static_cast<std::uint32_t>(Before + Duration - Position);
+                break;
+            }
+            Before += Duration;
+        }
+    }
+    m_LastUpdate = Now;
+}
+PASS_ON(Now)
+
+void TAnimation::destroy() { delete this; }
+
+void intrusive_ptr_add_ref(TAnimation* Animation) { Animation->m_RefCount += 1; }
+
+void intrusive_ptr_release(TAnimation* Animation) {
+    Animation->m_RefCount -= 1;
+    if (Animation->m_RefCount == 1 && Animation->m_Synchronous == ANIMATION_SYNCHRON) {
+        Animation->reset();
+    } else if (Animation->m_RefCount == 0) {
+        Animation->destroy();
+    }
+}

@@ -1,0 +1,100 @@
+// Animated pictures: phases with duration ranges, the rules for the next phase, and shared references to them.
+#pragma once
+#include <boost/intrusive_ptr.hpp>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+enum : int {
+    ANIMATION_ASYNCHRON = 0,  // runs per instance from its start phase
+    ANIMATION_SYNCHRON = 1,   // follows the common clock: every instance shows the same phase
+};
+
+// Decides the phase after the current one; answering the current phase means the animation stays on it.
+class TNextFrameStrategy {
+public:
+    virtual int getNextPhase(int PhaseCount, int Phase) = 0;
+    virtual std::unique_ptr<TNextFrameStrategy> clone() const = 0;
+    virtual void reset() = 0;
+    virtual ~TNextFrameStrategy() = default;
+};
+
+// 1 2 3 4 3 2 1 2 ...: each end phase is shown once per turn.
+class TPingPongFrameStrategy : public TNextFrameStrategy {
+public:
+    int getNextPhase(int PhaseCount, int Phase) override;
+    std::unique_ptr<TNextFrameStrategy> clone() const override;
+    void reset() override { m_Backward = 0; }
+
+private:
+    int m_Backward = 0;
+};
+
+// Runs through the phases LoopCount times and then stays on the last; LoopCount 0 runs for ever.
+class TLoopFrameStrategy : public TNextFrameStrategy {
+public:
+    explicit TLoopFrameStrategy(int LoopCount) : m_LoopCount(LoopCount) {}
+    int getNextPhase(int PhaseCount, int Phase) override;
+    std::unique_ptr<TNextFrameStrategy> clone() const override;
+    void reset() override { m_LoopsDone = 0; }
+
+private:
+    int m_LoopCount = 0;
+    int m_LoopsDone = 0;
+};
+
+using TPhaseDuration = std::pair<std::uint32_t, std::uint32_t>;  // minimum, maximum in milliseconds
+
+// The state of one animated picture. It lives as long as references to it exist; the count is kept inside,
+// so a reference costs one pointer and copying it one increment.
+class TAnimation {
+public:
+    // StartPhase 1 .. PhaseCount, or 0 for a random one; a negative LoopCount runs back and forth.
+    TAnimation(std::uint32_t PhaseCount, int StartPhase, int LoopCount, int AnimationType,
+               const std::vector<TPhaseDuration>& FrameDurations);
+    // Takes over the other's rules and its strategy's state, but starts afresh rather than at its phase.
+    TAnimation(const TAnimation& Other);
+    TAnimation& operator=(const TAnimation&) = delete;
+
+    // A phase as a message gives it: 255 is the first, 254 a random one, 0 or one too large the start phase.
+    void setPhase(int Phase);
+    // Advances to Now by at most one phase; StepDuration 0 uses the phase durations, else a walk step's length.
+    void update(int Now, int StepDuration);
+    void reset();
+    std::uint32_t getPhaseDuration(int Phase, int StepDuration) const;
+    void synchronize(int Now);
+    void destroy();
+
+    int getPhase() const { return m_Phase; }
+    std::uint32_t getPhaseCount() const { return m_PhaseCount; }
+    std::uint32_t getRemaining() const { return m_Remaining; }
+    bool isFinished() const { return m_Finished != 0; }
+    bool isSynchronous() const { return m_Synchronous == ANIMATION_SYNCHRON; }
+    int getRefCount() const { return m_RefCount; }
+
+private:
+    ~TAnimation() = default;  // only destroy() ends an animation, when its last reference goes
+    void start();
+
+    friend void intrusive_ptr_add_ref(TAnimation* Animation);
+    friend void intrusive_ptr_release(TAnimation* Animation);
+
+    std::uint32_t m_PhaseCount = 0;
+    int m_StartPhase = 0;
+    int m_Phase = 1;
+    std::uint32_t m_Remaining = 0;
+    std::uint8_t m_Finished = 0;
+    int m_LastUpdate = 0;
+    std::vector<TPhaseDuration> m_FrameDurations;
+    std::unique_ptr<TNextFrameStrategy> m_NextFrameStrategy;
+    int m_Synchronous = ANIMATION_ASYNCHRON;
+    int m_RefCount = 0;
+};
+
+void intrusive_ptr_add_ref(TAnimation* Animation);
+// A synchronous animation left with only its type's reference starts again from the clock; one without
+// references is destroyed.
+void intrusive_ptr_release(TAnimation* Animation);
+
+using TAnimationReference = boost::intrusive_ptr<TAnimation>;

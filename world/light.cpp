@@ -1,0 +1,47 @@
+#include "world/light.h"
+
+#include <algorithm>
+
+#include "foundation/error.h"
+
+int AmbienteBrightness = 0;
+TColor AmbienteColor;
+int AmbienteActualBrightness = 0;
+TColor AmbienteActualColor;
+
+namespace {
+
+constexpr int UNKNOWN_BRIGHTNESS = -1;
+
+void StepTowards(int& Current, int Target) {
+    if (Current < Target)
+        ++Current;
+    else if (Current > Target)
+        --Current;
+}
+
+}  // namespace
+
+void SetAmbientLight(int Brightness, int Color) {
+    int Previous = AmbienteBrightness;
+    AmbienteBrightness = Brightness;
+    AmbienteColor = TColor::fromIndex(Color);
+    if (Previous != UNKNOWN_BRIGHTNESS) return;
+    AmbienteActualBrightness = Brightness;
+    AmbienteActualColor = AmbienteColor;
+}
+
+void StepAmbientLight() {
+    // While no light is known the target is -1; fading towards it would leave a brightness the map view cannot
+    // draw, so the current value stops at 0 until the first light arrives.
+    StepTowards(AmbienteActualBrightness, std::max(AmbienteBrightness, 0));
+    StepTowards(AmbienteActualColor.R, AmbienteColor.R);
+    StepTowards(AmbienteActualColor.G, AmbienteColor.G);
+    StepTowards(AmbienteActualColor.B, AmbienteColor.B);
+}
+
+int GetAmbientBrightness() try {
+    CHECK_AS(AmbienteActualBrightness >= 0, "AmbienteActualBrightness>=0", AmbienteActualBrightness);
+    return AmbienteActualBrightness;
+}
+PASS_ON()

@@ -1,0 +1,622 @@
+#include "world/object_types.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <memory>
+
+#include "foundation/binary_file.h"
+#include "foundation/container.h"
+#include "foundation/error.h"
+#include "foundation/paths.h"
+#include "world/object.h"
+
+std::uint32_t ObjectTypeFileSignature = 0;
+
+namespace {
+
+using TTypeTable = TRangeArray<TObjectTypeEntry>;
+
+std::unique_ptr<TTypeTable> ObjectProperties;
+std::unique_ptr<TTypeTable> OutfitProperties;
+std::unique_ptr<TTypeTable> EffectProperties;
+std::unique_ptr<TTypeTable> MissileProperties;
+std::vector<int> MarketObjectList;
+
+enum : int { KIND_ITEM = 0, KIND_OUTFIT = 1, KIND_EFFECT = 2, KIND_MISSILE = 3 };
+
+constexpr int FIRST_ITEM_TYPE = 100;
+constexpr int STANDING = 0;
+constexpr int MOVING = 1;
+
+constexpr int FIELD_SIZE = 32;
+
+// Flag codes that carry parameters but have no name of their own elsewhere.
+enum : int {
+    DISPLACEMENT = 25,
+    EQUIPMENT_SLOT = 33,
+    MARKET = 34,
+    IGNORED_WORD = 35,
+    FLAG_OF_CREATURE = 15,
+};
+
+// Answered for a frame group that an entry lacks: no sizes, no animation, no sprites.
+const TFrameGroup NO_FRAME_GROUP;
+
+// The tables exist only while the data file is loaded.
+const TTypeTable& Table(const std::unique_ptr<TTypeTable>& Properties) {
+    CHECK_AS(Properties != nullptr, "object types loaded");
+    return *Properties;
+}
+
+const TObjectTypeEntry& Item(int Type) { return Table(ObjectProperties).at(Type); }
+const TObjectTypeEntry& Outfit(int Number) { return Table(OutfitProperties).at(Number); }
+const TObjectTypeEntry& Effect(int Number) { return Table(EffectProperties).at(Number); }
+const TObjectTypeEntry& Missile(int Number) { return Table(MissileProperties).at(Number); }
+
+const TFrameGroup& FrameGroup(const TObjectTypeEntry& Entry, int FrameGroupID) {
+    const auto Found = Entry.FrameGroups.find(FrameGroupID);
+    return Found != Entry.FrameGroups.end() ? Found->second : NO_FRAME_GROUP;
+}
+
+const TFrameGroup& FirstGroup(const TObjectTypeEntry& Entry) { return FrameGroup(Entry, STANDING); }
+
+void CheckIndex(int Value, int Bound, const char* Condition, const char* Name, const char* BoundName) {
+    if (!In(Value, 1, Bound))
+        throw TMyException(__FILE__, __LINE__, "assertion failed", Name, Value, BoundName, Bound,
+                           std::string(Condition));
+}
+
+std::uint32_t SpriteID(const TFrameGroup& Group, int X, int Y, int Layer, int PatternX, int PatternY, int PatternZ,
+                       int Phase) {
+    CheckIndex(X, Group.Width, "In(X, 1, FrameGroup.Width)", "X", "FrameGroup.Width");
+    CheckIndex(Y, Group.Height, "In(Y, 1, FrameGroup.Height)", "Y", "FrameGroup.Height");
+    CheckIndex(Layer, Group.Layers, "In(Layer, 1, FrameGroup.Layers)", "Layer", "FrameGroup.Layers");
+    CheckIndex(PatternX, Group.PatternWidth, "In(PatternX, 1, FrameGroup.PatternWidth)", "PatternX",
+               "FrameGroup.PatternWidth");
+    CheckIndex(PatternY, Group.PatternHeight, "In(PatternY, 1, FrameGroup.PatternHeight)", "PatternY",
+               "FrameGroup.PatternHeight");
+    CheckIndex(PatternZ, Group.PatternDepth, "In(PatternZ, 1, FrameGroup.PatternDepth)", "PatternZ",
+               "FrameGroup.PatternDepth");
+    CheckIndex(Phase, Group.Phases, "In(Phase, 1, FrameGroup.Phases)", "Phase", "FrameGroup.Phases");
+    // Phase runs slowest, X fastest.
+    std::size_t Position = Phase - 1;
+    Position = Position * Group.PatternDepth + (PatternZ - 1);
+    Position = Position * Group.PatternHeight + (PatternY - 1);
+    Position = Position * Group.PatternWidth + (PatternX - 1);
+    Position = Position * Group.Layers + (Layer - 1);
+    Position = Position * Group.Height + (Y - 1);
+    Position = Position * Group.Width + (X - 1);
+    return Group.Sprites[Position];
+}
+
+// A pattern size of 0 (which the file allows) shows the first pattern instead of dividing by zero.
+int PatternIndex(int Value, int Size) { return Size > 0 ? Value % Size + 1 : 1; }
+
+void ReadMarketRecord(TReadBinaryFile& File, TObjectTypeEntry& Entry) {
+    Entry.MarketCategory = File.readWord();
+    Entry.MarketTradeAs = File.readWord();
+    Entry.MarketShowAs = File.readWord();
+    const int Length = File.readWord();
+    if (Length >= OBJECT_NAME_LENGTH) throw FATAL_DAT_FILE_BROKEN;
+    File.readBytes(Entry.Name, Length);
+    Entry.Name[Length] = '\0';
+    Entry.MarketProfessions = File.readWord();
+    Entry.MarketMinimumLevel = File.readWord();
+}
+
+void ReadFlagParameters(int Flag, TReadBinaryFile& File, TObjectTypeEntry& Entry) {
+    switch (Flag) {
+        case BANK:
+            Entry.Waypoints = File.readWord();
+            break;
+        case WRITE:
+        case WRITEONCE:
+            Entry.MaxTextLength = File.readWord();
+            break;
+        case LIGHT:
+            Entry.LightBrightness = File.readWord();
+            Entry.LightColour = File.readWord();
+            break;
+        case DISPLACEMENT:
+            Entry.DisplacementX = File.readWord();
+            Entry.DisplacementY = File.readWord();
+            break;
+        case HEIGHT:
+            Entry.Elevation = File.readWord();
+            break;
+        case AUTOMAP:
+            Entry.AutomapColour = File.readWord();
+            break;
+        case LENSHELP:
+            Entry.LensHelp = File.readWord();
+            break;
+        case EQUIPMENT_SLOT:
+            Entry.EquipmentSlot = File.readWord();
+            break;
+        case MARKET:
+            ReadMarketRecord(File, Entry);
+            break;
+        case IGNORED_WORD:
+            File.readWord();
+            break;
+        default:
+            break;
+    }
+}
+
+TAnimationReference ReadAnimation(TReadBinaryFile& File, int Phases) {
+    const int AnimationType = File.readByte();
+    CHECK_AS(AnimationType == ANIMATION_ASYNCHRON || AnimationType == ANIMATION_SYNCHRON,
+             "AnimationType == ANIMATION_ASYNCHRON || AnimationType == ANIMATION_SYNCHRON", AnimationType);
+    const int LoopCount = static_cast<std::int32_t>(File.readQuad());
+    const int StartPhase = static_cast<std::int8_t>(File.readByte());
+    std::vector<TPhaseDuration> Durations(Phases);
+    for (TPhaseDuration& Duration : Durations) {
+        Duration.first = File.readQuad();
+        Duration.second = File.readQuad();
+    }
+    // The file counts from 0 with -1 for a random start; the animation counts from 1 with 0 for a random start.
+    return TAnimationReference(new TAnimation(Phases, StartPhase + 1, LoopCount, AnimationType, Durations));
+}
+
+TFrameGroup ReadFrameGroup(TReadBinaryFile& File) {
+    TFrameGroup Group;
+    Group.Width = File.readByte();
+    Group.Height = File.readByte();
+    Group.ExactSize = Group.Width > 1 || Group.Height > 1 ? File.readByte() : FIELD_SIZE;
+    Group.Layers = File.readByte();
+    Group.PatternWidth = File.readByte();
+    Group.PatternHeight = File.readByte();
+    Group.PatternDepth = File.readByte();
+    Group.Phases = File.readByte();
+    if (Group.Phases > 1) Group.Animation = ReadAnimation(File, Group.Phases);
+    const std::uint64_t SpriteCount = std::uint64_t{Group.Width} * Group.Height * Group.Layers * Group.PatternWidth *
+                                      Group.PatternHeight * Group.PatternDepth * Group.Phases;
+    if (SpriteCount > MAX_SPRITES_PER_FRAME_GROUP) throw FATAL_DAT_FILE_BROKEN;
+    Group.Sprites.reserve(SpriteCount);
+    for (std::uint64_t Sprite = 0; Sprite < SpriteCount; ++Sprite) Group.Sprites.push_back(File.readQuad());
+    return Group;
+}
+
+// Byte by byte over at most the name length, letters folded to lower case; a prefix sorts first.
+bool MarketNameBefore(int Left, int Right) {
+    const char* A = Item(Left).Name;
+    const char* B = Item(Right).Name;
+    for (int i = 0; i < OBJECT_NAME_LENGTH; ++i) {
+        const int a = std::tolower(static_cast<unsigned char>(A[i]));
+        const int b = std::tolower(static_cast<unsigned char>(B[i]));
+        if (a != b) return a < b;
+        if (a == 0) return false;
+    }
+    return false;
+}
+
+void BuildMarketObjectList() {
+    MarketObjectList.clear();
+    for (int Type = ObjectProperties->low(); Type <= ObjectProperties->high(); ++Type) {
+        const TObjectTypeEntry& Entry = ObjectProperties->at(Type);
+        if (GetEntryFlag(Entry, MARKET) && Entry.MarketTradeAs == Type) MarketObjectList.push_back(Type);
+    }
+    std::stable_sort(MarketObjectList.begin(), MarketObjectList.end(), MarketNameBefore);
+}
+
+void CreateTable(std::unique_ptr<TTypeTable>& Properties, int Low, int High) {
+    Properties = std::make_unique<TTypeTable>(Low, High);
+}
+
+void ReadTable(int Kind, TReadBinaryFile& File, TTypeTable& Properties) {
+    for (int Number = Properties.low(); Number <= Properties.high(); ++Number) {
+        ReadObjectTypeEntry(Kind, File, Properties.at(Number));
+    }
+}
+
+void DeleteTable(std::unique_ptr<TTypeTable>& Properties) {
+    std::unique_ptr<TTypeTable> Held = std::move(Properties);  // the pointer is null before the table goes
+    Held.reset();
+}
+
+int LightBrightness(const TObjectTypeEntry& Entry) {
+    CHECK_AS(GetEntryFlag(Entry, LIGHT), "GetEntryFlag(Entry,LIGHT)");
+    return Entry.LightBrightness;
+}
+
+int LightColour(const TObjectTypeEntry& Entry) {
+    CHECK_AS(GetEntryFlag(Entry, LIGHT), "GetEntryFlag(Entry,LIGHT)");
+    return Entry.LightColour;
+}
+
+constexpr int LIQUID_COLOURS[] = {0, 1, 7, 3, 3, 2, 4, 3, 5, 6, 7, 2, 5, 3, 5, 6, 3, 3};
+constexpr int UNKNOWN_LIQUID_COLOUR = 1;
+
+// Pattern column and row of a missile for each direction; the centre of the 3 x 3 pattern is never used.
+constexpr int MISSILE_PATTERN_X[] = {2, 3, 3, 3, 2, 1, 1, 1};
+constexpr int MISSILE_PATTERN_Y[] = {1, 1, 2, 3, 3, 3, 2, 1};
+
+// Pattern column and row for counts up to each threshold; larger counts take the last.
+struct TCountPattern {
+    int UpTo;
+    int X, Y;
+};
+constexpr TCountPattern COUNT_PATTERNS[] = {{1, 0, 0}, {2, 1, 0},  {3, 2, 0}, {4, 3, 0},
+                                            {9, 0, 1}, {24, 1, 1}, {49, 2, 1}};
+constexpr TCountPattern MANY_PATTERN = {0, 3, 1};
+
+constexpr int HOOK_SOUTH = 19;
+constexpr int HOOK_EAST = 20;
+
+}  // namespace
+
+TFrameGroup::TFrameGroup(const TFrameGroup& Other)
+    : Width(Other.Width),
+      Height(Other.Height),
+      ExactSize(Other.ExactSize),
+      Layers(Other.Layers),
+      PatternWidth(Other.PatternWidth),
+      PatternHeight(Other.PatternHeight),
+      PatternDepth(Other.PatternDepth),
+      Phases(Other.Phases),
+      Animation(Other.Animation ? new TAnimation(*Other.Animation) : nullptr),
+      Sprites(Other.Sprites) {}
+
+TFrameGroup& TFrameGroup::operator=(const TFrameGroup& Other) {
+    TFrameGroup Copy(Other);
+    *this = std::move(Copy);
+    return *this;
+}
+
+void LoadObjectTypes(const char* FileName) try {
+    CHECK_AS(FileName != nullptr, "FileName!=NULL");
+    FreeObjectTypes();
+    TReadBinaryFile File;
+    File.open(FileName);
+    ObjectTypeFileSignature = File.readQuad();
+    const int MaxItemType = File.readWord();
+    const int OutfitCount = File.readWord();
+    const int EffectCount = File.readWord();
+    const int MissileCount = File.readWord();
+    CreateTable(ObjectProperties, FIRST_ITEM_TYPE, MaxItemType);
+    CreateTable(OutfitProperties, 1, OutfitCount);
+    CreateTable(EffectProperties, 1, EffectCount);
+    CreateTable(MissileProperties, 1, MissileCount);
+    ReadTable(KIND_ITEM, File, *ObjectProperties);
+    ReadTable(KIND_OUTFIT, File, *OutfitProperties);
+    ReadTable(KIND_EFFECT, File, *EffectProperties);
+    ReadTable(KIND_MISSILE, File, *MissileProperties);
+    File.close();
+    BuildMarketObjectList();
+}
+PASS_ON(FileName)
+
+void LoadObjectTypeFile() try {
+    const char* FileName = GetFilePath(FILE_OBJECT_TYPES, false);
+    if (!FileExists(FileName)) throw FATAL_DAT_FILE_MISSING;
+    try {
+        LoadObjectTypes(FileName);
+    } catch (const TMyException&) {
+        throw FATAL_DAT_FILE_BROKEN;
+    }
+}
+PASS_ON()
+
+void InitObjectTypes() try {
+    ExitObjectTypes();
+    LoadObjectTypeFile();
+}
+PASS_ON()
+
+void ExitObjectTypes() try { FreeObjectTypes(); }
+PASS_ON()
+
+void FreeObjectTypes() {
+    DeleteTable(ObjectProperties);
+    DeleteTable(OutfitProperties);
+    DeleteTable(EffectProperties);
+    DeleteTable(MissileProperties);
+    MarketObjectList.clear();
+}
+
+void ReadObjectTypeEntry(int Kind, TReadBinaryFile& File, TObjectTypeEntry& Entry) try {
+    for (int Flag = File.readByte(); Flag != FLAGS; Flag = File.readByte()) {
+        Entry.Flags[Flag / 8] |= static_cast<std::uint8_t>(1 << (Flag % 8));
+        ReadFlagParameters(Flag, File, Entry);
+    }
+    const int GroupCount = Kind == KIND_OUTFIT ? File.readByte() : 1;
+    for (int Group = 0; Group < GroupCount; ++Group) {
+        const int FrameGroupID = Kind == KIND_OUTFIT ? File.readByte() : STANDING;
+        TFrameGroup Read = ReadFrameGroup(File);
+        // An outfit that has only a moving group thereby also has a standing one.
+        if (FrameGroupID == MOVING) {
+            const auto Standing = Entry.FrameGroups.find(STANDING);
+            if (Standing == Entry.FrameGroups.end() || Standing->second.Phases == 0) {
+                Entry.FrameGroups[STANDING] = Read;
+            }
+        }
+        Entry.FrameGroups[FrameGroupID] = std::move(Read);
+    }
+}
+PASS_ON(Kind)
+
+bool GetEntryFlag(const TObjectTypeEntry& Entry, int Flag) try {
+    CHECK(In(Flag, 0, 255), Flag);
+    return (Entry.Flags[Flag / 8] >> (Flag % 8) & 1) != 0;
+}
+PASS_ON(Flag)
+
+bool GetObjectFlag(int Type, int Flag) try {
+    if (Type == CREATURE) return Flag == FLAG_OF_CREATURE;
+    const TTypeTable& Properties = Table(ObjectProperties);
+    if (!In(Type, Properties.low(), Properties.high())) {
+        throw TMyException(__FILE__, __LINE__, "assertion failed", "Type", Type, "ObjectProperties->high()",
+                           Properties.high(), std::string("In(Type,ObjectProperties->low(),ObjectProperties->high())"));
+    }
+    return GetEntryFlag(Properties.at(Type), Flag);
+}
+PASS_ON(Type, Flag)
+
+bool GetOutfitFlag(int Number, int Flag) try { return GetEntryFlag(Outfit(Number), Flag); }
+PASS_ON(Number, Flag)
+
+bool GetEffectFlag(int Number, int Flag) try { return GetEntryFlag(Effect(Number), Flag); }
+PASS_ON(Number, Flag)
+
+bool GetMissileLightFlag(int Number) try { return GetEntryFlag(Missile(Number), LIGHT); }
+PASS_ON(Number)
+
+const TObjectTypeEntry& GetObjectTypeEntry(int Type) try { return Item(Type); }
+PASS_ON(Type)
+
+int GetBankWaypoints(int Type) try {
+    const TObjectTypeEntry& Entry = Item(Type);
+    CHECK_AS(GetEntryFlag(Entry, BANK), "GetEntryFlag(Entry,BANK)");
+    return Entry.Waypoints;
+}
+PASS_ON(Type)
+
+int GetObjectLightBrightness(int Type) try { return LightBrightness(Item(Type)); }
+PASS_ON(Type)
+
+int GetObjectLightColour(int Type) try { return LightColour(Item(Type)); }
+PASS_ON(Type)
+
+int GetObjectDisplacementX(int Type) try { return Item(Type).DisplacementX; }
+PASS_ON(Type)
+
+int GetObjectDisplacementY(int Type) try { return Item(Type).DisplacementY; }
+PASS_ON(Type)
+
+int GetObjectElevation(int Type) try {
+    const TObjectTypeEntry& Entry = Item(Type);
+    CHECK_AS(GetEntryFlag(Entry, HEIGHT), "GetEntryFlag(Entry,HEIGHT)");
+    return Entry.Elevation;
+}
+PASS_ON(Type)
+
+int GetObjectAutomapColour(int Type) try {
+    const TObjectTypeEntry& Entry = Item(Type);
+    CHECK_AS(GetEntryFlag(Entry, AUTOMAP), "GetEntryFlag(Entry,AUTOMAP)");
+    return Entry.AutomapColour;
+}
+PASS_ON(Type)
+
+int GetObjectLensHelp(int Type) try {
+    const TObjectTypeEntry& Entry = Item(Type);
+    CHECK_AS(GetEntryFlag(Entry, LENSHELP), "GetEntryFlag(Entry,LENSHELP)");
+    return Entry.LensHelp;
+}
+PASS_ON(Type)
+
+int GetObjectEquipmentSlot(int Type) try { return Item(Type).EquipmentSlot; }
+PASS_ON()
+
+int GetMarketCategory(int Type) try { return Item(Type).MarketCategory; }
+PASS_ON()
+
+int GetMarketTradeAs(int Type) try { return Item(Type).MarketTradeAs; }
+PASS_ON()
+
+int GetMarketShowAs(int Type) try { return Item(Type).MarketShowAs; }
+PASS_ON()
+
+int GetMarketProfessions(int Type) try { return Item(Type).MarketProfessions; }
+PASS_ON()
+
+int GetMarketMinimumLevel(int Type) try { return Item(Type).MarketMinimumLevel; }
+PASS_ON()
+
+int GetObjectWidth(int Type) try { return FirstGroup(Item(Type)).Width; }
+PASS_ON(Type)
+
+int GetObjectHeight(int Type) try { return FirstGroup(Item(Type)).Height; }
+PASS_ON(Type)
+
+int GetObjectExactSize(int Type) try { return FirstGroup(Item(Type)).ExactSize; }
+PASS_ON(Type)
+
+int GetObjectLayers(int Type) try { return FirstGroup(Item(Type)).Layers; }
+PASS_ON(Type)
+
+int GetObjectPatternWidth(int Type) try { return FirstGroup(Item(Type)).PatternWidth; }
+PASS_ON(Type)
+
+int GetObjectPatternHeight(int Type) try { return FirstGroup(Item(Type)).PatternHeight; }
+PASS_ON(Type)
+
+int GetObjectPatternDepth(int Type) try { return FirstGroup(Item(Type)).PatternDepth; }
+PASS_ON(Type)
+
+int GetObjectPhases(int Type) try { return FirstGroup(Item(Type)).Phases; }
+PASS_ON(Type)
+
+TAnimationReference GetObjectAnimation(int Type) try { return FirstGroup(Item(Type)).Animation; }
+PASS_ON(Type)
+
+std::uint32_t GetObjectSpriteID(int Type, int X, int Y, int Layer, int PatternX, int PatternY, int PatternZ,
+                                int Phase) try {
+    return SpriteID(FirstGroup(Item(Type)), X, Y, Layer, PatternX, PatternY, PatternZ, Phase);
+}
+PASS_ON(Type)
+
+int GetOutfitLightBrightness(int Number) try { return LightBrightness(Outfit(Number)); }
+PASS_ON(Number)
+
+int GetOutfitLightColour(int Number) try { return LightColour(Outfit(Number)); }
+PASS_ON(Number)
+
+int GetOutfitDisplacementX(int Number) try { return Outfit(Number).DisplacementX; }
+PASS_ON(Number)
+
+int GetOutfitDisplacementY(int Number) try { return Outfit(Number).DisplacementY; }
+PASS_ON(Number)
+
+int GetOutfitWidth(int Number, int FrameGroupID) try { return FrameGroup(Outfit(Number), FrameGroupID).Width; }
+PASS_ON(Number, FrameGroupID)
+
+int GetOutfitHeight(int Number, int FrameGroupID) try { return FrameGroup(Outfit(Number), FrameGroupID).Height; }
+PASS_ON(Number, FrameGroupID)
+
+int GetOutfitLayers(int Number, int FrameGroupID) try { return FrameGroup(Outfit(Number), FrameGroupID).Layers; }
+PASS_ON(Number, FrameGroupID)
+
+int GetOutfitPatternWidth(int Number, int FrameGroupID) try {
+    return FrameGroup(Outfit(Number), FrameGroupID).PatternWidth;
+}
+PASS_ON(Number, FrameGroupID)
+
+int GetOutfitPatternHeight(int Number, int FrameGroupID) try {
+    return FrameGroup(Outfit(Number), FrameGroupID).PatternHeight;
+}
+PASS_ON(Number, FrameGroupID)
+
+int GetOutfitExactSize(int Number) try { return FirstGroup(Outfit(Number)).ExactSize; }
+PASS_ON(Number)
+
+int GetOutfitAddonMask(int Number) try {
+    // Pattern row 1 is the bare outfit; each further row is one add-on.
+    switch (FirstGroup(Outfit(Number)).PatternHeight) {
+        case 2:
+            return 1;
+        case 3:
+            return 3;
+        case 4:
+            return 7;
+        default:
+            return 0;
+    }
+}
+PASS_ON(Number)
+
+TAnimationReference GetOutfitAnimation(int Number, int FrameGroupID) try {
+    return FrameGroup(Outfit(Number), FrameGroupID).Animation;
+}
+PASS_ON(Number, FrameGroupID)
+
+std::vector<int> GetOutfitFrameGroupIDs(int Number) try {
+    std::vector<int> IDs;
+    for (const auto& Group : Outfit(Number).FrameGroups) IDs.push_back(Group.first);
+    return IDs;
+}
+PASS_ON(Number)
+
+std::uint32_t GetOutfitSpriteID(int Number, int FrameGroupID, int X, int Y, int Layer, int PatternX, int PatternY,
+                                int PatternZ, int Phase) try {
+    return SpriteID(FrameGroup(Outfit(Number), FrameGroupID), X, Y, Layer, PatternX + 1, PatternY, PatternZ, Phase);
+}
+PASS_ON(Number, FrameGroupID)
+
+int GetEffectLightBrightness(int Number) try { return LightBrightness(Effect(Number)); }
+PASS_ON(Number)
+
+int GetEffectLightColour(int Number) try { return LightColour(Effect(Number)); }
+PASS_ON(Number)
+
+int GetEffectWidth(int Number) try { return FirstGroup(Effect(Number)).Width; }
+PASS_ON(Number)
+
+int GetEffectHeight(int Number) try { return FirstGroup(Effect(Number)).Height; }
+PASS_ON(Number)
+
+int GetEffectLayers(int Number) try { return FirstGroup(Effect(Number)).Layers; }
+PASS_ON(Number)
+
+int GetEffectPatternWidth(int Number) try { return FirstGroup(Effect(Number)).PatternWidth; }
+PASS_ON(Number)
+
+int GetEffectPatternHeight(int Number) try { return FirstGroup(Effect(Number)).PatternHeight; }
+PASS_ON(Number)
+
+int GetEffectPhases(int Number) try { return FirstGroup(Effect(Number)).Phases; }
+PASS_ON(Number)
+
+TAnimationReference GetEffectAnimation(int Number) try { return FirstGroup(Effect(Number)).Animation; }
+PASS_ON(Number)
+
+std::uint32_t GetEffectSpriteID(int Number, int X, int Y, int Layer, int PatternX, int PatternY, int /*PatternZ*/,
+                                int Phase) try {
+    return SpriteID(FirstGroup(Effect(Number)), X, Y, Layer, PatternX, PatternY, 1, Phase);
+}
+PASS_ON(Number)
+
+int GetMissileLightBrightness(int Number) try { return LightBrightness(Missile(Number)); }
+PASS_ON(Number)
+
+int GetMissileLightColour(int Number) try { return LightColour(Missile(Number)); }
+PASS_ON(Number)
+
+int GetMissileWidth(int Number) try { return FirstGroup(Missile(Number)).Width; }
+PASS_ON(Number)
+
+int GetMissileHeight(int Number) try { return FirstGroup(Missile(Number)).Height; }
+PASS_ON(Number)
+
+int GetMissileLayers(int Number) try { return FirstGroup(Missile(Number)).Layers; }
+PASS_ON(Number)
+
+std::uint32_t GetMissileSpriteID(int Number, int X, int Y, int Layer, int Direction) try {
+    CHECK_AS(In(Direction, 0, 7), "In(Direction,0,7)", Direction);
+    return SpriteID(FirstGroup(Missile(Number)), X, Y, Layer, MISSILE_PATTERN_X[Direction],
+                    MISSILE_PATTERN_Y[Direction], 1, 1);
+}
+PASS_ON(Number, Direction)
+
+void GetCumulativePattern(const TObject& Obj, int& PatternX, int& PatternY) try {
+    CHECK_AS(GetObjectFlag(Obj.Type, CUMULATIVE), "GetObjectFlag(Obj,CUMULATIVE)");
+    TCountPattern Pattern = MANY_PATTERN;
+    for (const TCountPattern& Row : COUNT_PATTERNS) {
+        if (Obj.Data <= Row.UpTo) {
+            Pattern = Row;
+            break;
+        }
+    }
+    const TFrameGroup& Group = FirstGroup(Item(Obj.Type));
+    PatternX = PatternIndex(Pattern.X, Group.PatternWidth);
+    PatternY = PatternIndex(Pattern.Y, Group.PatternHeight);
+}
+PASS_ON()
+
+void GetLiquidPattern(const TObject& Obj, int& PatternX, int& PatternY) try {
+    CHECK_AS(GetObjectFlag(Obj.Type, LIQUIDPOOL) || GetObjectFlag(Obj.Type, LIQUIDCONTAINER),
+             "GetObjectFlag(Obj,LIQUIDPOOL) || GetObjectFlag(Obj,LIQUIDCONTAINER)");
+    const int Colour = GetLiquidColour(Obj.Data);
+    const TFrameGroup& Group = FirstGroup(Item(Obj.Type));
+    PatternX = PatternIndex(Colour % 4, Group.PatternWidth);
+    PatternY = PatternIndex(Colour / 4, Group.PatternHeight);
+}
+PASS_ON()
+
+void GetHangPattern(const TObject& Obj, int& PatternX, int& PatternY) try {
+    CHECK_AS(GetObjectFlag(Obj.Type, HANG), "GetObjectFlag(Obj,HANG)");
+    const int Columns = FirstGroup(Item(Obj.Type)).PatternWidth;
+    PatternX = 1;
+    if (Obj.HookState == HOOK_SOUTH && Columns >= 2) PatternX = 2;
+    if (Obj.HookState == HOOK_EAST && Columns >= 3) PatternX = 3;
+    PatternY = 1;
+}
+PASS_ON()
+
+int GetLiquidColour(int Liquid) {
+    constexpr int Known = static_cast<int>(std::size(LIQUID_COLOURS));
+    return In(Liquid, 0, Known - 1) ? LIQUID_COLOURS[Liquid] : UNKNOWN_LIQUID_COLOUR;
+}
+
+std::vector<int> GetMarketObjectList() { return MarketObjectList; }

@@ -1,0 +1,169 @@
+// The object types of the data file (items, outfits, effects, missiles): loading, and every question about them.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "world/animation.h"
+
+class TObject;
+class TReadBinaryFile;
+
+// Flag codes of the data file that carry parameters or that the pictures depend on.
+enum : int {
+    BANK = 0,
+    CUMULATIVE = 5,
+    WRITE = 8,
+    WRITEONCE = 9,
+    LIQUIDCONTAINER = 10,
+    LIQUIDPOOL = 11,
+    HANG = 18,
+    LIGHT = 22,
+    HEIGHT = 26,
+    AUTOMAP = 29,
+    LENSHELP = 30,
+    FLAGS = 255,  // ends a flag list
+};
+
+constexpr int OBJECT_NAME_LENGTH = 30;
+constexpr int MAX_SPRITES_PER_FRAME_GROUP = 0x4000;
+
+// How one kind's pictures are arranged in the sprite file and animated.
+struct TFrameGroup {
+    TFrameGroup() = default;
+    // A copy gets an animation of its own, so that two groups never advance each other.
+    TFrameGroup(const TFrameGroup& Other);
+    TFrameGroup& operator=(const TFrameGroup& Other);
+    TFrameGroup(TFrameGroup&&) = default;
+    TFrameGroup& operator=(TFrameGroup&&) = default;
+
+    std::uint8_t Width = 0;
+    std::uint8_t Height = 0;
+    std::uint8_t ExactSize = 0;
+    std::uint8_t Layers = 0;
+    std::uint8_t PatternWidth = 0;
+    std::uint8_t PatternHeight = 0;
+    std::uint8_t PatternDepth = 0;
+    std::uint8_t Phases = 0;
+    TAnimationReference Animation;  // empty unless there are 2 or more phases
+    std::vector<std::uint32_t> Sprites;
+};
+
+struct TObjectTypeEntry {
+    char Name[OBJECT_NAME_LENGTH] = "unknown";
+    std::map<int, TFrameGroup> FrameGroups;
+    std::uint8_t Flags[32] = {};  // flag f is bit f mod 8 of byte f div 8
+    int Waypoints = 0;
+    int MaxTextLength = 0;
+    int LightBrightness = 0;
+    int LightColour = 0;
+    int DisplacementX = 0;
+    int DisplacementY = 0;
+    int Elevation = 0;
+    int AutomapColour = 0;
+    int LensHelp = 0;
+    int EquipmentSlot = 0;
+    int MarketCategory = 21;
+    int MarketTradeAs = 0;
+    int MarketShowAs = 0;
+    int MarketProfessions = 0;
+    int MarketMinimumLevel = 0;
+};
+
+// The signature of the data file read last; 0 before the first.
+extern std::uint32_t ObjectTypeFileSignature;
+
+// Loading. A file that cannot be read fully throws; fatal codes pass unchanged.
+void LoadObjectTypes(const char* FileName);
+// The data file in the program folder: fatal error 1 when it is missing, 4 when it cannot be read.
+void LoadObjectTypeFile();
+void InitObjectTypes();
+void ExitObjectTypes();
+void FreeObjectTypes();
+// Kind 0 items, 1 outfits, 2 effects, 3 missiles; only outfits list their frame groups with ids.
+void ReadObjectTypeEntry(int Kind, TReadBinaryFile& File, TObjectTypeEntry& Entry);
+
+// Flags.
+bool GetEntryFlag(const TObjectTypeEntry& Entry, int Flag);
+bool GetObjectFlag(int Type, int Flag);
+bool GetOutfitFlag(int Number, int Flag);
+bool GetEffectFlag(int Number, int Flag);
+bool GetMissileLightFlag(int Number);
+
+// Item types.
+const TObjectTypeEntry& GetObjectTypeEntry(int Type);
+int GetBankWaypoints(int Type);
+int GetObjectLightBrightness(int Type);
+int GetObjectLightColour(int Type);
+int GetObjectDisplacementX(int Type);
+int GetObjectDisplacementY(int Type);
+int GetObjectElevation(int Type);
+int GetObjectAutomapColour(int Type);
+int GetObjectLensHelp(int Type);
+int GetObjectEquipmentSlot(int Type);
+int GetMarketCategory(int Type);
+int GetMarketTradeAs(int Type);
+int GetMarketShowAs(int Type);
+int GetMarketProfessions(int Type);
+int GetMarketMinimumLevel(int Type);
+int GetObjectWidth(int Type);
+int GetObjectHeight(int Type);
+int GetObjectExactSize(int Type);
+int GetObjectLayers(int Type);
+int GetObjectPatternWidth(int Type);
+int GetObjectPatternHeight(int Type);
+int GetObjectPatternDepth(int Type);
+int GetObjectPhases(int Type);
+TAnimationReference GetObjectAnimation(int Type);
+// All indexes counted from 1.
+std::uint32_t GetObjectSpriteID(int Type, int X, int Y, int Layer, int PatternX, int PatternY, int PatternZ, int Phase);
+
+// Outfits; most ask for a frame group (0 standing, 1 moving).
+int GetOutfitLightBrightness(int Number);
+int GetOutfitLightColour(int Number);
+int GetOutfitDisplacementX(int Number);
+int GetOutfitDisplacementY(int Number);
+int GetOutfitWidth(int Number, int FrameGroupID);
+int GetOutfitHeight(int Number, int FrameGroupID);
+int GetOutfitLayers(int Number, int FrameGroupID);
+int GetOutfitPatternWidth(int Number, int FrameGroupID);
+int GetOutfitPatternHeight(int Number, int FrameGroupID);
+int GetOutfitExactSize(int Number);
+// One bit per add-on the outfit offers.
+int GetOutfitAddonMask(int Number);
+TAnimationReference GetOutfitAnimation(int Number, int FrameGroupID);
+std::vector<int> GetOutfitFrameGroupIDs(int Number);
+// PatternX is a look direction counted from 0; the other indexes are counted from 1.
+std::uint32_t GetOutfitSpriteID(int Number, int FrameGroupID, int X, int Y, int Layer, int PatternX, int PatternY,
+                                int PatternZ, int Phase);
+
+// Effects.
+int GetEffectLightBrightness(int Number);
+int GetEffectLightColour(int Number);
+int GetEffectWidth(int Number);
+int GetEffectHeight(int Number);
+int GetEffectLayers(int Number);
+int GetEffectPatternWidth(int Number);
+int GetEffectPatternHeight(int Number);
+int GetEffectPhases(int Number);
+TAnimationReference GetEffectAnimation(int Number);
+// PatternZ is not used: effects have one pattern plane.
+std::uint32_t GetEffectSpriteID(int Number, int X, int Y, int Layer, int PatternX, int PatternY, int PatternZ,
+                                int Phase);
+
+// Missiles; Direction 0 .. 7 runs clockwise from north.
+int GetMissileLightBrightness(int Number);
+int GetMissileLightColour(int Number);
+int GetMissileWidth(int Number);
+int GetMissileHeight(int Number);
+int GetMissileLayers(int Number);
+std::uint32_t GetMissileSpriteID(int Number, int X, int Y, int Layer, int Direction);
+
+// The pattern an instance shows, counted from 1, for its count, liquid or hook.
+void GetCumulativePattern(const TObject& Obj, int& PatternX, int& PatternY);
+void GetLiquidPattern(const TObject& Obj, int& PatternX, int& PatternY);
+void GetHangPattern(const TObject& Obj, int& PatternX, int& PatternY);
+int GetLiquidColour(int Liquid);
+
+// The item types offered in the market, sorted by market name.
+std::vector<int> GetMarketObjectList();
