@@ -5,12 +5,16 @@
 
 #include "foundation/error.h"
 
-namespace {
 TPreferences Preferences;
+
+namespace {
 std::string MessageOfTheDay;
 }  // namespace
 
-TPreferences& GetPreferences() { return Preferences; }
+void DecideNoStretching(bool NoHardwareStretching) {
+    if (Preferences.NoStretching != NO_STRETCHING_UNDECIDED) return;
+    Preferences.NoStretching = NoHardwareStretching ? NO_STRETCHING_ON : NO_STRETCHING_OFF;
+}
 
 bool SetMessageOfTheDay(const char* Text) try {
     CHECK_AS(Text != nullptr, "Text!=NULL");

@@ -1,15 +1,29 @@
-// The player's preferences that the login reads and writes, and the stored message of the day.
+// The user's settings that outlive a run, as one record the rest of the program reads and changes directly,
+// and the stored message of the day.
 #pragma once
 #include <string>
 
+#include "graphics/surface.h"
+
+enum : int { NO_STRETCHING_OFF = 0, NO_STRETCHING_ON = 1, NO_STRETCHING_UNDECIDED = 2 };
+
 struct TPreferences {
+    int Engine = ENGINE_DIRECTX5;
+    TDisplayMode FullscreenMode;
+    int ConfineFramerate = 50;
+    int NoStretching = NO_STRETCHING_UNDECIDED;
+    bool Antialiasing = false;
+    bool LightEffects = true;
+    int ViewMode = WINDOWED_MODE;
     bool StayLoggedDefault = false;    // the login form's "Stay logged in for session" choice
     bool LinkedAuthenticator = false;  // the login form offers the token field
     bool GameMaster = false;           // command-line option gamemaster
     int LastMotD = 0;
 };
+extern TPreferences Preferences;
 
-TPreferences& GetPreferences();
+// Settles an undecided NoStretching: on when the engine cannot scale copies in hardware.
+void DecideNoStretching(bool NoHardwareStretching);
 
 // Text: a decimal number, a line feed and the message. Without a line feed nothing is stored and the answer
 // is false; otherwise the number and the message are stored, and the answer is whether the number changed.

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "net/host_data.h"
-
-constexpr int CHARACTER_NAME_LENGTH = 30;
+#include "world/names.h"
 
 class TAccountCharacterData {
 public:

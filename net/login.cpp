@@ -74,7 +74,7 @@ void WriteLoginBlock(TWriteBuffer& Writer, const char* AccountName, const char* 
 void WriteTokenBlock(TWriteBuffer& Writer, const char* Token) {
     Writer.writeByte(0);
     Writer.writeString(Token);
-    Writer.writeByte(GetPreferences().StayLoggedDefault ? 1 : 0);
+    Writer.writeByte(Preferences.StayLoggedDefault ? 1 : 0);
     Writer.writeQuad(SystemInformation.FeatureFlagsEDX);
     Writer.writeQuad(SystemInformation.FeatureFlagsECX);
 }
@@ -141,7 +141,7 @@ void SendGameLogin(const std::string& CharacterName, const std::string& SessionK
     TWriteBuffer Writer(Block.Bytes, RSA_BLOCK_SIZE);
     Writer.writeByte(0);
     DrawKeyInto(Writer);
-    Writer.writeByte(GetPreferences().GameMaster ? 1 : 0);
+    Writer.writeByte(Preferences.GameMaster ? 1 : 0);
     Writer.writeString(SessionKey.c_str());
     Writer.writeString(CharacterName.c_str());
     Writer.writeQuad(Timestamp);

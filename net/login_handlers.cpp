@@ -58,7 +58,7 @@ void ReceiveAdditionalInformationRequest() try {
     const int RequestedInformation = GetByte();
     if (RequestedInformation == REQUEST_TOKEN) {
         EndLoginConnection();
-        GetPreferences().LinkedAuthenticator = true;
+        Preferences.LinkedAuthenticator = true;
         // The re-login waits behind the token dialog, which removes it when cancelled.
         PostControlMessage(TOKEN_REQUEST, RELOGIN, 0);
         PostControlMessage(RELOGIN, 0, 0);

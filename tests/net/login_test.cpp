@@ -80,7 +80,7 @@ protected:
         TakeMessages();
         ClearErrorReports();
         SetConnectionState(OFFLINE);
-        GetPreferences() = TPreferences();
+        Preferences = TPreferences();
         PerformanceStatisticsEnabled = false;
         TAccountManager& Account = TAccountManager::getInstance();
         Account.clearCharacters();
@@ -182,7 +182,7 @@ TEST_F(TLoginAgainstServer, EachLoginReplyHasItsEffect) {
          [](const std::vector<TPosted>&) { EXPECT_TRUE(PerformanceStatisticsEnabled); }},
         {"token", {TOKEN_REQUEST, RELOGIN},
          [](const std::vector<TPosted>& Messages) {
-             EXPECT_TRUE(GetPreferences().LinkedAuthenticator);
+             EXPECT_TRUE(Preferences.LinkedAuthenticator);
              EXPECT_EQ(Messages[0].Data1, RELOGIN);
          }},
         {"client-update", {CLIENT_UPDATE}, [](const std::vector<TPosted>&) {}},
@@ -201,7 +201,7 @@ TEST_F(TLoginAgainstServer, EachLoginReplyHasItsEffect) {
         {"motd", {MESSAGE_OF_THE_DAY, SELECT_CHARACTER},
          [](const std::vector<TPosted>&) {
              EXPECT_EQ(GetMessageOfTheDay(), "Welcome to Testland.");
-             EXPECT_EQ(GetPreferences().LastMotD, 1);
+             EXPECT_EQ(Preferences.LastMotD, 1);
          }},
         {"survey", {SURVEY_INVITATION, SELECT_CHARACTER},
          [](const std::vector<TPosted>& Messages) {
