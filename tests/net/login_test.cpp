@@ -159,6 +159,21 @@ TEST_F(TLoginAgainstServer, WrongPasswordYieldsTheRefusal) {
     EXPECT_THAT(Server.log(), Not(HasSubstr("open-sesame")));
 }
 
+TEST_F(TLoginAgainstServer, LongestCredentialsStillCarryTheSystemInformation) {
+    TTestServer Server;
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.setLogin(std::string(30, 'a'));
+    Account.setPassword(std::string(29, 'p'));
+    Account.setToken("12345678");
+    Preferences.StayLoggedDefault = true;
+    LogIn(Server);
+
+    EXPECT_THAT(Server.log(), HasSubstr("login request: account '" + std::string(30, 'a') + "'"));
+    EXPECT_THAT(Server.log(), HasSubstr("system information sent"));
+    EXPECT_THAT(Server.log(), HasSubstr("token given, stay logged in 1"));
+    EXPECT_THAT(Server.log(), Not(HasSubstr("12345678")));
+}
+
 TEST_F(TLoginAgainstServer, EachLoginReplyHasItsEffect) {
     struct TCase {
         const char* Reply;
