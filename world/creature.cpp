@@ -32,7 +32,7 @@ struct THealthColor {
 
 // A percent beyond the last row (or a negative one, read unsigned) shows full health.
 constexpr THealthColor HEALTH_COLORS[] = {
-    {4, TColor(96, 0, 0)},     {10, TColor(192, 0, 0)},    {30, TColor(192, 48, 48)},
+    {4, TColor(96, 0, 0)},     {10, TColor(192, 0, 0)},   {30, TColor(192, 48, 48)},
     {60, TColor(192, 192, 0)}, {95, TColor(96, 192, 96)},
 };
 constexpr TColor FULL_HEALTH_COLOR(0, 192, 0);
@@ -83,7 +83,8 @@ void TCreatureAnimationSet::selectFrameGroup(int Group) {
     CurrentFrameGroup = Group;
     TAnimation* Animation = getAnimation(Group);
     if (Animation == nullptr) return;
-    const bool WalkGoesOn = Group == FRAMEGROUP_MOVING && Animation->getLastUpdate() + WALK_CYCLE_KEPT >= CurrentFrameTime;
+    const bool WalkGoesOn =
+        Group == FRAMEGROUP_MOVING && Animation->getLastUpdate() + WALK_CYCLE_KEPT >= CurrentFrameTime;
     if (!WalkGoesOn) Animation->reset();
 }
 
@@ -123,7 +124,8 @@ void TCreature::setTimedMark(int ColorIndex) {
 
 void TCreature::setSpeechFlag(std::uint8_t SpeechFlag) {
     if (SpeechFlag > MAX_SPEECH_FLAG)
-        throw TMyException(__FILE__, __LINE__, "Invalid speech flag", "SpeechFlag", int(SpeechFlag), "", 0, std::string());
+        throw TMyException(__FILE__, __LINE__, "Invalid speech flag", "SpeechFlag", int(SpeechFlag), "", 0,
+                           std::string());
     this->SpeechFlag = SpeechFlag;
 }
 
@@ -156,7 +158,8 @@ TCreature* GetCreature(std::uint32_t CreatureID) try {
     for (int Index = 0; Index < MAX_CREATURES; ++Index)
         if (Creatures[Index].CreatureID == CreatureID) return &Creatures[Index];
     return nullptr;
-} PASS_ON(CreatureID)
+}
+PASS_ON(CreatureID)
 
 // A free record keeps its old name, and a name must not bring a forgotten creature back.
 TCreature* GetCreatureByName(const char* Name) {
@@ -186,12 +189,14 @@ TCreature* ReplaceCreature(std::uint32_t OldCreatureID, std::uint32_t NewCreatur
     Creature.reset();
     Creature.CreatureID = NewCreatureID;
     return &Creature;
-} PASS_ON(OldCreatureID, NewCreatureID)
+}
+PASS_ON(OldCreatureID, NewCreatureID)
 
 void SetCreatureOffMap(std::uint32_t CreatureID) try {
     TCreature* Creature = GetCreature(CreatureID);
     if (Creature != nullptr) Creature->OnMap = 0;
-} PASS_ON(CreatureID)
+}
+PASS_ON(CreatureID)
 
 bool IsCreatureInView(const TCreature* Creature) try {
     CHECK_AS(Creature != nullptr, "Creature!=NULL");
@@ -205,7 +210,8 @@ bool IsCreatureInView(const TCreature* Creature) try {
     if (Creature->PosZ != CenterZ) return false;
     return std::abs(Creature->PosX - (CenterX + PreWalkDX)) <= VIEW_RANGE_X &&
            std::abs(Creature->PosY - (CenterY + PreWalkDY)) <= VIEW_RANGE_Y;
-} PASS_ON()
+}
+PASS_ON()
 
 int CountCreaturesInView() try {
     int Count = 0;
@@ -221,11 +227,13 @@ int CountCreaturesInView() try {
         }
     }
     return Count;
-} PASS_ON()
+}
+PASS_ON()
 
 TCreature* GetCreatureByIndex(int Number) try {
     CHECK_AS(Number >= 0, "Number>=0");
     int Index = BattleHead;
     for (int Step = 0; Step < Number && Index != -1; ++Step) Index = Creatures[Index].BattleNext;
     return Index == -1 ? nullptr : &Creatures[Index];
-} PASS_ON(Number)
+}
+PASS_ON(Number)

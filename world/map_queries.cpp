@@ -10,15 +10,15 @@
 namespace {
 
 // Flag codes as these queries read them.
-constexpr int LAST_LAYER_FLAG = 3;        // 0 ground, 1 .. 3 the layers above it
-constexpr int USED_AT_ONCE_FLAG = 6;      // a use or use-with takes it even under other objects
-constexpr int BLOCKING_FLAG = 12;         // nobody walks there
-constexpr int DRAG_TAKES_BELOW_FLAG = 13; // a drag takes the object beneath it
+constexpr int LAST_LAYER_FLAG = 3;         // 0 ground, 1 .. 3 the layers above it
+constexpr int USED_AT_ONCE_FLAG = 6;       // a use or use-with takes it even under other objects
+constexpr int BLOCKING_FLAG = 12;          // nobody walks there
+constexpr int DRAG_TAKES_BELOW_FLAG = 13;  // a drag takes the object beneath it
 constexpr int FLAG_14 = 14;
-constexpr int AUTOMAP_BLOCKING_FLAG = 15; // the creature type's only flag
-constexpr int AVOIDED_FLAG = 16;          // walkable, but the path finder keeps away
+constexpr int AUTOMAP_BLOCKING_FLAG = 15;  // the creature type's only flag
+constexpr int AVOIDED_FLAG = 16;           // walkable, but the path finder keeps away
 constexpr int FLAG_24 = 24;
-constexpr int LOOKED_THROUGH_FLAG = 32;   // a look names what lies below it
+constexpr int LOOKED_THROUGH_FLAG = 32;  // a look names what lies below it
 
 constexpr int AUTOMAP_SPEED_DEFAULT = 250;
 constexpr int AUTOMAP_SPEED_BLOCKED = 255;
@@ -84,7 +84,8 @@ TObject GetTopMoveObject(int rx, int ry, int rz, int& Position) try {
         ++Position;
     if (Position > 0 && HasFlag(Point.getObject(Position), DRAG_TAKES_BELOW_FLAG)) --Position;
     return Point.getObject(Position);
-} PASS_ON(Position)
+}
+PASS_ON(Position)
 
 TObject GetTopLookObject(int rx, int ry, int rz, int& Position) try {
     const TMapPoint& Point = GetMapPoint(rx, ry, rz);
@@ -101,22 +102,24 @@ TObject GetTopLookObject(int rx, int ry, int rz, int& Position) try {
         return TObject();
     }
     return Point.getObject(Position);
-} PASS_ON(Position)
+}
+PASS_ON(Position)
 
-TObject GetTopUseObject(int rx, int ry, int rz, int& Position) try {
-    return TopUseObject(rx, ry, rz, Position, true);
-} PASS_ON(Position)
+TObject GetTopUseObject(int rx, int ry, int rz, int& Position) try { return TopUseObject(rx, ry, rz, Position, true); }
+PASS_ON(Position)
 
 TObject GetTopUseWithObject(int rx, int ry, int rz, int& Position) try {
     return TopUseObject(rx, ry, rz, Position, false);
-} PASS_ON(Position)
+}
+PASS_ON(Position)
 
 int GetFieldHeight(int rx, int ry, int rz) try {
     int Height = 0;
     for (TObject Object = GetFirstMapObject(rx, ry, rz); Object.Type != EMPTY_ITEM; Object = GetNextMapObject())
         if (HasFlag(Object, HEIGHT)) ++Height;
     return Height;
-} PASS_ON(rx, ry)
+}
+PASS_ON(rx, ry)
 
 int GetFieldWalkability(int rx, int ry, int rz, bool CheckHeight) try {
     if (CheckHeight) {
@@ -141,7 +144,8 @@ int GetFieldWalkability(int rx, int ry, int rz, bool CheckHeight) try {
         if (HasFlag(Object, AVOIDED_FLAG)) return FIELD_AVOID;
     }
     return FIELD_FREE;
-} PASS_ON(rx, ry)
+}
+PASS_ON(rx, ry)
 
 void GetFieldAutomapData(int rx, int ry, int rz, std::uint8_t& Colour, std::uint8_t& Speed) try {
     int Colour32 = 0;
@@ -155,8 +159,11 @@ void GetFieldAutomapData(int rx, int ry, int rz, std::uint8_t& Colour, std::uint
     }
     Colour = static_cast<std::uint8_t>(Colour32);
     Speed = static_cast<std::uint8_t>(Blocked ? AUTOMAP_SPEED_BLOCKED : Speed32);
-} PASS_ON(rx, ry)
+}
+PASS_ON(rx, ry)
 
-bool FieldLacksFlag14(int rx, int ry, int rz) try { return !FieldHasFlag(rx, ry, rz, FLAG_14); } PASS_ON(rx, ry)
+bool FieldLacksFlag14(int rx, int ry, int rz) try { return !FieldHasFlag(rx, ry, rz, FLAG_14); }
+PASS_ON(rx, ry)
 
-bool FieldHasFlag24(int rx, int ry, int rz) try { return FieldHasFlag(rx, ry, rz, FLAG_24); } PASS_ON(rx, ry)
+bool FieldHasFlag24(int rx, int ry, int rz) try { return FieldHasFlag(rx, ry, rz, FLAG_24); }
+PASS_ON(rx, ry)

@@ -68,8 +68,8 @@ void RenewMasking() {
 }
 
 constexpr const char* SKILL_NAMES[SKILLS] = {
-    "Fist Fighting", "Club Fighting",  "Sword Fighting",    "Axe Fighting", "Distance Fighting",
-    "Shielding",     "Fishing",        "Critical Chance",   "Critical Damage", "Life Leech Chance",
+    "Fist Fighting", "Club Fighting",     "Sword Fighting",  "Axe Fighting",    "Distance Fighting",
+    "Shielding",     "Fishing",           "Critical Chance", "Critical Damage", "Life Leech Chance",
     "Life Leech",    "Mana Leech Chance", "Mana Leech",
 };
 
@@ -94,7 +94,9 @@ bool IsOneOf(int Value, std::initializer_list<int> Values) {
     return std::find(Values.begin(), Values.end(), Value) != Values.end();
 }
 
-void CheckSkillNumber(int SkillNumber) { CHECK_AS(In(SkillNumber, 0, SKILLS - 1), "In(SkillNumber,0,SKILLS-1)", SkillNumber); }
+void CheckSkillNumber(int SkillNumber) {
+    CHECK_AS(In(SkillNumber, 0, SKILLS - 1), "In(SkillNumber,0,SKILLS-1)", SkillNumber);
+}
 
 void ResetSpellDelays() {
     SpellGroupDelays.clear();
@@ -109,14 +111,16 @@ void TSpellGroupDelay::set(std::int64_t Now, std::uint32_t Delay) try {
     CHECK(Delay > 0, Delay);
     Start = Now;
     End = Now + Delay;
-} PASS_ON(m_SpellGroup)
+}
+PASS_ON(m_SpellGroup)
 
 TSpellDelay::TSpellDelay(int Spell, std::int64_t Now, std::uint32_t Delay) try : Spell(Spell) {
     CHECK(Now > 0, Now);
     CHECK(Delay > 0, Delay);
     Start = Now;
     End = Now + Delay;
-} PASS_ON(Spell)
+}
+PASS_ON(Spell)
 
 void SetPlayerHitPoints(int Value) { SetMasked(HIT_POINTS, Value); }
 int GetPlayerHitPoints() { return GetMasked(HIT_POINTS); }
@@ -140,14 +144,16 @@ void SetPlayerLevel(int Level, int Progress, std::uint64_t Experience) try {
     PlayerExperience = Experience;
     PlayerLevel = Level;
     PlayerLevelProgress = Progress;
-} PASS_ON(Level, Progress)
+}
+PASS_ON(Level, Progress)
 
 void SetPlayerMagicLevel(int MagicLevel, int BaseMagicLevel, int Progress) try {
     CHECK_AS(In(Progress, -1, 100), "In(Progress,-1,100)", Progress);
     PlayerMagicLevel = MagicLevel;
     PlayerBaseMagicLevel = BaseMagicLevel;
     PlayerMagicLevelProgress = Progress;
-} PASS_ON(MagicLevel, Progress)
+}
+PASS_ON(MagicLevel, Progress)
 
 void SetPlayerSkill(int SkillNumber, int Value, int Base, int Progress) try {
     CheckSkillNumber(SkillNumber);
@@ -155,7 +161,8 @@ void SetPlayerSkill(int SkillNumber, int Value, int Base, int Progress) try {
     PlayerSkillValues[SkillNumber] = Value;
     PlayerSkillBases[SkillNumber] = Base;
     PlayerSkillProgress[SkillNumber] = Progress;
-} PASS_ON(SkillNumber, Progress)
+}
+PASS_ON(SkillNumber, Progress)
 
 void SetPlayerPremium(std::uint8_t Premium, std::uint32_t End) try {
     PlayerPremium = Premium;
@@ -164,7 +171,8 @@ void SetPlayerPremium(std::uint8_t Premium, std::uint32_t End) try {
     TPremiumManager::getInstance();
     if (MainWindow != nullptr && MainWindow->GameScreenEntered && GetConnectionState() >= CONNECTED_PENDING)
         UpdatePremiumReminder(IsPremiumReminderDue());
-} PASS_ON(int(Premium), End)
+}
+PASS_ON(int(Premium), End)
 
 // The server sends 0 for a group that has no cooldown; it clears what was running.
 void SetSpellGroupDelay(int SpellGroup, std::uint32_t Delay) try {
@@ -178,7 +186,8 @@ void SetSpellGroupDelay(int SpellGroup, std::uint32_t Delay) try {
         return;
     }
     Entry->set(GetMilliseconds(), Delay);
-} PASS_ON(SpellGroup, Delay)
+}
+PASS_ON(SpellGroup, Delay)
 
 // A longer cooldown that is running wins over a shorter new one; a delay of 0 adds none.
 void SetSpellDelay(int Spell, std::uint32_t Delay) try {
@@ -194,45 +203,56 @@ void SetSpellDelay(int Spell, std::uint32_t Delay) try {
         SpellDelays.erase(Entry);
     }
     SpellDelays.emplace_back(Spell, Now, Delay);
-} PASS_ON(Spell, Delay)
+}
+PASS_ON(Spell, Delay)
 
 int GetPlayerSkill(int SkillNumber) try {
     CheckSkillNumber(SkillNumber);
     return PlayerSkillValues[SkillNumber];
-} PASS_ON(SkillNumber)
+}
+PASS_ON(SkillNumber)
 
 int GetPlayerSkillProgress(int SkillNumber) try {
     CheckSkillNumber(SkillNumber);
     return PlayerSkillProgress[SkillNumber];
-} PASS_ON(SkillNumber)
+}
+PASS_ON(SkillNumber)
 
 int GetPlayerSkillBase(int SkillNumber) try {
     CheckSkillNumber(SkillNumber);
     return PlayerSkillBases[SkillNumber];
-} PASS_ON(SkillNumber)
+}
+PASS_ON(SkillNumber)
 
 const char* GetSkillName(int SkillNumber) try {
     CheckSkillNumber(SkillNumber);
     return SKILL_NAMES[SkillNumber];
-} PASS_ON(SkillNumber)
+}
+PASS_ON(SkillNumber)
 
-int GetPlayerPartyFlag() try { return GetPlayer().PARTYFlag; } PASS_ON()
+int GetPlayerPartyFlag() try { return GetPlayer().PARTYFlag; }
+PASS_ON()
 
-bool IsPlayerPartyLeader() try { return IsOneOf(GetPlayer().PARTYFlag, {1, 4, 6, 8, 10}); } PASS_ON()
+bool IsPlayerPartyLeader() try { return IsOneOf(GetPlayer().PARTYFlag, {1, 4, 6, 8, 10}); }
+PASS_ON()
 
 bool IsPlayerInParty() try {
     const int Flag = GetPlayer().PARTYFlag;
     return Flag == 1 || In(Flag, 3, 10);
-} PASS_ON()
+}
+PASS_ON()
 
-bool IsPlayerSharingExperience() try { return In(GetPlayer().PARTYFlag, 5, 10); } PASS_ON()
+bool IsPlayerSharingExperience() try { return In(GetPlayer().PARTYFlag, 5, 10); }
+PASS_ON()
 
-bool IsPlayerMounted() try { return GetPlayer().MountType != 0; } PASS_ON()
+bool IsPlayerMounted() try { return GetPlayer().MountType != 0; }
+PASS_ON()
 
 bool HasPlayerPKFlag() try {
     const TCreature* Player = FindPlayer();
     return Player != nullptr && Player->PKFlag != 0 && Player->PKFlag != 4;
-} PASS_ON()
+}
+PASS_ON()
 
 bool IsPremiumExpired() { return PlayerPremium != 0 && PremiumEnd < PremiumReceivedTime; }
 
@@ -325,4 +345,5 @@ void ClearCreatures() {
     XPBoostOffer = 1;
 }
 
-void ResetCreatures() try { ClearCreatures(); } PASS_ON()
+void ResetCreatures() try { ClearCreatures(); }
+PASS_ON()

@@ -25,8 +25,7 @@ struct TStepDelta {
 };
 
 // Indexed by step code; 0 is no step.
-constexpr TStepDelta STEP_DELTAS[] = {{0, 0},  {1, 0},  {1, -1}, {0, -1}, {-1, -1},
-                                      {-1, 0}, {-1, 1}, {0, 1},  {1, 1}};
+constexpr TStepDelta STEP_DELTAS[] = {{0, 0}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
 }  // namespace
 
@@ -50,7 +49,7 @@ void ClearPlayerStepQueue() {
 }
 
 void ThrowInvalidPlayerStep(int Index) {
-    THROW_ERROR("invalid player step", " (Step: " + std::to_string(Index) + " Number: " +
-                                           std::to_string(PlayerStepCount) + " Line: " +
-                                           std::to_string(StepQueueOrigin) + ")");
+    THROW_ERROR("invalid player step", " (Step: " + std::to_string(Index) +
+                                           " Number: " + std::to_string(PlayerStepCount) +
+                                           " Line: " + std::to_string(StepQueueOrigin) + ")");
 }

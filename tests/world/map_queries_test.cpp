@@ -36,8 +36,9 @@ class TFieldQueries : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::vector<std::vector<int>> Flags = {
-            {BANK, 100}, {1}, {}, {13}, {32}, {BANK, 100, 6}, {LIQUIDPOOL}, {12}, {16}, {12, 16}, {HEIGHT, 8},
-            {BANK, 120, AUTOMAP, 0x1D2}, {14}, {24},
+            {BANK, 100},  {1},  {},   {13},     {32},        {BANK, 100, 6},
+            {LIQUIDPOOL}, {12}, {16}, {12, 16}, {HEIGHT, 8}, {BANK, 120, AUTOMAP, 0x1D2},
+            {14},         {24},
         };
         TDatBytes Bytes;
         Bytes.header(LAST_TYPE);
