@@ -7,9 +7,9 @@
 
 #include "graphics/color.h"
 #include "world/animation.h"
+#include "world/names.h"
 
 constexpr int MAX_CREATURES = 1300;
-constexpr int CREATURE_NAME_LENGTH = 30;
 constexpr int MAX_SPEECH_FLAG = 5;
 // BattleNext of a record that is not in the in-view list.
 constexpr int NOT_IN_BATTLE_LIST = INT_MAX;
@@ -52,7 +52,7 @@ public:
     int getRiskinessFlag() const { return 0; }
 
     std::uint32_t CreatureID = 0;  // 0 = free record
-    char Name[CREATURE_NAME_LENGTH] = {};
+    char Name[CHARACTER_NAME_LENGTH] = {};
     int PosZ = 0, PosY = 0, PosX = 0;
     int WalkOffsetY = 0, WalkOffsetX = 0;
     int LookDirection = 0;  // 0 north, 1 east, 2 south, 3 west
