@@ -125,6 +125,7 @@ TEST_F(TFieldQueries, WalkabilityAnswersAtTheFirstObjectThatDecides) {
         {"unpassable player", {GROUND, Creature(PLAYER)}, FIELD_AVOID},
         {"unpassable monster", {GROUND, Creature(MONSTER)}, FIELD_BLOCKED},
         {"unknown creature", {GROUND, Creature(0x40000099)}, FIELD_FREE},
+        {"creature without an id", {GROUND, Creature(0)}, FIELD_FREE},
         {"only the first creature counts", {GROUND, Creature(0x40000099), Creature(MONSTER)}, FIELD_FREE},
         {"a creature does not hide what lies above", {GROUND, Creature(0x40000099), AVOIDED}, FIELD_AVOID},
     };
