@@ -12,14 +12,13 @@
 #include "net/frame.h"
 #include "net/host_data.h"
 #include "net/player_socket.h"
+#include "world/player.h"
 
 bool SurveyInvitationShown = false;
 bool PerformanceStatisticsEnabled = false;
 std::uint32_t LastSurveyID = 0;
 int SurveyState = SURVEY_NOT_ANSWERED;
 int AccountStatus = 0;
-bool PremiumAccount = false;
-std::uint32_t PremiumUntil = 0;
 
 namespace {
 constexpr int CHARACTER_LIST_SECONDS = 300;
@@ -132,8 +131,9 @@ void ReceiveCharacterList() {
             Account.addCharacter(Name, World.Name, World.Kind, GameServer);
         }
         AccountStatus = GetByte();
-        PremiumAccount = GetByte() != 0;
-        PremiumUntil = GetDWord();
+        const bool Premium = GetByte() != 0;
+        const std::uint32_t PremiumUntil = GetDWord();
+        SetPlayerPremium(Premium, PremiumUntil);
         const std::string Preselected = Account.getPreselectedCharacterName();
         if (!Preselected.empty()) {
             Account.selectCharacterByName(Preselected);

@@ -28,8 +28,6 @@ extern bool PerformanceStatisticsEnabled;
 extern std::uint32_t LastSurveyID;
 extern int SurveyState;
 extern int AccountStatus;    // 0 normal, 1 frozen, anything else suspended
-extern bool PremiumAccount;
-extern std::uint32_t PremiumUntil;    // seconds since 1970
 
 void ReceiveLoginServerFailure();
 void ReceiveLoginRefused();

@@ -10,6 +10,7 @@
 #include "net/frame.h"
 #include "tests/support/loopback.h"
 #include "tests/support/support.h"
+#include "world/player.h"
 
 namespace {
 using TBytes = std::vector<std::uint8_t>;
@@ -94,8 +95,8 @@ TEST_F(TLoginReplies, CharacterListTakesWorldsByIdAndCutsLongNames) {
     EXPECT_EQ(Characters[2].WorldName, "");
     EXPECT_EQ(Characters[2].GameServer.HostName, "");
     EXPECT_EQ(AccountStatus, 1);
-    EXPECT_FALSE(PremiumAccount);
-    EXPECT_EQ(PremiumUntil, 1234567u);
+    EXPECT_EQ(PlayerPremium, 0);
+    EXPECT_EQ(PremiumEnd, 1234567);
     EXPECT_EQ(TakeTypes(), std::vector<int>{SELECT_CHARACTER});
 
     // An empty list replaces the one before as a whole.

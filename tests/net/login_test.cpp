@@ -23,6 +23,7 @@
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"
 #include "world/object_types.h"
+#include "world/player.h"
 
 namespace {
 using ::testing::HasSubstr;
@@ -133,7 +134,7 @@ TEST_F(TLoginAgainstServer, CorrectLoginYieldsTheCharacterList) {
     }
     EXPECT_FALSE(Account.SessionKey.empty());
     EXPECT_EQ(AccountStatus, 0);
-    EXPECT_TRUE(PremiumAccount);
+    EXPECT_EQ(PlayerPremium, 1);
     const auto Messages = TakeMessages();
     ASSERT_EQ(Types(Messages), std::vector<int>{SELECT_CHARACTER});
     EXPECT_EQ(Messages[0].Data1, 300);
