@@ -29,12 +29,13 @@ void DispatchLoginMessage(int Type) try {
         return;
     }
     THROW_ERROR("unknown packet type during login", "", Type);
-} PASS_ON(Type)
+}
+PASS_ON(Type)
 
 void PostConnectionClosed(int ErrorType) {
     auto Text = std::make_unique<char[]>(NETWORK_ERROR_TEXT_SIZE);
     GetNetworkErrorText(Text.get(), ERROR_CONNECTION_CLOSED, ErrorType);
-    PostControlMessage(MESSAGE_BOX, "Connection failed", Text.release());    // the message owns the text
+    PostControlMessage(MESSAGE_BOX, "Connection failed", Text.release());  // the message owns the text
 }
 
 void ReadMessages() {
@@ -85,7 +86,8 @@ void HandleConnected() try {
             SetConnectionState(OFFLINE);
             Disconnect(true);
     }
-} PASS_ON()
+}
+PASS_ON()
 
 void EventPacketReceived() try {
     try {
@@ -95,7 +97,8 @@ void EventPacketReceived() try {
         AbortFileTransfer();
         throw;
     }
-} PASS_ON()
+}
+PASS_ON()
 
 void HandleConnectionClosed() try {
     const EConnectionState State = GetConnectionState();
@@ -108,4 +111,5 @@ void HandleConnectionClosed() try {
         PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_SECONDS, 0);
     }
     SetConnectionState(OFFLINE);
-} PASS_ON()
+}
+PASS_ON()

@@ -25,6 +25,7 @@ bool SetMessageOfTheDay(const char* Text) try {
     Preferences.LastMotD = Number;
     MessageOfTheDay = LineFeed + 1;
     return Changed;
-} PASS_ON()
+}
+PASS_ON()
 
 const std::string& GetMessageOfTheDay() { return MessageOfTheDay; }

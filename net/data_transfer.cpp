@@ -10,8 +10,8 @@
 #include "app/connection_state.h"
 #include "app/message_queue.h"
 #include "foundation/error.h"
-#include "foundation/paths.h"
 #include "foundation/patcher.h"
+#include "foundation/paths.h"
 #include "foundation/text.h"
 #include "net/frame.h"
 #include "net/patch_data.h"
@@ -73,7 +73,7 @@ void RefuseProgramUpdate() {
     SetConnectionState(OFFLINE);
     auto Text = std::make_unique<char[]>(FAILURE_TEXT_SIZE);
     CopyBounded(Text.get(), PROGRAM_UPDATE_TEXT, FAILURE_TEXT_SIZE);
-    PostControlMessage(MESSAGE_BOX, "Sorry", Text.release());    // the message owns the text
+    PostControlMessage(MESSAGE_BOX, "Sorry", Text.release());  // the message owns the text
     PostControlMessage(ENTER_GAME, 0, 0);
 }
 
@@ -194,7 +194,7 @@ void ReportWriteFailure(unsigned Type) {
     SetConnectionState(OFFLINE);
     Disconnect(false);
     GetControlMessageQueue().clear();
-    PostControlMessage(MESSAGE_BOX, "Error", Text.release());    // the message owns the text
+    PostControlMessage(MESSAGE_BOX, "Error", Text.release());  // the message owns the text
 }
 
 // Waits for the login connection to close, swaps the file in, reloads it and logs in again.
@@ -222,10 +222,12 @@ void CompleteTransfer(std::uint32_t ObjectTypeSignature, std::uint32_t SpriteSig
 }  // namespace
 
 // 30: u8 file number, u32 size of the delta
-void ReceiveNewPatch() try { StartTransfer(false); } PASS_ON()
+void ReceiveNewPatch() try { StartTransfer(false); }
+PASS_ON()
 
 // 31: u8 file number, u32 size of the file
-void ReceiveNewFile() try { StartTransfer(true); } PASS_ON()
+void ReceiveNewFile() try { StartTransfer(true); }
+PASS_ON()
 
 // 32: u16 BlockSize, BlockSize bytes
 void ReceivePatchData(std::uint32_t ObjectTypeSignature, std::uint32_t SpriteSignature,
@@ -250,7 +252,8 @@ void CancelFileTransfer() try {
     SetConnectionState(OFFLINE);
     Disconnect(false);
     GetControlMessageQueue().clear();
-} PASS_ON()
+}
+PASS_ON()
 
 bool AbortFileTransfer() {
     if (PatchData == nullptr) return false;

@@ -10,13 +10,12 @@ constexpr int PATCH_PROGRESS_NONE = -1;
 extern int PatchFileNumber;
 extern int PatchDataCount;
 extern bool PatchIsWholeFile;
-extern int PatchProgress;    // percent; PATCH_PROGRESS_NONE closes the updating dialog
+extern int PatchProgress;  // percent; PATCH_PROGRESS_NONE closes the updating dialog
 
 void ReceiveNewPatch();
 void ReceiveNewFile();
 // The signatures are those of the files the program loaded, which a delta must still find.
-void ReceivePatchData(std::uint32_t ObjectTypeSignature, std::uint32_t SpriteSignature,
-                      std::uint32_t PictureSignature);
+void ReceivePatchData(std::uint32_t ObjectTypeSignature, std::uint32_t SpriteSignature, std::uint32_t PictureSignature);
 
 // The player's "Abort": drops the transfer and the connection.
 void CancelFileTransfer();

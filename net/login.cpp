@@ -84,7 +84,7 @@ void RefuseGameLogin() {
     SetConnectionState(OFFLINE);
     auto Text = std::make_unique<char[]>(NETWORK_ERROR_TEXT_SIZE);
     GetNetworkErrorText(Text.get(), ERROR_PROTOCOL_MISMATCH, ERROR_TYPE_GAME);
-    PostControlMessage(MESSAGE_BOX, "Connection failed", Text.release());    // the message owns the text
+    PostControlMessage(MESSAGE_BOX, "Connection failed", Text.release());  // the message owns the text
     PostControlMessage(SELECT_CHARACTER, CHALLENGE_CHARACTER_LIST_SECONDS, 0);
 }
 }  // namespace
@@ -122,7 +122,8 @@ void SendLogin(const char* AccountName, const char* Password, const char* Token,
     PublicKey.RSAEncryptBlock(Block.Bytes);
     PutBlock(Block.Bytes);
     SendPacket(false);
-} PASS_ON()
+}
+PASS_ON()
 
 bool GameLoginFits(const std::string& CharacterName, const std::string& SessionKey) {
     return GAME_LOGIN_FIXED_BYTES + CharacterName.size() + SessionKey.size() <= RSA_BLOCK_SIZE;
@@ -156,4 +157,5 @@ void SendGameLogin(const std::string& CharacterName, const std::string& SessionK
     PutByte(0);
     PutBlock(Block.Bytes);
     SendPacket(false);
-} PASS_ON(CharacterName.size())
+}
+PASS_ON(CharacterName.size())

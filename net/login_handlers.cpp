@@ -39,18 +39,21 @@ void ReceiveLoginServerFailure() try {
     ReportHostError(ERROR_PROTOCOL_MISMATCH);
     EndLoginConnection();
     ConnectLoginServer();
-} PASS_ON()
+}
+PASS_ON()
 
 // 11: string Text
 void ReceiveLoginRefused() try {
     std::unique_ptr<char[]> Text(GetNewString());
-    PostControlMessage(MESSAGE_BOX, "Sorry", Text.release());    // the message owns the text
+    PostControlMessage(MESSAGE_BOX, "Sorry", Text.release());  // the message owns the text
     PostControlMessage(ENTER_GAME, 0, 0);
     EndLoginConnection();
-} PASS_ON()
+}
+PASS_ON()
 
 // 12: u8 Enabled
-void ReceivePerformanceStatisticsSwitch() try { PerformanceStatisticsEnabled = GetByte() != 0; } PASS_ON()
+void ReceivePerformanceStatisticsSwitch() try { PerformanceStatisticsEnabled = GetByte() != 0; }
+PASS_ON()
 
 // 13: u8 RequestedInformation
 void ReceiveAdditionalInformationRequest() try {
@@ -70,14 +73,16 @@ void ReceiveAdditionalInformationRequest() try {
     }
     THROW_ERROR("Login server requested additional information, but client doesn't know how to supply it", "",
                 RequestedInformation);
-} PASS_ON()
+}
+PASS_ON()
 
 // 20: string Text, "<number>\n<message>"
 void ReceiveMessageOfTheDay() try {
     const std::string Text = TakeNewString();
     if (SurveyInvitationShown) return;
     if (SetMessageOfTheDay(Text.c_str())) PostControlMessage(MESSAGE_OF_THE_DAY, 0, 0);
-} PASS_ON()
+}
+PASS_ON()
 
 // 21: u32 SurveyID, string Text, string Token, u32 EndDate
 void ReceiveSurveyInvitation() try {
@@ -92,12 +97,14 @@ void ReceiveSurveyInvitation() try {
     } else if (SurveyState == SURVEY_ANSWERED) {
         return;
     }
-    PostControlMessage(SURVEY_INVITATION, Invitation.release(), 0);    // the message owns it now
+    PostControlMessage(SURVEY_INVITATION, Invitation.release(), 0);  // the message owns it now
     SurveyInvitationShown = true;
-} PASS_ON()
+}
+PASS_ON()
 
 // 40: string SessionKey
-void ReceiveSessionKey() try { TAccountManager::getInstance().SessionKey = TakeNewString(); } PASS_ON()
+void ReceiveSessionKey() try { TAccountManager::getInstance().SessionKey = TakeNewString(); }
+PASS_ON()
 
 // 100: u8 WorldCount, per world {u8 WorldID, string Name, string HostName, u16 Port, u8 Kind}, u8 CharacterCount,
 // per character {u8 WorldID, string Name}, u8 AccountStatus, u8 PremiumFlag, u32 PremiumUntil

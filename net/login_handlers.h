@@ -7,8 +7,8 @@
 struct TSurveyInvitation {
     std::uint32_t SurveyID = 0;
     std::string Text;
-    std::string Token;    // the player's own token for the survey page
-    std::int64_t EndDate = 0;    // seconds since 1970
+    std::string Token;         // the player's own token for the survey page
+    std::int64_t EndDate = 0;  // seconds since 1970
 };
 
 // One world entry of the character list, held only while the list is read.
@@ -27,7 +27,7 @@ extern bool SurveyInvitationShown;
 extern bool PerformanceStatisticsEnabled;
 extern std::uint32_t LastSurveyID;
 extern int SurveyState;
-extern int AccountStatus;    // 0 normal, 1 frozen, anything else suspended
+extern int AccountStatus;  // 0 normal, 1 frozen, anything else suspended
 
 void ReceiveLoginServerFailure();
 void ReceiveLoginRefused();

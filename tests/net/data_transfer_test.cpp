@@ -25,9 +25,9 @@ constexpr int OBJECT_TYPES = 1;
 constexpr int SPRITES = 2;
 
 TBytes Announce(int Type, int FileNumber, std::uint32_t Size) {
-    return {static_cast<std::uint8_t>(Type), static_cast<std::uint8_t>(FileNumber), static_cast<std::uint8_t>(Size),
-            static_cast<std::uint8_t>(Size >> 8), static_cast<std::uint8_t>(Size >> 16),
-            static_cast<std::uint8_t>(Size >> 24)};
+    return {static_cast<std::uint8_t>(Type),       static_cast<std::uint8_t>(FileNumber),
+            static_cast<std::uint8_t>(Size),       static_cast<std::uint8_t>(Size >> 8),
+            static_cast<std::uint8_t>(Size >> 16), static_cast<std::uint8_t>(Size >> 24)};
 }
 
 TBytes Block(const TBytes& Content) {
@@ -141,7 +141,7 @@ TEST_F(TTransfer, RefusedAnnouncementsAllocateNothing) {
     struct {
         int Type, FileNumber;
         std::uint32_t Size;
-        const char* Error;    // null: refused with a message to the player
+        const char* Error;  // null: refused with a message to the player
     } Cases[] = {
         {30, 4, 10, "no patch for patch.exe"},
         {31, 5, 10, "no showerror file under Windows"},
@@ -169,7 +169,8 @@ TEST_F(TTransfer, RefusedAnnouncementsAllocateNothing) {
 
 TEST_F(TTransfer, FaultyTransfersAreDropped) {
     Receive(Announce(31, SPRITES, 5));
-    EXPECT_FAILS_WITH(Receive(Block(TBytes(10, 1))), "(BlockSize = 10), reason:\nPatchDataCount+BlockSize<=PatchDataSize");
+    EXPECT_FAILS_WITH(Receive(Block(TBytes(10, 1))),
+                      "(BlockSize = 10), reason:\nPatchDataCount+BlockSize<=PatchDataSize");
     EXPECT_EQ(PatchDataCount, 0);
     // The connection ends over the error; the transfer goes with it, so the next one can start.
     EXPECT_EQ(PatchData, nullptr);

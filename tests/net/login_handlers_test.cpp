@@ -24,7 +24,9 @@ struct TMessage {
         return *this;
     }
     TMessage& word(int Value) { return byte(Value).byte(Value >> 8); }
-    TMessage& quad(std::uint32_t Value) { return word(static_cast<int>(Value & 0xFFFF)).word(static_cast<int>(Value >> 16)); }
+    TMessage& quad(std::uint32_t Value) {
+        return word(static_cast<int>(Value & 0xFFFF)).word(static_cast<int>(Value >> 16));
+    }
     TMessage& string(const std::string& Text) {
         word(static_cast<int>(Text.size()));
         for (char Character : Text) byte(Character);
@@ -77,11 +79,11 @@ TEST_F(TLoginReplies, CharacterListTakesWorldsByIdAndCutsLongNames) {
     List.byte(100).byte(3);
     List.byte(1).string("First").string("one.example").word(7001).byte(0);
     List.byte(2).string("Preview").string("two.example").word(7002).byte(1);
-    List.byte(1).string("Again").string("again.example").word(7003).byte(0);    // replaces world 1
+    List.byte(1).string("Again").string("again.example").word(7003).byte(0);  // replaces world 1
     List.byte(3);
     List.byte(1).string(std::string(40, 'L'));
     List.byte(2).string("Pia");
-    List.byte(9).string("Lost");    // a world the list does not name
+    List.byte(9).string("Lost");  // a world the list does not name
     List.byte(1).byte(0).quad(1234567);
     Receive(List);
 

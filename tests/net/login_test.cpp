@@ -182,44 +182,52 @@ TEST_F(TLoginAgainstServer, EachLoginReplyHasItsEffect) {
         std::function<void(const std::vector<TPosted>&)> Check;
     };
     const TCase Cases[] = {
-        {"failure", {MESSAGE_BOX},
+        {"failure",
+         {MESSAGE_BOX},
          [](const std::vector<TPosted>& Messages) {
              EXPECT_EQ(GetHost(0).LastError, ERROR_PROTOCOL_MISMATCH);
              EXPECT_FALSE(GetHost(0).Enabled);
              EXPECT_EQ(Messages[0].Caption, "Connection failed");
              EXPECT_THAT(Messages[0].Text, HasSubstr("Protocol mismatch or unknown error. (200005)"));
          }},
-        {"refused", {MESSAGE_BOX, ENTER_GAME},
+        {"refused",
+         {MESSAGE_BOX, ENTER_GAME},
          [](const std::vector<TPosted>& Messages) {
              EXPECT_EQ(Messages[0].Caption, "Sorry");
              EXPECT_EQ(Messages[0].Text, "The test server refuses this login.");
          }},
-        {"statistics", {SELECT_CHARACTER},
+        {"statistics",
+         {SELECT_CHARACTER},
          [](const std::vector<TPosted>&) { EXPECT_TRUE(PerformanceStatisticsEnabled); }},
-        {"token", {TOKEN_REQUEST, RELOGIN},
+        {"token",
+         {TOKEN_REQUEST, RELOGIN},
          [](const std::vector<TPosted>& Messages) {
              EXPECT_TRUE(Preferences.LinkedAuthenticator);
              EXPECT_EQ(Messages[0].Data1, RELOGIN);
          }},
         {"client-update", {CLIENT_UPDATE}, [](const std::vector<TPosted>&) {}},
-        {"unknown-information", {MESSAGE_BOX},
+        {"unknown-information",
+         {MESSAGE_BOX},
          [](const std::vector<TPosted>&) {
              ASSERT_EQ(GetErrorReports().size(), 1u);
              EXPECT_THAT(GetErrorReports()[0].Message,
                          HasSubstr("Login server requested additional information, but client doesn't know how to "
                                    "supply it (RequestedInformation = 2)"));
          }},
-        {"unknown-type", {MESSAGE_BOX},
+        {"unknown-type",
+         {MESSAGE_BOX},
          [](const std::vector<TPosted>&) {
              ASSERT_EQ(GetErrorReports().size(), 1u);
              EXPECT_THAT(GetErrorReports()[0].Message, HasSubstr("unknown packet type during login (Type = 99)"));
          }},
-        {"motd", {MESSAGE_OF_THE_DAY, SELECT_CHARACTER},
+        {"motd",
+         {MESSAGE_OF_THE_DAY, SELECT_CHARACTER},
          [](const std::vector<TPosted>&) {
              EXPECT_EQ(GetMessageOfTheDay(), "Welcome to Testland.");
              EXPECT_EQ(Preferences.LastMotD, 1);
          }},
-        {"survey", {SURVEY_INVITATION, SELECT_CHARACTER},
+        {"survey",
+         {SURVEY_INVITATION, SELECT_CHARACTER},
          [](const std::vector<TPosted>& Messages) {
              EXPECT_EQ(Messages[0].Text, "Tell us about Testland.");
              EXPECT_TRUE(SurveyInvitationShown);
@@ -278,8 +286,9 @@ TEST_F(TLoginAgainstServer, SessionKeyTooLongForTheGameLoginIsALoginFailure) {
     EXPECT_EQ(GetConnectionState(), OFFLINE);
     EXPECT_FALSE(PlayerSocketExists());
 
-    EXPECT_FAILS_WITH(SendGameLogin(std::string(30, 'n'), "key", 1, 2),
-                      "assertion failed (CharacterName.size() = 30), reason:\nCharacterName.size() < CHARACTER_NAME_LENGTH");
+    EXPECT_FAILS_WITH(
+        SendGameLogin(std::string(30, 'n'), "key", 1, 2),
+        "assertion failed (CharacterName.size() = 30), reason:\nCharacterName.size() < CHARACTER_NAME_LENGTH");
 }
 
 TEST_F(TLoginAgainstServer, DataFileUpdateArrivesInBlocksAndIsInstalled) {
@@ -300,8 +309,8 @@ TEST_F(TLoginAgainstServer, DataFileUpdateArrivesInBlocksAndIsInstalled) {
     LogIn(Server);
 
     const auto Messages = TakeMessages();
-    EXPECT_EQ(Types(Messages), (std::vector<int>{WAIT_UNTIL_OFFLINE, INSTALL_OBJECT_TYPES, UPDATING,
-                                                 RELOAD_OBJECT_TYPES, RELOGIN}));
+    EXPECT_EQ(Types(Messages),
+              (std::vector<int>{WAIT_UNTIL_OFFLINE, INSTALL_OBJECT_TYPES, UPDATING, RELOAD_OBJECT_TYPES, RELOGIN}));
     EXPECT_EQ(PatchProgress, PATCH_PROGRESS_NONE);
     EXPECT_GT(PatchDataCount, 2 * 700);
     const std::string Temporary = GetFilePath(FILE_OBJECT_TYPES, true);

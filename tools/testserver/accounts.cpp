@@ -1,8 +1,9 @@
 #include "tools/testserver/accounts.h"
 
-#include <fstream>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 

@@ -5,8 +5,8 @@
 
 struct TAccount {
     std::string Name;
-    std::string Salt;    // hexadecimal
-    std::string Hash;    // hexadecimal PBKDF2-HMAC-SHA256 of the password under the salt
+    std::string Salt;  // hexadecimal
+    std::string Hash;  // hexadecimal PBKDF2-HMAC-SHA256 of the password under the salt
     std::vector<std::string> Characters;
 };
 

@@ -1,10 +1,11 @@
 #include "tools/testserver/login_side.h"
 
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <openssl/crypto.h>
-#include <openssl/rand.h>
 #include <stdexcept>
 
 namespace {
@@ -159,7 +160,8 @@ void SendTransfer(TServerConnection& Connection, const TLoginOptions& Options) {
                          .quad(static_cast<std::uint32_t>(Content.size())));
     std::size_t Sent = 0;
     do {
-        const std::size_t Count = std::min<std::size_t>(static_cast<std::size_t>(Options.BlockSize), Content.size() - Sent);
+        const std::size_t Count =
+            std::min<std::size_t>(static_cast<std::size_t>(Options.BlockSize), Content.size() - Sent);
         TMessageWriter Block;
         Block.byte(32).word(static_cast<int>(Count)).bytes(Content.data() + Sent, static_cast<int>(Count));
         Send(Connection, Block);
@@ -171,28 +173,48 @@ void SendTransfer(TServerConnection& Connection, const TLoginOptions& Options) {
 // The replies that end the login at once, without the character list.
 bool SendEndingReply(TServerConnection& Connection, ELoginReply Reply) {
     switch (Reply) {
-        case ELoginReply::FAILURE: SendText(Connection, 10, "The test server fails this login."); return true;
-        case ELoginReply::REFUSED: SendText(Connection, 11, "The test server refuses this login."); return true;
-        case ELoginReply::TOKEN: Send(Connection, TMessageWriter().byte(13).byte(0)); return true;
-        case ELoginReply::CLIENT_UPDATE: Send(Connection, TMessageWriter().byte(13).byte(1)); return true;
-        case ELoginReply::UNKNOWN_INFORMATION: Send(Connection, TMessageWriter().byte(13).byte(2)); return true;
-        case ELoginReply::UNKNOWN_TYPE: Send(Connection, TMessageWriter().byte(99)); return true;
-        default: return false;
+        case ELoginReply::FAILURE:
+            SendText(Connection, 10, "The test server fails this login.");
+            return true;
+        case ELoginReply::REFUSED:
+            SendText(Connection, 11, "The test server refuses this login.");
+            return true;
+        case ELoginReply::TOKEN:
+            Send(Connection, TMessageWriter().byte(13).byte(0));
+            return true;
+        case ELoginReply::CLIENT_UPDATE:
+            Send(Connection, TMessageWriter().byte(13).byte(1));
+            return true;
+        case ELoginReply::UNKNOWN_INFORMATION:
+            Send(Connection, TMessageWriter().byte(13).byte(2));
+            return true;
+        case ELoginReply::UNKNOWN_TYPE:
+            Send(Connection, TMessageWriter().byte(99));
+            return true;
+        default:
+            return false;
     }
 }
 
 // The replies that come before the character list.
 void SendLeadingReply(TServerConnection& Connection, const TLoginOptions& Options) {
     switch (Options.Reply) {
-        case ELoginReply::STATISTICS: Send(Connection, TMessageWriter().byte(12).byte(1)); break;
+        case ELoginReply::STATISTICS:
+            Send(Connection, TMessageWriter().byte(12).byte(1));
+            break;
         case ELoginReply::MESSAGE_OF_THE_DAY:
             SendText(Connection, 20, std::to_string(Options.MessageOfTheDayNumber) + "\nWelcome to Testland.");
             break;
         case ELoginReply::SURVEY:
-            Send(Connection, TMessageWriter().byte(21).quad(7).string("Tell us about Testland.").string("s7-token").quad(
-                                 1900000000));
+            Send(Connection, TMessageWriter()
+                                 .byte(21)
+                                 .quad(7)
+                                 .string("Tell us about Testland.")
+                                 .string("s7-token")
+                                 .quad(1900000000));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 }  // namespace

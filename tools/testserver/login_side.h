@@ -31,7 +31,7 @@ struct TFileTransfer {
 struct TLoginOptions {
     ELoginReply Reply = ELoginReply::CHARACTERS;
     int MessageOfTheDayNumber = 1;
-    std::string SessionKey;    // empty: a new random one per login
+    std::string SessionKey;  // empty: a new random one per login
     TFileTransfer Transfer;
     int BlockSize = 1000;
 };

@@ -1,10 +1,11 @@
 // olvek-testserver: a login and game server on loopback for the integration tests and the demo.
+#include <poll.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <poll.h>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "tools/testserver/accounts.h"
 #include "tools/testserver/game_side.h"
@@ -16,7 +17,7 @@ constexpr std::uint16_t DEFAULT_PORT = 7171;
 
 struct TServerOptions {
     std::uint16_t LoginPort = DEFAULT_PORT;
-    int GamePort = -1;    // -1: the port after the login port, or one the system picks when that is 0
+    int GamePort = -1;  // -1: the port after the login port, or one the system picks when that is 0
     std::string AccountFile = OLVEK_TESTSERVER_ACCOUNTS;
     std::string KeyFile = OLVEK_TESTSERVER_KEY;
     TLoginOptions Login;

@@ -1,15 +1,16 @@
 #include "tools/testserver/server_connection.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
 
 #include "foundation/buffer.h"
 
@@ -87,7 +88,8 @@ bool TServerConnection::send(const TBytes& Payload) {
     Frame[7] = static_cast<std::uint8_t>(Payload.size() >> 8);
     Frame.insert(Frame.end(), Payload.begin(), Payload.end());
     while ((Frame.size() - 6) % XTEA_BLOCK_SIZE != 0) Frame.push_back(0);
-    for (std::size_t Offset = 6; Offset < Frame.size(); Offset += XTEA_BLOCK_SIZE) XTEAEncryptBlock(&Frame[Offset], Key);
+    for (std::size_t Offset = 6; Offset < Frame.size(); Offset += XTEA_BLOCK_SIZE)
+        XTEAEncryptBlock(&Frame[Offset], Key);
     const std::size_t Length = Frame.size() - 2;
     Frame[0] = static_cast<std::uint8_t>(Length);
     Frame[1] = static_cast<std::uint8_t>(Length >> 8);
@@ -163,8 +165,7 @@ bool TPrivateKey::decipher(const TBytes& Block, TBytes& Plain) const {
     if (Context == nullptr) return false;
     Plain.assign(RSA_BLOCK, 0);
     std::size_t Size = Plain.size();
-    const bool Done = EVP_PKEY_decrypt_init(Context) > 0 &&
-                      EVP_PKEY_CTX_set_rsa_padding(Context, RSA_NO_PADDING) > 0 &&
+    const bool Done = EVP_PKEY_decrypt_init(Context) > 0 && EVP_PKEY_CTX_set_rsa_padding(Context, RSA_NO_PADDING) > 0 &&
                       EVP_PKEY_decrypt(Context, Plain.data(), &Size, Block.data(), Block.size()) > 0 &&
                       Size == RSA_BLOCK;
     EVP_PKEY_CTX_free(Context);

@@ -19,7 +19,7 @@ public:
     TListener& operator=(const TListener&) = delete;
     int descriptor() const { return Descriptor; }
     std::uint16_t port() const { return Port; }
-    int accept();    // -1 on failure
+    int accept();  // -1 on failure
 
 private:
     int Descriptor = -1;
