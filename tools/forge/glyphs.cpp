@@ -69,6 +69,8 @@ TImage RenderFontPicture(const TGlyphStyle& Style) {
     if (!Font) throw std::runtime_error("cannot open font " + Style.FontFile + ": " + TTF_GetError());
     TTF_SetFontHinting(Font.get(), TTF_HINTING_MONO);
     const int Margin = Style.Outlined ? 1 : 0;
+    // Ink starts in column 1 at the earliest: a glyph's width is measured from the columns after the first.
+    const int Left = 1;
     const int Baseline = std::min(Style.CellHeight - 1 - Margin, TTF_FontAscent(Font.get()) + Margin);
     for (int Glyph = 0; Glyph < GLYPHS_PER_ROW * GLYPH_ROWS; ++Glyph) {
         const int Code = Glyph + FIRST_CODE;
@@ -81,7 +83,7 @@ TImage RenderFontPicture(const TGlyphStyle& Style) {
         int MinX = 0;
         TTF_GlyphMetrics32(Font.get(), Uint32(Code), &MinX, nullptr, nullptr, nullptr, nullptr);
         const std::vector<int> Grid = Coverage(Font.get(), Code, Style.CellWidth, Style.CellHeight, Baseline,
-                                               Margin - std::min(0, MinX));
+                                               Left - std::min(0, MinX));
         auto Ink = [&](int X, int Y) {
             return X >= 0 && Y >= 0 && X < Style.CellWidth && Y < Style.CellHeight &&
                    Grid[Y * Style.CellWidth + X] >= INK_THRESHOLD;
