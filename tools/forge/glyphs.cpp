@@ -50,6 +50,30 @@ std::vector<int> Coverage(TTF_Font* Font, int Code, int Width, int Height, int B
     return Grid;
 }
 
+// The glyph moved so that its ink starts in the style's first column; a glyph of a single column starts no
+// further left than column 1, since the width of a glyph is measured from the columns after the first.
+std::vector<int> Placed(TTF_Font* Font, int Code, const TGlyphStyle& Style, int Baseline) {
+    constexpr int SLACK = 8;
+    const int WideWidth = Style.CellWidth + 2 * SLACK;
+    const std::vector<int> Wide = Coverage(Font, Code, WideWidth, Style.CellHeight, Baseline, SLACK);
+    int FirstColumn = WideWidth, LastColumn = -1;
+    for (int Y = 0; Y < Style.CellHeight; ++Y)
+        for (int X = 0; X < WideWidth; ++X)
+            if (Wide[Y * WideWidth + X] >= INK_THRESHOLD) {
+                FirstColumn = std::min(FirstColumn, X);
+                LastColumn = std::max(LastColumn, X);
+            }
+    std::vector<int> Grid(Style.CellWidth * Style.CellHeight, 0);
+    if (LastColumn < 0) return Grid;
+    const int Start = std::max(Style.FirstInkColumn + (Style.Outlined ? 1 : 0), LastColumn == FirstColumn ? 1 : 0);
+    for (int Y = 0; Y < Style.CellHeight; ++Y)
+        for (int X = 0; X < Style.CellWidth; ++X) {
+            const int From = X - Start + FirstColumn;
+            if (From >= 0 && From < WideWidth) Grid[Y * Style.CellWidth + X] = Wide[Y * WideWidth + From];
+        }
+    return Grid;
+}
+
 void DrawUnprintable(TImage& Picture, int CellX, int CellY, const TGlyphStyle& Style, int Baseline) {
     const int Height = std::max(4, Baseline * 2 / 3);
     const int Width = std::max(3, Style.CellWidth / 2);
@@ -69,8 +93,6 @@ TImage RenderFontPicture(const TGlyphStyle& Style) {
     if (!Font) throw std::runtime_error("cannot open font " + Style.FontFile + ": " + TTF_GetError());
     TTF_SetFontHinting(Font.get(), TTF_HINTING_MONO);
     const int Margin = Style.Outlined ? 1 : 0;
-    // Ink starts in column 1 at the earliest: a glyph's width is measured from the columns after the first.
-    const int Left = 1;
     const int Baseline = std::min(Style.CellHeight - 1 - Margin, TTF_FontAscent(Font.get()) + Margin);
     for (int Glyph = 0; Glyph < GLYPHS_PER_ROW * GLYPH_ROWS; ++Glyph) {
         const int Code = Glyph + FIRST_CODE;
@@ -80,10 +102,7 @@ TImage RenderFontPicture(const TGlyphStyle& Style) {
             continue;
         }
         if (Code == FIRST_CODE || (Code > UNPRINTABLE_CODE && Code < 160)) continue;
-        int MinX = 0;
-        TTF_GlyphMetrics32(Font.get(), Uint32(Code), &MinX, nullptr, nullptr, nullptr, nullptr);
-        const std::vector<int> Grid = Coverage(Font.get(), Code, Style.CellWidth, Style.CellHeight, Baseline,
-                                               Left - std::min(0, MinX));
+        const std::vector<int> Grid = Placed(Font.get(), Code, Style, Baseline);
         auto Ink = [&](int X, int Y) {
             return X >= 0 && Y >= 0 && X < Style.CellWidth && Y < Style.CellHeight &&
                    Grid[Y * Style.CellWidth + X] >= INK_THRESHOLD;

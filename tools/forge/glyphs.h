@@ -10,6 +10,7 @@ struct TGlyphStyle {
     int CellHeight = 16;
     int PointSize = 10;
     bool Outlined = false;  // a dark rim around every glyph, for text over the game field
+    int FirstInkColumn = 0;  // where the ink of a glyph starts in its cell
 };
 
 // Glyph g sits in cell (g mod 32, g / 32), its baseline at the same row in every cell; ink is white to grey

@@ -79,11 +79,11 @@ std::vector<TImage> DemoPictures() {
         Title(),
         Logo(),
         Parchment(8 * 32, 8 * 32, 3),
-        RenderFontPicture({CONDENSED, 8, 16, 10, false}),
+        RenderFontPicture({CONDENSED, 8, 16, 10, false, 0}),
         SkinSheet(),
-        RenderFontPicture({SANS_BOLD, 16, 16, 11, true}),
-        RenderFontPicture({CONDENSED, 8, 8, 7, false}),
+        RenderFontPicture({SANS_BOLD, 16, 16, 11, true, 0}),
+        RenderFontPicture({CONDENSED_BOLD, 8, 8, 7, false, 1}),
         BlankTile(),
-        RenderFontPicture({CONDENSED_BOLD, 8, 16, 10, true}),
+        RenderFontPicture({CONDENSED_BOLD, 8, 16, 10, false, 0}),
     };
 }
