@@ -76,8 +76,8 @@ void DrawObjectSteps(int Surface, int X, int Y, int Size, TObject& Object, TColo
         for (State.X = 1; State.X <= State.Width; ++State.X)
             for (State.Y = 1; State.Y <= State.Height; ++State.Y) {
                 State.Step = 6;
-                State.Sprite = GetObjectSpriteID(Type, State.X, State.Y, State.Layer, State.PatternX, State.PatternY,
-                                                 1, State.Phase);
+                State.Sprite = GetObjectSpriteID(Type, State.X, State.Y, State.Layer, State.PatternX, State.PatternY, 1,
+                                                 State.Phase);
                 State.Step = 7;
                 DrawSpriteStretched(Surface, int(State.Sprite),
                                     {X + Size - State.X * Cell, Y + Size - State.Y * Cell, Cell, Cell}, BackColor,
@@ -90,8 +90,8 @@ void DrawObjectSteps(int Surface, int X, int Y, int Size, TObject& Object, TColo
     char Count[COUNT_BUFFER];
     FormatBounded(Count, sizeof(Count), "%d", Object.Data);
     const int Height = GetTextHeight(TextStyle.Font, Count);
-    PrintText(Surface, X + Size - 1, Y + Size - Height - 1, TextStyle.Font, TextStyle.Color, Count,
-              TextStyle.Alignment, Clip);
+    PrintText(Surface, X + Size - 1, Y + Size - Height - 1, TextStyle.Font, TextStyle.Color, Count, TextStyle.Alignment,
+              Clip);
 }
 
 // Tiles of the picture that the source rectangle touches, each copied in its part.
@@ -130,8 +130,8 @@ void DrawTempSprite(int X, int Y, int SpriteNumber) try {
     if (SpriteNumber == 0) return;
     CheckSpriteNumber(SpriteNumber);
     const TVideoCacheItem& Item = GetVideoSprite(SpriteNumber);
-    GetCurrentSurface()->copyRectangleTransparent(TEMP_SURFACE, X, Y, SPRITE_SURFACE + Item.Surface,
-                                                  SpriteSource(Item), GetSprite(SpriteNumber).ColorKey);
+    GetCurrentSurface()->copyRectangleTransparent(TEMP_SURFACE, X, Y, SPRITE_SURFACE + Item.Surface, SpriteSource(Item),
+                                                  GetSprite(SpriteNumber).ColorKey);
 }
 PASS_ON(SpriteNumber)
 
@@ -143,8 +143,8 @@ void DrawTempSpriteColorized(int X, int Y, int SpriteNumber, int MaskNumber, con
     CheckSpriteNumber(SpriteNumber);
     CheckMaskNumber(MaskNumber);
     const TVideoCacheItem& Item = GetVideoColorizedSprite(SpriteNumber, MaskNumber, Colors);
-    GetCurrentSurface()->copyRectangleTransparent(TEMP_SURFACE, X, Y, SPRITE_SURFACE + Item.Surface,
-                                                  SpriteSource(Item), GetSprite(SpriteNumber).ColorKey);
+    GetCurrentSurface()->copyRectangleTransparent(TEMP_SURFACE, X, Y, SPRITE_SURFACE + Item.Surface, SpriteSource(Item),
+                                                  GetSprite(SpriteNumber).ColorKey);
 }
 PASS_ON(SpriteNumber, MaskNumber)
 
@@ -158,8 +158,8 @@ void DrawSpriteStretched(int Surface, int SpriteNumber, TRect Rectangle, TColor 
 }
 PASS_ON(Surface, SpriteNumber)
 
-void DrawSpriteStretchedColorized(int Surface, int SpriteNumber, TRect Rectangle, int MaskNumber,
-                                  const TColor* Colors, TColor BackColor, TRect Clip) try {
+void DrawSpriteStretchedColorized(int Surface, int SpriteNumber, TRect Rectangle, int MaskNumber, const TColor* Colors,
+                                  TColor BackColor, TRect Clip) try {
     if (MaskNumber == 0) {
         DrawSpriteStretched(Surface, SpriteNumber, Rectangle, BackColor, Clip);
         return;
@@ -206,8 +206,7 @@ void DrawOutfit(int Surface, int X, int Y, int Size, int OutfitType, const int* 
         if (Row >= 2 && (Worn & (1 << (Row - 2))) == 0) continue;
         for (int CellX = 1; CellX <= GetOutfitWidth(OutfitType, FrameGroupID); ++CellX)
             for (int CellY = 1; CellY <= GetOutfitHeight(OutfitType, FrameGroupID); ++CellY) {
-                const auto Sprite =
-                    GetOutfitSpriteID(OutfitType, FrameGroupID, CellX, CellY, 1, LOOK_SOUTH, Row, 1, 1);
+                const auto Sprite = GetOutfitSpriteID(OutfitType, FrameGroupID, CellX, CellY, 1, LOOK_SOUTH, Row, 1, 1);
                 const auto Mask =
                     Masked ? GetOutfitSpriteID(OutfitType, FrameGroupID, CellX, CellY, 2, LOOK_SOUTH, Row, 1, 1) : 0;
                 DrawSpriteStretchedColorized(Surface, int(Sprite),

@@ -14,8 +14,8 @@ void DrawTempSprite(int X, int Y, int SpriteNumber);
 void DrawTempSpriteColorized(int X, int Y, int SpriteNumber, int MaskNumber, const TColor* Colors);
 // BackColor: a colour that does not occur in the sprite.
 void DrawSpriteStretched(int Surface, int SpriteNumber, TRect Rectangle, TColor BackColor, TRect Clip);
-void DrawSpriteStretchedColorized(int Surface, int SpriteNumber, TRect Rectangle, int MaskNumber,
-                                  const TColor* Colors, TColor BackColor, TRect Clip);
+void DrawSpriteStretchedColorized(int Surface, int SpriteNumber, TRect Rectangle, int MaskNumber, const TColor* Colors,
+                                  TColor BackColor, TRect Clip);
 
 // The item scaled into a Size x Size box, with its stack count; advances the item's animation to the frame time.
 void DrawObject(int Surface, int X, int Y, int Size, TObject& Object, TColor BackColor, TRect Clip,

@@ -13,10 +13,10 @@ std::unique_ptr<TFont[]> Fonts;
 
 namespace {
 
-struct TFontSpecification {
+struct TFontLayout {
     int PictureNumber, CellWidth, CellHeight, Spacing, LineHeight;
 };
-constexpr TFontSpecification FONT_TABLE[NumberOfFonts] = {
+constexpr TFontLayout FONT_TABLE[NumberOfFonts] = {
     {4, 8, 16, 1, 12},
     {6, 16, 16, -1, 15},
     {7, 8, 8, 0, 10},
@@ -27,13 +27,13 @@ constexpr int FIRST_CODE = 32;
 constexpr int UNPRINTABLE_GLYPH = 95;  // the glyph of code 127
 constexpr int BLANK_WIDTH_GLYPH = 12;  // ','
 
-void BuildFont(TFont& Font, const TFontSpecification& Specification) {
-    Font.PictureNumber = Specification.PictureNumber;
+void BuildFont(TFont& Font, const TFontLayout& Layout) {
+    Font.PictureNumber = Layout.PictureNumber;
     Font.GlyphsPerRow = 32;
-    Font.CellWidth = Specification.CellWidth;
-    Font.CellHeight = Specification.CellHeight;
-    Font.Spacing = Specification.Spacing;
-    Font.LineHeight = Specification.LineHeight;
+    Font.CellWidth = Layout.CellWidth;
+    Font.CellHeight = Layout.CellHeight;
+    Font.Spacing = Layout.Spacing;
+    Font.LineHeight = Layout.LineHeight;
     Font.MaxHeight = 0;
     const TColor Key = GetPicture(Font.PictureNumber).ColorKey;
     for (int Glyph = 0; Glyph < NUMBER_OF_GLYPHS; ++Glyph) {
@@ -136,7 +136,8 @@ void PrintText(int Surface, int X, int Y, int FontNumber, TColor Color, bool Hig
             Highlighted = Glyph == GLYPH_HIGHLIGHT_ON;
             continue;
         }
-        if (Glyph != GLYPH_BLANK) DrawGlyph(Surface, X, Y, FontNumber, Glyph, Highlighted ? HIGHLIGHT_COLOR : Color, Clip);
+        if (Glyph != GLYPH_BLANK)
+            DrawGlyph(Surface, X, Y, FontNumber, Glyph, Highlighted ? HIGHLIGHT_COLOR : Color, Clip);
         X += Advance(Font, Glyph);
     }
 }

@@ -44,8 +44,10 @@ void Unlink(std::vector<Item>& Items, int* HashTable, int Position) {
     Item& Unlinked = Items[Position];
     if (Unlinked.Type == Kind::EMPTY_ITEM) return;
     Unlinked.Type = Kind::EMPTY_ITEM;
-    if (Unlinked.HashPrevious != -1) Items[Unlinked.HashPrevious].HashNext = Unlinked.HashNext;
-    else HashTable[Unlinked.HashValue] = Unlinked.HashNext;
+    if (Unlinked.HashPrevious != -1)
+        Items[Unlinked.HashPrevious].HashNext = Unlinked.HashNext;
+    else
+        HashTable[Unlinked.HashValue] = Unlinked.HashNext;
     if (Unlinked.HashNext != -1) Items[Unlinked.HashNext].HashPrevious = Unlinked.HashPrevious;
     Unlinked.HashPrevious = Unlinked.HashNext = -1;
 }
@@ -195,7 +197,9 @@ TGraphicsCacheItem& GetSystemSprite(int SpriteNumber) try {
     CheckSpriteNumber(SpriteNumber);
     return GetSystemItem(
         Cache32, SpriteNumber % HASH_TABLE_SIZE,
-        [&](const TGraphicsCacheItem& Item) { return Item.Type == Kind::SPRITE_ITEM && Item.SpriteNumber == SpriteNumber; },
+        [&](const TGraphicsCacheItem& Item) {
+            return Item.Type == Kind::SPRITE_ITEM && Item.SpriteNumber == SpriteNumber;
+        },
         [&](TGraphicsCacheItem& Item) {
             ReadSprite(SpriteNumber, Item.Data);
             Item.Type = Kind::SPRITE_ITEM;

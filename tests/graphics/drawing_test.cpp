@@ -75,19 +75,22 @@ TEST_F(Drawing, DrawsLargeObjectsUpAndLeftFromTheBottomRightCell) {
         expectSprite(int(GetObjectSpriteID(DEMO_OAK, X, Y, 1, 1, 1, 1, 1)), 164 - 32 * X, 164 - 32 * Y, BACKGROUND);
     }
     // In a box of 32 the cells are 16 pixels and nothing passes the box.
-    const std::vector<TColor> Small = drawn(
-        [&] { DrawObject(SCREEN_SURFACE, 100, 100, 32, Oak, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false); },
-        {90, 90, 60, 60});
+    const std::vector<TColor> Small =
+        drawn([&] { DrawObject(SCREEN_SURFACE, 100, 100, 32, Oak, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false); },
+              {90, 90, 60, 60});
     for (int Y = 0; Y < 60; ++Y)
         for (int X = 0; X < 60; ++X)
-            if (!In(X, 10, 41) || !In(Y, 10, 41)) ASSERT_EQ(Small[Y * 60 + X], BACKGROUND) << X << "," << Y;
+            if (!In(X, 10, 41) || !In(Y, 10, 41)) {
+                ASSERT_EQ(Small[Y * 60 + X], BACKGROUND) << X << "," << Y;
+            }
     EXPECT_NE(firstDifferent(SCREEN_SURFACE, {100, 100, 16, 16}, BACKGROUND), std::make_pair(-1, -1));
 
     TObject Nothing(0);
     DrawObject(SCREEN_SURFACE, 0, 0, 32, Nothing, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false);
     TObject Unknown(9999);
-    EXPECT_FAILS_WITH(DrawObject(SCREEN_SURFACE, 0, 0, 32, Unknown, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false),
-                      "exception occurred (Debug: 1 Type: 9999 PX: 1 PY: 1 Ph: -1 W: -1 H: -1 L: -1 X: -1 Y: -1 L: -1 S: 0)");
+    EXPECT_FAILS_WITH(
+        DrawObject(SCREEN_SURFACE, 0, 0, 32, Unknown, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false),
+        "exception occurred (Debug: 1 Type: 9999 PX: 1 PY: 1 Ph: -1 W: -1 H: -1 L: -1 X: -1 Y: -1 L: -1 S: 0)");
 }
 
 TEST_F(Drawing, ShowsTheStackCountInThreeDigitsAtMost) {
@@ -101,14 +104,16 @@ TEST_F(Drawing, ShowsTheStackCountInThreeDigitsAtMost) {
         SCOPED_TRACE(Case.Count);
         TObject Coins(DEMO_GOLD_COIN, Case.Count);
         const auto Drawn = drawn(
-            [&] { DrawObject(SCREEN_SURFACE, 80, 80, 32, Coins, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, Case.ShowCount); },
+            [&] {
+                DrawObject(SCREEN_SURFACE, 80, 80, 32, Coins, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, Case.ShowCount);
+            },
             Area);
         int PatternX = 1, PatternY = 1;
         GetCumulativePattern(Coins, PatternX, PatternY);
         const auto Expected = drawn(
             [&] {
-                DrawSprite(SCREEN_SURFACE, 80, 80, int(GetObjectSpriteID(DEMO_GOLD_COIN, 1, 1, 1, PatternX, PatternY, 1, 1)),
-                           UNLIMITED_CLIP);
+                DrawSprite(SCREEN_SURFACE, 80, 80,
+                           int(GetObjectSpriteID(DEMO_GOLD_COIN, 1, 1, 1, PatternX, PatternY, 1, 1)), UNLIMITED_CLIP);
                 if (*Case.Text != 0)
                     PrintText(SCREEN_SURFACE, 111, 111 - GetTextHeight(1, Case.Text), COUNT_STYLE, Case.Text);
             },
@@ -126,12 +131,14 @@ TEST_F(Drawing, DrawsOutfitsInTheirColoursWithTheWornAddOns) {
     };
     const TRect Area{50, 50, 32, 32};
     const auto Worn = drawn(
-        [&] { DrawOutfit(SCREEN_SURFACE, 50, 50, 32, DEMO_OUTFIT_CITIZEN, Colours, 2 | 4, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE); },
+        [&] {
+            DrawOutfit(SCREEN_SURFACE, 50, 50, 32, DEMO_OUTFIT_CITIZEN, Colours, 2 | 4, BACK_COLOR, UNLIMITED_CLIP,
+                       COUNT_STYLE);
+        },
         Area);
     const auto ByHand = drawn(
         [&] {
-            for (int Row : {1, 3})
-                DrawTempSpriteColorized(0, 0, Sprite(Row, 1), Sprite(Row, 2), Palette);
+            for (int Row : {1, 3}) DrawTempSpriteColorized(0, 0, Sprite(Row, 1), Sprite(Row, 2), Palette);
             GetCurrentSurface()->copyRectangle(SCREEN_SURFACE, 50, 50, TEMP_SURFACE, {0, 0, 32, 32});
         },
         Area);
@@ -139,7 +146,10 @@ TEST_F(Drawing, DrawsOutfitsInTheirColoursWithTheWornAddOns) {
 
     // Each pixel under the mask's yellow, red, green or blue takes that part's colour from its grey level.
     const auto Base = drawn(
-        [&] { DrawOutfit(SCREEN_SURFACE, 50, 50, 32, DEMO_OUTFIT_CITIZEN, Colours, 0, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE); },
+        [&] {
+            DrawOutfit(SCREEN_SURFACE, 50, 50, 32, DEMO_OUTFIT_CITIZEN, Colours, 0, BACK_COLOR, UNLIMITED_CLIP,
+                       COUNT_STYLE);
+        },
         Area);
     const TGraphicsCacheItem& Pixels = GetSystemSprite(Sprite(1, 1));
     const TGraphicsCacheItem& Mask = GetSystemSprite(Sprite(1, 2));
@@ -148,7 +158,8 @@ TEST_F(Drawing, DrawsOutfitsInTheirColoursWithTheWornAddOns) {
         for (int X = 0; X < 32; ++X) {
             const TColor MaskColour = SystemPixel(Mask, X, Y);
             if (MaskColour == GetSprite(Sprite(1, 2)).ColorKey) continue;
-            const TColor Expected = ColorizePixel(Pixels.Data + 3 * (Y * 32 + X), Mask.Data + 3 * (Y * 32 + X), Palette);
+            const TColor Expected =
+                ColorizePixel(Pixels.Data + 3 * (Y * 32 + X), Mask.Data + 3 * (Y * 32 + X), Palette);
             const TColor Drawn = Base[Y * 32 + X];
             ASSERT_EQ(Drawn, Expected) << X << "," << Y;
             ++Recoloured;
@@ -160,14 +171,23 @@ TEST_F(Drawing, DrawsOutfitsInTheirColoursWithTheWornAddOns) {
     const auto AsItem = drawn(
         [&] { DrawOutfit(SCREEN_SURFACE, 50, 50, 32, 0, Plain, 0, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE); }, Area);
     const auto Item = drawn(
-        [&] { DrawSprite(SCREEN_SURFACE, 50, 50, int(GetObjectSpriteID(DEMO_BACKPACK, 1, 1, 1, 1, 1, 1, 1)), UNLIMITED_CLIP); },
+        [&] {
+            DrawSprite(SCREEN_SURFACE, 50, 50, int(GetObjectSpriteID(DEMO_BACKPACK, 1, 1, 1, 1, 1, 1, 1)),
+                       UNLIMITED_CLIP);
+        },
         Area);
     EXPECT_EQ(AsItem, Item);
     const auto Mole = drawn(
-        [&] { DrawOutfit(SCREEN_SURFACE, 50, 50, 32, DEMO_OUTFIT_MOLE, Colours, 0, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE); },
+        [&] {
+            DrawOutfit(SCREEN_SURFACE, 50, 50, 32, DEMO_OUTFIT_MOLE, Colours, 0, BACK_COLOR, UNLIMITED_CLIP,
+                       COUNT_STYLE);
+        },
         Area);
     const auto MoleSprite = drawn(
-        [&] { DrawSprite(SCREEN_SURFACE, 50, 50, int(GetOutfitSpriteID(DEMO_OUTFIT_MOLE, 0, 1, 1, 1, 2, 1, 1, 1)), UNLIMITED_CLIP); },
+        [&] {
+            DrawSprite(SCREEN_SURFACE, 50, 50, int(GetOutfitSpriteID(DEMO_OUTFIT_MOLE, 0, 1, 1, 1, 2, 1, 1, 1)),
+                       UNLIMITED_CLIP);
+        },
         Area);
     EXPECT_EQ(Mole, MoleSprite);
 }
@@ -186,8 +206,11 @@ TEST_F(Drawing, CopiesPictureRectanglesTileByTile) {
     const auto Part = drawn([] { DrawPicture(SCREEN_SURFACE, 0, 0, TITLE, 20, 25, 50, 40); }, {0, 0, 50, 40});
     const auto Whole = drawn([] { DrawWholePicture(SCREEN_SURFACE, -20, -25, TITLE); }, {0, 0, 50, 40});
     EXPECT_EQ(Part, Whole);
-    const auto Clipped =
-        drawn([] { DrawPictureClipped(SCREEN_SURFACE, 0, 0, TITLE, 20, 25, 50, 40, {0, 0, 25, 40}); }, {0, 0, 50, 40});
+    const auto Clipped = drawn(
+        [] {
+            DrawPictureClipped(SCREEN_SURFACE, 0, 0, TITLE, 20, 25, 50, 40, {0, 0, 25, 40});
+        },
+        {0, 0, 50, 40});
     for (int Y = 0; Y < 40; ++Y)
         for (int X = 0; X < 50; ++X) ASSERT_EQ(Clipped[Y * 50 + X], X < 25 ? Whole[Y * 50 + X] : BACKGROUND);
 

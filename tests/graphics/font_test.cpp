@@ -106,18 +106,34 @@ TEST_F(Text, HighlightsBracedWordsAndAlignsOnTheMeasuredText) {
     const TRect Area{0, 0, 300, 40};
     const int FirstWidth = GetTextWidth(1, "one ", WHOLE_TEXT, false) + Fonts[0].Spacing;
     const int BracedWidth = GetTextWidth(1, "two ", WHOLE_TEXT, false) + Fonts[0].Spacing;
-    const auto Marked = drawn([] { PrintText(SCREEN_SURFACE, 10, 10, 1, WHITE, true, "one {two} six", WHOLE_TEXT, LEFT_ALIGN, UNLIMITED_CLIP); }, Area);
-    const auto ByHand = drawn([&] {
-        PrintText(SCREEN_SURFACE, 10, 10, 1, WHITE, "one", LEFT_ALIGN);
-        PrintText(SCREEN_SURFACE, 10 + FirstWidth, 10, 1, HIGHLIGHT_COLOR, "two", LEFT_ALIGN);
-        PrintText(SCREEN_SURFACE, 10 + FirstWidth + BracedWidth, 10, 1, WHITE, "six", LEFT_ALIGN);
-    }, Area);
+    const auto Marked = drawn(
+        [] {
+            PrintText(SCREEN_SURFACE, 10, 10, 1, WHITE, true, "one {two} six", WHOLE_TEXT, LEFT_ALIGN, UNLIMITED_CLIP);
+        },
+        Area);
+    const auto ByHand = drawn(
+        [&] {
+            PrintText(SCREEN_SURFACE, 10, 10, 1, WHITE, "one", LEFT_ALIGN);
+            PrintText(SCREEN_SURFACE, 10 + FirstWidth, 10, 1, HIGHLIGHT_COLOR, "two", LEFT_ALIGN);
+            PrintText(SCREEN_SURFACE, 10 + FirstWidth + BracedWidth, 10, 1, WHITE, "six", LEFT_ALIGN);
+        },
+        Area);
     EXPECT_EQ(Marked, ByHand);
 
     // Centred, the width is that of the text with its braces.
     const int Width = GetTextWidth(1, "one {two} six", WHOLE_TEXT, false);
-    const auto Centred = drawn([] { PrintText(SCREEN_SURFACE, 150, 10, 1, WHITE, true, "one {two} six", WHOLE_TEXT, CENTER_ALIGN, UNLIMITED_CLIP); }, Area);
-    const auto Shifted = drawn([&] { PrintText(SCREEN_SURFACE, 150 - Width / 2, 10, 1, WHITE, true, "one {two} six", WHOLE_TEXT, LEFT_ALIGN, UNLIMITED_CLIP); }, Area);
+    const auto Centred = drawn(
+        [] {
+            PrintText(SCREEN_SURFACE, 150, 10, 1, WHITE, true, "one {two} six", WHOLE_TEXT, CENTER_ALIGN,
+                      UNLIMITED_CLIP);
+        },
+        Area);
+    const auto Shifted = drawn(
+        [&] {
+            PrintText(SCREEN_SURFACE, 150 - Width / 2, 10, 1, WHITE, true, "one {two} six", WHOLE_TEXT, LEFT_ALIGN,
+                      UNLIMITED_CLIP);
+        },
+        Area);
     EXPECT_EQ(Centred, Shifted);
 }
 
@@ -127,12 +143,16 @@ TEST_F(Text, FormattedTextCountsCharactersAcrossSections) {
     Formatted.add(MakeTextSection("cd"));
     const TRect Area{0, 0, 200, 40};
     const int Second = GetTextWidth(2, "ab", WHOLE_TEXT, false) + Fonts[1].Spacing;
-    const auto Sections = drawn([&] { PrintFormattedText(SCREEN_SURFACE, 10, 10, 2, GREEN, Formatted, 3, LEFT_ALIGN, UNLIMITED_CLIP); }, Area);
-    const auto ByHand = drawn([&] {
-        PrintText(SCREEN_SURFACE, 10, 10, 2, RED, "ab", LEFT_ALIGN);
-        PrintText(SCREEN_SURFACE, 10 + Second, 10, 2, GREEN, "c", LEFT_ALIGN);
-    }, Area);
+    const auto Sections = drawn(
+        [&] { PrintFormattedText(SCREEN_SURFACE, 10, 10, 2, GREEN, Formatted, 3, LEFT_ALIGN, UNLIMITED_CLIP); }, Area);
+    const auto ByHand = drawn(
+        [&] {
+            PrintText(SCREEN_SURFACE, 10, 10, 2, RED, "ab", LEFT_ALIGN);
+            PrintText(SCREEN_SURFACE, 10 + Second, 10, 2, GREEN, "c", LEFT_ALIGN);
+        },
+        Area);
     EXPECT_EQ(Sections, ByHand);
-    EXPECT_FAILS_WITH(PrintFormattedText(SCREEN_SURFACE, 0, 0, 2, GREEN, TFormattedText(), 3, LEFT_ALIGN, UNLIMITED_CLIP),
-                      "Text.getSections().size() != 0");
+    EXPECT_FAILS_WITH(
+        PrintFormattedText(SCREEN_SURFACE, 0, 0, 2, GREEN, TFormattedText(), 3, LEFT_ALIGN, UNLIMITED_CLIP),
+        "Text.getSections().size() != 0");
 }

@@ -15,7 +15,9 @@ constexpr int FONT_PICTURE = 4;  // the picture of font 1
 constexpr TColor BLACK{0, 0, 0};
 constexpr TColor WHITE{255, 255, 255};
 
-int PositionOf(const TGraphicsCache& Cache, const TVideoCacheItem& Item) { return int(&Item - Cache.VideoItems.data()); }
+int PositionOf(const TGraphicsCache& Cache, const TVideoCacheItem& Item) {
+    return int(&Item - Cache.VideoItems.data());
+}
 int PositionOf(const TGraphicsCache& Cache, const TGraphicsCacheItem& Item) { return int(&Item - Cache.Items.data()); }
 
 // Every item once in the recency list, and exactly the non-empty ones in the chain of their bucket.
@@ -86,7 +88,8 @@ TEST_F(SpriteCache, ReplacesTheLeastRecentlyUsedItemOfAnyKind) {
     ExpectConsistent(Cache32.Items, Cache32.First, Cache32.HashTable);
 
     EXPECT_FAILS_WITH(GetVideoSprite(0), "In(SpriteNumber,1,NumberOfSprites)");
-    EXPECT_FAILS_WITH(GetVideoColorizedSprite(1, int(NumberOfSprites) + 1, nullptr), "In(MaskNumber,1,NumberOfSprites)");
+    EXPECT_FAILS_WITH(GetVideoColorizedSprite(1, int(NumberOfSprites) + 1, nullptr),
+                      "In(MaskNumber,1,NumberOfSprites)");
     EXPECT_FAILS_WITH(GetSystemPictureTile(10, 0, 0), "In(PictureNumber,1,NumberOfPictures)");
     EXPECT_FAILS_WITH(GetVideoFontTile(5, 0, 0, WHITE), "In(FontNumber,1,NumberOfFonts)");
 }

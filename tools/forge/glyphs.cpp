@@ -35,9 +35,11 @@ public:
 // Coverage 0 .. 255 of the glyph for Code, as a Width x Height grid with the baseline at row Baseline.
 std::vector<int> Coverage(TTF_Font* Font, int Code, int Width, int Height, int Baseline, int Left) {
     std::vector<int> Grid(Width * Height, 0);
-    std::unique_ptr<SDL_Surface, TSurfaceFreer> Rendered(TTF_RenderGlyph32_Blended(Font, Uint32(Code), {255, 255, 255, 255}));
+    std::unique_ptr<SDL_Surface, TSurfaceFreer> Rendered(
+        TTF_RenderGlyph32_Blended(Font, Uint32(Code), {255, 255, 255, 255}));
     if (!Rendered) return Grid;
-    std::unique_ptr<SDL_Surface, TSurfaceFreer> Converted(SDL_ConvertSurfaceFormat(Rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    std::unique_ptr<SDL_Surface, TSurfaceFreer> Converted(
+        SDL_ConvertSurfaceFormat(Rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!Converted) throw std::runtime_error(SDL_GetError());
     const int Top = Baseline - TTF_FontAscent(Font);
     for (int Y = 0; Y < Converted->h; ++Y)
@@ -96,7 +98,8 @@ TImage RenderFontPicture(const TGlyphStyle& Style) {
     const int Baseline = std::min(Style.CellHeight - 1 - Margin, TTF_FontAscent(Font.get()) + Margin);
     for (int Glyph = 0; Glyph < GLYPHS_PER_ROW * GLYPH_ROWS; ++Glyph) {
         const int Code = Glyph + FIRST_CODE;
-        const int CellX = Style.CellWidth * (Glyph % GLYPHS_PER_ROW), CellY = Style.CellHeight * (Glyph / GLYPHS_PER_ROW);
+        const int CellX = Style.CellWidth * (Glyph % GLYPHS_PER_ROW),
+                  CellY = Style.CellHeight * (Glyph / GLYPHS_PER_ROW);
         if (Code == UNPRINTABLE_CODE) {
             DrawUnprintable(Picture, CellX, CellY, Style, Baseline);
             continue;

@@ -9,7 +9,7 @@ struct TGlyphStyle {
     int CellWidth = 8;
     int CellHeight = 16;
     int PointSize = 10;
-    bool Outlined = false;  // a dark rim around every glyph, for text over the game field
+    bool Outlined = false;   // a dark rim around every glyph, for text over the game field
     int FirstInkColumn = 0;  // where the ink of a glyph starts in its cell
 };
 

@@ -80,7 +80,8 @@ TPixel Mix(TPixel A, TPixel B, int PercentOfB) {
 }
 
 int Noise(int X, int Y, int Seed) {
-    std::uint32_t Hash = std::uint32_t(X) * 374761393u + std::uint32_t(Y) * 668265263u + std::uint32_t(Seed) * 2246822519u;
+    std::uint32_t Hash =
+        std::uint32_t(X) * 374761393u + std::uint32_t(Y) * 668265263u + std::uint32_t(Seed) * 2246822519u;
     Hash = (Hash ^ (Hash >> 13)) * 1274126177u;
     return int((Hash ^ (Hash >> 16)) & 0xFF);
 }

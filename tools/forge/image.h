@@ -36,9 +36,9 @@ public:
 };
 
 // Painting; everything clips to the image.
-TPixel Shade(TPixel Colour, int Percent);                // 100 keeps the colour, less darkens, more lightens
+TPixel Shade(TPixel Colour, int Percent);  // 100 keeps the colour, less darkens, more lightens
 TPixel Mix(TPixel A, TPixel B, int PercentOfB);
-int Noise(int X, int Y, int Seed);                       // 0 .. 255, the same for the same arguments
+int Noise(int X, int Y, int Seed);  // 0 .. 255, the same for the same arguments
 void FillRect(TImage& Image, int X, int Y, int Width, int Height, TPixel Colour);
 void FillEllipse(TImage& Image, int CentreX, int CentreY, int RadiusX, int RadiusY, TPixel Colour);
 // A ball lit from the upper left: lighter towards the light, darker away from it.

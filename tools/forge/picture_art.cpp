@@ -34,8 +34,9 @@ TImage Title() {
     } Hills[] = {{250, 40, 1, {70, 84, 112}}, {300, 36, 2, {52, 98, 66}}, {350, 30, 3, {40, 78, 48}}};
     for (const auto& Hill : Hills)
         for (int X = 0; X < Picture.Width; ++X) {
-            const int Top = Hill.Base - int(Hill.Height * (0.6 * std::sin(X / 70.0 + Hill.Seed) +
-                                                           0.4 * std::sin(X / 23.0 + 2 * Hill.Seed)));
+            const int Top =
+                Hill.Base -
+                int(Hill.Height * (0.6 * std::sin(X / 70.0 + Hill.Seed) + 0.4 * std::sin(X / 23.0 + 2 * Hill.Seed)));
             for (int Y = Top; Y < Picture.Height; ++Y)
                 Picture.set(X, Y, Shade(Hill.Colour, 100 - std::min(30, (Y - Top) / 3) + Noise(X, Y, Hill.Seed) % 6));
         }

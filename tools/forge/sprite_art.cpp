@@ -75,8 +75,10 @@ TImage StoneFloor() {
     for (int Y = 0; Y < TILE; ++Y)
         for (int X = 0; X < TILE; ++X) {
             const int ShiftedX = (Y / 16) % 2 ? (X + 8) % TILE : X;
-            if (Y % 16 == 0 || ShiftedX % 16 == 0) Image.set(X, Y, {104, 98, 90});
-            else if (Y % 16 == 1 || ShiftedX % 16 == 1) Image.set(X, Y, Shade(Image.at(X, Y), 112));
+            if (Y % 16 == 0 || ShiftedX % 16 == 0)
+                Image.set(X, Y, {104, 98, 90});
+            else if (Y % 16 == 1 || ShiftedX % 16 == 1)
+                Image.set(X, Y, Shade(Image.at(X, Y), 112));
         }
     return Image;
 }
@@ -89,8 +91,10 @@ TImage Water(const TArt& Art) {
             const int WorldX = X + TILE * Art.PatternX, WorldY = Y + TILE * Art.PatternY;
             const double Wave = std::sin(2 * PI * (WorldX + 2 * WorldY + 8 * Art.Phase) / 64.0) +
                                 0.6 * std::sin(2 * PI * (3 * WorldX - WorldY - 8 * Art.Phase) / 64.0);
-            if (Wave > 1.2) Image.set(X, Y, {120, 170, 230});
-            else if (Wave > 0.9) Image.set(X, Y, {74, 132, 206});
+            if (Wave > 1.2)
+                Image.set(X, Y, {120, 170, 230});
+            else if (Wave > 0.9)
+                Image.set(X, Y, {74, 132, 206});
         }
     return Image;
 }
@@ -241,7 +245,8 @@ TImage Bush() {
     ShadedEllipse(Image, 10, 20, 8, 8, Shade(Leaves, 90));
     ShadedEllipse(Image, 22, 20, 8, 8, Shade(Leaves, 90));
     ShadedEllipse(Image, 16, 14, 9, 8, Leaves);
-    for (int Berry = 0; Berry < 5; ++Berry) FillRect(Image, 8 + Noise(Berry, 1, 95) % 16, 12 + Noise(Berry, 2, 95) % 12, 2, 2, {196, 40, 48});
+    for (int Berry = 0; Berry < 5; ++Berry)
+        FillRect(Image, 8 + Noise(Berry, 1, 95) % 16, 12 + Noise(Berry, 2, 95) % 12, 2, 2, {196, 40, 48});
     Outline(Image, OUTLINE);
     return Image;
 }
@@ -276,7 +281,7 @@ void Spread(int Count, const std::function<void(int, int)>& Draw) {
 
 TImage Coins(int Type, const TArt& Art) {
     TImage Image(TILE, TILE);
-    const TPixel Metal = Type == DEMO_COPPER_COIN ? TPixel{196, 112, 56}
+    const TPixel Metal = Type == DEMO_COPPER_COIN   ? TPixel{196, 112, 56}
                          : Type == DEMO_SILVER_COIN ? TPixel{196, 200, 212}
                                                     : GOLD;
     Spread(1 + Art.PatternX + 4 * Art.PatternY, [&](int X, int Y) {
@@ -290,7 +295,7 @@ TImage Coins(int Type, const TArt& Art) {
 
 // The liquid that a liquid pattern shows, by pattern number.
 TPixel Liquid(int Pattern) {
-    static const TPixel Colours[8] = {{60, 110, 200}, {60, 110, 200}, {170, 20, 30},  {200, 140, 40},
+    static const TPixel Colours[8] = {{60, 110, 200}, {60, 110, 200}, {170, 20, 30},   {200, 140, 40},
                                       {90, 170, 50},  {230, 220, 80}, {240, 240, 232}, {120, 40, 110}};
     return Colours[Pattern % 8];
 }
@@ -319,26 +324,26 @@ TImage Puddle(const TArt& Art) {
 TImage Tool(int Type) {
     TImage Image(TILE, TILE);
     switch (Type) {
-    case DEMO_ROPE:
-        for (int Ring = 0; Ring < 3; ++Ring) {
-            FillEllipse(Image, 16, 18 - 2 * Ring, 11 - Ring, 8 - Ring, {180, 150, 90});
-            FillEllipse(Image, 16, 18 - 2 * Ring, 8 - Ring, 5 - Ring, Image.Key);
-        }
-        break;
-    case DEMO_SHOVEL:
-        DrawLine(Image, 6, 26, 20, 12, WOOD, 3);
-        FillEllipse(Image, 23, 9, 5, 5, METAL);
-        break;
-    case DEMO_PICK:
-        DrawLine(Image, 8, 27, 20, 9, WOOD, 3);
-        DrawLine(Image, 10, 6, 20, 9, METAL, 3);
-        DrawLine(Image, 20, 9, 28, 16, METAL, 3);
-        break;
-    case DEMO_FISHING_ROD:
-        DrawLine(Image, 4, 28, 26, 4, WOOD, 2);
-        DrawLine(Image, 26, 4, 27, 22, {230, 230, 230});
-        FillRect(Image, 26, 22, 3, 3, {200, 40, 40});
-        break;
+        case DEMO_ROPE:
+            for (int Ring = 0; Ring < 3; ++Ring) {
+                FillEllipse(Image, 16, 18 - 2 * Ring, 11 - Ring, 8 - Ring, {180, 150, 90});
+                FillEllipse(Image, 16, 18 - 2 * Ring, 8 - Ring, 5 - Ring, Image.Key);
+            }
+            break;
+        case DEMO_SHOVEL:
+            DrawLine(Image, 6, 26, 20, 12, WOOD, 3);
+            FillEllipse(Image, 23, 9, 5, 5, METAL);
+            break;
+        case DEMO_PICK:
+            DrawLine(Image, 8, 27, 20, 9, WOOD, 3);
+            DrawLine(Image, 10, 6, 20, 9, METAL, 3);
+            DrawLine(Image, 20, 9, 28, 16, METAL, 3);
+            break;
+        case DEMO_FISHING_ROD:
+            DrawLine(Image, 4, 28, 26, 4, WOOD, 2);
+            DrawLine(Image, 26, 4, 27, 22, {230, 230, 230});
+            FillRect(Image, 26, 22, 3, 3, {200, 40, 40});
+            break;
     }
     Outline(Image, OUTLINE);
     return Image;
@@ -347,32 +352,32 @@ TImage Tool(int Type) {
 TImage Weapon(int Type, const TArt& Art) {
     TImage Image(TILE, TILE);
     switch (Type) {
-    case DEMO_SWORD:
-        DrawLine(Image, 11, 21, 26, 6, METAL, 3);
-        DrawLine(Image, 12, 20, 25, 7, Shade(METAL, 130));
-        DrawLine(Image, 6, 16, 15, 25, GOLD, 3);
-        DrawLine(Image, 5, 27, 10, 22, DARK_WOOD, 3);
-        break;
-    case DEMO_AXE:
-        DrawLine(Image, 8, 28, 22, 6, WOOD, 3);
-        FillEllipse(Image, 23, 10, 7, 6, METAL);
-        FillEllipse(Image, 26, 10, 3, 6, Shade(METAL, 125));
-        break;
-    case DEMO_BOW:
-        for (int Step = 0; Step <= 40; ++Step) {
-            const double Angle = -PI / 2.6 + Step * (PI / 1.3) / 40;
-            Image.set(int(8 + 14 * std::cos(Angle)), int(16 + 13 * std::sin(Angle)), WOOD);
-            Image.set(int(9 + 14 * std::cos(Angle)), int(16 + 13 * std::sin(Angle)), DARK_WOOD);
-        }
-        DrawLine(Image, 12, 5, 12, 27, {230, 230, 220});
-        break;
-    case DEMO_ARROW:
-        Spread(1 + Art.PatternX + 4 * Art.PatternY, [&](int X, int Y) {
-            DrawLine(Image, X - 7, Y + 4, X + 6, Y - 4, WOOD);
-            FillRect(Image, X + 5, Y - 5, 2, 2, METAL);
-            FillRect(Image, X - 8, Y + 3, 2, 2, {230, 230, 230});
-        });
-        break;
+        case DEMO_SWORD:
+            DrawLine(Image, 11, 21, 26, 6, METAL, 3);
+            DrawLine(Image, 12, 20, 25, 7, Shade(METAL, 130));
+            DrawLine(Image, 6, 16, 15, 25, GOLD, 3);
+            DrawLine(Image, 5, 27, 10, 22, DARK_WOOD, 3);
+            break;
+        case DEMO_AXE:
+            DrawLine(Image, 8, 28, 22, 6, WOOD, 3);
+            FillEllipse(Image, 23, 10, 7, 6, METAL);
+            FillEllipse(Image, 26, 10, 3, 6, Shade(METAL, 125));
+            break;
+        case DEMO_BOW:
+            for (int Step = 0; Step <= 40; ++Step) {
+                const double Angle = -PI / 2.6 + Step * (PI / 1.3) / 40;
+                Image.set(int(8 + 14 * std::cos(Angle)), int(16 + 13 * std::sin(Angle)), WOOD);
+                Image.set(int(9 + 14 * std::cos(Angle)), int(16 + 13 * std::sin(Angle)), DARK_WOOD);
+            }
+            DrawLine(Image, 12, 5, 12, 27, {230, 230, 220});
+            break;
+        case DEMO_ARROW:
+            Spread(1 + Art.PatternX + 4 * Art.PatternY, [&](int X, int Y) {
+                DrawLine(Image, X - 7, Y + 4, X + 6, Y - 4, WOOD);
+                FillRect(Image, X + 5, Y - 5, 2, 2, METAL);
+                FillRect(Image, X - 8, Y + 3, 2, 2, {230, 230, 230});
+            });
+            break;
     }
     Outline(Image, OUTLINE);
     return Image;
@@ -381,52 +386,52 @@ TImage Weapon(int Type, const TArt& Art) {
 TImage Worn(int Type) {
     TImage Image(TILE, TILE);
     switch (Type) {
-    case DEMO_HELMET:
-        ShadedEllipse(Image, 16, 18, 11, 11, METAL);
-        FillRect(Image, 0, 19, TILE, 13, Image.Key);
-        FillRect(Image, 5, 17, 22, 3, Shade(METAL, 80));
-        FillRect(Image, 15, 8, 2, 9, GOLD);
-        break;
-    case DEMO_AMULET:
-        for (int Step = 0; Step <= 30; ++Step) {
-            const double Angle = PI * Step / 30;
-            Image.set(int(16 + 9 * std::cos(Angle)), int(10 + 9 * std::sin(Angle)), GOLD);
-        }
-        ShadedEllipse(Image, 16, 21, 4, 4, {60, 170, 200});
-        break;
-    case DEMO_ARMOR:
-        FillRect(Image, 8, 8, 16, 18, METAL);
-        FillRect(Image, 4, 8, 5, 8, Shade(METAL, 85));
-        FillRect(Image, 23, 8, 5, 8, Shade(METAL, 85));
-        FillRect(Image, 12, 6, 8, 3, Image.Key);
-        for (int Row = 11; Row < 26; Row += 4) FillRect(Image, 9, Row, 14, 1, Shade(METAL, 75));
-        break;
-    case DEMO_SHIELD:
-        ShadedEllipse(Image, 16, 16, 12, 12, {150, 60, 44});
-        FillEllipse(Image, 16, 16, 12, 12, Image.Key);
-        ShadedEllipse(Image, 16, 16, 12, 12, {150, 60, 44});
-        for (int Ring = 0; Ring < 40; ++Ring)
-            Image.set(int(16 + 11 * std::cos(Ring * PI / 20)), int(16 + 11 * std::sin(Ring * PI / 20)), METAL);
-        ShadedEllipse(Image, 16, 16, 3, 3, METAL);
-        break;
-    case DEMO_LEGS:
-        FillRect(Image, 9, 5, 14, 5, {80, 90, 140});
-        FillRect(Image, 9, 10, 6, 18, {80, 90, 140});
-        FillRect(Image, 17, 10, 6, 18, {80, 90, 140});
-        FillRect(Image, 9, 5, 14, 2, DARK_WOOD);
-        break;
-    case DEMO_BOOTS:
-        for (int Left : {5, 17}) {
-            FillRect(Image, Left + 2, 8, 6, 14, {110, 70, 40});
-            FillRect(Image, Left, 20, 10, 6, {110, 70, 40});
-            FillRect(Image, Left, 25, 10, 2, {60, 40, 24});
-        }
-        break;
-    case DEMO_RING:
-        FillEllipse(Image, 16, 19, 7, 7, GOLD);
-        FillEllipse(Image, 16, 19, 4, 4, Image.Key);
-        ShadedEllipse(Image, 16, 11, 3, 3, {210, 40, 60});
-        break;
+        case DEMO_HELMET:
+            ShadedEllipse(Image, 16, 18, 11, 11, METAL);
+            FillRect(Image, 0, 19, TILE, 13, Image.Key);
+            FillRect(Image, 5, 17, 22, 3, Shade(METAL, 80));
+            FillRect(Image, 15, 8, 2, 9, GOLD);
+            break;
+        case DEMO_AMULET:
+            for (int Step = 0; Step <= 30; ++Step) {
+                const double Angle = PI * Step / 30;
+                Image.set(int(16 + 9 * std::cos(Angle)), int(10 + 9 * std::sin(Angle)), GOLD);
+            }
+            ShadedEllipse(Image, 16, 21, 4, 4, {60, 170, 200});
+            break;
+        case DEMO_ARMOR:
+            FillRect(Image, 8, 8, 16, 18, METAL);
+            FillRect(Image, 4, 8, 5, 8, Shade(METAL, 85));
+            FillRect(Image, 23, 8, 5, 8, Shade(METAL, 85));
+            FillRect(Image, 12, 6, 8, 3, Image.Key);
+            for (int Row = 11; Row < 26; Row += 4) FillRect(Image, 9, Row, 14, 1, Shade(METAL, 75));
+            break;
+        case DEMO_SHIELD:
+            ShadedEllipse(Image, 16, 16, 12, 12, {150, 60, 44});
+            FillEllipse(Image, 16, 16, 12, 12, Image.Key);
+            ShadedEllipse(Image, 16, 16, 12, 12, {150, 60, 44});
+            for (int Ring = 0; Ring < 40; ++Ring)
+                Image.set(int(16 + 11 * std::cos(Ring * PI / 20)), int(16 + 11 * std::sin(Ring * PI / 20)), METAL);
+            ShadedEllipse(Image, 16, 16, 3, 3, METAL);
+            break;
+        case DEMO_LEGS:
+            FillRect(Image, 9, 5, 14, 5, {80, 90, 140});
+            FillRect(Image, 9, 10, 6, 18, {80, 90, 140});
+            FillRect(Image, 17, 10, 6, 18, {80, 90, 140});
+            FillRect(Image, 9, 5, 14, 2, DARK_WOOD);
+            break;
+        case DEMO_BOOTS:
+            for (int Left : {5, 17}) {
+                FillRect(Image, Left + 2, 8, 6, 14, {110, 70, 40});
+                FillRect(Image, Left, 20, 10, 6, {110, 70, 40});
+                FillRect(Image, Left, 25, 10, 2, {60, 40, 24});
+            }
+            break;
+        case DEMO_RING:
+            FillEllipse(Image, 16, 19, 7, 7, GOLD);
+            FillEllipse(Image, 16, 19, 4, 4, Image.Key);
+            ShadedEllipse(Image, 16, 11, 3, 3, {210, 40, 60});
+            break;
     }
     Outline(Image, OUTLINE);
     return Image;
@@ -502,43 +507,69 @@ TImage Paper(int Type) {
 
 TImage ItemArt(int Type, const TArt& Art) {
     switch (Type) {
-    case DEMO_GRASS: return Grass(Art);
-    case DEMO_STONE_FLOOR: return StoneFloor();
-    case DEMO_WATER: return Water(Art);
-    case DEMO_SAND: return Sand(Art);
-    case DEMO_SAND_BORDER: return SandBorder(Art);
-    case DEMO_WALL_HORIZONTAL:
-    case DEMO_WALL_VERTICAL:
-    case DEMO_WALL_CORNER: return Wall(Type);
-    case DEMO_BOULDER: return Boulder();
-    case DEMO_TABLE: return Table();
-    case DEMO_CHAIR: return Chair(Art);
-    case DEMO_STAIRS_DOWN: return Stairs();
-    case DEMO_LADDER_UP: return Ladder();
-    case DEMO_OAK: return Oak();
-    case DEMO_FIR: return Fir();
-    case DEMO_BUSH: return Bush();
-    case DEMO_BACKPACK: return Backpack();
-    case DEMO_CHEST: return Chest();
-    case DEMO_COPPER_COIN:
-    case DEMO_SILVER_COIN:
-    case DEMO_GOLD_COIN: return Coins(Type, Art);
-    case DEMO_FLASK: return Flask(Art);
-    case DEMO_PUDDLE: return Puddle(Art);
-    case DEMO_ROPE:
-    case DEMO_SHOVEL:
-    case DEMO_PICK:
-    case DEMO_FISHING_ROD: return Tool(Type);
-    case DEMO_SWORD:
-    case DEMO_AXE:
-    case DEMO_BOW:
-    case DEMO_ARROW: return Weapon(Type, Art);
-    case DEMO_TORCH: return Torch(Art);
-    case DEMO_WALL_TORCH: return WallTorch(Art);
-    case DEMO_LAMP_POST: return LampPost();
-    case DEMO_CANDLE: return Candle();
-    case DEMO_LETTER:
-    case DEMO_BOOK: return Paper(Type);
+        case DEMO_GRASS:
+            return Grass(Art);
+        case DEMO_STONE_FLOOR:
+            return StoneFloor();
+        case DEMO_WATER:
+            return Water(Art);
+        case DEMO_SAND:
+            return Sand(Art);
+        case DEMO_SAND_BORDER:
+            return SandBorder(Art);
+        case DEMO_WALL_HORIZONTAL:
+        case DEMO_WALL_VERTICAL:
+        case DEMO_WALL_CORNER:
+            return Wall(Type);
+        case DEMO_BOULDER:
+            return Boulder();
+        case DEMO_TABLE:
+            return Table();
+        case DEMO_CHAIR:
+            return Chair(Art);
+        case DEMO_STAIRS_DOWN:
+            return Stairs();
+        case DEMO_LADDER_UP:
+            return Ladder();
+        case DEMO_OAK:
+            return Oak();
+        case DEMO_FIR:
+            return Fir();
+        case DEMO_BUSH:
+            return Bush();
+        case DEMO_BACKPACK:
+            return Backpack();
+        case DEMO_CHEST:
+            return Chest();
+        case DEMO_COPPER_COIN:
+        case DEMO_SILVER_COIN:
+        case DEMO_GOLD_COIN:
+            return Coins(Type, Art);
+        case DEMO_FLASK:
+            return Flask(Art);
+        case DEMO_PUDDLE:
+            return Puddle(Art);
+        case DEMO_ROPE:
+        case DEMO_SHOVEL:
+        case DEMO_PICK:
+        case DEMO_FISHING_ROD:
+            return Tool(Type);
+        case DEMO_SWORD:
+        case DEMO_AXE:
+        case DEMO_BOW:
+        case DEMO_ARROW:
+            return Weapon(Type, Art);
+        case DEMO_TORCH:
+            return Torch(Art);
+        case DEMO_WALL_TORCH:
+            return WallTorch(Art);
+        case DEMO_LAMP_POST:
+            return LampPost();
+        case DEMO_CANDLE:
+            return Candle();
+        case DEMO_LETTER:
+        case DEMO_BOOK:
+            return Paper(Type);
     }
     if (In<int>(Type, DEMO_HELMET, DEMO_RING)) return Worn(Type);
     throw std::runtime_error("no picture for item type " + std::to_string(Type));
@@ -581,8 +612,10 @@ TImage Person(const TArt& Art, int AddOns) {
             Image.set(X, Y, Part(MASK_HEAD, 200));
         }
     if (!Mask && Direction != NORTH) {
-        if (Direction == SOUTH) for (int Eye : {14, 18}) Image.set(Eye, 8, {40, 30, 30});
-        else Image.set(Direction == EAST ? 19 : 13, 8, {40, 30, 30});
+        if (Direction == SOUTH)
+            for (int Eye : {14, 18}) Image.set(Eye, 8, {40, 30, 30});
+        else
+            Image.set(Direction == EAST ? 19 : 13, 8, {40, 30, 30});
     }
     // Worn add-ons: a feathered hat, a travelling cloak or a staff; they keep their own colours.
     if (Art.PatternY > 0 && Mask) return TImage(TILE, TILE);
@@ -621,8 +654,10 @@ TImage Mole(const TArt& Art) {
     const int NoseY = Direction == NORTH ? 12 : Direction == SOUTH ? 28 : 21;
     if (Direction != NORTH) {
         FillRect(Image, NoseX - 1, NoseY - 1 - Step, 3, 2, {230, 150, 150});
-        if (Direction == SOUTH) for (int Eye : {13, 19}) Image.set(Eye, 22 - Step, {10, 10, 10});
-        else Image.set(Direction == EAST ? 22 : 10, 18 - Step, {10, 10, 10});
+        if (Direction == SOUTH)
+            for (int Eye : {13, 19}) Image.set(Eye, 22 - Step, {10, 10, 10});
+        else
+            Image.set(Direction == EAST ? 22 : 10, 18 - Step, {10, 10, 10});
     }
     Outline(Image, OUTLINE);
     return Image;
@@ -673,12 +708,18 @@ TImage Wisp(const TArt& Art) {
 
 TImage OutfitArt(int Number, const TArt& Art) {
     switch (Number) {
-    case DEMO_OUTFIT_CITIZEN: return Person(Art, 2);
-    case DEMO_OUTFIT_WANDERER: return Person(Art, 1);
-    case DEMO_OUTFIT_MOLE: return Mole(Art);
-    case DEMO_OUTFIT_SLIME: return Slime(Art);
-    case DEMO_OUTFIT_OGRE: return Ogre(Art);
-    case DEMO_OUTFIT_WISP: return Wisp(Art);
+        case DEMO_OUTFIT_CITIZEN:
+            return Person(Art, 2);
+        case DEMO_OUTFIT_WANDERER:
+            return Person(Art, 1);
+        case DEMO_OUTFIT_MOLE:
+            return Mole(Art);
+        case DEMO_OUTFIT_SLIME:
+            return Slime(Art);
+        case DEMO_OUTFIT_OGRE:
+            return Ogre(Art);
+        case DEMO_OUTFIT_WISP:
+            return Wisp(Art);
     }
     throw std::runtime_error("no picture for outfit " + std::to_string(Number));
 }
@@ -687,38 +728,41 @@ TImage EffectArt(int Number, const TArt& Art) {
     TImage Image(TILE, TILE);
     const int Phase = Art.Phase;
     switch (Number) {
-    case DEMO_EFFECT_SPARKLE:
-        for (int Ray = 0; Ray < 4; ++Ray) {
-            const double Angle = Ray * PI / 4 + Phase * 0.3;
-            const int Length = 5 + 4 * Phase;
-            DrawLine(Image, int(16 - Length * std::cos(Angle)), int(16 - Length * std::sin(Angle)),
-                     int(16 + Length * std::cos(Angle)), int(16 + Length * std::sin(Angle)),
-                     Ray % 2 ? TPixel{255, 255, 200} : TPixel{255, 220, 90});
-        }
-        FillEllipse(Image, 16, 16, 2, 2, {255, 255, 255});
-        break;
-    case DEMO_EFFECT_SMOKE:
-        for (int Puff = 0; Puff < 3; ++Puff)
-            ShadedEllipse(Image, 10 + 6 * Puff, 20 - 3 * Phase - 2 * (Puff % 2), 4 + Phase, 4 + Phase,
-                          Shade({150, 150, 150}, 100 + 10 * Phase));
-        break;
-    case DEMO_EFFECT_FIRE:
-        for (int Tongue = 0; Tongue < 3; ++Tongue) Flame(Image, 9 + 7 * Tongue, 28, Phase + Tongue, 4 + (Tongue == 1) * 2);
-        break;
-    case DEMO_EFFECT_BLOOD:
-        for (int Drop = 0; Drop < 4 + 2 * Phase; ++Drop)
-            FillEllipse(Image, 16 + (Noise(Drop, 1, 7) % 9 - 4) * (Phase + 1), 18 + (Noise(Drop, 2, 7) % 7 - 3) * (Phase + 1),
-                        2, 2, {170, 16, 24});
-        break;
-    case DEMO_EFFECT_TELEPORT:
-        for (int Ring = 0; Ring <= Phase; ++Ring) {
-            const int Radius = 4 + 4 * Ring;
-            for (int Step = 0; Step < 48; ++Step)
-                Image.set(int(16 + Radius * std::cos(Step * PI / 24)), int(16 + Radius * 0.6 * std::sin(Step * PI / 24)),
-                          Ring == Phase ? TPixel{160, 220, 255} : TPixel{80, 140, 255});
-        }
-        break;
-    default: throw std::runtime_error("no picture for effect " + std::to_string(Number));
+        case DEMO_EFFECT_SPARKLE:
+            for (int Ray = 0; Ray < 4; ++Ray) {
+                const double Angle = Ray * PI / 4 + Phase * 0.3;
+                const int Length = 5 + 4 * Phase;
+                DrawLine(Image, int(16 - Length * std::cos(Angle)), int(16 - Length * std::sin(Angle)),
+                         int(16 + Length * std::cos(Angle)), int(16 + Length * std::sin(Angle)),
+                         Ray % 2 ? TPixel{255, 255, 200} : TPixel{255, 220, 90});
+            }
+            FillEllipse(Image, 16, 16, 2, 2, {255, 255, 255});
+            break;
+        case DEMO_EFFECT_SMOKE:
+            for (int Puff = 0; Puff < 3; ++Puff)
+                ShadedEllipse(Image, 10 + 6 * Puff, 20 - 3 * Phase - 2 * (Puff % 2), 4 + Phase, 4 + Phase,
+                              Shade({150, 150, 150}, 100 + 10 * Phase));
+            break;
+        case DEMO_EFFECT_FIRE:
+            for (int Tongue = 0; Tongue < 3; ++Tongue)
+                Flame(Image, 9 + 7 * Tongue, 28, Phase + Tongue, 4 + (Tongue == 1) * 2);
+            break;
+        case DEMO_EFFECT_BLOOD:
+            for (int Drop = 0; Drop < 4 + 2 * Phase; ++Drop)
+                FillEllipse(Image, 16 + (Noise(Drop, 1, 7) % 9 - 4) * (Phase + 1),
+                            18 + (Noise(Drop, 2, 7) % 7 - 3) * (Phase + 1), 2, 2, {170, 16, 24});
+            break;
+        case DEMO_EFFECT_TELEPORT:
+            for (int Ring = 0; Ring <= Phase; ++Ring) {
+                const int Radius = 4 + 4 * Ring;
+                for (int Step = 0; Step < 48; ++Step)
+                    Image.set(int(16 + Radius * std::cos(Step * PI / 24)),
+                              int(16 + Radius * 0.6 * std::sin(Step * PI / 24)),
+                              Ring == Phase ? TPixel{160, 220, 255} : TPixel{80, 140, 255});
+            }
+            break;
+        default:
+            throw std::runtime_error("no picture for effect " + std::to_string(Number));
     }
     return Image;
 }
@@ -727,27 +771,28 @@ TImage MissileArt(int Number, const TArt& Art) {
     TImage Image(TILE, TILE);
     const int DX = Art.PatternX - 1, DY = Art.PatternY - 1;
     switch (Number) {
-    case DEMO_MISSILE_ARROW:
-        if (DX == 0 && DY == 0) {
-            FillRect(Image, 15, 15, 2, 2, METAL);
+        case DEMO_MISSILE_ARROW:
+            if (DX == 0 && DY == 0) {
+                FillRect(Image, 15, 15, 2, 2, METAL);
+                break;
+            }
+            DrawLine(Image, 16 - 9 * DX, 16 - 9 * DY, 16 + 9 * DX, 16 + 9 * DY, WOOD, 2);
+            FillRect(Image, 15 + 10 * DX, 15 + 10 * DY, 3, 3, METAL);
+            FillRect(Image, 15 - 10 * DX, 15 - 10 * DY, 3, 3, {240, 240, 240});
             break;
-        }
-        DrawLine(Image, 16 - 9 * DX, 16 - 9 * DY, 16 + 9 * DX, 16 + 9 * DY, WOOD, 2);
-        FillRect(Image, 15 + 10 * DX, 15 + 10 * DY, 3, 3, METAL);
-        FillRect(Image, 15 - 10 * DX, 15 - 10 * DY, 3, 3, {240, 240, 240});
-        break;
-    case DEMO_MISSILE_FIREBALL:
-        for (int Trail = 3; Trail >= 1; --Trail)
-            FillEllipse(Image, 16 - 4 * Trail * DX, 16 - 4 * Trail * DY, 4 - Trail / 2, 4 - Trail / 2,
-                        Mix(FLAME, {120, 40, 10}, 25 * Trail));
-        ShadedEllipse(Image, 16, 16, 6, 6, FLAME);
-        FillEllipse(Image, 15, 15, 2, 2, FLAME_CORE);
-        break;
-    case DEMO_MISSILE_STONE:
-        ShadedEllipse(Image, 16, 16, 5, 4, {130, 124, 116});
-        Outline(Image, OUTLINE);
-        break;
-    default: throw std::runtime_error("no picture for missile " + std::to_string(Number));
+        case DEMO_MISSILE_FIREBALL:
+            for (int Trail = 3; Trail >= 1; --Trail)
+                FillEllipse(Image, 16 - 4 * Trail * DX, 16 - 4 * Trail * DY, 4 - Trail / 2, 4 - Trail / 2,
+                            Mix(FLAME, {120, 40, 10}, 25 * Trail));
+            ShadedEllipse(Image, 16, 16, 6, 6, FLAME);
+            FillEllipse(Image, 15, 15, 2, 2, FLAME_CORE);
+            break;
+        case DEMO_MISSILE_STONE:
+            ShadedEllipse(Image, 16, 16, 5, 4, {130, 124, 116});
+            Outline(Image, OUTLINE);
+            break;
+        default:
+            throw std::runtime_error("no picture for missile " + std::to_string(Number));
     }
     return Image;
 }
@@ -768,8 +813,8 @@ void PaintGroup(std::vector<TImage>& Sprites, int GroupID, const TForgeFrameGrou
                             throw std::runtime_error("picture size does not match its frame group");
                         for (int Y = 1; Y <= Group.Height; ++Y)
                             for (int X = 1; X <= Group.Width; ++X)
-                                Sprites.at(Sprite++ - 1) = Picture.cut(Picture.Width - X * TILE,
-                                                                       Picture.Height - Y * TILE, TILE, TILE);
+                                Sprites.at(Sprite++ - 1) =
+                                    Picture.cut(Picture.Width - X * TILE, Picture.Height - Y * TILE, TILE, TILE);
                     }
 }
 
