@@ -76,6 +76,7 @@ void ChainInOrder(std::vector<Item>& Items) {
 // The position of the first item of the bucket that Matches accepts, or -1.
 template <typename Item, typename Predicate>
 int Find(const std::vector<Item>& Items, const int* HashTable, int HashValue, Predicate Matches) {
+    CHECK_AS(In(HashValue, 0, HASH_TABLE_SIZE - 1), "In(HashValue, 0, HASH_TABLE_SIZE-1)", HashValue);
     for (int Position = HashTable[HashValue]; Position != -1; Position = Items[Position].HashNext)
         if (Matches(Items[Position])) return Position;
     return -1;

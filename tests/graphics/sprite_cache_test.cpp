@@ -1,5 +1,8 @@
 #include "graphics/sprite_cache.h"
 
+#include <filesystem>
+
+#include "foundation/paths.h"
 #include "graphics/font.h"
 #include "graphics/sprite_file.h"
 #include "platform/window.h"
@@ -92,6 +95,7 @@ TEST_F(SpriteCache, ReplacesTheLeastRecentlyUsedItemOfAnyKind) {
                       "In(MaskNumber,1,NumberOfSprites)");
     EXPECT_FAILS_WITH(GetSystemPictureTile(10, 0, 0), "In(PictureNumber,1,NumberOfPictures)");
     EXPECT_FAILS_WITH(GetVideoFontTile(5, 0, 0, WHITE), "In(FontNumber,1,NumberOfFonts)");
+    EXPECT_FAILS_WITH(GetSystemPictureTile(1, -5, 0), "In(HashValue, 0, HASH_TABLE_SIZE-1)");
 }
 
 TEST_F(SpriteCache, KeepsPlainAndRecolouredTilesApart) {
@@ -139,4 +143,41 @@ TEST_F(SpriteCache, ReloadEmptiesTheVideoLevelButKeepsTheDecodedPixels) {
     EXPECT_EQ(Cache32.First, SystemPosition);
     EXPECT_NE(at(SPRITE_SURFACE + Item.Surface, Item.X + 5, Item.Y + 5), TColor());
     Sprites = std::move(Saved);
+}
+
+TEST(GraphicsLifeCycle, LoadsFromTheProgramFolderAndReloadsOnRequest) {
+    // The data files are found in the program folder, which is the current one.
+    TTemporaryFolder User;
+    std::filesystem::current_path(OLVEK_DATA_DIR);
+    InitPaths(User.path());
+    DDMachine = TDDMachine();
+    curEngine = ENGINE_DIRECTX5;
+    TWindowHandle Window = OpenMainWindow("test", 640, 480, false);
+    CSurface* Engine = GetCurrentSurface();
+    Engine->InitSurfaces();
+    ASSERT_TRUE(Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false));
+    LoadSprites();
+    InitGraphics();
+    InitVideoCaches();
+    ASSERT_NE(Fonts, nullptr);
+    const int Width = GetTextWidth(1, "Olvek", WHOLE_TEXT, false);
+    GetVideoSprite(1);
+    GetVideoFontTile(1, 0, 0, {255, 255, 255});
+
+    ResetGraphicsCaches();
+    for (const TVideoCacheItem& Item : Cache32.VideoItems) ASSERT_EQ(Item.Type, TCacheItemType::EMPTY_ITEM);
+    for (const TGraphicsCacheItem& Item : Cache32.Items) ASSERT_EQ(Item.Type, TCacheItemType::EMPTY_ITEM);
+    EXPECT_GT(NumberOfSprites, 0u);
+    ReloadPictures();
+    EXPECT_EQ(GetTextWidth(1, "Olvek", WHOLE_TEXT, false), Width);
+    EXPECT_EQ(NumberOfPictures, 9);
+
+    ExitGraphics();
+    EXPECT_EQ(Fonts, nullptr);
+    EXPECT_EQ(NumberOfPictures, 0);
+    EXPECT_EQ(Cache32.Size, 0);
+    FreeSpriteFile();
+    Engine->ExitSurfaces();
+    SurfaceExitInstance();
+    CloseMainWindow();
 }
