@@ -159,7 +159,7 @@ void DrawPanel() {
     DrawOutfit(SCREEN_SURFACE, PANEL_LEFT + 104, TOP + 210, 64, DEMO_OUTFIT_OGRE, Colours, 0, BACK_COLOR,
                UNLIMITED_CLIP, CountStyle);
     PrintText(SCREEN_SURFACE, PANEL_LEFT + PANEL_WIDTH / 2, TOP + 290, 2, {240, 200, 90}, "Citizen", CENTER_ALIGN);
-    DrawPicture(SCREEN_SURFACE, PANEL_LEFT + 12, TOP + 330, 2, 0, 0, 200, 64);
+    DrawPicture(SCREEN_SURFACE, PANEL_LEFT, TOP + 330, 2, 20, 0, PANEL_WIDTH, 64);
 }
 
 void DrawTexts() {
