@@ -39,8 +39,9 @@ public:
 
 private:
     T& grow(int i) {
+        // The end of the storage is formed in 64 bits: near the top of the int range it need not fit an int.
         while (i < base) reallocate(true);
-        while (i >= base + space) reallocate(false);
+        while (i >= static_cast<long long>(base) + space) reallocate(false);
         while (i < min) {
             --min;
             if (init) data[min - base] = initial;
@@ -55,7 +56,8 @@ private:
     void reallocate(bool AtFront) {
         const int e = extend != 0 ? extend : space;
         // The sum is formed in a wider type so that its overflow is detected rather than undefined.
-        if (static_cast<long long>(space) + e > 0x7FFFFFFF) {
+        if (static_cast<long long>(space) + e > 0x7FFFFFFF ||
+            (AtFront && static_cast<long long>(base) - e < -0x7FFFFFFFll - 1)) {
             throw TMyException(__FILE__, __LINE__, "assertion failed", "space", space, "extend", e,
                                std::string("space+extend>=0"));
         }

@@ -54,6 +54,15 @@ TEST(TDynamicArray, OverflowingGrowthFailsAndKeepsTheArray) {
     EXPECT_EQ(Array.at(0), 'x');
 }
 
+TEST(TDynamicArray, GrowsUpToTheEndsOfTheIndexRange) {
+    TDynamicArray<int> Top(2147483645, 2147483646, 0, 5);
+    EXPECT_EQ(Top.at(2147483647), 5);
+    EXPECT_EQ(Top.high(), 2147483647);
+    TDynamicArray<int> Bottom(-2147483647, -2147483646, 2, 5);
+    EXPECT_FAILS_WITH(Bottom.at(-2147483647 - 1), "(space = 2) (extend = 2), reason:\nspace+extend>=0");
+    EXPECT_EQ(Bottom.low(), -2147483647);
+}
+
 TEST(TRangeArray, ChecksEveryAccess) {
     TRangeArray<int> Array(100, 5000);
     EXPECT_EQ(Array.low(), 100);
