@@ -12,15 +12,13 @@
 #include "net/login.h"
 #include "net/login_handlers.h"
 #include "net/player_socket.h"
+#include "graphics/sprite_file.h"
 #include "world/object_types.h"
 
 namespace {
 constexpr int CHARACTER_LIST_SECONDS = 300;
-// The sprite and picture files report no signature until their loaders hold one; 0 asks for no check.
-constexpr std::uint32_t SPRITE_SIGNATURE = 0;
-constexpr std::uint32_t PICTURE_SIGNATURE = 0;
 
-void ReceivePatchDataOfLoadedFiles() { ReceivePatchData(ObjectTypeFileSignature, SPRITE_SIGNATURE, PICTURE_SIGNATURE); }
+void ReceivePatchDataOfLoadedFiles() { ReceivePatchData(ObjectTypeFileSignature, SpriteFileSignature, PictureFileSignature); }
 
 void DispatchLoginMessage(int Type) try {
     for (int Index = 0; Index < LOGIN_HANDLER_COUNT; ++Index) {
@@ -74,7 +72,7 @@ void HandleConnected() try {
             SetConnectionState(CONNECTED_ADMIN);
             Account.SessionKey.clear();
             SendLogin(Account.getLogin().c_str(), Account.getPassword().c_str(), Account.getToken().c_str(),
-                      ObjectTypeFileSignature, SPRITE_SIGNATURE, PICTURE_SIGNATURE);
+                      ObjectTypeFileSignature, SpriteFileSignature, PictureFileSignature);
             return;
         case CONNECTING_GAME:
             SetConnectionState(CONNECTED_GAME);
