@@ -1,7 +1,11 @@
-// Which graphics engines can run on this machine, found once at start-up.
+// Which graphics engines can run on this machine, found once at start-up, and the engine the program starts with.
 #pragma once
 #include <cstdint>
 #include <string>
+
+#include "graphics/surface.h"
+
+enum : std::uint8_t { OPENGL_AVAILABLE = 1, DIRECTX9_AVAILABLE = 2 };
 
 // Bit 0: accelerated OpenGL usable; bit 1: the Direct3D-9-like engine usable. 0 until detection ran.
 extern std::uint8_t EngineAvailabilityFlags;
@@ -9,5 +13,7 @@ extern std::uint8_t EngineAvailabilityFlags;
 // After a successful OpenGL probe: vendor and renderer, version, extensions. Empty before.
 extern std::string OpenGLAdapterTexts[3];
 
-// Probes the engines and sets the two globals above; the only writer of both.
-void DetectGraphicsEngines();
+// Remembers the main window, probes the engines and settles curEngine and the configured engine: an engine named
+// on the command line is taken untested; otherwise a configured engine stands while it is usable, and an
+// unconfigured machine gets the Direct3D-9-like engine, else OpenGL, else the software engine.
+void DetectGraphicsEngines(TWindowHandle* Window);

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "foundation/container.h"
+#include "world/names.h"
 #include "world/object.h"
 
 constexpr int BODY_POSITIONS = 12;  // slots 1 .. 12
 constexpr int OBJECTS_PER_OFFER = 100;
-constexpr int CHARACTER_NAME_LENGTH = 30;  // with the terminator
 
 // One side of a player trade; only the first Count objects count, and Count 0 means the side is empty.
 struct TTradeOffer {

@@ -1,0 +1,70 @@
+// The internal message queue: numbered messages with two data words that the game step takes in order.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+// One data word of an internal message: a number, or a pointer whose ownership the message type decides.
+class TDataWord {
+public:
+    constexpr TDataWord(std::intptr_t Number = 0) : Value(Number) {}
+    template <typename T>
+    TDataWord(T* Pointer) : Value(reinterpret_cast<std::intptr_t>(Pointer)) {}
+    std::intptr_t number() const { return Value; }
+    template <typename T>
+    T* pointer() const { return reinterpret_cast<T*>(Value); }
+    friend bool operator==(TDataWord, TDataWord) = default;
+
+private:
+    std::intptr_t Value = 0;
+};
+
+// Message types posted by the network layer; the control layer's handling of each lives with the game step.
+enum EControlMessage : int {
+    MESSAGE_BOX = 1,         // Data1 caption (not owned), Data2 text (owned, new[])
+    WAIT_CHARACTER_LIST = 3,
+    WAIT_GAME_WORLD = 4,
+    SELECT_CHARACTER = 11,   // Data1 time-out in seconds
+    CONNECT_LOGIN_SERVICE = 88,
+    CONNECT_GAME_SERVER = 89,
+};
+
+class CMessageQueue {
+public:
+    struct TMessageData {
+        int Type = 0;
+        TDataWord Data1;
+        TDataWord Data2;
+    };
+    using TFilter = std::function<bool(const TMessageData&)>;
+
+    CMessageQueue() = default;
+    CMessageQueue(const CMessageQueue&) = delete;
+    CMessageQueue& operator=(const CMessageQueue&) = delete;
+    ~CMessageQueue() { clear(); }
+
+    void post(int Type, TDataWord Data1, TDataWord Data2);
+    void postFront(int Type, TDataWord Data1, TDataWord Data2);
+    // In front of the first message the filter accepts, or at the end when it accepts none.
+    void insert(const TFilter& Filter, int Type, TDataWord Data1, TDataWord Data2);
+    bool has(const TFilter& Filter) const;
+    const TMessageData& peek() const;
+    // Removes the first message; its data belongs to the caller until it hands it to releaseData.
+    TMessageData take();
+    void clear();
+    int size() const { return static_cast<int>(m_Queue.size()); }
+
+    // Frees what a handled message owns, by its type.
+    static void releaseData(const TMessageData& Message);
+
+private:
+    std::deque<TMessageData> m_Queue;
+};
+
+CMessageQueue& GetControlMessageQueue();
+
+void PostControlMessage(int Type, TDataWord Data1, TDataWord Data2);
+void PostControlMessageFront(int Type, TDataWord Data1, TDataWord Data2);
+void InsertControlMessage(const CMessageQueue::TFilter& Filter, int Type, TDataWord Data1, TDataWord Data2);
+bool HasControlMessage(const CMessageQueue::TFilter& Filter);
+const CMessageQueue::TMessageData& PeekControlMessage();

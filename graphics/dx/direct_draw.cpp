@@ -1,0 +1,446 @@
+#include "graphics/dx/direct_draw.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/error.h"
+
+TDDCounters DDCounters;
+TDDMachine DDMachine;
+
+namespace {
+struct TMaskShape {
+    int Shift = 0;
+    int Width = 0;
+};
+
+TMaskShape ShapeOf(std::uint32_t Mask) {
+    TMaskShape Shape;
+    if (Mask == 0) return Shape;
+    while ((Mask & 1u) == 0) {
+        Mask >>= 1;
+        ++Shape.Shift;
+    }
+    while ((Mask & 1u) != 0) {
+        Mask >>= 1;
+        ++Shape.Width;
+    }
+    return Shape;
+}
+
+std::uint32_t Contribution(std::uint32_t Mask, int Component) {
+    const TMaskShape Shape = ShapeOf(Mask);
+    if (Shape.Width == 0) return 0;
+    const int Width = std::min(Shape.Width, 8);
+    return (static_cast<std::uint32_t>(Component & 0xFF) >> (8 - Width)) << Shape.Shift;
+}
+
+int Expand(std::uint32_t Pixel, std::uint32_t Mask) {
+    const TMaskShape Shape = ShapeOf(Mask);
+    if (Shape.Width == 0) return 0;
+    const int Width = std::min(Shape.Width, 8);
+    int Value = static_cast<int>((Pixel & Mask) >> (Shape.Shift + Shape.Width - Width));
+    int Result = Value << (8 - Width);
+    // Repeats the top bits into the low ones, so that a full component reads back as 255.
+    for (int Filled = Width; Filled < 8; Filled += Width) Result |= (Value << (8 - Width)) >> Filled;
+    return Result & 0xFF;
+}
+
+std::uint32_t ReadValue(const std::uint8_t* At, int BytesPerPixel) {
+    std::uint32_t Value = 0;
+    for (int Byte = 0; Byte < BytesPerPixel; ++Byte) Value |= static_cast<std::uint32_t>(At[Byte]) << (8 * Byte);
+    return Value;
+}
+
+void WriteValue(std::uint8_t* At, int BytesPerPixel, std::uint32_t Value) {
+    for (int Byte = 0; Byte < BytesPerPixel; ++Byte) At[Byte] = static_cast<std::uint8_t>(Value >> (8 * Byte));
+}
+
+int BitsOf(std::uint32_t SDLFormat) {
+    // A 32-bit pixel with an unused byte counts as 32 bits, as the display reports it.
+    return SDL_BYTESPERPIXEL(SDLFormat) == 4 ? 32 : SDL_BITSPERPIXEL(SDLFormat);
+}
+
+bool Inside(const TEdgeRect& Rect, int Width, int Height) {
+    return Rect.left >= 0 && Rect.top >= 0 && Rect.right <= Width && Rect.bottom <= Height && Rect.left < Rect.right &&
+           Rect.top < Rect.bottom;
+}
+
+// The display modes of a screen in the driver's order. A driver that knows no real mode (the headless one
+// answers a single empty entry) offers the desktop's mode, as a display always has at least that one.
+std::vector<SDL_DisplayMode> ListModes(SDL_Window* Window) {
+    const int Display = Window != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(Window)) : 0;
+    std::vector<SDL_DisplayMode> Modes;
+    const int Count = SDL_GetNumDisplayModes(Display);
+    for (int Index = 0; Index < Count; ++Index) {
+        SDL_DisplayMode Mode{};
+        if (SDL_GetDisplayMode(Display, Index, &Mode) != 0) continue;
+        if ((Mode.w == 0 || Mode.h == 0) && SDL_GetDesktopDisplayMode(Display, &Mode) != 0) continue;
+        Modes.push_back(Mode);
+    }
+    return Modes;
+}
+
+// Four 32-bit pixels at a time: the key test becomes a mask that picks source or target pixels.
+void CopyKeyed32(std::uint8_t* To, int ToPitch, const std::uint8_t* From, int FromPitch, int Width, int Height,
+                 std::uint32_t Key) {
+    using TQuad = std::uint32_t __attribute__((vector_size(16)));
+    const TQuad Keys = {Key, Key, Key, Key};
+    for (int Row = 0; Row < Height; ++Row) {
+        std::uint8_t* Target = To + static_cast<long>(Row) * ToPitch;
+        const std::uint8_t* Source = From + static_cast<long>(Row) * FromPitch;
+        int Column = 0;
+        for (; Column + 4 <= Width; Column += 4) {
+            TQuad New, Old;
+            std::memcpy(&New, Source + Column * 4, sizeof New);
+            std::memcpy(&Old, Target + Column * 4, sizeof Old);
+            const TQuad Transparent = reinterpret_cast<TQuad>(New == Keys);
+            const TQuad Result = (New & ~Transparent) | (Old & Transparent);
+            std::memcpy(Target + Column * 4, &Result, sizeof Result);
+        }
+        for (; Column < Width; ++Column) {
+            std::uint32_t Pixel;
+            std::memcpy(&Pixel, Source + Column * 4, 4);
+            if (Pixel != Key) std::memcpy(Target + Column * 4, &Pixel, 4);
+        }
+    }
+}
+
+template <typename TPixel>
+void CopyKeyed(std::uint8_t* To, int ToPitch, const std::uint8_t* From, int FromPitch, int Width, int Height,
+               TPixel Key) {
+    for (int Row = 0; Row < Height; ++Row) {
+        auto* Target = reinterpret_cast<TPixel*>(To + static_cast<long>(Row) * ToPitch);
+        const auto* Source = reinterpret_cast<const TPixel*>(From + static_cast<long>(Row) * FromPitch);
+        for (int Column = 0; Column < Width; ++Column)
+            if (Source[Column] != Key) Target[Column] = Source[Column];
+    }
+}
+}  // namespace
+
+std::uint32_t ConvertColor(const TDDPixelFormat& Format, int R, int G, int B) {
+    if (Format.BitsPerPixel < 16) return 0;
+    return Contribution(Format.RedMask, R) | Contribution(Format.GreenMask, G) | Contribution(Format.BlueMask, B);
+}
+
+CDDSurface::CDDSurface(CDirectDraw* Owner, int Width, int Height, const TDDPixelFormat& Format, int MemoryKind)
+    : Owner(Owner), Width(Width), Height(Height), Format(Format), MemoryKind(MemoryKind) {
+    Pitch = Width * Format.bytesPerPixel();
+    Memory.assign(static_cast<std::size_t>(Pitch) * Height, 0);
+    Pixels = Memory.data();
+}
+
+CDDSurface::~CDDSurface() {
+    if (MemoryKind == DDMEMORY_VIDEO && !IsPrimary) Owner->VideoMemoryUsed -= static_cast<long long>(Memory.size());
+}
+
+bool CDDSurface::map() {
+    if (!IsPrimary) return true;
+    SDL_Surface* Window = Owner->windowSurface();
+    if (Window == nullptr) return false;
+    Pixels = static_cast<std::uint8_t*>(Window->pixels);
+    Pitch = Window->pitch;
+    Width = Window->w;
+    Height = Window->h;
+    return true;
+}
+
+int CDDSurface::getWidth() const {
+    if (!IsPrimary) return Width;
+    SDL_Surface* Window = Owner->windowSurface();
+    return Window != nullptr ? Window->w : 0;
+}
+
+int CDDSurface::getHeight() const {
+    if (!IsPrimary) return Height;
+    SDL_Surface* Window = Owner->windowSurface();
+    return Window != nullptr ? Window->h : 0;
+}
+
+TDDResult CDDSurface::lock(std::uint8_t** LockedPixels, int* LockedPitch) {
+    if (Locked) return DDERR_SURFACEBUSY;
+    if (!map()) return DDERR_SURFACELOST;
+    Locked = true;
+    ++DDCounters.Locks;
+    *LockedPixels = Pixels;
+    *LockedPitch = Pitch;
+    return DD_OK;
+}
+
+TDDResult CDDSurface::unlock() {
+    if (!Locked) return DDERR_NOTLOCKED;
+    Locked = false;
+    return DD_OK;
+}
+
+void CDDSurface::showRows(const TEdgeRect& Dest) {
+    const SDL_Rect Area{Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top};
+    SDL_UpdateWindowSurfaceRects(Owner->Window, &Area, 1);
+    ++DDCounters.Presents;
+}
+
+TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdgeRect& SourceRect, unsigned Flags,
+                          std::uint32_t FillColor) {
+    if (Locked || (Source != nullptr && Source->Locked)) return DDERR_SURFACEBUSY;
+    if (!map()) return DDERR_SURFACELOST;
+    if (!Inside(Dest, Width, Height)) return DDERR_INVALIDRECT;
+    const int Bytes = Format.bytesPerPixel();
+    const int DestWidth = Dest.right - Dest.left;
+    const int DestHeight = Dest.bottom - Dest.top;
+    std::uint8_t* To = Pixels + static_cast<long>(Dest.top) * Pitch + static_cast<long>(Dest.left) * Bytes;
+
+    if ((Flags & DDBLT_COLORFILL) != 0) {
+        for (int Row = 0; Row < DestHeight; ++Row) {
+            std::uint8_t* At = To + static_cast<long>(Row) * Pitch;
+            if (Bytes == 4)
+                std::fill_n(reinterpret_cast<std::uint32_t*>(At), DestWidth, FillColor);
+            else
+                for (int Column = 0; Column < DestWidth; ++Column) WriteValue(At + Column * Bytes, Bytes, FillColor);
+        }
+        ++DDCounters.ColorFills;
+        DDCounters.BlitPixels += static_cast<long long>(DestWidth) * DestHeight;
+        if (IsPrimary) showRows(Dest);
+        return DD_OK;
+    }
+
+    if (Source == nullptr) return DDERR_INVALIDPARAMS;
+    if (!Source->map()) return DDERR_SURFACELOST;
+    if (!Inside(SourceRect, Source->Width, Source->Height)) return DDERR_INVALIDRECT;
+    if (Source->Format.bytesPerPixel() != Bytes) return DDERR_GENERIC;
+    const bool Keyed = (Flags & DDBLT_KEYSRC) != 0;
+    const std::uint32_t Key = Source->ColorKey;
+    const int SourceWidth = SourceRect.right - SourceRect.left;
+    const int SourceHeight = SourceRect.bottom - SourceRect.top;
+    const std::uint8_t* From =
+        Source->Pixels + static_cast<long>(SourceRect.top) * Source->Pitch + static_cast<long>(SourceRect.left) * Bytes;
+
+    if (SourceWidth == DestWidth && SourceHeight == DestHeight) {
+        if (!Keyed) {
+            // Rows are moved in the order that keeps an overlapping copy within one surface intact.
+            const bool Upwards = Source == this && SourceRect.top < Dest.top;
+            for (int Step = 0; Step < DestHeight; ++Step) {
+                const int Row = Upwards ? DestHeight - 1 - Step : Step;
+                std::memmove(To + static_cast<long>(Row) * Pitch, From + static_cast<long>(Row) * Source->Pitch,
+                             static_cast<std::size_t>(DestWidth) * Bytes);
+            }
+        } else if (Bytes == 4) {
+            CopyKeyed32(To, Pitch, From, Source->Pitch, DestWidth, DestHeight, Key);
+        } else if (Bytes == 2) {
+            CopyKeyed<std::uint16_t>(To, Pitch, From, Source->Pitch, DestWidth, DestHeight,
+                                     static_cast<std::uint16_t>(Key));
+        } else {
+            for (int Row = 0; Row < DestHeight; ++Row)
+                for (int Column = 0; Column < DestWidth; ++Column) {
+                    const std::uint8_t* Pixel = From + static_cast<long>(Row) * Source->Pitch + Column * Bytes;
+                    if (ReadValue(Pixel, Bytes) != Key)
+                        std::memcpy(To + static_cast<long>(Row) * Pitch + Column * Bytes, Pixel, Bytes);
+                }
+        }
+    } else {
+        // Nearest-neighbour scaling: each target pixel takes the source pixel its position maps onto.
+        for (int Row = 0; Row < DestHeight; ++Row) {
+            const int SourceRow = static_cast<int>(static_cast<long long>(Row) * SourceHeight / DestHeight);
+            for (int Column = 0; Column < DestWidth; ++Column) {
+                const int SourceColumn = static_cast<int>(static_cast<long long>(Column) * SourceWidth / DestWidth);
+                const std::uint8_t* Pixel = From + static_cast<long>(SourceRow) * Source->Pitch + SourceColumn * Bytes;
+                if (Keyed && ReadValue(Pixel, Bytes) == Key) continue;
+                std::memcpy(To + static_cast<long>(Row) * Pitch + Column * Bytes, Pixel, Bytes);
+            }
+        }
+        ++DDCounters.ScaledBlits;
+    }
+    ++DDCounters.Blits;
+    if (Keyed) ++DDCounters.KeyedBlits;
+    DDCounters.BlitPixels += static_cast<long long>(DestWidth) * DestHeight;
+    if (IsPrimary) showRows(Dest);
+    return DD_OK;
+}
+
+TDDResult CDDSurface::flip() {
+    if (BackBuffer == nullptr) return DDERR_INVALIDPARAMS;
+    const TEdgeRect Whole{0, 0, std::min(getWidth(), BackBuffer->Width), std::min(getHeight(), BackBuffer->Height)};
+    return blt(Whole, BackBuffer, Whole, DDBLT_WAIT);
+}
+
+TColor CDDSurface::readPixel(int X, int Y) {
+    if (!map() || !In(X, 0, Width - 1) || !In(Y, 0, Height - 1)) return TColor();
+    const int Bytes = Format.bytesPerPixel();
+    const std::uint32_t Value = ReadValue(Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(X) * Bytes, Bytes);
+    return TColor(Expand(Value, Format.RedMask), Expand(Value, Format.GreenMask), Expand(Value, Format.BlueMask));
+}
+
+bool CDDLightDevice::beginScene() {
+    if (Target == nullptr) return false;
+    return Target->lock(&Pixels, &Pitch) == DD_OK;
+}
+
+void CDDLightDevice::endScene() {
+    if (Pixels == nullptr) return;
+    Target->unlock();
+    Pixels = nullptr;
+}
+
+void CDDLightDevice::drawQuad(const TDDLightVertex* Corners) {
+    if (Pixels == nullptr) return;
+    ++DDCounters.LightQuads;
+    const TDDLightVertex& TopLeft = Corners[0];
+    const TDDLightVertex& TopRight = Corners[1];
+    const TDDLightVertex& BottomLeft = Corners[2];
+    const TDDLightVertex& BottomRight = Corners[3];
+    const float Width = TopRight.X - TopLeft.X;
+    const float Height = BottomLeft.Y - TopLeft.Y;
+    if (Width <= 0 || Height <= 0) return;
+    const TDDPixelFormat& Format = Target->getPixelFormat();
+    const int Bytes = Format.bytesPerPixel();
+    const int Left = std::max(0, static_cast<int>(TopLeft.X));
+    const int Top = std::max(0, static_cast<int>(TopLeft.Y));
+    const int Right = std::min(Target->getWidth(), static_cast<int>(TopRight.X));
+    const int Bottom = std::min(Target->getHeight(), static_cast<int>(BottomLeft.Y));
+    const auto Channel = [](int TopLeftValue, int TopRightValue, int BottomLeftValue, int BottomRightValue, float U,
+                            float V) {
+        // The strip's two triangles meet on the diagonal from top right to bottom left.
+        if (U + V <= 1.0f)
+            return TopLeftValue + U * (TopRightValue - TopLeftValue) + V * (BottomLeftValue - TopLeftValue);
+        return BottomRightValue + (1.0f - U) * (BottomLeftValue - BottomRightValue) +
+               (1.0f - V) * (TopRightValue - BottomRightValue);
+    };
+    for (int Y = Top; Y < Bottom; ++Y) {
+        const float V = (Y + 0.5f - TopLeft.Y) / Height;
+        for (int X = Left; X < Right; ++X) {
+            const float U = (X + 0.5f - TopLeft.X) / Width;
+            const float LightR =
+                Channel(TopLeft.Color.R, TopRight.Color.R, BottomLeft.Color.R, BottomRight.Color.R, U, V);
+            const float LightG =
+                Channel(TopLeft.Color.G, TopRight.Color.G, BottomLeft.Color.G, BottomRight.Color.G, U, V);
+            const float LightB =
+                Channel(TopLeft.Color.B, TopRight.Color.B, BottomLeft.Color.B, BottomRight.Color.B, U, V);
+            std::uint8_t* At = Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(X) * Bytes;
+            const std::uint32_t Value = ReadValue(At, Bytes);
+            const int R = static_cast<int>(Expand(Value, Format.RedMask) * LightR / 255.0f);
+            const int G = static_cast<int>(Expand(Value, Format.GreenMask) * LightG / 255.0f);
+            const int B = static_cast<int>(Expand(Value, Format.BlueMask) * LightB / 255.0f);
+            WriteValue(At, Bytes, ConvertColor(Format, R, G, B));
+        }
+    }
+}
+
+std::unique_ptr<CDirectDraw> CDirectDraw::create() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
+    return std::unique_ptr<CDirectDraw>(new CDirectDraw());
+}
+
+CDirectDraw::~CDirectDraw() {
+    if (Fullscreen && Window != nullptr) SDL_SetWindowFullscreen(Window, 0);
+}
+
+SDL_Surface* CDirectDraw::windowSurface() const {
+    if (Window == nullptr) return nullptr;
+    // Without this SDL would put a GL renderer behind the window surface, which no other engine could then use.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_GetWindowSurface(Window);
+}
+
+TDDPixelFormat CDirectDraw::displayFormat() const {
+    TDDPixelFormat Format;
+    if (SDL_Surface* Surface = windowSurface()) {
+        Format.BitsPerPixel = BitsOf(Surface->format->format);
+        Format.RedMask = Surface->format->Rmask;
+        Format.GreenMask = Surface->format->Gmask;
+        Format.BlueMask = Surface->format->Bmask;
+    }
+    if (DDMachine.DisplayBitsPerPixel != 0 && DDMachine.DisplayBitsPerPixel < 16) {
+        Format.BitsPerPixel = DDMachine.DisplayBitsPerPixel;
+        Format.RedMask = Format.GreenMask = Format.BlueMask = 0;
+    }
+    return Format;
+}
+
+TDDResult CDirectDraw::setCooperativeLevel(TWindowHandle NewWindow, bool NewExclusive) {
+    if (NewWindow == nullptr) return DDERR_INVALIDPARAMS;
+    if (Fullscreen && !NewExclusive) {
+        SDL_SetWindowFullscreen(Window, 0);
+        Fullscreen = false;
+    }
+    Window = NewWindow;
+    Exclusive = NewExclusive;
+    return DD_OK;
+}
+
+TDDResult CDirectDraw::setDisplayMode(int Width, int Height, int BitsPerPixel, int RefreshRate) {
+    if (!Exclusive) return DDERR_INVALIDPARAMS;
+    for (SDL_DisplayMode Mode : ListModes(Window)) {
+        if (Mode.w != Width || Mode.h != Height || BitsOf(Mode.format) != BitsPerPixel) continue;
+        if (RefreshRate != 0 && Mode.refresh_rate != RefreshRate) continue;
+        if (SDL_SetWindowDisplayMode(Window, &Mode) != 0) return DDERR_INVALIDMODE;
+        if (SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN) != 0) return DDERR_INVALIDMODE;
+        Fullscreen = true;
+        FullscreenMode = {Width, Height, BitsPerPixel, RefreshRate};
+        return DD_OK;
+    }
+    return DDERR_INVALIDMODE;
+}
+
+TDDResult CDirectDraw::getDisplayMode(TDisplayMode* Mode, TDDPixelFormat* Format) {
+    SDL_Surface* Surface = windowSurface();
+    if (Surface == nullptr) return DDERR_GENERIC;
+    *Format = displayFormat();
+    *Mode = {Surface->w, Surface->h, Format->BitsPerPixel, 0};
+    return DD_OK;
+}
+
+TDDResult CDirectDraw::enumDisplayModes(std::vector<TDisplayMode>* Modes) {
+    const int Display = Window != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(Window)) : 0;
+    if (SDL_GetNumDisplayModes(Display) < 0) return DDERR_GENERIC;
+    Modes->clear();
+    for (const SDL_DisplayMode& Mode : ListModes(Window))
+        Modes->push_back({Mode.w, Mode.h, BitsOf(Mode.format), Mode.refresh_rate});
+    return DD_OK;
+}
+
+void CDirectDraw::getScreenSize(int* Width, int* Height) const {
+    SDL_DisplayMode Mode{};
+    const int Display = Window != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(Window)) : 0;
+    if (SDL_GetDesktopDisplayMode(Display, &Mode) != 0) Mode.w = Mode.h = 0;
+    *Width = Mode.w;
+    *Height = Mode.h;
+}
+
+TDDResult CDirectDraw::createPrimarySurface(std::unique_ptr<CDDSurface>* Surface,
+                                            std::unique_ptr<CDDSurface>* BackBuffer) {
+    SDL_Surface* Window = windowSurface();
+    if (Window == nullptr) return DDERR_GENERIC;
+    auto Primary = std::unique_ptr<CDDSurface>(new CDDSurface(this, 0, 0, displayFormat(), DDMEMORY_VIDEO));
+    Primary->IsPrimary = true;
+    if (BackBuffer != nullptr) {
+        const int Width = Fullscreen ? FullscreenMode.Width : Window->w;
+        const int Height = Fullscreen ? FullscreenMode.Height : Window->h;
+        auto Back = std::unique_ptr<CDDSurface>(new CDDSurface(this, Width, Height, displayFormat(), DDMEMORY_VIDEO));
+        VideoMemoryUsed += static_cast<long long>(Back->Memory.size());
+        Primary->BackBuffer = Back.get();
+        *BackBuffer = std::move(Back);
+    }
+    *Surface = std::move(Primary);
+    return DD_OK;
+}
+
+TDDResult CDirectDraw::createOffscreenSurface(int Width, int Height, bool VideoMemoryOnly,
+                                              std::unique_ptr<CDDSurface>* Surface) {
+    if (Width <= 0 || Height <= 0) return DDERR_INVALIDPARAMS;
+    const TDDPixelFormat Format = displayFormat();
+    const long long Bytes = static_cast<long long>(Width) * Height * Format.bytesPerPixel();
+    int Kind = DDMEMORY_VIDEO;
+    if (VideoMemoryUsed + Bytes > DDMachine.VideoMemoryBytes) {
+        if (VideoMemoryOnly) return DDERR_OUTOFVIDEOMEMORY;
+        Kind = DDMEMORY_SYSTEM;
+    }
+    *Surface = std::unique_ptr<CDDSurface>(new CDDSurface(this, Width, Height, Format, Kind));
+    if (Kind == DDMEMORY_VIDEO) VideoMemoryUsed += Bytes;
+    return DD_OK;
+}
+
+std::unique_ptr<CDDLightDevice> CDirectDraw::createLightDevice(CDDSurface* Target) {
+    if (!DDMachine.LightEffects || Target == nullptr) return nullptr;
+    return std::make_unique<CDDLightDevice>(Target);
+}

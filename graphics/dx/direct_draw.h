@@ -1,0 +1,175 @@
+// The software engine's own DirectDraw-like layer: memory surfaces in the display's pixel format, fills, plain,
+// colour-keyed and scaled blits, locks, a primary that is the window's surface, and multiplying light quads.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "graphics/color.h"
+#include "graphics/surface.h"
+
+struct SDL_Surface;
+
+enum TDDResult : int {
+    DD_OK = 0,
+    DDERR_SURFACEBUSY,
+    DDERR_SURFACELOST,
+    DDERR_OUTOFVIDEOMEMORY,
+    DDERR_INVALIDRECT,
+    DDERR_INVALIDPARAMS,
+    DDERR_INVALIDMODE,
+    DDERR_NOTLOCKED,
+    DDERR_GENERIC,
+};
+
+enum : unsigned {
+    DDBLT_WAIT = 1,
+    DDBLT_COLORFILL = 2,
+    DDBLT_KEYSRC = 4,
+};
+
+enum : int { DDMEMORY_NONE = 0, DDMEMORY_VIDEO = 1, DDMEMORY_SYSTEM = 2 };
+
+struct TDDPixelFormat {
+    int BitsPerPixel = 0;
+    std::uint32_t RedMask = 0;
+    std::uint32_t GreenMask = 0;
+    std::uint32_t BlueMask = 0;
+    int bytesPerPixel() const { return (BitsPerPixel + 7) / 8; }
+};
+
+// The pixel value of a colour in the format: each component cut to its mask's width; 0 below 16 bits.
+std::uint32_t ConvertColor(const TDDPixelFormat& Format, int R, int G, int B);
+
+// What the layer has done since the counters were last cleared.
+struct TDDCounters {
+    int Blits = 0;  // plain and colour-keyed copies, scaled or not
+    int KeyedBlits = 0;
+    int ScaledBlits = 0;
+    int ColorFills = 0;
+    int Locks = 0;
+    int Presents = 0;  // blits and flips that reached the window
+    int LightQuads = 0;
+    long long BlitPixels = 0;  // destination area of all blits and fills
+};
+extern TDDCounters DDCounters;
+
+class CDirectDraw;
+
+class CDDSurface {
+public:
+    ~CDDSurface();
+    CDDSurface(const CDDSurface&) = delete;
+    CDDSurface& operator=(const CDDSurface&) = delete;
+
+    int getWidth() const;
+    int getHeight() const;
+    const TDDPixelFormat& getPixelFormat() const { return Format; }
+    int getMemoryKind() const { return MemoryKind; }
+
+    // The whole surface; a second lock before unlock answers busy.
+    TDDResult lock(std::uint8_t** Pixels, int* Pitch);
+    TDDResult unlock();
+    // Dest and SourceRect must lie inside their surfaces; differing sizes scale. Source is ignored for a fill.
+    TDDResult blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdgeRect& SourceRect, unsigned Flags,
+                  std::uint32_t FillColor = 0);
+    void setColorKey(std::uint32_t Key) { ColorKey = Key; }
+    std::uint32_t getColorKey() const { return ColorKey; }
+    bool isLost() const { return Lost; }
+    // Shows the back buffer of a flipping primary.
+    TDDResult flip();
+
+    // Read-back in 8-bit components, for checks of what was drawn.
+    TColor readPixel(int X, int Y);
+
+private:
+    friend class CDirectDraw;
+    CDDSurface(CDirectDraw* Owner, int Width, int Height, const TDDPixelFormat& Format, int MemoryKind);
+
+    // Points Pixels and Pitch at the current memory (for the primary: the window surface, fetched anew each time).
+    bool map();
+    void showRows(const TEdgeRect& Dest);
+
+    CDirectDraw* Owner;  // the layer outlives its surfaces: the engine releases them before the layer
+    int Width = 0;
+    int Height = 0;
+    TDDPixelFormat Format;
+    int MemoryKind = DDMEMORY_NONE;
+    bool IsPrimary = false;
+    bool Locked = false;
+    bool Lost = false;
+    std::uint32_t ColorKey = 0;
+    std::vector<std::uint8_t> Memory;
+    std::uint8_t* Pixels = nullptr;
+    int Pitch = 0;
+    CDDSurface* BackBuffer = nullptr;  // a flipping primary's; the engine releases the primary right after it
+};
+
+// A vertex of a light quad: position and the colour the pixels there are multiplied by.
+struct TDDLightVertex {
+    float X = 0;
+    float Y = 0;
+    TColor Color;
+};
+
+// Multiplies pixels of its target by Gouraud-shaded triangles, as the engine's light effects need.
+class CDDLightDevice {
+public:
+    explicit CDDLightDevice(CDDSurface* Target) : Target(Target) {}
+    bool beginScene();
+    // Corners top left, top right, bottom left, bottom right of an upright rectangle, shaded as a strip of two
+    // triangles split along the diagonal from top right to bottom left.
+    void drawQuad(const TDDLightVertex* Corners);
+    void endScene();
+
+private:
+    CDDSurface* Target;  // owned by the engine, released only after this device
+    std::uint8_t* Pixels = nullptr;
+    int Pitch = 0;
+};
+
+// What the layer pretends the machine offers; tests set it before creating the layer.
+struct TDDMachine {
+    long long VideoMemoryBytes = 64ll * 1024 * 1024;
+    int DisplayBitsPerPixel = 0;  // 0: that of the window surface
+    bool LightEffects = true;     // whether a light device can be made on a 3D-capable surface
+};
+extern TDDMachine DDMachine;
+
+class CDirectDraw {
+public:
+    // Null when the video system is not running.
+    static std::unique_ptr<CDirectDraw> create();
+    ~CDirectDraw();
+    CDirectDraw(const CDirectDraw&) = delete;
+    CDirectDraw& operator=(const CDirectDraw&) = delete;
+
+    // Whether blits scale in both directions; ours always do.
+    bool canStretch() const { return true; }
+    TDDResult setCooperativeLevel(TWindowHandle Window, bool Exclusive);
+    TDDResult setDisplayMode(int Width, int Height, int BitsPerPixel, int RefreshRate);
+    TDDResult getDisplayMode(TDisplayMode* Mode, TDDPixelFormat* Format);
+    // The display modes of the window's screen in the driver's order.
+    TDDResult enumDisplayModes(std::vector<TDisplayMode>* Modes);
+    // Whether another program holds the display exclusively; never so here.
+    TDDResult testCooperativeLevel() const { return DD_OK; }
+    // With BackBuffer (non-null): a flipping chain with one back buffer of the display's size.
+    TDDResult createPrimarySurface(std::unique_ptr<CDDSurface>* Surface, std::unique_ptr<CDDSurface>* BackBuffer);
+    TDDResult createOffscreenSurface(int Width, int Height, bool VideoMemoryOnly, std::unique_ptr<CDDSurface>* Surface);
+    std::unique_ptr<CDDLightDevice> createLightDevice(CDDSurface* Target);
+    TWindowHandle getWindow() const { return Window; }
+    // The size of the screen the window is on.
+    void getScreenSize(int* Width, int* Height) const;
+
+private:
+    friend class CDDSurface;
+    CDirectDraw() = default;
+    SDL_Surface* windowSurface() const;
+    TDDPixelFormat displayFormat() const;
+
+    TWindowHandle Window = nullptr;
+    bool Exclusive = false;
+    bool Fullscreen = false;
+    TDisplayMode FullscreenMode;
+    long long VideoMemoryUsed = 0;
+};

@@ -1,0 +1,563 @@
+#include "graphics/dx/surface_dx.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/preferences.h"
+#include "foundation/error.h"
+#include "platform/sleep.h"
+
+namespace {
+constexpr auto FATAL_NO_CLIPPER = static_cast<PROGRAM_ERROR>(10);
+constexpr auto FATAL_COOPERATIVE_LEVEL = static_cast<PROGRAM_ERROR>(11);
+constexpr auto FATAL_DISPLAY_MODE = static_cast<PROGRAM_ERROR>(12);
+constexpr auto FATAL_NO_PRIMARY_SURFACE = static_cast<PROGRAM_ERROR>(13);
+constexpr auto FATAL_NO_SCREEN_SURFACE = static_cast<PROGRAM_ERROR>(14);
+constexpr auto FATAL_NO_TEMP_SURFACE = static_cast<PROGRAM_ERROR>(15);
+constexpr auto FATAL_NO_STRETCH_SURFACE = static_cast<PROGRAM_ERROR>(16);
+constexpr auto FATAL_NO_CACHE_SURFACE = static_cast<PROGRAM_ERROR>(17);
+constexpr auto FATAL_NO_AUTOMAP_SURFACE = static_cast<PROGRAM_ERROR>(18);
+constexpr auto FATAL_NO_SPRITE_SURFACE = static_cast<PROGRAM_ERROR>(19);
+
+constexpr int SPRITE_PAGE_SIZE = 320;
+constexpr int REQUIRED_SPRITE_PAGES = 8;
+constexpr int MINIMUM_BITS_PER_PIXEL = 16;
+constexpr int MINIMUM_MODE_WIDTH = 640;
+constexpr int MINIMUM_MODE_HEIGHT = 480;
+constexpr int SELF_TEST_SIZE = 32;
+
+constexpr TEdgeRect FIXED_RECTS[] = {
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 480, 352}, {0, 0, 550, 440}, {0, 0, 512, 384}, {0, 0, 106, 106},
+};
+
+TEdgeRect Edges(int X, int Y, int Width, int Height) { return {X, Y, X + Width, Y + Height}; }
+TEdgeRect Edges(TRect Rect) { return Edges(Rect.x, Rect.y, Rect.width, Rect.height); }
+
+// Writes one pixel of a locked surface; positions outside it are left alone.
+void PutPixel(std::uint8_t* Pixels, int Pitch, const CDDSurface& Target, int X, int Y, std::uint32_t Value) {
+    if (!In(X, 0, Target.getWidth() - 1) || !In(Y, 0, Target.getHeight() - 1)) return;
+    const int Bytes = Target.getPixelFormat().bytesPerPixel();
+    std::uint8_t* At = Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(X) * Bytes;
+    for (int Byte = 0; Byte < Bytes; ++Byte) At[Byte] = static_cast<std::uint8_t>(Value >> (8 * Byte));
+}
+
+// A lock that waits while the surface is busy and is released by its destructor.
+class TSurfaceLock {
+public:
+    explicit TSurfaceLock(CDDSurface* Target) : Target(Target) {
+        if (Target == nullptr) return;
+        TDDResult Result;
+        while ((Result = Target->lock(&Pixels, &Pitch)) == DDERR_SURFACEBUSY) SleepMilliseconds(0);
+        if (Result != DD_OK) Pixels = nullptr;
+    }
+    ~TSurfaceLock() {
+        if (Pixels != nullptr) Target->unlock();
+    }
+    TSurfaceLock(const TSurfaceLock&) = delete;
+    TSurfaceLock& operator=(const TSurfaceLock&) = delete;
+    bool usable() const { return Pixels != nullptr && Target->getPixelFormat().BitsPerPixel >= MINIMUM_BITS_PER_PIXEL; }
+    std::uint8_t* Pixels = nullptr;
+    int Pitch = 0;
+
+private:
+    CDDSurface* Target;
+};
+}  // namespace
+
+std::unique_ptr<CSurface> CreateSurfaceDX() { return std::make_unique<CSurfaceDX>(); }
+
+CSurfaceDX::~CSurfaceDX() { CreatedSurfaceCount = 0; }
+
+CDDSurface* CSurfaceDX::existing(int Number) {
+    if (!In(Number, 0, NUMBER_OF_SURFACES - 1)) return nullptr;
+    return Surface[Number].get();
+}
+
+TColor CSurfaceDX::readPixel(int Number, int X, int Y) {
+    CDDSurface* Target = existing(Number);
+    return Target != nullptr ? Target->readPixel(X, Y) : TColor();
+}
+
+void CSurfaceDX::blit(int ToSurface, const TEdgeRect& Dest, int FromSurface, const TEdgeRect& Source, unsigned Flags,
+                      std::uint32_t FillColor) {
+    CDDSurface* Target = existing(ToSurface);
+    CDDSurface* From = (Flags & DDBLT_COLORFILL) != 0 ? nullptr : existing(FromSurface);
+    if (Target == nullptr || ((Flags & DDBLT_COLORFILL) == 0 && From == nullptr)) return;
+    TDDResult Result;
+    while ((Result = Target->blt(Dest, From, Source, Flags | DDBLT_WAIT, FillColor)) == DDERR_SURFACEBUSY)
+        SleepMilliseconds(0);
+    if (Result != DD_OK) return;
+    ++DrawOperationCount;
+    DrawnPixelCount += (Dest.right - Dest.left) * (Dest.bottom - Dest.top);
+}
+
+void CSurfaceDX::clear(int, int, int, int, int) {}
+
+void CSurfaceDX::drawPoint(int Number, int X, int Y, int R, int G, int B) {
+    CDDSurface* Target = existing(Number);
+    TSurfaceLock Lock(Target);
+    if (!Lock.usable()) return;
+    PutPixel(Lock.Pixels, Lock.Pitch, *Target, X, Y, ConvertColor(Target->getPixelFormat(), R, G, B));
+    ++DrawOperationCount;
+    ++DrawnPixelCount;
+}
+
+void CSurfaceDX::fillRectangle(int Number, int X, int Y, int Width, int Height, int R, int G, int B, int) {
+    CDDSurface* Target = existing(Number);
+    if (Target == nullptr) return;
+    blit(Number, Edges(X, Y, Width, Height), 0, {}, DDBLT_COLORFILL, ConvertColor(Target->getPixelFormat(), R, G, B));
+}
+
+void CSurfaceDX::fillRectangleClipped(int Number, int X, int Y, int Width, int Height, int R, int G, int B, TRect Clip,
+                                      int Alpha) {
+    TEdgeRect Dest = Edges(X, Y, Width, Height);
+    TEdgeRect Unused = Dest;
+    if (!clipRectangle(Clip, &Dest, &Unused)) return;
+    fillRectangle(Number, Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top, R, G, B, Alpha);
+}
+
+void CSurfaceDX::drawHorizontalLine(int Number, int X, int Y, int Length, int R, int G, int B) {
+    fillRectangle(Number, X, Y, Length, 1, R, G, B, 255);
+}
+
+void CSurfaceDX::drawVerticalLine(int Number, int X, int Y, int Length, int R, int G, int B) {
+    fillRectangle(Number, X, Y, 1, Length, R, G, B, 255);
+}
+
+void CSurfaceDX::drawFrame(int Number, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B) {
+    drawFrameBars(Number, X, Y, Width, Height, Thickness, R, G, B, nullptr);
+}
+
+void CSurfaceDX::drawFrameClipped(int Number, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
+                                  TRect Clip) {
+    drawFrameBars(Number, X, Y, Width, Height, Thickness, R, G, B, &Clip);
+}
+
+void CSurfaceDX::writePixels(int Number, int X, int Y, int Width, int Height, const std::uint8_t* Data, bool HasAlpha) {
+    CDDSurface* Target = existing(Number);
+    TSurfaceLock Lock(Target);
+    if (!Lock.usable()) return;
+    const TDDPixelFormat& Format = Target->getPixelFormat();
+    // Pixels of alpha 0 become the grey that the sprite caches treat as transparent.
+    const std::uint32_t Transparent = ConvertColor(Format, 64, 64, 64);
+    const int Step = HasAlpha ? 4 : 3;
+    for (int Row = 0; Row < Height; ++Row)
+        for (int Column = 0; Column < Width; ++Column, Data += Step) {
+            const std::uint32_t Value =
+                HasAlpha && Data[3] == 0 ? Transparent : ConvertColor(Format, Data[0], Data[1], Data[2]);
+            PutPixel(Lock.Pixels, Lock.Pitch, *Target, X + Column, Y + Row, Value);
+        }
+}
+
+void CSurfaceDX::writeColorizedPixels(int Number, int X, int Y, int Width, int Height, const std::uint8_t* Data,
+                                      const std::uint8_t* Mask, const TColor* Colors) {
+    CDDSurface* Target = existing(Number);
+    TSurfaceLock Lock(Target);
+    if (!Lock.usable()) return;
+    const TDDPixelFormat& Format = Target->getPixelFormat();
+    for (int Row = 0; Row < Height; ++Row)
+        for (int Column = 0; Column < Width; ++Column) {
+            const TColor Color = ColorizePixel(Data, Mask, Colors);
+            PutPixel(Lock.Pixels, Lock.Pitch, *Target, X + Column, Y + Row,
+                     ConvertColor(Format, Color.R, Color.G, Color.B));
+            Data += 3;
+            if (Mask != nullptr) Mask += 3;
+        }
+}
+
+void CSurfaceDX::setColorKeyRGB(int Number, int R, int G, int B) {
+    if (CDDSurface* Target = existing(Number)) Target->setColorKey(ConvertColor(Target->getPixelFormat(), R, G, B));
+}
+
+void CSurfaceDX::copyRectangleClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TRect Clip) {
+    TEdgeRect Dest = Edges(X, Y, FromRect.width, FromRect.height);
+    TEdgeRect Source = Edges(FromRect);
+    if (!clipRectangle(Clip, &Dest, &Source)) return;
+    blit(ToSurface, Dest, FromSurface, Source, 0);
+}
+
+void CSurfaceDX::copyRectangleTransparentClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R,
+                                                 int G, int B, TRect Clip) {
+    TEdgeRect Dest = Edges(X, Y, FromRect.width, FromRect.height);
+    TEdgeRect Source = Edges(FromRect);
+    if (!clipRectangle(Clip, &Dest, &Source)) return;
+    setColorKeyRGB(FromSurface, R, G, B);
+    blit(ToSurface, Dest, FromSurface, Source, DDBLT_KEYSRC);
+}
+
+void CSurfaceDX::copyRectangle(int ToSurface, int X, int Y, int FromSurface, TRect FromRect) try {
+    CHECK_AS(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0");
+    TRect Clip;
+    getSurfaceRect(ToSurface, &Clip);
+    copyRectangleClipped(ToSurface, X, Y, FromSurface, FromRect, Clip);
+}
+PASS_ON(ToSurface, FromSurface)
+
+void CSurfaceDX::copyRectangleTransparent(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
+                                          int B) try {
+    CHECK_AS(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0");
+    TRect Clip;
+    getSurfaceRect(ToSurface, &Clip);
+    copyRectangleTransparentClipped(ToSurface, X, Y, FromSurface, FromRect, R, G, B, Clip);
+}
+PASS_ON(ToSurface, FromSurface)
+
+int CSurfaceDX::stretchRectangle(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect) {
+    blit(ToSurface, Edges(ToRect), FromSurface, Edges(FromRect), 0);
+    return ToRect.width * ToRect.height;
+}
+
+void CSurfaceDX::stretchRectangleTransparent(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R, int G,
+                                             int B, int BackR, int BackG, int BackB) try {
+    if (ToRect.width == FromRect.width && ToRect.height == FromRect.height) {
+        copyRectangleTransparent(ToSurface, ToRect.x, ToRect.y, FromSurface, FromRect, R, G, B);
+        return;
+    }
+    TRect Clip;
+    getSurfaceRect(ToSurface, &Clip);
+    stretchRectangleTransparentClipped(ToSurface, ToRect, FromSurface, FromRect, R, G, B, BackR, BackG, BackB, Clip);
+}
+PASS_ON(ToSurface, FromSurface)
+
+void CSurfaceDX::stretchRectangleTransparentClipped(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R,
+                                                    int G, int B, int BackR, int BackG, int BackB, TRect Clip) try {
+    if (ToRect.width == FromRect.width && ToRect.height == FromRect.height) {
+        copyRectangleTransparentClipped(ToSurface, ToRect.x, ToRect.y, FromSurface, FromRect, R, G, B, Clip);
+        return;
+    }
+    CHECK_AS(FromSurface != TEMP_SURFACE, "FromSurface!=TEMP_SURFACE");
+    CHECK_AS(FromSurface != STRETCH_SURFACE, "FromSurface!=STRETCH_SURFACE");
+    CHECK_AS(ToSurface != TEMP_SURFACE, "ToSurface!=TEMP_SURFACE");
+    CHECK_AS(ToSurface != STRETCH_SURFACE, "ToSurface!=STRETCH_SURFACE");
+    CHECK_AS(FromRect.width + 1 <= Rect[TEMP_SURFACE].right && FromRect.height + 1 <= Rect[TEMP_SURFACE].bottom,
+             "FromRect.width+1<=Rect[TEMP_SURFACE].right && FromRect.height+1<=Rect[TEMP_SURFACE].bottom");
+    CHECK_AS(ToRect.width <= Rect[STRETCH_SURFACE].right && ToRect.height <= Rect[STRETCH_SURFACE].bottom,
+             "ToRect.width<=Rect[STRETCH_SURFACE].right && ToRect.height<=Rect[STRETCH_SURFACE].bottom");
+    // The spare column and row of background keep the scaled edge from picking up stale pixels.
+    fillRectangle(TEMP_SURFACE, 0, 0, FromRect.width + 1, FromRect.height + 1, BackR, BackG, BackB, 255);
+    copyRectangleTransparent(TEMP_SURFACE, 0, 0, FromSurface, FromRect, R, G, B);
+    stretchRectangle(STRETCH_SURFACE, {0, 0, ToRect.width, ToRect.height}, TEMP_SURFACE,
+                     {0, 0, FromRect.width, FromRect.height});
+    copyRectangleTransparentClipped(ToSurface, ToRect.x, ToRect.y, STRETCH_SURFACE, {0, 0, ToRect.width, ToRect.height},
+                                    BackR, BackG, BackB, Clip);
+}
+PASS_ON(ToSurface, FromSurface)
+
+void CSurfaceDX::drawLightQuads(int Number, int Count, const TRect* Rects, const TColor* CornerColors) {
+    if (Number != TEMP_SURFACE || Direct3D == nullptr) return;
+    if (!Direct3D->beginScene()) return;
+    for (int Quad = 0; Quad < Count; ++Quad) {
+        const TRect& Area = Rects[Quad];
+        const TColor* Colors = &CornerColors[4 * Quad];
+        const TDDLightVertex Corners[4] = {
+            {float(Area.x), float(Area.y), Colors[0]},
+            {float(Area.x + Area.width), float(Area.y), Colors[1]},
+            {float(Area.x), float(Area.y + Area.height), Colors[2]},
+            {float(Area.x + Area.width), float(Area.y + Area.height), Colors[3]},
+        };
+        Direct3D->drawQuad(Corners);
+    }
+    Direct3D->endScene();
+}
+
+void CSurfaceDX::InitSurfaces() try {
+    hWindow = nullptr;
+    ViewMode = NO_VIEW_MODE;
+    DirectDraw.reset();
+    Direct3D.reset();
+    for (int Number = 0; Number < NUMBER_OF_SURFACES; ++Number) {
+        Surface[Number].reset();
+        MemoryKind[Number] = DDMEMORY_NONE;
+        Rect[Number] =
+            Number < SPRITE_SURFACE ? FIXED_RECTS[Number] : TEdgeRect{0, 0, SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE};
+    }
+    DirectDraw = CDirectDraw::create();
+    if (DirectDraw == nullptr) throw FATAL_GRAPHICS_LIBRARY;
+    HardwareStretch = DirectDraw->canStretch();
+    DecideNoStretching(!HardwareStretch);
+    initFrameTiming();
+    setFrameRateLimit(Preferences.ConfineFramerate);
+}
+PASS_ON()
+
+void CSurfaceDX::ExitSurfaces() try {
+    releaseSurfaces();
+    DirectDraw.reset();
+}
+PASS_ON()
+
+bool CSurfaceDX::TestEngine() { return true; }
+
+void CSurfaceDX::readClientRect() {
+    int Width = 0, Height = 0;
+    SDL_GetWindowSize(hWindow, &Width, &Height);
+    Rect[PRIMARY_SURFACE] = Rect[SCREEN_SURFACE] = WindowRect = {0, 0, Width, Height};
+}
+
+void CSurfaceDX::setVideoMode(int VMode, const TDisplayMode* GMode) try {
+    CHECK_AS(DirectDraw != nullptr, "DirectDraw!=NULL");
+    CHECK_AS(hWindow != nullptr, "hWindow!=NULL");
+    CHECK_AS(VMode == WINDOWED_MODE || VMode == FULLSCREEN_MODE, "VMode==WINDOWED_MODE || VMode==FULLSCREEN_MODE",
+             VMode);
+    CHECK_AS(VMode == WINDOWED_MODE || GMode != nullptr, "VMode==WINDOWED_MODE || GMode!=NULL", VMode);
+    if (VMode == WINDOWED_MODE) {
+        if (DirectDraw->setCooperativeLevel(hWindow, false) != DD_OK) throw FATAL_COOPERATIVE_LEVEL;
+        readClientRect();
+    } else {
+        DisplayMode = *GMode;
+        if (DirectDraw->setCooperativeLevel(hWindow, true) != DD_OK) throw FATAL_COOPERATIVE_LEVEL;
+        if (DirectDraw->setDisplayMode(GMode->Width, GMode->Height, GMode->BitsPerPixel, GMode->RefreshRate) != DD_OK)
+            throw FATAL_DISPLAY_MODE;
+        Rect[PRIMARY_SURFACE] = Rect[SCREEN_SURFACE] = WindowRect = {0, 0, GMode->Width, GMode->Height};
+    }
+    ViewMode = VMode;
+}
+PASS_ON(VMode)
+
+void CSurfaceDX::updateWindowRect() {
+    if (ViewMode == WINDOWED_MODE) readClientRect();
+}
+
+void CSurfaceDX::attachClipper() try {
+    CHECK_AS(DirectDraw != nullptr, "DirectDraw!=NULL");
+    CHECK_AS(hWindow != nullptr, "hWindow!=NULL");
+    CHECK_AS(Surface[PRIMARY_SURFACE] != nullptr, "Surface[PRIMARY_SURFACE]!=NULL");
+    // The primary is the window's own surface, so blits to it already stop at the window's edges.
+    if (DirectDraw->getWindow() != hWindow && DirectDraw->setCooperativeLevel(hWindow, false) != DD_OK)
+        throw FATAL_NO_CLIPPER;
+}
+PASS_ON()
+
+void CSurfaceDX::createOffscreen(int Number, int Width, int Height, bool VideoMemoryOnly, PROGRAM_ERROR Failure) {
+    if (DirectDraw->createOffscreenSurface(Width, Height, VideoMemoryOnly, &Surface[Number]) != DD_OK) throw Failure;
+    MemoryKind[Number] = Surface[Number]->getMemoryKind();
+    ++CreatedSurfaceCount;
+}
+
+bool CSurfaceDX::createSurfaces() try {
+    CHECK_AS(DirectDraw != nullptr, "DirectDraw!=NULL");
+    CHECK_AS(Direct3D == nullptr, "Direct3D==NULL");
+    CHECK_AS(Surface[PRIMARY_SURFACE] == nullptr, "Surface[PRIMARY_SURFACE]==NULL");
+    CHECK_AS(Surface[SCREEN_SURFACE] == nullptr, "Surface[SCREEN_SURFACE]==NULL");
+    CHECK_AS(Surface[TEMP_SURFACE] == nullptr, "Surface[TEMP_SURFACE]==NULL");
+    CHECK_AS(Surface[CACHE_SURFACE] == nullptr, "Surface[CACHE_SURFACE]==NULL");
+    CHECK_AS(Surface[AUTOMAP_SURFACE] == nullptr, "Surface[AUTOMAP_SURFACE]==NULL");
+    CHECK_AS(Surface[SPRITE_SURFACE] == nullptr, "Surface[SPRITE_SURFACE]==NULL");
+    CHECK_AS(ViewMode == WINDOWED_MODE || ViewMode == FULLSCREEN_MODE,
+             "ViewMode==WINDOWED_MODE || ViewMode==FULLSCREEN_MODE", ViewMode);
+    CreatedSurfaceCount = 0;
+    TDisplayMode Display;
+    TDDPixelFormat Format;
+    if (DirectDraw->getDisplayMode(&Display, &Format) != DD_OK) throw FATAL_NO_PRIMARY_SURFACE;
+    if (Format.BitsPerPixel < MINIMUM_BITS_PER_PIXEL) throw FATAL_COLOUR_DEPTH;
+
+    if (ViewMode == WINDOWED_MODE) {
+        if (DirectDraw->createPrimarySurface(&Surface[PRIMARY_SURFACE], nullptr) != DD_OK)
+            throw FATAL_NO_PRIMARY_SURFACE;
+        ++CreatedSurfaceCount;
+        attachClipper();
+        MemoryKind[PRIMARY_SURFACE] = DDMEMORY_VIDEO;
+        // The back buffer has the whole screen's size, so that the window can grow without new surfaces.
+        int ScreenWidth = 0, ScreenHeight = 0;
+        DirectDraw->getScreenSize(&ScreenWidth, &ScreenHeight);
+        ScreenWidth = std::max(ScreenWidth, Rect[SCREEN_SURFACE].right);
+        ScreenHeight = std::max(ScreenHeight, Rect[SCREEN_SURFACE].bottom);
+        createOffscreen(SCREEN_SURFACE, ScreenWidth, ScreenHeight, false, FATAL_NO_SCREEN_SURFACE);
+    } else {
+        if (DirectDraw->createPrimarySurface(&Surface[PRIMARY_SURFACE], &Surface[SCREEN_SURFACE]) != DD_OK)
+            throw FATAL_NO_PRIMARY_SURFACE;
+        CreatedSurfaceCount += 2;
+        MemoryKind[PRIMARY_SURFACE] = DDMEMORY_VIDEO;
+        MemoryKind[SCREEN_SURFACE] = DDMEMORY_VIDEO;
+    }
+
+    if (!setUpLightEffects())
+        createOffscreen(TEMP_SURFACE, Rect[TEMP_SURFACE].right, Rect[TEMP_SURFACE].bottom, false,
+                        FATAL_NO_TEMP_SURFACE);
+    createOffscreen(STRETCH_SURFACE, Rect[STRETCH_SURFACE].right, Rect[STRETCH_SURFACE].bottom, false,
+                    FATAL_NO_STRETCH_SURFACE);
+    createOffscreen(CACHE_SURFACE, Rect[CACHE_SURFACE].right, Rect[CACHE_SURFACE].bottom, false,
+                    FATAL_NO_CACHE_SURFACE);
+    createOffscreen(AUTOMAP_SURFACE, Rect[AUTOMAP_SURFACE].right, Rect[AUTOMAP_SURFACE].bottom, false,
+                    FATAL_NO_AUTOMAP_SURFACE);
+
+    NumberOfSpriteSurfaces = 0;
+    for (int Page = 0; Page < NUMBER_OF_SPRITE_SURFACES; ++Page) {
+        const int Number = SPRITE_SURFACE + Page;
+        if (Page < REQUIRED_SPRITE_PAGES) {
+            createOffscreen(Number, SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE, false, FATAL_NO_SPRITE_SURFACE);
+        } else {
+            // Pages beyond the required ones only pay off in video memory.
+            if (DirectDraw->createOffscreenSurface(SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE, true, &Surface[Number]) != DD_OK)
+                break;
+            MemoryKind[Number] = DDMEMORY_VIDEO;
+            ++CreatedSurfaceCount;
+        }
+        ++NumberOfSpriteSurfaces;
+    }
+    Lost = false;
+    SurfacesRecreated = true;
+    return true;
+}
+PASS_ON()
+
+bool CSurfaceDX::setUpLightEffects() {
+    const TEdgeRect& Temp = Rect[TEMP_SURFACE];
+    const auto GiveUp = [this] {
+        Direct3D.reset();
+        if (Surface[TEMP_SURFACE] != nullptr) --CreatedSurfaceCount;
+        Surface[TEMP_SURFACE].reset();
+        MemoryKind[TEMP_SURFACE] = DDMEMORY_NONE;
+        return false;
+    };
+    if (DirectDraw->createOffscreenSurface(Temp.right, Temp.bottom, false, &Surface[TEMP_SURFACE]) != DD_OK)
+        return GiveUp();
+    MemoryKind[TEMP_SURFACE] = Surface[TEMP_SURFACE]->getMemoryKind();
+    ++CreatedSurfaceCount;
+    Direct3D = DirectDraw->createLightDevice(Surface[TEMP_SURFACE].get());
+    if (Direct3D == nullptr) return GiveUp();
+
+    // A white square darkened by a black light must read back black, or the multiplying blend does not work here.
+    fillRectangle(TEMP_SURFACE, 0, 0, SELF_TEST_SIZE, SELF_TEST_SIZE, 255, 255, 255, 255);
+    const TRect Square{0, 0, SELF_TEST_SIZE, SELF_TEST_SIZE};
+    const TColor Black[4];
+    drawLightQuads(TEMP_SURFACE, 1, &Square, Black);
+    TSurfaceLock Lock(Surface[TEMP_SURFACE].get());
+    if (Lock.Pixels == nullptr || Surface[TEMP_SURFACE]->getPixelFormat().BitsPerPixel < MINIMUM_BITS_PER_PIXEL)
+        return GiveUp();
+    const int Bytes = Surface[TEMP_SURFACE]->getPixelFormat().bytesPerPixel();
+    const std::uint8_t* Pixel = Lock.Pixels + static_cast<long>(SELF_TEST_SIZE / 2) * Lock.Pitch +
+                                static_cast<long>(SELF_TEST_SIZE / 2) * Bytes;
+    for (int Byte = 0; Byte < Bytes; ++Byte)
+        if (Pixel[Byte] != 0) return GiveUp();
+    return true;
+}
+
+void CSurfaceDX::releaseSurfaces() try {
+    if (DirectDraw == nullptr) return;
+    if (ViewMode == FULLSCREEN_MODE) DirectDraw->setCooperativeLevel(hWindow, false);
+    // The light device draws into TEMP_SURFACE, so it goes first.
+    Direct3D.reset();
+    Surface[SCREEN_SURFACE].reset();
+    MemoryKind[SCREEN_SURFACE] = DDMEMORY_NONE;
+    for (int Number = 0; Number < NUMBER_OF_SURFACES; ++Number) {
+        Surface[Number].reset();
+        MemoryKind[Number] = DDMEMORY_NONE;
+    }
+    NumberOfSpriteSurfaces = 0;
+    ViewMode = NO_VIEW_MODE;
+}
+PASS_ON()
+
+void CSurfaceDX::changeVideoMode(int VMode, const TDisplayMode* GMode) try {
+    try {
+        setVideoMode(VMode, GMode);
+        createSurfaces();
+    } catch (PROGRAM_ERROR) {
+        releaseSurfaces();
+        throw;
+    }
+}
+PASS_ON(VMode)
+
+void CSurfaceDX::restoreSurfaces(int VMode, const TDisplayMode* GMode) try {
+    if (DirectDraw->testCooperativeLevel() != DD_OK) {
+        Lost = true;
+        return;
+    }
+    Lost = false;
+    for (auto& Existing : Surface) {
+        if (Existing == nullptr || !Existing->isLost()) continue;
+        releaseSurfaces();
+        changeVideoMode(VMode, GMode);
+        return;
+    }
+}
+PASS_ON(VMode)
+
+void CSurfaceDX::setAntialiasing(bool) {}
+
+bool CSurfaceDX::setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode* GMode, bool Force) try {
+    SurfacesRecreated = false;
+    if (Force) {
+        releaseSurfaces();
+        hWindow = *Window;
+        changeVideoMode(VMode, GMode);
+    } else if (VMode == WINDOWED_MODE) {
+        if (ViewMode == NO_VIEW_MODE) {
+            hWindow = *Window;
+            changeVideoMode(WINDOWED_MODE, nullptr);
+        } else if (ViewMode == WINDOWED_MODE) {
+            if (*Window != hWindow) {
+                hWindow = *Window;
+                attachClipper();
+            }
+            updateWindowRect();
+        } else if (ViewMode == FULLSCREEN_MODE) {
+            releaseSurfaces();
+            hWindow = *Window;
+            changeVideoMode(WINDOWED_MODE, nullptr);
+        }
+    } else if (VMode == FULLSCREEN_MODE) {
+        CHECK_AS(GMode != nullptr, "GMode!=NULL");
+        // The refresh rate is not compared: a driver may report it differently from what was asked.
+        const bool Same = ViewMode == FULLSCREEN_MODE && GMode->Width == DisplayMode.Width &&
+                          GMode->Height == DisplayMode.Height && GMode->BitsPerPixel == DisplayMode.BitsPerPixel;
+        if (!Same) {
+            releaseSurfaces();
+            hWindow = *Window;
+            changeVideoMode(FULLSCREEN_MODE, GMode);
+        }
+    }
+    restoreSurfaces(VMode, GMode);
+    return true;
+}
+PASS_ON(VMode, Force)
+
+int CSurfaceDX::getDisplayModes(TDisplayMode** Modes) try {
+    *Modes = nullptr;
+    NumberOfDisplayModes = 0;
+    std::vector<TDisplayMode> All;
+    if (DirectDraw == nullptr || DirectDraw->enumDisplayModes(&All) != DD_OK) return 0;
+    std::vector<TDisplayMode> Usable;
+    for (const TDisplayMode& Mode : All)
+        if (Mode.Width >= MINIMUM_MODE_WIDTH && Mode.Height >= MINIMUM_MODE_HEIGHT &&
+            Mode.BitsPerPixel >= MINIMUM_BITS_PER_PIXEL)
+            Usable.push_back(Mode);
+    NumberOfDisplayModes = static_cast<int>(Usable.size());
+    if (Usable.empty()) return 0;
+    *Modes = new TDisplayMode[Usable.size()];
+    std::copy(Usable.begin(), Usable.end(), *Modes);
+    return NumberOfDisplayModes;
+}
+PASS_ON()
+
+void CSurfaceDX::getSurfaceRect(int Number, TRect* Result) try {
+    CHECK_AS(In(Number, 0, NUMBER_OF_SURFACES - 1), "In(Surface,0,NUMBER_OF_SURFACES-1) [bug0000290]", Number);
+    const TEdgeRect& Edges = Rect[Number];
+    *Result = {Edges.left, Edges.top, Edges.right - Edges.left, Edges.bottom - Edges.top};
+}
+PASS_ON(Number)
+
+bool CSurfaceDX::testAndClearLost(int) { return SurfacesRecreated; }
+
+int CSurfaceDX::getSurfaceMemory(int Number) { return In(Number, 0, NUMBER_OF_SURFACES - 1) ? MemoryKind[Number] : 0; }
+
+void CSurfaceDX::presentFrame() try {
+    if (ViewMode == NO_VIEW_MODE) return;
+    waitForNextFrame();
+    const TEdgeRect& Screen = Rect[SCREEN_SURFACE];
+    const int Depth = Surface[SCREEN_SURFACE] != nullptr ? Surface[SCREEN_SURFACE]->getPixelFormat().BitsPerPixel : 0;
+    publishFrameCounters(Screen.right - Screen.left, Screen.bottom - Screen.top, Depth);
+    CDDSurface* Primary = Surface[PRIMARY_SURFACE].get();
+    if (Primary == nullptr) return;
+    if (ViewMode == WINDOWED_MODE) {
+        while (Primary->blt(WindowRect, Surface[SCREEN_SURFACE].get(), Screen, DDBLT_WAIT) == DDERR_SURFACEBUSY)
+            SleepMilliseconds(0);
+    } else {
+        while (Primary->flip() == DDERR_SURFACEBUSY) SleepMilliseconds(0);
+    }
+}
+PASS_ON()

@@ -1,0 +1,92 @@
+// Engine 0, "DirectX5": the software engine drawing through our DirectDraw-like layer.
+#pragma once
+#include <memory>
+
+#include "foundation/error.h"
+#include "graphics/dx/direct_draw.h"
+#include "graphics/surface.h"
+
+constexpr int NUMBER_OF_SURFACES = 22;
+
+class CSurfaceDX : public CSurface {
+public:
+    CSurfaceDX() = default;
+    ~CSurfaceDX() override;
+
+    // The record forms of the base stay callable beside the overrides.
+    using CSurface::clear, CSurface::drawPoint, CSurface::fillRectangle, CSurface::fillRectangleClipped;
+    using CSurface::copyRectangleTransparent, CSurface::copyRectangleTransparentClipped;
+    using CSurface::drawHorizontalLine, CSurface::drawVerticalLine, CSurface::drawFrame, CSurface::drawFrameClipped;
+    using CSurface::stretchRectangleTransparent, CSurface::stretchRectangleTransparentClipped;
+
+    void clear(int Surface, int R, int G, int B, int Alpha) override;
+    void drawPoint(int Surface, int X, int Y, int R, int G, int B) override;
+    void fillRectangleClipped(int Surface, int X, int Y, int Width, int Height, int R, int G, int B, TRect Clip,
+                              int Alpha) override;
+    void fillRectangle(int Surface, int X, int Y, int Width, int Height, int R, int G, int B, int Alpha) override;
+    void drawHorizontalLine(int Surface, int X, int Y, int Length, int R, int G, int B) override;
+    void drawVerticalLine(int Surface, int X, int Y, int Length, int R, int G, int B) override;
+    void drawFrameClipped(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
+                          TRect Clip) override;
+    void drawFrame(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B) override;
+    void writePixels(int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
+                     bool HasAlpha) override;
+    void writeColorizedPixels(int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
+                              const std::uint8_t* Mask, const TColor* Colors) override;
+    void copyRectangle(int ToSurface, int X, int Y, int FromSurface, TRect FromRect) override;
+    void copyRectangleTransparent(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
+                                  int B) override;
+    void copyRectangleClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TRect Clip) override;
+    void copyRectangleTransparentClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
+                                         int B, TRect Clip) override;
+    int stretchRectangle(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect) override;
+    void stretchRectangleTransparent(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R, int G, int B,
+                                     int BackR, int BackG, int BackB) override;
+    void stretchRectangleTransparentClipped(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R, int G,
+                                            int B, int BackR, int BackG, int BackB, TRect Clip) override;
+    void drawLightQuads(int Surface, int Count, const TRect* Rects, const TColor* CornerColors) override;
+    void setColorKeyRGB(int Surface, int R, int G, int B) override;
+    void attachClipper() override;
+    void updateWindowRect() override;
+    void setVideoMode(int VMode, const TDisplayMode* GMode) override;
+    void releaseSurfaces() override;
+    bool createSurfaces() override;
+    void changeVideoMode(int VMode, const TDisplayMode* GMode) override;
+    void restoreSurfaces(int VMode, const TDisplayMode* GMode) override;
+    void setAntialiasing(bool On) override;
+    void presentFrame() override;
+    bool setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode* GMode, bool Force) override;
+    int getDisplayModes(TDisplayMode** Modes) override;
+    int getNumberOfSpriteSurfaces() override { return NumberOfSpriteSurfaces; }
+    void getSurfaceRect(int Surface, TRect* Rect) override;
+    bool testAndClearLost(int Type) override;
+    bool isLost() override { return Lost; }
+    bool supportsLightEffects() override { return Direct3D != nullptr; }
+    int getSurfaceMemory(int Surface) override;
+    void InitSurfaces() override;
+    void ExitSurfaces() override;
+    bool TestEngine() override;
+
+    // Read-back of what was drawn, in 8-bit components; (0, 0, 0) where the surface does not exist.
+    TColor readPixel(int Surface, int X, int Y);
+
+    bool SurfacesRecreated = false;
+    std::unique_ptr<CDirectDraw> DirectDraw;
+    TEdgeRect WindowRect;  // where the frame goes on the primary, which is the window's own surface
+    std::unique_ptr<CDDSurface> Surface[NUMBER_OF_SURFACES];
+    TEdgeRect Rect[NUMBER_OF_SURFACES];
+    std::unique_ptr<CDDLightDevice> Direct3D;  // set exactly while light effects work
+
+private:
+    CDDSurface* existing(int Number);
+    // Runs a blit, waiting while the surface is busy; any other failure draws nothing.
+    void blit(int ToSurface, const TEdgeRect& Dest, int FromSurface, const TEdgeRect& Source, unsigned Flags,
+              std::uint32_t FillColor = 0);
+    void createOffscreen(int Number, int Width, int Height, bool VideoMemoryOnly, PROGRAM_ERROR Failure);
+    bool setUpLightEffects();
+    void readClientRect();
+
+    int MemoryKind[NUMBER_OF_SURFACES] = {};
+};
+
+std::unique_ptr<CSurface> CreateSurfaceDX();

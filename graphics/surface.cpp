@@ -1,0 +1,188 @@
+#include "graphics/surface.h"
+
+#include "foundation/error.h"
+#include "foundation/stopwatch.h"
+#include "graphics/dx/surface_dx.h"
+#include "graphics/dx9/surface_dx9.h"
+#include "graphics/gl/surface_gl.h"
+#include "platform/sleep.h"
+
+int DrawOperationCount = 0;
+int DrawnPixelCount = 0;
+int TargetSwitchCount = 0;
+int CreatedSurfaceCount = 0;
+TFrameCounters LastFrameCounters;
+
+int curEngine = ENGINE_DIRECTX5;
+int CommandLineEngine = -1;
+TWindowHandle MainWindowHandle = nullptr;
+
+namespace {
+std::unique_ptr<CSurface> curSurface;
+
+// Shared by all engines, so a switch does not restart the frame-rate measurement.
+std::uint32_t FrameCounter = 0;
+double LastRateTime = 0;
+
+constexpr double MICROSECONDS_PER_SECOND = 1000000.0;
+constexpr int MINIMUM_FRAME_RATE_LIMIT = 10;
+constexpr int MAXIMUM_FRAME_RATE_LIMIT = 200;
+
+std::unique_ptr<CSurface> CreateEngine(int Engine) {
+    switch (Engine) {
+        case ENGINE_DIRECTX5:
+            return CreateSurfaceDX();
+        case ENGINE_OPENGL:
+            return CreateSurfaceGL();
+        case ENGINE_DIRECTX9:
+            return CreateSurfaceDX9();
+        default:
+            return nullptr;
+    }
+}
+}  // namespace
+
+CSurface::CSurface() : FrameStatistics(std::make_unique<TTimingStatistics>()) { FrameStatistics->reset(); }
+
+CSurface::~CSurface() = default;
+
+void CSurface::setTargetSurface(int) {}
+
+void CSurface::setColorKey(int Surface, TColor Color) { setColorKeyRGB(Surface, Color.R, Color.G, Color.B); }
+
+bool CSurface::clipRectangle(TRect Clip, TEdgeRect* Dest, TEdgeRect* Source) {
+    const int Right = Clip.x + Clip.width;
+    const int Bottom = Clip.y + Clip.height;
+    if (Dest->left >= Right || Dest->top >= Bottom || Clip.x >= Dest->right || Clip.y >= Dest->bottom) return false;
+    if (Dest->left < Clip.x) {
+        Source->left += Clip.x - Dest->left;
+        Dest->left = Clip.x;
+    }
+    if (Dest->top < Clip.y) {
+        Source->top += Clip.y - Dest->top;
+        Dest->top = Clip.y;
+    }
+    if (Dest->right > Right) {
+        Source->right += Right - Dest->right;
+        Dest->right = Right;
+    }
+    if (Dest->bottom > Bottom) {
+        Source->bottom += Bottom - Dest->bottom;
+        Dest->bottom = Bottom;
+    }
+    return true;
+}
+
+void CSurface::attachClipper() {}
+
+void CSurface::addDirtyRectangle(int, int, int, int) {}
+
+void CSurface::setSurfaceRect(int, int, int, int, int) {}
+
+bool CSurface::TestEngine() {
+    hWindow = MainWindowHandle;
+    return true;
+}
+
+void CSurface::drawFrameBars(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
+                             const TRect* Clip) {
+    const auto Fill = [&](int FillX, int FillY, int FillWidth, int FillHeight, int Alpha) {
+        if (Clip != nullptr)
+            fillRectangleClipped(Surface, FillX, FillY, FillWidth, FillHeight, R, G, B, *Clip, Alpha);
+        else
+            fillRectangle(Surface, FillX, FillY, FillWidth, FillHeight, R, G, B, Alpha);
+    };
+    if (Width < 2 * Thickness || Height < 2 * Thickness) {
+        Fill(X, Y, Width, Height, 255);
+        return;
+    }
+    // The four bars cover the frame once each, so a blending engine gives the same result as an opaque one.
+    Fill(X, Y, Width - Thickness, Thickness, 255);
+    Fill(X + Thickness, Y + Height - Thickness, Width - Thickness, Thickness, 255);
+    Fill(X, Y + Thickness, Thickness, Height - Thickness, 255);
+    Fill(X + Width - Thickness, Y, Thickness, Height - Thickness, 255);
+}
+
+void CSurface::publishFrameCounters(int ScreenWidth, int ScreenHeight, int ColorDepth) {
+    LastFrameCounters = {DrawOperationCount, DrawnPixelCount, TargetSwitchCount, ScreenWidth, ScreenHeight, ColorDepth};
+    DrawOperationCount = 0;
+    DrawnPixelCount = 0;
+    TargetSwitchCount = 0;
+}
+
+void CSurface::initFrameTiming() try {
+    NextFrameTime = static_cast<double>(GetMicroseconds());
+    FramesPerSecond = 0;
+    FrameRateLimit = NO_FRAME_RATE_LIMIT;
+    FrameInterval = 1000.0 / NO_FRAME_RATE_LIMIT;
+}
+PASS_ON()
+
+void CSurface::setFrameRateLimit(int Limit) try {
+    if (Limit < MINIMUM_FRAME_RATE_LIMIT)
+        FrameRateLimit = MINIMUM_FRAME_RATE_LIMIT;
+    else if (Limit <= MAXIMUM_FRAME_RATE_LIMIT)
+        FrameRateLimit = Limit;
+    else
+        FrameRateLimit = NO_FRAME_RATE_LIMIT;
+    FrameInterval = 1000.0 / FrameRateLimit;
+    FrameStatistics->reset();
+}
+PASS_ON()
+
+void CSurface::waitForNextFrame() try {
+    const double Now = static_cast<double>(GetMicroseconds());
+    ++FrameCounter;
+    if (Now - LastRateTime > MICROSECONDS_PER_SECOND) {
+        FramesPerSecond = FrameCounter * MICROSECONDS_PER_SECOND / (Now - LastRateTime);
+        LastRateTime = Now;
+        FrameCounter = 0;
+    }
+    NextFrameTime += FrameInterval * 1000.0;
+    if (NextFrameTime > Now) {
+        const auto Microseconds = static_cast<long long>(NextFrameTime - Now);
+        SleepMilliseconds(static_cast<int>(Microseconds / 1000));
+    } else if (Now - NextFrameTime > 1) {
+        NextFrameTime = Now - 1;
+    }
+}
+PASS_ON()
+
+TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors) {
+    static constexpr struct {
+        std::uint8_t R, G, B;
+        int Color;
+    } MASK_COLORS[] = {{255, 255, 0, 0}, {255, 0, 0, 1}, {0, 255, 0, 2}, {0, 0, 255, 3}};
+    const TColor Original(Pixel[0], Pixel[1], Pixel[2]);
+    const TColor* Target = nullptr;
+    if (Mask != nullptr) {
+        for (const auto& Entry : MASK_COLORS)
+            if (Mask[0] == Entry.R && Mask[1] == Entry.G && Mask[2] == Entry.B) Target = &Colors[Entry.Color];
+    } else if (Original != Colors[1]) {
+        Target = &Colors[0];
+    }
+    if (Target == nullptr) return Original;
+    const int Grey = (30 * Original.R + 59 * Original.G + 11 * Original.B) / 100;
+    return TColor(Grey * Target->R / 256, Grey * Target->G / 256, Grey * Target->B / 256);
+}
+
+CSurface* GetCurrentSurface() {
+    if (curSurface) return curSurface.get();
+    // A report names the object and the engine number, whatever failed on the way.
+    try {
+        curSurface = CreateEngine(curEngine);
+        CHECK_AS(curSurface != nullptr, "curSurface != NULL");
+        return curSurface.get();
+    } catch (PROGRAM_ERROR) {
+        throw;
+    } catch (const TMyException& Cause) {
+        throw TMyException(__FILE__, __LINE__, "exception occurred", "curSurface", curSurface.get(), "curEngine",
+                           curEngine, Cause);
+    } catch (const std::exception& Cause) {
+        throw TMyException(__FILE__, __LINE__, "standard exception occurred", "curSurface", curSurface.get(),
+                           "curEngine", curEngine, std::string(Cause.what()));
+    }
+}
+
+void SurfaceExitInstance() try { curSurface.reset(); }
+PASS_ON()

@@ -1,0 +1,224 @@
+// The graphics engine interface through which every drawing goes, the current engine and frame pacing.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "graphics/color.h"
+
+struct SDL_Window;
+class TTimingStatistics;
+
+// The window the engines draw into.
+using TWindowHandle = SDL_Window*;
+
+enum : int {
+    PRIMARY_SURFACE = 0,  // what the user sees; only presentFrame writes to it
+    SCREEN_SURFACE = 1,   // back buffer in which every frame is composed
+    TEMP_SURFACE = 2,     // 480 x 352: map view target, light effects, first stretch staging area
+    STRETCH_SURFACE = 3,  // 550 x 440: second stretch staging area
+    CACHE_SURFACE = 4,    // 512 x 384
+    AUTOMAP_SURFACE = 5,  // 106 x 106
+    SPRITE_SURFACE = 6,   // first of 16 sprite pages
+    NUMBER_OF_SPRITE_SURFACES = 16,
+};
+
+enum : int { NO_VIEW_MODE = 0, WINDOWED_MODE = 1, FULLSCREEN_MODE = 2 };
+
+enum : int { ENGINE_DIRECTX5 = 0, ENGINE_OPENGL = 1, ENGINE_DIRECTX9 = 2 };
+
+// 65535 stands for no limit.
+constexpr int NO_FRAME_RATE_LIMIT = 65535;
+
+struct TDisplayMode {
+    int Width = 0;
+    int Height = 0;
+    int BitsPerPixel = 0;
+    int RefreshRate = 0;  // 0: not given by the driver
+    constexpr bool operator==(const TDisplayMode&) const = default;
+};
+
+// Edges are half-open: x + width is the first column outside.
+struct TRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    constexpr int right() const { return x + width; }
+    constexpr int bottom() const { return y + height; }
+    constexpr bool operator==(const TRect&) const = default;
+};
+using TRectangle = TRect;
+
+// A rectangle by its edges, as copies are clipped; right and bottom are the first column and row outside.
+struct TEdgeRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    constexpr bool operator==(const TEdgeRect&) const = default;
+};
+
+// A clip rectangle that clips nothing.
+constexpr TRect UNLIMITED_CLIP = {0, 0, 0x1FFFFFFF, 0x1FFFFFFF};
+
+// What every engine counts while composing a frame; presentFrame publishes and restarts them.
+struct TFrameCounters {
+    int DrawOperations = 0;  // fills and copies
+    int DrawnPixels = 0;     // their destination area; a point counts 1
+    int TargetSwitches = 0;  // changes of the drawing target
+    int ScreenWidth = 0;
+    int ScreenHeight = 0;
+    int ColorDepth = 0;
+};
+extern int DrawOperationCount;
+extern int DrawnPixelCount;
+extern int TargetSwitchCount;
+extern int CreatedSurfaceCount;  // surfaces created since the last createSurfaces
+extern TFrameCounters LastFrameCounters;
+
+class CSurface {
+public:
+    CSurface();
+    virtual ~CSurface();
+    CSurface(const CSurface&) = delete;
+    CSurface& operator=(const CSurface&) = delete;
+
+    virtual void setTargetSurface(int Surface);
+    virtual void clear(int Surface, int R, int G, int B, int Alpha) = 0;
+    virtual void drawPoint(int Surface, int X, int Y, int R, int G, int B) = 0;
+    virtual void fillRectangleClipped(int Surface, int X, int Y, int Width, int Height, int R, int G, int B, TRect Clip,
+                                      int Alpha) = 0;
+    virtual void fillRectangle(int Surface, int X, int Y, int Width, int Height, int R, int G, int B, int Alpha) = 0;
+    virtual void drawHorizontalLine(int Surface, int X, int Y, int Length, int R, int G, int B) = 0;
+    virtual void drawVerticalLine(int Surface, int X, int Y, int Length, int R, int G, int B) = 0;
+    virtual void drawFrameClipped(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
+                                  TRect Clip) = 0;
+    virtual void drawFrame(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B) = 0;
+    // Data: Width x Height pixels, 3 bytes R, G, B each, or 4 with alpha.
+    virtual void writePixels(int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
+                             bool HasAlpha) = 0;
+    // Mask: an image like Data, or null; Colors: four colours.
+    virtual void writeColorizedPixels(int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
+                                      const std::uint8_t* Mask, const TColor* Colors) = 0;
+    virtual void copyRectangle(int ToSurface, int X, int Y, int FromSurface, TRect FromRect) = 0;
+    virtual void copyRectangleTransparent(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
+                                          int B) = 0;
+    virtual void copyRectangleClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TRect Clip) = 0;
+    virtual void copyRectangleTransparentClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R,
+                                                 int G, int B, TRect Clip) = 0;
+    // Answers the destination area.
+    virtual int stretchRectangle(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect) = 0;
+    virtual void stretchRectangleTransparent(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R, int G,
+                                             int B, int BackR, int BackG, int BackB) = 0;
+    virtual void stretchRectangleTransparentClipped(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R,
+                                                    int G, int B, int BackR, int BackG, int BackB, TRect Clip) = 0;
+    // CornerColors: four per rectangle, top left, top right, bottom left, bottom right.
+    virtual void drawLightQuads(int Surface, int Count, const TRect* Rects, const TColor* CornerColors) = 0;
+    virtual void setColorKey(int Surface, TColor Color);
+    virtual void setColorKeyRGB(int Surface, int R, int G, int B) = 0;
+    virtual bool clipRectangle(TRect Clip, TEdgeRect* Dest, TEdgeRect* Source);
+    virtual void attachClipper();
+    virtual void updateWindowRect() = 0;
+    virtual void setVideoMode(int VMode, const TDisplayMode* GMode) = 0;
+    virtual void releaseSurfaces() = 0;
+    virtual bool createSurfaces() = 0;
+    virtual void changeVideoMode(int VMode, const TDisplayMode* GMode) = 0;
+    virtual void restoreSurfaces(int VMode, const TDisplayMode* GMode) = 0;
+    virtual void setAntialiasing(bool On) = 0;
+    virtual void addDirtyRectangle(int X, int Y, int Width, int Height);
+    virtual void presentFrame() = 0;
+    virtual bool setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode* GMode, bool Force) = 0;
+    // The caller owns the array in *Modes.
+    virtual int getDisplayModes(TDisplayMode** Modes) = 0;
+    virtual int getNumberOfSpriteSurfaces() = 0;
+    virtual void getSurfaceRect(int Surface, TRect* Rect) = 0;
+    virtual void setSurfaceRect(int Surface, int X, int Y, int Width, int Height);
+    // Type: 0 automap, 1 graphics caches, 2 map view.
+    virtual bool testAndClearLost(int Type) = 0;
+    virtual bool isLost() = 0;
+    virtual bool supportsLightEffects() = 0;
+    // 0 not created, 1 video memory, 2 system memory.
+    virtual int getSurfaceMemory(int Surface) = 0;
+    virtual void InitSurfaces() = 0;
+    virtual void ExitSurfaces() = 0;
+    virtual bool TestEngine();
+
+    // The forms the toolkit calls, with rectangles and colours as records.
+    void clear(int Surface, TColor Color, int Alpha) { clear(Surface, Color.R, Color.G, Color.B, Alpha); }
+    void drawPoint(int Surface, int X, int Y, TColor Color) { drawPoint(Surface, X, Y, Color.R, Color.G, Color.B); }
+    void fillRectangle(int Surface, TRect Rect, TColor Color, int Alpha) {
+        fillRectangle(Surface, Rect.x, Rect.y, Rect.width, Rect.height, Color.R, Color.G, Color.B, Alpha);
+    }
+    void fillRectangleClipped(int Surface, TRect Rect, TColor Color, TRect Clip, int Alpha) {
+        fillRectangleClipped(Surface, Rect.x, Rect.y, Rect.width, Rect.height, Color.R, Color.G, Color.B, Clip, Alpha);
+    }
+    void drawHorizontalLine(int Surface, int X, int Y, int Length, TColor Color) {
+        drawHorizontalLine(Surface, X, Y, Length, Color.R, Color.G, Color.B);
+    }
+    void drawVerticalLine(int Surface, int X, int Y, int Length, TColor Color) {
+        drawVerticalLine(Surface, X, Y, Length, Color.R, Color.G, Color.B);
+    }
+    void drawFrame(int Surface, TRect Rect, int Thickness, TColor Color) {
+        drawFrame(Surface, Rect.x, Rect.y, Rect.width, Rect.height, Thickness, Color.R, Color.G, Color.B);
+    }
+    void drawFrameClipped(int Surface, TRect Rect, int Thickness, TColor Color, TRect Clip) {
+        drawFrameClipped(Surface, Rect.x, Rect.y, Rect.width, Rect.height, Thickness, Color.R, Color.G, Color.B, Clip);
+    }
+    void copyRectangleTransparent(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TColor Key) {
+        copyRectangleTransparent(ToSurface, X, Y, FromSurface, FromRect, Key.R, Key.G, Key.B);
+    }
+    void copyRectangleTransparentClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TColor Key,
+                                         TRect Clip) {
+        copyRectangleTransparentClipped(ToSurface, X, Y, FromSurface, FromRect, Key.R, Key.G, Key.B, Clip);
+    }
+    void stretchRectangleTransparent(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, TColor Key,
+                                     TColor Background) {
+        stretchRectangleTransparent(ToSurface, ToRect, FromSurface, FromRect, Key.R, Key.G, Key.B, Background.R,
+                                    Background.G, Background.B);
+    }
+    void stretchRectangleTransparentClipped(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, TColor Key,
+                                            TColor Background, TRect Clip) {
+        stretchRectangleTransparentClipped(ToSurface, ToRect, FromSurface, FromRect, Key.R, Key.G, Key.B, Background.R,
+                                           Background.G, Background.B, Clip);
+    }
+
+    void initFrameTiming();
+    // Below 10 gives 10, above 200 no limit.
+    void setFrameRateLimit(int Limit);
+    // Sleeps until the next frame is due; a late frame restarts the schedule instead of catching up.
+    void waitForNextFrame();
+
+    TWindowHandle hWindow = nullptr;
+    void* DeviceContext = nullptr;  // the OpenGL engine's
+    int ViewMode = NO_VIEW_MODE;
+    TDisplayMode DisplayMode;
+    bool Lost = false;
+    bool HardwareStretch = false;
+    int NumberOfDisplayModes = 0;
+    int NumberOfSpriteSurfaces = 0;
+    double NextFrameTime = 0;  // microseconds on the clock of GetMicroseconds
+    double FrameInterval = 0;  // milliseconds
+    double FramesPerSecond = 0;
+    int FrameRateLimit = NO_FRAME_RATE_LIMIT;
+    std::unique_ptr<TTimingStatistics> FrameStatistics;
+
+protected:
+    // Filling shared by every engine: a frame as four bars, or one rectangle when too small for that.
+    void drawFrameBars(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
+                       const TRect* Clip);
+    // Publishes the counters of the frame just composed and starts them again.
+    void publishFrameCounters(int ScreenWidth, int ScreenHeight, int ColorDepth);
+};
+
+// The recolouring of writeColorizedPixels for one pixel; Mask is null without a mask.
+TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors);
+
+extern int curEngine;
+extern int CommandLineEngine;  // -1 when the command line names none
+extern TWindowHandle MainWindowHandle;
+
+// The engine of curEngine, created on first use; an object already present is returned whatever curEngine says.
+CSurface* GetCurrentSurface();
+
+// Deletes the current engine object, so that the next GetCurrentSurface creates the engine of curEngine.
+void SurfaceExitInstance();

@@ -1,0 +1,40 @@
+// Frames on the wire: building, checksumming and enciphering outgoing messages, and checking, deciphering and
+// reading received ones field by field.
+#pragma once
+#include <cstdint>
+
+constexpr int SEND_BUFFER_SIZE = 2048;
+// Covers the largest read limit a frame can announce (8 + 65,535) beside what is already held.
+constexpr int RECEIVE_BUFFER_SIZE = 65550;
+constexpr int LAST_PACKET_BYTES = 16;
+
+// Send side: one message at a time, built in place and sent as one frame.
+void BeginPacket(int CommandType);
+void PutByte(int Data);
+void PutWord(int Data);
+void PutDWord(int Data);
+void PutString(const char* Text);
+void PutBlock(const unsigned char* Buffer);    // exactly 128 bytes
+void SendPacket(bool Encrypt);
+void SetSymmetricKey(const unsigned char* Key);    // 16 bytes; null leaves the key as it is
+
+// Receive side, for the dispatcher and the message handlers.
+int GetCommandType();    // -1 once every complete frame is used up
+std::uint8_t GetByte();
+std::uint16_t GetWord();
+std::uint32_t GetDWord();
+std::uint64_t GetQWord();
+void GetString(char* Buffer, int MaxLength);
+char* GetNewString();    // the caller owns the array (delete[])
+void GetBytes(void* Buffer, int Count);
+double GetDouble();
+
+// The receive buffer as the socket fills it.
+void ResetReceiveBuffer();
+std::uint8_t* ReceiveBufferEnd();
+int ReceivedByteCount();
+// Counts Count more bytes as received; answers whether at least one more frame is complete.
+bool AddReceivedBytes(int Count);
+
+// The first payload bytes of the frame taken last, for crash reports.
+const std::uint8_t* GetLastPacketBytes();

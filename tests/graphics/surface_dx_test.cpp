@@ -1,0 +1,368 @@
+#include "graphics/dx/surface_dx.h"
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "app/preferences.h"
+#include "platform/window.h"
+#include "tests/support/support.h"
+
+namespace {
+constexpr TColor WHITE{255, 255, 255};
+constexpr TColor BLACK{0, 0, 0};
+constexpr TColor RED{255, 0, 0};
+constexpr TColor BLUE{0, 0, 255};
+constexpr TColor MAGENTA{255, 0, 255};
+
+std::vector<std::uint8_t> SolidImage(int Width, int Height, TColor Color) {
+    std::vector<std::uint8_t> Data;
+    for (int Pixel = 0; Pixel < Width * Height; ++Pixel)
+        Data.insert(Data.end(), {std::uint8_t(Color.R), std::uint8_t(Color.G), std::uint8_t(Color.B)});
+    return Data;
+}
+}  // namespace
+
+// A started software engine in windowed mode on a hidden 640 x 480 window.
+class SoftwareEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DDMachine = TDDMachine();
+        Window = OpenMainWindow("test", 640, 480, false);
+        Engine.InitSurfaces();
+    }
+    void TearDown() override {
+        Engine.ExitSurfaces();
+        CloseMainWindow();
+        DDMachine = TDDMachine();
+    }
+    void startWindowed() { ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, false)); }
+    TColor at(int Surface, int X, int Y) { return Engine.readPixel(Surface, X, Y); }
+    void fill(int Surface, TColor Color) {
+        TRect Area;
+        Engine.getSurfaceRect(Surface, &Area);
+        Engine.fillRectangle(Surface, Area, Color, 255);
+    }
+
+    TWindowHandle Window = nullptr;
+    CSurfaceDX Engine;
+};
+
+TEST_F(SoftwareEngine, CreatesTheSurfaceSetOnceUntilSomethingChanges) {
+    startWindowed();
+    EXPECT_EQ(Engine.ViewMode, WINDOWED_MODE);
+    EXPECT_EQ(Engine.getNumberOfSpriteSurfaces(), 16);
+    EXPECT_TRUE(Engine.supportsLightEffects());
+    struct {
+        int Surface;
+        TRect Expected;
+    } Rects[] = {{PRIMARY_SURFACE, {0, 0, 640, 480}},    {SCREEN_SURFACE, {0, 0, 640, 480}},
+                 {TEMP_SURFACE, {0, 0, 480, 352}},       {STRETCH_SURFACE, {0, 0, 550, 440}},
+                 {CACHE_SURFACE, {0, 0, 512, 384}},      {AUTOMAP_SURFACE, {0, 0, 106, 106}},
+                 {SPRITE_SURFACE + 15, {0, 0, 320, 320}}};
+    for (auto& Case : Rects) {
+        SCOPED_TRACE(Case.Surface);
+        TRect Rect;
+        Engine.getSurfaceRect(Case.Surface, &Rect);
+        EXPECT_EQ(Rect, Case.Expected);
+        EXPECT_EQ(Engine.getSurfaceMemory(Case.Surface), 1);
+    }
+    for (int Type = 0; Type < 3; ++Type) EXPECT_TRUE(Engine.testAndClearLost(Type));
+
+    startWindowed();
+    EXPECT_FALSE(Engine.testAndClearLost(1));
+    ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, true));
+    EXPECT_TRUE(Engine.testAndClearLost(0));
+    EXPECT_TRUE(Engine.testAndClearLost(2));
+
+    EXPECT_FAILS_WITH(Engine.getSurfaceRect(22, nullptr), "In(Surface,0,NUMBER_OF_SURFACES-1) [bug0000290]");
+}
+
+TEST_F(SoftwareEngine, WithoutVideoMemoryKeepsTheRequiredSpritePagesInSystemMemory) {
+    DDMachine.VideoMemoryBytes = 0;
+    startWindowed();
+    EXPECT_EQ(Engine.getNumberOfSpriteSurfaces(), 8);
+    EXPECT_EQ(Engine.getSurfaceMemory(SPRITE_SURFACE + 7), 2);
+    EXPECT_EQ(Engine.getSurfaceMemory(SPRITE_SURFACE + 8), 0);
+    EXPECT_EQ(Engine.getSurfaceMemory(TEMP_SURFACE), 2);
+}
+
+TEST_F(SoftwareEngine, TooFewColoursIsFatalAndLeavesNoSurfaces) {
+    DDMachine.DisplayBitsPerPixel = 8;
+    EXPECT_EQ(FatalCode([&] { Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, false); }), 9);
+    EXPECT_EQ(Engine.ViewMode, NO_VIEW_MODE);
+    EXPECT_EQ(Engine.getSurfaceMemory(PRIMARY_SURFACE), 0);
+}
+
+TEST_F(SoftwareEngine, BadViewModeArgumentsFailTheirChecks) {
+    Engine.hWindow = Window;
+    EXPECT_FAILS_WITH(Engine.setVideoMode(3, nullptr), "VMode==WINDOWED_MODE || VMode==FULLSCREEN_MODE");
+    EXPECT_FAILS_WITH(Engine.setVideoMode(FULLSCREEN_MODE, nullptr), "VMode==WINDOWED_MODE || GMode!=NULL");
+    Engine.hWindow = nullptr;
+    EXPECT_FAILS_WITH(Engine.setVideoMode(WINDOWED_MODE, nullptr), "hWindow!=NULL");
+}
+
+TEST_F(SoftwareEngine, WithoutLightDeviceKeepsAPlainTempSurfaceAndDrawsNoLight) {
+    DDMachine.LightEffects = false;
+    startWindowed();
+    EXPECT_FALSE(Engine.supportsLightEffects());
+    EXPECT_NE(Engine.getSurfaceMemory(TEMP_SURFACE), 0);
+    fill(TEMP_SURFACE, WHITE);
+    const TRect Quad{0, 0, 10, 10};
+    const TColor Corners[4] = {BLACK, BLACK, BLACK, BLACK};
+    Engine.drawLightQuads(TEMP_SURFACE, 1, &Quad, Corners);
+    EXPECT_EQ(at(TEMP_SURFACE, 5, 5), WHITE);
+}
+
+TEST_F(SoftwareEngine, FillsLinesAndFramesAreOpaqueAndClipped) {
+    startWindowed();
+    fill(SCREEN_SURFACE, BLACK);
+    Engine.fillRectangle(SCREEN_SURFACE, 10, 10, 5, 5, 200, 100, 50, 128);
+    EXPECT_EQ(at(SCREEN_SURFACE, 14, 14), TColor(200, 100, 50));
+    EXPECT_EQ(at(SCREEN_SURFACE, 15, 14), BLACK);
+
+    Engine.fillRectangleClipped(SCREEN_SURFACE, 20, 20, 10, 10, 255, 0, 0, {25, 0, 100, 27}, 255);
+    EXPECT_EQ(at(SCREEN_SURFACE, 24, 21), BLACK);
+    EXPECT_EQ(at(SCREEN_SURFACE, 25, 26), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 25, 27), BLACK);
+
+    Engine.drawHorizontalLine(SCREEN_SURFACE, 40, 40, 3, 0, 0, 255);
+    Engine.drawVerticalLine(SCREEN_SURFACE, 50, 40, 3, 0, 0, 255);
+    EXPECT_EQ(at(SCREEN_SURFACE, 42, 40), BLUE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 43, 40), BLACK);
+    EXPECT_EQ(at(SCREEN_SURFACE, 50, 42), BLUE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 50, 43), BLACK);
+
+    Engine.drawFrame(SCREEN_SURFACE, 100, 100, 9, 40, 5, 255, 255, 255);  // too narrow for bars: filled
+    EXPECT_EQ(at(SCREEN_SURFACE, 104, 120), WHITE);
+    Engine.drawFrame(SCREEN_SURFACE, 200, 100, 10, 40, 5, 255, 255, 255);  // exactly two bars wide
+    Engine.drawFrame(SCREEN_SURFACE, 300, 100, 20, 20, 2, 255, 255, 255);
+    for (TColor Pixel : {at(SCREEN_SURFACE, 300, 100), at(SCREEN_SURFACE, 319, 100), at(SCREEN_SURFACE, 300, 119),
+                         at(SCREEN_SURFACE, 319, 119), at(SCREEN_SURFACE, 301, 110), at(SCREEN_SURFACE, 204, 120)})
+        EXPECT_EQ(Pixel, WHITE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 302, 102), BLACK);
+    EXPECT_EQ(at(SCREEN_SURFACE, 317, 117), BLACK);
+
+    Engine.drawFrameClipped(SCREEN_SURFACE, 400, 100, 20, 20, 2, 255, 255, 255, {410, 0, 100, 200});
+    EXPECT_EQ(at(SCREEN_SURFACE, 400, 100), BLACK);
+    EXPECT_EQ(at(SCREEN_SURFACE, 419, 110), WHITE);
+
+    Engine.fillRectangle(SCREEN_SURFACE, 0, 0, 0, 10, 255, 255, 255, 255);
+    EXPECT_EQ(at(SCREEN_SURFACE, 0, 0), BLACK);
+}
+
+TEST_F(SoftwareEngine, UploadsWithAndWithoutAlphaAndRecoloured) {
+    startWindowed();
+    const std::uint8_t Rgba[] = {10, 20, 30, 0, 10, 20, 30, 1};
+    Engine.writePixels(CACHE_SURFACE, 0, 0, 2, 1, Rgba, true);
+    EXPECT_EQ(at(CACHE_SURFACE, 0, 0), TColor(64, 64, 64));
+    EXPECT_EQ(at(CACHE_SURFACE, 1, 0), TColor(10, 20, 30));
+
+    const std::uint8_t Rgb[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    Engine.writePixels(CACHE_SURFACE, 5, 5, 2, 2, Rgb, false);
+    EXPECT_EQ(at(CACHE_SURFACE, 6, 5), TColor(4, 5, 6));
+    EXPECT_EQ(at(CACHE_SURFACE, 5, 6), TColor(7, 8, 9));
+
+    const std::uint8_t Data[] = {100, 100, 100, 100, 100, 100};
+    const std::uint8_t Mask[] = {255, 255, 0, 9, 9, 9};
+    const TColor Colors[4] = {RED, BLUE, WHITE, WHITE};
+    Engine.writeColorizedPixels(CACHE_SURFACE, 20, 0, 2, 1, Data, Mask, Colors);
+    EXPECT_EQ(at(CACHE_SURFACE, 20, 0), TColor(99, 0, 0));
+    EXPECT_EQ(at(CACHE_SURFACE, 21, 0), TColor(100, 100, 100));
+}
+
+// Uploads are not checked against the surface by their callers, so the engine must not write past it.
+TEST_F(SoftwareEngine, DrawingOutsideTheSurfaceOrTheSurfaceSetTouchesNothingElse) {
+    startWindowed();
+    fill(AUTOMAP_SURFACE, BLACK);
+    const auto Image = SolidImage(20, 20, RED);
+    Engine.writePixels(AUTOMAP_SURFACE, 96, -10, 20, 20, Image.data(), false);
+    const TColor Colors[4] = {WHITE, BLACK, BLACK, BLACK};
+    Engine.writeColorizedPixels(AUTOMAP_SURFACE, -10, 100, 20, 20, Image.data(), nullptr, Colors);
+    Engine.drawPoint(AUTOMAP_SURFACE, 106, 0, 255, 255, 255);
+    Engine.drawPoint(AUTOMAP_SURFACE, -1, 50, 255, 255, 255);
+    EXPECT_EQ(at(AUTOMAP_SURFACE, 105, 9), RED);
+    EXPECT_EQ(at(AUTOMAP_SURFACE, 95, 0), BLACK);
+    EXPECT_EQ(at(AUTOMAP_SURFACE, 9, 105), TColor(76 * 255 / 256, 76 * 255 / 256, 76 * 255 / 256));
+    EXPECT_EQ(at(AUTOMAP_SURFACE, 10, 105), BLACK);
+    Engine.drawPoint(AUTOMAP_SURFACE, 50, 50, 1, 2, 3);
+    EXPECT_EQ(at(AUTOMAP_SURFACE, 50, 50), TColor(1, 2, 3));
+
+    // Nor do surface numbers outside the set reach past the engine's surface table.
+    Engine.fillRectangle(NUMBER_OF_SURFACES, 0, 0, 10, 10, 255, 255, 255, 255);
+    Engine.drawPoint(-1, 0, 0, 255, 255, 255);
+    Engine.writePixels(NUMBER_OF_SURFACES, 0, 0, 20, 20, Image.data(), false);
+    Engine.copyRectangleClipped(AUTOMAP_SURFACE, 0, 0, -1, {0, 0, 10, 10}, UNLIMITED_CLIP);
+    EXPECT_EQ(at(AUTOMAP_SURFACE, 0, 0), BLACK);
+}
+
+TEST_F(SoftwareEngine, CopiesAreClippedToTheTargetAndLeaveOutTheKeyColour) {
+    startWindowed();
+    fill(SCREEN_SURFACE, BLACK);
+    fill(SPRITE_SURFACE, MAGENTA);
+    Engine.fillRectangle(SPRITE_SURFACE, 8, 8, 16, 16, 255, 0, 0, 255);
+
+    Engine.copyRectangleTransparent(SCREEN_SURFACE, 100, 100, SPRITE_SURFACE, {0, 0, 32, 32}, MAGENTA);
+    EXPECT_EQ(at(SCREEN_SURFACE, 100, 100), BLACK);
+    EXPECT_EQ(at(SCREEN_SURFACE, 108, 108), RED);
+
+    Engine.copyRectangleTransparentClipped(SCREEN_SURFACE, 300, 300, SPRITE_SURFACE, {0, 0, 32, 32}, MAGENTA,
+                                           {302, 300, 7, 32});
+    EXPECT_EQ(at(SCREEN_SURFACE, 307, 310), BLACK);
+    EXPECT_EQ(at(SCREEN_SURFACE, 308, 310), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 309, 310), BLACK);
+
+    Engine.copyRectangle(SCREEN_SURFACE, 630, 470, SPRITE_SURFACE, {0, 0, 32, 32});
+    EXPECT_EQ(at(SCREEN_SURFACE, 630, 470), MAGENTA);
+    EXPECT_EQ(at(SCREEN_SURFACE, 639, 479), RED);
+    Engine.copyRectangle(SCREEN_SURFACE, -8, -8, SPRITE_SURFACE, {0, 0, 32, 32});
+    EXPECT_EQ(at(SCREEN_SURFACE, 0, 0), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 16, 16), MAGENTA);
+
+    Engine.copyRectangleClipped(SCREEN_SURFACE, 200, 200, SPRITE_SURFACE, {0, 0, 32, 32}, {210, 210, 5, 5});
+    EXPECT_EQ(at(SCREEN_SURFACE, 209, 212), BLACK);
+    EXPECT_EQ(at(SCREEN_SURFACE, 212, 212), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 215, 212), BLACK);
+
+    EXPECT_FAILS_WITH(Engine.copyRectangle(SCREEN_SURFACE, 0, 0, SPRITE_SURFACE, {0, 0, 0, 32}),
+                      "FromRect.width>0 && FromRect.height>0");
+    EXPECT_FAILS_WITH(Engine.copyRectangleTransparent(SCREEN_SURFACE, 0, 0, SPRITE_SURFACE, {0, 0, 32, -1}, MAGENTA),
+                      "FromRect.width>0 && FromRect.height>0");
+}
+
+TEST_F(SoftwareEngine, StretchesScaleAndTransparentOnesGoThroughTheStagingSurfaces) {
+    startWindowed();
+    fill(SCREEN_SURFACE, BLACK);
+    fill(SPRITE_SURFACE, MAGENTA);
+    Engine.fillRectangle(SPRITE_SURFACE, 0, 0, 2, 2, 255, 0, 0, 255);
+
+    Engine.stretchRectangle(SCREEN_SURFACE, {0, 0, 8, 8}, SPRITE_SURFACE, {0, 0, 4, 4});
+    EXPECT_EQ(at(SCREEN_SURFACE, 3, 3), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 4, 4), MAGENTA);
+
+    fill(TEMP_SURFACE, BLUE);
+    Engine.stretchRectangleTransparent(SCREEN_SURFACE, {20, 0, 4, 4}, SPRITE_SURFACE, {0, 0, 4, 4}, MAGENTA, WHITE);
+    EXPECT_EQ(at(TEMP_SURFACE, 0, 0), BLUE);  // equal sizes: a single copy
+    EXPECT_EQ(at(SCREEN_SURFACE, 21, 1), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 22, 2), BLACK);
+
+    Engine.stretchRectangleTransparent(SCREEN_SURFACE, {40, 0, 8, 8}, SPRITE_SURFACE, {0, 0, 4, 4}, MAGENTA, WHITE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 43, 3), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 44, 4), BLACK);
+    EXPECT_EQ(at(SCREEN_SURFACE, 47, 7), BLACK);
+
+    Engine.stretchRectangleTransparentClipped(SCREEN_SURFACE, {60, 0, 8, 8}, SPRITE_SURFACE, {0, 0, 4, 4}, MAGENTA,
+                                              WHITE, {62, 0, 100, 100});
+    EXPECT_EQ(at(SCREEN_SURFACE, 61, 1), BLACK);
+    EXPECT_EQ(at(SCREEN_SURFACE, 62, 1), RED);
+
+    EXPECT_FAILS_WITH(Engine.stretchRectangleTransparent(SCREEN_SURFACE, {0, 0, 10, 10}, SCREEN_SURFACE,
+                                                         {0, 0, 480, 10}, MAGENTA, WHITE),
+                      "FromRect.width+1<=Rect[TEMP_SURFACE].right");
+    EXPECT_FAILS_WITH(Engine.stretchRectangleTransparent(SCREEN_SURFACE, {0, 0, 551, 10}, SPRITE_SURFACE,
+                                                         {0, 0, 10, 10}, MAGENTA, WHITE),
+                      "ToRect.width<=Rect[STRETCH_SURFACE].right");
+    EXPECT_FAILS_WITH(Engine.stretchRectangleTransparent(TEMP_SURFACE, {0, 0, 20, 20}, SPRITE_SURFACE, {0, 0, 10, 10},
+                                                         MAGENTA, WHITE),
+                      "ToSurface!=TEMP_SURFACE");
+}
+
+TEST_F(SoftwareEngine, LightQuadsMultiplyOnlyTheTempSurface) {
+    startWindowed();
+    fill(TEMP_SURFACE, WHITE);
+    const TRect Quads[3] = {{0, 0, 10, 10}, {20, 0, 10, 10}, {40, 0, 100, 10}};
+    const TColor Corners[12] = {WHITE, WHITE, WHITE, WHITE, BLACK, BLACK, BLACK, BLACK, BLACK, WHITE, BLACK, WHITE};
+    Engine.drawLightQuads(TEMP_SURFACE, 3, Quads, Corners);
+    EXPECT_EQ(at(TEMP_SURFACE, 5, 5), WHITE);
+    EXPECT_EQ(at(TEMP_SURFACE, 25, 5), BLACK);
+    EXPECT_EQ(at(TEMP_SURFACE, 40, 5), TColor(1, 1, 1));  // a left corner that is black
+    EXPECT_NEAR(at(TEMP_SURFACE, 90, 5).R, 128, 2);
+    EXPECT_EQ(at(TEMP_SURFACE, 139, 5), TColor(253, 253, 253));
+    EXPECT_EQ(at(TEMP_SURFACE, 140, 5), WHITE);
+
+    fill(SCREEN_SURFACE, WHITE);
+    Engine.drawLightQuads(SCREEN_SURFACE, 1, Quads + 1, Corners + 4);
+    EXPECT_EQ(at(SCREEN_SURFACE, 25, 5), WHITE);
+    Engine.drawLightQuads(TEMP_SURFACE, 0, nullptr, nullptr);
+}
+
+TEST_F(SoftwareEngine, PresentShowsTheFrameInTheWindowAndPublishesItsCounters) {
+    startWindowed();
+    Engine.presentFrame();  // ends whatever setting up the surfaces drew
+    fill(SCREEN_SURFACE, BLUE);
+    Engine.fillRectangle(SCREEN_SURFACE, 0, 0, 10, 10, 255, 0, 0, 255);
+    Engine.drawPoint(SCREEN_SURFACE, 20, 20, 0, 0, 0);
+    EXPECT_EQ(DrawOperationCount, 3);
+    Engine.presentFrame();
+    EXPECT_EQ(at(PRIMARY_SURFACE, 5, 5), RED);
+    EXPECT_EQ(at(PRIMARY_SURFACE, 639, 479), BLUE);
+    EXPECT_EQ(LastFrameCounters.DrawOperations, 3);
+    EXPECT_EQ(LastFrameCounters.DrawnPixels, 640 * 480 + 100 + 1);
+    EXPECT_EQ(LastFrameCounters.ScreenWidth, 640);
+    EXPECT_EQ(DrawOperationCount, 0);
+}
+
+TEST_F(SoftwareEngine, DisplayModesAreAtLeast640x480With16Bits) {
+    startWindowed();
+    TDisplayMode* Modes = nullptr;
+    const int Count = Engine.getDisplayModes(&Modes);
+    std::unique_ptr<TDisplayMode[]> Owned(Modes);
+    ASSERT_GT(Count, 0);
+    EXPECT_EQ(Count, Engine.NumberOfDisplayModes);
+    for (int Index = 0; Index < Count; ++Index) {
+        EXPECT_GE(Modes[Index].Width, 640);
+        EXPECT_GE(Modes[Index].Height, 480);
+        EXPECT_GE(Modes[Index].BitsPerPixel, 16);
+    }
+}
+
+TEST_F(SoftwareEngine, FullScreenKeepsSurfacesWhenOnlyTheRefreshRateDiffers) {
+    startWindowed();
+    TDisplayMode* Modes = nullptr;
+    ASSERT_GT(Engine.getDisplayModes(&Modes), 0);
+    std::unique_ptr<TDisplayMode[]> Owned(Modes);
+    TDisplayMode Mode = Modes[0];
+    ASSERT_TRUE(Engine.setViewMode(&Window, FULLSCREEN_MODE, &Mode, false));
+    EXPECT_EQ(Engine.ViewMode, FULLSCREEN_MODE);
+    EXPECT_TRUE(Engine.testAndClearLost(1));
+    TRect Screen;
+    Engine.getSurfaceRect(SCREEN_SURFACE, &Screen);
+    EXPECT_EQ(Screen, TRect(0, 0, Mode.Width, Mode.Height));
+
+    fill(SCREEN_SURFACE, RED);
+    Engine.presentFrame();
+    EXPECT_EQ(at(PRIMARY_SURFACE, 1, 1), RED);
+
+    Mode.RefreshRate += 1;
+    ASSERT_TRUE(Engine.setViewMode(&Window, FULLSCREEN_MODE, &Mode, false));
+    EXPECT_FALSE(Engine.testAndClearLost(1));
+
+    ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, false));
+    EXPECT_EQ(Engine.ViewMode, WINDOWED_MODE);
+    EXPECT_TRUE(Engine.testAndClearLost(1));
+}
+
+TEST(SoftwareEngineStart, WithoutVideoSystemIsFatal) {
+    // The video system stays up once a window was made, so the start is tried in a fresh process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CSurfaceDX Engine;
+            std::exit(FatalCode([&] { Engine.InitSurfaces(); }));
+        },
+        ::testing::ExitedWithCode(8), "");
+}
+
+TEST(SoftwareEngineStart, SettlesAnUndecidedNoStretchingAndTakesTheFrameRateLimit) {
+    OpenMainWindow("test", 320, 240, false);
+    Preferences.NoStretching = NO_STRETCHING_UNDECIDED;
+    Preferences.ConfineFramerate = 30;
+    CSurfaceDX Engine;
+    Engine.InitSurfaces();
+    EXPECT_TRUE(Engine.HardwareStretch);
+    EXPECT_EQ(Preferences.NoStretching, NO_STRETCHING_OFF);
+    EXPECT_EQ(Engine.FrameRateLimit, 30);
+    Engine.ExitSurfaces();
+    CloseMainWindow();
+    Preferences = TPreferences();
+}

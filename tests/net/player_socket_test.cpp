@@ -1,0 +1,495 @@
+#include "net/player_socket.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/connection_events.h"
+#include "app/connection_state.h"
+#include "app/error_report.h"
+#include "app/message_queue.h"
+#include "foundation/buffer.h"
+#include "foundation/xtea.h"
+#include "net/account.h"
+#include "net/frame.h"
+#include "net/host_data.h"
+#include "tests/support/loopback.h"
+#include "tests/support/support.h"
+
+namespace {
+using TBytes = std::vector<std::uint8_t>;
+using ::testing::HasSubstr;
+
+constexpr std::uint8_t KEY[16] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE,
+                                  0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+
+int ConnectedCalls = 0;
+int ClosedCalls = 0;
+int Lookups = 0;
+std::function<void()> OnFrames;
+
+// Stand-ins for the control layer's handlers, doing only what these tests rely on.
+void TestConnected() {
+    ++ConnectedCalls;
+    if (GetConnectionState() == CONNECTING_ADMIN) SetConnectionState(CONNECTED_ADMIN);
+    if (GetConnectionState() == CONNECTING_GAME) SetConnectionState(CONNECTED_GAME);
+}
+void TestReceived() {
+    if (OnFrames) {
+        OnFrames();
+        return;
+    }
+    while (GetCommandType() != -1) {
+    }
+}
+void TestClosed() {
+    ++ClosedCalls;
+    SetConnectionState(OFFLINE);
+}
+void CountedLookupDone(int ErrorCode) {
+    ++Lookups;
+    HandleHostLookupDone(ErrorCode);
+}
+
+// Polls the way the main loop does until Done holds; gives up after about five seconds.
+bool PollUntil(const std::function<bool()>& Done) {
+    for (int Pass = 0; Pass < 5000; ++Pass) {
+        PollNetwork();
+        if (Done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+struct TPosted {
+    int Type = 0;
+    std::string Caption;
+    std::string Text;
+    std::intptr_t Data1 = 0;
+};
+
+std::vector<TPosted> TakeMessages() {
+    std::vector<TPosted> Taken;
+    CMessageQueue& Queue = GetControlMessageQueue();
+    while (Queue.size() > 0) {
+        const auto Message = Queue.take();
+        TPosted Posted{Message.Type, "", "", Message.Data1.number()};
+        if (Message.Type == MESSAGE_BOX) {
+            Posted.Caption = Message.Data1.pointer<const char>();
+            Posted.Text = Message.Data2.pointer<const char>();
+        }
+        CMessageQueue::releaseData(Message);
+        Taken.push_back(Posted);
+    }
+    return Taken;
+}
+
+bool BoxPosted() {
+    return HasControlMessage([](const CMessageQueue::TMessageData& Message) { return Message.Type == MESSAGE_BOX; });
+}
+
+std::uint16_t ClosedPort() {
+    TLoopbackListener Listener;
+    return Listener.port();
+}
+
+std::vector<THostData> LoginEndpoints(std::initializer_list<std::uint16_t> Ports) {
+    std::vector<THostData> Table;
+    for (std::uint16_t Port : Ports) {
+        THostData Host;
+        Host.HostName = "127.0.0.1";
+        Host.Port = Port;
+        Table.push_back(Host);
+    }
+    return Table;
+}
+
+// Reads one enciphered client frame the way the server does: length, checksum over the enciphered bytes, then
+// deciphering; answers the payload, or nothing when the frame does not hold together.
+TBytes ReadClientFrame(int Server) {
+    const TBytes Head = ReadExactly(Server, 2);
+    if (Head.size() != 2) return {};
+    const int Length = Head[0] | Head[1] << 8;
+    TBytes Body = ReadExactly(Server, Length);
+    if (static_cast<int>(Body.size()) != Length || Length < 12 || (Length - 4) % 8 != 0) return {};
+    const std::uint32_t Checksum = Body[0] | Body[1] << 8 | Body[2] << 16 | static_cast<std::uint32_t>(Body[3]) << 24;
+    if (Checksum != Adler32(Body.data() + 4, static_cast<std::uint32_t>(Length - 4))) return {};
+    TXTEASymmetricKey Cipher;
+    Cipher.setKey(KEY);
+    for (int Offset = 4; Offset < Length; Offset += 8) XTEADecryptBlock(Body.data() + Offset, Cipher);
+    const int PayloadLength = Body[4] | Body[5] << 8;
+    if (PayloadLength > Length - 6) return {};
+    return TBytes(Body.begin() + 6, Body.begin() + 6 + PayloadLength);
+}
+
+class TConnection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TakeMessages();
+        ClearErrorReports();
+        SetConnectionState(OFFLINE);
+        ConnectedCalls = 0;
+        ClosedCalls = 0;
+        Lookups = 0;
+        OnFrames = {};
+        SetLoginEndpointsForTests({});
+        InitNetwork({TestConnected, TestReceived, TestClosed, CountedLookupDone});
+        SetSymmetricKey(KEY);
+        TAccountManager::getInstance().clearCharacters();
+    }
+    void TearDown() override {
+        ExitNetwork();
+        SetLoginEndpointsForTests({});
+        TakeMessages();
+        SetConnectionState(OFFLINE);
+        OnFrames = {};
+    }
+
+    // Opens a connection to the listener and puts it into the given state; answers the server's end.
+    static int Open(TLoopbackListener& Listener, EConnectionState Running) {
+        SetConnectionState(CONNECTING_GAME);
+        EXPECT_EQ(CreateSocket(), 0);
+        EXPECT_EQ(ConnectSocket("127.0.0.1", Listener.port(), false), 0);
+        const int Server = Listener.accept();
+        EXPECT_TRUE(PollUntil([] { return ConnectedCalls > 0; }));
+        SetConnectionState(Running);
+        return Server;
+    }
+
+    // Starts a login walk over the endpoints and answers the server's end of the first that accepts.
+    static int Login(TLoopbackListener& Listener, std::initializer_list<std::uint16_t> Ports) {
+        SetLoginEndpointsForTests(LoginEndpoints(Ports));
+        InitHostList();
+        RestartHostWalk();
+        ConnectLoginServer();
+        EXPECT_TRUE(PollUntil([] { return ConnectedCalls > 0; }));
+        EXPECT_EQ(GetHost(CurrentHost()).Port, Listener.port());
+        return Listener.accept();
+    }
+
+    static void SelectCharacterOn(const std::string& HostName, std::uint16_t Port) {
+        THostData Server;
+        Server.HostName = HostName;
+        Server.Port = Port;
+        TAccountManager::getInstance().addCharacter("Knight", "Ardor", 0, Server);
+        TAccountManager::getInstance().selectCharacter(0);
+    }
+};
+}  // namespace
+
+TEST_F(TConnection, ClientFramesHoldTogetherWhenReadIndependently) {
+    TLoopbackListener Listener;
+    const int Server = Open(Listener, GAME_RUNNING);
+
+    BeginPacket(0xA0);
+    PutWord(0x1234);
+    PutString("abc");
+    SendPacket(true);
+    EXPECT_EQ(ReadClientFrame(Server), (TBytes{0xA0, 0x34, 0x12, 3, 0, 'a', 'b', 'c'}));
+
+    BeginPacket(0x14);
+    SendPacket(true);
+    const TBytes Smallest = ReadExactly(Server, 14);
+    ASSERT_EQ(Smallest.size(), 14u);
+    EXPECT_EQ(Smallest[0] | Smallest[1] << 8, 12);
+
+    // The login messages go out plain: length, the checksum of the payload, and the payload.
+    BeginPacket(1);
+    PutDWord(0x0A0B0C0D);
+    SendPacket(false);
+    const TBytes Plain = ReadExactly(Server, 11);
+    ASSERT_EQ(Plain.size(), 11u);
+    EXPECT_EQ(Plain[0] | Plain[1] << 8, 9);
+    const std::uint32_t Checksum = Plain[2] | Plain[3] << 8 | Plain[4] << 16 | static_cast<std::uint32_t>(Plain[5]) << 24;
+    EXPECT_EQ(Checksum, Adler32(Plain.data() + 6, 5));
+    EXPECT_EQ(TBytes(Plain.begin() + 6, Plain.end()), (TBytes{1, 0x0D, 0x0C, 0x0B, 0x0A}));
+    CloseDescriptor(Server);
+}
+
+TEST_F(TConnection, FramesThatArriveBeforeTheCloseAreStillHandled) {
+    TLoopbackListener Listener;
+    const int Server = Open(Listener, GAME_RUNNING);
+    std::vector<int> Types;
+    OnFrames = [&] {
+        for (int Type = GetCommandType(); Type != -1; Type = GetCommandType()) Types.push_back(Type * 256 + GetByte());
+    };
+    TBytes Stream = BuildServerFrame({0x33, 5}, KEY);
+    const TBytes Second = BuildServerFrame({0x34, 6}, KEY);
+    Stream.insert(Stream.end(), Second.begin(), Second.end());
+    WriteAll(Server, Stream);
+    CloseDescriptor(Server);
+
+    EXPECT_TRUE(PollUntil([] { return ClosedCalls > 0; }));
+    EXPECT_EQ(Types, (std::vector<int>{0x3305, 0x3406}));
+    EXPECT_EQ(ClosedCalls, 1);
+    EXPECT_FALSE(PlayerSocketExists());
+}
+
+TEST_F(TConnection, BadServerMessagesEndTheConnectionButNotTheProgram) {
+    TBytes Flipped = BuildServerFrame({0x10, 1, 2, 3}, KEY);
+    Flipped[10] ^= 0x80;
+    TBytes Odd = BuildServerFrame({0x10}, KEY);
+    Odd.push_back(0);
+    Odd[0] = 13;
+    const TBytes TooSmall = {8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    struct {
+        const char* Name;
+        TBytes Frame;
+        const char* Text;
+    } Cases[] = {
+        {"flipped byte", Flipped, "checksum is not correct"},
+        {"bad multiple of 8", Odd, "packet size does not fit to symmetric encryption (PacketSize = 13)"},
+        {"wrong length", TooSmall, "packet size is too small even for one encrypted block (PacketSize = 8)"},
+        {"unexpected message", BuildServerFrame({0x99}, KEY), "unknown packet type during game (Type = 153)"},
+    };
+    OnFrames = [] {
+        for (int Type = GetCommandType(); Type != -1; Type = GetCommandType()) {
+            THROW_ERROR("unknown packet type during game", "", Type);
+        }
+    };
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        ClearErrorReports();
+        TLoopbackListener Listener;
+        const int Server = Open(Listener, GAME_RUNNING);
+        WriteAll(Server, Case.Frame);
+
+        EXPECT_TRUE(PollUntil([] { return !PlayerSocketExists(); }));
+        EXPECT_EQ(GetConnectionState(), OFFLINE);
+        ASSERT_EQ(GetErrorReports().size(), 1u);
+        EXPECT_THAT(GetErrorReports()[0].Message, HasSubstr(Case.Text));
+        const auto Posted = TakeMessages();
+        ASSERT_EQ(Posted.size(), 2u);
+        EXPECT_EQ(Posted[0].Caption, "Connection failed");
+        EXPECT_THAT(Posted[0].Text, HasSubstr("Cannot connect to the game server."));
+        EXPECT_THAT(Posted[0].Text, HasSubstr("Protocol mismatch or unknown error. (200005)"));
+        EXPECT_EQ(Posted[1].Type, SELECT_CHARACTER);
+        EXPECT_EQ(Posted[1].Data1, 300);
+        EXPECT_EQ(ClosedCalls, 0);
+        CloseDescriptor(Server);
+    }
+}
+
+TEST_F(TConnection, APartialSendKeepsEveryByteForLater) {
+    TLoopbackListener Listener(4096);
+    const int Server = Open(Listener, GAME_RUNNING);
+    constexpr int WORDS = 100;
+    int Frames = 0;
+    while (GetPlayerSocket()->unsentBytes() == 0 && Frames < 20000) {
+        BeginPacket(0x42);
+        for (int Word = 0; Word < WORDS; ++Word) PutDWord(Frames);
+        SendPacket(true);
+        ++Frames;
+    }
+    ASSERT_GT(GetPlayerSocket()->unsentBytes(), 0);
+
+    std::atomic<int> Intact = 0;
+    std::thread Reader([&] {
+        for (int Frame = 0; Frame < Frames; ++Frame) {
+            const TBytes Payload = ReadClientFrame(Server);
+            if (Payload.size() != 1 + 4 * WORDS || Payload[0] != 0x42) return;
+            if ((Payload[1] | Payload[2] << 8) != (Frame & 0xFFFF)) return;
+            ++Intact;
+        }
+    });
+    PollUntil([&] { return GetPlayerSocket()->unsentBytes() == 0; });
+    Reader.join();
+    EXPECT_EQ(Intact, Frames);
+    CloseDescriptor(Server);
+}
+
+TEST_F(TConnection, AHardSendErrorIsAConnectionError) {
+    TLoopbackListener Listener(4096);
+    const int Server = Open(Listener, GAME_RUNNING);
+    for (int Frames = 0; GetPlayerSocket()->unsentBytes() == 0 && Frames < 20000; ++Frames) {
+        BeginPacket(0x42);
+        for (int Word = 0; Word < 100; ++Word) PutDWord(Word);
+        SendPacket(true);
+    }
+    ResetConnection(Server);
+    EXPECT_TRUE(PollUntil([] { return !PlayerSocketExists(); }));
+    EXPECT_EQ(ClosedCalls, 1);
+}
+
+TEST_F(TConnection, WithEveryLoginServerClosedOneBoxFollowsTheLastTry) {
+    const std::uint16_t Port = ClosedPort();
+    SetLoginEndpointsForTests(LoginEndpoints({Port, Port, Port, Port, Port, Port, Port, Port}));
+    InitHostList();
+    RestartHostWalk();
+    ConnectLoginServer();
+
+    EXPECT_TRUE(PollUntil(BoxPosted));
+    for (int Pass = 0; Pass < 10; ++Pass) PollNetwork();
+    // Each server is looked up when it is tried; a second try would find its address stored.
+    EXPECT_EQ(Lookups, 8);
+    const auto Posted = TakeMessages();
+    ASSERT_EQ(Posted.size(), 1u);
+    EXPECT_EQ(Posted[0].Caption, "Connection failed");
+    EXPECT_THAT(Posted[0].Text, HasSubstr("Cannot connect to a login server.\n\nError: Connection refused. (10061)"));
+    for (int Position = 0; Position < HostsEnd(); ++Position) {
+        SCOPED_TRACE(Position);
+        EXPECT_FALSE(GetHost(Position).Enabled);
+        EXPECT_EQ(GetHost(Position).LastError, 10061);
+        EXPECT_EQ(GetHost(Position).getIPAddressText(), "127.0.0.1");
+    }
+    EXPECT_EQ(GetConnectionState(), OFFLINE);
+    EXPECT_FALSE(PlayerSocketExists());
+}
+
+TEST_F(TConnection, ALoginServerThatStaysSilentIsTimedOut) {
+    TLoopbackListener Silent;
+    const int Server = Login(Silent, {Silent.port(), ClosedPort()});
+    const int SilentHost = CurrentHost();
+
+    for (int Tick = 0; Tick < CONNECT_TIMEOUT_TICKS; ++Tick) CheckConnectTimeout();
+    EXPECT_EQ(GetConnectionState(), CONNECTED_ADMIN);
+    CheckConnectTimeout();
+    EXPECT_EQ(GetHost(SilentHost).LastError, ERROR_TIMED_OUT);
+    EXPECT_FALSE(GetHost(SilentHost).Enabled);
+    EXPECT_TRUE(PollUntil(BoxPosted));
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    CloseDescriptor(Server);
+}
+
+TEST_F(TConnection, ALoginServerThatAnswersIsNotTimedOut) {
+    TLoopbackListener Listener;
+    const int Server = Login(Listener, {Listener.port()});
+    int Received = 0;
+    OnFrames = [&] {
+        while (GetCommandType() != -1) ++Received;
+    };
+    WriteAll(Server, BuildServerFrame({0x28, 0, 0}, KEY));
+    ASSERT_TRUE(PollUntil([&] { return Received > 0; }));
+    for (int Tick = 0; Tick < 2 * CONNECT_TIMEOUT_TICKS; ++Tick) CheckConnectTimeout();
+    EXPECT_TRUE(PlayerSocketExists());
+    EXPECT_TRUE(GetHost(CurrentHost()).Enabled);
+    CloseDescriptor(Server);
+}
+
+TEST_F(TConnection, ALoginServerThatFailsAfterConnectingCountsAsFailed) {
+    struct {
+        const char* Name;
+        std::function<void(int Server)> Fail;
+        int Error;
+    } Cases[] = {
+        {"reset", [](int Server) { ResetConnection(Server); }, 10054},
+        {"bad message", [](int Server) { WriteAll(Server, BuildServerFrame({0x0A}, nullptr)); },
+         ERROR_PROTOCOL_MISMATCH},
+    };
+    OnFrames = [] { GetCommandType(); };
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        ConnectedCalls = 0;
+        TLoopbackListener Listener;
+        const int Server = Login(Listener, {Listener.port(), ClosedPort()});
+        const int Failed = CurrentHost();
+        Case.Fail(Server);
+
+        // Marked with its error; the walk goes on to the other server, whose refusal ends it with one box.
+        EXPECT_TRUE(PollUntil(BoxPosted));
+        EXPECT_EQ(GetHost(Failed).LastError, Case.Error);
+        EXPECT_EQ(GetHost(1 - Failed).LastError, 10061);
+        EXPECT_EQ(TakeMessages().size(), 1u);
+        EXPECT_EQ(ClosedCalls, 0);
+        if (Case.Error != ERROR_PROTOCOL_MISMATCH) CloseDescriptor(Server);
+    }
+}
+
+TEST_F(TConnection, ANextLoginServerStartedByAHandlerStaysUndisturbed) {
+    TLoopbackListener First, Second;
+    SetLoginEndpointsForTests(LoginEndpoints({First.port(), Second.port()}));
+    InitHostList();
+    RestartHostWalk();
+    ConnectLoginServer();
+    ASSERT_TRUE(PollUntil([] { return ConnectedCalls > 0; }));
+    TLoopbackListener& Current = GetHost(CurrentHost()).Port == First.port() ? First : Second;
+    const int Server = Current.accept();
+    // What the handler of a login failure does: this server counts as failed, the next one is tried.
+    OnFrames = [] {
+        while (GetCommandType() != -1) {
+        }
+        Disconnect(false);
+        SetConnectionState(OFFLINE);
+        ReportHostError(ERROR_PROTOCOL_MISMATCH);
+        ConnectLoginServer();
+    };
+    WriteAll(Server, BuildServerFrame({0x0A}, KEY));
+    CloseDescriptor(Server);
+
+    EXPECT_TRUE(PollUntil([] { return ConnectedCalls > 1; }));
+    for (int Pass = 0; Pass < 10; ++Pass) PollNetwork();
+    EXPECT_TRUE(PlayerSocketExists());
+    EXPECT_EQ(GetConnectionState(), CONNECTED_ADMIN);
+    EXPECT_EQ(ClosedCalls, 0);
+}
+
+TEST_F(TConnection, AnOrderlyCloseEndsAtTheCloseHandler) {
+    TLoopbackListener Listener;
+    const int Server = Login(Listener, {Listener.port(), ClosedPort()});
+    CloseDescriptor(Server);
+    EXPECT_TRUE(PollUntil([] { return ClosedCalls > 0; }));
+    EXPECT_EQ(ClosedCalls, 1);
+    EXPECT_TRUE(GetHost(CurrentHost()).Enabled);
+    EXPECT_FALSE(PlayerSocketExists());
+}
+
+TEST_F(TConnection, ASlowGameServerLookupFailsTheGameServerOnly) {
+    SelectCharacterOn("localhost", 7172);
+    ConnectGameServer();
+    EXPECT_EQ(GetConnectionState(), RESOLVING_GAME);
+    // No polling: the lookup's answer never arrives in time.
+    for (int Tick = 0; Tick <= CONNECT_TIMEOUT_TICKS; ++Tick) CheckConnectTimeout();
+
+    EXPECT_EQ(GetConnectionState(), OFFLINE);
+    const THostData& GameServer = TAccountManager::getInstance().getActiveCharacter()->GameServer;
+    EXPECT_EQ(GameServer.LastError, ERROR_TIMED_OUT);
+    const auto Posted = TakeMessages();
+    ASSERT_EQ(Posted.size(), 1u);
+    EXPECT_THAT(Posted[0].Text, HasSubstr("Cannot connect to the game server.\n\nError: Connection timed out. (10060)"));
+    EXPECT_EQ(CurrentHost(), 0);
+    for (int Position = 0; Position < HostsEnd(); ++Position) EXPECT_TRUE(GetHost(Position).Enabled);
+    EXPECT_FALSE(PlayerSocketExists());
+}
+
+TEST_F(TConnection, TheGameServerIsLookedUpBeforeEveryConnect) {
+    TLoopbackListener Listener;
+    SelectCharacterOn("127.0.0.1", Listener.port());
+    ConnectGameServer();
+    EXPECT_EQ(GetConnectionState(), RESOLVING_GAME);
+    ASSERT_TRUE(PollUntil([] { return ConnectedCalls > 0; }));
+    EXPECT_EQ(GetConnectionState(), CONNECTED_GAME);
+    EXPECT_FALSE(TAccountManager::getInstance().getActiveCharacter()->GameServer.hasIPAddress());
+}
+
+TEST_F(TConnection, WithoutASelectedCharacterTheCharacterListReturns) {
+    ConnectGameServer();
+    const auto Posted = TakeMessages();
+    ASSERT_EQ(Posted.size(), 2u);
+    EXPECT_EQ(Posted[0].Text, "Invalid character. Can't connect to gameserver.");
+    EXPECT_EQ(Posted[1].Type, SELECT_CHARACTER);
+    EXPECT_EQ(Posted[1].Data1, 300);
+}
+
+TEST(GetNetworkErrorText, ShortTextsAndPhases) {
+    struct {
+        int Code;
+        int Type;
+        const char* Expected;
+    } Cases[] = {
+        {10060, 2, "Cannot connect to the game server.\n\nError: Connection timed out. (10060)\n\nThe game server is"},
+        {10061, 1, "Cannot connect to a login server.\n\nError: Connection refused. (10061)\n\nAll login servers"},
+        {12345, 2, "Error: Network Error. (12345)\n"},
+        {200002, 2, "Error: Disconnected from server. (200002)\n"},
+        {11031, 1, "Error: Reserved policy QOS element type. (11031)\n"},
+    };
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(Case.Code);
+        char Message[NETWORK_ERROR_TEXT_SIZE];
+        GetNetworkErrorText(Message, Case.Code, Case.Type);
+        EXPECT_THAT(std::string(Message), HasSubstr(Case.Expected));
+    }
+    char Message[NETWORK_ERROR_TEXT_SIZE];
+    EXPECT_FAILS_WITH(GetNetworkErrorText(Message, 10060, 3), "unknown error type (ErrorType = 3)");
+}
