@@ -13,7 +13,7 @@
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "world/creature.h"
-#include "world/field_queries.h"
+#include "world/map_queries.h"
 #include "world/map.h"
 
 TRangeArray<TAutomapBlock> AutomapBlocks(0, AUTOMAP_BLOCKS - 1);

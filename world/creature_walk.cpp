@@ -10,7 +10,7 @@
 #include "foundation/clock.h"
 #include "foundation/error.h"
 #include "world/creature.h"
-#include "world/field_queries.h"
+#include "world/map_queries.h"
 #include "world/map.h"
 #include "world/object_types.h"
 #include "world/path_finding.h"
@@ -28,8 +28,6 @@ constexpr int DIAGONAL_WALK_FACTOR = 3;  // a diagonal step ends after three tim
 constexpr int MILLISECONDS_PER_SECOND = 1000;
 
 enum : int { DIRECTION_NORTH = 0, DIRECTION_EAST = 1, DIRECTION_SOUTH = 2, DIRECTION_WEST = 3 };
-
-enum : int { WALKABLE = 0, BLOCKED = 2 };
 
 // The border of the window that a known-blocked destination is tested in.
 constexpr int VISIBLE_FIRST_COLUMN = 1, VISIBLE_LAST_COLUMN = 15;
@@ -154,10 +152,10 @@ void StartPlayerPreWalk() try {
     const TObject Ground = GetFirstMapObject(rx, ry, rz);
     if (Ground.Type == EMPTY_ITEM || !GetObjectFlag(Ground.Type, BANK)) return;
     const int Walkability = GetFieldWalkability(rx, ry, rz, false);
-    if (Walkability == BLOCKED) return;
+    if (Walkability == FIELD_BLOCKED) return;
     // At most one level up.
     if (GetFieldHeight(rx, ry, rz) > GetFieldHeight(MAP_CENTER_RX, MAP_CENTER_RY, rz) + 1) return;
-    if (Walkability != WALKABLE) return;
+    if (Walkability != FIELD_FREE) return;
     Player->startWalk(dx, dy, GetBankWaypoints(Ground.Type));
     PreWalkDX = dx;
     PreWalkDY = dy;
@@ -212,7 +210,7 @@ int StartAutoWalk(int x, int y, int z, bool Reach, bool Diagonal) try {
     const bool Visible = In(rx, VISIBLE_FIRST_COLUMN, VISIBLE_LAST_COLUMN) &&
                          In(ry, VISIBLE_FIRST_ROW, VISIBLE_LAST_ROW) && rz == GetMapFloorOffset() &&
                          !(rx == MAP_CENTER_RX && ry == MAP_CENTER_RY);
-    if (Visible && GetFieldWalkability(rx, ry, rz, true) == BLOCKED) {
+    if (Visible && GetFieldWalkability(rx, ry, rz, true) == FIELD_BLOCKED) {
         SetStatusMessage("Sorry, not possible.");
         DestX = 0;
         return AUTOWALK_NOTHING;

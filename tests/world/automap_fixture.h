@@ -59,10 +59,8 @@ protected:
         InitMap();
         MapCenterX = CENTER_X, MapCenterY = CENTER_Y, MapCenterZ = CENTER_Z;
         InitTalk();
-        for (int i = 0; i < MAX_CREATURES; ++i) Creatures[i] = TCreature();
-        PlayerID = 0;
-        ClearPlayerStepQueue();
-        PreWalkDX = 0, PreWalkDY = 0, PreWalkDirection = 0;
+        for (int i = 0; i < MAX_CREATURES; ++i) Creatures[i] = TCreature();  // no step left running
+        ClearCreatures();
     }
 
     void TearDown() override {
