@@ -142,6 +142,8 @@ void TWriteBinaryFile::flush() {
 
 void TWriteBinaryFile::writeByte(std::uint8_t Byte) try {
     checkOpen();
+    // A full buffer whose flush failed is still full: it must go out before another byte fits.
+    if (m_BufferFillState == BUFFER_SIZE) flush();
     m_Buffer[m_BufferFillState++] = Byte;
     if (m_BufferFillState == BUFFER_SIZE) flush();
 }
