@@ -13,8 +13,8 @@
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "world/creature.h"
-#include "world/map_queries.h"
 #include "world/map.h"
+#include "world/map_queries.h"
 
 TRangeArray<TAutomapBlock> AutomapBlocks(0, AUTOMAP_BLOCKS - 1);
 int AutomapCacheHead = 0;
