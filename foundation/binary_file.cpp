@@ -49,7 +49,7 @@ bool TReadBinaryFile::eof() {
 
 std::uint8_t TReadBinaryFile::readByte() {
     checkOpen();
-    const int Byte = std::fgetc(File);
+    const int Byte = getc_unlocked(File);    // one thread reads a file; no per-byte locking
     if (Byte == EOF) THROW_ERROR("out of data", Filename);
     return static_cast<std::uint8_t>(Byte);
 }
