@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "app/connection_state.h"
 #include "foundation/buffer.h"
@@ -187,6 +188,19 @@ void GetString(char* Buffer, int MaxLength) try {
 } PASS_ON(MaxLength)
 
 char* GetNewString() try { return Reader.readNewString().release(); } PASS_ON()
+
+std::string GetSecretString() try {
+    const int From = Reader.Position + 2;    // behind the length
+    const std::unique_ptr<char[]> Text = Reader.readNewString();
+    const int Length = Reader.Position - From;
+    std::string Secret = Text.get();
+    WipeMemory(Text.get(), Length);
+    WipeMemory(ReceiveBuffer + From, Length);
+    for (int Offset = From; Offset < Reader.Position && Offset - HEADER_SIZE < LAST_PACKET_BYTES; ++Offset) {
+        LastPacketBytes[Offset - HEADER_SIZE] = 0;
+    }
+    return Secret;
+} PASS_ON()
 
 void GetBytes(void* Buffer, int Count) try {
     CHECK_AS(Buffer != nullptr, "Buffer!=NULL");

@@ -2,6 +2,7 @@
 // reading received ones field by field.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int SEND_BUFFER_SIZE = 2048;
 // Covers the largest read limit a frame can announce (8 + 65,535) beside what is already held.
@@ -26,6 +27,9 @@ std::uint32_t GetDWord();
 std::uint64_t GetQWord();
 void GetString(char* Buffer, int MaxLength);
 char* GetNewString();    // the caller owns the array (delete[])
+// For a secret such as the session key: its bytes are wiped from the receive buffer and the last packet bytes
+// once read, so it lives on only in the answer.
+std::string GetSecretString();
 void GetBytes(void* Buffer, int Count);
 double GetDouble();
 

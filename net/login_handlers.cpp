@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "app/connection_state.h"
 #include "app/message_queue.h"
 #include "app/preferences.h"
+#include "foundation/buffer.h"
 #include "foundation/error.h"
 #include "net/account.h"
 #include "net/frame.h"
@@ -103,7 +105,13 @@ void ReceiveSurveyInvitation() try {
 PASS_ON()
 
 // 40: string SessionKey
-void ReceiveSessionKey() try { TAccountManager::getInstance().SessionKey = TakeNewString(); }
+void ReceiveSessionKey() try {
+    std::string& SessionKey = TAccountManager::getInstance().SessionKey;
+    std::string Received = GetSecretString();
+    // The old key's storage may be given up by the assignment.
+    WipeMemory(SessionKey.data(), SessionKey.size());
+    SessionKey = std::move(Received);
+}
 PASS_ON()
 
 // 100: u8 WorldCount, per world {u8 WorldID, string Name, string HostName, u16 Port, u8 Kind}, u8 CharacterCount,

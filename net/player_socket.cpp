@@ -624,6 +624,9 @@ void ConnectGameServer() try {
         return;
     }
     if (!Server.hasIPAddress()) {
+        // The login connection ends here rather than at the connect: its close arriving during the lookup would
+        // cancel the lookup and leave the client offline without a word.
+        if (PlayerSocket != nullptr) Disconnect(false);
         SetConnectionState(RESOLVING_GAME);
         ResolveHost(Server.HostName.c_str());
         return;

@@ -1,5 +1,6 @@
 #include "net/login_handlers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/connection_state.h"
@@ -163,6 +164,14 @@ TEST_F(TLoginReplies, StatisticsSwitchAndSessionKey) {
     Receive(TMessage().byte(12).byte(1).byte(40).string("session-1"));
     EXPECT_TRUE(PerformanceStatisticsEnabled);
     EXPECT_EQ(TAccountManager::getInstance().SessionKey, "session-1");
+    // Once read, the key is gone from the received bytes (the frame was taken, so the buffer's end is its
+    // start again) and from the bytes a crash report shows.
+    const std::string Key = "session-1";
+    const auto Holds = [&Key](const std::uint8_t* Bytes, int Count) {
+        return std::search(Bytes, Bytes + Count, Key.begin(), Key.end()) != Bytes + Count;
+    };
+    EXPECT_FALSE(Holds(GetLastPacketBytes(), LAST_PACKET_BYTES));
+    EXPECT_FALSE(Holds(ReceiveBufferEnd(), 64));
     Receive(TMessage().byte(12).byte(0).byte(40).string("session-2"));
     EXPECT_FALSE(PerformanceStatisticsEnabled);
     EXPECT_EQ(TAccountManager::getInstance().SessionKey, "session-2");

@@ -463,6 +463,21 @@ TEST_F(TConnection, TheGameServerIsLookedUpBeforeEveryConnect) {
     EXPECT_FALSE(TAccountManager::getInstance().getActiveCharacter()->GameServer.hasIPAddress());
 }
 
+TEST_F(TConnection, TheLoginServerClosingDuringTheGameLookupLeavesItRunning) {
+    TLoopbackListener LoginListener;
+    TLoopbackListener GameListener;
+    const int Server = Open(LoginListener, ADMIN_RECEIVED);
+    SelectCharacterOn("127.0.0.1", GameListener.port());
+    CloseDescriptor(Server);
+    ConnectGameServer();
+    EXPECT_EQ(GetConnectionState(), RESOLVING_GAME);
+    EXPECT_FALSE(PlayerSocketExists());
+    ASSERT_TRUE(PollUntil([] { return ConnectedCalls > 1; }));
+    EXPECT_EQ(GetConnectionState(), CONNECTED_GAME);
+    EXPECT_EQ(ClosedCalls, 0);
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
 TEST_F(TConnection, WithoutASelectedCharacterTheCharacterListReturns) {
     ConnectGameServer();
     const auto Posted = TakeMessages();
