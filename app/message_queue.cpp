@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/error.h"
+#include "net/game_records.h"
 
 namespace {
 // Types whose Data1 or Data2 is a text allocated with new[] by the poster.
@@ -46,6 +47,9 @@ void CMessageQueue::clear() {
 void CMessageQueue::releaseData(const TMessageData& Message) {
     if (Contains(TEXT_IN_DATA1, Message.Type)) delete[] Message.Data1.pointer<char>();
     if (Contains(TEXT_IN_DATA2, Message.Type)) delete[] Message.Data2.pointer<char>();
+    if (Message.Type == WAITING_LIST) delete Message.Data1.pointer<TWaitingListRecord>();
+    if (Message.Type == EDIT_TEXT) delete Message.Data1.pointer<TTextRequest>();
+    if (Message.Type == EDIT_LIST) delete Message.Data1.pointer<TListRequest>();
 }
 
 CMessageQueue& GetControlMessageQueue() {

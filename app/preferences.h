@@ -12,6 +12,10 @@ struct TPreferences {
     bool Antialiasing = false;
     bool LightEffects = true;
     int ViewMode = WINDOWED_MODE;
+    // Combat settings: 1 offensive, 2 balanced, 3 defensive; chase 0 stand, 1 chase.
+    int AttackMode = 2;
+    int ChaseMode = 0;
+    bool SecureMode = true;
 };
 extern TPreferences Preferences;
 
