@@ -67,6 +67,7 @@ public:
     void destroy();
 
     int getPhase() const { return m_Phase; }
+    int getLastUpdate() const { return m_LastUpdate; }
     std::uint32_t getPhaseCount() const { return m_PhaseCount; }
     std::uint32_t getRemaining() const { return m_Remaining; }
     bool isFinished() const { return m_Finished != 0; }

@@ -1,0 +1,15 @@
+// The premium manager and the reminder that advertises premium time to free accounts and to premium that runs out.
+#pragma once
+#include "foundation/container.h"
+
+class TPremiumManager : public TSingleton<TPremiumManager> {
+    friend class TSingleton<TPremiumManager>;
+
+private:
+    TPremiumManager() = default;
+};
+
+// Free accounts, and premium with fewer than 4 whole days left; never a gratis premium.
+bool IsPremiumReminderDue();
+// Show false closes the reminder only for a premium player: a free account keeps seeing it.
+void UpdatePremiumReminder(bool Show);
