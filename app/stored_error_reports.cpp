@@ -54,7 +54,6 @@ void SendReport(TStoredErrorReport Report) {
 }
 }  // namespace
 
-void ClearErrorReports() { StoredErrorReports.clear(); }
 
 void DeleteErrorFile() { std::remove(GetFilePath(FILE_ERROR_REPORT, false)); }
 

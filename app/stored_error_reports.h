@@ -12,7 +12,6 @@ struct TStoredErrorReport {
 
 extern std::vector<TStoredErrorReport> StoredErrorReports;
 
-void ClearErrorReports();
 void DeleteErrorFile();
 // Sends every stored report once. The file goes first and the table is emptied before anything is sent, so a
 // report that cannot be sent is not offered again at every later login; each report is cut to fit one frame and

@@ -130,3 +130,16 @@ void DispatchGameMessage(int Type) try {
 bool ConnectionEndedByHandler() {
     return GetConnectionState() == OFFLINE || GetPlayerSocket() != SocketOfMessage;
 }
+
+void ReadGameMessages() try {
+    for (;;) {
+        const int Type = GetCommandType();
+        if (Type == -1) return;
+        if (GetConnectionState() == CONNECTED_GAME) SetConnectionState(GAME_RECEIVED);
+        DispatchGameMessage(Type);
+        if (ConnectionEndedByHandler()) {
+            ResetReceiveBuffer();
+            return;
+        }
+    }
+} PASS_ON()

@@ -20,6 +20,8 @@ extern bool ObjectTypesLoadedForGame;
 // One received message of the game phase, its type already read: the keep-alive bookkeeping, the steps and the
 // handler of its row. "unknown packet type during game" for a type without a row.
 void DispatchGameMessage(int Type);
+// Reads one message after the other from the complete frames while the connection is in the game phase.
+void ReadGameMessages();
 // Whether the message just handled has ended the connection or put another in its place; the rest of the
 // received data then belongs to no connection and is dropped.
 bool ConnectionEndedByHandler();

@@ -90,17 +90,6 @@ TCreature* ReadNewCreature() {
     return Creature;
 }
 
-TCreature* ReadKnownCreature() {
-    TCreature* Creature = GetCreature(GetDWord());
-    if (!Creature) {
-        SkipCreatureDetails();
-        return nullptr;
-    }
-    ReadCreatureDetails(*Creature, false);
-    Creature->updateAnimations();
-    return Creature;
-}
-
 TCreature* ReadShortCreature(std::uint32_t CreatureID) {
     TCreature* Creature = GetCreature(CreatureID);
     const int Direction = GetByte();
