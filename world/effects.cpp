@@ -1,6 +1,7 @@
 #include "world/effects.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -108,8 +109,10 @@ int FlightDirection(int dx, int dy) {
 }
 
 // Grows with the square root of the distance, so that far shots take only a little longer than near ones.
+// The square sum is formed in 64 bits: a target named by the server may lie far outside the window.
 int FlightDuration(int dx, int dy) {
-    const float Distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+    const std::int64_t SquareSum = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
+    const float Distance = std::sqrt(static_cast<float>(SquareSum));
     return MILLISECONDS_PER_FLIGHT_STEP * static_cast<int>(std::sqrt(Distance));
 }
 

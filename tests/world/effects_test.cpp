@@ -166,6 +166,10 @@ TEST_F(TEffectTest, MissileDirectionDurationAndOffsetsFollowTheDistance) {
     ClearMap();
     AddMissile(0, 0, 0, 16, 0, 0, 1);
     EXPECT_EQ(Effects[GetFirstMapEffect(0, 0, 0)].Duration, 600);
+    ClearMap();
+    AddMissile(8, 6, 0, 8 + 60000, 6 + 60000, 0, 1);  // a target far outside the window
+    EXPECT_EQ(GetMissileDirection(GetFirstMapEffect(8, 6, 0)), 3);
+    EXPECT_EQ(Effects[GetFirstMapEffect(8, 6, 0)].Duration, 43650);
 }
 
 TEST_F(TEffectTest, AMissileFliesThroughTheFieldsItCrossesAndEndsAfterArrival) {
