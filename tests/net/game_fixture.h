@@ -89,9 +89,9 @@ struct GameFixture : ::testing::Test {
         SetConnectionState(OFFLINE);
     }
 
-    // All messages in one frame.
-    void receive(const TWire& Messages) {
-        const std::vector<std::uint8_t> Frame = BuildServerFrame(Messages.Bytes, KEY);
+    // All messages in one frame; the game server's challenge comes without cipher.
+    void receive(const TWire& Messages, bool Plain = false) {
+        const std::vector<std::uint8_t> Frame = BuildServerFrame(Messages.Bytes, Plain ? nullptr : KEY);
         std::memcpy(ReceiveBufferEnd(), Frame.data(), Frame.size());
         AddReceivedBytes(static_cast<int>(Frame.size()));
         ReadGameMessages();
