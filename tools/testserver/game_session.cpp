@@ -23,7 +23,6 @@ enum : int {
     SLEFTROW = 104,
     SMOVECREATURE = 109,
     SAMBIENTE = 130,
-    SPLAYERDATACURRENT = 160,
     STALK = 170,
     SSNAPBACK = 181,
 };
@@ -113,6 +112,7 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
         Ended = true;
         return Replies;
     }
+    if (Silent && InWorld) return Replies;
     TMessageReader Reader(Message);
     const int Type = Reader.byte();
     int dx = 0, dy = 0;
@@ -167,7 +167,7 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
 
 std::vector<TBytes> TGameSession::tick(std::int64_t Now) {
     std::vector<TBytes> Replies;
-    if (!InWorld) return Replies;
+    if (!InWorld || Silent) return Replies;
     while (!PathSteps.empty() && Now >= NextStepTime) {
         int dx = 0, dy = 0;
         const int Code = PathSteps.front();
@@ -196,7 +196,6 @@ void TGameSession::enterWorld(std::vector<TBytes>& Replies) {
     TMessageWriter Light;
     Light.byte(SAMBIENTE).byte(AMBIENT_BRIGHTNESS).byte(AMBIENT_COLOUR);
     Replies.push_back(Light.result());
-    Replies.push_back(playerData());
 }
 
 TBytes TGameSession::fullMap() {
@@ -270,17 +269,6 @@ void TGameSession::writeCreature(TMessageWriter& Writer, const TDemoCreature& Cr
     Writer.byte(0).byte(0).byte(0);    // skull, party, guild
     Writer.byte(Creature.CreatureType).byte(Creature.CreatureType == 2 ? 1 : 0).byte(NO_MARK).word(0);
     Writer.byte(Creature.ID != DEMO_PLAYER_ID);
-}
-
-TBytes TGameSession::playerData() const {
-    TMessageWriter Writer;
-    Writer.byte(SPLAYERDATACURRENT).word(150).word(150).quad(40000).quad(40000);
-    Writer.quad(4200).quad(0);    // experience as a u64
-    Writer.word(8).byte(40);
-    for (int Rate = 0; Rate < 5; ++Rate) Writer.word(100);
-    Writer.word(55).word(55).byte(3).byte(3).byte(20).byte(100).word(2520).word(220).word(600).word(720);
-    Writer.word(0).byte(0);
-    return Writer.result();
 }
 
 TBytes TGameSession::talk(const std::string& Text) {

@@ -23,6 +23,8 @@ class TGameSession {
 public:
     // Times are milliseconds of any steady clock.
     TGameSession(std::uint32_t Timestamp, int RandomNumber) : Timestamp(Timestamp), RandomNumber(RandomNumber) {}
+    // A silent server answers nothing and moves nothing once the world is entered, as a dead one would.
+    void setSilent(bool Value) { Silent = Value; }
 
     // Message 31, sent without cipher right after the connection stands.
     TBytes challenge() const;
@@ -43,7 +45,6 @@ private:
     void writeArea(TMessageWriter& Writer, int xmin, int ymin, int xmax, int ymax);
     void writeField(TMessageWriter& Writer, int x, int y, int z, int& Pending);
     void writeCreature(TMessageWriter& Writer, const TDemoCreature& Creature);
-    TBytes playerData() const;
     TBytes talk(const std::string& Text);
     void enterWorld(std::vector<TBytes>& Replies);
     void step(int dx, int dy, std::vector<TBytes>& Replies);
@@ -65,6 +66,7 @@ private:
     bool LoggedIn = false;
     bool InWorld = false;
     bool Ended = false;
+    bool Silent = false;
 };
 
 // Step codes of the client's path messages as coordinate changes; false for any other code.
