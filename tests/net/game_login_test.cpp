@@ -139,6 +139,7 @@ TEST_F(WorldEntry, WorldEnteredClearsTheOldGameOnceAndRunsTheGame) {
     SetConnectionState(CONNECTED_GAME);
     receive(TWire().byte(31).quad(1234).byte(7), true);
     EXPECT_EQ(GetConnectionState(), GAME_RECEIVED);
+    SetSymmetricKey(KEY);    // the game login drew a new key; the test's frames keep theirs
     SetConnectionState(CONNECTED_PENDING);
     receive(TWire().byte(15));
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
