@@ -49,7 +49,7 @@ bool TReadBinaryFile::eof() {
 
 std::uint8_t TReadBinaryFile::readByte() {
     checkOpen();
-    const int Byte = std::fgetc(File);
+    const int Byte = getc_unlocked(File);    // one thread reads a file; no per-byte locking
     if (Byte == EOF) THROW_ERROR("out of data", Filename);
     return static_cast<std::uint8_t>(Byte);
 }
@@ -142,6 +142,8 @@ void TWriteBinaryFile::flush() {
 
 void TWriteBinaryFile::writeByte(std::uint8_t Byte) try {
     checkOpen();
+    // A full buffer whose flush failed is still full: it must go out before another byte fits.
+    if (m_BufferFillState == BUFFER_SIZE) flush();
     m_Buffer[m_BufferFillState++] = Byte;
     if (m_BufferFillState == BUFFER_SIZE) flush();
 }

@@ -39,8 +39,9 @@ public:
 
 private:
     T& grow(int i) {
+        // The end of the storage is formed in 64 bits: near the top of the int range it need not fit an int.
         while (i < base) reallocate(true);
-        while (i >= base + space) reallocate(false);
+        while (i >= static_cast<long long>(base) + space) reallocate(false);
         while (i < min) {
             --min;
             if (init) data[min - base] = initial;
@@ -55,7 +56,8 @@ private:
     void reallocate(bool AtFront) {
         const int e = extend != 0 ? extend : space;
         // The sum is formed in a wider type so that its overflow is detected rather than undefined.
-        if (static_cast<long long>(space) + e > 0x7FFFFFFF) {
+        if (static_cast<long long>(space) + e > 0x7FFFFFFF ||
+            (AtFront && static_cast<long long>(base) - e < -0x7FFFFFFFll - 1)) {
             throw TMyException(__FILE__, __LINE__, "assertion failed", "space", space, "extend", e,
                                std::string("space+extend>=0"));
         }
@@ -100,9 +102,10 @@ public:
 
 private:
     int slot(int i) const {
-        const int k = i - min;
+        // In 64 bits: an index far outside the range must fail, not wrap round into it.
+        const long long k = static_cast<long long>(i) - min;
         if (k < 0 || k >= d) throw TMyException(__FILE__, __LINE__, RangeArrayErrorText(i, min, d), "", 0, "", 0, "");
-        return k;
+        return static_cast<int>(k);
     }
 
     int min = 0;
@@ -128,11 +131,11 @@ public:
 
 private:
     int slot(int x, int y) const {
-        const int a = x - xmin, b = y - ymin;
+        const long long a = static_cast<long long>(x) - xmin, b = static_cast<long long>(y) - ymin;
         if (a < 0 || a >= dx || b < 0 || b >= dy) {
             throw TMyException(__FILE__, __LINE__, RangeMatrixErrorText(x, y, xmin, ymin, dx, dy), "", 0, "", 0, "");
         }
-        return a + b * dx;
+        return static_cast<int>(a + b * dx);
     }
 
     int xmin = 0, ymin = 0;
@@ -160,12 +163,13 @@ public:
 
 private:
     int slot(int x, int y, int z) const {
-        const int a = x - xmin, b = y - ymin, c = z - zmin;
+        const long long a = static_cast<long long>(x) - xmin, b = static_cast<long long>(y) - ymin,
+                        c = static_cast<long long>(z) - zmin;
         if (a < 0 || a >= dx || b < 0 || b >= dy || c < 0 || c >= dz) {
             throw TMyException(__FILE__, __LINE__, RangeMatrix3DErrorText(x, y, z, xmin, ymin, zmin, dx, dy, dz), "",
                                0, "", 0, "[bug0000013]");
         }
-        return a + dx * (b + dy * c);
+        return static_cast<int>(a + dx * (b + dy * c));
     }
 
     int xmin = 0, ymin = 0, zmin = 0;

@@ -131,11 +131,12 @@ PASS_ON()
 }  // namespace
 
 bool PatchDataFile(unsigned Type, std::uint32_t ExpectedSignature) {
-    // Copied at once: the path functions hand out buffers that later calls reuse.
-    const std::string OldPath = GetFilePath(Type, false);
-    const std::string NewPath = GetFilePath(Type, true);
+    std::string NewPath;
     bool Begun = false;
     try {
+        // Copied at once: the path functions hand out buffers that later calls reuse.
+        const std::string OldPath = GetFilePath(Type, false);
+        NewPath = GetFilePath(Type, true);
         CheckPatchWellFormed();
         TReadBinaryFile Old;
         Old.open(OldPath);

@@ -175,6 +175,8 @@ TEST(TWriteBinaryFile, FailedWriteKeepsTheOldFile) {
             for (int Quad = 0; Quad < 2024; ++Quad) File.writeQuad(Quad);
         };
         EXPECT_FAILS_WITH(FillBuffer(), "failed to write file (m_BufferFillState = 8096)");
+        // The bytes stay waiting, so a further byte finds no room and fails the same way.
+        EXPECT_FAILS_WITH(File.writeByte(1), "failed to write file (m_BufferFillState = 8096)");
     }
     setrlimit(RLIMIT_FSIZE, &Previous);
     EXPECT_EQ(ReadFileBytes(Folder.file("Olvek.cfg")), (TBytes{'o', 'l', 'd'}));

@@ -54,6 +54,15 @@ TEST(TDynamicArray, OverflowingGrowthFailsAndKeepsTheArray) {
     EXPECT_EQ(Array.at(0), 'x');
 }
 
+TEST(TDynamicArray, GrowsUpToTheEndsOfTheIndexRange) {
+    TDynamicArray<int> Top(2147483645, 2147483646, 0, 5);
+    EXPECT_EQ(Top.at(2147483647), 5);
+    EXPECT_EQ(Top.high(), 2147483647);
+    TDynamicArray<int> Bottom(-2147483647, -2147483646, 2, 5);
+    EXPECT_FAILS_WITH(Bottom.at(-2147483647 - 1), "(space = 2) (extend = 2), reason:\nspace+extend>=0");
+    EXPECT_EQ(Bottom.low(), -2147483647);
+}
+
 TEST(TRangeArray, ChecksEveryAccess) {
     TRangeArray<int> Array(100, 5000);
     EXPECT_EQ(Array.low(), 100);
@@ -63,6 +72,9 @@ TEST(TRangeArray, ChecksEveryAccess) {
     EXPECT_EQ(Array.at(100) + Array.at(5000), 3);
     EXPECT_FAILS_WITH(Array.at(99), ": index out of range (original i: 99, i: -1, min: 100, d: 4901)");
     EXPECT_FAILS_WITH(Array.at(5001), ": index out of range (original i: 5001, i: 4901, min: 100, d: 4901)");
+    // An index whose distance from min does not fit an int still fails, with the true distance.
+    EXPECT_FAILS_WITH(Array.at(-2147483647 - 1),
+                      ": index out of range (original i: -2147483648, i: -2147483748, min: 100, d: 4901)");
     EXPECT_FAILS_WITH((TRangeArray<int>(0, -1)), "assertion failed (d = 0), reason:\nd>0");
 }
 
@@ -74,6 +86,7 @@ TEST(TRangeMatrix, ChecksEveryAccess) {
     const std::string Message = FailureMessage([&] { Grid.at(112, 0); });
     EXPECT_THAT(Message, ::testing::EndsWith(": index out of range (original x: 112, original y: 0, x: 223, y: 111, "
                                              "xmin: -111, ymin: -111, dx: 223, dy: 223)"));
+    EXPECT_FAILS_WITH(Grid.at(2147483647, 0), "(original x: 2147483647, original y: 0, x: 2147483758, y: 111, ");
     EXPECT_FAILS_WITH((TRangeMatrix<int>(0, 0, 4, 0)), "(dy = 0), reason:\ndy>0");
 }
 

@@ -124,3 +124,15 @@ TEST_F(TPatcherFixture, BackupFileHoldsTheTransferredBytes) {
         EXPECT_EQ(Read(GetFilePath(FILE_SPRITES, true)), std::string(Bytes.begin(), Bytes.end()));
     }
 }
+
+TEST_F(TPatcherFixture, PathsTooLongToBuildFailWithoutThrowing) {
+    Write(OldPath, "abcdefg");
+    // A temporary folder that the system still accepts, but too deep for the names of the files in it.
+    std::string Cache = Folder.path();
+    while (Cache.size() < 4079) Cache += "/" + std::string(std::min<std::size_t>(200, 4078 - Cache.size()), 'c');
+    setenv("XDG_CACHE_HOME", Cache.c_str(), 1);
+    InitPaths("");
+    Transfer({0x05});
+    EXPECT_FALSE(PatchDataFile(FILE_OBJECT_TYPES, 0));
+    EXPECT_FALSE(CreateBackupFile(FILE_OBJECT_TYPES));
+}

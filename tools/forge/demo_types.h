@@ -4,6 +4,8 @@
 #include <cstdint>
 
 constexpr std::uint32_t DEMO_DAT_SIGNATURE = 0x4F564B01;
+constexpr std::uint32_t DEMO_SPR_SIGNATURE = 0x4F565301;
+constexpr std::uint32_t DEMO_PIC_SIGNATURE = 0x4F565001;
 
 // Item types, grouped by tens; ids between the groups exist as types without flags or pictures.
 enum : int {

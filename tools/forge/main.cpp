@@ -5,7 +5,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tools/forge/demo_types.h"
 #include "tools/forge/demo_world.h"
+#include "tools/forge/picture_art.h"
+#include "tools/forge/sprite_art.h"
 
 namespace {
 
@@ -31,7 +34,10 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path Folder = argv[1];
         std::filesystem::create_directories(Folder);
-        WriteFile(Folder / "Olvek.dat", EncodeDataFile(DemoDataSet()));
+        const TForgeDataSet DataSet = DemoDataSet();
+        WriteFile(Folder / "Olvek.dat", EncodeDataFile(DataSet));
+        WriteFile(Folder / "Olvek.spr", EncodeSpriteFile(DEMO_SPR_SIGNATURE, DemoSprites(DataSet)));
+        WriteFile(Folder / "Olvek.pic", EncodePictureFile(DEMO_PIC_SIGNATURE, DemoPictures()));
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "olvek-forge: %s\n", Error.what());
         return 1;

@@ -1,0 +1,207 @@
+#include "graphics/sprite_file.h"
+
+#include <fstream>
+#include <initializer_list>
+#include <vector>
+
+#include "tests/support/support.h"
+#include "tools/forge/demo_types.h"
+#include "world/object_types.h"
+
+namespace {
+
+const std::string DEMO_FOLDER = OLVEK_DATA_DIR;
+
+// Little-endian bytes of a hand-made file.
+struct TBytes {
+    TBytes& byte(int Value) {
+        Data.push_back(std::uint8_t(Value));
+        return *this;
+    }
+    TBytes& word(int Value) { return byte(Value & 0xFF).byte(Value >> 8); }
+    TBytes& quad(std::uint32_t Value) { return word(int(Value & 0xFFFF)).word(int(Value >> 16)); }
+    TBytes& rgb(TColor Colour) { return byte(Colour.R).byte(Colour.G).byte(Colour.B); }
+    void save(const std::string& Path) const {
+        std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Data.data()), Data.size());
+    }
+    std::vector<std::uint8_t> Data;
+};
+
+constexpr TColor KEY{10, 20, 30};
+constexpr TColor RED{255, 0, 0};
+constexpr TColor MAGENTA{255, 0, 255};
+
+TColor PixelAt(const std::vector<std::uint8_t>& Buffer, int Index, int BytesPerPixel = 3) {
+    const std::uint8_t* Pixel = &Buffer[Index * BytesPerPixel];
+    return TColor(Pixel[0], Pixel[1], Pixel[2]);
+}
+
+// A sprite file of three sprites: sprite 1 empty (offset 0), sprite 2 with no runs, sprite 3 with Runs.
+TBytes SpriteFile(const std::vector<std::uint8_t>& Runs) {
+    TBytes File;
+    File.quad(0xABCD0001).quad(3).quad(0).quad(20).quad(25);
+    File.rgb(KEY).word(0);
+    File.rgb(KEY).word(int(Runs.size()));
+    File.Data.insert(File.Data.end(), Runs.begin(), Runs.end());
+    return File;
+}
+
+std::vector<std::uint8_t> Runs(std::initializer_list<std::pair<int, int>> SkipAndCount, TColor Colour) {
+    TBytes Bytes;
+    for (auto [Skip, Count] : SkipAndCount) {
+        Bytes.word(Skip).word(Count);
+        for (int Pixel = 0; Pixel < Count; ++Pixel) Bytes.rgb(Colour);
+    }
+    return Bytes.Data;
+}
+
+class SpriteFileTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        FreeSpriteFile();
+        FreePictureFile();
+    }
+    std::string save(const TBytes& Bytes, const char* Name) {
+        const std::string Path = Folder.file(Name);
+        Bytes.save(Path);
+        return Path;
+    }
+    TTemporaryFolder Folder;
+    std::vector<std::uint8_t> Buffer = std::vector<std::uint8_t>(RGBA_TILE_BYTES, 0xEE);
+};
+
+}  // namespace
+
+TEST_F(SpriteFileTest, DecodesEmptyKeyOnlyAndRowCrossingSprites) {
+    LoadSpriteFile(save(SpriteFile(Runs({{30, 4}, {5, 1}}, RED)), "three.spr").c_str());
+    EXPECT_EQ(SpriteFileSignature, 0xABCD0001u);
+    ASSERT_EQ(NumberOfSprites, 3u);
+
+    Sprites[0].ColorKey = RED;
+    ReadSprite(1, Buffer.data());
+    EXPECT_EQ(GetSprite(1).ColorKey, TColor());
+    for (int Pixel : {0, 1023}) EXPECT_EQ(PixelAt(Buffer, Pixel), TColor());
+
+    ReadSprite(2, Buffer.data());
+    EXPECT_EQ(GetSprite(2).ColorKey, KEY);
+    for (int Pixel : {0, 512, 1023}) EXPECT_EQ(PixelAt(Buffer, Pixel), KEY);
+
+    // The first run covers the last two pixels of row 0 and the first two of row 1.
+    ReadSprite(3, Buffer.data());
+    struct {
+        int Pixel;
+        TColor Expected;
+    } Cases[] = {{29, KEY}, {30, RED}, {31, RED}, {32, RED}, {33, RED}, {34, KEY}, {38, KEY}, {39, RED}, {40, KEY}};
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(Case.Pixel);
+        EXPECT_EQ(PixelAt(Buffer, Case.Pixel), Case.Expected);
+    }
+    EXPECT_EQ(Buffer[RGB_TILE_BYTES], 0xEE);
+}
+
+TEST_F(SpriteFileTest, RefusesRunsThatPassTheLastPixel) {
+    // Enough runs to end exactly at the last pixel are fine; one pixel more would be written past the buffer.
+    LoadSpriteFile(save(SpriteFile(Runs({{1000, 24}}, RED)), "full.spr").c_str());
+    ReadSprite(3, Buffer.data());
+    EXPECT_EQ(PixelAt(Buffer, 1023), RED);
+
+    std::vector<std::uint8_t> Guarded(RGB_TILE_BYTES + 64, 0xEE);
+    for (auto Corrupt : {Runs({{1000, 25}}, RED), Runs({{1023, 0}, {1, 1}}, RED), Runs({{0, 1024}, {0, 1}}, RED)}) {
+        LoadSpriteFile(save(SpriteFile(Corrupt), "corrupt.spr").c_str());
+        EXPECT_EQ(FatalCode([&] { ReadSprite(3, Guarded.data()); }), FATAL_SPR_FILE_BROKEN);
+        EXPECT_EQ(Guarded[RGB_TILE_BYTES], 0xEE);
+    }
+}
+
+TEST_F(SpriteFileTest, ReportsMissingShortAndMisaddressedFiles) {
+    EXPECT_EQ(FatalCode([&] { LoadSpriteFile(Folder.file("none.spr").c_str()); }), FATAL_SPR_FILE_MISSING);
+    EXPECT_EQ(FatalCode([&] { LoadPictureFile(Folder.file("none.pic").c_str()); }), FATAL_PIC_FILE_MISSING);
+    EXPECT_FAILS_WITH(LoadSpriteFile(nullptr), "FileName!=NULL");
+
+    TBytes HugeCount;
+    HugeCount.quad(1).quad(0xFFFFFFFF).quad(0);
+    EXPECT_EQ(FatalCode([&] { LoadSpriteFile(save(HugeCount, "huge.spr").c_str()); }), FATAL_SPR_FILE_BROKEN);
+    TBytes PastTheEnd;
+    PastTheEnd.quad(1).quad(1).quad(5000);
+    LoadSpriteFile(save(PastTheEnd, "past.spr").c_str());
+    EXPECT_EQ(FatalCode([&] { ReadSprite(1, Buffer.data()); }), FATAL_SPR_FILE_BROKEN);
+
+    TBytes Empty;
+    Empty.quad(7).quad(0);
+    LoadSpriteFile(save(Empty, "empty.spr").c_str());
+    EXPECT_EQ(NumberOfSprites, 0u);
+    EXPECT_FAILS_WITH(ReadSprite(1, Buffer.data()), "In(SpriteNumber,1,NumberOfSprites)");
+
+    TBytes CutPicture;
+    CutPicture.quad(1).word(1).byte(4).byte(4).rgb(KEY).quad(0);
+    EXPECT_EQ(FatalCode([&] { LoadPictureFile(save(CutPicture, "cut.pic").c_str()); }), FATAL_PIC_FILE_BROKEN);
+}
+
+TEST_F(SpriteFileTest, DecodesPictureTilesWithAndWithoutAlpha) {
+    // One picture of 2 x 1 tiles; tile (1, 0) has a magenta pixel, a pixel of the key colour and a red one.
+    TBytes File;
+    File.quad(0x1234).word(1).byte(2).byte(1).rgb(KEY).quad(19).quad(21);
+    File.word(0);
+    File.word(13).word(5).word(3).rgb(MAGENTA).rgb(KEY).rgb(RED);
+    LoadPictureFile(save(File, "one.pic").c_str());
+    EXPECT_EQ(PictureFileSignature, 0x1234u);
+    ASSERT_EQ(NumberOfPictures, 1);
+    EXPECT_EQ(GetPicture(1).TilesX, 2);
+    EXPECT_EQ(GetPicture(1).ColorKey, KEY);
+
+    ReadPictureTile(1, 1, 0, Buffer.data(), true);
+    struct {
+        int Pixel;
+        TColor Colour;
+        int Alpha;
+    } Cases[] = {{4, KEY, 0}, {5, MAGENTA, 0}, {6, KEY, 255}, {7, RED, 255}, {8, KEY, 0}};
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(Case.Pixel);
+        EXPECT_EQ(PixelAt(Buffer, Case.Pixel, 4), Case.Colour);
+        EXPECT_EQ(Buffer[4 * Case.Pixel + 3], Case.Alpha);
+    }
+    ReadPictureTile(1, 1, 0, Buffer.data(), false);
+    EXPECT_EQ(PixelAt(Buffer, 7), RED);
+    ReadPictureTile(1, 0, 0, Buffer.data(), false);
+    EXPECT_EQ(PixelAt(Buffer, 7), KEY);
+
+    EXPECT_FAILS_WITH(ReadPictureTile(2, 0, 0, Buffer.data(), false), "In(PictureNumber,1,NumberOfPictures)");
+    EXPECT_FAILS_WITH(ReadPictureTile(1, 0, 0, nullptr, false), "Buffer!=NULL");
+    for (auto [TileX, TileY] : {std::pair{2, 0}, {0, 1}, {-1, 0}}) {
+        SCOPED_TRACE(TileX * 10 + TileY);
+        EXPECT_EQ(FatalCode([&] { ReadPictureTile(1, TileX, TileY, Buffer.data(), false); }), FATAL_PIC_FILE_BROKEN);
+    }
+}
+
+TEST_F(SpriteFileTest, LoadsTheForgedFiles) {
+    LoadSpriteFile((DEMO_FOLDER + "/Olvek.spr").c_str());
+    LoadPictureFile((DEMO_FOLDER + "/Olvek.pic").c_str());
+    EXPECT_EQ(SpriteFileSignature, DEMO_SPR_SIGNATURE);
+    EXPECT_EQ(PictureFileSignature, DEMO_PIC_SIGNATURE);
+    // Every item type of the demo world has a picture in each of its sprites.
+    LoadObjectTypes((DEMO_FOLDER + "/Olvek.dat").c_str());
+    for (int Type = DEMO_GRASS; Type <= DEMO_MAX_ITEM_TYPE; ++Type)
+        for (const auto& [ID, Group] : GetObjectTypeEntry(Type).FrameGroups)
+            for (std::uint32_t Sprite : Group.Sprites) {
+                if (Sprite == 0) continue;  // the types between the groups
+                ASSERT_LE(Sprite, NumberOfSprites) << Type;
+                EXPECT_NE(GetSprite(int(Sprite)).Offset, 0u) << Type;
+            }
+    FreeObjectTypes();
+    for (std::uint32_t Sprite = 1; Sprite <= NumberOfSprites; ++Sprite) ReadSprite(int(Sprite), Buffer.data());
+
+    // The font pictures hold seven rows of 32 glyph cells.
+    ASSERT_EQ(NumberOfPictures, 9);
+    struct {
+        int Picture, TilesX, TilesY;
+    } Fonts[] = {{4, 8, 4}, {6, 16, 4}, {7, 8, 2}, {9, 8, 4}};
+    for (auto& Font : Fonts) {
+        SCOPED_TRACE(Font.Picture);
+        EXPECT_EQ(GetPicture(Font.Picture).TilesX, Font.TilesX);
+        EXPECT_EQ(GetPicture(Font.Picture).TilesY, Font.TilesY);
+    }
+    for (int Picture = 1; Picture <= NumberOfPictures; ++Picture)
+        for (int TileY = 0; TileY < GetPicture(Picture).TilesY; ++TileY)
+            for (int TileX = 0; TileX < GetPicture(Picture).TilesX; ++TileX)
+                ReadPictureTile(Picture, TileX, TileY, Buffer.data(), true);
+}
