@@ -43,17 +43,21 @@ std::string JoinLines(const std::vector<std::string>& Lines) {
     return Text;
 }
 
-void SendReport(TStoredErrorReport Report) {
-    std::string Title = Cut(Report.Title, TITLE_LIMIT);
-    std::string Date = Cut(Report.Date, DATE_LIMIT);
-    std::string Comment = Cut(Report.Comment, COMMENT_LIMIT);
-    std::string Text = JoinLines(Report.Lines);
-    for (std::string* Part : {&Title, &Date, &Comment, &Text}) HideSecrets(*Part);
-    const std::size_t Room = SEND_BUFFER_SIZE - REPORT_OVERHEAD - Title.size() - Date.size() - Comment.size();
-    SendErrorReport(Title, Date, Cut(Text, Room), Comment);
-}
 }  // namespace
 
+// Secrets are hidden in the whole texts before they are cut, so that no cut leaves a part of one behind.
+TStoredErrorReport PrepareErrorReport(const TStoredErrorReport& Report) {
+    TStoredErrorReport Prepared = Report;
+    std::string Text = JoinLines(Report.Lines);
+    for (std::string* Part : {&Prepared.Title, &Prepared.Date, &Prepared.Comment, &Text}) HideSecrets(*Part);
+    Prepared.Title = Cut(Prepared.Title, TITLE_LIMIT);
+    Prepared.Date = Cut(Prepared.Date, DATE_LIMIT);
+    Prepared.Comment = Cut(Prepared.Comment, COMMENT_LIMIT);
+    const std::size_t Room =
+        SEND_BUFFER_SIZE - REPORT_OVERHEAD - Prepared.Title.size() - Prepared.Date.size() - Prepared.Comment.size();
+    Prepared.Lines = {Cut(Text, Room)};
+    return Prepared;
+}
 
 void DeleteErrorFile() { std::remove(GetFilePath(FILE_ERROR_REPORT, false)); }
 
@@ -62,5 +66,8 @@ void SendStoredErrorReports() try {
     std::vector<TStoredErrorReport> Reports;
     Reports.swap(StoredErrorReports);
     DeleteErrorFile();
-    for (TStoredErrorReport& Report : Reports) SendReport(std::move(Report));
+    for (const TStoredErrorReport& Report : Reports) {
+        const TStoredErrorReport Prepared = PrepareErrorReport(Report);
+        SendErrorReport(Prepared.Title, Prepared.Date, Prepared.Lines.front(), Prepared.Comment);
+    }
 } PASS_ON()
