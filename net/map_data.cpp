@@ -139,7 +139,7 @@ std::uint32_t ReadCreatureDescription(int Type, int rx, int ry, int rz) try {
             CreatureID = Creature->CreatureID;
             break;
         case OUTDATEDCREATURE: {
-            // The id is read again inside; keep it for an unknown creature too.
+            // An unknown creature still gets its pseudo-object: the id is returned either way.
             const std::uint32_t ID = GetDWord();
             Creature = GetCreature(ID);
             CreatureID = ID;
