@@ -7,6 +7,7 @@
 #include "app/preferences.h"
 #include "app/stored_error_reports.h"
 #include "foundation/error.h"
+#include "graphics/sprite_cache.h"
 #include "net/account.h"
 #include "net/effect_handlers.h"
 #include "net/frame.h"
@@ -20,6 +21,7 @@
 #include "world/object_types.h"
 
 bool ObjectTypesLoadedForGame = false;
+bool SpritesLoadedForGame = false;
 
 namespace {
 bool PendingAfterDeath = false;
@@ -38,6 +40,10 @@ void GetReadyForWorld() {
     if (!ObjectTypesLoadedForGame) {
         InitObjectTypes();
         ObjectTypesLoadedForGame = true;
+    }
+    if (!SpritesLoadedForGame) {
+        ResetGraphicsCaches();
+        SpritesLoadedForGame = true;
     }
     SendEnterWorld();
 }

@@ -14,8 +14,10 @@ struct TGameMessageEntry {
 extern const TGameMessageEntry GAME_HANDLERS[];
 extern const int GAME_HANDLER_COUNT;
 
-// Set once the object types have been loaded for a game in this run; the first pending state loads them.
+// Set once the object types and the sprites have been loaded for a game in this run; the first pending state
+// loads them.
 extern bool ObjectTypesLoadedForGame;
+extern bool SpritesLoadedForGame;
 
 // One received message of the game phase, its type already read: the keep-alive bookkeeping, the steps and the
 // handler of its row. "unknown packet type during game" for a type without a row.

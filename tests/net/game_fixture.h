@@ -69,6 +69,7 @@ struct GameFixture : ::testing::Test {
         InitPaths(Folder.path());
         LoadObjectTypes(OLVEK_DATA_DIR "/Olvek.dat");
         ObjectTypesLoadedForGame = true;
+        SpritesLoadedForGame = true;
         InitMap();
         InitTalk();
         for (TCreature& Creature : Creatures) Creature = TCreature();

@@ -53,6 +53,7 @@ protected:
         InitPaths(Folder.path());
         LoadObjectTypes(OLVEK_DATA_DIR "/Olvek.dat");
         ObjectTypesLoadedForGame = true;
+        SpritesLoadedForGame = true;
         InitMap();
         InitTalk();
         for (TCreature& Creature : Creatures) Creature = TCreature();
