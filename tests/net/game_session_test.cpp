@@ -6,6 +6,7 @@
 
 #include "app/connection_events.h"
 #include "app/connection_state.h"
+#include "app/error_report.h"
 #include "app/message_queue.h"
 #include "app/packet_dispatch.h"
 #include "app/timer_tick.h"
@@ -77,8 +78,8 @@ protected:
         ClearMap();
     }
 
-    // Logs in, picks the character and polls until the server has put the player into the world.
-    void EnterWorld(const TTestServer& Server) {
+    // Logs in, picks the character and connects to the game server.
+    void ConnectToGame(const TTestServer& Server) {
         THostData Endpoint;
         Endpoint.HostName = "127.0.0.1";
         Endpoint.Port = Server.loginPort();
@@ -89,6 +90,11 @@ protected:
         GetControlMessageQueue().clear();
         TAccountManager::getInstance().selectCharacterByName(CHARACTER);
         ConnectGameServer();
+    }
+
+    // ... and polls until the server has put the player into the world.
+    void EnterWorld(const TTestServer& Server) {
+        ConnectToGame(Server);
         ASSERT_TRUE(PollUntil([] { return GetConnectionState() == GAME_RUNNING && AmbienteBrightness >= 0; }));
     }
 
@@ -210,4 +216,17 @@ TEST_F(TGameAgainstServer, ASilentServerIsGivenUpAfterTheWaitNotice) {
     EXPECT_STREQ(PeekControlMessage().Data1.pointer<const char>(), "Connection lost");
     EXPECT_STREQ(PeekControlMessage().Data2.pointer<const char>(),
                  "Connection to the game server was lost.\nPlease try again later.");
+}
+
+TEST_F(TGameAgainstServer, AMapTheClientCannotHoldEndsTheConnectionOnly) {
+    TTestServer Server({"--broken-map"});
+    ClearErrorReports();
+    ConnectToGame(Server);
+    ASSERT_TRUE(PollUntil([] { return GetConnectionState() == OFFLINE && !PlayerSocketExists(); }));
+    ASSERT_GE(GetControlMessageQueue().size(), 2);
+    const CMessageQueue::TMessageData& Box = PeekControlMessage();
+    EXPECT_EQ(Box.Type, MESSAGE_BOX);
+    EXPECT_STREQ(Box.Data1.pointer<const char>(), "Connection failed");
+    ASSERT_EQ(GetErrorReports().size(), 1u);
+    EXPECT_NE(GetErrorReports().front().Message.find("z<=LOWEST_FLOOR"), std::string::npos);
 }

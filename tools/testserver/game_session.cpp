@@ -202,7 +202,8 @@ TBytes TGameSession::fullMap() {
     TMessageWriter Writer;
     const TDemoCreature& Player = player();
     Writer.byte(SFULLMAP);
-    WritePosition(Writer, Player.x, Player.y, Player.z);
+    constexpr int BELOW_THE_DEEPEST_FLOOR = 16;
+    WritePosition(Writer, Player.x, Player.y, BrokenMap ? BELOW_THE_DEEPEST_FLOOR : Player.z);
     writeArea(Writer, 0, 0, MAP_WIDTH - 1, MAP_HEIGHT - 1);
     return Writer.result();
 }

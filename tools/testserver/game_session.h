@@ -25,6 +25,8 @@ public:
     TGameSession(std::uint32_t Timestamp, int RandomNumber) : Timestamp(Timestamp), RandomNumber(RandomNumber) {}
     // A silent server answers nothing and moves nothing once the world is entered, as a dead one would.
     void setSilent(bool Value) { Silent = Value; }
+    // The full map then names a floor below the deepest, which the client must refuse.
+    void setBrokenMap(bool Value) { BrokenMap = Value; }
 
     // Message 31, sent without cipher right after the connection stands.
     TBytes challenge() const;
@@ -67,6 +69,7 @@ private:
     bool InWorld = false;
     bool Ended = false;
     bool Silent = false;
+    bool BrokenMap = false;
 };
 
 // Step codes of the client's path messages as coordinate changes; false for any other code.
