@@ -4,6 +4,7 @@
 
 #include "foundation/error.h"
 #include "net/game_records.h"
+#include "net/login_handlers.h"
 
 namespace {
 // Types whose Data1 or Data2 is a text allocated with new[] by the poster.
@@ -50,6 +51,7 @@ void CMessageQueue::releaseData(const TMessageData& Message) {
     if (Message.Type == WAITING_LIST) delete Message.Data1.pointer<TWaitingListRecord>();
     if (Message.Type == EDIT_TEXT) delete Message.Data1.pointer<TTextRequest>();
     if (Message.Type == EDIT_LIST) delete Message.Data1.pointer<TListRequest>();
+    if (Message.Type == SURVEY_INVITATION) delete Message.Data1.pointer<TSurveyInvitation>();
 }
 
 CMessageQueue& GetControlMessageQueue() {

@@ -25,13 +25,29 @@ enum EControlMessage : int {
     WAIT_CHARACTER_LIST = 3,
     WAIT_GAME_WORLD = 4,
     CONNECTION_LOST_NOTICE = 5,
-    WAITING_LIST = 6,  // Data1 TWaitingListRecord (owned)
+    WAITING_LIST = 6,        // Data1 TWaitingListRecord (owned)
+    ENTER_GAME = 9,
     SELECT_CHARACTER = 11,   // Data1 time-out in seconds
     DEATH = 12,              // Data1 dialog kind, Data2 penalty factor
     EDIT_TEXT = 16,          // Data1 TTextRequest (owned)
     EDIT_LIST = 17,          // Data1 TListRequest (owned)
+    MESSAGE_OF_THE_DAY = 45,
+    SURVEY_INVITATION = 46,  // Data1 TSurveyInvitation (owned)
+    UPDATING = 50,           // Data1 file type
+    TOKEN_REQUEST = 76,      // Data1 message type that cancelling removes from the front
+    CLIENT_UPDATE = 77,
     CONNECT_LOGIN_SERVICE = 88,
     CONNECT_GAME_SERVER = 89,
+    RELOGIN = 90,
+    WAIT_UNTIL_OFFLINE = 91,
+    INSTALL_OBJECT_TYPES = 92,
+    INSTALL_SPRITES = 93,
+    INSTALL_PICTURES = 94,
+    RELOAD_OBJECT_TYPES = 95,
+    RELOAD_SPRITES = 96,
+    RELOAD_PICTURES = 97,
+    SHUTDOWN_FOR_PATCH = 98,
+    START_PATCHER = 99,
 };
 
 class CMessageQueue {

@@ -51,6 +51,15 @@ public:
     // The record keeps no riskiness, so there is never a riskiness mark to show.
     int getRiskinessFlag() const { return 0; }
 
+    // Walking (defined with the walk of the player, world/creature_walk.cpp).
+    int getStepSpeed() const;
+    // GroundSpeed: the target ground's speed value; 0 for a step without timing.
+    void startWalk(int dx, int dy, int GroundSpeed);
+    // Pixels from the creature's field; the player's pending pre-walk step is included.
+    int getWalkOffsetX() const;
+    int getWalkOffsetY() const;
+    int getDirection() const;
+
     std::uint32_t CreatureID = 0;  // 0 = free record
     char Name[CHARACTER_NAME_LENGTH] = {};
     int PosZ = 0, PosY = 0, PosX = 0;

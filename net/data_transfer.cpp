@@ -1,0 +1,264 @@
+#include "net/data_transfer.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/connection_state.h"
+#include "app/message_queue.h"
+#include "foundation/error.h"
+#include "foundation/patcher.h"
+#include "foundation/paths.h"
+#include "foundation/text.h"
+#include "net/frame.h"
+#include "net/patch_data.h"
+#include "net/player_socket.h"
+#include "world/object_types.h"
+
+int PatchFileNumber = 0;
+int PatchDataCount = 0;
+bool PatchIsWholeFile = false;
+int PatchProgress = PATCH_PROGRESS_NONE;
+
+namespace {
+constexpr int FILE_NUMBER_PROGRAM = 0;
+constexpr int FILE_NUMBER_PATCHER = 4;
+constexpr int FILE_NUMBER_ERROR_DISPLAY = 5;
+constexpr int SPRITE_HEADER_SIZE = 8;
+constexpr int SPRITE_RECORD_HEADER_SIZE = 5;
+constexpr int PICTURE_FILE_HEADER_SIZE = 6;
+constexpr int PICTURE_HEADER_SIZE = 5;
+constexpr int FAILURE_TEXT_SIZE = PATH_LENGTH + 40;
+constexpr const char* PROGRAM_UPDATE_TEXT =
+    "This version of Olvek is out of date, and program updates cannot be installed on this system.\n\n"
+    "Please install the new version of Olvek, then log in again.";
+
+struct TDataFile {
+    unsigned Type;
+    int InstallMessage;
+    int ReloadMessage;
+};
+
+// By file number 1 to 3.
+constexpr TDataFile DATA_FILES[] = {
+    {FILE_OBJECT_TYPES, INSTALL_OBJECT_TYPES, RELOAD_OBJECT_TYPES},
+    {FILE_SPRITES, INSTALL_SPRITES, RELOAD_SPRITES},
+    {FILE_PICTURES, INSTALL_PICTURES, RELOAD_PICTURES},
+};
+constexpr int FIRST_DATA_FILE = 1;
+constexpr int LAST_DATA_FILE = 3;
+
+const TDataFile& DataFile(int FileNumber) { return DATA_FILES[FileNumber - FIRST_DATA_FILE]; }
+
+bool IsDataFile(int FileNumber) { return In(FileNumber, FIRST_DATA_FILE, LAST_DATA_FILE); }
+
+// The program and the patcher are never replaced by what a server sends: a downloaded program would run
+// unchecked. The patcher's delta is refused like any malformed message.
+bool IsProgramUpdate(int FileNumber, bool WholeFile) {
+    return FileNumber == FILE_NUMBER_PROGRAM || (FileNumber == FILE_NUMBER_PATCHER && WholeFile);
+}
+
+void CheckFileNumber(int FileNumber) {
+    if (IsDataFile(FileNumber)) return;
+    if (FileNumber == FILE_NUMBER_PATCHER) THROW_ERROR("no patch for patch.exe", "");
+    if (FileNumber == FILE_NUMBER_ERROR_DISPLAY) THROW_ERROR("no showerror file under Windows", "");
+    THROW_ERROR("unknown patch file number", "", FileNumber);
+}
+
+void RefuseProgramUpdate() {
+    Disconnect(false);
+    SetConnectionState(OFFLINE);
+    auto Text = std::make_unique<char[]>(FAILURE_TEXT_SIZE);
+    CopyBounded(Text.get(), PROGRAM_UPDATE_TEXT, FAILURE_TEXT_SIZE);
+    PostControlMessage(MESSAGE_BOX, "Sorry", Text.release());  // the message owns the text
+    PostControlMessage(ENTER_GAME, 0, 0);
+}
+
+void StartTransfer(bool WholeFile) {
+    const int FileNumber = GetByte();
+    const std::uint32_t Size = GetDWord();
+    if (PatchData != nullptr) {
+        const int OldPatchFileNumber = PatchFileNumber;
+        const int Missing = PatchDataSize - PatchDataCount;
+        if (!WholeFile) THROW_ERROR("assertion failed", "PatchData==NULL");
+        throw TMyException(__FILE__, __LINE__, "assertion failed", "OldPatchFileNumber", OldPatchFileNumber,
+                           "OldPatchDataSize-OldPatchDataCount", Missing, std::string("PatchData==NULL"));
+    }
+    if (IsProgramUpdate(FileNumber, WholeFile)) {
+        RefuseProgramUpdate();
+        return;
+    }
+    CheckFileNumber(FileNumber);
+    // Checked before the allocation: the size comes from the server.
+    if (Size > static_cast<std::uint32_t>(MAXIMUM_TRANSFER_SIZE)) THROW_ERROR("file transfer too large", "", Size);
+    PatchFileNumber = FileNumber;
+    PatchDataSize = static_cast<int>(Size);
+    PatchDataCount = 0;
+    PatchIsWholeFile = WholeFile;
+    PatchData = std::make_unique<std::uint8_t[]>(Size > 0 ? Size : 1);
+    PatchProgress = 0;
+    PostControlMessageFront(UPDATING, static_cast<std::intptr_t>(DataFile(FileNumber).Type), 0);
+}
+
+int Progress() {
+    // An empty file is complete as soon as its one empty block is there.
+    if (PatchDataSize == 0) return 100;
+    return static_cast<int>(static_cast<double>(PatchDataCount) / PatchDataSize * 100.0);
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& Path) {
+    std::ifstream File(Path, std::ios::binary);
+    if (!File) THROW_ERROR("failed to open file", Path);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t ReadQuad(const std::vector<std::uint8_t>& Bytes, std::size_t Offset) {
+    return Bytes[Offset] | Bytes[Offset + 1] << 8 | Bytes[Offset + 2] << 16 |
+           static_cast<std::uint32_t>(Bytes[Offset + 3]) << 24;
+}
+
+// Every sprite's record must lie inside the file, as the loader will look for it there.
+bool SpriteFileHolds(const std::vector<std::uint8_t>& Bytes) {
+    const std::uint64_t Size = Bytes.size();
+    if (Size < SPRITE_HEADER_SIZE) return false;
+    const std::uint64_t Count = ReadQuad(Bytes, 4);
+    if (SPRITE_HEADER_SIZE + 4 * Count > Size) return false;
+    for (std::uint64_t Sprite = 0; Sprite < Count; ++Sprite) {
+        const std::uint64_t Offset = ReadQuad(Bytes, SPRITE_HEADER_SIZE + 4 * Sprite);
+        if (Offset == 0) continue;
+        if (Offset + SPRITE_RECORD_HEADER_SIZE > Size) return false;
+        const std::uint64_t RunData = Bytes[Offset + 3] | Bytes[Offset + 4] << 8;
+        if (Offset + SPRITE_RECORD_HEADER_SIZE + RunData > Size) return false;
+    }
+    return true;
+}
+
+bool PictureFileHolds(const std::vector<std::uint8_t>& Bytes) {
+    const std::uint64_t Size = Bytes.size();
+    if (Size < PICTURE_FILE_HEADER_SIZE) return false;
+    const int Count = Bytes[4] | Bytes[5] << 8;
+    std::uint64_t Position = PICTURE_FILE_HEADER_SIZE;
+    for (int Picture = 0; Picture < Count; ++Picture) {
+        if (Position + PICTURE_HEADER_SIZE > Size) return false;
+        const std::uint64_t Tiles = static_cast<std::uint64_t>(Bytes[Position]) * Bytes[Position + 1];
+        Position += PICTURE_HEADER_SIZE;
+        if (Position + 4 * Tiles > Size) return false;
+        for (std::uint64_t Tile = 0; Tile < Tiles; ++Tile) {
+            if (ReadQuad(Bytes, Position + 4 * Tile) >= Size) return false;
+        }
+        Position += 4 * Tiles;
+    }
+    return true;
+}
+
+// The trial load replaces the loaded types for a moment; the file in use is loaded back afterwards, so the
+// running program keeps what it had until the update is installed.
+bool ObjectTypeFileLoads(const std::string& Path) {
+    const bool Loaded = ObjectTypeFileSignature != 0;
+    bool Loads = true;
+    try {
+        LoadObjectTypes(Path.c_str());
+    } catch (const TMyException&) {
+        Loads = false;
+    }
+    if (Loaded) LoadObjectTypes(GetFilePath(FILE_OBJECT_TYPES, false));
+    return Loads;
+}
+
+// A received file replaces the one in use only when the program can read it.
+bool TemporaryFileLoads(unsigned Type, const std::string& Path) {
+    if (Type == FILE_OBJECT_TYPES) return ObjectTypeFileLoads(Path);
+    try {
+        const std::vector<std::uint8_t> Bytes = ReadWholeFile(Path);
+        return Type == FILE_SPRITES ? SpriteFileHolds(Bytes) : PictureFileHolds(Bytes);
+    } catch (const TMyException&) {
+        return false;
+    }
+}
+
+bool WriteTemporaryFile(const TDataFile& File, std::uint32_t Signature) {
+    const bool Written = PatchIsWholeFile ? CreateBackupFile(File.Type) : PatchDataFile(File.Type, Signature);
+    if (!Written) return false;
+    const std::string Path = GetFilePath(File.Type, true);
+    if (TemporaryFileLoads(File.Type, Path)) return true;
+    std::remove(Path.c_str());
+    return false;
+}
+
+void ReportWriteFailure(unsigned Type) {
+    auto Text = std::make_unique<char[]>(FAILURE_TEXT_SIZE);
+    FormatBounded(Text.get(), FAILURE_TEXT_SIZE, "Cannot create temporary file:\n%s", GetFilePath(Type, true));
+    SetConnectionState(OFFLINE);
+    Disconnect(false);
+    GetControlMessageQueue().clear();
+    PostControlMessage(MESSAGE_BOX, "Error", Text.release());  // the message owns the text
+}
+
+// Waits for the login connection to close, swaps the file in, reloads it and logs in again.
+void QueueInstallation(const TDataFile& File) {
+    PostControlMessageFront(File.InstallMessage, 0, 0);
+    PostControlMessageFront(WAIT_UNTIL_OFFLINE, 0, 0);
+    PostControlMessage(File.ReloadMessage, 0, 0);
+    PostControlMessage(RELOGIN, 0, 0);
+}
+
+void CompleteTransfer(std::uint32_t ObjectTypeSignature, std::uint32_t SpriteSignature,
+                      std::uint32_t PictureSignature) {
+    CheckFileNumber(PatchFileNumber);
+    const std::uint32_t SIGNATURES[] = {ObjectTypeSignature, SpriteSignature, PictureSignature};
+    const TDataFile& File = DataFile(PatchFileNumber);
+    const bool Written = WriteTemporaryFile(File, SIGNATURES[PatchFileNumber - FIRST_DATA_FILE]);
+    PatchData.reset();
+    if (Written) {
+        QueueInstallation(File);
+    } else {
+        ReportWriteFailure(File.Type);
+    }
+    PatchProgress = PATCH_PROGRESS_NONE;
+}
+}  // namespace
+
+// 30: u8 file number, u32 size of the delta
+void ReceiveNewPatch() try { StartTransfer(false); }
+PASS_ON()
+
+// 31: u8 file number, u32 size of the file
+void ReceiveNewFile() try { StartTransfer(true); }
+PASS_ON()
+
+// 32: u16 BlockSize, BlockSize bytes
+void ReceivePatchData(std::uint32_t ObjectTypeSignature, std::uint32_t SpriteSignature,
+                      std::uint32_t PictureSignature) {
+    int BlockSize = 0;
+    try {
+        CHECK_AS(PatchData != nullptr, "PatchData!=NULL");
+        BlockSize = GetWord();
+        CHECK_AS(PatchDataCount + BlockSize <= PatchDataSize, "PatchDataCount+BlockSize<=PatchDataSize", BlockSize);
+        GetBytes(PatchData.get() + PatchDataCount, BlockSize);
+        PatchDataCount += BlockSize;
+        PatchProgress = Progress();
+        if (PatchDataCount < PatchDataSize) return;
+        CompleteTransfer(ObjectTypeSignature, SpriteSignature, PictureSignature);
+    }
+    PASS_ON(BlockSize)
+}
+
+void CancelFileTransfer() try {
+    if (PatchData == nullptr) return;
+    PatchData.reset();
+    SetConnectionState(OFFLINE);
+    Disconnect(false);
+    GetControlMessageQueue().clear();
+}
+PASS_ON()
+
+bool AbortFileTransfer() {
+    if (PatchData == nullptr) return false;
+    PatchData.reset();
+    PatchProgress = PATCH_PROGRESS_NONE;
+    GetControlMessageQueue().clear();
+    return true;
+}

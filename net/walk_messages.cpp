@@ -1,0 +1,37 @@
+#include "net/walk_messages.h"
+
+#include <utility>
+
+#include "foundation/error.h"
+#include "world/player_walk.h"
+
+namespace {
+TClientMessageSender MessageSender;
+
+// Indexed by step code; 0 for codes without a message.
+constexpr int SINGLE_STEP_MESSAGES[] = {0, 102, 106, 101, 109, 104, 108, 103, 107};
+
+void SendMessage(std::vector<std::uint8_t> Message) {
+    if (MessageSender) MessageSender(Message);
+}
+}  // namespace
+
+void SetClientMessageSender(TClientMessageSender Sender) { MessageSender = std::move(Sender); }
+
+void SendGoPath() try {
+    const int Steps = PlayerStepCount;
+    CHECK_AS(Steps > 0, "Steps>0", Steps);
+    if (Steps == 1) {
+        const int Code = GetPlayerStep(0);
+        if (!In(Code, STEP_EAST, STEP_SOUTHEAST)) return;
+        SendMessage({static_cast<std::uint8_t>(SINGLE_STEP_MESSAGES[Code])});
+        return;
+    }
+    std::vector<std::uint8_t> Message{CLIENT_GO_PATH, static_cast<std::uint8_t>(Steps)};
+    for (int i = 0; i < Steps; ++i) Message.push_back(static_cast<std::uint8_t>(GetPlayerStep(i)));
+    SendMessage(std::move(Message));
+}
+PASS_ON()
+
+void SendStopWalking() try { SendMessage({CLIENT_STOP_WALKING}); }
+PASS_ON()

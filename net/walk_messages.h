@@ -1,0 +1,20 @@
+// The player's walk messages to the game server: the step queue, and the stop of a running walk.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// Client message types of walking.
+enum : int {
+    CLIENT_GO_PATH = 100,
+    CLIENT_STOP_WALKING = 105,
+};
+
+// Until the frame layer exists, each message (its type byte first, then its fields) is handed to the sender
+// installed here; without one it goes nowhere.
+using TClientMessageSender = std::function<void(const std::vector<std::uint8_t>& Message)>;
+void SetClientMessageSender(TClientMessageSender Sender);
+
+// One queued step goes as the single-step message of its direction, more as one path message.
+void SendGoPath();
+void SendStopWalking();

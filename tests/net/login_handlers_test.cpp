@@ -1,0 +1,169 @@
+#include "net/login_handlers.h"
+
+#include <cstring>
+
+#include "app/connection_state.h"
+#include "app/message_queue.h"
+#include "app/packet_dispatch.h"
+#include "app/preferences.h"
+#include "net/account.h"
+#include "net/frame.h"
+#include "tests/support/loopback.h"
+#include "tests/support/support.h"
+#include "world/player.h"
+
+namespace {
+using TBytes = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t KEY[16] = {16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+
+struct TMessage {
+    TBytes Bytes;
+    TMessage& byte(int Value) {
+        Bytes.push_back(static_cast<std::uint8_t>(Value));
+        return *this;
+    }
+    TMessage& word(int Value) { return byte(Value).byte(Value >> 8); }
+    TMessage& quad(std::uint32_t Value) {
+        return word(static_cast<int>(Value & 0xFFFF)).word(static_cast<int>(Value >> 16));
+    }
+    TMessage& string(const std::string& Text) {
+        word(static_cast<int>(Text.size()));
+        for (char Character : Text) byte(Character);
+        return *this;
+    }
+};
+
+std::vector<int> TakeTypes() {
+    std::vector<int> Types;
+    CMessageQueue& Queue = GetControlMessageQueue();
+    while (Queue.size() > 0) {
+        const auto Message = Queue.take();
+        Types.push_back(Message.Type);
+        CMessageQueue::releaseData(Message);
+    }
+    return Types;
+}
+
+// A login connection that has received its first message; messages go to the dispatcher as the socket would.
+class TLoginReplies : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSymmetricKey(KEY);
+        ResetReceiveBuffer();
+        TakeTypes();
+        Preferences = TPreferences();
+        SurveyInvitationShown = false;
+        LastSurveyID = 0;
+        SurveyState = SURVEY_NOT_ANSWERED;
+        TAccountManager::getInstance().clearCharacters();
+        TAccountManager::getInstance().setPreselectedCharacterName("");
+    }
+    void TearDown() override {
+        TakeTypes();
+        SetConnectionState(OFFLINE);
+    }
+
+    static void Receive(const TMessage& Message) {
+        SetConnectionState(ADMIN_RECEIVED);
+        const TBytes Frame = BuildServerFrame(Message.Bytes, KEY);
+        std::memcpy(ReceiveBufferEnd(), Frame.data(), Frame.size());
+        AddReceivedBytes(static_cast<int>(Frame.size()));
+        EventPacketReceived();
+    }
+};
+}  // namespace
+
+TEST_F(TLoginReplies, CharacterListTakesWorldsByIdAndCutsLongNames) {
+    TMessage List;
+    List.byte(100).byte(3);
+    List.byte(1).string("First").string("one.example").word(7001).byte(0);
+    List.byte(2).string("Preview").string("two.example").word(7002).byte(1);
+    List.byte(1).string("Again").string("again.example").word(7003).byte(0);  // replaces world 1
+    List.byte(3);
+    List.byte(1).string(std::string(40, 'L'));
+    List.byte(2).string("Pia");
+    List.byte(9).string("Lost");  // a world the list does not name
+    List.byte(1).byte(0).quad(1234567);
+    Receive(List);
+
+    const auto Characters = TAccountManager::getInstance().getCharacters();
+    ASSERT_EQ(Characters.size(), 3u);
+    EXPECT_EQ(Characters[0].Name, std::string(29, 'L'));
+    EXPECT_EQ(Characters[0].WorldName, "Again");
+    EXPECT_EQ(Characters[0].GameServer.HostName, "again.example");
+    EXPECT_EQ(Characters[0].GameServer.Port, 7003);
+    EXPECT_EQ(Characters[1].WorldKind, 1);
+    EXPECT_EQ(Characters[2].WorldName, "");
+    EXPECT_EQ(Characters[2].GameServer.HostName, "");
+    EXPECT_EQ(AccountStatus, 1);
+    EXPECT_EQ(PlayerPremium, 0);
+    EXPECT_EQ(PremiumEnd, 1234567);
+    EXPECT_EQ(TakeTypes(), std::vector<int>{SELECT_CHARACTER});
+
+    // An empty list replaces the one before as a whole.
+    Receive(TMessage().byte(100).byte(0).byte(0).byte(0).byte(0).quad(0));
+    EXPECT_TRUE(TAccountManager::getInstance().getCharacters().empty());
+    EXPECT_EQ(TakeTypes(), std::vector<int>{SELECT_CHARACTER});
+}
+
+TEST_F(TLoginReplies, CutCharacterListNamesTheCountItWasReading) {
+    EXPECT_FAILS_WITH(Receive(TMessage().byte(100).byte(0).byte(2).byte(0).string("Only")), "(Count = 2)");
+    EXPECT_EQ(TAccountManager::getInstance().getCharacters().size(), 1u);
+}
+
+TEST_F(TLoginReplies, MessageOfTheDayIsShownOncePerNumber) {
+    struct {
+        int LastMotD;
+        const char* Text;
+        bool Shown;
+        int Stored;
+    } Cases[] = {
+        {17, "17\nSame again", false, 17},
+        {16, "17\nNews", true, 17},
+        {16, "no line feed", false, 16},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Text);
+        Preferences.LastMotD = Case.LastMotD;
+        Receive(TMessage().byte(20).string(Case.Text));
+        EXPECT_EQ(TakeTypes(), Case.Shown ? std::vector<int>{MESSAGE_OF_THE_DAY} : std::vector<int>{});
+        EXPECT_EQ(Preferences.LastMotD, Case.Stored);
+    }
+}
+
+TEST_F(TLoginReplies, SurveyInvitationFollowsItsState) {
+    const TMessage Invitation = TMessage().byte(21).quad(5).string("Text").string("Token").quad(2000000000);
+    struct {
+        std::uint32_t LastID;
+        int State;
+        bool Shown;
+    } Cases[] = {{4, SURVEY_ANSWERED, true}, {5, SURVEY_POSTPONED, true}, {5, SURVEY_ANSWERED, false}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.State);
+        LastSurveyID = Case.LastID;
+        SurveyState = Case.State;
+        SurveyInvitationShown = false;
+        Receive(Invitation);
+        EXPECT_EQ(TakeTypes(), Case.Shown ? std::vector<int>{SURVEY_INVITATION} : std::vector<int>{});
+        EXPECT_EQ(SurveyInvitationShown, Case.Shown);
+        EXPECT_EQ(LastSurveyID, 5u);
+    }
+    // An answered survey leaves the message of the day of the same login to be shown; a shown one does not.
+    Preferences.LastMotD = 1;
+    Receive(TMessage().byte(20).string("2\nHello"));
+    EXPECT_EQ(TakeTypes(), std::vector<int>{MESSAGE_OF_THE_DAY});
+    SurveyInvitationShown = true;
+    Receive(TMessage().byte(20).string("3\nLater"));
+    EXPECT_TRUE(TakeTypes().empty());
+    EXPECT_EQ(Preferences.LastMotD, 2);
+}
+
+TEST_F(TLoginReplies, StatisticsSwitchAndSessionKey) {
+    Receive(TMessage().byte(12).byte(1).byte(40).string("session-1"));
+    EXPECT_TRUE(PerformanceStatisticsEnabled);
+    EXPECT_EQ(TAccountManager::getInstance().SessionKey, "session-1");
+    Receive(TMessage().byte(12).byte(0).byte(40).string("session-2"));
+    EXPECT_FALSE(PerformanceStatisticsEnabled);
+    EXPECT_EQ(TAccountManager::getInstance().SessionKey, "session-2");
+}

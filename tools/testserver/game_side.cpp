@@ -1,0 +1,102 @@
+#include "tools/testserver/game_side.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <random>
+#include <cstdio>
+#include <stdexcept>
+
+#include "tools/testserver/game_session.h"
+#include "tools/testserver/login_side.h"
+
+namespace {
+constexpr int GAME_LOGIN = 10;
+constexpr int KEY_SIZE = 16;
+// How long the server waits for a client message before it lets the world move on.
+constexpr int TICK_MS = 50;
+
+struct TGameLogin {
+    int Code = 0;
+    int Version = 0;
+    std::uint32_t Version2 = 0;
+    int DataSignature = 0;
+    std::uint8_t Key[KEY_SIZE] = {};
+    int GameMaster = 0;
+    std::string SessionKey;
+    std::string CharacterName;
+    std::uint32_t Timestamp = 0;
+    int RandomNumber = 0;
+};
+
+TGameLogin ReadGameLogin(const TBytes& Payload, const TPrivateKey& Key) {
+    TMessageReader Reader(Payload);
+    if (Reader.byte() != GAME_LOGIN) throw std::runtime_error("the first message is not a game login");
+    TGameLogin Login;
+    Login.Code = Reader.word();
+    Login.Version = Reader.word();
+    Login.Version2 = Reader.quad();
+    Login.DataSignature = Reader.word();
+    Reader.byte();
+    TBytes Plain;
+    if (!Key.decipher(Reader.block(128), Plain) || Plain[0] != 0) {
+        throw std::runtime_error("the game login block does not decipher");
+    }
+    if (Reader.left() != 0) throw std::runtime_error("the game login is longer than its fields");
+    TMessageReader Block(Plain);
+    Block.byte();
+    const TBytes NewKey = Block.block(KEY_SIZE);
+    std::copy(NewKey.begin(), NewKey.end(), Login.Key);
+    Login.GameMaster = Block.byte();
+    Login.SessionKey = Block.string();
+    Login.CharacterName = Block.string();
+    Login.Timestamp = Block.quad();
+    Login.RandomNumber = Block.byte();
+    return Login;
+}
+
+std::int64_t NowMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool SendAll(TServerConnection& Connection, const std::vector<TBytes>& Messages) {
+    for (const TBytes& Message : Messages) {
+        if (!Connection.send(Message)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGameOptions& Options) {
+    std::random_device Random;
+    TGameSession Session(static_cast<std::uint32_t>(std::time(nullptr)), static_cast<int>(Random() & 0xFF));
+    Session.setSilent(Options.Silent);
+    Session.setBrokenMap(Options.BrokenMap);
+    if (!Connection.sendPlain(Session.challenge())) return;
+    TBytes Request;
+    if (!Connection.readPlainFrame(Request)) throw std::runtime_error("no game login after the challenge");
+    const TGameLogin Login = ReadGameLogin(Request, Key);
+    Connection.setKey(Login.Key);
+    const auto& Issued = IssuedSessionKeys();
+    const bool Known = std::find(Issued.begin(), Issued.end(), Login.SessionKey) != Issued.end();
+    // The session key is a secret of the login: only whether it was one of ours is logged.
+    std::fprintf(stderr,
+                 "game login: code %d, versions %d %u, data signature %04x, game master %d, session key %s, "
+                 "character '%s', timestamp %u, random number %d\n",
+                 Login.Code, Login.Version, Login.Version2, Login.DataSignature, Login.GameMaster,
+                 Known ? "accepted" : "unknown", Login.CharacterName.c_str(), Login.Timestamp, Login.RandomNumber);
+    TGameLoginFields Fields{Login.SessionKey, Login.CharacterName, Login.Timestamp, Login.RandomNumber};
+    if (!SendAll(Connection, Session.login(Fields, Known)) || Session.ended()) return;
+    while (!Session.ended()) {
+        TBytes Message;
+        const int Result = Connection.readFrame(Message, TICK_MS);
+        if (Result < 0) break;
+        if (Result > 0) {
+            if (!Message.empty()) std::fprintf(stderr, "game message %d\n", Message[0]);
+            if (!SendAll(Connection, Session.receive(Message, NowMilliseconds()))) break;
+        }
+        if (!SendAll(Connection, Session.tick(NowMilliseconds()))) break;
+    }
+    std::fprintf(stderr, "game session ended\n");
+}

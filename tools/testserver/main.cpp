@@ -1,0 +1,146 @@
+// olvek-testserver: a login and game server on loopback for the integration tests and the demo.
+#include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+#include "tools/testserver/accounts.h"
+#include "tools/testserver/game_side.h"
+#include "tools/testserver/login_side.h"
+#include "tools/testserver/server_connection.h"
+
+namespace {
+constexpr std::uint16_t DEFAULT_PORT = 7171;
+
+struct TServerOptions {
+    std::uint16_t LoginPort = DEFAULT_PORT;
+    int GamePort = -1;    // -1: the port after the login port, or one the system picks when that is 0
+    std::string AccountFile = OLVEK_TESTSERVER_ACCOUNTS;
+    std::string KeyFile = OLVEK_TESTSERVER_KEY;
+    TLoginOptions Login;
+    TGameOptions Game;
+};
+
+const char* USAGE =
+    "usage: olvek-testserver [--port N] [--game-port N] [--accounts FILE] [--key FILE]\n"
+    "  [--reply characters|failure|refused|statistics|token|client-update|unknown-information|motd|survey|"
+    "unknown-type]\n"
+    "  [--motd-number N] [--session-key TEXT] [--send-file NUMBER:PATH] [--send-patch NUMBER:PATH]"
+    " [--block-size N]\n"
+    "  [--silent-game] [--broken-map]\n";
+
+int ParseNumber(const std::string& Text, int Low, int High) {
+    std::size_t End = 0;
+    const int Value = std::stoi(Text, &End);
+    if (End != Text.size() || Value < Low || Value > High) throw std::invalid_argument(Text);
+    return Value;
+}
+
+TFileTransfer ParseTransfer(const std::string& Text, bool WholeFile) {
+    const std::size_t Colon = Text.find(':');
+    if (Colon == std::string::npos) throw std::invalid_argument(Text);
+    TFileTransfer Transfer;
+    Transfer.Active = true;
+    Transfer.WholeFile = WholeFile;
+    Transfer.FileNumber = ParseNumber(Text.substr(0, Colon), 0, 255);
+    Transfer.Path = Text.substr(Colon + 1);
+    return Transfer;
+}
+
+TServerOptions ParseOptions(int Count, char** Arguments) {
+    TServerOptions Options;
+    for (int Index = 1; Index < Count; ++Index) {
+        const std::string Name = Arguments[Index];
+        if (Name == "--silent-game" || Name == "--broken-map") {
+            (Name == "--silent-game" ? Options.Game.Silent : Options.Game.BrokenMap) = true;
+            continue;
+        }
+        if (Index + 1 >= Count) throw std::invalid_argument(Name);
+        const std::string Value = Arguments[++Index];
+        if (Name == "--port") {
+            Options.LoginPort = static_cast<std::uint16_t>(ParseNumber(Value, 0, 65535));
+        } else if (Name == "--game-port") {
+            Options.GamePort = ParseNumber(Value, 0, 65535);
+        } else if (Name == "--accounts") {
+            Options.AccountFile = Value;
+        } else if (Name == "--key") {
+            Options.KeyFile = Value;
+        } else if (Name == "--reply") {
+            if (!ParseLoginReply(Value, Options.Login.Reply)) throw std::invalid_argument(Value);
+        } else if (Name == "--motd-number") {
+            Options.Login.MessageOfTheDayNumber = ParseNumber(Value, 0, 1000000);
+        } else if (Name == "--session-key") {
+            Options.Login.SessionKey = Value;
+        } else if (Name == "--send-file" || Name == "--send-patch") {
+            Options.Login.Transfer = ParseTransfer(Value, Name == "--send-file");
+        } else if (Name == "--block-size") {
+            Options.Login.BlockSize = ParseNumber(Value, 1, 65535);
+        } else {
+            throw std::invalid_argument(Name);
+        }
+    }
+    return Options;
+}
+
+int GamePortFor(const TServerOptions& Options) {
+    if (Options.GamePort >= 0) return Options.GamePort;
+    return Options.LoginPort == 0 ? 0 : Options.LoginPort + 1;
+}
+
+// One connection at a time: a test drives one client.
+void Serve(TListener& Listener, bool LoginSide, const TServerOptions& Options, const std::vector<TAccount>& Accounts,
+           const TPrivateKey& Key, std::uint16_t GamePort) {
+    const int Descriptor = Listener.accept();
+    if (Descriptor < 0) return;
+    TServerConnection Connection(Descriptor);
+    if (!LoginSide) {
+        // The game server speaks first: its challenge goes out before the client sends anything.
+        try {
+            ServeGame(Connection, Key, Options.Game);
+        } catch (const std::exception& Failure) {
+            std::fprintf(stderr, "connection ended: %s\n", Failure.what());
+        }
+        return;
+    }
+    TBytes Request;
+    if (!Connection.readPlainFrame(Request)) {
+        std::fprintf(stderr, "a connection sent no complete first frame\n");
+        return;
+    }
+    try {
+        ServeLogin(Connection, Request, Options.Login, Accounts, Key, GamePort);
+    } catch (const std::exception& Failure) {
+        std::fprintf(stderr, "connection ended: %s\n", Failure.what());
+    }
+}
+}  // namespace
+
+int main(int Count, char** Arguments) {
+    TServerOptions Options;
+    try {
+        Options = ParseOptions(Count, Arguments);
+    } catch (const std::exception& Failure) {
+        std::fprintf(stderr, "not understood: %s\n%s", Failure.what(), USAGE);
+        return 2;
+    }
+    try {
+        const std::vector<TAccount> Accounts = ReadAccounts(Options.AccountFile);
+        const TPrivateKey Key(Options.KeyFile);
+        TListener Login(Options.LoginPort);
+        TListener Game(static_cast<std::uint16_t>(GamePortFor(Options)));
+        // The launcher of the tests reads the ports from these two lines.
+        std::printf("login port %u\ngame port %u\n", Login.port(), Game.port());
+        std::fflush(stdout);
+        for (;;) {
+            pollfd Entries[2] = {{Login.descriptor(), POLLIN, 0}, {Game.descriptor(), POLLIN, 0}};
+            if (::poll(Entries, 2, -1) < 0) continue;
+            if (Entries[0].revents & POLLIN) Serve(Login, true, Options, Accounts, Key, Game.port());
+            if (Entries[1].revents & POLLIN) Serve(Game, false, Options, Accounts, Key, Game.port());
+        }
+    } catch (const std::exception& Failure) {
+        std::fprintf(stderr, "olvek-testserver: %s\n", Failure.what());
+        return 1;
+    }
+}
