@@ -14,4 +14,5 @@ void ResetGameScreen() try {
     PlayerID = KeptPlayerID;
     StopPlayerWalk();
     SetAmbientLight(-1, 0);
-} PASS_ON()
+}
+PASS_ON()

@@ -70,4 +70,5 @@ void SendStoredErrorReports() try {
         const TStoredErrorReport Prepared = PrepareErrorReport(Report);
         SendErrorReport(Prepared.Title, Prepared.Date, Prepared.Lines.front(), Prepared.Comment);
     }
-} PASS_ON()
+}
+PASS_ON()

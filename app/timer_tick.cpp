@@ -30,7 +30,7 @@ void EndLostConnection() {
     const std::size_t Size = std::char_traits<char>::length(CONNECTION_LOST_TEXT) + 1;
     auto Text = std::make_unique<char[]>(Size);
     CopyBounded(Text.get(), CONNECTION_LOST_TEXT, static_cast<int>(Size));
-    PostControlMessageFront(MESSAGE_BOX, "Connection lost", Text.release());    // the message owns the text
+    PostControlMessageFront(MESSAGE_BOX, "Connection lost", Text.release());  // the message owns the text
 }
 
 void WatchGameConnection() {
@@ -54,6 +54,9 @@ int GetTimerTicks() { return TimerTicks; }
 void HandleTimerTick() try {
     ++TimerTicks;
     CheckConnectTimeout();
-    if (InGamePhase(GetConnectionState())) WatchGameConnection();
-    else LostSince = -1;
-} PASS_ON()
+    if (InGamePhase(GetConnectionState()))
+        WatchGameConnection();
+    else
+        LostSince = -1;
+}
+PASS_ON()

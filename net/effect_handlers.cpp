@@ -43,7 +43,8 @@ void ReceiveAmbiente() try {
     const int Brightness = GetByte();
     const int Colour = GetByte();
     SetAmbientLight(Brightness, Colour);
-} PASS_ON()
+}
+PASS_ON()
 
 // 131: position, u8 effect type
 void ReceiveGraphicalEffect() {
@@ -53,7 +54,8 @@ void ReceiveGraphicalEffect() {
         ReadWindowPosition(rx, ry, rz);
         const int Type = GetByte();
         AddGraphicalEffect(rx, ry, rz, Type);
-    } PASS_ON(rx, ry)
+    }
+    PASS_ON(rx, ry)
 }
 
 // 133: start position, target position, u8 missile type
@@ -65,7 +67,8 @@ void ReceiveMissileEffect() {
         ReadWindowPosition(tx, ty, tz);
         const int Type = GetByte();
         AddMissile(sx, sy, sz, tx, ty, tz, Type);
-    } PASS_ON(sx, sy)
+    }
+    PASS_ON(sx, sy)
 }
 
 // 140: u32 CreatureID, u8 health percent
@@ -75,7 +78,8 @@ void ReceiveCreatureHealth() {
         CreatureID = GetDWord();
         const int Health = GetByte();
         ApplyToCreature(CreatureID, [&](TCreature& Creature) { Creature.HealthPercent = Health; });
-    } PASS_ON(CreatureID)
+    }
+    PASS_ON(CreatureID)
 }
 
 // 141: u32 CreatureID, u8 brightness, u8 colour
@@ -89,7 +93,8 @@ void ReceiveCreatureLight() {
             Creature.LightIntensity = Brightness;
             Creature.LightColor = Colour;
         });
-    } PASS_ON(CreatureID)
+    }
+    PASS_ON(CreatureID)
 }
 
 // 142: u32 CreatureID, u16 outfit; outfit != 0: 4 colours and the add-ons, else u16 object type; u16 mount
@@ -114,7 +119,8 @@ void ReceiveCreatureOutfit() {
             Creature.MountType = Mount;
             Creature.updateAnimations();
         });
-    } PASS_ON(CreatureID)
+    }
+    PASS_ON(CreatureID)
 }
 
 // 143: u32 CreatureID, u16 base speed, u16 speed
@@ -131,7 +137,8 @@ void ReceiveCreatureSpeed() {
             }
             Creature.Speed = Speed;
         });
-    } PASS_ON(CreatureID)
+    }
+    PASS_ON(CreatureID)
 }
 
 // 144: u32 CreatureID, u8 skull
@@ -141,7 +148,8 @@ void ReceiveCreatureSkull() {
         CreatureID = GetDWord();
         const int Skull = GetByte();
         ApplyToCreature(CreatureID, [&](TCreature& Creature) { Creature.PKFlag = Skull; });
-    } PASS_ON(CreatureID)
+    }
+    PASS_ON(CreatureID)
 }
 
 // 145: u32 CreatureID, u8 party flag
@@ -151,7 +159,8 @@ void ReceiveCreatureParty() {
         CreatureID = GetDWord();
         const int Party = GetByte();
         ApplyToCreature(CreatureID, [&](TCreature& Creature) { Creature.PARTYFlag = Party; });
-    } PASS_ON(CreatureID)
+    }
+    PASS_ON(CreatureID)
 }
 
 // 146: u32 CreatureID, u8 unpassable
@@ -161,7 +170,8 @@ void ReceiveCreatureUnpass() {
         CreatureID = GetDWord();
         const bool Unpassable = GetByte() != 0;
         ApplyToCreature(CreatureID, [&](TCreature& Creature) { Creature.Unpassable = Unpassable ? 1 : 0; });
-    } PASS_ON(CreatureID)
+    }
+    PASS_ON(CreatureID)
 }
 
 // 147: u32 CreatureID, u8 mark kind, u8 mark value
@@ -179,7 +189,8 @@ void ReceiveCreatureMarks() {
             Creature.HasMark = Value != NO_MARK_INDEX;
             Creature.MarkColor = TColor::fromIndex(Value);
         });
-    } PASS_ON(CreatureID)
+    }
+    PASS_ON(CreatureID)
 }
 
 // 148: u32 CreatureID, u16 PvP helpers
@@ -189,7 +200,8 @@ void ReceiveCreaturePvPHelpers() {
         CreatureID = GetDWord();
         const int Helpers = GetWord();
         ApplyToCreature(CreatureID, [&](TCreature& Creature) { Creature.PvPHelpers = Helpers; });
-    } PASS_ON(CreatureID)
+    }
+    PASS_ON(CreatureID)
 }
 
 // 149: u32 CreatureID, u8 creature type
@@ -199,7 +211,8 @@ void ReceiveCreatureType() {
         CreatureID = GetDWord();
         const int Type = GetByte();
         ApplyToCreature(CreatureID, [&](TCreature& Creature) { Creature.CreatureType = Type; });
-    } PASS_ON(CreatureID)
+    }
+    PASS_ON(CreatureID)
 }
 
 // 150: u32 text id, u16 object type with its object data, u16 maximum length, string text, author, date
@@ -214,8 +227,9 @@ void ReceiveEditText() try {
     Request->Text = TakeNewString();
     Request->Author = TakeNewString();
     Request->Date = TakeNewString();
-    PostControlMessage(EDIT_TEXT, Request.release(), 0);    // the message owns it now
-} PASS_ON()
+    PostControlMessage(EDIT_TEXT, Request.release(), 0);  // the message owns it now
+}
+PASS_ON()
 
 // 151: u8 list type, u32 list id, string text
 void ReceiveEditList() try {
@@ -223,8 +237,9 @@ void ReceiveEditList() try {
     Request->ListType = GetByte();
     Request->ListID = GetDWord();
     Request->Text = TakeNewString();
-    PostControlMessage(EDIT_LIST, Request.release(), 0);    // the message owns it now
-} PASS_ON()
+    PostControlMessage(EDIT_LIST, Request.release(), 0);  // the message owns it now
+}
+PASS_ON()
 
 // 167: u8 attack mode, u8 chase mode, u8 secure mode, u8 expert PvP mode
 void ReceiveSetTactics() try {
@@ -236,10 +251,12 @@ void ReceiveSetTactics() try {
     Preferences.ChaseMode = ChaseMode;
     Preferences.SecureMode = SecureMode != 0;
     ExpertPvPMode = PvPMode;
-} PASS_ON()
+}
+PASS_ON()
 
 // 168: u8 store link target
 void ReceiveSetStoreDeepLink() try {
     const int Target = GetByte();
     static_cast<void>(Target);
-} PASS_ON()
+}
+PASS_ON()

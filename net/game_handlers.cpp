@@ -131,11 +131,10 @@ void DispatchGameMessage(int Type) try {
         return;
     }
     THROW_ERROR("unknown packet type during game", "", Type);
-} PASS_ON(Type)
-
-bool ConnectionEndedByHandler() {
-    return GetConnectionState() == OFFLINE || GetPlayerSocket() != SocketOfMessage;
 }
+PASS_ON(Type)
+
+bool ConnectionEndedByHandler() { return GetConnectionState() == OFFLINE || GetPlayerSocket() != SocketOfMessage; }
 
 void ReadGameMessages() try {
     for (;;) {
@@ -148,4 +147,5 @@ void ReadGameMessages() try {
             return;
         }
     }
-} PASS_ON()
+}
+PASS_ON()

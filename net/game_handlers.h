@@ -6,7 +6,7 @@ using TGameStep = void (*)();
 
 struct TGameMessageEntry {
     int Type;
-    TGameStep Handler;          // null: the message has no fields and nothing to do
+    TGameStep Handler;  // null: the message has no fields and nothing to do
     TGameStep Before = nullptr;
     TGameStep After = nullptr;
 };

@@ -37,22 +37,25 @@ std::string ActiveCharacterName() {
 void ReceivePendingStateEntered() {}
 
 // 15: no fields
-void ReceiveWorldEntered() try { SetActionState(ACTIONSTATE_NONE); } PASS_ON()
+void ReceiveWorldEntered() try { SetActionState(ACTIONSTATE_NONE); }
+PASS_ON()
 
 // 20: string Text
 void ReceiveLoginError() try {
     char* Text = GetNewString();
-    PostControlMessage(MESSAGE_BOX, "Sorry", Text);    // the message owns the text
+    PostControlMessage(MESSAGE_BOX, "Sorry", Text);  // the message owns the text
     PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_SECONDS, 0);
     Disconnect(false);
     SetConnectionState(OFFLINE);
-} PASS_ON()
+}
+PASS_ON()
 
 // 21: string Text
 void ReceiveLoginAdvice() try {
     char* Text = GetNewString();
-    PostControlMessage(MESSAGE_BOX, "For Your Information", Text);    // the message owns the text
-} PASS_ON()
+    PostControlMessage(MESSAGE_BOX, "For Your Information", Text);  // the message owns the text
+}
+PASS_ON()
 
 // 22: string Text, u8 Seconds
 void ReceiveLoginWait() try {
@@ -61,8 +64,9 @@ void ReceiveLoginWait() try {
     Record->Kind = 1;
     Record->Seconds = GetByte();
     Record->Text = Text.get();
-    PostControlMessage(WAITING_LIST, Record.release(), 0);    // the message owns it now
-} PASS_ON()
+    PostControlMessage(WAITING_LIST, Record.release(), 0);  // the message owns it now
+}
+PASS_ON()
 
 // 23: u32 PlayerID, u16 StepTimeGranularity, double A, B, C, u8 CanReportBugs, u8 PvPFramesAllowed,
 // u8 ExpertPvPAllowed, string StoreImageUrl, u16 CoinStep
@@ -91,16 +95,19 @@ void ReceiveLoginSuccess() try {
     CanReportBugs = ReportBugs;
     PvPFramesAllowed = PvPFrames;
     ExpertPvPAllowed = ExpertPvP;
-} PASS_ON()
+}
+PASS_ON()
 
 // 29: no fields
-void ReceivePing() try { SendPingBack(); } PASS_ON()
+void ReceivePing() try { SendPingBack(); }
+PASS_ON()
 
 // 31: u32 Timestamp, u8 RandomNumber
 void ReceiveLoginChallenge(std::uint32_t& Timestamp, std::uint8_t& RandomNumber) try {
     Timestamp = GetDWord();
     RandomNumber = GetByte();
-} PASS_ON()
+}
+PASS_ON()
 
 // 40: u8 DeathReason; for reason 0 a further u8 penalty factor
 void ReceiveDead() {
@@ -109,8 +116,10 @@ void ReceiveDead() {
         DeathReason = GetByte();
         if (DeathReason == DEATH_REASON_FAIR_FIGHT) {
             const int Factor = GetByte();
-            if (Factor < NO_PENALTY_REDUCTION) PostControlMessage(DEATH, DEATH_REDUCED, Factor);
-            else PostControlMessage(DEATH, DEATH_PLAIN, 0);
+            if (Factor < NO_PENALTY_REDUCTION)
+                PostControlMessage(DEATH, DEATH_REDUCED, Factor);
+            else
+                PostControlMessage(DEATH, DEATH_PLAIN, 0);
         } else if (DeathReason == DEATH_REASON_BLESSED) {
             PostControlMessage(DEATH, DEATH_BLESSED, 0);
         } else if (DeathReason == DEATH_REASON_FREE) {
@@ -119,5 +128,6 @@ void ReceiveDead() {
             THROW_ERROR("ReceiveDead: Invalid death reason", "", DeathReason);
         }
         SetConnectionState(DEAD_PENDING);
-    } PASS_ON(DeathReason)
+    }
+    PASS_ON(DeathReason)
 }

@@ -10,7 +10,8 @@ void SendSetTactics(int AttackMode, int ChaseMode, int SecureMode, int PvPMode) 
     PutByte(SecureMode);
     PutByte(PvPMode);
     SendPacket(true);
-} PASS_ON(AttackMode, ChaseMode)
+}
+PASS_ON(AttackMode, ChaseMode)
 
 void SendErrorReport(const std::string& Title, const std::string& Date, const std::string& Text,
                      const std::string& Comment) try {
@@ -20,4 +21,5 @@ void SendErrorReport(const std::string& Title, const std::string& Date, const st
     PutString(Text.c_str());
     PutString(Comment.c_str());
     SendPacket(true);
-} PASS_ON()
+}
+PASS_ON()

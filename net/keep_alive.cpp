@@ -74,7 +74,8 @@ void MarkConnectionAlive(int Type) try {
     SeriesPings = 0;
     NextPing = std::min(Now + QUIET_SECONDS, NextPingLimit);
     Timeout = NextPing + KEEP_ALIVE_TIMEOUT_SECONDS;
-} PASS_ON(Type)
+}
+PASS_ON(Type)
 
 bool CheckConnectionAlive() try {
     const std::uint64_t Now = GetMonotonicSeconds();
@@ -86,20 +87,26 @@ bool CheckConnectionAlive() try {
         SendPing();
     }
     return Now < Timeout;
-} PASS_ON()
+}
+PASS_ON()
 
 int GetLatency() try {
     if (Latency < 0 || Latency > INT_MAX) THROW_ERROR("Latency too big", "", Latency);
     return static_cast<int>(Latency);
-} PASS_ON()
+}
+PASS_ON()
 
-void SendEnterWorld() try { SendEmptyMessage(CENTERWORLD); } PASS_ON()
+void SendEnterWorld() try { SendEmptyMessage(CENTERWORLD); }
+PASS_ON()
 
-void SendLogout() try { SendEmptyMessage(CLOGOUT); } PASS_ON()
+void SendLogout() try { SendEmptyMessage(CLOGOUT); }
+PASS_ON()
 
-void SendPing() try { SendEmptyMessage(CPING); } PASS_ON()
+void SendPing() try { SendEmptyMessage(CPING); }
+PASS_ON()
 
-void SendPingBack() try { SendEmptyMessage(CPINGBACK); } PASS_ON()
+void SendPingBack() try { SendEmptyMessage(CPINGBACK); }
+PASS_ON()
 
 void SendPerformanceStatistics(int FrameRateLimit) try {
     const TPerformanceStatistics& Statistics = PerformanceStatistics;
@@ -110,4 +117,5 @@ void SendPerformanceStatistics(int FrameRateLimit) try {
     }
     PutWord(FrameRateLimit);
     SendPacket(true);
-} PASS_ON(FrameRateLimit)
+}
+PASS_ON(FrameRateLimit)

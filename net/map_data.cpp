@@ -128,7 +128,8 @@ void ReadObjectData(TObject& Object) try {
         const int Phase = GetByte();
         if (Object.Animation) Object.Animation->setPhase(Phase);
     }
-} PASS_ON(Object.Type)
+}
+PASS_ON(Object.Type)
 
 std::uint32_t ReadCreatureDescription(int Type, int rx, int ry, int rz) try {
     TCreature* Creature = nullptr;
@@ -166,7 +167,8 @@ std::uint32_t ReadCreatureDescription(int Type, int rx, int ry, int rz) try {
         if (Creature->CreatureID == GetPlayerID()) PlayerSpeed = Creature->Speed;
     }
     return CreatureID;
-} PASS_ON(Type, rx)
+}
+PASS_ON(Type, rx)
 
 void ReadField(int rx, int ry, int rz) try {
     if (FieldSkipCounter > 0) {
@@ -203,12 +205,14 @@ void ReadField(int rx, int ry, int rz) try {
                 ReadObjectData(Object);
                 AppendMapObject(rx, ry, rz, Object);
                 ++Entries;
-            } PASS_ON(Type, OldType)
+            }
+            PASS_ON(Type, OldType)
         }
     }
     FieldSkipCounter = Type - FIELD_END_MARK;
     RecordIntoAutomap(rx, ry, rz);
-} PASS_ON(rx, ry)
+}
+PASS_ON(rx, ry)
 
 void ReadMapArea(int xmin, int ymin, int xmax, int ymax) try {
     FieldSkipCounter = 0;
@@ -224,13 +228,15 @@ void ReadMapArea(int xmin, int ymin, int xmax, int ymax) try {
             for (int ry = ymin; ry <= ymax; ++ry) ReadField(rx, ry, rz);
         }
     }
-} PASS_ON(xmin, ymin)
+}
+PASS_ON(xmin, ymin)
 
 void ReadFloor(int rz) try {
     for (int rx = 0; rx < MAPSIZE_X; ++rx) {
         for (int ry = 0; ry < MAPSIZE_Y; ++ry) ReadField(rx, ry, rz);
     }
-} PASS_ON(rz)
+}
+PASS_ON(rz)
 
 // 100: u16 x, u16 y, u8 z, then the whole window
 void ReceiveFullMap() {
@@ -247,17 +253,22 @@ void ReceiveFullMap() {
         ReadMapArea(0, 0, MAPSIZE_X - 1, MAPSIZE_Y - 1);
         TalkDisplayChanged = true;
         StopPlayerWalk();
-    } PASS_ON(PlayerX, PlayerY)
+    }
+    PASS_ON(PlayerX, PlayerY)
 }
 
 // 101 to 104: the border row or column that comes into view
-void ReceiveTopRow() try { ScrollAndReadBorder(0, 1, 0, 0, MAPSIZE_X - 1, 0); } PASS_ON()
+void ReceiveTopRow() try { ScrollAndReadBorder(0, 1, 0, 0, MAPSIZE_X - 1, 0); }
+PASS_ON()
 
-void ReceiveRightRow() try { ScrollAndReadBorder(-1, 0, MAPSIZE_X - 1, 0, MAPSIZE_X - 1, MAPSIZE_Y - 1); } PASS_ON()
+void ReceiveRightRow() try { ScrollAndReadBorder(-1, 0, MAPSIZE_X - 1, 0, MAPSIZE_X - 1, MAPSIZE_Y - 1); }
+PASS_ON()
 
-void ReceiveBottomRow() try { ScrollAndReadBorder(0, -1, 0, MAPSIZE_Y - 1, MAPSIZE_X - 1, MAPSIZE_Y - 1); } PASS_ON()
+void ReceiveBottomRow() try { ScrollAndReadBorder(0, -1, 0, MAPSIZE_Y - 1, MAPSIZE_X - 1, MAPSIZE_Y - 1); }
+PASS_ON()
 
-void ReceiveLeftRow() try { ScrollAndReadBorder(1, 0, 0, 0, 0, MAPSIZE_Y - 1); } PASS_ON()
+void ReceiveLeftRow() try { ScrollAndReadBorder(1, 0, 0, 0, 0, MAPSIZE_Y - 1); }
+PASS_ON()
 
 // 105: u16 x, u16 y, u8 z, one field
 void ReceiveFieldData() {
@@ -271,7 +282,8 @@ void ReceiveFieldData() {
         FieldSkipCounter = 0;
         ReadField(rx, ry, rz);
         RecordIntoAutomap(rx, ry, rz);
-    } PASS_ON(rx, ry)
+    }
+    PASS_ON(rx, ry)
 }
 
 // 190: the floors that come into view above
@@ -292,7 +304,8 @@ void ReceiveTopFloor() try {
         for (int rz = 2; rz <= 7; ++rz) ReadFloor(rz);
     }
     FinishFloorChange();
-} PASS_ON()
+}
+PASS_ON()
 
 // 191: the floors that come into view below
 void ReceiveBottomFloor() try {
@@ -311,4 +324,5 @@ void ReceiveBottomFloor() try {
         for (int rz = 2; rz >= 0; --rz) ReadFloor(rz);
     }
     FinishFloorChange();
-} PASS_ON()
+}
+PASS_ON()

@@ -24,7 +24,8 @@ bool IsCreatureDescription(int Type) { return Type == UNKNOWNCREATURE || Type ==
 // The entry of a create or change message: a creature's pseudo-object or an object with its data.
 TObject ReadEntry(int rx, int ry, int rz) {
     const int Type = GetWord();
-    if (IsCreatureDescription(Type)) return TObject(CREATURE, static_cast<int>(ReadCreatureDescription(Type, rx, ry, rz)));
+    if (IsCreatureDescription(Type))
+        return TObject(CREATURE, static_cast<int>(ReadCreatureDescription(Type, rx, ry, rz)));
     TObject Object(Type);
     ReadObjectData(Object);
     return Object;
@@ -81,10 +82,14 @@ TObject ExpectedObject(int rx, int ry, int rz, int StackPos) {
 }
 
 void TurnTowards(TCreature& Creature, int dx, int dy) {
-    if (dx > 0) Creature.LookDirection = 1;
-    else if (dx < 0) Creature.LookDirection = 3;
-    else if (dy < 0) Creature.LookDirection = 0;
-    else if (dy > 0) Creature.LookDirection = 2;
+    if (dx > 0)
+        Creature.LookDirection = 1;
+    else if (dx < 0)
+        Creature.LookDirection = 3;
+    else if (dy < 0)
+        Creature.LookDirection = 0;
+    else if (dy > 0)
+        Creature.LookDirection = 2;
 }
 
 bool IsStep(int dx, int dy, int dz) { return dz == 0 && std::abs(dx) <= 1 && std::abs(dy) <= 1; }
@@ -117,9 +122,9 @@ std::string MoveDump(int x, int y, int z, int StackPos, int tx, int ty, int tz, 
     AbsoluteToWindow(trx, try_, trz);
     std::ostringstream Text;
     Text << " StartX: " << srx << " StartY: " << sry << " StartZ: " << srz << "\n RNum: " << StackPos
-         << "\n DestX: " << trx << " DestY: " << try_ << " DestZ: " << trz << "\n dx: " << tx - x
-         << " dy: " << ty - y << " dz: " << tz - z << "\n abs_sx: " << x << " abs_sy: " << y << " abs_sz: " << z
-         << "\n abs_zx: " << tx << " abs_zy: " << ty << " abs_zz: " << tz << "\n";
+         << "\n DestX: " << trx << " DestY: " << try_ << " DestZ: " << trz << "\n dx: " << tx - x << " dy: " << ty - y
+         << " dz: " << tz - z << "\n abs_sx: " << x << " abs_sy: " << y << " abs_sz: " << z << "\n abs_zx: " << tx
+         << " abs_zy: " << ty << " abs_zz: " << tz << "\n";
     try {
         ListField(Text, srx, sry, srz, " Start Cylinder (1): ", " Start Cylinder (2): ");
         Text << "\n";
@@ -157,11 +162,14 @@ void ReceiveCreateOnMap() {
         AbsoluteToWindow(rx, ry, rz);
         const int StackPos = GetByte();
         const TObject Entry = ReadEntry(rx, ry, rz);
-        if (StackPos == STACKPOS_BY_KIND) InsertMapObject(rx, ry, rz, Entry);
-        else InsertMapObjectAt(rx, ry, rz, StackPos, Entry);
+        if (StackPos == STACKPOS_BY_KIND)
+            InsertMapObject(rx, ry, rz, Entry);
+        else
+            InsertMapObjectAt(rx, ry, rz, StackPos, Entry);
         if (Entry.Type == CREATURE && static_cast<std::uint32_t>(Entry.Data) == GetPlayerID()) StopPlayerWalk();
         RecordIntoAutomap(rx, ry, rz);
-    } PASS_ON(rx, ry)
+    }
+    PASS_ON(rx, ry)
 }
 
 // 107: position, u8 StackPos, an entry; or u16 0xFFFF, u32 CreatureID, a creature description
@@ -192,7 +200,8 @@ void ReceiveChangeOnMap() {
         const TObject Entry = ReadEntry(rx, ry, rz);
         ChangeMapObject(rx, ry, rz, StackPos, Entry);
         RecordIntoAutomap(rx, ry, rz);
-    } PASS_ON(rx, ry)
+    }
+    PASS_ON(rx, ry)
 }
 
 // 108: position, u8 StackPos; or u16 0xFFFF, u32 CreatureID
@@ -212,7 +221,8 @@ void ReceiveDeleteOnMap() {
         if (Old.Type == CREATURE) TakeOutOfView(static_cast<std::uint32_t>(Old.Data));
         DeleteMapObject(rx, ry, rz, StackPos);
         RecordIntoAutomap(rx, ry, rz);
-    } PASS_ON(rx, ry)
+    }
+    PASS_ON(rx, ry)
 }
 
 // 109: position, u8 StackPos, position; or u16 0xFFFF, u32 CreatureID, position
@@ -232,7 +242,8 @@ void ReceiveMoveCreature() try {
     int tx = 0, ty = 0, tz = 0;
     ReadPosition(tx, ty, tz);
     MoveCreatureTo(CreatureID, tx, ty, tz);
-} PASS_ON()
+}
+PASS_ON()
 
 void MoveObjectOnMap(int x, int y, int z, int StackPos, int tx, int ty, int tz) try {
     const int dx = tx - x, dy = ty - y, dz = tz - z;
@@ -247,15 +258,19 @@ void MoveObjectOnMap(int x, int y, int z, int StackPos, int tx, int ty, int tz) 
         Text << "MoveCreature has been received for a coordinate where there is no creature anymore [bug0000017]";
         if (Object.Type != EMPTY_ITEM) {
             const char* Kind = CreatureKindText(Object.Type);
-            if (Kind) Text << Kind;
-            else Text << " (" << Object.Type << ", ";
+            if (Kind)
+                Text << Kind;
+            else
+                Text << " (" << Object.Type << ", ";
             Text << Object.Data << ")";
         }
         Failure = Text.str();
     } else if (TCreature* Creature = GetCreature(static_cast<std::uint32_t>(Object.Data))) {
         CreatureID = Creature->CreatureID;
-        if (IsStep(dx, dy, dz)) Failure = StartStep(*Creature, dx, dy, trx, try_, trz);
-        else Jump(*Creature, dx, dy);
+        if (IsStep(dx, dy, dz))
+            Failure = StartStep(*Creature, dx, dy, trx, try_, trz);
+        else
+            Jump(*Creature, dx, dy);
         Creature->PosX += dx;
         Creature->PosY += dy;
         Creature->PosZ += dz;
@@ -265,7 +280,8 @@ void MoveObjectOnMap(int x, int y, int z, int StackPos, int tx, int ty, int tz) 
     RecordIntoAutomap(srx, sry, srz);
     InsertMapObject(trx, try_, trz, Object);
     RecordIntoAutomap(trx, try_, trz);
-} PASS_ON(x, y)
+}
+PASS_ON(x, y)
 
 void MoveCreatureTo(std::uint32_t CreatureID, int tx, int ty, int tz) try {
     TCreature* Creature = GetCreature(CreatureID);
@@ -284,4 +300,5 @@ void MoveCreatureTo(std::uint32_t CreatureID, int tx, int ty, int tz) try {
     Creature->PosZ = tz;
     InsertMapObject(trx, try_, trz, TObject(CREATURE, static_cast<int>(CreatureID)));
     RecordIntoAutomap(trx, try_, trz);
-} PASS_ON(CreatureID)
+}
+PASS_ON(CreatureID)

@@ -52,7 +52,7 @@ TEST_F(CreatureState, CreatureMessagesStoreTheirValues) {
     EXPECT_EQ(monster().OutfitType, 0);
     EXPECT_EQ(monster().OutfitData[0], DEMO_CHEST);
     EXPECT_EQ(monster().Speed, 150);
-    EXPECT_EQ(PlayerSpeed, 220);    // another creature's speed leaves the player's alone
+    EXPECT_EQ(PlayerSpeed, 220);  // another creature's speed leaves the player's alone
     EXPECT_EQ(monster().PKFlag, 3);
     EXPECT_EQ(monster().PARTYFlag, 4);
     EXPECT_EQ(monster().Unpassable, 1);
@@ -61,7 +61,8 @@ TEST_F(CreatureState, CreatureMessagesStoreTheirValues) {
     EXPECT_TRUE(monster().HasMark);
     EXPECT_EQ(monster().MarkColor.B, 255);
 
-    receive(TWire().byte(147).quad(TEST_MONSTER_ID).byte(0).byte(255).byte(147).quad(TEST_MONSTER_ID).byte(1).byte(255));
+    receive(
+        TWire().byte(147).quad(TEST_MONSTER_ID).byte(0).byte(255).byte(147).quad(TEST_MONSTER_ID).byte(1).byte(255));
     EXPECT_FALSE(monster().HasMark);
     EXPECT_EQ(monster().TimedMarkColor, 255);
 
@@ -71,8 +72,16 @@ TEST_F(CreatureState, CreatureMessagesStoreTheirValues) {
 }
 
 TEST_F(CreatureState, LightEffectsAndMissiles) {
-    receive(TWire().byte(130).byte(40).byte(215).byte(131).position(PLAYER_X, PLAYER_Y, PLAYER_Z).byte(DEMO_EFFECT_FIRE)
-                .byte(133).position(PLAYER_X, PLAYER_Y, PLAYER_Z).position(PLAYER_X + 3, PLAYER_Y, PLAYER_Z)
+    receive(TWire()
+                .byte(130)
+                .byte(40)
+                .byte(215)
+                .byte(131)
+                .position(PLAYER_X, PLAYER_Y, PLAYER_Z)
+                .byte(DEMO_EFFECT_FIRE)
+                .byte(133)
+                .position(PLAYER_X, PLAYER_Y, PLAYER_Z)
+                .position(PLAYER_X + 3, PLAYER_Y, PLAYER_Z)
                 .byte(DEMO_MISSILE_ARROW));
     EXPECT_EQ(AmbienteBrightness, 40);
     EXPECT_EQ(AmbienteColor.R, 255);
@@ -83,14 +92,29 @@ TEST_F(CreatureState, LightEffectsAndMissiles) {
     }
     EXPECT_EQ(Graphical, 1);
     EXPECT_EQ(Missiles, 1);
-    EXPECT_FAILS_WITH(receive(TWire().byte(133).position(PLAYER_X, PLAYER_Y, PLAYER_Z)
-                                  .position(PLAYER_X + 1, PLAYER_Y, PLAYER_Z).byte(0)),
+    EXPECT_FAILS_WITH(receive(TWire()
+                                  .byte(133)
+                                  .position(PLAYER_X, PLAYER_Y, PLAYER_Z)
+                                  .position(PLAYER_X + 1, PLAYER_Y, PLAYER_Z)
+                                  .byte(0)),
                       "Type>0");
 }
 
 TEST_F(CreatureState, TextRequestsTakeTheObjectDataAndGoToTheDialog) {
-    receive(TWire().byte(150).quad(9).word(DEMO_GOLD_COIN).byte(255).byte(12).word(512).string("text").string("Ann")
-                .string("today").byte(151).byte(1).quad(4).string("a, b"));
+    receive(TWire()
+                .byte(150)
+                .quad(9)
+                .word(DEMO_GOLD_COIN)
+                .byte(255)
+                .byte(12)
+                .word(512)
+                .string("text")
+                .string("Ann")
+                .string("today")
+                .byte(151)
+                .byte(1)
+                .quad(4)
+                .string("a, b"));
     CMessageQueue& Queue = GetControlMessageQueue();
     ASSERT_EQ(Queue.size(), 2);
     CMessageQueue::TMessageData Text = Queue.take();

@@ -1,12 +1,12 @@
 // A client in the running game with the demo object types loaded, and server messages fed to it the way the
 // socket hands them over: enciphered frames in the receive buffer, read by the game phase's dispatcher.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/connection_state.h"
 #include "app/message_queue.h"
@@ -32,7 +32,10 @@ constexpr int FLOOR_FIELDS = MAPSIZE_X * MAPSIZE_Y;
 // A server message under construction.
 class TWire {
 public:
-    TWire& byte(int Value) { Bytes.push_back(static_cast<std::uint8_t>(Value)); return *this; }
+    TWire& byte(int Value) {
+        Bytes.push_back(static_cast<std::uint8_t>(Value));
+        return *this;
+    }
     TWire& word(int Value) { return byte(Value & 0xFF).byte((Value >> 8) & 0xFF); }
     TWire& quad(std::uint32_t Value) { return word(Value & 0xFFFF).word(Value >> 16); }
     TWire& string(const std::string& Text) {

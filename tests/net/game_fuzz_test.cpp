@@ -28,14 +28,36 @@ struct GameFuzz : GameFixture {
             TWire().byte(130).byte(100).byte(30),
             TWire().byte(131).position(X, Y, Z).byte(DEMO_EFFECT_SPARKLE),
             TWire().byte(133).position(X, Y, Z).position(X + 2, Y + 1, Z).byte(DEMO_MISSILE_FIREBALL),
-            TWire().byte(142).quad(TEST_MONSTER_ID).word(DEMO_OUTFIT_OGRE).byte(1).byte(2).byte(3).byte(4).byte(3).word(0),
+            TWire()
+                .byte(142)
+                .quad(TEST_MONSTER_ID)
+                .word(DEMO_OUTFIT_OGRE)
+                .byte(1)
+                .byte(2)
+                .byte(3)
+                .byte(4)
+                .byte(3)
+                .word(0),
             TWire().byte(143).quad(TEST_PLAYER_ID).word(200).word(300),
             TWire().byte(147).quad(TEST_MONSTER_ID).byte(1).byte(12),
             TWire().byte(150).quad(1).word(DEMO_LETTER).byte(255).word(100).string("hello").string("me").string("now"),
             TWire().byte(151).byte(0).quad(2).string("list"),
             TWire().byte(167).byte(1).byte(1).byte(1).byte(1),
-            TWire().byte(23).quad(TEST_PLAYER_ID).word(50).byte(0).quad(2147483647u).byte(0).quad(2147483647u)
-                .byte(0).quad(2147483647u).byte(1).byte(1).byte(1).string("").word(1),
+            TWire()
+                .byte(23)
+                .quad(TEST_PLAYER_ID)
+                .word(50)
+                .byte(0)
+                .quad(2147483647u)
+                .byte(0)
+                .quad(2147483647u)
+                .byte(0)
+                .quad(2147483647u)
+                .byte(1)
+                .byte(1)
+                .byte(1)
+                .string("")
+                .word(1),
             TWire().byte(40).byte(0).byte(50),
             TWire().byte(15),
             TWire().byte(29),
@@ -49,16 +71,19 @@ struct GameFuzz : GameFixture {
         for (int Change = 0; Change < Changes; ++Change) {
             switch (below(5)) {
                 case 0:
-                    if (!Bytes.empty()) Bytes[below(static_cast<int>(Bytes.size()))] = static_cast<std::uint8_t>(below(256));
+                    if (!Bytes.empty())
+                        Bytes[below(static_cast<int>(Bytes.size()))] = static_cast<std::uint8_t>(below(256));
                     break;
                 case 1:
                     if (!Bytes.empty()) Bytes.resize(below(static_cast<int>(Bytes.size())));
                     break;
                 case 2:
-                    Bytes.insert(Bytes.begin() + below(static_cast<int>(Bytes.size()) + 1), static_cast<std::uint8_t>(below(256)));
+                    Bytes.insert(Bytes.begin() + below(static_cast<int>(Bytes.size()) + 1),
+                                 static_cast<std::uint8_t>(below(256)));
                     break;
                 case 3:
-                    if (!Bytes.empty()) Bytes[below(static_cast<int>(Bytes.size()))] ^= static_cast<std::uint8_t>(1 << below(8));
+                    if (!Bytes.empty())
+                        Bytes[below(static_cast<int>(Bytes.size()))] ^= static_cast<std::uint8_t>(1 << below(8));
                     break;
                 default:
                     if (Bytes.size() > 1) Bytes[0] = static_cast<std::uint8_t>(below(256));

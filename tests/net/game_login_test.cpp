@@ -61,7 +61,11 @@ TEST_F(WorldEntry, AStepGranularityOfZeroIsRefused) {
 }
 
 TEST_F(WorldEntry, DeathPostsItsDialogKind) {
-    struct { std::vector<int> Fields; int Kind; int Factor; } Cases[] = {
+    struct {
+        std::vector<int> Fields;
+        int Kind;
+        int Factor;
+    } Cases[] = {
         {{0, 100}, DEATH_PLAIN, 0}, {{0, 0}, DEATH_REDUCED, 0}, {{0, 99}, DEATH_REDUCED, 99},
         {{1}, DEATH_BLESSED, 0},    {{2}, DEATH_FREE, 0},
     };
@@ -112,7 +116,7 @@ TEST_F(WorldEntry, PendingStateSendsStoredReportsOnceAndEntersTheWorld) {
     std::ofstream(ErrorFile) << "a report\n";
     TStoredErrorReport Report;
     Report.Title = "Crash";
-    Report.Lines.assign(200, std::string(100, 'x'));    // far more than one frame holds
+    Report.Lines.assign(200, std::string(100, 'x'));  // far more than one frame holds
     StoredErrorReports = {Report};
     SetConnectionState(GAME_RECEIVED);
     receive(TWire().byte(10));
@@ -139,7 +143,7 @@ TEST_F(WorldEntry, WorldEnteredClearsTheOldGameOnceAndRunsTheGame) {
     SetConnectionState(CONNECTED_GAME);
     receive(TWire().byte(31).quad(1234).byte(7), true);
     EXPECT_EQ(GetConnectionState(), GAME_RECEIVED);
-    SetSymmetricKey(KEY);    // the game login drew a new key; the test's frames keep theirs
+    SetSymmetricKey(KEY);  // the game login drew a new key; the test's frames keep theirs
     SetConnectionState(CONNECTED_PENDING);
     receive(TWire().byte(15));
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
@@ -149,7 +153,7 @@ TEST_F(WorldEntry, WorldEnteredClearsTheOldGameOnceAndRunsTheGame) {
     EXPECT_EQ(GetPlayerID(), TEST_PLAYER_ID);
 
     receive(smallMap());
-    receive(TWire().byte(15));    // a second entry in the same login, after a death
+    receive(TWire().byte(15));  // a second entry in the same login, after a death
     EXPECT_EQ(GetMapPoint(MAP_CENTER_RX, MAP_CENTER_RY, 0).getObjectCount(), 2);
 }
 

@@ -142,14 +142,14 @@ TEST_F(TGameAgainstServer, WorldEntryGivesTheServersMapCreaturesAndLight) {
         EXPECT_TRUE(Record->OnMap);
         EXPECT_EQ(Record->PosZ, DEMO_GROUND_FLOOR);
     }
-    EXPECT_EQ(InView, 4);    // the player and the three monsters; the guide is in the house, out of view
+    EXPECT_EQ(InView, 4);  // the player and the three monsters; the guide is in the house, out of view
     EXPECT_STREQ(GetCreature(DEMO_FIRST_MONSTER_ID)->Name, "Mole");
 }
 
 TEST_F(TGameAgainstServer, AStepMovesThePlayerWhenTheServerAnswers) {
     TTestServer Server;
     EnterWorld(Server);
-    BeginPacket(102);    // one step east
+    BeginPacket(102);  // one step east
     SendPacket(true);
     // The move comes first, then the column that comes into view.
     ASSERT_TRUE(PollUntil([] {
@@ -175,9 +175,8 @@ TEST_F(TGameAgainstServer, PingsKeepTheConnectionAlivePastAMinute) {
     }
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
     EXPECT_FALSE(ConnectionLostShown);
-    EXPECT_FALSE(HasControlMessage([](const CMessageQueue::TMessageData& Message) {
-        return Message.Type == CONNECTION_LOST_NOTICE;
-    }));
+    EXPECT_FALSE(HasControlMessage(
+        [](const CMessageQueue::TMessageData& Message) { return Message.Type == CONNECTION_LOST_NOTICE; }));
 }
 
 TEST_F(TGameAgainstServer, ASilentServerIsGivenUpAfterTheWaitNotice) {
@@ -186,9 +185,8 @@ TEST_F(TGameAgainstServer, ASilentServerIsGivenUpAfterTheWaitNotice) {
     TDrivenClock Clock(NextWholeSecond());
     ResetConnectionCheck();
     auto NoticeShown = [] {
-        return HasControlMessage([](const CMessageQueue::TMessageData& Message) {
-            return Message.Type == CONNECTION_LOST_NOTICE;
-        });
+        return HasControlMessage(
+            [](const CMessageQueue::TMessageData& Message) { return Message.Type == CONNECTION_LOST_NOTICE; });
     };
     // Alive after 14 s, lost 15 s after the check time.
     for (int Tick = 0; Tick < 140; ++Tick) {

@@ -23,9 +23,13 @@ struct KeepAlive : ::testing::Test {
 }  // namespace
 
 TEST_F(KeepAlive, SilentServerIsPingedThreeTimesAndLostFifteenSecondsAfterTheCheckTime) {
-    struct { std::uint64_t Second; int Pings; bool Alive; } Steps[] = {
-        {0, 1, true}, {1, 1, true}, {4, 1, true}, {5, 2, true}, {9, 2, true}, {10, 3, true}, {14, 3, true},
-        {15, 3, false}, {40, 3, false},
+    struct {
+        std::uint64_t Second;
+        int Pings;
+        bool Alive;
+    } Steps[] = {
+        {0, 1, true},  {1, 1, true},  {4, 1, true},   {5, 2, true},   {9, 2, true},
+        {10, 3, true}, {14, 3, true}, {15, 3, false}, {40, 3, false},
     };
     for (auto& Step : Steps) {
         SCOPED_TRACE(Step.Second);

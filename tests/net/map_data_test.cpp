@@ -41,7 +41,7 @@ TEST_F(MapData, ObjectDataFollowsTheFlagsOfTheType) {
     TWire Map;
     Map.byte(100).position(PLAYER_X, PLAYER_Y, PLAYER_Z);
     Map.word(0).word(DEMO_GRASS).byte(255);
-    Map.word(DEMO_GOLD_COIN).byte(0).byte(7);   // black mark, count 7
+    Map.word(DEMO_GOLD_COIN).byte(0).byte(7);  // black mark, count 7
     Map.word(DEMO_FLASK).byte(215).byte(3);    // white mark, liquid 3
     Map.word(DEMO_WATER).byte(255).byte(254);  // animated: a phase byte
     Map.word(0xFF00).emptyFields(SURFACE_FIELDS - 1);
@@ -71,7 +71,10 @@ TEST_F(MapData, SkipCountsCrossColumnsAndFloors) {
 }
 
 TEST_F(MapData, FloorsHeldDependOnThePlayersFloor) {
-    struct { int PlayerZ; int Floors; } Cases[] = {{7, 8}, {0, 8}, {8, 5}, {13, 5}, {14, 4}, {15, 3}};
+    struct {
+        int PlayerZ;
+        int Floors;
+    } Cases[] = {{7, 8}, {0, 8}, {8, 5}, {13, 5}, {14, 4}, {15, 3}};
     for (auto& Case : Cases) {
         SCOPED_TRACE(Case.PlayerZ);
         AmbienteBrightness = 0;
@@ -99,7 +102,11 @@ TEST_F(MapData, EleventhEntryMustBeACreature) {
 }
 
 TEST_F(MapData, BadValuesFailWithTheirReason) {
-    struct { const char* Name; TWire Message; const char* Reason; } Cases[] = {
+    struct {
+        const char* Name;
+        TWire Message;
+        const char* Reason;
+    } Cases[] = {
         {"type 0", TWire().byte(100).position(PLAYER_X, PLAYER_Y, PLAYER_Z).word(0).word(0),
          "client recieved field with type 0 (0,0,0)"},
         {"floor below the deepest", TWire().byte(100).position(PLAYER_X, PLAYER_Y, 16), "z<=LOWEST_FLOOR"},
@@ -107,9 +114,33 @@ TEST_F(MapData, BadValuesFailWithTheirReason) {
          "In(Type"},
         {"field out of view", TWire().byte(105).position(PLAYER_X + 40, PLAYER_Y, PLAYER_Z).word(0xFF00),
          "In(rx,0,MAPSIZE_X-1)"},
-        {"speech flag", TWire().byte(100).position(PLAYER_X, PLAYER_Y, PLAYER_Z).word(0).word(97).quad(0).quad(5)
-                            .byte(0).string("x").byte(1).byte(1).word(1).byte(0).byte(0).byte(0).byte(0).byte(0)
-                            .word(0).byte(0).byte(0).word(1).byte(0).byte(0).byte(0).byte(0).byte(9),
+        {"speech flag",
+         TWire()
+             .byte(100)
+             .position(PLAYER_X, PLAYER_Y, PLAYER_Z)
+             .word(0)
+             .word(97)
+             .quad(0)
+             .quad(5)
+             .byte(0)
+             .string("x")
+             .byte(1)
+             .byte(1)
+             .word(1)
+             .byte(0)
+             .byte(0)
+             .byte(0)
+             .byte(0)
+             .byte(0)
+             .word(0)
+             .byte(0)
+             .byte(0)
+             .word(1)
+             .byte(0)
+             .byte(0)
+             .byte(0)
+             .byte(0)
+             .byte(9),
          "Invalid speech flag"},
         {"cut short", TWire().byte(100).position(PLAYER_X, PLAYER_Y, PLAYER_Z).word(0).word(DEMO_GOLD_COIN), ""},
     };
@@ -122,8 +153,15 @@ TEST_F(MapData, BadValuesFailWithTheirReason) {
 
 TEST_F(MapData, BorderRowsScrollTheWindowAndReadTheNewEdge) {
     receive(smallMap());
-    struct { int Type; int dx, dy; int Fields; } Rows[] = {
-        {101, 0, -1, MAPSIZE_X}, {102, 1, 0, MAPSIZE_Y}, {103, 0, 1, MAPSIZE_X}, {104, -1, 0, MAPSIZE_Y},
+    struct {
+        int Type;
+        int dx, dy;
+        int Fields;
+    } Rows[] = {
+        {101, 0, -1, MAPSIZE_X},
+        {102, 1, 0, MAPSIZE_Y},
+        {103, 0, 1, MAPSIZE_X},
+        {104, -1, 0, MAPSIZE_Y},
     };
     for (auto& Row : Rows) {
         SCOPED_TRACE(Row.Type);
@@ -142,7 +180,12 @@ TEST_F(MapData, BorderRowsScrollTheWindowAndReadTheNewEdge) {
 }
 
 TEST_F(MapData, FloorChangesReadTheFloorsThatComeIntoView) {
-    struct { int FromZ; int Type; int Floors; int ToZ; } Cases[] = {
+    struct {
+        int FromZ;
+        int Type;
+        int Floors;
+        int ToZ;
+    } Cases[] = {
         {7, 191, 3, 8}, {13, 191, 0, 14}, {10, 191, 1, 11}, {8, 190, 6, 7}, {10, 190, 1, 9}, {6, 190, 0, 5},
     };
     for (auto& Case : Cases) {
@@ -163,7 +206,12 @@ TEST_F(MapData, FloorChangesReadTheFloorsThatComeIntoView) {
 
 TEST_F(MapData, FieldDataReplacesOneField) {
     receive(smallMap());
-    receive(TWire().byte(105).position(PLAYER_X + 1, PLAYER_Y, PLAYER_Z).word(0).word(DEMO_STONE_FLOOR).byte(255)
+    receive(TWire()
+                .byte(105)
+                .position(PLAYER_X + 1, PLAYER_Y, PLAYER_Z)
+                .word(0)
+                .word(DEMO_STONE_FLOOR)
+                .byte(255)
                 .word(0xFF00));
     EXPECT_EQ(objectCount(MAP_CENTER_RX + 1, MAP_CENTER_RY, 0), 1);
     EXPECT_EQ(object(MAP_CENTER_RX + 1, MAP_CENTER_RY, 0, 0).Type, DEMO_STONE_FLOOR);

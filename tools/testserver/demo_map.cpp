@@ -37,7 +37,7 @@ void BuildHouse(TDemoMap& Map, int x0, int y0, int x1, int y1) {
     const int z = DEMO_GROUND_FLOOR;
     for (int x = x0; x <= x1; ++x) {
         Map.put(x, y0, z, {DEMO_WALL_HORIZONTAL, 0});
-        if (x != (x0 + x1) / 2) Map.put(x, y1, z, {DEMO_WALL_HORIZONTAL, 0});    // the door
+        if (x != (x0 + x1) / 2) Map.put(x, y1, z, {DEMO_WALL_HORIZONTAL, 0});  // the door
     }
     for (int y = y0 + 1; y < y1; ++y) {
         Map.put(x0, y, z, {DEMO_WALL_VERTICAL, 0});
@@ -116,7 +116,8 @@ bool DemoTypeIsAnimated(int Type) {
 bool DemoTypeIsGround(int Type) { return HasFlag(Type, FLAG_BANK); }
 
 bool DemoTypeIsLayered(int Type) {
-    return HasFlag(Type, FLAG_BANK) || HasFlag(Type, FLAG_CLIP) || HasFlag(Type, FLAG_BOTTOM) || HasFlag(Type, FLAG_TOP);
+    return HasFlag(Type, FLAG_BANK) || HasFlag(Type, FLAG_CLIP) || HasFlag(Type, FLAG_BOTTOM) ||
+           HasFlag(Type, FLAG_TOP);
 }
 
 int DemoGroundWaypoints(int Type) {
@@ -131,8 +132,8 @@ TDemoMap BuildDemoMap(const std::string& PlayerName) {
     const int x0 = DEMO_ORIGIN_X, y0 = DEMO_ORIGIN_Y;
     const int x1 = x0 + DEMO_WIDTH - 1, y1 = y0 + DEMO_HEIGHT - 1;
     FillGround(Map, x0, y0, x1, y1, DEMO_GRASS);
-    FillGround(Map, x0, DEMO_START_Y, x1, DEMO_START_Y + 1, DEMO_STONE_FLOOR);    // the road, east to west
-    FillGround(Map, DEMO_START_X + 6, y0, DEMO_START_X + 7, y1, DEMO_STONE_FLOOR);    // and north to south
+    FillGround(Map, x0, DEMO_START_Y, x1, DEMO_START_Y + 1, DEMO_STONE_FLOOR);      // the road, east to west
+    FillGround(Map, DEMO_START_X + 6, y0, DEMO_START_X + 7, y1, DEMO_STONE_FLOOR);  // and north to south
     FillGround(Map, x0 + 2, y0 + 18, x0 + 8, y0 + 24, DEMO_WATER);
     FillGround(Map, x0 + 9, y0 + 18, x0 + 10, y0 + 24, DEMO_SAND);
     BuildHouse(Map, x0 + 24, y0 + 2, x0 + 32, y0 + 9);

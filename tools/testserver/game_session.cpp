@@ -153,7 +153,7 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
         }
         default:
             if (Type >= 101 && Type <= 109 && Type != CSTOPWALKING) {
-                static constexpr int CODES[] = {3, 1, 7, 5, 0, 2, 8, 6, 4};    // 101 north .. 109 north-west
+                static constexpr int CODES[] = {3, 1, 7, 5, 0, 2, 8, 6, 4};  // 101 north .. 109 north-west
                 DecodeDemoStep(CODES[Type - 101], dx, dy);
                 PathSteps.clear();
                 step(dx, dy, Replies);
@@ -236,7 +236,7 @@ void TGameSession::writeField(TMessageWriter& Writer, int x, int y, int z, int& 
     Pending = 0;
     // An empty field is nothing but its terminator, written when the next field opens or the area ends.
     if (Empty) return;
-    Writer.word(0);    // the field's leading value, which the client skips
+    Writer.word(0);  // the field's leading value, which the client skips
     int Entries = 0;
     auto WriteObject = [&](const TDemoObject& Object) {
         if (Entries >= OBJECTS_PER_FIELD) return;
@@ -265,9 +265,9 @@ void TGameSession::writeCreature(TMessageWriter& Writer, const TDemoCreature& Cr
     Writer.word(NEW_CREATURE).quad(0).quad(Creature.ID).byte(0).string(Creature.Name);
     Writer.byte(Creature.Health).byte(Creature.Direction).word(Creature.Outfit);
     for (int Colour : Creature.Colours) Writer.byte(Colour);
-    Writer.byte(Creature.Addons).word(0);    // no mount
+    Writer.byte(Creature.Addons).word(0);  // no mount
     Writer.byte(Creature.LightBrightness).byte(Creature.LightColour).word(Creature.Speed);
-    Writer.byte(0).byte(0).byte(0);    // skull, party, guild
+    Writer.byte(0).byte(0).byte(0);  // skull, party, guild
     Writer.byte(Creature.CreatureType).byte(Creature.CreatureType == 2 ? 1 : 0).byte(NO_MARK).word(0);
     Writer.byte(Creature.ID != DEMO_PLAYER_ID);
 }
