@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/error.h"
+#include "net/game_records.h"
 #include "net/login_handlers.h"
 
 namespace {
@@ -47,6 +48,9 @@ void CMessageQueue::clear() {
 void CMessageQueue::releaseData(const TMessageData& Message) {
     if (Contains(TEXT_IN_DATA1, Message.Type)) delete[] Message.Data1.pointer<char>();
     if (Contains(TEXT_IN_DATA2, Message.Type)) delete[] Message.Data2.pointer<char>();
+    if (Message.Type == WAITING_LIST) delete Message.Data1.pointer<TWaitingListRecord>();
+    if (Message.Type == EDIT_TEXT) delete Message.Data1.pointer<TTextRequest>();
+    if (Message.Type == EDIT_LIST) delete Message.Data1.pointer<TListRequest>();
     if (Message.Type == SURVEY_INVITATION) delete Message.Data1.pointer<TSurveyInvitation>();
 }
 

@@ -9,6 +9,8 @@
 #include "net/account.h"
 #include "net/data_transfer.h"
 #include "net/frame.h"
+#include "net/game_handlers.h"
+#include "net/keep_alive.h"
 #include "net/login.h"
 #include "net/login_handlers.h"
 #include "net/player_socket.h"
@@ -36,7 +38,16 @@ void PostConnectionClosed(int ErrorType) {
     PostControlMessage(MESSAGE_BOX, "Connection failed", Text.release());  // the message owns the text
 }
 
+bool InGamePhase(EConnectionState State) {
+    return State == CONNECTED_GAME || State == GAME_RECEIVED || State == CONNECTED_PENDING || State == DEAD_PENDING ||
+           State == GAME_RUNNING;
+}
+
 void ReadMessages() {
+    if (InGamePhase(GetConnectionState())) {
+        ReadGameMessages();
+        return;
+    }
     for (;;) {
         const int Type = GetCommandType();
         if (Type == -1) return;
@@ -76,6 +87,7 @@ void HandleConnected() try {
             return;
         case CONNECTING_GAME:
             SetConnectionState(CONNECTED_GAME);
+            ResetConnectionCheck();
             CHECK_AS(Account.getActiveCharacter() != Account.charactersEnd(),
                      "TAccountManager::getInstance().getActiveCharacter() != "
                      "TAccountManager::getInstance().charactersEnd()");

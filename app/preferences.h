@@ -19,6 +19,10 @@ struct TPreferences {
     bool LinkedAuthenticator = false;  // the login form offers the token field
     bool GameMaster = false;           // command-line option gamemaster
     int LastMotD = 0;
+    // Combat settings: 1 offensive, 2 balanced, 3 defensive; chase 0 stand, 1 chase.
+    int AttackMode = 2;
+    int ChaseMode = 0;
+    bool SecureMode = true;
 };
 extern TPreferences Preferences;
 

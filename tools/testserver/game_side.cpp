@@ -1,14 +1,20 @@
 #include "tools/testserver/game_side.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <random>
 #include <cstdio>
 #include <stdexcept>
 
+#include "tools/testserver/game_session.h"
 #include "tools/testserver/login_side.h"
 
 namespace {
 constexpr int GAME_LOGIN = 10;
 constexpr int KEY_SIZE = 16;
+// How long the server waits for a client message before it lets the world move on.
+constexpr int TICK_MS = 50;
 
 struct TGameLogin {
     int Code = 0;
@@ -48,9 +54,28 @@ TGameLogin ReadGameLogin(const TBytes& Payload, const TPrivateKey& Key) {
     Login.RandomNumber = Block.byte();
     return Login;
 }
+
+std::int64_t NowMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool SendAll(TServerConnection& Connection, const std::vector<TBytes>& Messages) {
+    for (const TBytes& Message : Messages) {
+        if (!Connection.send(Message)) return false;
+    }
+    return true;
+}
 }  // namespace
 
-void ServeGame(TServerConnection& Connection, const TBytes& Request, const TPrivateKey& Key) {
+void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGameOptions& Options) {
+    std::random_device Random;
+    TGameSession Session(static_cast<std::uint32_t>(std::time(nullptr)), static_cast<int>(Random() & 0xFF));
+    Session.setSilent(Options.Silent);
+    Session.setBrokenMap(Options.BrokenMap);
+    if (!Connection.sendPlain(Session.challenge())) return;
+    TBytes Request;
+    if (!Connection.readPlainFrame(Request)) throw std::runtime_error("no game login after the challenge");
     const TGameLogin Login = ReadGameLogin(Request, Key);
     Connection.setKey(Login.Key);
     const auto& Issued = IssuedSessionKeys();
@@ -61,4 +86,17 @@ void ServeGame(TServerConnection& Connection, const TBytes& Request, const TPriv
                  "character '%s', timestamp %u, random number %d\n",
                  Login.Code, Login.Version, Login.Version2, Login.DataSignature, Login.GameMaster,
                  Known ? "accepted" : "unknown", Login.CharacterName.c_str(), Login.Timestamp, Login.RandomNumber);
+    TGameLoginFields Fields{Login.SessionKey, Login.CharacterName, Login.Timestamp, Login.RandomNumber};
+    if (!SendAll(Connection, Session.login(Fields, Known)) || Session.ended()) return;
+    while (!Session.ended()) {
+        TBytes Message;
+        const int Result = Connection.readFrame(Message, TICK_MS);
+        if (Result < 0) break;
+        if (Result > 0) {
+            if (!Message.empty()) std::fprintf(stderr, "game message %d\n", Message[0]);
+            if (!SendAll(Connection, Session.receive(Message, NowMilliseconds()))) break;
+        }
+        if (!SendAll(Connection, Session.tick(NowMilliseconds()))) break;
+    }
+    std::fprintf(stderr, "game session ended\n");
 }

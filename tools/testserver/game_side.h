@@ -1,5 +1,11 @@
-// The game server's side of a connection: reads the game login and checks its session key.
+// The game server's side of a connection: sends the challenge, reads the game login and checks its session key,
+// then plays the demo world with the client until it logs out or goes away.
 #pragma once
 #include "tools/testserver/server_connection.h"
 
-void ServeGame(TServerConnection& Connection, const TBytes& Request, const TPrivateKey& Key);
+struct TGameOptions {
+    bool Silent = false;     // after world entry the server neither answers nor sends anything
+    bool BrokenMap = false;  // the full map names a floor below the deepest
+};
+
+void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGameOptions& Options);

@@ -1,11 +1,10 @@
 // olvek-testserver: a login and game server on loopback for the integration tests and the demo.
-#include <poll.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 #include "tools/testserver/accounts.h"
 #include "tools/testserver/game_side.h"
@@ -17,10 +16,11 @@ constexpr std::uint16_t DEFAULT_PORT = 7171;
 
 struct TServerOptions {
     std::uint16_t LoginPort = DEFAULT_PORT;
-    int GamePort = -1;  // -1: the port after the login port, or one the system picks when that is 0
+    int GamePort = -1;    // -1: the port after the login port, or one the system picks when that is 0
     std::string AccountFile = OLVEK_TESTSERVER_ACCOUNTS;
     std::string KeyFile = OLVEK_TESTSERVER_KEY;
     TLoginOptions Login;
+    TGameOptions Game;
 };
 
 const char* USAGE =
@@ -28,7 +28,8 @@ const char* USAGE =
     "  [--reply characters|failure|refused|statistics|token|client-update|unknown-information|motd|survey|"
     "unknown-type]\n"
     "  [--motd-number N] [--session-key TEXT] [--send-file NUMBER:PATH] [--send-patch NUMBER:PATH]"
-    " [--block-size N]\n";
+    " [--block-size N]\n"
+    "  [--silent-game] [--broken-map]\n";
 
 int ParseNumber(const std::string& Text, int Low, int High) {
     std::size_t End = 0;
@@ -52,6 +53,10 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
     TServerOptions Options;
     for (int Index = 1; Index < Count; ++Index) {
         const std::string Name = Arguments[Index];
+        if (Name == "--silent-game" || Name == "--broken-map") {
+            (Name == "--silent-game" ? Options.Game.Silent : Options.Game.BrokenMap) = true;
+            continue;
+        }
         if (Index + 1 >= Count) throw std::invalid_argument(Name);
         const std::string Value = Arguments[++Index];
         if (Name == "--port") {
@@ -90,17 +95,22 @@ void Serve(TListener& Listener, bool LoginSide, const TServerOptions& Options, c
     const int Descriptor = Listener.accept();
     if (Descriptor < 0) return;
     TServerConnection Connection(Descriptor);
+    if (!LoginSide) {
+        // The game server speaks first: its challenge goes out before the client sends anything.
+        try {
+            ServeGame(Connection, Key, Options.Game);
+        } catch (const std::exception& Failure) {
+            std::fprintf(stderr, "connection ended: %s\n", Failure.what());
+        }
+        return;
+    }
     TBytes Request;
     if (!Connection.readPlainFrame(Request)) {
         std::fprintf(stderr, "a connection sent no complete first frame\n");
         return;
     }
     try {
-        if (LoginSide) {
-            ServeLogin(Connection, Request, Options.Login, Accounts, Key, GamePort);
-        } else {
-            ServeGame(Connection, Request, Key);
-        }
+        ServeLogin(Connection, Request, Options.Login, Accounts, Key, GamePort);
     } catch (const std::exception& Failure) {
         std::fprintf(stderr, "connection ended: %s\n", Failure.what());
     }

@@ -1,16 +1,15 @@
 #include "tools/testserver/server_connection.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 #include <poll.h>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <stdexcept>
 
 #include "foundation/buffer.h"
 
@@ -82,14 +81,39 @@ bool TServerConnection::readPlainFrame(TBytes& Payload) {
 
 void TServerConnection::setKey(const std::uint8_t* NewKey) { Key.setKey(NewKey); }
 
-bool TServerConnection::send(const TBytes& Payload) {
+bool TServerConnection::send(const TBytes& Payload) { return sendFrame(Payload, true); }
+
+bool TServerConnection::sendPlain(const TBytes& Payload) { return sendFrame(Payload, false); }
+
+int TServerConnection::readFrame(TBytes& Payload, int WaitMs) {
+    pollfd Entry{Descriptor, POLLIN, 0};
+    const int Ready = ::poll(&Entry, 1, WaitMs);
+    if (Ready == 0) return 0;
+    if (Ready < 0) return -1;
+    std::uint8_t Head[2];
+    if (!readExactly(Head, 2)) return -1;
+    const int Length = Head[0] | Head[1] << 8;
+    if (Length < 12 || (Length - 4) % XTEA_BLOCK_SIZE != 0) return -1;
+    TBytes Body(static_cast<std::size_t>(Length));
+    if (!readExactly(Body.data(), Length)) return -1;
+    const std::uint32_t Checksum = Body[0] | Body[1] << 8 | Body[2] << 16 | static_cast<std::uint32_t>(Body[3]) << 24;
+    if (Checksum != Adler32(Body.data() + 4, static_cast<std::uint32_t>(Length - 4))) return -1;
+    for (int Offset = 4; Offset < Length; Offset += XTEA_BLOCK_SIZE) XTEADecryptBlock(&Body[Offset], Key);
+    const int PayloadLength = Body[4] | Body[5] << 8;
+    if (PayloadLength > Length - 6) return -1;
+    Payload.assign(Body.begin() + 6, Body.begin() + 6 + PayloadLength);
+    return 1;
+}
+
+bool TServerConnection::sendFrame(const TBytes& Payload, bool Encrypt) {
     TBytes Frame(8);
     Frame[6] = static_cast<std::uint8_t>(Payload.size());
     Frame[7] = static_cast<std::uint8_t>(Payload.size() >> 8);
     Frame.insert(Frame.end(), Payload.begin(), Payload.end());
     while ((Frame.size() - 6) % XTEA_BLOCK_SIZE != 0) Frame.push_back(0);
-    for (std::size_t Offset = 6; Offset < Frame.size(); Offset += XTEA_BLOCK_SIZE)
-        XTEAEncryptBlock(&Frame[Offset], Key);
+    if (Encrypt) {
+        for (std::size_t Offset = 6; Offset < Frame.size(); Offset += XTEA_BLOCK_SIZE) XTEAEncryptBlock(&Frame[Offset], Key);
+    }
     const std::size_t Length = Frame.size() - 2;
     Frame[0] = static_cast<std::uint8_t>(Length);
     Frame[1] = static_cast<std::uint8_t>(Length >> 8);
@@ -165,7 +189,8 @@ bool TPrivateKey::decipher(const TBytes& Block, TBytes& Plain) const {
     if (Context == nullptr) return false;
     Plain.assign(RSA_BLOCK, 0);
     std::size_t Size = Plain.size();
-    const bool Done = EVP_PKEY_decrypt_init(Context) > 0 && EVP_PKEY_CTX_set_rsa_padding(Context, RSA_NO_PADDING) > 0 &&
+    const bool Done = EVP_PKEY_decrypt_init(Context) > 0 &&
+                      EVP_PKEY_CTX_set_rsa_padding(Context, RSA_NO_PADDING) > 0 &&
                       EVP_PKEY_decrypt(Context, Plain.data(), &Size, Block.data(), Block.size()) > 0 &&
                       Size == RSA_BLOCK;
     EVP_PKEY_CTX_free(Context);

@@ -19,7 +19,7 @@ public:
     TListener& operator=(const TListener&) = delete;
     int descriptor() const { return Descriptor; }
     std::uint16_t port() const { return Port; }
-    int accept();  // -1 on failure
+    int accept();    // -1 on failure
 
 private:
     int Descriptor = -1;
@@ -38,9 +38,15 @@ public:
     void setKey(const std::uint8_t* Key);
     // One message in one enciphered frame.
     bool send(const TBytes& Payload);
+    // The game server's challenge: the frame layout of the game, without cipher.
+    bool sendPlain(const TBytes& Payload);
+    // Waits up to WaitMs for an enciphered frame: 1 with its payload, 0 when none came, -1 when the connection
+    // ended or sent what is no frame.
+    int readFrame(TBytes& Payload, int WaitMs);
 
 private:
     bool readExactly(std::uint8_t* Buffer, int Count);
+    bool sendFrame(const TBytes& Payload, bool Encrypt);
 
     int Descriptor = -1;
     TXTEASymmetricKey Key;

@@ -1,0 +1,8 @@
+// The control layer's 100 ms tick: the connect time-out and the watch over the game connection.
+#pragma once
+
+constexpr int CONNECTION_LOST_MILLISECONDS = 60000;
+
+// Ticks since program start.
+int GetTimerTicks();
+void HandleTimerTick();

@@ -1,0 +1,6 @@
+#include "chat/ingame_shop.h"
+
+TIngameShopManager& TIngameShopManager::getInstance() {
+    static TIngameShopManager Instance;
+    return Instance;
+}

@@ -1,0 +1,50 @@
+// Watching the game connection: pinging a silent server, measuring the latency, and the small game messages
+// without payload (enter world, logout, ping, ping-back) and the performance report.
+#pragma once
+#include <cstdint>
+
+// Seconds after the check time at which the connection counts as lost.
+constexpr int KEEP_ALIVE_TIMEOUT_SECONDS = 15;
+constexpr int PINGS_PER_SERIES = 3;
+constexpr int PING_INTERVAL_SECONDS = 5;
+
+// Client message types of these messages.
+enum : int {
+    CENTERWORLD = 15,
+    CLOGOUT = 20,
+    CPING = 29,
+    CPINGBACK = 30,
+    CPERFORMANCEMETRICS = 31,
+};
+
+// Server message types the keep-alive tells apart.
+enum : int { SPING = 29, SPINGBACK = 30 };
+
+extern int PingsInFlight;
+extern int SeriesPings;
+extern int IgnoredResponses;
+extern std::uint64_t NextPingLimit;  // seconds of GetMonotonicSeconds
+extern std::uint64_t NextPing;
+extern std::uint64_t Timeout;
+extern std::int64_t Latency;  // milliseconds
+extern bool ConnectionLostShown;
+
+// What the map view and the frame loop gather between two performance reports.
+struct TPerformanceStatistics {
+    double MinimumObjects = 0, MaximumObjects = 0, AverageObjects = 0;
+    double MinimumFrameRate = 0, MaximumFrameRate = 0, AverageFrameRate = 0;
+};
+extern TPerformanceStatistics PerformanceStatistics;
+
+void ResetConnectionCheck();
+// Every received message of the game phase, before its handler, with its type.
+void MarkConnectionAlive(int Type);
+// On every tick of the game phase; true while the connection counts as alive.
+bool CheckConnectionAlive();
+int GetLatency();
+
+void SendEnterWorld();
+void SendLogout();
+void SendPing();
+void SendPingBack();
+void SendPerformanceStatistics(int FrameRateLimit);

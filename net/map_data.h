@@ -1,0 +1,32 @@
+// The map data of the game server: objects with their data, creature descriptions, fields with their run-length
+// of empty fields, areas over the held floors, and the messages that deliver them (full map, border rows, single
+// fields, floor changes).
+#pragma once
+#include <cstdint>
+
+#include "world/object.h"
+
+// The deepest floor; the surface is floor 7.
+constexpr int LOWEST_FLOOR = 15;
+constexpr int GROUND_FLOOR = 7;
+// A u16 of this value or above ends a field; its low byte counts the empty fields after it.
+constexpr int FIELD_END_MARK = 0xFF00;
+constexpr int NO_MARK_INDEX = 255;
+
+extern int FieldSkipCounter;
+
+void ReadObjectData(TObject& Object);
+// 0 and nothing read for a Type that introduces no creature.
+std::uint32_t ReadCreatureDescription(int Type, int rx, int ry, int rz);
+void ReadField(int rx, int ry, int rz);
+void ReadMapArea(int xmin, int ymin, int xmax, int ymax);
+void ReadFloor(int rz);
+
+void ReceiveFullMap();
+void ReceiveTopRow();
+void ReceiveRightRow();
+void ReceiveBottomRow();
+void ReceiveLeftRow();
+void ReceiveFieldData();
+void ReceiveTopFloor();
+void ReceiveBottomFloor();

@@ -1,0 +1,140 @@
+#include "net/effect_handlers.h"
+
+#include "app/preferences.h"
+#include "net/game_records.h"
+#include "tests/net/game_fixture.h"
+#include "world/effects.h"
+#include "world/light.h"
+
+namespace {
+struct CreatureState : GameFixture {
+    void SetUp() override {
+        GameFixture::SetUp();
+        receive(smallMap());
+    }
+    TCreature& monster() { return *GetCreature(TEST_MONSTER_ID); }
+};
+}  // namespace
+
+TEST_F(CreatureState, MessagesForUnknownCreaturesAreReadWholeAndDropped) {
+    const std::uint32_t Unknown = 777;
+    TWire Messages;
+    Messages.byte(140).quad(Unknown).byte(5);
+    Messages.byte(141).quad(Unknown).byte(5).byte(6);
+    Messages.byte(142).quad(Unknown).word(3).byte(1).byte(2).byte(3).byte(4).byte(5).word(0);
+    Messages.byte(142).quad(Unknown).word(0).word(DEMO_CHEST).word(0);
+    Messages.byte(143).quad(Unknown).word(1).word(2);
+    Messages.byte(144).quad(Unknown).byte(1);
+    Messages.byte(145).quad(Unknown).byte(1);
+    Messages.byte(146).quad(Unknown).byte(1);
+    Messages.byte(147).quad(Unknown).byte(1).byte(1);
+    Messages.byte(148).quad(Unknown).word(1);
+    Messages.byte(149).quad(Unknown).byte(1);
+    Messages.byte(140).quad(TEST_MONSTER_ID).byte(42);
+    receive(Messages);
+    EXPECT_EQ(monster().HealthPercent, 42);
+}
+
+TEST_F(CreatureState, CreatureMessagesStoreTheirValues) {
+    TWire Messages;
+    Messages.byte(141).quad(TEST_MONSTER_ID).byte(5).byte(6);
+    Messages.byte(142).quad(TEST_MONSTER_ID).word(0).word(DEMO_CHEST).word(0);
+    Messages.byte(143).quad(TEST_MONSTER_ID).word(100).word(150);
+    Messages.byte(144).quad(TEST_MONSTER_ID).byte(3);
+    Messages.byte(145).quad(TEST_MONSTER_ID).byte(4);
+    Messages.byte(146).quad(TEST_MONSTER_ID).byte(7);
+    Messages.byte(148).quad(TEST_MONSTER_ID).word(900);
+    Messages.byte(149).quad(TEST_MONSTER_ID).byte(2);
+    Messages.byte(147).quad(TEST_MONSTER_ID).byte(0).byte(5);
+    receive(Messages);
+    EXPECT_EQ(monster().LightIntensity, 5);
+    EXPECT_EQ(monster().LightColor, 6);
+    EXPECT_EQ(monster().OutfitType, 0);
+    EXPECT_EQ(monster().OutfitData[0], DEMO_CHEST);
+    EXPECT_EQ(monster().Speed, 150);
+    EXPECT_EQ(PlayerSpeed, 220);  // another creature's speed leaves the player's alone
+    EXPECT_EQ(monster().PKFlag, 3);
+    EXPECT_EQ(monster().PARTYFlag, 4);
+    EXPECT_EQ(monster().Unpassable, 1);
+    EXPECT_EQ(monster().PvPHelpers, 900);
+    EXPECT_EQ(monster().CreatureType, 2);
+    EXPECT_TRUE(monster().HasMark);
+    EXPECT_EQ(monster().MarkColor.B, 255);
+
+    receive(
+        TWire().byte(147).quad(TEST_MONSTER_ID).byte(0).byte(255).byte(147).quad(TEST_MONSTER_ID).byte(1).byte(255));
+    EXPECT_FALSE(monster().HasMark);
+    EXPECT_EQ(monster().TimedMarkColor, 255);
+
+    receive(TWire().byte(143).quad(TEST_PLAYER_ID).word(200).word(260));
+    EXPECT_EQ(PlayerBaseSpeed, 200);
+    EXPECT_EQ(PlayerSpeed, 260);
+}
+
+TEST_F(CreatureState, LightEffectsAndMissiles) {
+    receive(TWire()
+                .byte(130)
+                .byte(40)
+                .byte(215)
+                .byte(131)
+                .position(PLAYER_X, PLAYER_Y, PLAYER_Z)
+                .byte(DEMO_EFFECT_FIRE)
+                .byte(133)
+                .position(PLAYER_X, PLAYER_Y, PLAYER_Z)
+                .position(PLAYER_X + 3, PLAYER_Y, PLAYER_Z)
+                .byte(DEMO_MISSILE_ARROW));
+    EXPECT_EQ(AmbienteBrightness, 40);
+    EXPECT_EQ(AmbienteColor.R, 255);
+    int Graphical = 0, Missiles = 0;
+    for (const TEffect& Effect : Effects) {
+        Graphical += Effect.Status == EFFECT_GRAPHICAL;
+        Missiles += Effect.Status == EFFECT_MISSILE;
+    }
+    EXPECT_EQ(Graphical, 1);
+    EXPECT_EQ(Missiles, 1);
+    EXPECT_FAILS_WITH(receive(TWire()
+                                  .byte(133)
+                                  .position(PLAYER_X, PLAYER_Y, PLAYER_Z)
+                                  .position(PLAYER_X + 1, PLAYER_Y, PLAYER_Z)
+                                  .byte(0)),
+                      "Type>0");
+}
+
+TEST_F(CreatureState, TextRequestsTakeTheObjectDataAndGoToTheDialog) {
+    receive(TWire()
+                .byte(150)
+                .quad(9)
+                .word(DEMO_GOLD_COIN)
+                .byte(255)
+                .byte(12)
+                .word(512)
+                .string("text")
+                .string("Ann")
+                .string("today")
+                .byte(151)
+                .byte(1)
+                .quad(4)
+                .string("a, b"));
+    CMessageQueue& Queue = GetControlMessageQueue();
+    ASSERT_EQ(Queue.size(), 2);
+    CMessageQueue::TMessageData Text = Queue.take();
+    ASSERT_EQ(Text.Type, EDIT_TEXT);
+    const TTextRequest& Request = *Text.Data1.pointer<TTextRequest>();
+    EXPECT_EQ(Request.TextID, 9u);
+    EXPECT_EQ(Request.MaxLength, 512);
+    EXPECT_EQ(Request.Text, "text");
+    EXPECT_EQ(Request.Author, "Ann");
+    EXPECT_EQ(Request.Date, "today");
+    CMessageQueue::releaseData(Text);
+    EXPECT_EQ(Queue.peek().Type, EDIT_LIST);
+    EXPECT_EQ(Queue.peek().Data1.pointer<TListRequest>()->Text, "a, b");
+}
+
+TEST_F(CreatureState, TacticsTakeAnyNonZeroSecureModeAsOn) {
+    Preferences.SecureMode = false;
+    receive(TWire().byte(167).byte(3).byte(1).byte(7).byte(2));
+    EXPECT_EQ(Preferences.AttackMode, 3);
+    EXPECT_EQ(Preferences.ChaseMode, 1);
+    EXPECT_TRUE(Preferences.SecureMode);
+    EXPECT_EQ(ExpertPvPMode, 2);
+}

@@ -1,0 +1,140 @@
+// Random and mutated server messages against a client in the running game: every one is either handled or ends
+// the connection with an error of ours; none may crash or corrupt memory.
+#include <random>
+
+#include "app/stored_error_reports.h"
+#include "tests/net/game_fixture.h"
+
+namespace {
+struct GameFuzz : GameFixture {
+    std::mt19937 Random{20261212};
+
+    int below(int Limit) { return std::uniform_int_distribution<int>(0, Limit - 1)(Random); }
+
+    std::vector<TWire> corpus() {
+        const int X = PLAYER_X, Y = PLAYER_Y, Z = PLAYER_Z;
+        std::vector<TWire> Messages = {
+            TWire().byte(106).position(X, Y - 1, Z).byte(255).word(DEMO_GOLD_COIN).byte(255).byte(9),
+            TWire().byte(106).position(X + 2, Y, Z).byte(255).word(DEMO_GRASS).byte(255),
+            TWire().byte(107).position(X, Y, Z).byte(0).word(DEMO_STONE_FLOOR).byte(255),
+            TWire().byte(107).word(0xFFFF).quad(TEST_MONSTER_ID).word(99).quad(TEST_MONSTER_ID).byte(1).byte(0),
+            TWire().byte(108).position(X + 1, Y, Z).byte(1),
+            TWire().byte(109).position(X + 1, Y, Z).byte(1).position(X + 1, Y + 1, Z),
+            TWire().byte(109).word(0xFFFF).quad(TEST_MONSTER_ID).position(X + 2, Y, Z),
+            TWire().byte(105).position(X, Y + 1, Z).word(0).word(DEMO_WATER).byte(255).byte(1).word(0xFF00),
+            TWire().byte(101).emptyFields(MAPSIZE_X * MAPSIZE_Z),
+            TWire().byte(190).emptyFields(6 * FLOOR_FIELDS),
+            TWire().byte(191).emptyFields(3 * FLOOR_FIELDS),
+            TWire().byte(130).byte(100).byte(30),
+            TWire().byte(131).position(X, Y, Z).byte(DEMO_EFFECT_SPARKLE),
+            TWire().byte(133).position(X, Y, Z).position(X + 2, Y + 1, Z).byte(DEMO_MISSILE_FIREBALL),
+            TWire()
+                .byte(142)
+                .quad(TEST_MONSTER_ID)
+                .word(DEMO_OUTFIT_OGRE)
+                .byte(1)
+                .byte(2)
+                .byte(3)
+                .byte(4)
+                .byte(3)
+                .word(0),
+            TWire().byte(143).quad(TEST_PLAYER_ID).word(200).word(300),
+            TWire().byte(147).quad(TEST_MONSTER_ID).byte(1).byte(12),
+            TWire().byte(150).quad(1).word(DEMO_LETTER).byte(255).word(100).string("hello").string("me").string("now"),
+            TWire().byte(151).byte(0).quad(2).string("list"),
+            TWire().byte(167).byte(1).byte(1).byte(1).byte(1),
+            TWire()
+                .byte(23)
+                .quad(TEST_PLAYER_ID)
+                .word(50)
+                .byte(0)
+                .quad(2147483647u)
+                .byte(0)
+                .quad(2147483647u)
+                .byte(0)
+                .quad(2147483647u)
+                .byte(1)
+                .byte(1)
+                .byte(1)
+                .string("")
+                .word(1),
+            TWire().byte(40).byte(0).byte(50),
+            TWire().byte(15),
+            TWire().byte(29),
+        };
+        Messages.push_back(smallMap());
+        return Messages;
+    }
+
+    std::vector<std::uint8_t> mutate(std::vector<std::uint8_t> Bytes) {
+        const int Changes = 1 + below(4);
+        for (int Change = 0; Change < Changes; ++Change) {
+            switch (below(5)) {
+                case 0:
+                    if (!Bytes.empty())
+                        Bytes[below(static_cast<int>(Bytes.size()))] = static_cast<std::uint8_t>(below(256));
+                    break;
+                case 1:
+                    if (!Bytes.empty()) Bytes.resize(below(static_cast<int>(Bytes.size())));
+                    break;
+                case 2:
+                    Bytes.insert(Bytes.begin() + below(static_cast<int>(Bytes.size()) + 1),
+                                 static_cast<std::uint8_t>(below(256)));
+                    break;
+                case 3:
+                    if (!Bytes.empty())
+                        Bytes[below(static_cast<int>(Bytes.size()))] ^= static_cast<std::uint8_t>(1 << below(8));
+                    break;
+                default:
+                    if (Bytes.size() > 1) Bytes[0] = static_cast<std::uint8_t>(below(256));
+                    break;
+            }
+        }
+        return Bytes;
+    }
+
+    // Handles the frame; an error of ours ends the connection and counts as a good outcome, anything else fails.
+    bool survives(const TWire& Frame) {
+        try {
+            receive(Frame);
+            return true;
+        } catch (const TMyException&) {
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
+    void restoreRunningGame() {
+        ResetReceiveBuffer();
+        GetControlMessageQueue().clear();
+        StoredErrorReports.clear();
+        SetConnectionState(GAME_RUNNING);
+        PlayerID = TEST_PLAYER_ID;
+        receive(smallMap());
+    }
+};
+}  // namespace
+
+TEST_F(GameFuzz, MutatedAndRandomMessagesEndAtMostTheConnection) {
+    const std::vector<TWire> Corpus = corpus();
+    restoreRunningGame();
+    int Failures = 0;
+    for (int Round = 0; Round < 4000; ++Round) {
+        TWire Frame;
+        if (Round % 10 == 0) {
+            const int Size = below(64);
+            for (int Index = 0; Index < Size; ++Index) Frame.byte(below(256));
+        } else {
+            const int Count = 1 + below(3);
+            for (int Index = 0; Index < Count; ++Index) {
+                Frame.append(TWire{mutate(Corpus[below(static_cast<int>(Corpus.size()))].Bytes)});
+            }
+        }
+        if (!survives(Frame)) {
+            ADD_FAILURE() << "round " << Round;
+            if (++Failures > 5) break;
+        }
+        restoreRunningGame();
+    }
+}

@@ -1,0 +1,162 @@
+#include "net/game_login.h"
+
+#include <fstream>
+
+#include "app/action_state.h"
+#include "app/stored_error_reports.h"
+#include "app/window_title.h"
+#include "chat/ingame_shop.h"
+#include "net/account.h"
+#include "net/game_records.h"
+#include "net/keep_alive.h"
+#include "tests/net/game_fixture.h"
+#include "world/light.h"
+
+namespace {
+struct WorldEntry : GameFixture {
+    static TWire loginSuccess(int Granularity, int Flags) {
+        TWire Message;
+        Message.byte(23).quad(0x10000007).word(Granularity);
+        Message.byte(3).quad(2147483647u + 50000).byte(3).quad(2147483647u + 1000).byte(3).quad(2147483647u - 70000);
+        Message.byte(Flags).byte(Flags).byte(Flags).string("http://store/").word(25);
+        return Message;
+    }
+    std::vector<int> queuedTypes() {
+        std::vector<int> Types;
+        CMessageQueue& Queue = GetControlMessageQueue();
+        while (Queue.size() > 0) {
+            CMessageQueue::TMessageData Message = Queue.take();
+            Types.push_back(Message.Type);
+            CMessageQueue::releaseData(Message);
+        }
+        return Types;
+    }
+};
+}  // namespace
+
+TEST_F(WorldEntry, LoginSuccessKeepsTheGameConstants) {
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.clearCharacters();
+    Account.addCharacter("Hero", "Demo", 0, THostData());
+    Account.selectCharacter(0);
+    receive(loginSuccess(40, 2));
+    EXPECT_EQ(GetPlayerID(), 0x10000007u);
+    EXPECT_EQ(StepBeat, 40);
+    EXPECT_DOUBLE_EQ(StepSpeedA, 50.0);
+    EXPECT_DOUBLE_EQ(StepSpeedB, 1.0);
+    EXPECT_DOUBLE_EQ(StepSpeedC, -70.0);
+    EXPECT_TRUE(CanReportBugs && PvPFramesAllowed && ExpertPvPAllowed);
+    EXPECT_EQ(TIngameShopManager::getInstance().getStoreImageUrl(), "http://store/");
+    EXPECT_EQ(TIngameShopManager::getInstance().CoinStep, 25);
+    EXPECT_EQ(GetWindowTitle(), "Olvek - Hero");
+
+    receive(loginSuccess(40, 0));
+    EXPECT_FALSE(CanReportBugs || PvPFramesAllowed || ExpertPvPAllowed);
+}
+
+TEST_F(WorldEntry, AStepGranularityOfZeroIsRefused) {
+    EXPECT_FAILS_WITH(receive(loginSuccess(0, 1)), "StepTimeGranularity>0");
+    EXPECT_EQ(StepBeat, 50);
+    EXPECT_EQ(GetPlayerID(), TEST_PLAYER_ID);
+}
+
+TEST_F(WorldEntry, DeathPostsItsDialogKind) {
+    struct {
+        std::vector<int> Fields;
+        int Kind;
+        int Factor;
+    } Cases[] = {
+        {{0, 100}, DEATH_PLAIN, 0}, {{0, 0}, DEATH_REDUCED, 0}, {{0, 99}, DEATH_REDUCED, 99},
+        {{1}, DEATH_BLESSED, 0},    {{2}, DEATH_FREE, 0},
+    };
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(Case.Kind * 1000 + Case.Factor);
+        SetConnectionState(GAME_RUNNING);
+        TWire Message;
+        Message.byte(40);
+        for (int Field : Case.Fields) Message.byte(Field);
+        receive(Message);
+        EXPECT_EQ(GetConnectionState(), DEAD_PENDING);
+        ASSERT_EQ(GetControlMessageQueue().size(), 1);
+        EXPECT_EQ(PeekControlMessage().Type, DEATH);
+        EXPECT_EQ(PeekControlMessage().Data1.number(), Case.Kind);
+        EXPECT_EQ(PeekControlMessage().Data2.number(), Case.Factor);
+        GetControlMessageQueue().clear();
+    }
+    SetConnectionState(GAME_RUNNING);
+    EXPECT_FAILS_WITH(receive(TWire().byte(40).byte(3)), "ReceiveDead: Invalid death reason (DeathReason = 3)");
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+}
+
+TEST_F(WorldEntry, LoginErrorEndsTheConnectionAndDropsTheRestOfTheFrame) {
+    SetConnectionState(GAME_RECEIVED);
+    AmbienteBrightness = 0;
+    receive(TWire().byte(20).string("No such character.").byte(130).byte(77).byte(5));
+    EXPECT_EQ(GetConnectionState(), OFFLINE);
+    EXPECT_EQ(AmbienteBrightness, 0);
+    EXPECT_EQ(queuedTypes(), (std::vector<int>{MESSAGE_BOX, SELECT_CHARACTER}));
+}
+
+TEST_F(WorldEntry, AdviceAndWaitingListLeaveTheStateAlone) {
+    SetConnectionState(GAME_RECEIVED);
+    receive(TWire().byte(21).string("Mind the step.").byte(22).string("Too many players.").byte(12));
+    EXPECT_EQ(GetConnectionState(), GAME_RECEIVED);
+    ASSERT_EQ(GetControlMessageQueue().size(), 2);
+    CMessageQueue::TMessageData Advice = GetControlMessageQueue().take();
+    EXPECT_STREQ(Advice.Data1.pointer<const char>(), "For Your Information");
+    EXPECT_STREQ(Advice.Data2.pointer<const char>(), "Mind the step.");
+    CMessageQueue::releaseData(Advice);
+    const TWaitingListRecord& Record = *PeekControlMessage().Data1.pointer<TWaitingListRecord>();
+    EXPECT_EQ(Record.Seconds, 12);
+    EXPECT_EQ(Record.Text, "Too many players.");
+}
+
+TEST_F(WorldEntry, PendingStateSendsStoredReportsOnceAndEntersTheWorld) {
+    const std::string ErrorFile = GetFilePath(FILE_ERROR_REPORT, false);
+    std::ofstream(ErrorFile) << "a report\n";
+    TStoredErrorReport Report;
+    Report.Title = "Crash";
+    Report.Lines.assign(200, std::string(100, 'x'));  // far more than one frame holds
+    StoredErrorReports = {Report};
+    SetConnectionState(GAME_RECEIVED);
+    receive(TWire().byte(10));
+    EXPECT_EQ(GetConnectionState(), CONNECTED_PENDING);
+    EXPECT_TRUE(StoredErrorReports.empty());
+    EXPECT_FALSE(std::ifstream(ErrorFile).good());
+
+    // After a death the pending state changes nothing.
+    SetConnectionState(DEAD_PENDING);
+    StoredErrorReports = {Report};
+    receive(TWire().byte(10));
+    EXPECT_EQ(GetConnectionState(), DEAD_PENDING);
+    EXPECT_EQ(StoredErrorReports.size(), 1u);
+    StoredErrorReports.clear();
+}
+
+TEST_F(WorldEntry, WorldEnteredClearsTheOldGameOnceAndRunsTheGame) {
+    receive(smallMap());
+    SetConnectionState(CONNECTED_PENDING);
+    // A new login begins with the challenge.
+    TAccountManager::getInstance().clearCharacters();
+    TAccountManager::getInstance().addCharacter("Hero", "Demo", 0, THostData());
+    TAccountManager::getInstance().selectCharacter(0);
+    SetConnectionState(CONNECTED_GAME);
+    receive(TWire().byte(31).quad(1234).byte(7), true);
+    EXPECT_EQ(GetConnectionState(), GAME_RECEIVED);
+    SetSymmetricKey(KEY);  // the game login drew a new key; the test's frames keep theirs
+    SetConnectionState(CONNECTED_PENDING);
+    receive(TWire().byte(15));
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+    EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+    EXPECT_EQ(GetMapPoint(MAP_CENTER_RX, MAP_CENTER_RY, 0).getObjectCount(), 0);
+    EXPECT_EQ(GetCreature(TEST_MONSTER_ID), nullptr);
+    EXPECT_EQ(GetPlayerID(), TEST_PLAYER_ID);
+
+    receive(smallMap());
+    receive(TWire().byte(15));  // a second entry in the same login, after a death
+    EXPECT_EQ(GetMapPoint(MAP_CENTER_RX, MAP_CENTER_RY, 0).getObjectCount(), 2);
+}
+
+TEST_F(WorldEntry, UnknownTypesEndTheConnection) {
+    EXPECT_FAILS_WITH(receive(TWire().byte(99)), "unknown packet type during game (Type = 99)");
+}

@@ -1,0 +1,71 @@
+// The test server's small world: fields with their object stacks, built from the forge's object types, and the
+// creatures on it (the player, a few monsters and an NPC).
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+struct TDemoObject {
+    int Type = 0;
+    int Data = 0;  // count or liquid, for the types that carry one
+};
+
+struct TDemoCreature {
+    std::uint32_t ID = 0;
+    std::string Name;
+    int x = 0, y = 0, z = 0;
+    int Direction = 2;  // 0 north, 1 east, 2 south, 3 west
+    int Outfit = 0;
+    int Colours[4] = {};
+    int Addons = 0;
+    int Health = 100;
+    int Speed = 220;
+    int CreatureType = 0;  // 0 player, 1 monster, 2 NPC
+    int LightBrightness = 0, LightColour = 0;
+};
+
+constexpr int DEMO_ORIGIN_X = 1000;
+constexpr int DEMO_ORIGIN_Y = 1000;
+constexpr int DEMO_GROUND_FLOOR = 7;
+constexpr int DEMO_WIDTH = 40;
+constexpr int DEMO_HEIGHT = 30;
+
+constexpr std::uint32_t DEMO_PLAYER_ID = 0x10000001;
+constexpr std::uint32_t DEMO_FIRST_MONSTER_ID = 0x40000001;
+constexpr int DEMO_START_X = DEMO_ORIGIN_X + 12;
+constexpr int DEMO_START_Y = DEMO_ORIGIN_Y + 12;
+
+class TDemoMap {
+public:
+    // An empty stack for a field outside the world.
+    const std::vector<TDemoObject>& field(int x, int y, int z) const;
+    std::vector<TDemoObject>& field(int x, int y, int z);
+    // A ground, nothing in the way and no creature on it.
+    bool walkable(int x, int y, int z) const;
+    TDemoCreature* creature(std::uint32_t ID);
+    const TDemoCreature* creatureAt(int x, int y, int z) const;
+    std::vector<TDemoCreature>& creatures() { return Creatures; }
+    const std::vector<TDemoCreature>& creatures() const { return Creatures; }
+
+    void put(int x, int y, int z, TDemoObject Object);
+    void addCreature(const TDemoCreature& Creature) { Creatures.push_back(Creature); }
+
+private:
+    std::map<std::tuple<int, int, int>, std::vector<TDemoObject>> Fields;
+    std::vector<TDemoCreature> Creatures;
+};
+
+// Grass with a road, a pond, a wall round a house with stairs, trees, the player at the start field, three
+// monsters and an NPC.
+TDemoMap BuildDemoMap(const std::string& PlayerName);
+
+// What the object data on the wire holds for a type, after its mark byte.
+bool DemoTypeHasData(int Type);
+bool DemoTypeIsAnimated(int Type);
+bool DemoTypeIsGround(int Type);
+// A ground or an item of the layers below the creatures.
+bool DemoTypeIsLayered(int Type);
+int DemoGroundWaypoints(int Type);
+bool DemoTypeBlocks(int Type);

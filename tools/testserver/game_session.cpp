@@ -1,0 +1,384 @@
+#include "tools/testserver/game_session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "tools/forge/data_set.h"
+#include "tools/forge/demo_types.h"
+
+namespace {
+// Server message types.
+enum : int {
+    SPENDINGSTATEENTERED = 10,
+    SWORLDENTERED = 15,
+    SLOGINERROR = 20,
+    SLOGINSUCCESS = 23,
+    SPINGBACK = 30,
+    SLOGINCHALLENGE = 31,
+    SFULLMAP = 100,
+    STOPROW = 101,
+    SRIGHTROW = 102,
+    SBOTTOMROW = 103,
+    SLEFTROW = 104,
+    SMOVECREATURE = 109,
+    SAMBIENTE = 130,
+    STALK = 170,
+    SSNAPBACK = 181,
+};
+
+// Client message types.
+enum : int {
+    CENTERWORLD = 15,
+    CLOGOUT = 20,
+    CPING = 29,
+    CPINGBACK = 30,
+    CPERFORMANCEMETRICS = 31,
+    CGOPATH = 100,
+    CSTOPWALKING = 105,
+    CTALK = 150,
+    CSETTACTICS = 160,
+};
+
+constexpr int MAP_WIDTH = 18, MAP_HEIGHT = 14, MAP_FLOORS = 8;
+constexpr int CENTER_X = 8, CENTER_Y = 6;
+constexpr int OBJECTS_PER_FIELD = 10;
+constexpr int SKIP_LIMIT = 255;
+constexpr int FIELD_END = 0xFF00;
+constexpr int NEW_CREATURE = 97, SHORT_CREATURE = 99;
+constexpr int NO_MARK = 255;
+constexpr int STEP_GRANULARITY = 50;
+// The ground-speed formula sent with the login: factor = A * ln(speed + B) + C.
+constexpr double SPEED_A = 50.0, SPEED_B = 0.0, SPEED_C = -70.0;
+constexpr int MONSTER_STEP_MS = 2000;
+constexpr int AMBIENT_BRIGHTNESS = 215, AMBIENT_COLOUR = 215;
+constexpr int TALK_SAY = 1;
+
+void WriteDouble(TMessageWriter& Writer, double Value, int Places) {
+    Writer.byte(Places);
+    Writer.quad(static_cast<std::uint32_t>(std::llround(Value * std::pow(10.0, Places)) + 2147483647ll));
+}
+
+void WritePosition(TMessageWriter& Writer, int x, int y, int z) { Writer.word(x).word(y).byte(z); }
+
+// Grounds first, then the other items that lie in layers, the creatures, and the plain items: the order the
+// client keeps, so that the stack position of a creature is the same on both sides.
+int StackRank(int Type) {
+    if (DemoTypeIsGround(Type)) return 0;
+    return DemoTypeIsLayered(Type) ? 1 : 2;
+}
+}  // namespace
+
+bool DecodeDemoStep(int Code, int& dx, int& dy) {
+    static constexpr int DX[] = {1, 1, 0, -1, -1, -1, 0, 1};
+    static constexpr int DY[] = {0, -1, -1, -1, 0, 1, 1, 1};
+    if (Code < 1 || Code > 8) return false;
+    dx = DX[Code - 1];
+    dy = DY[Code - 1];
+    return true;
+}
+
+TBytes TGameSession::challenge() const {
+    TMessageWriter Writer;
+    Writer.byte(SLOGINCHALLENGE).quad(Timestamp).byte(RandomNumber);
+    return Writer.result();
+}
+
+std::vector<TBytes> TGameSession::login(const TGameLoginFields& Login, bool SessionKeyKnown) {
+    TMessageWriter Writer;
+    if (!SessionKeyKnown || Login.CharacterName.empty() || Login.Timestamp != Timestamp ||
+        Login.RandomNumber != RandomNumber) {
+        Writer.byte(SLOGINERROR).string("Your login could not be checked. Please log in again.");
+        Ended = true;
+        return {Writer.result()};
+    }
+    Map = BuildDemoMap(Login.CharacterName);
+    LoggedIn = true;
+    Writer.byte(SLOGINSUCCESS).quad(DEMO_PLAYER_ID).word(STEP_GRANULARITY);
+    WriteDouble(Writer, SPEED_A, 3);
+    WriteDouble(Writer, SPEED_B, 3);
+    WriteDouble(Writer, SPEED_C, 3);
+    Writer.byte(1).byte(1).byte(1).string("http://localhost/store/").word(25);
+    TMessageWriter Pending;
+    Pending.byte(SPENDINGSTATEENTERED);
+    return {Writer.result(), Pending.result()};
+}
+
+TDemoCreature& TGameSession::player() { return *Map.creature(DEMO_PLAYER_ID); }
+
+std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t Now) {
+    std::vector<TBytes> Replies;
+    if (!LoggedIn || Message.empty()) {
+        Ended = true;
+        return Replies;
+    }
+    if (Silent && InWorld) return Replies;
+    TMessageReader Reader(Message);
+    const int Type = Reader.byte();
+    int dx = 0, dy = 0;
+    switch (Type) {
+        case CENTERWORLD:
+            if (!InWorld) enterWorld(Replies);
+            NextMonsterTime = Now + MONSTER_STEP_MS;
+            break;
+        case CLOGOUT:
+            Ended = true;
+            break;
+        case CPING: {
+            TMessageWriter Writer;
+            Writer.byte(SPINGBACK);
+            Replies.push_back(Writer.result());
+            break;
+        }
+        case CPINGBACK:
+        case CPERFORMANCEMETRICS:
+        case CSETTACTICS:
+            break;
+        case CGOPATH: {
+            const int Count = Reader.byte();
+            PathSteps.clear();
+            for (int Index = 0; Index < Count; ++Index) PathSteps.push_back(Reader.byte());
+            if (Now >= NextStepTime) NextStepTime = Now;
+            break;
+        }
+        case CSTOPWALKING:
+            PathSteps.clear();
+            break;
+        case CTALK: {
+            const int Mode = Reader.byte();
+            if (Mode == 5 || Mode == 16) Reader.string();
+            if (Mode == 7 || Mode == 8 || Mode == 14) Reader.word();
+            Replies.push_back(talk(Reader.string()));
+            break;
+        }
+        default:
+            if (Type >= 101 && Type <= 109 && Type != CSTOPWALKING) {
+                static constexpr int CODES[] = {3, 1, 7, 5, 0, 2, 8, 6, 4};  // 101 north .. 109 north-west
+                DecodeDemoStep(CODES[Type - 101], dx, dy);
+                PathSteps.clear();
+                step(dx, dy, Replies);
+                NextStepTime = Now + stepDuration(player().x, player().y, player().z);
+            }
+            // Anything else the demo does not play: read and let go.
+            break;
+    }
+    return Replies;
+}
+
+std::vector<TBytes> TGameSession::tick(std::int64_t Now) {
+    std::vector<TBytes> Replies;
+    if (!InWorld || Silent) return Replies;
+    while (!PathSteps.empty() && Now >= NextStepTime) {
+        int dx = 0, dy = 0;
+        const int Code = PathSteps.front();
+        PathSteps.pop_front();
+        if (!DecodeDemoStep(Code, dx, dy)) {
+            PathSteps.clear();
+            break;
+        }
+        step(dx, dy, Replies);
+        NextStepTime = Now + stepDuration(player().x, player().y, player().z);
+    }
+    if (Now >= NextMonsterTime) {
+        NextMonsterTime = Now + MONSTER_STEP_MS;
+        moveMonster(Replies);
+    }
+    return Replies;
+}
+
+void TGameSession::enterWorld(std::vector<TBytes>& Replies) {
+    InWorld = true;
+    // World entry first: the client clears its game screen on it, and the map must come after that.
+    TMessageWriter Entered;
+    Entered.byte(SWORLDENTERED);
+    Replies.push_back(Entered.result());
+    Replies.push_back(fullMap());
+    TMessageWriter Light;
+    Light.byte(SAMBIENTE).byte(AMBIENT_BRIGHTNESS).byte(AMBIENT_COLOUR);
+    Replies.push_back(Light.result());
+}
+
+TBytes TGameSession::fullMap() {
+    TMessageWriter Writer;
+    const TDemoCreature& Player = player();
+    Writer.byte(SFULLMAP);
+    constexpr int BELOW_THE_DEEPEST_FLOOR = 16;
+    WritePosition(Writer, Player.x, Player.y, BrokenMap ? BELOW_THE_DEEPEST_FLOOR : Player.z);
+    writeArea(Writer, 0, 0, MAP_WIDTH - 1, MAP_HEIGHT - 1);
+    return Writer.result();
+}
+
+// The demo world lies on the surface, so the client holds the eight floors from the ground level up.
+void TGameSession::writeArea(TMessageWriter& Writer, int xmin, int ymin, int xmax, int ymax) {
+    const TDemoCreature& Player = player();
+    int Pending = -1;
+    for (int rz = 0; rz < MAP_FLOORS; ++rz) {
+        const int d = rz - (7 - Player.z);
+        for (int rx = xmin; rx <= xmax; ++rx) {
+            for (int ry = ymin; ry <= ymax; ++ry) {
+                writeField(Writer, rx + Player.x - CENTER_X + d, ry + Player.y - CENTER_Y + d, Player.z - d, Pending);
+            }
+        }
+    }
+    if (Pending >= 0) Writer.word(FIELD_END + Pending);
+}
+
+// Pending counts the empty fields after the last written one; -1 before the first.
+void TGameSession::writeField(TMessageWriter& Writer, int x, int y, int z, int& Pending) {
+    const auto& Stack = Map.field(x, y, z);
+    const TDemoCreature* Creature = Map.creatureAt(x, y, z);
+    const bool Empty = Stack.empty() && Creature == nullptr;
+    if (Empty && Pending >= 0 && Pending < SKIP_LIMIT) {
+        ++Pending;
+        return;
+    }
+    if (Pending >= 0) Writer.word(FIELD_END + Pending);
+    Pending = 0;
+    // An empty field is nothing but its terminator, written when the next field opens or the area ends.
+    if (Empty) return;
+    Writer.word(0);  // the field's leading value, which the client skips
+    int Entries = 0;
+    auto WriteObject = [&](const TDemoObject& Object) {
+        if (Entries >= OBJECTS_PER_FIELD) return;
+        Writer.word(Object.Type).byte(NO_MARK);
+        if (DemoTypeHasData(Object.Type)) Writer.byte(Object.Data);
+        if (DemoTypeIsAnimated(Object.Type)) Writer.byte(0);
+        ++Entries;
+    };
+    for (int Rank = 0; Rank <= 2; ++Rank) {
+        if (Rank == 2 && Creature) {
+            writeCreature(Writer, *Creature);
+            ++Entries;
+        }
+        for (const auto& Object : Stack) {
+            if (StackRank(Object.Type) == Rank) WriteObject(Object);
+        }
+    }
+}
+
+void TGameSession::writeCreature(TMessageWriter& Writer, const TDemoCreature& Creature) {
+    if (KnownCreatures.count(Creature.ID)) {
+        Writer.word(SHORT_CREATURE).quad(Creature.ID).byte(Creature.Direction).byte(Creature.ID != DEMO_PLAYER_ID);
+        return;
+    }
+    KnownCreatures.insert(Creature.ID);
+    Writer.word(NEW_CREATURE).quad(0).quad(Creature.ID).byte(0).string(Creature.Name);
+    Writer.byte(Creature.Health).byte(Creature.Direction).word(Creature.Outfit);
+    for (int Colour : Creature.Colours) Writer.byte(Colour);
+    Writer.byte(Creature.Addons).word(0);  // no mount
+    Writer.byte(Creature.LightBrightness).byte(Creature.LightColour).word(Creature.Speed);
+    Writer.byte(0).byte(0).byte(0);  // skull, party, guild
+    Writer.byte(Creature.CreatureType).byte(Creature.CreatureType == 2 ? 1 : 0).byte(NO_MARK).word(0);
+    Writer.byte(Creature.ID != DEMO_PLAYER_ID);
+}
+
+TBytes TGameSession::talk(const std::string& Text) {
+    const TDemoCreature& Player = *Map.creature(DEMO_PLAYER_ID);
+    TMessageWriter Writer;
+    Writer.byte(STALK).quad(++Statements).string(Player.Name).word(8).byte(TALK_SAY);
+    WritePosition(Writer, Player.x, Player.y, Player.z);
+    Writer.string(Text);
+    return Writer.result();
+}
+
+bool TGameSession::inView(int x, int y, int z) const {
+    const TDemoCreature& Player = *const_cast<TDemoMap&>(Map).creature(DEMO_PLAYER_ID);
+    if (z != Player.z) return false;
+    const int rx = x - Player.x + CENTER_X, ry = y - Player.y + CENTER_Y;
+    return rx >= 0 && rx < MAP_WIDTH && ry >= 0 && ry < MAP_HEIGHT;
+}
+
+// The client keeps a creature right above the grounds and the layered items of its field.
+int TGameSession::creatureStackPosition(int x, int y, int z) const {
+    int Position = 0;
+    for (const auto& Object : Map.field(x, y, z)) {
+        if (StackRank(Object.Type) < 2) ++Position;
+    }
+    return std::min(Position, OBJECTS_PER_FIELD - 1);
+}
+
+int TGameSession::stepDuration(int x, int y, int z) const {
+    const auto& Stack = Map.field(x, y, z);
+    const int Waypoints = Stack.empty() ? 0 : DemoGroundWaypoints(Stack.front().Type);
+    const TDemoCreature& Player = *const_cast<TDemoMap&>(Map).creature(DEMO_PLAYER_ID);
+    const int Factor = std::max(1, static_cast<int>(SPEED_A * std::log(Player.Speed + SPEED_B) + SPEED_C + 0.5));
+    const int Duration = Waypoints * 1000 / Factor;
+    return (Duration + STEP_GRANULARITY - 1) / STEP_GRANULARITY * STEP_GRANULARITY;
+}
+
+void TGameSession::step(int dx, int dy, std::vector<TBytes>& Replies) {
+    TDemoCreature& Player = player();
+    const int tx = Player.x + dx, ty = Player.y + dy;
+    if (!Map.walkable(tx, ty, Player.z)) {
+        PathSteps.clear();
+        TMessageWriter Writer;
+        Writer.byte(SSNAPBACK).byte(Player.Direction);
+        Replies.push_back(Writer.result());
+        return;
+    }
+    TMessageWriter Move;
+    Move.byte(SMOVECREATURE);
+    WritePosition(Move, Player.x, Player.y, Player.z);
+    Move.byte(creatureStackPosition(Player.x, Player.y, Player.z));
+    WritePosition(Move, tx, ty, Player.z);
+    Replies.push_back(Move.result());
+    Player.Direction = dx > 0 ? 1 : dx < 0 ? 3 : dy < 0 ? 0 : 2;
+    // The rows that come into view, read by the client after its window has moved.
+    if (dy < 0) {
+        Player.y -= 1;
+        TMessageWriter Row;
+        Row.byte(STOPROW);
+        writeArea(Row, 0, 0, MAP_WIDTH - 1, 0);
+        Replies.push_back(Row.result());
+    }
+    if (dx > 0) {
+        Player.x += 1;
+        TMessageWriter Row;
+        Row.byte(SRIGHTROW);
+        writeArea(Row, MAP_WIDTH - 1, 0, MAP_WIDTH - 1, MAP_HEIGHT - 1);
+        Replies.push_back(Row.result());
+    }
+    if (dy > 0) {
+        Player.y += 1;
+        TMessageWriter Row;
+        Row.byte(SBOTTOMROW);
+        writeArea(Row, 0, MAP_HEIGHT - 1, MAP_WIDTH - 1, MAP_HEIGHT - 1);
+        Replies.push_back(Row.result());
+    }
+    if (dx < 0) {
+        Player.x -= 1;
+        TMessageWriter Row;
+        Row.byte(SLEFTROW);
+        writeArea(Row, 0, 0, 0, MAP_HEIGHT - 1);
+        Replies.push_back(Row.result());
+    }
+}
+
+// Monsters take turns; one steps to a free neighbouring field when both fields are in the player's view, so that
+// the client sees the whole move.
+void TGameSession::moveMonster(std::vector<TBytes>& Replies) {
+    static constexpr int DX[] = {0, 1, 0, -1};
+    static constexpr int DY[] = {-1, 0, 1, 0};
+    auto& Creatures = Map.creatures();
+    if (Creatures.size() < 2) return;
+    MonsterTurn = MonsterTurn % static_cast<int>(Creatures.size() - 1) + 1;
+    TDemoCreature& Monster = Creatures[MonsterTurn];
+    if (Monster.CreatureType != 1) return;
+    for (int Attempt = 0; Attempt < 4; ++Attempt) {
+        const int Direction = (Monster.Direction + Attempt) % 4;
+        const int tx = Monster.x + DX[Direction], ty = Monster.y + DY[Direction];
+        if (!Map.walkable(tx, ty, Monster.z)) continue;
+        if (!inView(Monster.x, Monster.y, Monster.z) || !inView(tx, ty, Monster.z)) continue;
+        TMessageWriter Move;
+        Move.byte(SMOVECREATURE);
+        WritePosition(Move, Monster.x, Monster.y, Monster.z);
+        Move.byte(creatureStackPosition(Monster.x, Monster.y, Monster.z));
+        WritePosition(Move, tx, ty, Monster.z);
+        Replies.push_back(Move.result());
+        Monster.x = tx;
+        Monster.y = ty;
+        // Turn back next time now and then, so that monsters wander about their place.
+        Monster.Direction = (Direction + 1 + (MonsterTurn & 1)) % 4;
+        return;
+    }
+}

@@ -1,0 +1,76 @@
+// The test server's game side as a conversation: the challenge, the check of the game login, world entry with
+// the map of the demo world, and the answers to pings, steps, paths and talk. It only turns client messages
+// into server messages; the connection carries them.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/testserver/demo_map.h"
+#include "tools/testserver/server_connection.h"
+
+// What the game login block carried, as the connection deciphered it.
+struct TGameLoginFields {
+    std::string SessionKey;
+    std::string CharacterName;
+    std::uint32_t Timestamp = 0;
+    int RandomNumber = 0;
+};
+
+class TGameSession {
+public:
+    // Times are milliseconds of any steady clock.
+    TGameSession(std::uint32_t Timestamp, int RandomNumber) : Timestamp(Timestamp), RandomNumber(RandomNumber) {}
+    // A silent server answers nothing and moves nothing once the world is entered, as a dead one would.
+    void setSilent(bool Value) { Silent = Value; }
+    // The full map then names a floor below the deepest, which the client must refuse.
+    void setBrokenMap(bool Value) { BrokenMap = Value; }
+
+    // Message 31, sent without cipher right after the connection stands.
+    TBytes challenge() const;
+    // Login success and the pending state, or a login error; SessionKeyKnown tells whether the login side issued it.
+    std::vector<TBytes> login(const TGameLoginFields& Login, bool SessionKeyKnown);
+    // One client message (its type byte first).
+    std::vector<TBytes> receive(const TBytes& Message, std::int64_t Now);
+    // Due steps of the player's path and now and then a monster's step.
+    std::vector<TBytes> tick(std::int64_t Now);
+    // The client logged out, or sent what the server cannot take.
+    bool ended() const { return Ended; }
+    bool loggedIn() const { return LoggedIn; }
+    const TDemoMap& map() const { return Map; }
+    TDemoMap& map() { return Map; }
+
+private:
+    TBytes fullMap();
+    void writeArea(TMessageWriter& Writer, int xmin, int ymin, int xmax, int ymax);
+    void writeField(TMessageWriter& Writer, int x, int y, int z, int& Pending);
+    void writeCreature(TMessageWriter& Writer, const TDemoCreature& Creature);
+    TBytes talk(const std::string& Text);
+    void enterWorld(std::vector<TBytes>& Replies);
+    void step(int dx, int dy, std::vector<TBytes>& Replies);
+    void moveMonster(std::vector<TBytes>& Replies);
+    bool inView(int x, int y, int z) const;
+    int creatureStackPosition(int x, int y, int z) const;
+    int stepDuration(int x, int y, int z) const;
+    TDemoCreature& player();
+
+    std::uint32_t Timestamp;
+    int RandomNumber;
+    TDemoMap Map;
+    std::set<std::uint32_t> KnownCreatures;
+    std::deque<int> PathSteps;
+    std::int64_t NextStepTime = 0;
+    std::int64_t NextMonsterTime = 0;
+    std::uint32_t Statements = 0;
+    int MonsterTurn = 0;
+    bool LoggedIn = false;
+    bool InWorld = false;
+    bool Ended = false;
+    bool Silent = false;
+    bool BrokenMap = false;
+};
+
+// Step codes of the client's path messages as coordinate changes; false for any other code.
+bool DecodeDemoStep(int Code, int& dx, int& dy);
