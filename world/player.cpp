@@ -79,6 +79,26 @@ constexpr int STAMINA_LOW = 840;
 constexpr int STAMINA_BONUS = 2400;
 constexpr std::int64_t NO_EXPERIENCE_FOR_LEVEL = INT_MAX;
 
+// Experience is the server's 64-bit number: what is derived from it is held at the ends of the range rather
+// than overflowing, whatever the server sends.
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t Result = 0;
+    if (!__builtin_add_overflow(a, b, &Result)) return Result;
+    return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
+std::int64_t SaturatingSubtract(std::int64_t a, std::int64_t b) {
+    std::int64_t Result = 0;
+    if (!__builtin_sub_overflow(a, b, &Result)) return Result;
+    return b < 0 ? INT64_MAX : INT64_MIN;
+}
+
+std::int64_t SaturatingMultiply(std::int64_t a, std::int64_t b) {
+    std::int64_t Result = 0;
+    if (!__builtin_mul_overflow(a, b, &Result)) return Result;
+    return (a < 0) != (b < 0) ? INT64_MIN : INT64_MAX;
+}
+
 int CurrentMinute() { return static_cast<int>(ReadWallClockSeconds() / 60); }
 
 // Null while there is no player, as when the player's id names no record.
@@ -271,11 +291,12 @@ std::int64_t GetExperienceForLevel(int Level) {
 
 // 64 bits throughout: experience at high levels passes 2^31 long before it passes 2^63.
 void GetTimeToNextLevel(std::int64_t& ExperienceLeft, std::int64_t& PerHour, std::int64_t& Minutes) {
-    ExperienceLeft = GetExperienceForLevel(PlayerLevel + 1) - static_cast<std::int64_t>(PlayerExperience);
+    ExperienceLeft =
+        SaturatingSubtract(GetExperienceForLevel(PlayerLevel + 1), static_cast<std::int64_t>(PlayerExperience));
     const int Minute = CurrentMinute();
     if (Minute != LastHistoryMinute) UpdateExperiencePerHour(Minute);
     PerHour = ExperiencePerHour;
-    Minutes = PerHour > 0 ? ExperienceLeft * 60 / PerHour : 0;
+    Minutes = PerHour > 0 ? SaturatingMultiply(ExperienceLeft, 60) / PerHour : 0;
 }
 
 void GetExperienceBonusInfo(int& BonusStamina, int& BoostMinutes, bool& BoostPaused) {
@@ -298,8 +319,8 @@ void AddExperienceGain(std::int64_t Gain) {
     const int Minute = CurrentMinute();
     TExperienceSlot& Slot = ExperienceHistory[Minute % EXPERIENCE_HISTORY_MINUTES];
     if (Minute == LastHistoryMinute && Slot.Minute == Minute) {
-        ExperiencePerHour += Gain * HISTORY_EXTRAPOLATION;
-        Slot.Gain += Gain;
+        ExperiencePerHour = SaturatingAdd(ExperiencePerHour, SaturatingMultiply(Gain, HISTORY_EXTRAPOLATION));
+        Slot.Gain = SaturatingAdd(Slot.Gain, Gain);
         return;
     }
     Slot.Minute = Minute;
@@ -312,8 +333,8 @@ void UpdateExperiencePerHour(int Minute) {
     LastHistoryMinute = Minute;
     std::int64_t Sum = 0;
     for (const TExperienceSlot& Slot : ExperienceHistory)
-        if (Slot.Minute + EXPERIENCE_HISTORY_MINUTES >= Minute) Sum += Slot.Gain;
-    ExperiencePerHour = Sum * HISTORY_EXTRAPOLATION;
+        if (Slot.Minute + EXPERIENCE_HISTORY_MINUTES >= Minute) Sum = SaturatingAdd(Sum, Slot.Gain);
+    ExperiencePerHour = SaturatingMultiply(Sum, HISTORY_EXTRAPOLATION);
 }
 
 // Names, positions and looks stay in the freed records; the spare record keeps everything.

@@ -125,6 +125,21 @@ TEST_F(TPlayerData, ExperienceBeyondThirtyTwoBitsDoesNotOverflow) {
     EXPECT_EQ(Left, GetExperienceForLevel(1901) - static_cast<std::int64_t>(Start + 3'000'000'000));
     EXPECT_GT(Left, INT_MAX);
     EXPECT_EQ(Minutes, Left * 60 / 12'000'000'000);
+
+    // Numbers near the end of the range, as a faulty server may send them, are held there.
+    SetPlayerLevel(1900, 60, std::uint64_t{1} << 62);
+    SetPlayerLevel(1900, 60, (std::uint64_t{1} << 63) - 1);
+    EXPECT_EQ(ExperiencePerHour, INT64_MAX);
+    GetTimeToNextLevel(Left, PerHour, Minutes);
+    EXPECT_EQ(PerHour, INT64_MAX);
+    EXPECT_EQ(Minutes, -1);
+    atMinute(5001);
+    GetTimeToNextLevel(Left, PerHour, Minutes);
+    EXPECT_EQ(PerHour, INT64_MAX);
+    SetPlayerLevel(1900, 60, std::uint64_t{1} << 63);  // lower, read signed: the history starts again
+    GetTimeToNextLevel(Left, PerHour, Minutes);
+    EXPECT_EQ(Left, INT64_MAX);
+    EXPECT_EQ(PerHour, 0);
 }
 
 TEST_F(TPlayerData, StaminaStatesAndBonus) {
