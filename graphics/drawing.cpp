@@ -66,7 +66,10 @@ void DrawObjectSteps(int Surface, int X, int Y, int Size, TObject& Object, TColo
     Object.animate(CurrentFrameTime);
     State.Phase = Object.Animation ? Object.Animation->getPhase() : 1;
     State.Step = 3;
-    const int Cell = Size * TILE_SIZE / GetObjectExactSize(Type);
+    // The exact size comes from the data file; a multi-field type may carry 0 there.
+    const int ExactSize = GetObjectExactSize(Type);
+    CHECK(ExactSize > 0, Type, ExactSize);
+    const int Cell = Size * TILE_SIZE / ExactSize;
     State.Step = 4;
     State.Width = GetObjectWidth(Type);
     State.Height = GetObjectHeight(Type);
@@ -199,7 +202,9 @@ void DrawOutfit(int Surface, int X, int Y, int Size, int OutfitType, const int* 
                     OutfitType);
     TColor Colors[4];
     for (int Part = 0; Part < 4; ++Part) Colors[Part] = GetOutfitColor(OutfitData[Part]);
-    const int Cell = Size * TILE_SIZE / GetOutfitExactSize(OutfitType);
+    const int ExactSize = GetOutfitExactSize(OutfitType);
+    CHECK(ExactSize > 0, OutfitType, ExactSize);
+    const int Cell = Size * TILE_SIZE / ExactSize;
     const int Worn = Addons & GetOutfitAddonMask(OutfitType);
     const bool Masked = GetOutfitLayers(OutfitType, FrameGroupID) == MASK_LAYERS;
     for (int Row = 1; Row <= GetOutfitPatternHeight(OutfitType, FrameGroupID); ++Row) {
