@@ -21,6 +21,9 @@ constexpr int OUTFIT_DIRECTIONS = 4;
 constexpr int MASK_LAYERS = 2;
 constexpr int COUNT_BUFFER = 4;
 
+// The data file allows up to 255 pattern rows; bits past the width of the add-on mask are never worn.
+bool WearsAddon(int Worn, int Bit) { return Bit < 31 && (Worn >> Bit & 1) != 0; }
+
 TRect SpriteSource(const TVideoCacheItem& Item) { return {Item.X, Item.Y, TILE_SIZE, TILE_SIZE}; }
 
 void CheckSpriteNumber(int SpriteNumber) {
@@ -208,7 +211,7 @@ void DrawOutfit(int Surface, int X, int Y, int Size, int OutfitType, const int* 
     const int Worn = Addons & GetOutfitAddonMask(OutfitType);
     const bool Masked = GetOutfitLayers(OutfitType, FrameGroupID) == MASK_LAYERS;
     for (int Row = 1; Row <= GetOutfitPatternHeight(OutfitType, FrameGroupID); ++Row) {
-        if (Row >= 2 && (Worn & (1 << (Row - 2))) == 0) continue;
+        if (Row >= 2 && !WearsAddon(Worn, Row - 2)) continue;
         for (int CellX = 1; CellX <= GetOutfitWidth(OutfitType, FrameGroupID); ++CellX)
             for (int CellY = 1; CellY <= GetOutfitHeight(OutfitType, FrameGroupID); ++CellY) {
                 const auto Sprite = GetOutfitSpriteID(OutfitType, FrameGroupID, CellX, CellY, 1, LOOK_SOUTH, Row, 1, 1);

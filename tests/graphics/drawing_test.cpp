@@ -115,6 +115,27 @@ TEST_F(Drawing, RefusesAnExactSizeOfZeroFromTheDataFile) {
         "ExactSize > 0");
 }
 
+TEST_F(Drawing, DrawsOnlyTheBaseRowOfAnOutfitWithMorePatternRowsThanAddOnBits) {
+    TDatBytes Dat;
+    Dat.header(100, 1).plain();
+    Dat.byte(255).byte(1).byte(0).group(1, 1, 1, 4, 40, 1, 1).sprites(160, 1);
+    Dat.plain().plain();
+    TTemporaryFolder Folder;
+    Dat.save(Folder.file("forty_rows.dat"));
+    FreeObjectTypes();
+    LoadObjectTypes(Folder.file("forty_rows.dat").c_str());
+
+    const int Colours[4] = {};
+    const TRect Area{50, 50, 32, 32};
+    const auto Outfit = drawn(
+        [&] { DrawOutfit(SCREEN_SURFACE, 50, 50, 32, 1, Colours, -1, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE); },
+        Area);
+    const auto South = drawn(
+        [&] { DrawSprite(SCREEN_SURFACE, 50, 50, int(GetOutfitSpriteID(1, 0, 1, 1, 1, 2, 1, 1, 1)), UNLIMITED_CLIP); },
+        Area);
+    EXPECT_EQ(Outfit, South);
+}
+
 TEST_F(Drawing, ShowsTheStackCountInThreeDigitsAtMost) {
     struct {
         int Count;
