@@ -110,9 +110,8 @@ TEST_F(Drawing, RefusesAnExactSizeOfZeroFromTheDataFile) {
     EXPECT_FAILS_WITH(DrawObject(SCREEN_SURFACE, 0, 0, 32, Item, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false),
                       "ExactSize > 0");
     const int Colours[4] = {};
-    EXPECT_FAILS_WITH(
-        DrawOutfit(SCREEN_SURFACE, 0, 0, 32, 1, Colours, 0, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE),
-        "ExactSize > 0");
+    EXPECT_FAILS_WITH(DrawOutfit(SCREEN_SURFACE, 0, 0, 32, 1, Colours, 0, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE),
+                      "ExactSize > 0");
 }
 
 TEST_F(Drawing, DrawsOnlyTheBaseRowOfAnOutfitWithMorePatternRowsThanAddOnBits) {
@@ -128,8 +127,7 @@ TEST_F(Drawing, DrawsOnlyTheBaseRowOfAnOutfitWithMorePatternRowsThanAddOnBits) {
     const int Colours[4] = {};
     const TRect Area{50, 50, 32, 32};
     const auto Outfit = drawn(
-        [&] { DrawOutfit(SCREEN_SURFACE, 50, 50, 32, 1, Colours, -1, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE); },
-        Area);
+        [&] { DrawOutfit(SCREEN_SURFACE, 50, 50, 32, 1, Colours, -1, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE); }, Area);
     const auto South = drawn(
         [&] { DrawSprite(SCREEN_SURFACE, 50, 50, int(GetOutfitSpriteID(1, 0, 1, 1, 1, 2, 1, 1, 1)), UNLIMITED_CLIP); },
         Area);
