@@ -21,6 +21,9 @@ constexpr int OUTFIT_DIRECTIONS = 4;
 constexpr int MASK_LAYERS = 2;
 constexpr int COUNT_BUFFER = 4;
 
+// The data file allows up to 255 pattern rows; bits past the width of the add-on mask are never worn.
+bool WearsAddon(int Worn, int Bit) { return Bit < 31 && (Worn >> Bit & 1) != 0; }
+
 TRect SpriteSource(const TVideoCacheItem& Item) { return {Item.X, Item.Y, TILE_SIZE, TILE_SIZE}; }
 
 void CheckSpriteNumber(int SpriteNumber) {
@@ -66,7 +69,10 @@ void DrawObjectSteps(int Surface, int X, int Y, int Size, TObject& Object, TColo
     Object.animate(CurrentFrameTime);
     State.Phase = Object.Animation ? Object.Animation->getPhase() : 1;
     State.Step = 3;
-    const int Cell = Size * TILE_SIZE / GetObjectExactSize(Type);
+    // The exact size comes from the data file; a multi-field type may carry 0 there.
+    const int ExactSize = GetObjectExactSize(Type);
+    CHECK(ExactSize > 0, Type, ExactSize);
+    const int Cell = Size * TILE_SIZE / ExactSize;
     State.Step = 4;
     State.Width = GetObjectWidth(Type);
     State.Height = GetObjectHeight(Type);
@@ -199,11 +205,13 @@ void DrawOutfit(int Surface, int X, int Y, int Size, int OutfitType, const int* 
                     OutfitType);
     TColor Colors[4];
     for (int Part = 0; Part < 4; ++Part) Colors[Part] = GetOutfitColor(OutfitData[Part]);
-    const int Cell = Size * TILE_SIZE / GetOutfitExactSize(OutfitType);
+    const int ExactSize = GetOutfitExactSize(OutfitType);
+    CHECK(ExactSize > 0, OutfitType, ExactSize);
+    const int Cell = Size * TILE_SIZE / ExactSize;
     const int Worn = Addons & GetOutfitAddonMask(OutfitType);
     const bool Masked = GetOutfitLayers(OutfitType, FrameGroupID) == MASK_LAYERS;
     for (int Row = 1; Row <= GetOutfitPatternHeight(OutfitType, FrameGroupID); ++Row) {
-        if (Row >= 2 && (Worn & (1 << (Row - 2))) == 0) continue;
+        if (Row >= 2 && !WearsAddon(Worn, Row - 2)) continue;
         for (int CellX = 1; CellX <= GetOutfitWidth(OutfitType, FrameGroupID); ++CellX)
             for (int CellY = 1; CellY <= GetOutfitHeight(OutfitType, FrameGroupID); ++CellY) {
                 const auto Sprite = GetOutfitSpriteID(OutfitType, FrameGroupID, CellX, CellY, 1, LOOK_SOUTH, Row, 1, 1);

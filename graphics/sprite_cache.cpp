@@ -11,6 +11,11 @@
 TGraphicsCache Cache32;
 TGraphicsCache Cache64;
 
+TGraphicsCache::TGraphicsCache() {
+    std::fill(std::begin(HashTable), std::end(HashTable), -1);
+    std::fill(std::begin(VideoHashTable), std::end(VideoHashTable), -1);
+}
+
 namespace {
 
 using Kind = TCacheItemType;
@@ -102,11 +107,13 @@ void EmptySystemLevel(TGraphicsCache& Cache) {
     std::fill(std::begin(Cache.HashTable), std::end(Cache.HashTable), -1);
 }
 
+// The hash table goes as well: a lookup after the free must find no position in the items that are gone.
 void FreeSystemLevel(TGraphicsCache& Cache) {
     Cache.Items.clear();
     Cache.Data.reset();
     Cache.Size = 0;
     Cache.First = Cache.Last = -1;
+    std::fill(std::begin(Cache.HashTable), std::end(Cache.HashTable), -1);
 }
 
 void FreeVideoLevel(TGraphicsCache& Cache) {

@@ -64,6 +64,8 @@ struct TVideoCacheItem {
 };
 
 struct TGraphicsCache {
+    TGraphicsCache();  // both levels absent, their hash tables empty
+
     std::unique_ptr<std::uint8_t[]> Data;
     int Size = 0;
     std::vector<TGraphicsCacheItem> Items;

@@ -7,6 +7,7 @@
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
 #include "tests/graphics/graphics_scene.h"
+#include "tests/world/dat_bytes.h"
 #include "tools/forge/demo_types.h"
 #include "world/object.h"
 #include "world/object_types.h"
@@ -91,6 +92,46 @@ TEST_F(Drawing, DrawsLargeObjectsUpAndLeftFromTheBottomRightCell) {
     EXPECT_FAILS_WITH(
         DrawObject(SCREEN_SURFACE, 0, 0, 32, Unknown, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false),
         "exception occurred (Debug: 1 Type: 9999 PX: 1 PY: 1 Ph: -1 W: -1 H: -1 L: -1 X: -1 Y: -1 L: -1 S: 0)");
+}
+
+TEST_F(Drawing, RefusesAnExactSizeOfZeroFromTheDataFile) {
+    // Item 100 and outfit 1 are 2 x 2 fields whose exact size byte is 0.
+    TDatBytes Dat;
+    Dat.header(100, 1);
+    Dat.byte(255).byte(2).byte(2).byte(0).byte(1).byte(1).byte(1).byte(1).byte(1).sprites(4, 1);
+    Dat.byte(255).byte(1).byte(0).byte(2).byte(2).byte(0).byte(1).byte(4).byte(1).byte(1).byte(1).sprites(16, 1);
+    Dat.plain().plain();
+    TTemporaryFolder Folder;
+    Dat.save(Folder.file("zero_size.dat"));
+    FreeObjectTypes();
+    LoadObjectTypes(Folder.file("zero_size.dat").c_str());
+
+    TObject Item(100);
+    EXPECT_FAILS_WITH(DrawObject(SCREEN_SURFACE, 0, 0, 32, Item, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false),
+                      "ExactSize > 0");
+    const int Colours[4] = {};
+    EXPECT_FAILS_WITH(DrawOutfit(SCREEN_SURFACE, 0, 0, 32, 1, Colours, 0, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE),
+                      "ExactSize > 0");
+}
+
+TEST_F(Drawing, DrawsOnlyTheBaseRowOfAnOutfitWithMorePatternRowsThanAddOnBits) {
+    TDatBytes Dat;
+    Dat.header(100, 1).plain();
+    Dat.byte(255).byte(1).byte(0).group(1, 1, 1, 4, 40, 1, 1).sprites(160, 1);
+    Dat.plain().plain();
+    TTemporaryFolder Folder;
+    Dat.save(Folder.file("forty_rows.dat"));
+    FreeObjectTypes();
+    LoadObjectTypes(Folder.file("forty_rows.dat").c_str());
+
+    const int Colours[4] = {};
+    const TRect Area{50, 50, 32, 32};
+    const auto Outfit = drawn(
+        [&] { DrawOutfit(SCREEN_SURFACE, 50, 50, 32, 1, Colours, -1, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE); }, Area);
+    const auto South = drawn(
+        [&] { DrawSprite(SCREEN_SURFACE, 50, 50, int(GetOutfitSpriteID(1, 0, 1, 1, 1, 2, 1, 1, 1)), UNLIMITED_CLIP); },
+        Area);
+    EXPECT_EQ(Outfit, South);
 }
 
 TEST_F(Drawing, ShowsTheStackCountInThreeDigitsAtMost) {

@@ -176,6 +176,14 @@ TEST(GraphicsLifeCycle, LoadsFromTheProgramFolderAndReloadsOnRequest) {
     EXPECT_EQ(Fonts, nullptr);
     EXPECT_EQ(NumberOfPictures, 0);
     EXPECT_EQ(Cache32.Size, 0);
+    // No chain may still name a position of the items that are gone, nor of items never created.
+    const TGraphicsCache Fresh;
+    for (const TGraphicsCache* Cache : {static_cast<const TGraphicsCache*>(&Cache32), &Fresh})
+        for (int Bucket = 0; Bucket < HASH_TABLE_SIZE; ++Bucket) {
+            ASSERT_EQ(Cache->HashTable[Bucket], -1) << Bucket;
+            ASSERT_EQ(Cache->VideoHashTable[Bucket], -1) << Bucket;
+        }
+    EXPECT_FAILS_WITH(GetSystemSprite(5), "In(Position, 0, Cache.Size - 1)");
     FreeSpriteFile();
     Engine->ExitSurfaces();
     SurfaceExitInstance();
