@@ -179,16 +179,11 @@ void ReceiveChangeOnMap() {
         rx = GetWord();
         if (rx == POSITION_BY_ID) {
             const std::uint32_t CreatureID = GetDWord();
-            TakeOutOfView(CreatureID);
             const int Type = GetWord();
             if (!IsCreatureDescription(Type)) THROW_ERROR("Received an object when a creature was expected.", "");
-            // The creature keeps its position: describe it for the field it stands on.
-            int cx = 0, cy = 0, cz = 0;
-            if (const TCreature* Creature = GetCreature(CreatureID)) {
-                cx = Creature->PosX, cy = Creature->PosY, cz = Creature->PosZ;
-            }
-            AbsoluteToWindow(cx, cy, cz);
-            ReadCreatureDescription(Type, cx, cy, cz);
+            TakeOutOfView(CreatureID);
+            // No field is named: the described creature stays where it is, whichever id it carries.
+            ReadCreatureDescription(Type, 0, 0, 0, false);
             return;
         }
         ry = GetWord();

@@ -45,6 +45,18 @@ TEST_F(MapChanges, CreateChangeAndDeleteWorkOnStackPositions) {
     EXPECT_EQ(field(0, 0).getObjectCount(), 2);
 }
 
+TEST_F(MapChanges, ChangeByIdDescribesTheCreatureWhereItStands) {
+    // The id in front names no known creature; the description's own creature is the one updated.
+    receive(TWire().byte(107).word(0xFFFF).quad(12345).word(99).quad(TEST_MONSTER_ID).byte(3).byte(1));
+    EXPECT_EQ(monster().LookDirection, 3);
+    EXPECT_EQ(monster().Unpassable, 1);
+    EXPECT_TRUE(monster().OnMap);
+    EXPECT_EQ(monster().PosX, PLAYER_X + 1);
+    EXPECT_EQ(monster().PosY, PLAYER_Y);
+    EXPECT_EQ(monster().PosZ, PLAYER_Z);
+    EXPECT_EQ(field(1, 0).getObjectCount(), 2);
+}
+
 TEST_F(MapChanges, ChangesThatDoNotMatchTheFieldFail) {
     struct {
         const char* Name;
