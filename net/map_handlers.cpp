@@ -245,6 +245,8 @@ void MoveObjectOnMap(int x, int y, int z, int StackPos, int tx, int ty, int tz) 
     int srx = x, sry = y, srz = z, trx = tx, try_ = ty, trz = tz;
     AbsoluteToWindow(srx, sry, srz);
     AbsoluteToWindow(trx, try_, trz);
+    // A target out of view fails before the creature or the map has changed.
+    GetMapPointNumber(trx, try_, trz);
     const TObject Object = GetMapObject(srx, sry, srz, StackPos);
     std::string Failure;
     std::uint32_t CreatureID = 0;
@@ -284,6 +286,7 @@ void MoveCreatureTo(std::uint32_t CreatureID, int tx, int ty, int tz) try {
     const int dx = tx - Creature->PosX, dy = ty - Creature->PosY, dz = tz - Creature->PosZ;
     int trx = tx, try_ = ty, trz = tz;
     AbsoluteToWindow(trx, try_, trz);
+    GetMapPointNumber(trx, try_, trz);
     if (IsStep(dx, dy, dz)) {
         const std::string Failure = StartStep(*Creature, dx, dy, trx, try_, trz);
         if (!Failure.empty()) THROW_ERROR(Failure, "");

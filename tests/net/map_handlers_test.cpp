@@ -77,6 +77,10 @@ TEST_F(MapChanges, ChangesThatDoNotMatchTheFieldFail) {
          TWire().byte(109).position(PLAYER_X, PLAYER_Y, PLAYER_Z).byte(0).position(PLAYER_X, PLAYER_Y + 1, PLAYER_Z),
          "no creature anymore [bug0000017] (100, 0)"},
         {"position out of view", TWire().byte(108).position(PLAYER_X + 30, PLAYER_Y, PLAYER_Z).byte(0), "In(rx"},
+        {"move out of view", move(1, 0, 30, 0), "In(rx"},
+        {"move by id out of view",
+         TWire().byte(109).word(0xFFFF).quad(TEST_MONSTER_ID).position(PLAYER_X + 1, PLAYER_Y + 30, PLAYER_Z),
+         "In(ry"},
     };
     for (auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -84,6 +88,9 @@ TEST_F(MapChanges, ChangesThatDoNotMatchTheFieldFail) {
         ResetReceiveBuffer();
     }
     EXPECT_EQ(field(0, 0).getObjectCount(), 2);
+    EXPECT_EQ(field(1, 0).getObjectCount(), 2);
+    EXPECT_EQ(monster().PosX, PLAYER_X + 1);
+    EXPECT_EQ(monster().PosY, PLAYER_Y);
 }
 
 TEST_F(MapChanges, OneFieldIsAStepLongerMovesAreJumps) {
