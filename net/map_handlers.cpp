@@ -161,6 +161,8 @@ void ReceiveCreateOnMap() {
         ReadPosition(rx, ry, rz);
         AbsoluteToWindow(rx, ry, rz);
         const int StackPos = GetByte();
+        // The creature description writes its record: the field must be in view first.
+        GetMapPointNumber(rx, ry, rz);
         const TObject Entry = ReadEntry(rx, ry, rz);
         if (StackPos == STACKPOS_BY_KIND)
             InsertMapObject(rx, ry, rz, Entry);

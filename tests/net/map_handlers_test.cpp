@@ -78,9 +78,18 @@ TEST_F(MapChanges, ChangesThatDoNotMatchTheFieldFail) {
          "no creature anymore [bug0000017] (100, 0)"},
         {"position out of view", TWire().byte(108).position(PLAYER_X + 30, PLAYER_Y, PLAYER_Z).byte(0), "In(rx"},
         {"move out of view", move(1, 0, 30, 0), "In(rx"},
+        {"creature created out of view",
+         TWire()
+             .byte(106)
+             .position(PLAYER_X + 30, PLAYER_Y, PLAYER_Z)
+             .byte(255)
+             .word(99)
+             .quad(TEST_MONSTER_ID)
+             .byte(0)
+             .byte(0),
+         "In(rx"},
         {"move by id out of view",
-         TWire().byte(109).word(0xFFFF).quad(TEST_MONSTER_ID).position(PLAYER_X + 1, PLAYER_Y + 30, PLAYER_Z),
-         "In(ry"},
+         TWire().byte(109).word(0xFFFF).quad(TEST_MONSTER_ID).position(PLAYER_X + 1, PLAYER_Y + 30, PLAYER_Z), "In(ry"},
     };
     for (auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
