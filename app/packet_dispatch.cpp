@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "app/connection_state.h"
+#include "app/game_screen.h"
 #include "app/message_queue.h"
 #include "foundation/error.h"
+#include "graphics/sprite_file.h"
 #include "net/account.h"
 #include "net/data_transfer.h"
 #include "net/frame.h"
@@ -14,13 +16,14 @@
 #include "net/login.h"
 #include "net/login_handlers.h"
 #include "net/player_socket.h"
-#include "graphics/sprite_file.h"
 #include "world/object_types.h"
 
 namespace {
 constexpr int CHARACTER_LIST_SECONDS = 300;
 
-void ReceivePatchDataOfLoadedFiles() { ReceivePatchData(ObjectTypeFileSignature, SpriteFileSignature, PictureFileSignature); }
+void ReceivePatchDataOfLoadedFiles() {
+    ReceivePatchData(ObjectTypeFileSignature, SpriteFileSignature, PictureFileSignature);
+}
 
 void DispatchLoginMessage(int Type) try {
     for (int Index = 0; Index < LOGIN_HANDLER_COUNT; ++Index) {
@@ -119,6 +122,7 @@ void HandleConnectionClosed() try {
     } else if (In(State, CONNECTED_PENDING, GAME_RUNNING)) {
         PostConnectionClosed(ERROR_TYPE_GAME);
         PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_SECONDS, 0);
+        if (State == GAME_RUNNING) ResetGameScreen();
     }
     SetConnectionState(OFFLINE);
 }

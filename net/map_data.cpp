@@ -131,7 +131,7 @@ void ReadObjectData(TObject& Object) try {
 }
 PASS_ON(Object.Type)
 
-std::uint32_t ReadCreatureDescription(int Type, int rx, int ry, int rz) try {
+std::uint32_t ReadCreatureDescription(int Type, int rx, int ry, int rz, bool AtField) try {
     TCreature* Creature = nullptr;
     std::uint32_t CreatureID = 0;
     switch (Type) {
@@ -160,9 +160,11 @@ std::uint32_t ReadCreatureDescription(int Type, int rx, int ry, int rz) try {
             return 0;
     }
     if (Creature) {
-        int x = rx, y = ry, z = rz;
-        WindowToAbsolute(x, y, z);
-        Creature->setPosition(x, y, z);
+        if (AtField) {
+            int x = rx, y = ry, z = rz;
+            WindowToAbsolute(x, y, z);
+            Creature->setPosition(x, y, z);
+        }
         Creature->OnMap = 1;
         if (Creature->CreatureID == GetPlayerID()) PlayerSpeed = Creature->Speed;
     }

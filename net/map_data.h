@@ -16,8 +16,8 @@ constexpr int NO_MARK_INDEX = 255;
 extern int FieldSkipCounter;
 
 void ReadObjectData(TObject& Object);
-// 0 and nothing read for a Type that introduces no creature.
-std::uint32_t ReadCreatureDescription(int Type, int rx, int ry, int rz);
+// 0 and nothing read for a Type that introduces no creature. Without AtField the record keeps its position.
+std::uint32_t ReadCreatureDescription(int Type, int rx, int ry, int rz, bool AtField = true);
 void ReadField(int rx, int ry, int rz);
 void ReadMapArea(int xmin, int ymin, int xmax, int ymax);
 void ReadFloor(int rz);

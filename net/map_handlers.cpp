@@ -161,6 +161,8 @@ void ReceiveCreateOnMap() {
         ReadPosition(rx, ry, rz);
         AbsoluteToWindow(rx, ry, rz);
         const int StackPos = GetByte();
+        // The creature description writes its record: the field must be in view first.
+        GetMapPointNumber(rx, ry, rz);
         const TObject Entry = ReadEntry(rx, ry, rz);
         if (StackPos == STACKPOS_BY_KIND)
             InsertMapObject(rx, ry, rz, Entry);
@@ -179,16 +181,11 @@ void ReceiveChangeOnMap() {
         rx = GetWord();
         if (rx == POSITION_BY_ID) {
             const std::uint32_t CreatureID = GetDWord();
-            TakeOutOfView(CreatureID);
             const int Type = GetWord();
             if (!IsCreatureDescription(Type)) THROW_ERROR("Received an object when a creature was expected.", "");
-            // The creature keeps its position: describe it for the field it stands on.
-            int cx = 0, cy = 0, cz = 0;
-            if (const TCreature* Creature = GetCreature(CreatureID)) {
-                cx = Creature->PosX, cy = Creature->PosY, cz = Creature->PosZ;
-            }
-            AbsoluteToWindow(cx, cy, cz);
-            ReadCreatureDescription(Type, cx, cy, cz);
+            TakeOutOfView(CreatureID);
+            // No field is named: the described creature stays where it is, whichever id it carries.
+            ReadCreatureDescription(Type, 0, 0, 0, false);
             return;
         }
         ry = GetWord();
@@ -250,6 +247,8 @@ void MoveObjectOnMap(int x, int y, int z, int StackPos, int tx, int ty, int tz) 
     int srx = x, sry = y, srz = z, trx = tx, try_ = ty, trz = tz;
     AbsoluteToWindow(srx, sry, srz);
     AbsoluteToWindow(trx, try_, trz);
+    // A target out of view fails before the creature or the map has changed.
+    GetMapPointNumber(trx, try_, trz);
     const TObject Object = GetMapObject(srx, sry, srz, StackPos);
     std::string Failure;
     std::uint32_t CreatureID = 0;
@@ -289,6 +288,7 @@ void MoveCreatureTo(std::uint32_t CreatureID, int tx, int ty, int tz) try {
     const int dx = tx - Creature->PosX, dy = ty - Creature->PosY, dz = tz - Creature->PosZ;
     int trx = tx, try_ = ty, trz = tz;
     AbsoluteToWindow(trx, try_, trz);
+    GetMapPointNumber(trx, try_, trz);
     if (IsStep(dx, dy, dz)) {
         const std::string Failure = StartStep(*Creature, dx, dy, trx, try_, trz);
         if (!Failure.empty()) THROW_ERROR(Failure, "");

@@ -2,6 +2,7 @@
 
 #include "app/preferences.h"
 #include "net/game_records.h"
+#include "net/map_data.h"
 #include "tests/net/game_fixture.h"
 #include "world/effects.h"
 #include "world/light.h"
@@ -65,6 +66,10 @@ TEST_F(CreatureState, CreatureMessagesStoreTheirValues) {
         TWire().byte(147).quad(TEST_MONSTER_ID).byte(0).byte(255).byte(147).quad(TEST_MONSTER_ID).byte(1).byte(255));
     EXPECT_FALSE(monster().HasMark);
     EXPECT_EQ(monster().TimedMarkColor, 255);
+    // The same colour as the hidden mark, yet a shown one: the byte decides, not the colour.
+    receive(TWire().byte(147).quad(TEST_MONSTER_ID).byte(0).byte(183));
+    EXPECT_TRUE(monster().HasMark);
+    EXPECT_EQ(monster().MarkColor, TColor::fromIndex(NO_MARK_INDEX));
 
     receive(TWire().byte(143).quad(TEST_PLAYER_ID).word(200).word(260));
     EXPECT_EQ(PlayerBaseSpeed, 200);

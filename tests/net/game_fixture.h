@@ -12,6 +12,7 @@
 #include "app/message_queue.h"
 #include "chat/talk.h"
 #include "foundation/paths.h"
+#include "net/account.h"
 #include "net/frame.h"
 #include "net/game_handlers.h"
 #include "tests/support/loopback.h"
@@ -84,6 +85,8 @@ struct GameFixture : ::testing::Test {
         ResetReceiveBuffer();
         SetSymmetricKey(KEY);
         GetControlMessageQueue().clear();
+        TAccountManager::getInstance().clearCharacters();
+        TAccountManager::getInstance().SessionKey = "session";
     }
     void TearDown() override {
         ExitTalk();

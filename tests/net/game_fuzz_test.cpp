@@ -111,6 +111,8 @@ struct GameFuzz : GameFixture {
         StoredErrorReports.clear();
         SetConnectionState(GAME_RUNNING);
         PlayerID = TEST_PLAYER_ID;
+        // A mutated challenge sends a game login, which draws a new key.
+        SetSymmetricKey(KEY);
         receive(smallMap());
     }
 };

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/action_state.h"
+#include "app/packet_dispatch.h"
 #include "app/stored_error_reports.h"
 #include "app/window_title.h"
 #include "chat/ingame_shop.h"
@@ -159,4 +160,14 @@ TEST_F(WorldEntry, WorldEnteredClearsTheOldGameOnceAndRunsTheGame) {
 
 TEST_F(WorldEntry, UnknownTypesEndTheConnection) {
     EXPECT_FAILS_WITH(receive(TWire().byte(99)), "unknown packet type during game (Type = 99)");
+}
+
+TEST_F(WorldEntry, AConnectionClosedInTheRunningGameClearsTheGame) {
+    receive(smallMap());
+    HandleConnectionClosed();
+    EXPECT_EQ(GetConnectionState(), OFFLINE);
+    EXPECT_EQ(queuedTypes(), (std::vector<int>{MESSAGE_BOX, SELECT_CHARACTER}));
+    EXPECT_EQ(GetMapPoint(MAP_CENTER_RX, MAP_CENTER_RY, 0).getObjectCount(), 0);
+    EXPECT_EQ(GetCreature(TEST_MONSTER_ID), nullptr);
+    EXPECT_EQ(GetPlayerID(), TEST_PLAYER_ID);
 }

@@ -83,6 +83,8 @@ protected:
         SetConnectionState(OFFLINE);
         Preferences = TPreferences();
         PerformanceStatisticsEnabled = false;
+        // Tests of the game phase load object types; a login starts from none, as the program does.
+        ObjectTypeFileSignature = 0;
         TAccountManager& Account = TAccountManager::getInstance();
         Account.clearCharacters();
         Account.setPreselectedCharacterName("");

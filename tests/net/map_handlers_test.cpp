@@ -45,6 +45,18 @@ TEST_F(MapChanges, CreateChangeAndDeleteWorkOnStackPositions) {
     EXPECT_EQ(field(0, 0).getObjectCount(), 2);
 }
 
+TEST_F(MapChanges, ChangeByIdDescribesTheCreatureWhereItStands) {
+    // The id in front names no known creature; the description's own creature is the one updated.
+    receive(TWire().byte(107).word(0xFFFF).quad(12345).word(99).quad(TEST_MONSTER_ID).byte(3).byte(1));
+    EXPECT_EQ(monster().LookDirection, 3);
+    EXPECT_EQ(monster().Unpassable, 1);
+    EXPECT_TRUE(monster().OnMap);
+    EXPECT_EQ(monster().PosX, PLAYER_X + 1);
+    EXPECT_EQ(monster().PosY, PLAYER_Y);
+    EXPECT_EQ(monster().PosZ, PLAYER_Z);
+    EXPECT_EQ(field(1, 0).getObjectCount(), 2);
+}
+
 TEST_F(MapChanges, ChangesThatDoNotMatchTheFieldFail) {
     struct {
         const char* Name;
@@ -65,6 +77,19 @@ TEST_F(MapChanges, ChangesThatDoNotMatchTheFieldFail) {
          TWire().byte(109).position(PLAYER_X, PLAYER_Y, PLAYER_Z).byte(0).position(PLAYER_X, PLAYER_Y + 1, PLAYER_Z),
          "no creature anymore [bug0000017] (100, 0)"},
         {"position out of view", TWire().byte(108).position(PLAYER_X + 30, PLAYER_Y, PLAYER_Z).byte(0), "In(rx"},
+        {"move out of view", move(1, 0, 30, 0), "In(rx"},
+        {"creature created out of view",
+         TWire()
+             .byte(106)
+             .position(PLAYER_X + 30, PLAYER_Y, PLAYER_Z)
+             .byte(255)
+             .word(99)
+             .quad(TEST_MONSTER_ID)
+             .byte(0)
+             .byte(0),
+         "In(rx"},
+        {"move by id out of view",
+         TWire().byte(109).word(0xFFFF).quad(TEST_MONSTER_ID).position(PLAYER_X + 1, PLAYER_Y + 30, PLAYER_Z), "In(ry"},
     };
     for (auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -72,6 +97,9 @@ TEST_F(MapChanges, ChangesThatDoNotMatchTheFieldFail) {
         ResetReceiveBuffer();
     }
     EXPECT_EQ(field(0, 0).getObjectCount(), 2);
+    EXPECT_EQ(field(1, 0).getObjectCount(), 2);
+    EXPECT_EQ(monster().PosX, PLAYER_X + 1);
+    EXPECT_EQ(monster().PosY, PLAYER_Y);
 }
 
 TEST_F(MapChanges, OneFieldIsAStepLongerMovesAreJumps) {
