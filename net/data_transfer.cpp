@@ -154,23 +154,9 @@ bool PictureFileHolds(const std::vector<std::uint8_t>& Bytes) {
     return true;
 }
 
-// The trial load replaces the loaded types for a moment; the file in use is loaded back afterwards, so the
-// running program keeps what it had until the update is installed.
-bool ObjectTypeFileLoads(const std::string& Path) {
-    const bool Loaded = ObjectTypeFileSignature != 0;
-    bool Loads = true;
-    try {
-        LoadObjectTypes(Path.c_str());
-    } catch (const TMyException&) {
-        Loads = false;
-    }
-    if (Loaded) LoadObjectTypes(GetFilePath(FILE_OBJECT_TYPES, false));
-    return Loads;
-}
-
 // A received file replaces the one in use only when the program can read it.
 bool TemporaryFileLoads(unsigned Type, const std::string& Path) {
-    if (Type == FILE_OBJECT_TYPES) return ObjectTypeFileLoads(Path);
+    if (Type == FILE_OBJECT_TYPES) return ObjectTypeFileIsUsable(Path.c_str());
     try {
         const std::vector<std::uint8_t> Bytes = ReadWholeFile(Path);
         return Type == FILE_SPRITES ? SpriteFileHolds(Bytes) : PictureFileHolds(Bytes);

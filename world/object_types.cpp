@@ -265,28 +265,65 @@ TFrameGroup& TFrameGroup::operator=(const TFrameGroup& Other) {
     return *this;
 }
 
-void LoadObjectTypes(const char* FileName) try {
-    CHECK_AS(FileName != nullptr, "FileName!=NULL");
-    FreeObjectTypes();
+namespace {
+struct TTypeTables {
+    std::uint32_t Signature = 0;
+    std::unique_ptr<TTypeTable> Items, Outfits, Effects, Missiles;
+};
+
+// Reads a whole object-type file into Tables; the loaded types are left as they are.
+void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
     TReadBinaryFile File;
     File.open(FileName);
-    ObjectTypeFileSignature = File.readQuad();
+    Tables.Signature = File.readQuad();
     const int MaxItemType = File.readWord();
     const int OutfitCount = File.readWord();
     const int EffectCount = File.readWord();
     const int MissileCount = File.readWord();
-    CreateTable(ObjectProperties, FIRST_ITEM_TYPE, MaxItemType);
-    CreateTable(OutfitProperties, 1, OutfitCount);
-    CreateTable(EffectProperties, 1, EffectCount);
-    CreateTable(MissileProperties, 1, MissileCount);
-    ReadTable(KIND_ITEM, File, *ObjectProperties);
-    ReadTable(KIND_OUTFIT, File, *OutfitProperties);
-    ReadTable(KIND_EFFECT, File, *EffectProperties);
-    ReadTable(KIND_MISSILE, File, *MissileProperties);
+    CreateTable(Tables.Items, FIRST_ITEM_TYPE, MaxItemType);
+    CreateTable(Tables.Outfits, 1, OutfitCount);
+    CreateTable(Tables.Effects, 1, EffectCount);
+    CreateTable(Tables.Missiles, 1, MissileCount);
+    ReadTable(KIND_ITEM, File, *Tables.Items);
+    ReadTable(KIND_OUTFIT, File, *Tables.Outfits);
+    ReadTable(KIND_EFFECT, File, *Tables.Effects);
+    ReadTable(KIND_MISSILE, File, *Tables.Missiles);
     File.close();
+}
+}  // namespace
+
+void LoadObjectTypes(const char* FileName) try {
+    CHECK_AS(FileName != nullptr, "FileName!=NULL");
+    FreeObjectTypes();
+    TTypeTables Tables;
+    // A failure part-way leaves the signature read so far and no tables, as a failed load always has.
+    try {
+        ReadObjectTypeTables(FileName, Tables);
+    } catch (...) {
+        ObjectTypeFileSignature = Tables.Signature;
+        throw;
+    }
+    ObjectTypeFileSignature = Tables.Signature;
+    ObjectProperties = std::move(Tables.Items);
+    OutfitProperties = std::move(Tables.Outfits);
+    EffectProperties = std::move(Tables.Effects);
+    MissileProperties = std::move(Tables.Missiles);
     BuildMarketObjectList();
 }
 PASS_ON(FileName)
+
+bool ObjectTypeFileIsUsable(const char* FileName) {
+    if (FileName == nullptr) return false;
+    try {
+        TTypeTables Tables;
+        ReadObjectTypeTables(FileName, Tables);
+        return true;
+    } catch (const TMyException&) {
+        return false;
+    } catch (PROGRAM_ERROR) {
+        return false;
+    }
+}
 
 void LoadObjectTypeFile() try {
     const char* FileName = GetFilePath(FILE_OBJECT_TYPES, false);

@@ -75,6 +75,8 @@ extern std::uint32_t ObjectTypeFileSignature;
 
 // Loading. A file that cannot be read fully throws; fatal codes pass unchanged.
 void LoadObjectTypes(const char* FileName);
+// Whether a whole object-type file reads without error; the loaded types stay untouched.
+bool ObjectTypeFileIsUsable(const char* FileName);
 // The data file in the program folder: fatal error 1 when it is missing, 4 when it cannot be read.
 void LoadObjectTypeFile();
 void InitObjectTypes();

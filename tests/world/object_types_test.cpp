@@ -450,3 +450,24 @@ TEST_F(ObjectTypesTest, DataFileOfTheProgramFolder) {
     EXPECT_FAILS_WITH(GetObjectFlag(DEMO_BACKPACK, 4), "object types loaded");
     std::filesystem::current_path(Started);
 }
+
+// A received data file is checked before it may replace the one in use; the check must not disturb the types the
+// running program draws with.
+TEST_F(ObjectTypesTest, CheckingAFileLeavesTheLoadedTypesAlone) {
+    LoadObjectTypes(DEMO_DATA_FILE.c_str());
+    const std::uint32_t Signature = ObjectTypeFileSignature;
+    const int Width = GetObjectWidth(DEMO_OAK);
+
+    std::ifstream Demo(DEMO_DATA_FILE, std::ios::binary);
+    std::string Bytes((std::istreambuf_iterator<char>(Demo)), std::istreambuf_iterator<char>());
+    const std::string Cut = Folder.file("cut.dat");
+    std::ofstream(Cut, std::ios::binary) << Bytes.substr(0, Bytes.size() - 1);
+    const std::string Other = Folder.file("other.dat");
+    TDatBytes().header(100, 1, 1, 1, 0xCAFE).plain().plainRest().save(Other);
+
+    EXPECT_FALSE(ObjectTypeFileIsUsable(Cut.c_str()));
+    EXPECT_FALSE(ObjectTypeFileIsUsable(Folder.file("missing.dat").c_str()));
+    EXPECT_TRUE(ObjectTypeFileIsUsable(Other.c_str()));
+    EXPECT_EQ(ObjectTypeFileSignature, Signature);
+    EXPECT_EQ(GetObjectWidth(DEMO_OAK), Width);
+}
