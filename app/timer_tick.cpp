@@ -9,6 +9,7 @@
 #include "foundation/clock.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
+#include "graphics/surface.h"
 #include "net/keep_alive.h"
 #include "net/player_socket.h"
 
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* CONNECTION_LOST_TEXT = "Connection to the game server was lost.\nPlease try again later.";
 
 int TimerTicks = 0;
+std::int64_t NextPerformanceReport = PERFORMANCE_REPORT_MILLISECONDS;
 std::int64_t LostSince = -1;  // -1 while the connection counts as alive
 
 bool InGamePhase(EConnectionState State) {
@@ -58,5 +60,11 @@ void HandleTimerTick() try {
         WatchGameConnection();
     else
         LostSince = -1;
+    // A periodic entry: due at most once per tick, then re-armed from now.
+    const std::int64_t Now = GetMilliseconds();
+    if (Now >= NextPerformanceReport) {
+        NextPerformanceReport = Now + PERFORMANCE_REPORT_MILLISECONDS;
+        ReportPerformanceStatistics();
+    }
 }
 PASS_ON()

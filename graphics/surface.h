@@ -222,3 +222,10 @@ CSurface* GetCurrentSurface();
 
 // Deletes the current engine object, so that the next GetCurrentSurface creates the engine of curEngine.
 void SurfaceExitInstance();
+
+constexpr int PERFORMANCE_REPORT_MILLISECONDS = 3000;
+constexpr int PERFORMANCE_REPORT_MINIMUM_FRAMES = 100;
+
+// The periodic performance report: sends the gathered frame statistics while the game runs and the login server
+// asked for them, then starts a new gathering period in every case.
+void ReportPerformanceStatistics();

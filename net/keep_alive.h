@@ -33,6 +33,8 @@ extern bool ConnectionLostShown;
 struct TPerformanceStatistics {
     double MinimumObjects = 0, MaximumObjects = 0, AverageObjects = 0;
     double MinimumFrameRate = 0, MaximumFrameRate = 0, AverageFrameRate = 0;
+    int FrameSamples = 0;     // frames the frame loop measured
+    int ObjectSamples = 0;    // map frames whose objects the map view counted
 };
 extern TPerformanceStatistics PerformanceStatistics;
 

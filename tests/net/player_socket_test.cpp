@@ -12,9 +12,12 @@
 #include "app/message_queue.h"
 #include "foundation/buffer.h"
 #include "foundation/xtea.h"
+#include "graphics/surface.h"
 #include "net/account.h"
 #include "net/frame.h"
 #include "net/host_data.h"
+#include "net/keep_alive.h"
+#include "net/login_handlers.h"
 #include "tests/support/loopback.h"
 #include "tests/support/support.h"
 
@@ -507,4 +510,51 @@ TEST(GetNetworkErrorText, ShortTextsAndPhases) {
     }
     char Message[NETWORK_ERROR_TEXT_SIZE];
     EXPECT_FAILS_WITH(GetNetworkErrorText(Message, 10060, 3), "unknown error type (ErrorType = 3)");
+}
+
+// The periodic report goes out only in the running game, when the login server asked for it and enough frames were
+// measured; every report period starts the gathering afresh.
+TEST_F(TConnection, PerformanceReportIsSentOnlyWhenAskedForAndAlwaysStartsAnew) {
+    TLoopbackListener Listener;
+    const int Server = Open(Listener, GAME_RUNNING);
+    GetCurrentSurface()->setFrameRateLimit(50);
+    auto Gathered = [] {
+        TPerformanceStatistics Statistics;
+        Statistics.MinimumObjects = 3.9, Statistics.MaximumObjects = 40, Statistics.AverageObjects = 12.5;
+        Statistics.MinimumFrameRate = 20, Statistics.MaximumFrameRate = 61, Statistics.AverageFrameRate = 48.7;
+        Statistics.FrameSamples = PERFORMANCE_REPORT_MINIMUM_FRAMES;
+        Statistics.ObjectSamples = 90;
+        return Statistics;
+    };
+    struct {
+        const char* Case;
+        bool Enabled;
+        int Frames;
+        EConnectionState State;
+    } Silent[] = {
+        {"not asked for", false, PERFORMANCE_REPORT_MINIMUM_FRAMES, GAME_RUNNING},
+        {"too few frames", true, PERFORMANCE_REPORT_MINIMUM_FRAMES - 1, GAME_RUNNING},
+        {"not running", true, PERFORMANCE_REPORT_MINIMUM_FRAMES, CONNECTED_PENDING},
+    };
+    for (const auto& Case : Silent) {
+        SCOPED_TRACE(Case.Case);
+        PerformanceStatisticsEnabled = Case.Enabled;
+        PerformanceStatistics = Gathered();
+        PerformanceStatistics.FrameSamples = Case.Frames;
+        SetConnectionState(Case.State);
+        ReportPerformanceStatistics();
+        EXPECT_EQ(PerformanceStatistics.FrameSamples, 0);
+        EXPECT_EQ(PerformanceStatistics.AverageFrameRate, 0);
+    }
+
+    SetConnectionState(GAME_RUNNING);
+    PerformanceStatisticsEnabled = true;
+    PerformanceStatistics = Gathered();
+    ReportPerformanceStatistics();
+    EXPECT_EQ(PerformanceStatistics.ObjectSamples, 0);
+    // The first frame to arrive is the report: the silent cases sent nothing.
+    EXPECT_EQ(ReadClientFrame(Server), (TBytes{31, 3, 0, 40, 0, 12, 0, 20, 0, 61, 0, 48, 0, 50, 0}));
+    PerformanceStatisticsEnabled = false;
+    SurfaceExitInstance();
+    CloseDescriptor(Server);
 }
