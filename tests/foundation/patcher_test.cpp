@@ -16,14 +16,7 @@ using TBytes = std::vector<std::uint8_t>;
 // Program, user and temporary folders of their own, with the data file in use holding Content.
 class TPatcherFixture : public ::testing::Test {
 protected:
-    TPatcherFixture() : Previous(std::filesystem::current_path()) {
-        for (auto& [Variable, Value] : Kept) {
-            if (const char* Text = std::getenv(Variable)) Value = Text;
-        }
-        std::filesystem::create_directories(Folder.file("program"));
-        std::filesystem::current_path(Folder.file("program"));
-        setenv("XDG_DATA_HOME", Folder.file("data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", Folder.file("cache").c_str(), 1);
+    TPatcherFixture() {
         InitPaths("");
         OldPath = GetFilePath(FILE_OBJECT_TYPES, false);
         NewPath = GetFilePath(FILE_OBJECT_TYPES, true);
@@ -31,8 +24,6 @@ protected:
     ~TPatcherFixture() override {
         PatchData.reset();
         PatchDataSize = 0;
-        std::filesystem::current_path(Previous);
-        for (auto& [Variable, Value] : Kept) setenv(Variable, Value.c_str(), 1);
     }
 
     static void Write(const std::string& Path, const std::string& Content) {
@@ -49,9 +40,7 @@ protected:
         std::copy(Bytes.begin(), Bytes.end(), PatchData.get());
     }
 
-    TTemporaryFolder Folder;
-    std::filesystem::path Previous;
-    std::pair<const char*, std::string> Kept[2] = {{"XDG_DATA_HOME", ""}, {"XDG_CACHE_HOME", ""}};
+    TPrivateFolders Folder;
     std::string OldPath, NewPath;
 };
 }  // namespace

@@ -12,19 +12,8 @@ namespace {
 // A program folder as the current folder and desktop folders of its own, all inside one temporary folder.
 class TPathsFixture : public ::testing::Test {
 protected:
-    TPathsFixture() : Previous(std::filesystem::current_path()) {
-        for (auto& [Variable, Value] : Kept) {
-            if (const char* Text = std::getenv(Variable)) Value = Text;
-        }
-        std::filesystem::create_directories(Folder.file("program"));
-        std::filesystem::current_path(Folder.file("program"));
-        setenv("XDG_DATA_HOME", Folder.file("data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", Folder.file("cache/").c_str(), 1);
-    }
-    ~TPathsFixture() override {
-        std::filesystem::current_path(Previous);
-        for (auto& [Variable, Value] : Kept) setenv(Variable, Value.c_str(), 1);
-    }
+    // The cache folder with a trailing separator, which the folder functions strip.
+    TPathsFixture() { setenv("XDG_CACHE_HOME", Folder.file("cache/").c_str(), 1); }
 
     static void WriteText(const std::string& Path, const std::string& Text) { std::ofstream(Path) << Text; }
     static std::string ReadText(const std::string& Path) {
@@ -32,9 +21,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(Stream), {});
     }
 
-    TTemporaryFolder Folder;
-    std::filesystem::path Previous;
-    std::pair<const char*, std::string> Kept[2] = {{"XDG_DATA_HOME", ""}, {"XDG_CACHE_HOME", ""}};
+    TPrivateFolders Folder;
 };
 }  // namespace
 

@@ -69,14 +69,7 @@ std::string TakeBoxText() {
 // message; messages are handed to the dispatcher as the socket would.
 class TTransfer : public ::testing::Test {
 protected:
-    TTransfer() : Previous(std::filesystem::current_path()) {
-        for (auto& [Variable, Value] : Kept) {
-            if (const char* Text = std::getenv(Variable)) Value = Text;
-        }
-        std::filesystem::create_directories(Folder.file("program"));
-        std::filesystem::current_path(Folder.file("program"));
-        setenv("XDG_DATA_HOME", Folder.file("data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", Folder.file("cache").c_str(), 1);
+    TTransfer() {
         InitPaths("");
         SetSymmetricKey(KEY);
         ResetReceiveBuffer();
@@ -89,8 +82,6 @@ protected:
         TakeTypes();
         SetConnectionState(OFFLINE);
         ObjectTypeFileSignature = 0;
-        std::filesystem::current_path(Previous);
-        for (auto& [Variable, Value] : Kept) setenv(Variable, Value.c_str(), 1);
     }
 
     static void Receive(const TBytes& Payload) {
@@ -103,9 +94,7 @@ protected:
         std::ofstream(Path, std::ios::binary) << Content;
     }
 
-    TTemporaryFolder Folder;
-    std::filesystem::path Previous;
-    std::pair<const char*, std::string> Kept[2] = {{"XDG_DATA_HOME", ""}, {"XDG_CACHE_HOME", ""}};
+    TPrivateFolders Folder;
 };
 }  // namespace
 

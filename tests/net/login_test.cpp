@@ -294,16 +294,10 @@ TEST_F(TLoginAgainstServer, SessionKeyTooLongForTheGameLoginIsALoginFailure) {
 }
 
 TEST_F(TLoginAgainstServer, DataFileUpdateArrivesInBlocksAndIsInstalled) {
-    TTemporaryFolder Folder;
-    const std::filesystem::path Previous = std::filesystem::current_path();
+    // Folders of its own, the temporary one above all: tests running beside this one write their updates there too.
+    TPrivateFolders Folder;
     const std::string Forged = std::string(OLVEK_BUILD_DIR) + "/data/Olvek.dat";
-    const char* Cache = std::getenv("XDG_CACHE_HOME");
-    const std::string KeptCache = Cache != nullptr ? Cache : "";
-    std::filesystem::create_directories(Folder.file("program"));
     std::filesystem::create_directories(Folder.file("user"));
-    std::filesystem::current_path(Folder.file("program"));
-    // The temporary folder of its own: tests running beside this one write their updates there too.
-    setenv("XDG_CACHE_HOME", Folder.file("cache").c_str(), 1);
     InitPaths(Folder.file("user"));
     std::ofstream(GetFilePath(FILE_OBJECT_TYPES, false)) << "the outdated object types";
 
@@ -327,6 +321,4 @@ TEST_F(TLoginAgainstServer, DataFileUpdateArrivesInBlocksAndIsInstalled) {
     ASSERT_EQ(GetConnectionState(), OFFLINE);
     EXPECT_TRUE(InstallTemporaryFile(FILE_OBJECT_TYPES));
     EXPECT_EQ(Content(GetFilePath(FILE_OBJECT_TYPES, false)), Content(Forged));
-    std::filesystem::current_path(Previous);
-    setenv("XDG_CACHE_HOME", KeptCache.c_str(), 1);
 }

@@ -1,5 +1,6 @@
 #include "tests/support/support.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -21,6 +22,22 @@ TTemporaryFolder::TTemporaryFolder() {
 TTemporaryFolder::~TTemporaryFolder() {
     std::error_code Ignored;
     std::filesystem::remove_all(Path, Ignored);
+}
+
+TPrivateFolders::TPrivateFolders() : Previous(std::filesystem::current_path()) {
+    for (auto& [Variable, Value] : Kept) {
+        if (const char* Text = std::getenv(Variable)) Value = Text;
+    }
+    std::filesystem::create_directories(Folder.file("program"));
+    std::filesystem::current_path(Folder.file("program"));
+    setenv("XDG_DATA_HOME", Folder.file("data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", Folder.file("cache").c_str(), 1);
+}
+
+TPrivateFolders::~TPrivateFolders() {
+    std::error_code Ignored;
+    std::filesystem::current_path(Previous, Ignored);
+    for (auto& [Variable, Value] : Kept) setenv(Variable, Value.c_str(), 1);
 }
 
 TDrivenClock::TDrivenClock(std::uint64_t StartNanoseconds) : Now(StartNanoseconds) {

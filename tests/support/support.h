@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -51,6 +52,24 @@ public:
 
 private:
     std::string Path;
+};
+
+// The folders the program meets at start, all inside one fresh temporary folder: "program" as the current folder,
+// "data" and "cache" as the XDG data and cache folders. The current folder and both variables are put back when
+// it goes.
+class TPrivateFolders {
+public:
+    TPrivateFolders();
+    ~TPrivateFolders();
+    TPrivateFolders(const TPrivateFolders&) = delete;
+    TPrivateFolders& operator=(const TPrivateFolders&) = delete;
+    const std::string& path() const { return Folder.path(); }
+    std::string file(const std::string& Name) const { return Folder.file(Name); }
+
+private:
+    TTemporaryFolder Folder;
+    std::string Previous;
+    std::pair<const char*, std::string> Kept[2] = {{"XDG_DATA_HOME", ""}, {"XDG_CACHE_HOME", ""}};
 };
 
 // Drives the program's monotonic clock for as long as it lives. By default it starts at the real reading, which
