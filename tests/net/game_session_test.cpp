@@ -19,6 +19,7 @@
 #include "net/keep_alive.h"
 #include "net/player_socket.h"
 #include "platform/clock.h"
+#include "tests/net/poll_until.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"
 #include "tools/forge/demo_types.h"
@@ -37,15 +38,6 @@ constexpr const char* CHARACTER = "Aldric";
 std::uint64_t NextWholeSecond() {
     constexpr std::uint64_t SECOND = 1000000000ull;
     return (ReadMonotonicNanoseconds() / SECOND + 1) * SECOND;
-}
-
-bool PollUntil(const std::function<bool()>& Done) {
-    for (int Pass = 0; Pass < 5000; ++Pass) {
-        PollNetwork();
-        if (Done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
 }
 
 class TGameAgainstServer : public ::testing::Test {

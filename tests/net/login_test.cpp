@@ -20,6 +20,7 @@
 #include "net/host_data.h"
 #include "net/login_handlers.h"
 #include "net/player_socket.h"
+#include "tests/net/poll_until.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"
 #include "world/object_types.h"
@@ -60,16 +61,6 @@ std::vector<int> Types(const std::vector<TPosted>& Messages) {
     std::vector<int> Result;
     for (const TPosted& Message : Messages) Result.push_back(Message.Type);
     return Result;
-}
-
-// Polls the way the main loop does until Done holds; gives up after about five seconds.
-bool PollUntil(const std::function<bool()>& Done) {
-    for (int Pass = 0; Pass < 5000; ++Pass) {
-        PollNetwork();
-        if (Done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
 }
 
 // Every login reply either posts a message or ends the connection; the server closes after answering.

@@ -19,6 +19,7 @@
 #include "net/keep_alive.h"
 #include "net/login_handlers.h"
 #include "tests/support/loopback.h"
+#include "tests/net/poll_until.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -54,16 +55,6 @@ void TestClosed() {
 void CountedLookupDone(int ErrorCode) {
     ++Lookups;
     HandleHostLookupDone(ErrorCode);
-}
-
-// Polls the way the main loop does until Done holds; gives up after about five seconds.
-bool PollUntil(const std::function<bool()>& Done) {
-    for (int Pass = 0; Pass < 5000; ++Pass) {
-        PollNetwork();
-        if (Done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
 }
 
 struct TPosted {
