@@ -1,6 +1,7 @@
 #include "graphics/surface.h"
 
 #include "app/connection_state.h"
+#include "app/preferences.h"
 #include "foundation/error.h"
 #include "foundation/stopwatch.h"
 #include "graphics/dx/surface_dx.h"
@@ -106,6 +107,22 @@ void CSurface::drawFrameBars(int Surface, int X, int Y, int Width, int Height, i
     Fill(X + Width - Thickness, Y, Thickness, Height - Thickness, 255);
 }
 
+TColor CSurface::readPixel(int, int, int) { return TColor(); }
+
+void CSurface::readPixels(int Surface, TRect Area, std::vector<TColor>* Pixels) {
+    Pixels->clear();
+    for (int Y = Area.y; Y < Area.bottom(); ++Y)
+        for (int X = Area.x; X < Area.right(); ++X) Pixels->push_back(readPixel(Surface, X, Y));
+}
+
+void CSurface::startFrameTiming(bool HardwareStretching) {
+    DecideNoStretching(!HardwareStretching);
+    initFrameTiming();
+    setFrameRateLimit(Preferences.ConfineFramerate);
+}
+
+bool CSurface::configuredAntialiasing() { return Preferences.Antialiasing; }
+
 void CSurface::publishFrameCounters(int ScreenWidth, int ScreenHeight, int ColorDepth) {
     LastFrameCounters = {DrawOperationCount, DrawnPixelCount, TargetSwitchCount, ScreenWidth, ScreenHeight, ColorDepth};
     DrawOperationCount = 0;
@@ -151,7 +168,7 @@ void CSurface::waitForNextFrame() try {
 }
 PASS_ON()
 
-TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors) {
+TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors, bool* Recoloured) {
     static constexpr struct {
         std::uint8_t R, G, B;
         int Color;
@@ -164,6 +181,7 @@ TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const 
     } else if (Original != Colors[1]) {
         Target = &Colors[0];
     }
+    if (Recoloured != nullptr) *Recoloured = Target != nullptr;
     if (Target == nullptr) return Original;
     const int Grey = (30 * Original.R + 59 * Original.G + 11 * Original.B) / 100;
     return TColor(Grey * Target->R / 256, Grey * Target->G / 256, Grey * Target->B / 256);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "graphics/color.h"
 
@@ -142,6 +143,10 @@ public:
     virtual void InitSurfaces() = 0;
     virtual void ExitSurfaces() = 0;
     virtual bool TestEngine();
+    // Read-back of what was drawn, in 8-bit components; black where the surface or the point does not exist.
+    virtual TColor readPixel(int Surface, int X, int Y);
+    // The same for a block, row by row.
+    virtual void readPixels(int Surface, TRect Area, std::vector<TColor>* Pixels);
 
     // The forms the toolkit calls, with rectangles and colours as records.
     void clear(int Surface, TColor Color, int Alpha) { clear(Surface, Color.R, Color.G, Color.B, Alpha); }
@@ -206,12 +211,18 @@ protected:
     // Filling shared by every engine: a frame as four bars, or one rectangle when too small for that.
     void drawFrameBars(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
                        const TRect* Clip);
+    // Settles an undecided NoStretching from what the engine can scale and starts frame pacing at the configured limit.
+    void startFrameTiming(bool HardwareStretching);
+    // Whether scaled copies are to be filtered, as configured.
+    static bool configuredAntialiasing();
     // Publishes the counters of the frame just composed and starts them again.
     void publishFrameCounters(int ScreenWidth, int ScreenHeight, int ColorDepth);
 };
 
-// The recolouring of writeColorizedPixels for one pixel; Mask is null without a mask.
-TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors);
+// The recolouring of writeColorizedPixels for one pixel; Mask is null without a mask. Recoloured (if given) tells
+// whether the pixel took one of the colours or stayed as it was.
+TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors,
+                     bool* Recoloured = nullptr);
 
 extern int curEngine;
 extern int CommandLineEngine;  // -1 when the command line names none

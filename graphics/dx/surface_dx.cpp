@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/preferences.h"
 #include "foundation/error.h"
 #include "platform/sleep.h"
 
@@ -276,9 +275,7 @@ void CSurfaceDX::InitSurfaces() try {
     DirectDraw = CDirectDraw::create();
     if (DirectDraw == nullptr) throw FATAL_GRAPHICS_LIBRARY;
     HardwareStretch = DirectDraw->canStretch();
-    DecideNoStretching(!HardwareStretch);
-    initFrameTiming();
-    setFrameRateLimit(Preferences.ConfineFramerate);
+    startFrameTiming(HardwareStretch);
 }
 PASS_ON()
 
@@ -516,9 +513,8 @@ bool CSurfaceDX::setViewMode(TWindowHandle* Window, int VMode, const TDisplayMod
 }
 PASS_ON(VMode, Force)
 
-int CSurfaceDX::getDisplayModes(TDisplayMode** Modes) try {
+int ListUsableDisplayModes(CDirectDraw* DirectDraw, TDisplayMode** Modes) try {
     *Modes = nullptr;
-    NumberOfDisplayModes = 0;
     std::vector<TDisplayMode> All;
     if (DirectDraw == nullptr || DirectDraw->enumDisplayModes(&All) != DD_OK) return 0;
     std::vector<TDisplayMode> Usable;
@@ -526,10 +522,15 @@ int CSurfaceDX::getDisplayModes(TDisplayMode** Modes) try {
         if (Mode.Width >= MINIMUM_MODE_WIDTH && Mode.Height >= MINIMUM_MODE_HEIGHT &&
             Mode.BitsPerPixel >= MINIMUM_BITS_PER_PIXEL)
             Usable.push_back(Mode);
-    NumberOfDisplayModes = static_cast<int>(Usable.size());
     if (Usable.empty()) return 0;
     *Modes = new TDisplayMode[Usable.size()];
     std::copy(Usable.begin(), Usable.end(), *Modes);
+    return static_cast<int>(Usable.size());
+}
+PASS_ON()
+
+int CSurfaceDX::getDisplayModes(TDisplayMode** Modes) try {
+    NumberOfDisplayModes = ListUsableDisplayModes(DirectDraw.get(), Modes);
     return NumberOfDisplayModes;
 }
 PASS_ON()

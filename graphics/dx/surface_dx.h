@@ -67,8 +67,7 @@ public:
     void ExitSurfaces() override;
     bool TestEngine() override;
 
-    // Read-back of what was drawn, in 8-bit components; (0, 0, 0) where the surface does not exist.
-    TColor readPixel(int Surface, int X, int Y);
+    TColor readPixel(int Surface, int X, int Y) override;
 
     bool SurfacesRecreated = false;
     std::unique_ptr<CDirectDraw> DirectDraw;
@@ -90,3 +89,7 @@ private:
 };
 
 std::unique_ptr<CSurface> CreateSurfaceDX();
+
+// The display modes of the layer's screen that the program can use (at least 640 x 480 with 16 bits), in the
+// driver's order, as a new array in *Modes that the caller frees; null and 0 when there is none.
+int ListUsableDisplayModes(CDirectDraw* DirectDraw, TDisplayMode** Modes);
