@@ -267,9 +267,13 @@ int CSurfaceDX9::stretchRectangle(int ToSurface, TRect ToRect, int FromSurface, 
         selectTexture(FromSurface);
         const double Width = Rect[FromSurface].right;
         const double Height = Rect[FromSurface].bottom;
-        addTexturedQuad(ToRect.x, ToRect.y, ToRect.right(), ToRect.bottom(), (FromRect.x + 0.5) / Width,
-                        (FromRect.right() + 0.5) / Width, (FromRect.y + 0.5) / Height,
-                        (FromRect.bottom() + 0.5) / Height);
+        // Same size: texel centres, exact with either filter. Scaled: each target pixel starts just inside the
+        // source pixel its left and top edges map onto, so point filtering picks the pixels the other engines pick.
+        const double OffsetX = ToRect.width == FromRect.width ? 0.5 : 0.5 / std::max(1, ToRect.width);
+        const double OffsetY = ToRect.height == FromRect.height ? 0.5 : 0.5 / std::max(1, ToRect.height);
+        addTexturedQuad(ToRect.x, ToRect.y, ToRect.right(), ToRect.bottom(), (FromRect.x + OffsetX) / Width,
+                        (FromRect.right() + OffsetX) / Width, (FromRect.y + OffsetY) / Height,
+                        (FromRect.bottom() + OffsetY) / Height);
     }
     ++DrawOperationCount;
     DrawnPixelCount += ToRect.width * ToRect.height;

@@ -1,5 +1,5 @@
 // Shows the demo scene in a visible window for a screenshot and saves the engine's read-back of it as a BMP.
-// Usage: show_field <data folder> <read-back.bmp> [seconds]
+// Usage: show_field <data folder> <read-back.bmp> [seconds] [engine]
 #include <SDL.h>
 
 #include <cstdio>
@@ -17,11 +17,12 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: show_field <data folder> <read-back.bmp> [seconds]\n");
+        std::fprintf(stderr, "usage: show_field <data folder> <read-back.bmp> [seconds] [engine]\n");
         return 2;
     }
     const std::string Folder = argv[1];
     const int Seconds = argc > 3 ? std::atoi(argv[3]) : 5;
+    curEngine = argc > 4 ? std::atoi(argv[4]) : ENGINE_DIRECTX5;
     try {
         SDL_Window* Window = OpenMainWindow("Olvek field", SCENE_WIDTH, SCENE_HEIGHT, true);
         CSurface* Engine = GetCurrentSurface();
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
         InitVideoCaches();
         DrawDemoScene(0);
         Engine->presentFrame();
-        SDL_SaveBMP(SDL_GetWindowSurface(Window), argv[2]);
+        SaveScreenReadBack(*Engine, SCENE_WIDTH, SCENE_HEIGHT, argv[2]);
         for (int Step = 0; Step < Seconds * 10; ++Step) {
             SDL_Event Event;
             while (SDL_PollEvent(&Event)) {

@@ -215,8 +215,8 @@ TEST_F(Direct3D9Engine, CopiesArePixelExactClippedAndBlendedByAlpha) {
 
     // Scaled twice with point filtering: every source pixel becomes a 2 x 2 block.
     EXPECT_EQ(Engine.stretchRectangle(SCREEN_SURFACE, {300, 300, 64, 64}, SPRITE_SURFACE, {0, 0, 32, 32}), 4096);
-    EXPECT_EQ(at(SCREEN_SURFACE, 320, 320), BLUE);
-    EXPECT_EQ(at(SCREEN_SURFACE, 340, 340), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 331, 331), BLUE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 332, 332), RED);
 
     // A clear after batched copies leaves none of them.
     Engine.copyRectangle(TEMP_SURFACE, 0, 0, SPRITE_SURFACE, {0, 0, 32, 32});
