@@ -13,6 +13,34 @@ constexpr float PIXEL_CENTRE_SHIFT = 0.5f;
 constexpr SDL_PixelFormatEnum TEXTURE_FORMAT = SDL_PIXELFORMAT_ARGB8888;
 constexpr std::uint32_t OPAQUE_BLACK = 0xFF000000;
 
+// A quad that ends at a texture's edge has coordinates up to half a texel beyond it, which the renderer refuses,
+// though no pixel centre samples there. Such a corner moves along its own axis to where the coordinate reaches the
+// edge: the mapping of every pixel stays and the covered pixels stay the same, as the move is at most half a pixel.
+// A triangle whose coordinate changes across that axis too is only held at the edge.
+void KeepInsideTexture(float* Positions, float* Coordinates) {
+    const float D1X = Positions[2] - Positions[0], D1Y = Positions[3] - Positions[1];
+    const float D2X = Positions[4] - Positions[0], D2Y = Positions[5] - Positions[1];
+    const float Determinant = D1X * D2Y - D2X * D1Y;
+    float Along[2] = {}, Across[2] = {};
+    for (int Axis = 0; Axis < 2 && Determinant != 0; ++Axis) {
+        const float Change1 = Coordinates[2 + Axis] - Coordinates[Axis];
+        const float Change2 = Coordinates[4 + Axis] - Coordinates[Axis];
+        const float PerX = (Change1 * D2Y - Change2 * D1Y) / Determinant;
+        const float PerY = (D1X * Change2 - D2X * Change1) / Determinant;
+        Along[Axis] = Axis == 0 ? PerX : PerY;
+        Across[Axis] = Axis == 0 ? PerY : PerX;
+    }
+    for (int Corner = 0; Corner < 3; ++Corner)
+        for (int Axis = 0; Axis < 2; ++Axis) {
+            float& Coordinate = Coordinates[2 * Corner + Axis];
+            const float Inside = std::clamp(Coordinate, 0.0f, 1.0f);
+            if (Inside == Coordinate) continue;
+            if (Along[Axis] != 0 && Across[Axis] == 0)
+                Positions[2 * Corner + Axis] += (Inside - Coordinate) / Along[Axis];
+            Coordinate = Inside;
+        }
+}
+
 bool Inside(const TEdgeRect& Area, int Width, int Height) {
     return Area.left >= 0 && Area.top >= 0 && Area.right <= Width && Area.bottom <= Height && Area.left < Area.right &&
            Area.top < Area.bottom;
@@ -231,16 +259,17 @@ TD3DResult CD3DDevice9::draw(const TVertex9* Vertices, int Count) {
         const TVertex9& Vertex = Vertices[Index];
         Positions[2 * Index] = Vertex.X + PIXEL_CENTRE_SHIFT;
         Positions[2 * Index + 1] = Vertex.Y + PIXEL_CENTRE_SHIFT;
-        // A quad that ends at a texture's edge ends half a texel beyond it, which the renderer refuses; no pixel
-        // centre of a same-size copy samples there, so the coordinate is held at the edge.
-        Coordinates[2 * Index] = std::clamp(Vertex.U, 0.0f, 1.0f);
-        Coordinates[2 * Index + 1] = std::clamp(Vertex.V, 0.0f, 1.0f);
+        Coordinates[2 * Index] = Vertex.U;
+        Coordinates[2 * Index + 1] = Vertex.V;
         std::uint8_t* Color = &Colors[4 * static_cast<std::size_t>(Index)];
         Color[0] = static_cast<std::uint8_t>(Vertex.Diffuse >> 16);
         Color[1] = static_cast<std::uint8_t>(Vertex.Diffuse >> 8);
         Color[2] = static_cast<std::uint8_t>(Vertex.Diffuse);
         Color[3] = static_cast<std::uint8_t>(Vertex.Diffuse >> 24);
     }
+    for (int First = 0; First + 3 <= Count; First += 3)
+        KeepInsideTexture(&Positions[2 * static_cast<std::size_t>(First)],
+                          &Coordinates[2 * static_cast<std::size_t>(First)]);
     SDL_Texture* Bound = Texture != nullptr ? Texture->Texture.get() : nullptr;
     const bool Blending = BlendStates[0] && BlendStates[1] && BlendStates[2];
     if (Bound != nullptr) {

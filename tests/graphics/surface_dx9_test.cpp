@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/preferences.h"
 #include "platform/window.h"
 #include "tests/support/support.h"
 
@@ -218,6 +219,21 @@ TEST_F(Direct3D9Engine, CopiesArePixelExactClippedAndBlendedByAlpha) {
     EXPECT_EQ(at(SCREEN_SURFACE, 331, 331), BLUE);
     EXPECT_EQ(at(SCREEN_SURFACE, 332, 332), RED);
 
+    // A same-size copy that reaches the texture's far edges stays exact with filtering too.
+    fill(TEMP_SURFACE, RED);
+    Engine.fillRectangle(TEMP_SURFACE, {478, 0, 1, 352}, BLUE, 255);
+    Engine.fillRectangle(TEMP_SURFACE, {0, 350, 480, 1}, WHITE, 255);
+    Engine.setAntialiasing(true);
+    Engine.copyRectangle(SCREEN_SURFACE, 100, 100, TEMP_SURFACE, {0, 0, 480, 352});
+    EXPECT_EQ(at(SCREEN_SURFACE, 577, 200), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 578, 200), BLUE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 579, 200), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 580, 200), BACKGROUND);
+    EXPECT_EQ(at(SCREEN_SURFACE, 300, 450), WHITE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 300, 451), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 300, 452), BACKGROUND);
+    Engine.setAntialiasing(false);
+
     // A clear after batched copies leaves none of them.
     Engine.copyRectangle(TEMP_SURFACE, 0, 0, SPRITE_SURFACE, {0, 0, 32, 32});
     Engine.clear(TEMP_SURFACE, WHITE, 255);
@@ -398,6 +414,11 @@ TEST_F(Direct3D9Engine, FullScreenTakesAListedModeAndIgnoresTheRefreshRate) {
     EXPECT_EQ(Engine.DisplayMode.Width, Modes[0].Width);
     EXPECT_TRUE(Engine.testAndClearLost(1));
 
+    TDisplayMode AnyRate = Modes[Count - 1];
+    AnyRate.RefreshRate = 0;
+    ASSERT_TRUE(Engine.setViewMode(&Window, FULLSCREEN_MODE, &AnyRate, true));
+    EXPECT_EQ(Engine.DisplayMode, AnyRate) << "refresh 0 matches any listed rate";
+
     TDisplayMode OtherRate = Engine.DisplayMode;
     OtherRate.RefreshRate += 15;
     ASSERT_TRUE(Engine.setViewMode(&Window, FULLSCREEN_MODE, &OtherRate, false));
@@ -405,6 +426,34 @@ TEST_F(Direct3D9Engine, FullScreenTakesAListedModeAndIgnoresTheRefreshRate) {
     ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, false));
     EXPECT_EQ(Engine.ViewMode, WINDOWED_MODE);
     EXPECT_TRUE(Engine.testAndClearLost(1));
+}
+
+TEST_F(Direct3D9Engine, TheModeListObjectAnswersFromTheDesktopWhileTheRendererOwnsTheWindow) {
+    startWindowed();
+    ASSERT_NE(SDL_GetRenderer(Window), nullptr);
+    SDL_DisplayMode Desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &Desktop), 0);
+    TDisplayMode Mode;
+    TDDPixelFormat Format;
+    ASSERT_EQ(Engine.DirectDraw->getDisplayMode(&Mode, &Format), DD_OK);
+    EXPECT_EQ(Mode.Width, Desktop.w);
+    EXPECT_EQ(Mode.Height, Desktop.h);
+    EXPECT_EQ(Format.BitsPerPixel, 32);
+    EXPECT_EQ(Format.RedMask, 0xFF0000u);
+}
+
+TEST(Direct3D9EngineStart, SettlesAnUndecidedNoStretchingAndTakesTheFrameRateLimit) {
+    OpenMainWindow("test", 320, 240, false);
+    Preferences.NoStretching = NO_STRETCHING_UNDECIDED;
+    Preferences.ConfineFramerate = 30;
+    CSurfaceDX9 Engine;
+    Engine.InitSurfaces();
+    EXPECT_TRUE(Engine.HardwareStretch);
+    EXPECT_EQ(Preferences.NoStretching, NO_STRETCHING_OFF);
+    EXPECT_EQ(Engine.FrameRateLimit, 30);
+    Engine.ExitSurfaces();
+    CloseMainWindow();
+    Preferences = TPreferences();
 }
 
 TEST(Direct3D9EngineStart, WithoutVideoSystemIsFatal) {
