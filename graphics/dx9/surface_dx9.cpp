@@ -197,42 +197,6 @@ void CSurfaceDX9::fillRectangleClipped(int Surface, int X, int Y, int Width, int
 }
 PASS_ON(Surface)
 
-void CSurfaceDX9::drawHorizontalLine(int Surface, int X, int Y, int Length, int R, int G, int B) {
-    fillRectangle(Surface, X, Y, Length, 1, R, G, B, 255);
-}
-
-void CSurfaceDX9::drawVerticalLine(int Surface, int X, int Y, int Length, int R, int G, int B) {
-    fillRectangle(Surface, X, Y, 1, Length, R, G, B, 255);
-}
-
-void CSurfaceDX9::drawFrame(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B) {
-    drawFrameBars(Surface, X, Y, Width, Height, Thickness, R, G, B, nullptr);
-}
-
-void CSurfaceDX9::drawFrameClipped(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
-                                   TRect Clip) {
-    drawFrameBars(Surface, X, Y, Width, Height, Thickness, R, G, B, &Clip);
-}
-
-void CSurfaceDX9::copyRectangle(int ToSurface, int X, int Y, int FromSurface, TRect FromRect) try {
-    CHECK_AS(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0", FromRect.width,
-             FromRect.height);
-    TRect Clip;
-    getSurfaceRect(ToSurface, &Clip);
-    copyRectangleClipped(ToSurface, X, Y, FromSurface, FromRect, Clip);
-}
-PASS_ON(ToSurface, FromSurface)
-
-void CSurfaceDX9::copyRectangleTransparent(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
-                                           int B) try {
-    CHECK_AS(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0", FromRect.width,
-             FromRect.height);
-    TRect Clip;
-    getSurfaceRect(ToSurface, &Clip);
-    copyRectangleTransparentClipped(ToSurface, X, Y, FromSurface, FromRect, R, G, B, Clip);
-}
-PASS_ON(ToSurface, FromSurface)
-
 void CSurfaceDX9::copyRectangleClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TRect Clip) try {
     CheckSurfaceNumber(FromSurface);
     TEdgeRect Dest = Edges(X, Y, FromRect.width, FromRect.height);
@@ -302,14 +266,7 @@ void CSurfaceDX9::stretchRectangleTransparentClipped(int ToSurface, TRect ToRect
         copyRectangleTransparentClipped(ToSurface, ToRect.x, ToRect.y, FromSurface, FromRect, R, G, B, Clip);
         return;
     }
-    CHECK_AS(FromSurface != TEMP_SURFACE, "FromSurface!=TEMP_SURFACE");
-    CHECK_AS(FromSurface != STRETCH_SURFACE, "FromSurface!=STRETCH_SURFACE");
-    CHECK_AS(ToSurface != TEMP_SURFACE, "ToSurface!=TEMP_SURFACE");
-    CHECK_AS(ToSurface != STRETCH_SURFACE, "ToSurface!=STRETCH_SURFACE");
-    CHECK_AS(FromRect.width + 1 <= Rect[TEMP_SURFACE].right && FromRect.height + 1 <= Rect[TEMP_SURFACE].bottom,
-             "FromRect.width+1<=Rect[TEMP_SURFACE].right && FromRect.height+1<=Rect[TEMP_SURFACE].bottom");
-    CHECK_AS(ToRect.width <= Rect[STRETCH_SURFACE].right && ToRect.height <= Rect[STRETCH_SURFACE].bottom,
-             "ToRect.width<=Rect[STRETCH_SURFACE].right && ToRect.height<=Rect[STRETCH_SURFACE].bottom");
+    checkStretchStaging(ToSurface, ToRect, FromSurface, FromRect);
     // The spare column and row stay transparent, so the scaled edge fades out instead of picking up old pixels.
     fillRectangle(TEMP_SURFACE, 0, 0, FromRect.width + 1, FromRect.height + 1, BackR, BackG, BackB, 0);
     copyRectangleTransparent(TEMP_SURFACE, 0, 0, FromSurface, FromRect, R, G, B);
@@ -650,21 +607,6 @@ void CSurfaceDX9::releaseSurfaces() try {
 }
 PASS_ON()
 
-void CSurfaceDX9::changeVideoMode(int VMode, const TDisplayMode* GMode) try {
-    try {
-        setVideoMode(VMode, GMode);
-        createSurfaces();
-    } catch (PROGRAM_ERROR) {
-        try {
-            releaseSurfaces();
-        } catch (...) {
-            // The fatal error that started this is the one to report.
-        }
-        throw;
-    }
-}
-PASS_ON(VMode)
-
 void CSurfaceDX9::restoreSurfaces(int, const TDisplayMode*) try {
     if (Device == nullptr || Device->testCooperativeLevel() != D3DERR_DEVICENOTRESET) {
         Lost = false;
@@ -676,40 +618,6 @@ void CSurfaceDX9::restoreSurfaces(int, const TDisplayMode*) try {
     InitSurfaces();
 }
 PASS_ON()
-
-bool CSurfaceDX9::setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode* GMode, bool Force) try {
-    SurfacesRecreated = false;
-    const auto Apply = [&](int Mode, const TDisplayMode* Display) {
-        hWindow = *Window;
-        changeVideoMode(Mode, Display);
-    };
-    if (Force) {
-        releaseSurfaces();
-        Apply(VMode, GMode);
-    } else if (VMode == WINDOWED_MODE) {
-        if (ViewMode == NO_VIEW_MODE) {
-            Apply(WINDOWED_MODE, nullptr);
-        } else if (ViewMode == WINDOWED_MODE) {
-            if (*Window != hWindow) hWindow = *Window;
-            updateWindowRect();
-        } else if (ViewMode == FULLSCREEN_MODE) {
-            releaseSurfaces();
-            Apply(WINDOWED_MODE, nullptr);
-        }
-    } else if (VMode == FULLSCREEN_MODE) {
-        CHECK_AS(GMode != nullptr, "GMode!=NULL");
-        // The refresh rate is not compared: a driver may report it differently from what was asked.
-        const bool Same = ViewMode == FULLSCREEN_MODE && GMode->Width == DisplayMode.Width &&
-                          GMode->Height == DisplayMode.Height && GMode->BitsPerPixel == DisplayMode.BitsPerPixel;
-        if (!Same) {
-            releaseSurfaces();
-            Apply(FULLSCREEN_MODE, GMode);
-        }
-    }
-    restoreSurfaces(VMode, GMode);
-    return true;
-}
-PASS_ON(VMode, Force)
 
 int CSurfaceDX9::getDisplayModes(TDisplayMode** Modes) try {
     NumberOfDisplayModes = ListUsableDisplayModes(DirectDraw.get(), Modes);
@@ -730,8 +638,6 @@ void CSurfaceDX9::setSurfaceRect(int Surface, int X, int Y, int Width, int Heigh
     if (Surface != PRIMARY_SURFACE) Rect[Surface] = Edges(X, Y, Width, Height);
 }
 PASS_ON(Surface)
-
-bool CSurfaceDX9::testAndClearLost(int) { return SurfacesRecreated; }
 
 int CSurfaceDX9::getSurfaceMemory(int Surface) try {
     CheckSurfaceNumber(Surface);

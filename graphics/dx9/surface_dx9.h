@@ -30,18 +30,10 @@ public:
     void fillRectangleClipped(int Surface, int X, int Y, int Width, int Height, int R, int G, int B, TRect Clip,
                               int Alpha) override;
     void fillRectangle(int Surface, int X, int Y, int Width, int Height, int R, int G, int B, int Alpha) override;
-    void drawHorizontalLine(int Surface, int X, int Y, int Length, int R, int G, int B) override;
-    void drawVerticalLine(int Surface, int X, int Y, int Length, int R, int G, int B) override;
-    void drawFrameClipped(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
-                          TRect Clip) override;
-    void drawFrame(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B) override;
     void writePixels(int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
                      bool HasAlpha) override;
     void writeColorizedPixels(int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
                               const std::uint8_t* Mask, const TColor* Colors) override;
-    void copyRectangle(int ToSurface, int X, int Y, int FromSurface, TRect FromRect) override;
-    void copyRectangleTransparent(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
-                                  int B) override;
     void copyRectangleClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TRect Clip) override;
     void copyRectangleTransparentClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
                                          int B, TRect Clip) override;
@@ -56,16 +48,13 @@ public:
     void setVideoMode(int VMode, const TDisplayMode* GMode) override;
     void releaseSurfaces() override;
     bool createSurfaces() override;
-    void changeVideoMode(int VMode, const TDisplayMode* GMode) override;
     void restoreSurfaces(int VMode, const TDisplayMode* GMode) override;
     void setAntialiasing(bool On) override;
     void presentFrame() override;
-    bool setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode* GMode, bool Force) override;
     int getDisplayModes(TDisplayMode** Modes) override;
     int getNumberOfSpriteSurfaces() override { return NumberOfSpriteSurfaces; }
     void getSurfaceRect(int Surface, TRect* Rect) override;
     void setSurfaceRect(int Surface, int X, int Y, int Width, int Height) override;
-    bool testAndClearLost(int Type) override;
     bool isLost() override { return Lost; }
     bool supportsLightEffects() override { return Direct3D != nullptr; }
     int getSurfaceMemory(int Surface) override;
@@ -77,7 +66,6 @@ public:
     // Read-back with alpha, as alpha << 24 | red << 16 | green << 8 | blue; 0 where the surface does not exist.
     std::uint32_t readValue(int Surface, int X, int Y);
 
-    bool SurfacesRecreated = false;
     TEdgeRect Rect[NUMBER_OF_SURFACES_DX9];
     TEdgeRect WindowScreenRect;  // the drawing area in screen coordinates
     std::unique_ptr<CDirectDraw> DirectDraw;
