@@ -63,3 +63,9 @@ void DetectGraphicsEngines(TWindowHandle* Window) {
     }
     curEngine = Preferences.Engine = SettledEngine(Settled, DirectX9Usable, OpenGLUsable);
 }
+
+bool GetAntialiasingPreference() { return Preferences.Antialiasing; }
+
+int GetFrameRateLimitPreference() { return Preferences.ConfineFramerate; }
+
+void SettleNoStretching(bool NoHardwareStretching) { DecideNoStretching(NoHardwareStretching); }

@@ -1,7 +1,6 @@
 #include "graphics/surface.h"
 
 #include "app/connection_state.h"
-#include "app/preferences.h"
 #include "foundation/error.h"
 #include "foundation/stopwatch.h"
 #include "graphics/dx/surface_dx.h"
@@ -210,22 +209,6 @@ void CSurface::drawFrameBars(int Surface, int X, int Y, int Width, int Height, i
     Fill(X, Y + Thickness, Thickness, Height - Thickness, 255);
     Fill(X + Width - Thickness, Y, Thickness, Height - Thickness, 255);
 }
-
-TColor CSurface::readPixel(int, int, int) { return TColor(); }
-
-void CSurface::readPixels(int Surface, TRect Area, std::vector<TColor>* Pixels) {
-    Pixels->clear();
-    for (int Y = Area.y; Y < Area.bottom(); ++Y)
-        for (int X = Area.x; X < Area.right(); ++X) Pixels->push_back(readPixel(Surface, X, Y));
-}
-
-void CSurface::startFrameTiming(bool HardwareStretching) {
-    DecideNoStretching(!HardwareStretching);
-    initFrameTiming();
-    setFrameRateLimit(Preferences.ConfineFramerate);
-}
-
-bool CSurface::configuredAntialiasing() { return Preferences.Antialiasing; }
 
 void CSurface::publishFrameCounters(int ScreenWidth, int ScreenHeight, int ColorDepth) {
     LastFrameCounters = {DrawOperationCount, DrawnPixelCount, TargetSwitchCount, ScreenWidth, ScreenHeight, ColorDepth};

@@ -147,10 +147,6 @@ public:
     virtual void InitSurfaces() = 0;
     virtual void ExitSurfaces() = 0;
     virtual bool TestEngine();
-    // Read-back of what was drawn, in 8-bit components; black where the surface or the point does not exist.
-    virtual TColor readPixel(int Surface, int X, int Y);
-    // The same for a block, row by row.
-    virtual void readPixels(int Surface, TRect Area, std::vector<TColor>* Pixels);
 
     // The forms the toolkit calls, with rectangles and colours as records.
     void clear(int Surface, TColor Color, int Alpha) { clear(Surface, Color.R, Color.G, Color.B, Alpha); }
@@ -191,6 +187,11 @@ public:
                                            Background.G, Background.B, Clip);
     }
 
+    // Read-back of what was drawn, for tests and screenshots: Area's pixels row by row in 8-bit components, (0, 0, 0)
+    // where the surface has none. The screen is read before presentFrame.
+    virtual std::vector<TColor> readPixels(int Surface, TRect Area) = 0;
+    TColor readPixel(int Surface, int X, int Y) { return readPixels(Surface, {X, Y, 1, 1}).front(); }
+
     void initFrameTiming();
     // Below 10 gives 10, above 200 no limit.
     void setFrameRateLimit(int Limit);
@@ -218,16 +219,12 @@ protected:
                        const TRect* Clip);
     // The checks of a transparent stretch through TEMP_SURFACE and STRETCH_SURFACE, whose sizes must hold it.
     void checkStretchStaging(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect);
-    // Settles an undecided NoStretching from what the engine can scale and starts frame pacing at the configured limit.
-    void startFrameTiming(bool HardwareStretching);
-    // Whether scaled copies are to be filtered, as configured.
-    static bool configuredAntialiasing();
     // Publishes the counters of the frame just composed and starts them again.
     void publishFrameCounters(int ScreenWidth, int ScreenHeight, int ColorDepth);
 };
 
-// The recolouring of writeColorizedPixels for one pixel; Mask is null without a mask. Recoloured (if given) tells
-// whether the pixel took one of the colours or stayed as it was.
+// The recolouring of writeColorizedPixels for one pixel; Mask is null without a mask. Recoloured, when given, tells
+// whether a colour was applied or the pixel kept its own.
 TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors,
                      bool* Recoloured = nullptr);
 

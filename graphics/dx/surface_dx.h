@@ -56,7 +56,7 @@ public:
     void ExitSurfaces() override;
     bool TestEngine() override;
 
-    TColor readPixel(int Surface, int X, int Y) override;
+    std::vector<TColor> readPixels(int Surface, TRect Area) override;
 
     std::unique_ptr<CDirectDraw> DirectDraw;
     TEdgeRect WindowRect;  // where the frame goes on the primary, which is the window's own surface

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "graphics/dx/surface_dx.h"
+#include "graphics/engine_detection.h"
 
 namespace {
 constexpr auto FATAL_NO_TEXTURE_PRIMARY = static_cast<PROGRAM_ERROR>(15);
@@ -376,7 +377,7 @@ void CSurfaceDX9::writePixels(int Surface, int X, int Y, int Width, int Height, 
     setAntialiasing(false);
     copyRectangle(AUTOMAP_SURFACE, 0, 0, SCREEN_SURFACE, {0, 0, AUTOMAP_UPLOAD_SIZE, AUTOMAP_UPLOAD_SIZE});
     flushVertices();
-    setAntialiasing(configuredAntialiasing());
+    setAntialiasing(GetAntialiasingPreference());
 }
 PASS_ON(Surface, HasAlpha)
 
@@ -423,7 +424,9 @@ void CSurfaceDX9::InitSurfaces() try {
     DirectDraw = CDirectDraw::create();
     if (DirectDraw == nullptr) throw FATAL_GRAPHICS_LIBRARY;
     HardwareStretch = DirectDraw->canStretch();
-    startFrameTiming(HardwareStretch);
+    SettleNoStretching(!HardwareStretch);
+    initFrameTiming();
+    setFrameRateLimit(GetFrameRateLimitPreference());
 }
 PASS_ON()
 
@@ -560,7 +563,7 @@ bool CSurfaceDX9::createSurfaces() try {
     DirectDraw->getDisplayMode(&Desktop, &Format);
     if (Format.BitsPerPixel < MINIMUM_DESKTOP_BITS) throw FATAL_COLOUR_DEPTH;
     createDevice();
-    setAntialiasing(configuredAntialiasing());
+    setAntialiasing(GetAntialiasingPreference());
     // Without blending no copy could draw; an engine without its textures must not be left behind.
     if (Device->setAlphaBlendEnable(true) != D3D_OK || Device->setSourceBlendAlpha() != D3D_OK ||
         Device->setDestinationBlendInverseAlpha() != D3D_OK) {
@@ -673,20 +676,15 @@ void CSurfaceDX9::readValues(int Surface, TRect Area, std::vector<std::uint32_t>
 }
 PASS_ON(Surface)
 
-void CSurfaceDX9::readPixels(int Surface, TRect Area, std::vector<TColor>* Pixels) {
+std::vector<TColor> CSurfaceDX9::readPixels(int Surface, TRect Area) {
     std::vector<std::uint32_t> Values;
     readValues(Surface, Area, &Values);
-    Pixels->resize(Values.size());
-    std::transform(Values.begin(), Values.end(), Pixels->begin(), [](std::uint32_t Value) {
+    std::vector<TColor> Pixels(Values.size());
+    std::transform(Values.begin(), Values.end(), Pixels.begin(), [](std::uint32_t Value) {
         return TColor(static_cast<int>(Value >> 16 & 0xFF), static_cast<int>(Value >> 8 & 0xFF),
                       static_cast<int>(Value & 0xFF));
     });
-}
-
-TColor CSurfaceDX9::readPixel(int Surface, int X, int Y) {
-    std::vector<TColor> Pixels;
-    readPixels(Surface, {X, Y, 1, 1}, &Pixels);
-    return Pixels.front();
+    return Pixels;
 }
 
 std::uint32_t CSurfaceDX9::readValue(int Surface, int X, int Y) {

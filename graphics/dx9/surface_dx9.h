@@ -61,8 +61,7 @@ public:
     void InitSurfaces() override;
     void ExitSurfaces() override;
     bool TestEngine() override;
-    TColor readPixel(int Surface, int X, int Y) override;
-    void readPixels(int Surface, TRect Area, std::vector<TColor>* Pixels) override;
+    std::vector<TColor> readPixels(int Surface, TRect Area) override;
     // Read-back with alpha, as alpha << 24 | red << 16 | green << 8 | blue; 0 where the surface does not exist.
     std::uint32_t readValue(int Surface, int X, int Y);
 

@@ -193,8 +193,7 @@ void DrawDemoScene(int Frame) {
 }
 
 bool SaveScreenReadBack(CSurface& Engine, int Width, int Height, const char* Path) {
-    std::vector<TColor> Pixels;
-    Engine.readPixels(SCREEN_SURFACE, {0, 0, Width, Height}, &Pixels);
+    const std::vector<TColor> Pixels = Engine.readPixels(SCREEN_SURFACE, {0, 0, Width, Height});
     const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> Image(
         SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 24, SDL_PIXELFORMAT_RGB24), SDL_FreeSurface);
     if (Image == nullptr) return false;

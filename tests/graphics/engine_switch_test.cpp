@@ -27,8 +27,7 @@ std::vector<TColor> DrawWith(int Engine, TWindowHandle Window) {
     // What the caches kept on the old engine's surfaces went with them.
     ReloadVideoCaches();
     DrawDemoScene(0);
-    std::vector<TColor> Pixels;
-    Surface->readPixels(SCREEN_SURFACE, {0, 0, SCENE_WIDTH, SCENE_HEIGHT}, &Pixels);
+    std::vector<TColor> Pixels = Surface->readPixels(SCREEN_SURFACE, {0, 0, SCENE_WIDTH, SCENE_HEIGHT});
     Surface->presentFrame();
     Surface->ExitSurfaces();
     return Pixels;
