@@ -199,6 +199,7 @@ void CSurfaceDX9::fillRectangleClipped(int Surface, int X, int Y, int Width, int
 PASS_ON(Surface)
 
 void CSurfaceDX9::copyRectangleClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TRect Clip) try {
+    CheckSurfaceNumber(ToSurface);
     CheckSurfaceNumber(FromSurface);
     TEdgeRect Dest = Edges(X, Y, FromRect.width, FromRect.height);
     TEdgeRect Source = Edges(FromRect);

@@ -99,6 +99,8 @@ TEST_F(Direct3D9Engine, CreatesTheSurfaceTableOnceUntilARebuildIsAsked) {
     EXPECT_FAILS_WITH(Engine.getSurfaceMemory(-1), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
     EXPECT_FAILS_WITH(Engine.setSurfaceRect(22, 0, 0, 1, 1), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
     EXPECT_FAILS_WITH(Engine.fillRectangle(22, 0, 0, 1, 1, 0, 0, 0, 255), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
+    EXPECT_FAILS_WITH(Engine.copyRectangleClipped(22, 0, 0, SPRITE_SURFACE, {0, 0, 8, 8}, {100, 100, 1, 1}),
+                      "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
 }
 
 TEST_F(Direct3D9Engine, UploadsSettleTransparencyByKeyOrByTheirOwnAlpha) {
