@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/color.h"
+#include "foundation/color.h"
 
 constexpr int HASH_TABLE_SIZE = 100;
 constexpr int CACHE32_BYTES = 10485760;

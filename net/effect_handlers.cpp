@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "app/message_queue.h"
-#include "app/preferences.h"
+#include "app/shared/message_queue.h"
+#include "app/shared/message_records.h"
+#include "app/shared/preferences.h"
 #include "foundation/error.h"
 #include "net/frame.h"
-#include "net/game_records.h"
 #include "net/map_data.h"
 #include "world/creature.h"
 #include "world/effects.h"

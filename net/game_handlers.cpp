@@ -2,13 +2,11 @@
 
 #include <cstdint>
 
-#include "app/connection_state.h"
-#include "app/game_screen.h"
-#include "app/preferences.h"
-#include "app/stored_error_reports.h"
+#include "app/shared/preferences.h"
 #include "foundation/error.h"
 #include "graphics/sprite_cache.h"
 #include "net/account.h"
+#include "net/connection_state.h"
 #include "net/effect_handlers.h"
 #include "net/frame.h"
 #include "net/game_login.h"
@@ -18,6 +16,8 @@
 #include "net/map_data.h"
 #include "net/map_handlers.h"
 #include "net/player_socket.h"
+#include "net/session_hooks.h"
+#include "net/stored_error_reports.h"
 #include "world/object_types.h"
 
 bool ObjectTypesLoadedForGame = false;
@@ -49,7 +49,7 @@ void GetReadyForWorld() {
 }
 
 void BeginRunningGame() {
-    if (!WorldEnteredSinceLogin) ResetGameScreen();
+    if (!WorldEnteredSinceLogin) ResetGameScreenOfSession();
     WorldEnteredSinceLogin = true;
     SetConnectionState(GAME_RUNNING);
 }

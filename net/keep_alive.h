@@ -50,3 +50,10 @@ void SendLogout();
 void SendPing();
 void SendPingBack();
 void SendPerformanceStatistics(int FrameRateLimit);
+
+constexpr int PERFORMANCE_REPORT_MILLISECONDS = 3000;
+constexpr int PERFORMANCE_REPORT_MINIMUM_FRAMES = 100;
+
+// The periodic performance report: sends the gathered frame statistics while the game runs and the login server
+// asked for them, then starts a new gathering period in every case.
+void ReportPerformanceStatistics();

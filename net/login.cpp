@@ -3,15 +3,15 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/connection_state.h"
-#include "app/message_queue.h"
-#include "app/preferences.h"
+#include "app/shared/message_queue.h"
+#include "app/shared/preferences.h"
 #include "foundation/buffer.h"
 #include "foundation/error.h"
 #include "foundation/random.h"
 #include "foundation/rsa.h"
 #include "foundation/system_information.h"
 #include "net/account.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/login_handlers.h"
 #include "net/player_socket.h"

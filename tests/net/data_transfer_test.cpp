@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/connection_state.h"
-#include "app/error_report.h"
-#include "app/message_queue.h"
-#include "app/packet_dispatch.h"
+#include "app/shared/error_report.h"
+#include "app/shared/message_queue.h"
+#include "foundation/patch_data.h"
 #include "foundation/paths.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
-#include "net/patch_data.h"
+#include "net/packet_dispatch.h"
 #include "tests/support/loopback.h"
 #include "tests/support/support.h"
 #include "world/object_types.h"

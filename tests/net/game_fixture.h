@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/connection_state.h"
-#include "app/message_queue.h"
+#include "app/shared/message_queue.h"
 #include "chat/talk.h"
 #include "foundation/paths.h"
 #include "net/account.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/game_handlers.h"
 #include "tests/support/loopback.h"

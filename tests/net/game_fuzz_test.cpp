@@ -2,7 +2,7 @@
 // the connection with an error of ours; none may crash or corrupt memory.
 #include <random>
 
-#include "app/stored_error_reports.h"
+#include "net/stored_error_reports.h"
 #include "tests/net/game_fixture.h"
 
 namespace {

@@ -2,15 +2,15 @@
 
 #include <fstream>
 
-#include "app/action_state.h"
-#include "app/packet_dispatch.h"
-#include "app/stored_error_reports.h"
-#include "app/window_title.h"
+#include "app/shared/action_state.h"
+#include "app/shared/message_records.h"
 #include "chat/ingame_shop.h"
 #include "net/account.h"
-#include "net/game_records.h"
 #include "net/keep_alive.h"
+#include "net/packet_dispatch.h"
+#include "net/stored_error_reports.h"
 #include "tests/net/game_fixture.h"
+#include "tests/net/recorded_hooks.h"
 #include "world/light.h"
 
 namespace {
@@ -49,7 +49,7 @@ TEST_F(WorldEntry, LoginSuccessKeepsTheGameConstants) {
     EXPECT_TRUE(CanReportBugs && PvPFramesAllowed && ExpertPvPAllowed);
     EXPECT_EQ(TIngameShopManager::getInstance().getStoreImageUrl(), "http://store/");
     EXPECT_EQ(TIngameShopManager::getInstance().CoinStep, 25);
-    EXPECT_EQ(GetWindowTitle(), "Olvek - Hero");
+    EXPECT_EQ(RecordedCharacterName(), "Hero");
 
     receive(loginSuccess(40, 0));
     EXPECT_FALSE(CanReportBugs || PvPFramesAllowed || ExpertPvPAllowed);
@@ -136,6 +136,7 @@ TEST_F(WorldEntry, PendingStateSendsStoredReportsOnceAndEntersTheWorld) {
 
 TEST_F(WorldEntry, WorldEnteredClearsTheOldGameOnceAndRunsTheGame) {
     receive(smallMap());
+    ClearRecordedHooks();
     SetConnectionState(CONNECTED_PENDING);
     // A new login begins with the challenge.
     TAccountManager::getInstance().clearCharacters();
@@ -149,12 +150,11 @@ TEST_F(WorldEntry, WorldEnteredClearsTheOldGameOnceAndRunsTheGame) {
     receive(TWire().byte(15));
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
-    EXPECT_EQ(GetMapPoint(MAP_CENTER_RX, MAP_CENTER_RY, 0).getObjectCount(), 0);
-    EXPECT_EQ(GetCreature(TEST_MONSTER_ID), nullptr);
-    EXPECT_EQ(GetPlayerID(), TEST_PLAYER_ID);
+    EXPECT_EQ(RecordedGameScreenResets(), 1);
 
     receive(smallMap());
     receive(TWire().byte(15));  // a second entry in the same login, after a death
+    EXPECT_EQ(RecordedGameScreenResets(), 1);
     EXPECT_EQ(GetMapPoint(MAP_CENTER_RX, MAP_CENTER_RY, 0).getObjectCount(), 2);
 }
 
@@ -164,10 +164,9 @@ TEST_F(WorldEntry, UnknownTypesEndTheConnection) {
 
 TEST_F(WorldEntry, AConnectionClosedInTheRunningGameClearsTheGame) {
     receive(smallMap());
+    ClearRecordedHooks();
     HandleConnectionClosed();
     EXPECT_EQ(GetConnectionState(), OFFLINE);
     EXPECT_EQ(queuedTypes(), (std::vector<int>{MESSAGE_BOX, SELECT_CHARACTER}));
-    EXPECT_EQ(GetMapPoint(MAP_CENTER_RX, MAP_CENTER_RY, 0).getObjectCount(), 0);
-    EXPECT_EQ(GetCreature(TEST_MONSTER_ID), nullptr);
-    EXPECT_EQ(GetPlayerID(), TEST_PLAYER_ID);
+    EXPECT_EQ(RecordedGameScreenResets(), 1);
 }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/connection_state.h"
-#include "app/message_queue.h"
-#include "app/packet_dispatch.h"
-#include "app/preferences.h"
+#include "app/shared/message_queue.h"
+#include "app/shared/preferences.h"
 #include "net/account.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
+#include "net/packet_dispatch.h"
 #include "tests/support/loopback.h"
 #include "tests/support/support.h"
 #include "world/player.h"

@@ -8,17 +8,17 @@
 #include <iterator>
 #include <thread>
 
-#include "app/connection_events.h"
-#include "app/connection_state.h"
-#include "app/error_report.h"
-#include "app/message_queue.h"
-#include "app/packet_dispatch.h"
-#include "app/preferences.h"
+#include "app/shared/error_report.h"
+#include "app/shared/message_queue.h"
+#include "app/shared/preferences.h"
 #include "foundation/paths.h"
 #include "net/account.h"
+#include "net/connection_events.h"
+#include "net/connection_state.h"
 #include "net/data_transfer.h"
 #include "net/host_data.h"
 #include "net/login_handlers.h"
+#include "net/packet_dispatch.h"
 #include "net/player_socket.h"
 #include "tests/net/poll_until.h"
 #include "tests/support/support.h"
