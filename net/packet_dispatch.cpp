@@ -65,17 +65,17 @@ void ReadMessages() {
 }  // namespace
 
 const TMessageHandlerEntry LOGIN_HANDLERS[] = {
-    {10, ReceiveLoginServerFailure},
-    {11, ReceiveLoginRefused},
-    {12, ReceivePerformanceStatisticsSwitch},
-    {13, ReceiveAdditionalInformationRequest},
-    {20, ReceiveMessageOfTheDay},
-    {21, ReceiveSurveyInvitation},
-    {30, ReceiveNewPatch},
-    {31, ReceiveNewFile},
-    {32, ReceivePatchDataOfLoadedFiles},
-    {40, ReceiveSessionKey},
-    {100, ReceiveCharacterList},
+    {LOGINSERVER_FAILURE, ReceiveLoginServerFailure},
+    {LOGINSERVER_REFUSED, ReceiveLoginRefused},
+    {LOGINSERVER_STATISTICS_SWITCH, ReceivePerformanceStatisticsSwitch},
+    {LOGINSERVER_INFORMATION_REQUEST, ReceiveAdditionalInformationRequest},
+    {LOGINSERVER_MESSAGE_OF_THE_DAY, ReceiveMessageOfTheDay},
+    {LOGINSERVER_SURVEY_INVITATION, ReceiveSurveyInvitation},
+    {LOGINSERVER_NEW_PATCH, ReceiveNewPatch},
+    {LOGINSERVER_NEW_FILE, ReceiveNewFile},
+    {LOGINSERVER_PATCH_DATA, ReceivePatchDataOfLoadedFiles},
+    {LOGINSERVER_SESSION_KEY, ReceiveSessionKey},
+    {LOGINSERVER_CHARACTER_LIST, ReceiveCharacterList},
 };
 const int LOGIN_HANDLER_COUNT = sizeof(LOGIN_HANDLERS) / sizeof(LOGIN_HANDLERS[0]);
 

@@ -1,6 +1,7 @@
 // The control layer's side of the connection: what happens when it stands, when data arrives and when it
 // closes, and the table of the login server's messages.
 #pragma once
+#include "net/message_types.h"
 
 using TMessageHandler = void (*)();
 

@@ -7,8 +7,8 @@
 
 namespace {
 // Types whose Data1 or Data2 is a text allocated with new[] by the poster.
-constexpr int TEXT_IN_DATA1[] = {63};
-constexpr int TEXT_IN_DATA2[] = {MESSAGE_BOX, 56};
+constexpr int TEXT_IN_DATA1[] = {EDIT_GUILD_MESSAGE};
+constexpr int TEXT_IN_DATA2[] = {MESSAGE_BOX, OPEN_PRIVATE_CONVERSATION};
 
 template <std::size_t N>
 bool Contains(const int (&Types)[N], int Type) {

@@ -21,20 +21,22 @@ private:
 
 // Message types posted by the network layer; the control layer's handling of each lives with the game step.
 enum EControlMessage : int {
-    MESSAGE_BOX = 1,         // Data1 caption (not owned), Data2 text (owned, new[])
+    MESSAGE_BOX = 1,  // Data1 caption (not owned), Data2 text (owned, new[])
     WAIT_CHARACTER_LIST = 3,
     WAIT_GAME_WORLD = 4,
     CONNECTION_LOST_NOTICE = 5,
-    WAITING_LIST = 6,        // Data1 TWaitingListRecord (owned)
+    WAITING_LIST = 6,  // Data1 TWaitingListRecord (owned)
     ENTER_GAME = 9,
-    SELECT_CHARACTER = 11,   // Data1 time-out in seconds
-    DEATH = 12,              // Data1 dialog kind, Data2 penalty factor
-    EDIT_TEXT = 16,          // Data1 TTextRequest (owned)
-    EDIT_LIST = 17,          // Data1 TListRequest (owned)
+    SELECT_CHARACTER = 11,  // Data1 time-out in seconds
+    DEATH = 12,             // Data1 dialog kind, Data2 penalty factor
+    EDIT_TEXT = 16,         // Data1 TTextRequest (owned)
+    EDIT_LIST = 17,         // Data1 TListRequest (owned)
     MESSAGE_OF_THE_DAY = 45,
-    SURVEY_INVITATION = 46,  // Data1 TSurveyInvitation (owned)
-    UPDATING = 50,           // Data1 file type
-    TOKEN_REQUEST = 76,      // Data1 message type that cancelling removes from the front
+    SURVEY_INVITATION = 46,          // Data1 TSurveyInvitation (owned)
+    UPDATING = 50,                   // Data1 file type
+    OPEN_PRIVATE_CONVERSATION = 56,  // Data2 partner name (owned, new[])
+    EDIT_GUILD_MESSAGE = 63,         // Data1 text (owned, new[]), Data2 maximum length
+    TOKEN_REQUEST = 76,              // Data1 message type that cancelling removes from the front
     CLIENT_UPDATE = 77,
     CONNECT_LOGIN_SERVICE = 88,
     CONNECT_GAME_SERVER = 89,

@@ -77,7 +77,7 @@ protected:
 
 TEST_F(TLoginReplies, CharacterListTakesWorldsByIdAndCutsLongNames) {
     TMessage List;
-    List.byte(100).byte(3);
+    List.byte(LOGINSERVER_CHARACTER_LIST).byte(3);
     List.byte(1).string("First").string("one.example").word(7001).byte(0);
     List.byte(2).string("Preview").string("two.example").word(7002).byte(1);
     List.byte(1).string("Again").string("again.example").word(7003).byte(0);  // replaces world 1
@@ -103,13 +103,14 @@ TEST_F(TLoginReplies, CharacterListTakesWorldsByIdAndCutsLongNames) {
     EXPECT_EQ(TakeTypes(), std::vector<int>{SELECT_CHARACTER});
 
     // An empty list replaces the one before as a whole.
-    Receive(TMessage().byte(100).byte(0).byte(0).byte(0).byte(0).quad(0));
+    Receive(TMessage().byte(LOGINSERVER_CHARACTER_LIST).byte(0).byte(0).byte(0).byte(0).quad(0));
     EXPECT_TRUE(TAccountManager::getInstance().getCharacters().empty());
     EXPECT_EQ(TakeTypes(), std::vector<int>{SELECT_CHARACTER});
 }
 
 TEST_F(TLoginReplies, CutCharacterListNamesTheCountItWasReading) {
-    EXPECT_FAILS_WITH(Receive(TMessage().byte(100).byte(0).byte(2).byte(0).string("Only")), "(Count = 2)");
+    EXPECT_FAILS_WITH(Receive(TMessage().byte(LOGINSERVER_CHARACTER_LIST).byte(0).byte(2).byte(0).string("Only")),
+                      "(Count = 2)");
     EXPECT_EQ(TAccountManager::getInstance().getCharacters().size(), 1u);
 }
 
@@ -127,14 +128,15 @@ TEST_F(TLoginReplies, MessageOfTheDayIsShownOncePerNumber) {
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Text);
         Preferences.LastMotD = Case.LastMotD;
-        Receive(TMessage().byte(20).string(Case.Text));
+        Receive(TMessage().byte(LOGINSERVER_MESSAGE_OF_THE_DAY).string(Case.Text));
         EXPECT_EQ(TakeTypes(), Case.Shown ? std::vector<int>{MESSAGE_OF_THE_DAY} : std::vector<int>{});
         EXPECT_EQ(Preferences.LastMotD, Case.Stored);
     }
 }
 
 TEST_F(TLoginReplies, SurveyInvitationFollowsItsState) {
-    const TMessage Invitation = TMessage().byte(21).quad(5).string("Text").string("Token").quad(2000000000);
+    const TMessage Invitation =
+        TMessage().byte(LOGINSERVER_SURVEY_INVITATION).quad(5).string("Text").string("Token").quad(2000000000);
     struct {
         std::uint32_t LastID;
         int State;
@@ -152,16 +154,16 @@ TEST_F(TLoginReplies, SurveyInvitationFollowsItsState) {
     }
     // An answered survey leaves the message of the day of the same login to be shown; a shown one does not.
     Preferences.LastMotD = 1;
-    Receive(TMessage().byte(20).string("2\nHello"));
+    Receive(TMessage().byte(LOGINSERVER_MESSAGE_OF_THE_DAY).string("2\nHello"));
     EXPECT_EQ(TakeTypes(), std::vector<int>{MESSAGE_OF_THE_DAY});
     SurveyInvitationShown = true;
-    Receive(TMessage().byte(20).string("3\nLater"));
+    Receive(TMessage().byte(LOGINSERVER_MESSAGE_OF_THE_DAY).string("3\nLater"));
     EXPECT_TRUE(TakeTypes().empty());
     EXPECT_EQ(Preferences.LastMotD, 2);
 }
 
 TEST_F(TLoginReplies, StatisticsSwitchAndSessionKey) {
-    Receive(TMessage().byte(12).byte(1).byte(40).string("session-1"));
+    Receive(TMessage().byte(LOGINSERVER_STATISTICS_SWITCH).byte(1).byte(LOGINSERVER_SESSION_KEY).string("session-1"));
     EXPECT_TRUE(PerformanceStatisticsEnabled);
     EXPECT_EQ(TAccountManager::getInstance().SessionKey, "session-1");
     // Once read, the key is gone from the received bytes (the frame was taken, so the buffer's end is its
@@ -172,7 +174,7 @@ TEST_F(TLoginReplies, StatisticsSwitchAndSessionKey) {
     };
     EXPECT_FALSE(Holds(GetLastPacketBytes(), LAST_PACKET_BYTES));
     EXPECT_FALSE(Holds(ReceiveBufferEnd(), 64));
-    Receive(TMessage().byte(12).byte(0).byte(40).string("session-2"));
+    Receive(TMessage().byte(LOGINSERVER_STATISTICS_SWITCH).byte(0).byte(LOGINSERVER_SESSION_KEY).string("session-2"));
     EXPECT_FALSE(PerformanceStatisticsEnabled);
     EXPECT_EQ(TAccountManager::getInstance().SessionKey, "session-2");
 }
