@@ -21,6 +21,7 @@
 #include "net/player_socket.h"
 #include "platform/clock.h"
 #include "tests/net/poll_until.h"
+#include "tests/net/session_fixture.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"
 #include "tools/forge/demo_types.h"
@@ -45,15 +46,7 @@ class TGameAgainstServer : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallLayerHooks();
-        InitPaths(Folder.path());
-        LoadObjectTypes(OLVEK_DATA_DIR "/Olvek.dat");
-        ObjectTypesLoadedForGame = true;
-        SpritesLoadedForGame = true;
-        InitMap();
-        InitTalk();
-        for (TCreature& Creature : Creatures) Creature = TCreature();
-        ClearCreatures();
-        GetControlMessageQueue().clear();
+        StartGameWorldForTest(Folder.path());
         SetConnectionState(OFFLINE);
         TAccountManager& Account = TAccountManager::getInstance();
         Account.clearCharacters();
@@ -65,11 +58,7 @@ protected:
     void TearDown() override {
         ExitNetwork();
         SetLoginEndpointsForTests({});
-        GetControlMessageQueue().clear();
-        SetConnectionState(OFFLINE);
-        ExitTalk();
-        SetCreatureRemoval(nullptr);
-        ClearMap();
+        EndGameWorldForTest();
     }
 
     // Logs in, picks the character and connects to the game server.

@@ -13,6 +13,7 @@
 #include "net/frame.h"
 #include "net/packet_dispatch.h"
 #include "tests/support/loopback.h"
+#include "tests/net/session_fixture.h"
 #include "tests/support/support.h"
 #include "world/object_types.h"
 
@@ -44,17 +45,6 @@ TBytes SpriteFile(int Size) {
     return Content;
 }
 
-std::vector<int> TakeTypes() {
-    std::vector<int> Types;
-    CMessageQueue& Queue = GetControlMessageQueue();
-    while (Queue.size() > 0) {
-        const auto Message = Queue.take();
-        Types.push_back(Message.Type);
-        CMessageQueue::releaseData(Message);
-    }
-    return Types;
-}
-
 std::string TakeBoxText() {
     std::string Text;
     CMessageQueue& Queue = GetControlMessageQueue();
@@ -74,13 +64,13 @@ protected:
         InitPaths("");
         SetSymmetricKey(KEY);
         ResetReceiveBuffer();
-        TakeTypes();
+        TakeQueuedTypes();
         ClearErrorReports();
         SetConnectionState(ADMIN_RECEIVED);
     }
     ~TTransfer() override {
         AbortFileTransfer();
-        TakeTypes();
+        TakeQueuedTypes();
         SetConnectionState(OFFLINE);
         ObjectTypeFileSignature = 0;
     }
@@ -112,7 +102,7 @@ TEST_F(TTransfer, BlocksFillTheFileAndQueueItsInstallation) {
 
     EXPECT_EQ(PatchProgress, PATCH_PROGRESS_NONE);
     EXPECT_EQ(PatchData, nullptr);
-    EXPECT_EQ(TakeTypes(), (std::vector<int>{WAIT_UNTIL_OFFLINE, INSTALL_SPRITES, UPDATING, RELOAD_SPRITES, RELOGIN}));
+    EXPECT_EQ(TakeQueuedTypes(), (std::vector<int>{WAIT_UNTIL_OFFLINE, INSTALL_SPRITES, UPDATING, RELOAD_SPRITES, RELOGIN}));
     std::ifstream Written(GetFilePath(FILE_SPRITES, true), std::ios::binary);
     EXPECT_EQ(TBytes(std::istreambuf_iterator<char>(Written), {}), Content);
 }
@@ -153,7 +143,7 @@ TEST_F(TTransfer, RefusedAnnouncementsAllocateNothing) {
             EXPECT_EQ(GetConnectionState(), OFFLINE);
         }
         EXPECT_EQ(PatchData, nullptr);
-        TakeTypes();
+        TakeQueuedTypes();
     }
 }
 
@@ -213,12 +203,12 @@ TEST_F(TTransfer, CancelAndAbortDropTheTransfer) {
     EXPECT_TRUE(AbortFileTransfer());
     EXPECT_EQ(PatchData, nullptr);
     EXPECT_EQ(PatchProgress, PATCH_PROGRESS_NONE);
-    EXPECT_TRUE(TakeTypes().empty());
+    EXPECT_TRUE(TakeQueuedTypes().empty());
 
     SetConnectionState(ADMIN_RECEIVED);
     Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, 100));
     CancelFileTransfer();
     EXPECT_EQ(PatchData, nullptr);
     EXPECT_EQ(GetConnectionState(), OFFLINE);
-    EXPECT_TRUE(TakeTypes().empty());
+    EXPECT_TRUE(TakeQueuedTypes().empty());
 }

@@ -22,16 +22,6 @@ struct WorldEntry : GameFixture {
         Message.byte(Flags).byte(Flags).byte(Flags).string("http://store/").word(25);
         return Message;
     }
-    std::vector<int> queuedTypes() {
-        std::vector<int> Types;
-        CMessageQueue& Queue = GetControlMessageQueue();
-        while (Queue.size() > 0) {
-            CMessageQueue::TMessageData Message = Queue.take();
-            Types.push_back(Message.Type);
-            CMessageQueue::releaseData(Message);
-        }
-        return Types;
-    }
 };
 }  // namespace
 
@@ -95,7 +85,7 @@ TEST_F(WorldEntry, LoginErrorEndsTheConnectionAndDropsTheRestOfTheFrame) {
     receive(TWire().byte(SLOGINERROR).string("No such character.").byte(SAMBIENTE).byte(77).byte(5));
     EXPECT_EQ(GetConnectionState(), OFFLINE);
     EXPECT_EQ(AmbienteBrightness, 0);
-    EXPECT_EQ(queuedTypes(), (std::vector<int>{MESSAGE_BOX, SELECT_CHARACTER}));
+    EXPECT_EQ(TakeQueuedTypes(), (std::vector<int>{MESSAGE_BOX, SELECT_CHARACTER}));
 }
 
 TEST_F(WorldEntry, AdviceAndWaitingListLeaveTheStateAlone) {
@@ -167,6 +157,6 @@ TEST_F(WorldEntry, AConnectionClosedInTheRunningGameClearsTheGame) {
     ClearRecordedHooks();
     HandleConnectionClosed();
     EXPECT_EQ(GetConnectionState(), OFFLINE);
-    EXPECT_EQ(queuedTypes(), (std::vector<int>{MESSAGE_BOX, SELECT_CHARACTER}));
+    EXPECT_EQ(TakeQueuedTypes(), (std::vector<int>{MESSAGE_BOX, SELECT_CHARACTER}));
     EXPECT_EQ(RecordedGameScreenResets(), 1);
 }

@@ -10,6 +10,7 @@
 #include "net/frame.h"
 #include "net/packet_dispatch.h"
 #include "tests/support/loopback.h"
+#include "tests/net/session_fixture.h"
 #include "tests/support/support.h"
 #include "world/player.h"
 
@@ -35,24 +36,13 @@ struct TMessage {
     }
 };
 
-std::vector<int> TakeTypes() {
-    std::vector<int> Types;
-    CMessageQueue& Queue = GetControlMessageQueue();
-    while (Queue.size() > 0) {
-        const auto Message = Queue.take();
-        Types.push_back(Message.Type);
-        CMessageQueue::releaseData(Message);
-    }
-    return Types;
-}
-
 // A login connection that has received its first message; messages go to the dispatcher as the socket would.
 class TLoginReplies : public ::testing::Test {
 protected:
     void SetUp() override {
         SetSymmetricKey(KEY);
         ResetReceiveBuffer();
-        TakeTypes();
+        TakeQueuedTypes();
         Preferences = TPreferences();
         SurveyInvitationShown = false;
         LastSurveyID = 0;
@@ -61,7 +51,7 @@ protected:
         TAccountManager::getInstance().setPreselectedCharacterName("");
     }
     void TearDown() override {
-        TakeTypes();
+        TakeQueuedTypes();
         SetConnectionState(OFFLINE);
     }
 
@@ -100,12 +90,12 @@ TEST_F(TLoginReplies, CharacterListTakesWorldsByIdAndCutsLongNames) {
     EXPECT_EQ(AccountStatus, 1);
     EXPECT_EQ(PlayerPremium, 0);
     EXPECT_EQ(PremiumEnd, 1234567);
-    EXPECT_EQ(TakeTypes(), std::vector<int>{SELECT_CHARACTER});
+    EXPECT_EQ(TakeQueuedTypes(), std::vector<int>{SELECT_CHARACTER});
 
     // An empty list replaces the one before as a whole.
     Receive(TMessage().byte(LOGINSERVER_CHARACTER_LIST).byte(0).byte(0).byte(0).byte(0).quad(0));
     EXPECT_TRUE(TAccountManager::getInstance().getCharacters().empty());
-    EXPECT_EQ(TakeTypes(), std::vector<int>{SELECT_CHARACTER});
+    EXPECT_EQ(TakeQueuedTypes(), std::vector<int>{SELECT_CHARACTER});
 }
 
 TEST_F(TLoginReplies, CutCharacterListNamesTheCountItWasReading) {
@@ -129,7 +119,7 @@ TEST_F(TLoginReplies, MessageOfTheDayIsShownOncePerNumber) {
         SCOPED_TRACE(Case.Text);
         Preferences.LastMotD = Case.LastMotD;
         Receive(TMessage().byte(LOGINSERVER_MESSAGE_OF_THE_DAY).string(Case.Text));
-        EXPECT_EQ(TakeTypes(), Case.Shown ? std::vector<int>{MESSAGE_OF_THE_DAY} : std::vector<int>{});
+        EXPECT_EQ(TakeQueuedTypes(), Case.Shown ? std::vector<int>{MESSAGE_OF_THE_DAY} : std::vector<int>{});
         EXPECT_EQ(Preferences.LastMotD, Case.Stored);
     }
 }
@@ -148,17 +138,17 @@ TEST_F(TLoginReplies, SurveyInvitationFollowsItsState) {
         SurveyState = Case.State;
         SurveyInvitationShown = false;
         Receive(Invitation);
-        EXPECT_EQ(TakeTypes(), Case.Shown ? std::vector<int>{SURVEY_INVITATION} : std::vector<int>{});
+        EXPECT_EQ(TakeQueuedTypes(), Case.Shown ? std::vector<int>{SURVEY_INVITATION} : std::vector<int>{});
         EXPECT_EQ(SurveyInvitationShown, Case.Shown);
         EXPECT_EQ(LastSurveyID, 5u);
     }
     // An answered survey leaves the message of the day of the same login to be shown; a shown one does not.
     Preferences.LastMotD = 1;
     Receive(TMessage().byte(LOGINSERVER_MESSAGE_OF_THE_DAY).string("2\nHello"));
-    EXPECT_EQ(TakeTypes(), std::vector<int>{MESSAGE_OF_THE_DAY});
+    EXPECT_EQ(TakeQueuedTypes(), std::vector<int>{MESSAGE_OF_THE_DAY});
     SurveyInvitationShown = true;
     Receive(TMessage().byte(LOGINSERVER_MESSAGE_OF_THE_DAY).string("3\nLater"));
-    EXPECT_TRUE(TakeTypes().empty());
+    EXPECT_TRUE(TakeQueuedTypes().empty());
     EXPECT_EQ(Preferences.LastMotD, 2);
 }
 
