@@ -63,12 +63,7 @@ protected:
 
     // Logs in, picks the character and connects to the game server.
     void ConnectToGame(const TTestServer& Server) {
-        THostData Endpoint;
-        Endpoint.HostName = "127.0.0.1";
-        Endpoint.Port = Server.loginPort();
-        SetLoginEndpointsForTests({Endpoint});
-        InitNetwork({HandleConnected, EventPacketReceived, HandleConnectionClosed, HandleHostLookupDone});
-        ConnectLoginServer();
+        StartLoginAt(Server.loginPort());
         ASSERT_TRUE(PollUntil([] { return GetConnectionState() == OFFLINE && !PlayerSocketExists(); }));
         GetControlMessageQueue().clear();
         TAccountManager::getInstance().selectCharacterByName(CHARACTER);

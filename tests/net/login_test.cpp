@@ -21,6 +21,7 @@
 #include "net/packet_dispatch.h"
 #include "net/player_socket.h"
 #include "tests/net/poll_until.h"
+#include "tests/net/session_fixture.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"
 #include "world/object_types.h"
@@ -92,12 +93,7 @@ protected:
 
     // Runs a login against the server's login port until the client is offline again.
     static void LogIn(const TTestServer& Server) {
-        THostData Endpoint;
-        Endpoint.HostName = "127.0.0.1";
-        Endpoint.Port = Server.loginPort();
-        SetLoginEndpointsForTests({Endpoint});
-        InitNetwork({HandleConnected, EventPacketReceived, HandleConnectionClosed, HandleHostLookupDone});
-        ConnectLoginServer();
+        StartLoginAt(Server.loginPort());
         EXPECT_TRUE(PollUntil([] { return GetConnectionState() != OFFLINE; }));
         EXPECT_TRUE(PollUntil(LoginAnswered));
     }

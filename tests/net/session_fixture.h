@@ -1,14 +1,20 @@
 // What the network tests share: the world and chat state a game test starts from and leaves behind, and the
 // types of the queued internal messages.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/shared/message_queue.h"
 #include "chat/talk.h"
 #include "foundation/paths.h"
+#include "net/connection_events.h"
 #include "net/connection_state.h"
 #include "net/game_handlers.h"
+#include "net/host_data.h"
+#include "net/login.h"
+#include "net/packet_dispatch.h"
+#include "net/player_socket.h"
 #include "world/automap.h"
 #include "world/creature.h"
 #include "world/map.h"
@@ -35,6 +41,16 @@ inline void EndGameWorldForTest() {
     ClearMap();
     GetControlMessageQueue().clear();
     SetConnectionState(OFFLINE);
+}
+
+// Starts the network with the program's own handlers and a login at the test server's login port.
+inline void StartLoginAt(int LoginPort) {
+    THostData Endpoint;
+    Endpoint.HostName = "127.0.0.1";
+    Endpoint.Port = static_cast<std::uint16_t>(LoginPort);
+    SetLoginEndpointsForTests({Endpoint});
+    InitNetwork({HandleConnected, EventPacketReceived, HandleConnectionClosed, HandleHostLookupDone});
+    ConnectLoginServer();
 }
 
 // Empties the queue and gives the types it held, in order.
