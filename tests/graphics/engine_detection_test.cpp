@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
-#include "app/preferences.h"
+#include "app/shared/preferences.h"
 #include "graphics/dx9/direct3d9.h"
 #include "graphics/dx9/surface_dx9.h"
-#include "platform/window.h"
+#include "graphics/window.h"
 #include "tests/support/support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "foundation/error.h"
 #include "graphics/surface.h"
-#include "platform/window.h"
+#include "graphics/window.h"
 #include "tests/graphics/demo_scene.h"
 
 namespace {

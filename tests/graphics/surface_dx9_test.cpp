@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/preferences.h"
-#include "platform/window.h"
+#include "app/shared/preferences.h"
+#include "graphics/window.h"
 #include "tests/support/support.h"
 
 namespace {
