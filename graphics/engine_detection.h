@@ -17,3 +17,10 @@ extern std::string OpenGLAdapterTexts[3];
 // on the command line is taken untested; otherwise a configured engine stands while it is usable, and an
 // unconfigured machine gets the Direct3D-9-like engine, else OpenGL, else the software engine.
 void DetectGraphicsEngines(TWindowHandle* Window);
+
+// The preferences the engines read while they run: texture filtering for new textures and stretched copies, and the
+// frame-rate limit.
+bool GetAntialiasingPreference();
+int GetFrameRateLimitPreference();
+// Settles an undecided NoStretching: on when the engine cannot scale copies in hardware.
+void SettleNoStretching(bool NoHardwareStretching);

@@ -151,7 +151,7 @@ void CSurface::waitForNextFrame() try {
 }
 PASS_ON()
 
-TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors) {
+TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors, bool* Recoloured) {
     static constexpr struct {
         std::uint8_t R, G, B;
         int Color;
@@ -164,6 +164,7 @@ TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const 
     } else if (Original != Colors[1]) {
         Target = &Colors[0];
     }
+    if (Recoloured != nullptr) *Recoloured = Target != nullptr;
     if (Target == nullptr) return Original;
     const int Grey = (30 * Original.R + 59 * Original.G + 11 * Original.B) / 100;
     return TColor(Grey * Target->R / 256, Grey * Target->G / 256, Grey * Target->B / 256);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "graphics/color.h"
 
@@ -182,6 +183,11 @@ public:
                                            Background.G, Background.B, Clip);
     }
 
+    // Read-back of what was drawn, for tests and screenshots: Area's pixels row by row in 8-bit components, (0, 0, 0)
+    // where the surface has none. The screen is read before presentFrame.
+    virtual std::vector<TColor> readPixels(int Surface, TRect Area) = 0;
+    TColor readPixel(int Surface, int X, int Y) { return readPixels(Surface, {X, Y, 1, 1}).front(); }
+
     void initFrameTiming();
     // Below 10 gives 10, above 200 no limit.
     void setFrameRateLimit(int Limit);
@@ -189,7 +195,6 @@ public:
     void waitForNextFrame();
 
     TWindowHandle hWindow = nullptr;
-    void* DeviceContext = nullptr;  // the OpenGL engine's
     int ViewMode = NO_VIEW_MODE;
     TDisplayMode DisplayMode;
     bool Lost = false;
@@ -210,8 +215,10 @@ protected:
     void publishFrameCounters(int ScreenWidth, int ScreenHeight, int ColorDepth);
 };
 
-// The recolouring of writeColorizedPixels for one pixel; Mask is null without a mask.
-TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors);
+// The recolouring of writeColorizedPixels for one pixel; Mask is null without a mask. Recoloured, when given, tells
+// whether a colour was applied or the pixel kept its own.
+TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors,
+                     bool* Recoloured = nullptr);
 
 extern int curEngine;
 extern int CommandLineEngine;  // -1 when the command line names none

@@ -75,9 +75,14 @@ CDDSurface* CSurfaceDX::existing(int Number) {
     return Surface[Number].get();
 }
 
-TColor CSurfaceDX::readPixel(int Number, int X, int Y) {
+std::vector<TColor> CSurfaceDX::readPixels(int Number, TRect Area) {
+    std::vector<TColor> Pixels(static_cast<std::size_t>(std::max(Area.width, 0) * std::max(Area.height, 0)));
     CDDSurface* Target = existing(Number);
-    return Target != nullptr ? Target->readPixel(X, Y) : TColor();
+    if (Target == nullptr) return Pixels;
+    auto Pixel = Pixels.begin();
+    for (int Y = Area.y; Y < Area.bottom(); ++Y)
+        for (int X = Area.x; X < Area.right(); ++X) *Pixel++ = Target->readPixel(X, Y);
+    return Pixels;
 }
 
 void CSurfaceDX::blit(int ToSurface, const TEdgeRect& Dest, int FromSurface, const TEdgeRect& Source, unsigned Flags,
