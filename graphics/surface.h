@@ -59,6 +59,11 @@ struct TEdgeRect {
     constexpr bool operator==(const TEdgeRect&) const = default;
 };
 
+// The sizes of the surfaces below the sprite pages; the window's two take the client area when it is read.
+constexpr TEdgeRect FIXED_SURFACE_RECTS[SPRITE_SURFACE] = {
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 480, 352}, {0, 0, 550, 440}, {0, 0, 512, 384}, {0, 0, 106, 106},
+};
+
 // A clip rectangle that clips nothing.
 constexpr TRect UNLIMITED_CLIP = {0, 0, 0x1FFFFFFF, 0x1FFFFFFF};
 

@@ -20,41 +20,47 @@ TWglChoosePixelFormatARB wglChoosePixelFormatARB = nullptr;
 
 namespace {
 // Each version repeats the entry points of the one before it.
-#define ENTRY_POINTS_VERSION_1_2 \
-    "glCopyTexSubImage3D glDrawRangeElements glTexImage3D glTexSubImage3D glBlendColor glBlendEquation "\
-    "glColorTable glColorTableParameterfv glColorTableParameteriv glCopyColorTable glGetColorTable "\
-    "glGetColorTableParameterfv glGetColorTableParameteriv glColorSubTable glCopyColorSubTable "\
-    "glConvolutionFilter1D glConvolutionFilter2D glConvolutionParameterf glConvolutionParameterfv "\
-    "glConvolutionParameteri glConvolutionParameteriv glCopyConvolutionFilter1D "\
-    "glCopyConvolutionFilter2D glGetConvolutionFilter glGetConvolutionParameterfv "\
-    "glGetConvolutionParameteriv glGetSeparableFilter glSeparableFilter2D glGetHistogram "\
-    "glGetHistogramParameterfv glGetHistogramParameteriv glGetMinmax glGetMinmaxParameterfv "\
+#define ENTRY_POINTS_VERSION_1_2                                                                         \
+    "glCopyTexSubImage3D glDrawRangeElements glTexImage3D glTexSubImage3D glBlendColor glBlendEquation " \
+    "glColorTable glColorTableParameterfv glColorTableParameteriv glCopyColorTable glGetColorTable "     \
+    "glGetColorTableParameterfv glGetColorTableParameteriv glColorSubTable glCopyColorSubTable "         \
+    "glConvolutionFilter1D glConvolutionFilter2D glConvolutionParameterf glConvolutionParameterfv "      \
+    "glConvolutionParameteri glConvolutionParameteriv glCopyConvolutionFilter1D "                        \
+    "glCopyConvolutionFilter2D glGetConvolutionFilter glGetConvolutionParameterfv "                      \
+    "glGetConvolutionParameteriv glGetSeparableFilter glSeparableFilter2D glGetHistogram "               \
+    "glGetHistogramParameterfv glGetHistogramParameteriv glGetMinmax glGetMinmaxParameterfv "            \
     "glGetMinmaxParameteriv glHistogram glMinmax glResetHistogram glResetMinmax"
-#define ENTRY_POINTS_VERSION_1_3 \
-    ENTRY_POINTS_VERSION_1_2 " " "glActiveTexture glClientActiveTexture glMultiTexCoord1d glMultiTexCoord1dv glMultiTexCoord1f " \
-    "glMultiTexCoord1fv glMultiTexCoord1i glMultiTexCoord1iv glMultiTexCoord1s glMultiTexCoord1sv " \
-    "glMultiTexCoord2d glMultiTexCoord2dv glMultiTexCoord2f glMultiTexCoord2fv glMultiTexCoord2i " \
-    "glMultiTexCoord2iv glMultiTexCoord2s glMultiTexCoord2sv glMultiTexCoord3d glMultiTexCoord3dv " \
-    "glMultiTexCoord3f glMultiTexCoord3fv glMultiTexCoord3i glMultiTexCoord3iv glMultiTexCoord3s " \
-    "glMultiTexCoord3sv glMultiTexCoord4d glMultiTexCoord4dv glMultiTexCoord4f glMultiTexCoord4fv " \
+#define ENTRY_POINTS_VERSION_1_3                                                                        \
+    ENTRY_POINTS_VERSION_1_2                                                                            \
+    " "                                                                                                 \
+    "glActiveTexture glClientActiveTexture glMultiTexCoord1d glMultiTexCoord1dv glMultiTexCoord1f "     \
+    "glMultiTexCoord1fv glMultiTexCoord1i glMultiTexCoord1iv glMultiTexCoord1s glMultiTexCoord1sv "     \
+    "glMultiTexCoord2d glMultiTexCoord2dv glMultiTexCoord2f glMultiTexCoord2fv glMultiTexCoord2i "      \
+    "glMultiTexCoord2iv glMultiTexCoord2s glMultiTexCoord2sv glMultiTexCoord3d glMultiTexCoord3dv "     \
+    "glMultiTexCoord3f glMultiTexCoord3fv glMultiTexCoord3i glMultiTexCoord3iv glMultiTexCoord3s "      \
+    "glMultiTexCoord3sv glMultiTexCoord4d glMultiTexCoord4dv glMultiTexCoord4f glMultiTexCoord4fv "     \
     "glMultiTexCoord4i glMultiTexCoord4iv glMultiTexCoord4s glMultiTexCoord4sv glLoadTransposeMatrixf " \
-    "glLoadTransposeMatrixd glMultTransposeMatrixf glMultTransposeMatrixd glSampleCoverage " \
-    "glCompressedTexImage1D glCompressedTexImage2D glCompressedTexImage3D glCompressedTexSubImage1D " \
+    "glLoadTransposeMatrixd glMultTransposeMatrixf glMultTransposeMatrixd glSampleCoverage "            \
+    "glCompressedTexImage1D glCompressedTexImage2D glCompressedTexImage3D glCompressedTexSubImage1D "   \
     "glCompressedTexSubImage2D glCompressedTexSubImage3D glGetCompressedTexImage"
-#define ENTRY_POINTS_VERSION_1_4 \
-    ENTRY_POINTS_VERSION_1_3 " " "glBlendFuncSeparate glFogCoordf glFogCoordfv glFogCoordd glFogCoorddv glFogCoordPointer " \
-    "glMultiDrawArrays glMultiDrawElements glPointParameterf glPointParameterfv glPointParameteri " \
-    "glPointParameteriv glSecondaryColor3b glSecondaryColor3bv glSecondaryColor3d glSecondaryColor3dv " \
-    "glSecondaryColor3f glSecondaryColor3fv glSecondaryColor3i glSecondaryColor3iv glSecondaryColor3s " \
-    "glSecondaryColor3sv glSecondaryColor3ub glSecondaryColor3ubv glSecondaryColor3ui " \
+#define ENTRY_POINTS_VERSION_1_4                                                                           \
+    ENTRY_POINTS_VERSION_1_3                                                                               \
+    " "                                                                                                    \
+    "glBlendFuncSeparate glFogCoordf glFogCoordfv glFogCoordd glFogCoorddv glFogCoordPointer "             \
+    "glMultiDrawArrays glMultiDrawElements glPointParameterf glPointParameterfv glPointParameteri "        \
+    "glPointParameteriv glSecondaryColor3b glSecondaryColor3bv glSecondaryColor3d glSecondaryColor3dv "    \
+    "glSecondaryColor3f glSecondaryColor3fv glSecondaryColor3i glSecondaryColor3iv glSecondaryColor3s "    \
+    "glSecondaryColor3sv glSecondaryColor3ub glSecondaryColor3ubv glSecondaryColor3ui "                    \
     "glSecondaryColor3uiv glSecondaryColor3us glSecondaryColor3usv glSecondaryColorPointer glWindowPos2d " \
-    "glWindowPos2dv glWindowPos2f glWindowPos2fv glWindowPos2i glWindowPos2iv glWindowPos2s " \
-    "glWindowPos2sv glWindowPos3d glWindowPos3dv glWindowPos3f glWindowPos3fv glWindowPos3i " \
+    "glWindowPos2dv glWindowPos2f glWindowPos2fv glWindowPos2i glWindowPos2iv glWindowPos2s "              \
+    "glWindowPos2sv glWindowPos3d glWindowPos3dv glWindowPos3f glWindowPos3fv glWindowPos3i "              \
     "glWindowPos3iv glWindowPos3s glWindowPos3sv"
-#define ENTRY_POINTS_VERSION_1_5 \
-    ENTRY_POINTS_VERSION_1_4 " " "glGenQueries glDeleteQueries glIsQuery glBeginQuery glEndQuery glGetQueryiv glGetQueryObjectiv " \
-    "glGetQueryObjectuiv glBindBuffer glDeleteBuffers glGenBuffers glIsBuffer glBufferData " \
-    "glBufferSubData glGetBufferSubData glMapBuffer glUnmapBuffer glGetBufferParameteriv " \
+#define ENTRY_POINTS_VERSION_1_5                                                                      \
+    ENTRY_POINTS_VERSION_1_4                                                                          \
+    " "                                                                                               \
+    "glGenQueries glDeleteQueries glIsQuery glBeginQuery glEndQuery glGetQueryiv glGetQueryObjectiv " \
+    "glGetQueryObjectuiv glBindBuffer glDeleteBuffers glGenBuffers glIsBuffer glBufferData "          \
+    "glBufferSubData glGetBufferSubData glMapBuffer glUnmapBuffer glGetBufferParameteriv "            \
     "glGetBufferPointerv"
 
 struct TExtension {
@@ -87,8 +93,7 @@ constexpr TExtension EXTENSIONS[] = {
     {"GL_ARB_occlusion_query",
      "glGenQueriesARB glDeleteQueriesARB glIsQueryARB glBeginQueryARB glEndQueryARB glGetQueryivARB "
      "glGetQueryObjectivARB glGetQueryObjectuivARB"},
-    {"GL_ARB_point_parameters",
-     "glPointParameterfARB glPointParameterfvARB"},
+    {"GL_ARB_point_parameters", "glPointParameterfARB glPointParameterfvARB"},
     {"GL_ARB_point_sprite", ""},
     {"GL_ARB_shader_objects",
      "glDeleteObjectARB glGetHandleARB glDetachObjectARB glCreateShaderObjectARB glShaderSourceARB "
@@ -139,50 +144,39 @@ constexpr TExtension EXTENSIONS[] = {
      "glGetProgramLocalParameterdvARB glGetProgramLocalParameterfvARB glGetProgramivARB "
      "glGetProgramStringARB glGetVertexAttribdvARB glGetVertexAttribfvARB glGetVertexAttribivARB "
      "glGetVertexAttribPointervARB glIsProgramARB"},
-    {"GL_ARB_vertex_shader",
-     "glBindAttribLocationARB glGetActiveAttribARB glGetAttribLocationARB"},
+    {"GL_ARB_vertex_shader", "glBindAttribLocationARB glGetActiveAttribARB glGetAttribLocationARB"},
     {"GL_ARB_window_pos",
      "glWindowPos2dARB glWindowPos2dvARB glWindowPos2fARB glWindowPos2fvARB glWindowPos2iARB "
      "glWindowPos2ivARB glWindowPos2sARB glWindowPos2svARB glWindowPos3dARB glWindowPos3dvARB "
      "glWindowPos3fARB glWindowPos3fvARB glWindowPos3iARB glWindowPos3ivARB glWindowPos3sARB "
      "glWindowPos3svARB"},
-    {"GL_ATI_draw_buffers",
-     "glDrawBuffersATI"},
+    {"GL_ATI_draw_buffers", "glDrawBuffersATI"},
     {"GL_ATI_texture_float", ""},
     {"GL_EXT_abgr", ""},
     {"GL_EXT_bgra", ""},
-    {"GL_EXT_blend_color",
-     "glBlendColorEXT"},
-    {"GL_EXT_blend_equation_separate",
-     "glBlendEquationSeparateEXT"},
-    {"GL_EXT_blend_func_separate",
-     "glBlendFuncSeparateEXT"},
-    {"GL_EXT_blend_minmax",
-     "glBlendEquationEXT"},
+    {"GL_EXT_blend_color", "glBlendColorEXT"},
+    {"GL_EXT_blend_equation_separate", "glBlendEquationSeparateEXT"},
+    {"GL_EXT_blend_func_separate", "glBlendFuncSeparateEXT"},
+    {"GL_EXT_blend_minmax", "glBlendEquationEXT"},
     {"GL_EXT_blend_subtract", ""},
     {"GL_EXT_Cg_shader", ""},
-    {"GL_EXT_compiled_vertex_array",
-     "glLockArraysEXT glUnlockArraysEXT"},
-    {"GL_EXT_depth_bounds_test",
-     "glDepthBoundsEXT"},
+    {"GL_EXT_compiled_vertex_array", "glLockArraysEXT glUnlockArraysEXT"},
+    {"GL_EXT_depth_bounds_test", "glDepthBoundsEXT"},
     {"GL_EXT_draw_range_elements", ""},
-    {"GL_EXT_fog_coord",
-     "glFogCoordfEXT glFogCoordfvEXT glFogCoorddEXT glFogCoorddvEXT glFogCoordPointerEXT"},
+    {"GL_EXT_fog_coord", "glFogCoordfEXT glFogCoordfvEXT glFogCoorddEXT glFogCoorddvEXT glFogCoordPointerEXT"},
     {"GL_EXT_framebuffer_object",
      "glIsRenderbufferEXT glBindRenderbufferEXT glDeleteRenderbuffersEXT glGenRenderbuffersEXT "
      "glRenderbufferStorageEXT glGetRenderbufferParameterivEXT glIsFramebufferEXT glBindFramebufferEXT "
      "glDeleteFramebuffersEXT glGenFramebuffersEXT glCheckFramebufferStatusEXT glFramebufferTexture1DEXT "
      "glFramebufferTexture2DEXT glFramebufferTexture3DEXT glFramebufferRenderbufferEXT "
      "glGetFramebufferAttachmentParameterivEXT glGenerateMipmapEXT"},
-    {"GL_EXT_multi_draw_arrays",
-     "glMultiDrawArraysEXT glMultiDrawElementsEXT"},
+    {"GL_EXT_multi_draw_arrays", "glMultiDrawArraysEXT glMultiDrawElementsEXT"},
     {"GL_EXT_packed_pixels", ""},
     {"GL_EXT_paletted_texture",
      "glColorTableEXT glColorSubTableEXT glGetColorTableEXT glGetColorTableParameterivEXT "
      "glGetColorTableParameterfvEXT"},
     {"GL_EXT_pixel_buffer_object", ""},
-    {"GL_EXT_point_parameters",
-     "glPointParameterfEXT glPointParameterfvEXT"},
+    {"GL_EXT_point_parameters", "glPointParameterfEXT glPointParameterfvEXT"},
     {"GL_EXT_rescale_normal", ""},
     {"GL_EXT_secondary_color",
      "glSecondaryColor3bEXT glSecondaryColor3bvEXT glSecondaryColor3dEXT glSecondaryColor3dvEXT "
@@ -193,8 +187,7 @@ constexpr TExtension EXTENSIONS[] = {
     {"GL_EXT_separate_specular_color", ""},
     {"GL_EXT_shadow_funcs", ""},
     {"GL_EXT_shared_texture_palette", ""},
-    {"GL_EXT_stencil_two_side",
-     "glActiveStencilFaceEXT"},
+    {"GL_EXT_stencil_two_side", "glActiveStencilFaceEXT"},
     {"GL_EXT_stencil_wrap", ""},
     {"GL_EXT_texture_compression_s3tc", ""},
     {"GL_EXT_texture_env_add", ""},
@@ -205,13 +198,11 @@ constexpr TExtension EXTENSIONS[] = {
     {"GL_EXT_texture_object",
      "glAreTexturesResidentEXT glBindTextureEXT glDeleteTexturesEXT glGenTexturesEXT glIsTextureEXT "
      "glPrioritizeTexturesEXT"},
-    {"GL_EXT_texture3D",
-     "glTexImage3DEXT"},
+    {"GL_EXT_texture3D", "glTexImage3DEXT"},
     {"GL_EXT_vertex_array",
      "glArrayElementEXT glColorPointerEXT glDrawArraysEXT glEdgeFlagPointerEXT glGetPointervEXT "
      "glIndexPointerEXT glNormalPointerEXT glTexCoordPointerEXT glVertexPointerEXT"},
-    {"GL_EXT_vertex_weighting",
-     "glVertexWeightfEXT glVertexWeightfvEXT glVertexWeightPointerEXT"},
+    {"GL_EXT_vertex_weighting", "glVertexWeightfEXT glVertexWeightfvEXT glVertexWeightPointerEXT"},
     {"GL_HP_occlusion_test", ""},
     {"GL_NV_blend_square", ""},
     {"GL_NV_copy_depth_to_color", ""},
@@ -245,21 +236,16 @@ constexpr TExtension EXTENSIONS[] = {
      "glEndOcclusionQueryNV glGetOcclusionQueryivNV glGetOcclusionQueryuivNV"},
     {"GL_NV_packed_depth_stencil", ""},
     {"GL_NV_pixel_buffer_object", ""},
-    {"GL_NV_pixel_data_range",
-     "glPixelDataRangeNV glFlushPixelDataRangeNV"},
-    {"GL_NV_point_sprite",
-     "glPointParameteriNV glPointParameterivNV"},
-    {"GL_NV_primitive_restart",
-     "glPrimitiveRestartNV glPrimitiveRestartIndexNV"},
+    {"GL_NV_pixel_data_range", "glPixelDataRangeNV glFlushPixelDataRangeNV"},
+    {"GL_NV_point_sprite", "glPointParameteriNV glPointParameterivNV"},
+    {"GL_NV_primitive_restart", "glPrimitiveRestartNV glPrimitiveRestartIndexNV"},
     {"GL_NV_register_combiners",
      "glCombinerParameterfvNV glCombinerParameterfNV glCombinerParameterivNV glCombinerParameteriNV "
      "glCombinerInputNV glCombinerOutputNV glFinalCombinerInputNV glGetCombinerInputParameterfvNV "
      "glGetCombinerInputParameterivNV glGetCombinerOutputParameterfvNV glGetCombinerOutputParameterivNV "
      "glGetFinalCombinerInputParameterfvNV glGetFinalCombinerInputParameterivNV"},
-    {"GL_NV_register_combiners2",
-     "glCombinerStageParameterfvNV glGetCombinerStageParameterfvNV"},
-    {"GL_NV_stencil_two_side",
-     "glActiveStencilFaceNV"},
+    {"GL_NV_register_combiners2", "glCombinerStageParameterfvNV glGetCombinerStageParameterfvNV"},
+    {"GL_NV_stencil_two_side", "glActiveStencilFaceNV"},
     {"GL_NV_texgen_reflection", ""},
     {"GL_NV_texture_compression_vtc", ""},
     {"GL_NV_texture_env_combine4", ""},
@@ -268,8 +254,7 @@ constexpr TExtension EXTENSIONS[] = {
     {"GL_NV_texture_shader", ""},
     {"GL_NV_texture_shader2", ""},
     {"GL_NV_texture_shader3", ""},
-    {"GL_NV_vertex_array_range",
-     "glFlushVertexArrayRangeNV glVertexArrayRangeNV wglAllocateMemoryNV wglFreeMemoryNV"},
+    {"GL_NV_vertex_array_range", "glFlushVertexArrayRangeNV glVertexArrayRangeNV wglAllocateMemoryNV wglFreeMemoryNV"},
     {"GL_NV_vertex_array_range2", ""},
     {"GL_NV_vertex_program",
      "glAreProgramsResidentNV glBindProgramNV glDeleteProgramsNV glExecuteProgramNV glGenProgramsNV "
@@ -295,24 +280,18 @@ constexpr TExtension EXTENSIONS[] = {
     {"GL_SGIS_texture_lod", ""},
     {"GL_SGIX_depth_texture", ""},
     {"GL_SGIX_shadow", ""},
-    {"GL_WIN_swap_hint",
-     "glAddSwapHintRectWIN"},
+    {"GL_WIN_swap_hint", "glAddSwapHintRectWIN"},
     {"WGL_ARB_buffer_region",
      "wglCreateBufferRegionARB wglDeleteBufferRegionARB wglSaveBufferRegionARB wglRestoreBufferRegionARB"},
-    {"WGL_ARB_extensions_string",
-     "wglGetExtensionsStringARB"},
+    {"WGL_ARB_extensions_string", "wglGetExtensionsStringARB"},
     {"WGL_ARB_pbuffer",
      "wglCreatePbufferARB wglGetPbufferDCARB wglReleasePbufferDCARB wglDestroyPbufferARB "
      "wglQueryPbufferARB"},
-    {"WGL_ARB_pixel_format",
-     "wglGetPixelFormatAttribivARB wglGetPixelFormatAttribfvARB wglChoosePixelFormatARB"},
-    {"WGL_ARB_render_texture",
-     "wglBindTexImageARB wglReleaseTexImageARB wglSetPbufferAttribARB"},
+    {"WGL_ARB_pixel_format", "wglGetPixelFormatAttribivARB wglGetPixelFormatAttribfvARB wglChoosePixelFormatARB"},
+    {"WGL_ARB_render_texture", "wglBindTexImageARB wglReleaseTexImageARB wglSetPbufferAttribARB"},
     {"WGL_ATI_pixel_format_float", ""},
-    {"WGL_EXT_extensions_string",
-     "wglGetExtensionsStringEXT"},
-    {"WGL_EXT_swap_control",
-     "wglSwapIntervalEXT wglGetSwapIntervalEXT"},
+    {"WGL_EXT_extensions_string", "wglGetExtensionsStringEXT"},
+    {"WGL_EXT_swap_control", "wglSwapIntervalEXT wglGetSwapIntervalEXT"},
     {"WGL_NV_float_buffer", ""},
     {"WGL_NV_render_depth_texture", ""},
     {"WGL_NV_render_texture_rectangle", ""},

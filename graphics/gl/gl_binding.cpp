@@ -141,9 +141,12 @@ bool DestroyPbuffer(TGLPixelBuffer* Buffer) {
 
 bool QueryPbuffer(TGLPixelBuffer* Buffer, int Attribute, int* Value) {
     if (Buffer == nullptr) return false;
-    if (Attribute == WGL_PBUFFER_WIDTH_ARB) *Value = Buffer->Width;
-    else if (Attribute == WGL_PBUFFER_HEIGHT_ARB) *Value = Buffer->Height;
-    else return false;
+    if (Attribute == WGL_PBUFFER_WIDTH_ARB)
+        *Value = Buffer->Width;
+    else if (Attribute == WGL_PBUFFER_HEIGHT_ARB)
+        *Value = Buffer->Height;
+    else
+        return false;
     return true;
 }
 
@@ -151,12 +154,9 @@ bool QueryPbuffer(TGLPixelBuffer* Buffer, int Attribute, int* Value) {
 bool PixelBufferAttribute(int Attribute, int* Value) {
     static constexpr struct {
         int Attribute, Value;
-    } VALUES[] = {{WGL_DRAW_TO_PBUFFER_ARB, 1},
-                  {WGL_SUPPORT_OPENGL_ARB, 1},
-                  {WGL_DOUBLE_BUFFER_ARB, 0},
-                  {WGL_ACCELERATION_ARB, WGL_FULL_ACCELERATION_ARB},
-                  {WGL_COLOR_BITS_ARB, 24},
-                  {WGL_ALPHA_BITS_ARB, 8}};
+    } VALUES[] = {{WGL_DRAW_TO_PBUFFER_ARB, 1}, {WGL_SUPPORT_OPENGL_ARB, 1},
+                  {WGL_DOUBLE_BUFFER_ARB, 0},   {WGL_ACCELERATION_ARB, WGL_FULL_ACCELERATION_ARB},
+                  {WGL_COLOR_BITS_ARB, 24},     {WGL_ALPHA_BITS_ARB, 8}};
     for (const auto& Entry : VALUES)
         if (Entry.Attribute == Attribute) {
             *Value = Entry.Value;

@@ -14,10 +14,6 @@
 #include "platform/window.h"
 
 namespace {
-constexpr auto FATAL_NO_STRETCH_SURFACE = static_cast<PROGRAM_ERROR>(16);
-constexpr auto FATAL_NO_CACHE_SURFACE = static_cast<PROGRAM_ERROR>(17);
-constexpr auto FATAL_NO_AUTOMAP_SURFACE = static_cast<PROGRAM_ERROR>(18);
-constexpr auto FATAL_NO_SPRITE_SURFACE = static_cast<PROGRAM_ERROR>(19);
 
 constexpr int SPRITE_PAGE_WIDTH = 512;
 constexpr int SPRITE_PAGE_HEIGHT = 512;
@@ -26,14 +22,21 @@ constexpr int MINIMUM_MODE_HEIGHT = 500;
 constexpr int ENGINE_COLOR_BITS = 32;
 constexpr int CONTENTS_CONSUMERS = 3;
 
-constexpr TEdgeRect FIXED_RECTS[] = {
-    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 480, 352}, {0, 0, 550, 440}, {0, 0, 512, 384}, {0, 0, 106, 106},
-};
-
 // The pixel buffer's format: drawn into, not shown, fully accelerated, with alpha for transparent texels.
 constexpr int PIXEL_BUFFER_ATTRIBUTES[] = {
-    WGL_DRAW_TO_PBUFFER_ARB, 1, WGL_SUPPORT_OPENGL_ARB, 1, WGL_DOUBLE_BUFFER_ARB, 0, WGL_ACCELERATION_ARB,
-    WGL_FULL_ACCELERATION_ARB, WGL_COLOR_BITS_ARB, 24, WGL_ALPHA_BITS_ARB, 8, 0,
+    WGL_DRAW_TO_PBUFFER_ARB,
+    1,
+    WGL_SUPPORT_OPENGL_ARB,
+    1,
+    WGL_DOUBLE_BUFFER_ARB,
+    0,
+    WGL_ACCELERATION_ARB,
+    WGL_FULL_ACCELERATION_ARB,
+    WGL_COLOR_BITS_ARB,
+    24,
+    WGL_ALPHA_BITS_ARB,
+    8,
+    0,
 };
 
 TEdgeRect Edges(int X, int Y, int Width, int Height) { return {X, Y, X + Width, Y + Height}; }
@@ -106,7 +109,7 @@ void CSurfaceGL::InitSurfaces() try {
     hWindow = nullptr;
     releaseContext();
     for (int Number = TEMP_SURFACE; Number < NUMBER_OF_SURFACES_GL; ++Number)
-        Rect[Number] = Number < SPRITE_SURFACE ? FIXED_RECTS[Number]
+        Rect[Number] = Number < SPRITE_SURFACE ? FIXED_SURFACE_RECTS[Number]
                                                : TEdgeRect{0, 0, SPRITE_PAGE_WIDTH, SPRITE_PAGE_HEIGHT};
     Rect[SCREEN_SURFACE] = {};
     for (TGLSurface& Record : Surface) Record.Texture = 0;
@@ -331,9 +334,7 @@ bool CSurfaceGL::createTexture(int Number, int Width, int Height) {
 
 bool CSurfaceGL::createSurfaces() try {
     CreatedSurfaceCount = 0;
-    const auto Create = [this](int Number) {
-        return createTexture(Number, Rect[Number].right, Rect[Number].bottom);
-    };
+    const auto Create = [this](int Number) { return createTexture(Number, Rect[Number].right, Rect[Number].bottom); };
     Create(TEMP_SURFACE);
     if (!Create(STRETCH_SURFACE)) throw FATAL_NO_STRETCH_SURFACE;
     if (!Create(CACHE_SURFACE)) throw FATAL_NO_CACHE_SURFACE;
@@ -545,8 +546,8 @@ void CSurfaceGL::fillRectangle(int Number, int X, int Y, int Width, int Height, 
 }
 PASS_ON(Number)
 
-void CSurfaceGL::fillRectangleClipped(int Number, int X, int Y, int Width, int Height, int R, int G, int B,
-                                      TRect Clip, int Alpha) try {
+void CSurfaceGL::fillRectangleClipped(int Number, int X, int Y, int Width, int Height, int R, int G, int B, TRect Clip,
+                                      int Alpha) try {
     TEdgeRect Dest = Edges(X, Y, Width, Height);
     TEdgeRect Scratch = Dest;
     if (!clipRectangle(Clip, &Dest, &Scratch)) return;
@@ -700,8 +701,7 @@ void CSurfaceGL::setAntialiasing(bool On) {
 
 void CSurfaceGL::drawTexturedQuad(int ToSurface, const TEdgeRect& Dest, int FromSurface, const TEdgeRect& Source,
                                   bool Filter, bool SinglePrecision) {
-    CHECK_AS(In(FromSurface, 0, NUMBER_OF_SURFACES_GL - 1), "In(FromSurface,0,NUMBER_OF_SURFACES_GL-1)",
-             FromSurface);
+    CHECK_AS(In(FromSurface, 0, NUMBER_OF_SURFACES_GL - 1), "In(FromSurface,0,NUMBER_OF_SURFACES_GL-1)", FromSurface);
     const TGLSurface& From = Surface[FromSurface];
     CHECK_AS(From.Texture != 0, "Surface[FromSurface].Texture!=0", FromSurface);
     const double S0 = double(Source.left) / From.TextureWidth, S1 = double(Source.right) / From.TextureWidth;
@@ -738,8 +738,8 @@ void CSurfaceGL::copyRectangleClipped(int ToSurface, int X, int Y, int FromSurfa
 }
 PASS_ON(ToSurface, FromSurface)
 
-void CSurfaceGL::copyRectangleTransparentClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int,
-                                                 int, int, TRect Clip) {
+void CSurfaceGL::copyRectangleTransparentClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int, int,
+                                                 int, TRect Clip) {
     copyRectangleClipped(ToSurface, X, Y, FromSurface, FromRect, Clip);
 }
 
@@ -788,9 +788,8 @@ void CSurfaceGL::stretchRectangleTransparent(int ToSurface, TRect ToRect, int Fr
 PASS_ON(ToSurface, FromSurface)
 
 // Through the two work surfaces, each cleared with alpha 0 so that the area around the picture stays transparent.
-void CSurfaceGL::stretchRectangleTransparentClipped(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect,
-                                                    int R, int G, int B, int BackR, int BackG, int BackB,
-                                                    TRect Clip) try {
+void CSurfaceGL::stretchRectangleTransparentClipped(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R,
+                                                    int G, int B, int BackR, int BackG, int BackB, TRect Clip) try {
     if (ToRect.width == FromRect.width && ToRect.height == FromRect.height) {
         copyRectangleTransparentClipped(ToSurface, ToRect.x, ToRect.y, FromSurface, FromRect, R, G, B, Clip);
         return;
@@ -829,7 +828,8 @@ std::vector<TColor> CSurfaceGL::readPixels(int Number, TRect Area) try {
         if (Previous != mainHGLRC) wglMakeCurrent(PreviousDevice, Previous);
         for (int Row = 0; Row < Area.height; ++Row)
             for (int Column = 0; Column < Area.width; ++Column) {
-                const std::uint8_t* P = &Pixels[(static_cast<std::size_t>(Area.height - 1 - Row) * Area.width + Column) * 4];
+                const std::uint8_t* P =
+                    &Pixels[(static_cast<std::size_t>(Area.height - 1 - Row) * Area.width + Column) * 4];
                 Result[static_cast<std::size_t>(Row) * Area.width + Column] = TColor(P[0], P[1], P[2]);
             }
         return Result;

@@ -90,7 +90,7 @@ public:
     // Red, green, blue and alpha of one texel of a texture surface, or of the pixel buffer while it is the target.
     std::array<std::uint8_t, 4> readTexel(int Surface, int X, int Y);
 
-    TGLDevice DeviceContext;                   // the main window's; none until setViewMode
+    TGLDevice DeviceContext;                    // the main window's; none until setViewMode
     std::unique_ptr<TGLContext> RenderContext;  // the window's context; none until setViewMode
     TEdgeRect Rect[NUMBER_OF_SURFACES_GL];
     TGLSurface Surface[NUMBER_OF_SURFACES_GL];

@@ -11,11 +11,11 @@ TEST(DetectGraphicsEngines, CommandLineWinsElseUsableConfiguredEngineElseOpenGL)
         int CommandLine, Configured, Expected;
         bool Probed;
     } Cases[] = {
-        {1, 0, 1, false},  // untested
-        {2, 1, 2, false},  // untested
-        {5, 1, 1, true},   // counts as absent
-        {-1, 2, 1, true},  // no Direct3D 9: OpenGL
-        {-1, -1, 1, true}, // not settled: OpenGL
+        {1, 0, 1, false},   // untested
+        {2, 1, 2, false},   // untested
+        {5, 1, 1, true},    // counts as absent
+        {-1, 2, 1, true},   // no Direct3D 9: OpenGL
+        {-1, -1, 1, true},  // not settled: OpenGL
         {-1, 0, 0, true},
     };
     TWindowHandle Window = OpenMainWindow("test", 320, 240, false);

@@ -33,8 +33,8 @@ std::vector<TColor> DrawSceneThrough(int Number, TWindowHandle Window) {
 int LargestDifference(const std::vector<TColor>& A, const std::vector<TColor>& B, int* Where) {
     int Largest = 0;
     for (std::size_t Pixel = 0; Pixel < A.size(); ++Pixel)
-        for (int Difference : {std::abs(A[Pixel].R - B[Pixel].R), std::abs(A[Pixel].G - B[Pixel].G),
-                               std::abs(A[Pixel].B - B[Pixel].B)})
+        for (int Difference :
+             {std::abs(A[Pixel].R - B[Pixel].R), std::abs(A[Pixel].G - B[Pixel].G), std::abs(A[Pixel].B - B[Pixel].B)})
             if (Difference > Largest) {
                 Largest = Difference;
                 *Where = static_cast<int>(Pixel);
@@ -47,11 +47,7 @@ TEST(EngineSwitch, TheSceneLooksTheSameOnBothEnginesAndOpenGLLeavesNothingBehind
     const std::string Folder = OLVEK_DATA_DIR;
     DDMachine = TDDMachine();
     TWindowHandle Window = OpenMainWindow("test", SCENE_WIDTH, SCENE_HEIGHT, false);
-    LoadObjectTypes((Folder + "/Olvek.dat").c_str());
-    LoadSpriteFile((Folder + "/Olvek.spr").c_str());
-    LoadPictureFile((Folder + "/Olvek.pic").c_str());
-    InitSystemCaches();
-    InitFonts();
+    LoadDemoData(Folder);
 
     const std::vector<TColor> Software = DrawSceneThrough(ENGINE_DIRECTX5, Window);
     const std::vector<TColor> OpenGL = DrawSceneThrough(ENGINE_OPENGL, Window);
@@ -67,9 +63,7 @@ TEST(EngineSwitch, TheSceneLooksTheSameOnBothEnginesAndOpenGLLeavesNothingBehind
     EXPECT_EQ(LargestDifference(Software, SoftwareAgain, &Where), 0);
     EXPECT_NE(Software[SCENE_WIDTH * 100 + 100], Software[0]);  // the scene was drawn at all
 
-    ExitGraphics();
-    FreeSpriteFile();
-    FreeObjectTypes();
+    FreeDemoData();
     CloseMainWindow();
     curEngine = ENGINE_DIRECTX5;
     DDMachine = TDDMachine();

@@ -39,8 +39,8 @@ TEST_F(ExtensionLoader, RequestsSucceedOnlyForOfferedKnownNamesAndNameEveryFailu
         {PIXEL_BUFFER_EXTENSIONS, 1, ""},
         {"GL_VERSION_1_2\tGL_VERSION_1_5", 1, ""},
         {"GL_ARB_multitexture GL_ARB_multitexture", 1, ""},
-        {"GL_ARB_texture_non_power_of_two", 1, ""},                    // known, without entry points
-        {"ARB_pbuffer", 0, "ARB_pbuffer "},                            // the tail of an offered name: not a table row
+        {"GL_ARB_texture_non_power_of_two", 1, ""},                      // known, without entry points
+        {"ARB_pbuffer", 0, "ARB_pbuffer "},                              // the tail of an offered name: not a table row
         {"GL_ARB_framebuffer_object", 0, "GL_ARB_framebuffer_object "},  // offered, but not known
         {" GL_NO_such WGL_ARB_pbuffer  GL_other\n", 0, "GL_NO_such GL_other "},
     };

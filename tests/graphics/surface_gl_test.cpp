@@ -53,9 +53,9 @@ TEST_F(OpenGLEngine, CreatesItsSurfacesOnceAndRaisesEachLostFlagOncePerCreation)
         int Surface;
         TRect Expected;
         int Memory, TextureWidth, TextureHeight;
-    } Rects[] = {{PRIMARY_SURFACE, {0, 0, 640, 480}, 0, 0, 0},   {SCREEN_SURFACE, {0, 0, 640, 480}, 0, 0, 0},
-                 {TEMP_SURFACE, {0, 0, 480, 352}, 1, 512, 512},  {STRETCH_SURFACE, {0, 0, 550, 440}, 1, 1024, 512},
-                 {CACHE_SURFACE, {0, 0, 512, 384}, 1, 512, 512}, {AUTOMAP_SURFACE, {0, 0, 106, 106}, 1, 128, 128},
+    } Rects[] = {{PRIMARY_SURFACE, {0, 0, 640, 480}, 0, 0, 0},        {SCREEN_SURFACE, {0, 0, 640, 480}, 0, 0, 0},
+                 {TEMP_SURFACE, {0, 0, 480, 352}, 1, 512, 512},       {STRETCH_SURFACE, {0, 0, 550, 440}, 1, 1024, 512},
+                 {CACHE_SURFACE, {0, 0, 512, 384}, 1, 512, 512},      {AUTOMAP_SURFACE, {0, 0, 106, 106}, 1, 128, 128},
                  {SPRITE_SURFACE + 15, {0, 0, 512, 512}, 1, 512, 512}};
     for (auto& Case : Rects) {
         SCOPED_TRACE(Case.Surface);
@@ -134,8 +134,8 @@ TEST_F(OpenGLEngine, UploadsCarryTransparencyAsAlphaAndRecolourByMask) {
     Engine.writeColorizedPixels(Page, 10, 0, 4, 1, Data, Mask, Colors);
     EXPECT_EQ(Engine.readTexel(Page, 10, 0), TTexel({123, 0, 0, 255}));
     EXPECT_EQ(Engine.readTexel(Page, 11, 0), TTexel({200, 100, 50, 255}));  // no mask colour
-    EXPECT_EQ(Engine.readTexel(Page, 12, 0), TTexel({0, 0, 0, 0}));        // not recoloured: the key rule
-    EXPECT_EQ(Engine.readTexel(Page, 13, 0), TTexel({0, 0, 0, 255}));      // recoloured black stays opaque
+    EXPECT_EQ(Engine.readTexel(Page, 12, 0), TTexel({0, 0, 0, 0}));         // not recoloured: the key rule
+    EXPECT_EQ(Engine.readTexel(Page, 13, 0), TTexel({0, 0, 0, 255}));       // recoloured black stays opaque
 
     // Without a mask every pixel but those of colour 1 takes colour 0.
     const TColor FontColors[4] = {{0, 0, 255}, MAGENTA, BLACK, BLACK};
@@ -159,8 +159,8 @@ TEST_F(OpenGLEngine, UploadsOutsideTheirSurfaceOrTheSurfaceSetFailTheirChecksAnd
     } Cases[] = {
         {"beyond the right edge", [&] { Engine.writePixels(AUTOMAP_SURFACE, 96, 90, 20, 20, Image.data(), false); },
          "x+Width<=Rect[Surface].right"},
-        {"beyond the bottom", [&] { Engine.writeColorizedPixels(AUTOMAP_SURFACE, 90, 96, 20, 20, Image.data(), nullptr,
-                                                                Colors); },
+        {"beyond the bottom",
+         [&] { Engine.writeColorizedPixels(AUTOMAP_SURFACE, 90, 96, 20, 20, Image.data(), nullptr, Colors); },
          "x+Width<=Rect[Surface].right"},
         {"negative position", [&] { Engine.writePixels(AUTOMAP_SURFACE, -1, 0, 20, 20, Image.data(), false); },
          "x>=0 && y>=0 && Width>0 && Height>0"},
