@@ -382,3 +382,27 @@ TEST(OpenGLProbe, FindsThePixelBufferAndLeavesNothingBehind) {
     CloseMainWindow();
     for (auto& Text : OpenGLAdapterTexts) Text.clear();
 }
+
+// Needs a display that lists modes (Xvfb lists its screen); the offscreen driver lists none.
+TEST_F(OpenGLEngine, AFullScreenModeMatchesAListedModeWhateverItsRefreshRateAndANewModeRebuilds) {
+    startWindowed();
+    TDisplayMode* Listed = nullptr;
+    const int Count = Engine.getDisplayModes(&Listed);
+    std::unique_ptr<TDisplayMode[]> Modes(Listed);
+    if (Count == 0) GTEST_SKIP() << "no display modes listed";
+    const TDisplayMode Last = Modes[Count - 1];
+    const TDisplayMode Wanted{Last.Width, Last.Height, Last.BitsPerPixel, 0};
+    ASSERT_TRUE(Engine.setViewMode(&Window, FULLSCREEN_MODE, &Wanted, false));
+    EXPECT_EQ(Engine.ViewMode, FULLSCREEN_MODE);
+    EXPECT_EQ(Engine.DisplayMode, Last);
+    EXPECT_TRUE(Engine.testAndClearLost(1));
+    ASSERT_TRUE(Engine.setViewMode(&Window, FULLSCREEN_MODE, &Wanted, false));
+    EXPECT_FALSE(Engine.testAndClearLost(1));
+    if (Count > 1) {
+        ASSERT_TRUE(Engine.setViewMode(&Window, FULLSCREEN_MODE, &Modes[0], false));
+        EXPECT_EQ(Engine.DisplayMode, Modes[0]);
+        EXPECT_TRUE(Engine.testAndClearLost(1));
+    }
+    ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, false));
+    EXPECT_EQ(Engine.ViewMode, WINDOWED_MODE);
+}
