@@ -216,6 +216,8 @@ protected:
     // Filling shared by every engine: a frame as four bars, or one rectangle when too small for that.
     void drawFrameBars(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
                        const TRect* Clip);
+    // Hands a mode list to the caller of getDisplayModes as a new array (none when empty) and counts it.
+    int handOutDisplayModes(const std::vector<TDisplayMode>& Usable, TDisplayMode** Modes);
     // Publishes the counters of the frame just composed and starts them again.
     void publishFrameCounters(int ScreenWidth, int ScreenHeight, int ColorDepth);
 };

@@ -523,11 +523,7 @@ int CSurfaceDX::getDisplayModes(TDisplayMode** Modes) try {
         if (Mode.Width >= MINIMUM_MODE_WIDTH && Mode.Height >= MINIMUM_MODE_HEIGHT &&
             Mode.BitsPerPixel >= MINIMUM_BITS_PER_PIXEL)
             Usable.push_back(Mode);
-    NumberOfDisplayModes = static_cast<int>(Usable.size());
-    if (Usable.empty()) return 0;
-    *Modes = new TDisplayMode[Usable.size()];
-    std::copy(Usable.begin(), Usable.end(), *Modes);
-    return NumberOfDisplayModes;
+    return handOutDisplayModes(Usable, Modes);
 }
 PASS_ON()
 

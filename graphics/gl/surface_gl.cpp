@@ -274,11 +274,7 @@ int CSurfaceGL::getDisplayModes(TDisplayMode** Modes) try {
         if (Mode.BitsPerPixel == Current.BitsPerPixel && Mode.Width >= MINIMUM_MODE_WIDTH &&
             Mode.Height >= MINIMUM_MODE_HEIGHT)
             Usable.insert(Mode);
-    NumberOfDisplayModes = static_cast<int>(Usable.size());
-    if (Usable.empty()) return 0;
-    *Modes = new TDisplayMode[Usable.size()];  // the caller owns the list
-    std::copy(Usable.begin(), Usable.end(), *Modes);
-    return NumberOfDisplayModes;
+    return handOutDisplayModes({Usable.begin(), Usable.end()}, Modes);
 }
 PASS_ON()
 
