@@ -49,7 +49,7 @@ void DetectGraphicsEngines(TWindowHandle* Window) {
                 Settled = false;
             }
         }
-        OpenGLUsable = TestOpenGL(MainWindowHandle);
+        OpenGLUsable = HasAcceleratedPixelFormat(MainWindowHandle) && TestOpenGLSupport(MainWindowHandle);
     } catch (...) {
         throw FATAL_GRAPHICS_ENGINE;
     }
@@ -60,9 +60,3 @@ void DetectGraphicsEngines(TWindowHandle* Window) {
     }
     curEngine = Preferences.Engine = SettledEngine(Settled, DirectX9Usable, OpenGLUsable);
 }
-
-bool GetAntialiasingPreference() { return Preferences.Antialiasing; }
-
-int GetFrameRateLimitPreference() { return Preferences.ConfineFramerate; }
-
-void SettleNoStretching(bool NoHardwareStretching) { DecideNoStretching(NoHardwareStretching); }

@@ -15,9 +15,3 @@ enum : std::uint8_t { OPENGL_AVAILABLE = 1, DIRECTX9_AVAILABLE = 2 };
 // unconfigured machine gets the Direct3D-9-like engine, else OpenGL, else the software engine.
 void DetectGraphicsEngines(TWindowHandle* Window);
 
-// The preferences the engines read while they run: texture filtering for new textures and stretched copies, and the
-// frame-rate limit.
-bool GetAntialiasingPreference();
-int GetFrameRateLimitPreference();
-// Settles an undecided NoStretching: on when the engine cannot scale copies in hardware.
-void SettleNoStretching(bool NoHardwareStretching);

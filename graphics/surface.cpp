@@ -1,5 +1,7 @@
 #include "graphics/surface.h"
 
+#include <algorithm>
+
 #include "foundation/error.h"
 #include "foundation/stopwatch.h"
 #include "graphics/dx/surface_dx.h"
@@ -205,6 +207,15 @@ void CSurface::drawFrameBars(int Surface, int X, int Y, int Width, int Height, i
     Fill(X + Thickness, Y + Height - Thickness, Width - Thickness, Thickness, 255);
     Fill(X, Y + Thickness, Thickness, Height - Thickness, 255);
     Fill(X + Width - Thickness, Y, Thickness, Height - Thickness, 255);
+}
+
+int CSurface::handOutDisplayModes(const std::vector<TDisplayMode>& Usable, TDisplayMode** Modes) {
+    NumberOfDisplayModes = static_cast<int>(Usable.size());
+    *Modes = nullptr;
+    if (Usable.empty()) return 0;
+    *Modes = new TDisplayMode[Usable.size()];  // the caller owns the list
+    std::copy(Usable.begin(), Usable.end(), *Modes);
+    return NumberOfDisplayModes;
 }
 
 void CSurface::publishFrameCounters(int ScreenWidth, int ScreenHeight, int ColorDepth) {

@@ -48,6 +48,11 @@ struct TEdgeRect {
     constexpr bool operator==(const TEdgeRect&) const = default;
 };
 
+// The sizes of the surfaces below the sprite pages; the window's two take the client area when it is read.
+constexpr TEdgeRect FIXED_SURFACE_RECTS[SPRITE_SURFACE] = {
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 480, 352}, {0, 0, 550, 440}, {0, 0, 512, 384}, {0, 0, 106, 106},
+};
+
 // A clip rectangle that clips nothing.
 constexpr TRect UNLIMITED_CLIP = {0, 0, 0x1FFFFFFF, 0x1FFFFFFF};
 
@@ -188,7 +193,6 @@ public:
     void waitForNextFrame();
 
     TWindowHandle hWindow = nullptr;
-    void* DeviceContext = nullptr;  // the OpenGL engine's
     int ViewMode = NO_VIEW_MODE;
     TDisplayMode DisplayMode;
     bool Lost = false;
@@ -208,6 +212,8 @@ protected:
                        const TRect* Clip);
     // The checks of a transparent stretch through TEMP_SURFACE and STRETCH_SURFACE, whose sizes must hold it.
     void checkStretchStaging(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect);
+    // Hands a mode list to the caller of getDisplayModes as a new array (none when empty) and counts it.
+    int handOutDisplayModes(const std::vector<TDisplayMode>& Usable, TDisplayMode** Modes);
     // Publishes the counters of the frame just composed and starts them again.
     void publishFrameCounters(int ScreenWidth, int ScreenHeight, int ColorDepth);
 };
@@ -226,4 +232,3 @@ CSurface* GetCurrentSurface();
 
 // Deletes the current engine object, so that the next GetCurrentSurface creates the engine of curEngine.
 void SurfaceExitInstance();
-

@@ -16,10 +16,6 @@ constexpr auto FATAL_DISPLAY_MODE = static_cast<PROGRAM_ERROR>(12);
 constexpr auto FATAL_NO_PRIMARY_SURFACE = static_cast<PROGRAM_ERROR>(13);
 constexpr auto FATAL_NO_SCREEN_SURFACE = static_cast<PROGRAM_ERROR>(14);
 constexpr auto FATAL_NO_TEMP_SURFACE = static_cast<PROGRAM_ERROR>(15);
-constexpr auto FATAL_NO_STRETCH_SURFACE = static_cast<PROGRAM_ERROR>(16);
-constexpr auto FATAL_NO_CACHE_SURFACE = static_cast<PROGRAM_ERROR>(17);
-constexpr auto FATAL_NO_AUTOMAP_SURFACE = static_cast<PROGRAM_ERROR>(18);
-constexpr auto FATAL_NO_SPRITE_SURFACE = static_cast<PROGRAM_ERROR>(19);
 
 constexpr int SPRITE_PAGE_SIZE = 320;
 constexpr int REQUIRED_SPRITE_PAGES = 8;
@@ -27,10 +23,6 @@ constexpr int MINIMUM_BITS_PER_PIXEL = 16;
 constexpr int MINIMUM_MODE_WIDTH = 640;
 constexpr int MINIMUM_MODE_HEIGHT = 480;
 constexpr int SELF_TEST_SIZE = 32;
-
-constexpr TEdgeRect FIXED_RECTS[] = {
-    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 480, 352}, {0, 0, 550, 440}, {0, 0, 512, 384}, {0, 0, 106, 106},
-};
 
 TEdgeRect Edges(int X, int Y, int Width, int Height) { return {X, Y, X + Width, Y + Height}; }
 TEdgeRect Edges(TRect Rect) { return Edges(Rect.x, Rect.y, Rect.width, Rect.height); }
@@ -235,7 +227,7 @@ void CSurfaceDX::InitSurfaces() try {
         Surface[Number].reset();
         MemoryKind[Number] = DDMEMORY_NONE;
         Rect[Number] =
-            Number < SPRITE_SURFACE ? FIXED_RECTS[Number] : TEdgeRect{0, 0, SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE};
+            Number < SPRITE_SURFACE ? FIXED_SURFACE_RECTS[Number] : TEdgeRect{0, 0, SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE};
     }
     DirectDraw = CDirectDraw::create();
     if (DirectDraw == nullptr) throw FATAL_GRAPHICS_LIBRARY;
@@ -432,25 +424,19 @@ PASS_ON(VMode)
 
 void CSurfaceDX::setAntialiasing(bool) {}
 
-int ListUsableDisplayModes(CDirectDraw* DirectDraw, TDisplayMode** Modes) try {
-    *Modes = nullptr;
+std::vector<TDisplayMode> UsableDisplayModes(CDirectDraw* DirectDraw) {
     std::vector<TDisplayMode> All;
-    if (DirectDraw == nullptr || DirectDraw->enumDisplayModes(&All) != DD_OK) return 0;
+    if (DirectDraw == nullptr || DirectDraw->enumDisplayModes(&All) != DD_OK) return {};
     std::vector<TDisplayMode> Usable;
     for (const TDisplayMode& Mode : All)
         if (Mode.Width >= MINIMUM_MODE_WIDTH && Mode.Height >= MINIMUM_MODE_HEIGHT &&
             Mode.BitsPerPixel >= MINIMUM_BITS_PER_PIXEL)
             Usable.push_back(Mode);
-    if (Usable.empty()) return 0;
-    *Modes = new TDisplayMode[Usable.size()];
-    std::copy(Usable.begin(), Usable.end(), *Modes);
-    return static_cast<int>(Usable.size());
+    return Usable;
 }
-PASS_ON()
 
 int CSurfaceDX::getDisplayModes(TDisplayMode** Modes) try {
-    NumberOfDisplayModes = ListUsableDisplayModes(DirectDraw.get(), Modes);
-    return NumberOfDisplayModes;
+    return handOutDisplayModes(UsableDisplayModes(DirectDraw.get()), Modes);
 }
 PASS_ON()
 

@@ -1,6 +1,7 @@
 // Engine 0, "DirectX5": the software engine drawing through our DirectDraw-like layer.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "foundation/error.h"
 #include "graphics/dx/direct_draw.h"
@@ -79,5 +80,5 @@ private:
 std::unique_ptr<CSurface> CreateSurfaceDX();
 
 // The display modes of the layer's screen that the program can use (at least 640 x 480 with 16 bits), in the
-// driver's order, as a new array in *Modes that the caller frees; null and 0 when there is none.
-int ListUsableDisplayModes(CDirectDraw* DirectDraw, TDisplayMode** Modes);
+// driver's order; none without a layer or a list.
+std::vector<TDisplayMode> UsableDisplayModes(CDirectDraw* DirectDraw);

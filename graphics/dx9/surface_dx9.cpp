@@ -4,15 +4,12 @@
 
 #include <algorithm>
 
+#include "app/shared/preferences.h"
 #include "graphics/dx/surface_dx.h"
 #include "graphics/engine_detection.h"
 
 namespace {
 constexpr auto FATAL_NO_TEXTURE_PRIMARY = static_cast<PROGRAM_ERROR>(15);
-constexpr auto FATAL_NO_TEXTURE_STRETCH = static_cast<PROGRAM_ERROR>(16);
-constexpr auto FATAL_NO_TEXTURE_CACHE = static_cast<PROGRAM_ERROR>(17);
-constexpr auto FATAL_NO_TEXTURE_AUTOMAP = static_cast<PROGRAM_ERROR>(18);
-constexpr auto FATAL_NO_TEXTURE_SPRITE = static_cast<PROGRAM_ERROR>(19);
 constexpr auto FATAL_LOST_WHILE_CREATING = static_cast<PROGRAM_ERROR>(36);
 
 constexpr int MINIMUM_DESKTOP_BITS = 16;
@@ -20,10 +17,6 @@ constexpr int SPRITE_PAGE_SIZE = 512;
 constexpr int LIGHT_BUFFER_VERTICES = MAX_BATCH_VERTICES;
 constexpr int SCREEN_BITS_PER_PIXEL = 32;
 constexpr std::uint32_t OPAQUE_RED = 0xFFFF0000;
-
-constexpr TEdgeRect FIXED_RECTS[] = {
-    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 480, 352}, {0, 0, 550, 440}, {0, 0, 512, 384}, {0, 0, 106, 106},
-};
 
 // The layer's entry point, found by LoadDirect3D9.
 TDirect3DCreate9 Direct3DCreate9 = nullptr;
@@ -378,7 +371,7 @@ void CSurfaceDX9::writePixels(int Surface, int X, int Y, int Width, int Height, 
     setAntialiasing(false);
     copyRectangle(AUTOMAP_SURFACE, 0, 0, SCREEN_SURFACE, {0, 0, AUTOMAP_UPLOAD_SIZE, AUTOMAP_UPLOAD_SIZE});
     flushVertices();
-    setAntialiasing(GetAntialiasingPreference());
+    setAntialiasing(Preferences.Antialiasing);
 }
 PASS_ON(Surface, HasAlpha)
 
@@ -420,14 +413,14 @@ void CSurfaceDX9::InitSurfaces() try {
         SurfaceMemory[Number] = 0;
         ColorKey[Number] = 0;
         Rect[Number] =
-            Number < SPRITE_SURFACE ? FIXED_RECTS[Number] : TEdgeRect{0, 0, SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE};
+            Number < SPRITE_SURFACE ? FIXED_SURFACE_RECTS[Number] : TEdgeRect{0, 0, SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE};
     }
     DirectDraw = CDirectDraw::create();
     if (DirectDraw == nullptr) throw FATAL_GRAPHICS_LIBRARY;
     HardwareStretch = DirectDraw->canStretch();
-    SettleNoStretching(!HardwareStretch);
+    DecideNoStretching(!HardwareStretch);
     initFrameTiming();
-    setFrameRateLimit(GetFrameRateLimitPreference());
+    setFrameRateLimit(Preferences.ConfineFramerate);
 }
 PASS_ON()
 
@@ -564,7 +557,7 @@ bool CSurfaceDX9::createSurfaces() try {
     DirectDraw->getDisplayMode(&Desktop, &Format);
     if (Format.BitsPerPixel < MINIMUM_DESKTOP_BITS) throw FATAL_COLOUR_DEPTH;
     createDevice();
-    setAntialiasing(GetAntialiasingPreference());
+    setAntialiasing(Preferences.Antialiasing);
     // Without blending no copy could draw; an engine without its textures must not be left behind.
     if (Device->setAlphaBlendEnable(true) != D3D_OK || Device->setSourceBlendAlpha() != D3D_OK ||
         Device->setDestinationBlendInverseAlpha() != D3D_OK) {
@@ -577,14 +570,14 @@ bool CSurfaceDX9::createSurfaces() try {
                   FATAL_NO_TEXTURE_PRIMARY);
     colorFill(PRIMARY_SURFACE, Edges(0, 0, Rect[TEMP_SURFACE].right, Rect[TEMP_SURFACE].bottom), OPAQUE_RED);
     createTexture(&AutomapUploadTexture, AUTOMAP_UPLOAD_SIZE, AUTOMAP_UPLOAD_SIZE, false, FATAL_NO_TEXTURE_PRIMARY);
-    const PROGRAM_ERROR Failures[] = {FATAL_NO_TEXTURE_PRIMARY, FATAL_NO_TEXTURE_STRETCH, FATAL_NO_TEXTURE_CACHE,
-                                      FATAL_NO_TEXTURE_AUTOMAP};
+    const PROGRAM_ERROR Failures[] = {FATAL_NO_TEXTURE_PRIMARY, FATAL_NO_STRETCH_SURFACE, FATAL_NO_CACHE_SURFACE,
+                                      FATAL_NO_AUTOMAP_SURFACE};
     for (int Number = TEMP_SURFACE; Number <= AUTOMAP_SURFACE; ++Number)
         createTexture(&Surface9[Number], Rect[Number].right, Rect[Number].bottom, true,
                       Failures[Number - TEMP_SURFACE]);
     NumberOfSpriteSurfaces = 0;
     for (int Number = SPRITE_SURFACE; Number < NUMBER_OF_SURFACES_DX9; ++Number) {
-        createTexture(&Surface9[Number], Rect[Number].right, Rect[Number].bottom, false, FATAL_NO_TEXTURE_SPRITE);
+        createTexture(&Surface9[Number], Rect[Number].right, Rect[Number].bottom, false, FATAL_NO_SPRITE_SURFACE);
         ++NumberOfSpriteSurfaces;
     }
     Lost = false;
@@ -624,8 +617,7 @@ void CSurfaceDX9::restoreSurfaces(int, const TDisplayMode*) try {
 PASS_ON()
 
 int CSurfaceDX9::getDisplayModes(TDisplayMode** Modes) try {
-    NumberOfDisplayModes = ListUsableDisplayModes(DirectDraw.get(), Modes);
-    return NumberOfDisplayModes;
+    return handOutDisplayModes(UsableDisplayModes(DirectDraw.get()), Modes);
 }
 PASS_ON()
 

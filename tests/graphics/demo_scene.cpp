@@ -1,14 +1,12 @@
 #include "tests/graphics/demo_scene.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <memory>
-#include <vector>
 
 #include "foundation/outfit_color.h"
 #include "graphics/drawing.h"
 #include "graphics/font.h"
+#include "graphics/sprite_cache.h"
+#include "graphics/sprite_file.h"
 #include "graphics/surface.h"
 #include "tools/forge/demo_types.h"
 #include "world/object.h"
@@ -192,18 +190,16 @@ void DrawDemoScene(int Frame) {
     DrawTexts();
 }
 
-bool SaveScreenReadBack(CSurface& Engine, int Width, int Height, const char* Path) {
-    const std::vector<TColor> Pixels = Engine.readPixels(SCREEN_SURFACE, {0, 0, Width, Height});
-    const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> Image(
-        SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 24, SDL_PIXELFORMAT_RGB24), SDL_FreeSurface);
-    if (Image == nullptr) return false;
-    for (int Y = 0; Y < Height; ++Y)
-        for (int X = 0; X < Width; ++X) {
-            const TColor& Color = Pixels[static_cast<std::size_t>(Y) * Width + X];
-            auto* At = static_cast<std::uint8_t*>(Image->pixels) + Y * Image->pitch + 3 * X;
-            At[0] = static_cast<std::uint8_t>(Color.R);
-            At[1] = static_cast<std::uint8_t>(Color.G);
-            At[2] = static_cast<std::uint8_t>(Color.B);
-        }
-    return SDL_SaveBMP(Image.get(), Path) == 0;
+void LoadDemoData(const std::string& Folder) {
+    LoadObjectTypes((Folder + "/Olvek.dat").c_str());
+    LoadSpriteFile((Folder + "/Olvek.spr").c_str());
+    LoadPictureFile((Folder + "/Olvek.pic").c_str());
+    InitSystemCaches();
+    InitFonts();
+}
+
+void FreeDemoData() {
+    ExitGraphics();
+    FreeSpriteFile();
+    FreeObjectTypes();
 }

@@ -1,10 +1,14 @@
-// The demo scene drawn by every engine in turn in one window: the read-backs agree.
+// The demo scene through every engine in turn, in one window: 2, 1, 0 and 2 again.
+#include <SDL.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "graphics/dx/direct_draw.h"
+#include "graphics/dx9/direct3d9.h"
 #include "graphics/font.h"
-#include "graphics/gl/surface_gl.h"
+#include "graphics/gl/gl_binding.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
 #include "graphics/surface.h"
@@ -14,60 +18,64 @@
 #include "world/object_types.h"
 
 namespace {
-constexpr int TOLERANCE = 3;
-
-// The scene as the current engine draws it after a switch to Engine.
-std::vector<TColor> DrawWith(int Engine, TWindowHandle Window) {
-    SurfaceExitInstance();
-    curEngine = Engine;
-    CSurface* Surface = GetCurrentSurface();
-    Surface->InitSurfaces();
-    EXPECT_TRUE(Surface->setViewMode(&Window, WINDOWED_MODE, nullptr, false));
-    EXPECT_TRUE(Surface->testAndClearLost(1));
-    // What the caches kept on the old engine's surfaces went with them.
-    ReloadVideoCaches();
+// Starts engine Number on the window, draws the scene and reads the frame back; the engine goes again after it.
+std::vector<TColor> DrawSceneThrough(int Number, TWindowHandle Window) {
+    curEngine = Number;
+    CSurface* Engine = GetCurrentSurface();
+    Engine->InitSurfaces();
+    EXPECT_TRUE(Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false));
+    InitVideoCaches();
     DrawDemoScene(0);
-    std::vector<TColor> Pixels = Surface->readPixels(SCREEN_SURFACE, {0, 0, SCENE_WIDTH, SCENE_HEIGHT});
-    Surface->presentFrame();
-    Surface->ExitSurfaces();
-    return Pixels;
+    std::vector<TColor> Frame = Engine->readPixels(SCREEN_SURFACE, {0, 0, SCENE_WIDTH, SCENE_HEIGHT});
+    Engine->presentFrame();
+    Engine->ExitSurfaces();
+    SurfaceExitInstance();
+    return Frame;
 }
 
-int CountDifferences(const std::vector<TColor>& A, const std::vector<TColor>& B) {
-    int Count = 0;
-    for (std::size_t Index = 0; Index < A.size(); ++Index)
-        if (std::abs(A[Index].R - B[Index].R) > TOLERANCE || std::abs(A[Index].G - B[Index].G) > TOLERANCE ||
-            std::abs(A[Index].B - B[Index].B) > TOLERANCE)
-            ++Count;
-    return Count;
+// The largest difference of one colour component over both frames.
+int LargestDifference(const std::vector<TColor>& A, const std::vector<TColor>& B, int* Where) {
+    int Largest = 0;
+    for (std::size_t Pixel = 0; Pixel < A.size(); ++Pixel)
+        for (int Difference :
+             {std::abs(A[Pixel].R - B[Pixel].R), std::abs(A[Pixel].G - B[Pixel].G), std::abs(A[Pixel].B - B[Pixel].B)})
+            if (Difference > Largest) {
+                Largest = Difference;
+                *Where = static_cast<int>(Pixel);
+            }
+    return Largest;
 }
 }  // namespace
 
-TEST(EngineSwitch, EveryEngineDrawsTheSceneAlikeInOneWindow) {
+TEST(EngineSwitch, TheSceneLooksTheSameOnEveryEngineAndNoEngineLeavesAnythingBehind) {
     const std::string Folder = OLVEK_DATA_DIR;
+    DDMachine = TDDMachine();
+    D3D9Machine = TD3D9Machine();
     TWindowHandle Window = OpenMainWindow("test", SCENE_WIDTH, SCENE_HEIGHT, false);
-    LoadObjectTypes((Folder + "/Olvek.dat").c_str());
-    LoadSpriteFile((Folder + "/Olvek.spr").c_str());
-    LoadPictureFile((Folder + "/Olvek.pic").c_str());
-    InitSystemCaches();
-    InitFonts();
-    std::vector<int> Order = {ENGINE_DIRECTX9, ENGINE_OPENGL, ENGINE_DIRECTX5, ENGINE_DIRECTX9};
-    if (CreateSurfaceGL() == nullptr) std::erase(Order, ENGINE_OPENGL);
-    std::vector<std::vector<TColor>> Pictures;
-    for (std::size_t Step = 0; Step < Order.size(); ++Step) {
-        SCOPED_TRACE(Order[Step]);
-        Pictures.push_back(DrawWith(Order[Step], Window));
+    LoadDemoData(Folder);
+
+    const std::vector<TColor> DirectX9 = DrawSceneThrough(ENGINE_DIRECTX9, Window);
+    EXPECT_EQ(SDL_GetRenderer(Window), nullptr);
+    const std::vector<TColor> OpenGL = DrawSceneThrough(ENGINE_OPENGL, Window);
+    EXPECT_EQ(GLObjectCounts.Contexts, 0);
+    EXPECT_EQ(GLObjectCounts.PixelBuffers, 0);
+    EXPECT_EQ(GLObjectCounts.FramebufferObjects, 0);
+    EXPECT_EQ(GLObjectCounts.Textures, 0);
+    const std::vector<TColor> Software = DrawSceneThrough(ENGINE_DIRECTX5, Window);
+    const std::vector<TColor> DirectX9Again = DrawSceneThrough(ENGINE_DIRECTX9, Window);
+
+    int Where = -1;
+    for (const auto& [Name, Frame] : {std::pair{"OpenGL", &OpenGL}, std::pair{"DirectX9", &DirectX9}}) {
+        SCOPED_TRACE(Name);
+        EXPECT_LE(LargestDifference(Software, *Frame, &Where), 3)
+            << "at " << Where % SCENE_WIDTH << ", " << Where / SCENE_WIDTH;
     }
-    const std::vector<TColor>& Software = Pictures[Order.size() - 2];
-    for (std::size_t Step = 0; Step < Order.size(); ++Step) {
-        SCOPED_TRACE(Order[Step]);
-        EXPECT_EQ(CountDifferences(Pictures[Step], Software), 0);
-    }
-    EXPECT_EQ(Pictures.front(), Pictures.back()) << "engine 2 again after the others";
-    ExitGraphics();
-    FreeSpriteFile();
-    FreeObjectTypes();
-    SurfaceExitInstance();
-    curEngine = ENGINE_DIRECTX5;
+    EXPECT_EQ(LargestDifference(DirectX9, DirectX9Again, &Where), 0);
+    EXPECT_NE(Software[SCENE_WIDTH * 100 + 100], Software[0]);  // the scene was drawn at all
+
+    FreeDemoData();
     CloseMainWindow();
+    curEngine = ENGINE_DIRECTX5;
+    DDMachine = TDDMachine();
+    D3D9Machine = TD3D9Machine();
 }

@@ -13,6 +13,7 @@
 #include "graphics/surface.h"
 #include "graphics/window.h"
 #include "tests/graphics/demo_scene.h"
+#include "tests/graphics/read_back.h"
 #include "world/object_types.h"
 
 int main(int argc, char** argv) {
@@ -28,15 +29,12 @@ int main(int argc, char** argv) {
         CSurface* Engine = GetCurrentSurface();
         Engine->InitSurfaces();
         Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
-        LoadObjectTypes((Folder + "/Olvek.dat").c_str());
-        LoadSpriteFile((Folder + "/Olvek.spr").c_str());
-        LoadPictureFile((Folder + "/Olvek.pic").c_str());
-        InitSystemCaches();
-        InitFonts();
+        LoadDemoData(Folder);
         InitVideoCaches();
         DrawDemoScene(0);
+        if (!SaveScreenReadBack(*Engine, SCENE_WIDTH, SCENE_HEIGHT, argv[2]))
+            std::fprintf(stderr, "cannot write %s: %s\n", argv[2], SDL_GetError());
         Engine->presentFrame();
-        SaveScreenReadBack(*Engine, SCENE_WIDTH, SCENE_HEIGHT, argv[2]);
         for (int Step = 0; Step < Seconds * 10; ++Step) {
             SDL_Event Event;
             while (SDL_PollEvent(&Event)) {

@@ -10,7 +10,7 @@
 #include "foundation/error.h"
 #include "graphics/surface.h"
 #include "graphics/window.h"
-#include "tests/graphics/demo_scene.h"
+#include "tests/graphics/read_back.h"
 
 namespace {
 void DrawScene(CSurface& Engine) {
@@ -47,12 +47,14 @@ int main(int argc, char** argv) {
         Engine->InitSurfaces();
         Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
         DrawScene(*Engine);
+        if (!SaveScreenReadBack(*Engine, 640, 480, argv[1]))
+            std::fprintf(stderr, "cannot write %s: %s\n", argv[1], SDL_GetError());
         Engine->presentFrame();
-        SaveScreenReadBack(*Engine, 640, 480, argv[1]);
         for (int Step = 0; Step < Seconds * 10; ++Step) {
             SDL_Event Event;
             while (SDL_PollEvent(&Event)) {
             }
+            DrawScene(*Engine);  // a swapped OpenGL back buffer holds nothing to show again
             Engine->presentFrame();
             SDL_Delay(100);
         }
