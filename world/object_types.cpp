@@ -182,26 +182,28 @@ TFrameGroup ReadFrameGroup(TObjectTypeReader& File) {
 // A-Z only: the names are Latin-1, and no other letter is folded.
 int FoldCase(int Byte) { return Byte >= 'A' && Byte <= 'Z' ? Byte - 'A' + 'a' : Byte; }
 
-// Byte by byte over at most the name length, letters folded to lower case; a prefix sorts first.
-bool MarketNameBefore(int Left, int Right) {
-    const char* A = Item(Left).Name;
-    const char* B = Item(Right).Name;
-    for (int i = 0; i < OBJECT_NAME_LENGTH; ++i) {
-        const int a = FoldCase(static_cast<unsigned char>(A[i]));
-        const int b = FoldCase(static_cast<unsigned char>(B[i]));
-        if (a != b) return a < b;
-        if (a == 0) return false;
-    }
-    return false;
-}
-
+// Sorted by name byte by byte over at most the name length, letters folded to lower case; a prefix sorts first.
+// The names are folded once, so that a comparison is a plain one of unsigned bytes.
 void BuildMarketObjectList() {
-    MarketObjectList.clear();
+    struct TMarketItem {
+        int Type;
+        char Name[OBJECT_NAME_LENGTH];
+    };
+    std::vector<TMarketItem> Items;
     for (int Type = ObjectProperties->low(); Type <= ObjectProperties->high(); ++Type) {
         const TObjectTypeEntry& Entry = ObjectProperties->at(Type);
-        if (GetEntryFlag(Entry, MARKET) && Entry.MarketTradeAs == Type) MarketObjectList.push_back(Type);
+        if (!GetEntryFlag(Entry, MARKET) || Entry.MarketTradeAs != Type) continue;
+        TMarketItem& Item = Items.emplace_back();
+        Item.Type = Type;
+        for (int i = 0; i < OBJECT_NAME_LENGTH; ++i)
+            Item.Name[i] = static_cast<char>(FoldCase(static_cast<unsigned char>(Entry.Name[i])));
     }
-    std::stable_sort(MarketObjectList.begin(), MarketObjectList.end(), MarketNameBefore);
+    std::stable_sort(Items.begin(), Items.end(), [](const TMarketItem& Left, const TMarketItem& Right) {
+        return std::strncmp(Left.Name, Right.Name, OBJECT_NAME_LENGTH) < 0;
+    });
+    MarketObjectList.clear();
+    MarketObjectList.reserve(Items.size());
+    for (const TMarketItem& Item : Items) MarketObjectList.push_back(Item.Type);
 }
 
 void CreateTable(std::unique_ptr<TTypeTable>& Properties, int Low, int High) {

@@ -1,5 +1,7 @@
 // olvek-forge FOLDER: writes the demo data files into FOLDER, creating it when needed.
+// olvek-forge --large FOLDER: writes only an Olvek.dat of 10,000 item types, the demo's repeated.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -24,16 +26,24 @@ void WriteFile(const std::filesystem::path& Path, const std::vector<std::uint8_t
     std::filesystem::rename(Temporary, Path);
 }
 
+constexpr int LARGE_TYPES = 10000;
+constexpr const char* USAGE = "usage: olvek-forge [--large] FOLDER\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: olvek-forge FOLDER\n");
+    const bool Large = argc == 3 && std::strcmp(argv[1], "--large") == 0;
+    if (argc != 2 && !Large) {
+        std::fprintf(stderr, "%s", USAGE);
         return 2;
     }
     try {
-        const std::filesystem::path Folder = argv[1];
+        const std::filesystem::path Folder = argv[argc - 1];
         std::filesystem::create_directories(Folder);
+        if (Large) {
+            WriteFile(Folder / "Olvek.dat", EncodeDataFile(LargeDataSet(LARGE_TYPES)));
+            return 0;
+        }
         const TForgeDataSet DataSet = DemoDataSet();
         WriteFile(Folder / "Olvek.dat", EncodeDataFile(DataSet));
         WriteFile(Folder / "Olvek.spr", EncodeSpriteFile(DEMO_SPR_SIGNATURE, DemoSprites(DataSet)));
