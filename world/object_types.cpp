@@ -426,6 +426,14 @@ bool GetObjectFlag(int Type, int Flag) try {
 }
 PASS_ON(Type, Flag)
 
+const std::uint8_t* FindObjectFlags(int Type) {
+    static const std::uint8_t CREATURE_FLAGS[sizeof(TObjectTypeEntry::Flags)] = {0, 1 << (FLAG_OF_CREATURE % 8)};
+    static_assert(FLAG_OF_CREATURE / 8 == 1);
+    if (Type == CREATURE) return CREATURE_FLAGS;
+    if (ObjectProperties == nullptr || !In(Type, ObjectProperties->low(), ObjectProperties->high())) return nullptr;
+    return ObjectProperties->at(Type).Flags;
+}
+
 bool GetOutfitFlag(int Number, int Flag) try { return GetEntryFlag(Outfit(Number), Flag); }
 PASS_ON(Number, Flag)
 

@@ -131,6 +131,9 @@ void ReadObjectTypeEntry(int Kind, TObjectTypeReader& File, TObjectTypeEntry& En
 // Flags.
 bool GetEntryFlag(const TObjectTypeEntry& Entry, int Flag);
 bool GetObjectFlag(int Type, int Flag);
+// The flag set (as in TObjectTypeEntry) of an item type or of the creature pseudo-type, for testing several flags
+// of one type at once; null when no such type is loaded, where GetObjectFlag tells the reason.
+const std::uint8_t* FindObjectFlags(int Type);
 bool GetOutfitFlag(int Number, int Flag);
 bool GetEffectFlag(int Number, int Flag);
 bool GetMissileLightFlag(int Number);
