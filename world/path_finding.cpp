@@ -56,7 +56,7 @@ public:
 private:
     void setUp(TPathNode& Node);
     int speed(int x, int y) const;
-    const std::uint8_t* block(int AbsoluteX, int AbsoluteY) const;
+    const std::uint8_t* field(int AbsoluteX, int AbsoluteY) const;
 
     TPathNode Nodes[GRID_NODES];
     std::uint32_t Generation = 0;
@@ -102,8 +102,11 @@ void TPathGrid::begin(int SearchStartX, int SearchStartY, int StartZ) {
     }
 }
 
-const std::uint8_t* TPathGrid::block(int AbsoluteX, int AbsoluteY) const {
-    return Blocks[AbsoluteX / AUTOMAP_BLOCK_SIZE - FirstBlockX][AbsoluteY / AUTOMAP_BLOCK_SIZE - FirstBlockY];
+// The speed byte of a field inside the world; a block stores its fields x-major.
+const std::uint8_t* TPathGrid::field(int AbsoluteX, int AbsoluteY) const {
+    const std::uint8_t* Block =
+        Blocks[AbsoluteX / AUTOMAP_BLOCK_SIZE - FirstBlockX][AbsoluteY / AUTOMAP_BLOCK_SIZE - FirstBlockY];
+    return Block + AbsoluteX % AUTOMAP_BLOCK_SIZE * AUTOMAP_BLOCK_SIZE + AbsoluteY % AUTOMAP_BLOCK_SIZE;
 }
 
 // Fields left or above the world's origin read as blocked with speed 1, as the automap gives them.
@@ -112,8 +115,7 @@ constexpr int OUTSIDE_SPEED = 1;
 int TPathGrid::speed(int x, int y) const {
     const int AbsoluteX = StartX + x, AbsoluteY = StartY + y;
     if (AbsoluteX < 0 || AbsoluteY < 0) return OUTSIDE_SPEED;
-    return block(AbsoluteX,
-                 AbsoluteY)[AbsoluteX % AUTOMAP_BLOCK_SIZE * AUTOMAP_BLOCK_SIZE + AbsoluteY % AUTOMAP_BLOCK_SIZE];
+    return *field(AbsoluteX, AbsoluteY);
 }
 
 void TPathGrid::setUp(TPathNode& Node) {
@@ -163,9 +165,7 @@ int TPathGrid::smallestSpeed() const {
             const int AbsoluteY = StartY + y;
             const int RunLength =
                 std::min(PATH_SEARCH_RANGE - y + 1, AUTOMAP_BLOCK_SIZE - AbsoluteY % AUTOMAP_BLOCK_SIZE);
-            const std::uint8_t* Run =
-                &block(AbsoluteX,
-                       AbsoluteY)[AbsoluteX % AUTOMAP_BLOCK_SIZE * AUTOMAP_BLOCK_SIZE + AbsoluteY % AUTOMAP_BLOCK_SIZE];
+            const std::uint8_t* Run = field(AbsoluteX, AbsoluteY);
             M = std::min(M, SmallestByte(Run, RunLength));
             y += RunLength;
         }
