@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/preferences.h"
+#include "app/shared/preferences.h"
 #include "bench/baselines/openssl_rsa.h"
 #include "bench/baselines/plain_astar.h"
 #include "bench/baselines/sdl_blit.h"
@@ -18,7 +18,7 @@
 #include "foundation/paths.h"
 #include "foundation/rsa.h"
 #include "graphics/dx/surface_dx.h"
-#include "platform/window.h"
+#include "graphics/window.h"
 #include "world/automap.h"
 #include "world/object_types.h"
 #include "world/path_finding.h"
