@@ -17,6 +17,7 @@ namespace {
 constexpr const char* CONNECTION_LOST_TEXT = "Connection to the game server was lost.\nPlease try again later.";
 
 int TimerTicks = 0;
+constexpr int BLINK_TICKS = 3;
 std::int64_t NextPerformanceReport = PERFORMANCE_REPORT_MILLISECONDS;
 std::int64_t LostSince = -1;  // -1 while the connection counts as alive
 
@@ -52,6 +53,8 @@ void WatchGameConnection() {
 }  // namespace
 
 int GetTimerTicks() { return TimerTicks; }
+
+int GetBlinkPhase() { return TimerTicks / BLINK_TICKS % 2; }
 
 void HandleTimerTick() try {
     ++TimerTicks;

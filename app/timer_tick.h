@@ -5,4 +5,6 @@ constexpr int CONNECTION_LOST_MILLISECONDS = 60000;
 
 // Ticks since program start.
 int GetTimerTicks();
+// 0 or 1, changing every third tick: 300 ms on, 300 ms off.
+int GetBlinkPhase();
 void HandleTimerTick();

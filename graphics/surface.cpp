@@ -190,6 +190,8 @@ CSurface* GetCurrentSurface() {
 void SurfaceExitInstance() try { curSurface.reset(); }
 PASS_ON()
 
+void SetSurfaceForTests(std::unique_ptr<CSurface> Surface) { curSurface = std::move(Surface); }
+
 void ReportPerformanceStatistics() try {
     if (GetConnectionState() == GAME_RUNNING && PerformanceStatisticsEnabled &&
         PerformanceStatistics.FrameSamples >= PERFORMANCE_REPORT_MINIMUM_FRAMES) {
