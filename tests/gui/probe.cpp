@@ -4,8 +4,7 @@
 
 CProbe::CProbe(TProbeLog& Log, std::string Name, TRectangle Rect, bool Handles)
     : Handles(Handles), Log(Log), Name(std::move(Name)) {
-    setOffset(Rect.x, Rect.y);
-    setSize(Rect.width, Rect.height);
+    place(Rect);
 }
 
 CProbe::~CProbe() { Log.push_back({Name + " deleted"}); }
@@ -32,19 +31,9 @@ bool CProbe::handleHelp(int x, int y) {
     return true;
 }
 
-void CProbe::setPieces(const std::vector<TDrawingListEntry>& Pieces) {
-    allocateDrawingList(int(Pieces.size()));
-    for (int Index = 0; Index < int(Pieces.size()); ++Index) DrawingList[Index] = Pieces[Index];
-}
-
 CProbeComposite::CProbeComposite(TProbeLog& Log, std::string Name, TRectangle Rect) : Log(Log), Name(std::move(Name)) {
     setOffset(Rect.x, Rect.y);
     setSize(Rect.width, Rect.height);
 }
 
 CProbeComposite::~CProbeComposite() { Log.push_back({Name + " deleted"}); }
-
-void CProbeComposite::setPieces(const std::vector<TDrawingListEntry>& Pieces) {
-    allocateDrawingList(int(Pieces.size()));
-    for (int Index = 0; Index < int(Pieces.size()); ++Index) DrawingList[Index] = Pieces[Index];
-}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gui/composite.h"
+#include "tests/gui/pieces.h"
 
 struct TProbeCall {
     std::string Name;  // a probe's name and the handler, e.g. "A down"
@@ -16,7 +17,7 @@ struct TProbeCall {
 // Every probe of a test notes into the same list, so the order across probes shows.
 using TProbeLog = std::vector<TProbeCall>;
 
-class CProbe : public CGUIElement {
+class CProbe : public CWithPieces<CGUIElement> {
 public:
     CProbe(TProbeLog& Log, std::string Name, TRectangle Rect, bool Handles = true);
     ~CProbe() override;
@@ -32,9 +33,6 @@ public:
     // Gives help context HelpContext (0: none) over a rectangle of its own.
     bool handleHelp(int x, int y) override;
 
-    // Entries the test sets directly.
-    void setPieces(const std::vector<TDrawingListEntry>& Pieces);
-
     bool Handles = true;
     int HelpContext = 0;
     TRectangle HelpArea{1, 2, 3, 4};
@@ -47,12 +45,10 @@ private:
 };
 
 // A composite that notes its destruction.
-class CProbeComposite : public CGUIComposite {
+class CProbeComposite : public CWithPieces<CGUIComposite> {
 public:
     CProbeComposite(TProbeLog& Log, std::string Name, TRectangle Rect);
     ~CProbeComposite() override;
-    // Entries the test sets directly.
-    void setPieces(const std::vector<TDrawingListEntry>& Pieces);
 
 private:
     TProbeLog& Log;

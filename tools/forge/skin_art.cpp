@@ -34,12 +34,33 @@ const std::string SANS_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.
 
 // Glyphs for buttons and icons, drawn into a square box.
 enum EGlyph : int {
-    PLUS, MINUS, ARROW_UP, ARROW_DOWN, ARROW_LEFT, ARROW_RIGHT, CROSS, CHECK, DOT, SQUARE, DIAMOND, STAR, RING,
-    BARS, SWORD, SHIELD, HEART, DROP, QUESTION, FLAG, SKULL, HOUSE, NUMBER_OF_GLYPHS,
+    PLUS,
+    MINUS,
+    ARROW_UP,
+    ARROW_DOWN,
+    ARROW_LEFT,
+    ARROW_RIGHT,
+    CROSS,
+    CHECK,
+    DOT,
+    SQUARE,
+    DIAMOND,
+    STAR,
+    RING,
+    BARS,
+    SWORD,
+    SHIELD,
+    HEART,
+    DROP,
+    QUESTION,
+    FLAG,
+    SKULL,
+    HOUSE,
+    NUMBER_OF_GLYPHS,
 };
 
 // Tints for the many small icons, chosen by skin number.
-constexpr TPixel ICON_COLOURS[] = {{216, 72, 64}, {72, 168, 80},  {72, 120, 220}, {228, 196, 64}, {180, 96, 200},
+constexpr TPixel ICON_COLOURS[] = {{216, 72, 64},  {72, 168, 80},  {72, 120, 220},  {228, 196, 64}, {180, 96, 200},
                                    {64, 192, 196}, {232, 140, 56}, {200, 200, 200}, {160, 110, 70}, {240, 120, 160}};
 constexpr int NUMBER_OF_ICON_COLOURS = sizeof(ICON_COLOURS) / sizeof(ICON_COLOURS[0]);
 
@@ -137,19 +158,23 @@ void DrawGlyph(TImage& Image, int X, int Y, int Size, int Glyph, TPixel Colour) 
         }
         case RING:
             FillEllipse(Image, C, M, Size / 2 - 1, Size / 2 - 1, Colour);
-            FillEllipse(Image, C, M, std::max(0, Size / 2 - 1 - Stroke), std::max(0, Size / 2 - 1 - Stroke),
-                        Image.Key);
+            FillEllipse(Image, C, M, std::max(0, Size / 2 - 1 - Stroke), std::max(0, Size / 2 - 1 - Stroke), Image.Key);
             break;
         case BARS:
-            for (int Row = 0; Row < 3; ++Row) FillRect(Image, X + 1, Y + 1 + Row * (Size - 2) / 3, Size - 2, Stroke, Colour);
+            for (int Row = 0; Row < 3; ++Row)
+                FillRect(Image, X + 1, Y + 1 + Row * (Size - 2) / 3, Size - 2, Stroke, Colour);
             break;
         case SWORD:
             DrawLine(Image, X + 2, Y + Size - 3, X + Size - 2, Y + 1, Colour, Stroke);
             DrawLine(Image, X + 1, Y + Size - 5, X + 4, Y + Size - 2, Colour, Stroke);
             break;
         case SHIELD:
-            FillPolygon(Image, {{L + S * 0.1, T + S * 0.1}, {L + S * 0.9, T + S * 0.1}, {L + S * 0.9, T + S * 0.5},
-                                {CX, T + S * 0.95}, {L + S * 0.1, T + S * 0.5}},
+            FillPolygon(Image,
+                        {{L + S * 0.1, T + S * 0.1},
+                         {L + S * 0.9, T + S * 0.1},
+                         {L + S * 0.9, T + S * 0.5},
+                         {CX, T + S * 0.95},
+                         {L + S * 0.1, T + S * 0.5}},
                         Colour);
             break;
         case HEART:
@@ -263,18 +288,24 @@ void Corner(TImage& Image, int Which, TPixel Light, TPixel Dark) {
     for (int Y = 0; Y < Image.Height; ++Y)
         for (int X = 0; X < Image.Width; ++X) {
             bool IsLight = false;
-            if (Which == 0) IsLight = true;                                   // top left
-            if (Which == 1) IsLight = X + Y < Image.Width - 1;                // top right
-            if (Which == 2) IsLight = X + Y < Image.Height - 1;               // bottom left
+            if (Which == 0) IsLight = true;                      // top left
+            if (Which == 1) IsLight = X + Y < Image.Width - 1;   // top right
+            if (Which == 2) IsLight = X + Y < Image.Height - 1;  // bottom left
             Image.set(X, Y, IsLight ? Mix(Light, Dark, 20) : Dark);
         }
 }
 
-// A groove sunk into the ground, for tracks and empty bars.
+// A groove sunk into the ground, for tracks and empty bars; shaded only across its length, so that it tiles along
+// it without seams.
 void Groove(TImage& Image) {
     Fill(Image, GROOVE);
-    FillRect(Image, 0, 0, Image.Width, 1, DARKEST);
-    FillRect(Image, 0, 0, 1, Image.Height, DARKEST);
+    if (Image.Width >= Image.Height) {
+        FillRect(Image, 0, 0, Image.Width, 1, DARKEST);
+        FillRect(Image, 0, Image.Height - 1, Image.Width, 1, Shade(GROOVE, 140));
+    } else {
+        FillRect(Image, 0, 0, 1, Image.Height, DARKEST);
+        FillRect(Image, Image.Width - 1, 0, 1, Image.Height, Shade(GROOVE, 140));
+    }
 }
 
 // A filled bar, lit from above.
@@ -452,10 +483,18 @@ TArtRange Glyphs(int First, int Last, std::vector<int> List, TPixel Face, TPixel
         First, Last, Face, [List](int Pair) { return List[Pair % List.size()]; }, Colour);
 }
 
-// Icons of many shapes and tints, varying with the skin number.
+// Icons of many shapes and tints, varying with the skin number, each on a dark round badge.
 TArtRange Icons(int First, int Last) {
     return {First, Last, [](TImage& Image, int Skin) {
-                Icon(Image, Skin % NUMBER_OF_GLYPHS, ICON_COLOURS[Skin / NUMBER_OF_GLYPHS % NUMBER_OF_ICON_COLOURS]);
+                const int Radius = std::min(Image.Width, Image.Height) / 2;
+                FillEllipse(Image, Radius, Radius, Radius, Radius, DARK);
+                TImage Symbol(Image.Width - 2, Image.Height - 2);
+                DrawGlyph(Symbol, 1, 1, Symbol.Width - 2, Skin % NUMBER_OF_GLYPHS,
+                          ICON_COLOURS[Skin / NUMBER_OF_GLYPHS % NUMBER_OF_ICON_COLOURS]);
+                for (int Y = 0; Y < Symbol.Height; ++Y)
+                    for (int X = 0; X < Symbol.Width; ++X)
+                        if (!Symbol.isKey(X, Y)) Image.set(X + 1, Y + 1, Symbol.at(X, Y));
+                Outline(Image, INK);
             }};
 }
 
