@@ -41,20 +41,30 @@ std::unique_ptr<CWithPieces<Base>> Make(TRectangle Rect, const std::vector<TDraw
 int W(int Skin) { return Skins[Skin].width; }
 int H(int Skin) { return Skins[Skin].height; }
 
-// Corners 57 .. 60, edges 61 .. 64 (left, right, top, bottom), the ground 65 inside.
-std::vector<TDrawingListEntry> PanelFrame(int Width, int Height) {
-    return {
-        {57, 0, 0},
-        {63, W(57), 0, Width - W(58) - W(57), H(63)},
-        {58, Width - W(58), 0},
-        {61, 0, H(57), W(61), Height - H(59) - H(57)},
-        {62, Width - W(62), H(58), W(62), Height - H(60) - H(58)},
-        {59, 0, Height - H(59)},
-        {64, W(59), Height - H(64), Width - W(60) - W(59), H(64)},
-        {60, Width - W(60), Height - H(60)},
-        {65, W(61), H(63), Width - W(62) - W(61), Height - H(64) - H(63)},
+// A frame of nine skins around an area: corners, edges and the ground inside (0: none).
+struct TNineSkins {
+    int TopLeft, Top, TopRight, Left, Right, BottomLeft, Bottom, BottomRight, Center;
+};
+
+std::vector<TDrawingListEntry> Frame(const TNineSkins& S, int Width, int Height) {
+    std::vector<TDrawingListEntry> Pieces = {
+        {S.TopLeft, 0, 0},
+        {S.Top, W(S.TopLeft), 0, Width - W(S.TopRight) - W(S.TopLeft), H(S.Top)},
+        {S.TopRight, Width - W(S.TopRight), 0},
+        {S.Left, 0, H(S.TopLeft), W(S.Left), Height - H(S.BottomLeft) - H(S.TopLeft)},
+        {S.Right, Width - W(S.Right), H(S.TopRight), W(S.Right), Height - H(S.BottomRight) - H(S.TopRight)},
+        {S.BottomLeft, 0, Height - H(S.BottomLeft)},
+        {S.Bottom, W(S.BottomLeft), Height - H(S.Bottom), Width - W(S.BottomRight) - W(S.BottomLeft), H(S.Bottom)},
+        {S.BottomRight, Width - W(S.BottomRight), Height - H(S.BottomRight)},
     };
+    if (S.Center != 0)
+        Pieces.push_back(
+            {S.Center, W(S.Left), H(S.Top), Width - W(S.Right) - W(S.Left), Height - H(S.Bottom) - H(S.Top)});
+    return Pieces;
 }
+
+constexpr TNineSkins PANEL_SKINS{57, 63, 58, 61, 62, 59, 64, 60, 65};
+constexpr TNineSkins CONTENT_WINDOW_SKINS{165, 169, 166, 171, 172, 167, 170, 168, 0};
 
 // Every skin at its own place, as the sheet holds it.
 std::vector<TDrawingListEntry> WholeSheet() {
@@ -64,22 +74,21 @@ std::vector<TDrawingListEntry> WholeSheet() {
     return Pieces;
 }
 
-// A content window's title bar with its buttons, and the frame below it.
-std::vector<TDrawingListEntry> TitleBar(int Width, int Height) {
-    return {
-        {7, 0, 0, Width, Height},
-        {165, 0, 0},
-        {169, W(165), 0, Width - W(165) - W(166), H(169)},
-        {166, Width - W(166), 0},
-        {171, 0, H(165), W(171), Height - H(165) - H(167)},
-        {172, Width - W(172), H(169), W(172), Height - H(166) - H(168)},
-        {167, 0, Height - H(167)},
-        {170, W(167), Height - H(170), Width - W(167) - W(168), H(170)},
-        {168, Width - W(168), Height - H(168)},
-        {182, 4, 2},
-        {173, Width - 15, 2},
-        {176, Width - 28, 2},
-    };
+// A content window: the ground, its frame with the title band, the title-bar icon and buttons.
+std::vector<TDrawingListEntry> ContentWindow(int Width, int Height) {
+    std::vector<TDrawingListEntry> Pieces = {{7, 0, 0, Width, Height}};
+    for (const TDrawingListEntry& Piece : Frame(CONTENT_WINDOW_SKINS, Width, Height)) Pieces.push_back(Piece);
+    Pieces.insert(Pieces.end(), {{182, 4, 2}, {173, Width - 15, 2}, {176, Width - 28, 2}});
+    return Pieces;
+}
+
+// A check box's frame of one-pixel lines around its mark.
+std::vector<TDrawingListEntry> CheckBox(int X, int Y, int Mark) {
+    return {{190, X, Y, 18, 1},
+            {188, X, Y + 1, 1, 17},
+            {189, X + 17, Y + 1, 1, 17},
+            {191, X + 1, Y + 17, 16, 1},
+            {Mark, X + 3, Y + 3}};
 }
 
 // Samples of the widgets' skins, in rows.
@@ -93,20 +102,9 @@ std::vector<TDrawingListEntry> WidgetSamples() {
         {23, 0, 26},
         {24, 114, 26},
         {173, 228, 30},
-        {174, 244, 30},
-        {176, 260, 30},
-        {177, 276, 30},
-        // Check box frame with the mark set, and one with the mark clear.
-        {190, 0, 56, 18, 1},
-        {188, 0, 57, 1, 17},
-        {189, 17, 57, 1, 17},
-        {191, 1, 73, 16, 1},
-        {192, 3, 59},
-        {190, 80, 56, 18, 1},
-        {188, 80, 57, 1, 17},
-        {189, 97, 57, 1, 17},
-        {191, 81, 73, 16, 1},
-        {193, 83, 59},
+        {174, 242, 30},
+        {176, 256, 30},
+        {177, 270, 30},
         // Slider with arrow buttons.
         {207, 150, 60},
         {203, 162, 60, 96, 12},
@@ -160,6 +158,8 @@ std::vector<TDrawingListEntry> WidgetSamples() {
         {71, 220, 158},
         {73, 242, 158},
     };
+    for (const auto& Box : {CheckBox(0, 56, 192), CheckBox(80, 56, 193)})
+        Pieces.insert(Pieces.end(), Box.begin(), Box.end());
     // Scroll bar with arrow buttons at the right.
     const std::vector<TDrawingListEntry> Scrollbar = {
         {199, 284, 0}, {195, 284, 12, 12, 150}, {196, 284, 40}, {197, 284, 46, 12, 30}, {198, 284, 76}, {201, 284, 162},
@@ -175,13 +175,13 @@ std::unique_ptr<CGUIComposite> BuildGallery() {
         Make<CGUIElement>({SHEET_LEFT, SHEET_TOP, SKIN_SHEET_WIDTH, SKIN_SHEET_HEIGHT}, WholeSheet()).release());
 
     constexpr TRectangle PANEL{400, 16, 384, 300};
-    std::unique_ptr<CGUIComposite> Panel = Make<CGUIComposite>(PANEL, PanelFrame(PANEL.width, PANEL.height));
+    std::unique_ptr<CGUIComposite> Panel = Make<CGUIComposite>(PANEL, Frame(PANEL_SKINS, PANEL.width, PANEL.height));
     Panel->appendChild(Make<CGUIElement>({0, 0, 310, 190}, WidgetSamples()).release());
     Panel->placeChild(Panel->getFirstChild(), 16, 16);
     Root->appendChild(Panel.release());
 
     constexpr TRectangle WINDOW{400, 332, 176, 120};
-    Root->appendChild(Make<CGUIElement>(WINDOW, TitleBar(WINDOW.width, WINDOW.height)).release());
+    Root->appendChild(Make<CGUIElement>(WINDOW, ContentWindow(WINDOW.width, WINDOW.height)).release());
     return Root;
 }
 

@@ -519,7 +519,9 @@ std::vector<TArtRange> SkinArt() {
     const std::vector<int> Generic = {DOT, SQUARE, DIAMOND, STAR, RING, BARS, SWORD, SHIELD, FLAG, HOUSE, PLUS, CHECK};
     std::vector<TArtRange> Art = {
         // Pointers: arrow, north-south resize, wait, two target crosses, help.
-        One(1, [](TImage& I, int) { Pointer(I, {{0, 0}, {0, 16}, {4, 12}, {7, 18.5}, {9, 17.5}, {6, 11.5}, {11, 11.5}}); }),
+        One(1, [](TImage& I, int) {
+            Pointer(I, {{0, 0}, {0, 16}, {3.5, 12.5}, {6, 19}, {10, 17.5}, {7.5, 11.5}, {11, 11.5}});
+        }),
         One(2, [](TImage& I, int) {
             Pointer(I, {{4.5, 0}, {9, 6}, {6, 6}, {6, 14}, {9, 14}, {4.5, 20}, {0, 14}, {3, 14}, {3, 6}, {0, 6}});
         }),
