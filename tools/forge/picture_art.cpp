@@ -73,7 +73,7 @@ std::vector<TImage> DemoPictures() {
         Logo(),
         Parchment(8 * 32, 8 * 32, 3),
         RenderFontPicture({CONDENSED, 8, 16, 10, false, 0}),
-        InterfaceSheet(),
+        InterfaceSheet(SANS_BOLD),
         RenderFontPicture({SANS_BOLD, 16, 16, 11, true, 0}),
         RenderFontPicture({CONDENSED_BOLD, 8, 8, 7, false, 1}),
         BlankTile(),

@@ -30,8 +30,6 @@ constexpr TPixel GREEN{72, 176, 72};
 constexpr TPixel BLUE{64, 112, 216};
 constexpr TPixel YELLOW{228, 200, 56};
 
-const std::string SANS_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
 // Glyphs for buttons and icons, drawn into a square box.
 enum EGlyph : int {
     PLUS,
@@ -233,8 +231,8 @@ void Icon(TImage& Image, int Glyph, TPixel Colour) {
     Outline(Image, INK);
 }
 
-void Caption(TImage& Image, const std::string& Text, int PointSize, TPixel Colour, int Shift) {
-    const TImage Line = RenderLine(SANS_BOLD, PointSize, Text, Colour);
+void Caption(TImage& Image, const TFontFace& Face, const std::string& Text, int PointSize, TPixel Colour, int Shift) {
+    const TImage Line = RenderLine(Face, PointSize, Text, Colour);
     const int Left = (Image.Width - Line.Width) / 2 + Shift, Top = (Image.Height - Line.Height) / 2 + Shift;
     for (int Y = 0; Y < Line.Height; ++Y)
         for (int X = 0; X < Line.Width; ++X)
@@ -515,7 +513,7 @@ std::vector<TArtRange> FramePieces(int TopLeft, int TopRight, int BottomLeft, in
     };
 }
 
-std::vector<TArtRange> SkinArt() {
+std::vector<TArtRange> SkinArt(const TFontFace& CaptionFace) {
     const std::vector<int> Generic = {DOT, SQUARE, DIAMOND, STAR, RING, BARS, SWORD, SHIELD, FLAG, HOUSE, PLUS, CHECK};
     std::vector<TArtRange> Art = {
         // Pointers: arrow, north-south resize, wait, two target crosses, help.
@@ -694,10 +692,10 @@ std::vector<TArtRange> SkinArt() {
         One(409, [](TImage& I, int) { SignalBars(I, 2, YELLOW); }),
         One(410, [](TImage& I, int) { SignalBars(I, 1, RED); }),
         Glyphs(411, 412, {DOT}, FACE, SYMBOL),
-        {413, 416, [](TImage& I, int Skin) {
+        {413, 416, [&CaptionFace](TImage& I, int Skin) {
              const bool Pressed = Skin % 2 == 0;
              Button(I, Pressed, Mix(FACE, GOLD, Skin >= 415 ? 70 : 45), -1, SYMBOL);
-             Caption(I, "Store", 9, WHITE, Pressed ? 1 : 0);
+             Caption(I, CaptionFace, "Store", 9, WHITE, Pressed ? 1 : 0);
          }},
         Glyphs(417, 418, {SQUARE}, Mix(FACE, GOLD, 45), WHITE),
         Glyphs(419, 420, {HOUSE}, Mix(FACE, GOLD, 45), WHITE),
@@ -740,10 +738,10 @@ std::vector<TArtRange> SkinArt() {
 
 }  // namespace
 
-TImage InterfaceSheet() {
+TImage InterfaceSheet(const TFontFace& CaptionFace) {
     constexpr int TILE = 32;
     TImage Sheet(SKIN_SHEET_WIDTH, (SKIN_SHEET_HEIGHT + TILE - 1) / TILE * TILE);
-    const std::vector<TArtRange> Art = SkinArt();
+    const std::vector<TArtRange> Art = SkinArt(CaptionFace);
     for (const TSkinRecord& Record : SKIN_RECORDS) {
         if (Record.skin == 0 || Record.skin == LASTSKIN) continue;
         // The last range naming a skin draws it.
