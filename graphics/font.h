@@ -3,9 +3,9 @@
 #pragma once
 #include <memory>
 
-#include "graphics/color.h"
+#include "foundation/color.h"
 #include "graphics/surface.h"
-#include "gui/text_style.h"
+#include "graphics/text_style.h"
 
 class TFormattedText;
 

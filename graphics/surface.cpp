@@ -1,13 +1,10 @@
 #include "graphics/surface.h"
 
-#include "app/connection_state.h"
 #include "foundation/error.h"
 #include "foundation/stopwatch.h"
 #include "graphics/dx/surface_dx.h"
 #include "graphics/dx9/surface_dx9.h"
 #include "graphics/gl/surface_gl.h"
-#include "net/keep_alive.h"
-#include "net/login_handlers.h"
 #include "platform/sleep.h"
 
 int DrawOperationCount = 0;
@@ -191,12 +188,3 @@ void SurfaceExitInstance() try { curSurface.reset(); }
 PASS_ON()
 
 void SetSurfaceForTests(std::unique_ptr<CSurface> Surface) { curSurface = std::move(Surface); }
-
-void ReportPerformanceStatistics() try {
-    if (GetConnectionState() == GAME_RUNNING && PerformanceStatisticsEnabled &&
-        PerformanceStatistics.FrameSamples >= PERFORMANCE_REPORT_MINIMUM_FRAMES) {
-        SendPerformanceStatistics(GetCurrentSurface()->FrameRateLimit);
-    }
-    PerformanceStatistics = TPerformanceStatistics();
-}
-PASS_ON()

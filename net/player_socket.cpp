@@ -15,13 +15,13 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/connection_events.h"
-#include "app/connection_state.h"
-#include "app/error_report.h"
-#include "app/message_queue.h"
+#include "app/shared/error_report.h"
+#include "app/shared/message_queue.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "net/account.h"
+#include "net/connection_events.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/host_data.h"
 

@@ -1,14 +1,13 @@
-#include "app/gui_services.h"
-
-#include "app/action_state.h"
 #include "app/help.h"
+#include "app/shared/action_state.h"
+#include "app/start_up.h"
 #include "app/timer_tick.h"
 #include "app/tooltip.h"
 #include "gui/gui_hooks.h"
 #include "tests/support/support.h"
 
 TEST(GuiServices, TheToolkitReachesTheShellsHelpTooltipAndPointer) {
-    InstallGuiHooks();
+    InstallLayerHooks();
     const TGuiHooks& Hooks = GuiHooks();
 
     Hooks.SetHelpContext(0);
@@ -32,7 +31,7 @@ TEST(GuiServices, TheToolkitReachesTheShellsHelpTooltipAndPointer) {
 }
 
 TEST(GuiServices, TheBlinkPhaseChangesEveryThirdTick) {
-    InstallGuiHooks();
+    InstallLayerHooks();
     std::vector<int> Phases;
     while (GetTimerTicks() % 6 != 0) HandleTimerTick();
     for (int Tick = 0; Tick < 7; ++Tick) {

@@ -17,7 +17,7 @@
 #include "graphics/surface.h"
 #include "gui/composite.h"
 #include "gui/skin.h"
-#include "platform/window.h"
+#include "graphics/window.h"
 #include "tests/gui/gui_test_hooks.h"
 #include "tests/gui/pieces.h"
 

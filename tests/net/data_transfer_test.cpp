@@ -5,14 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/connection_state.h"
-#include "app/error_report.h"
-#include "app/message_queue.h"
-#include "app/packet_dispatch.h"
+#include "app/shared/error_report.h"
+#include "app/shared/message_queue.h"
+#include "foundation/patch_data.h"
 #include "foundation/paths.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
-#include "net/patch_data.h"
+#include "net/packet_dispatch.h"
 #include "tests/support/loopback.h"
+#include "tests/net/session_fixture.h"
 #include "tests/support/support.h"
 #include "world/object_types.h"
 
@@ -31,7 +32,8 @@ TBytes Announce(int Type, int FileNumber, std::uint32_t Size) {
 }
 
 TBytes Block(const TBytes& Content) {
-    TBytes Message = {32, static_cast<std::uint8_t>(Content.size()), static_cast<std::uint8_t>(Content.size() >> 8)};
+    TBytes Message = {LOGINSERVER_PATCH_DATA, static_cast<std::uint8_t>(Content.size()),
+                      static_cast<std::uint8_t>(Content.size() >> 8)};
     for (std::uint8_t Byte : Content) Message.push_back(Byte);
     return Message;
 }
@@ -41,17 +43,6 @@ TBytes SpriteFile(int Size) {
     TBytes Content(static_cast<std::size_t>(Size), 0x5A);
     std::memset(Content.data(), 0, 8);
     return Content;
-}
-
-std::vector<int> TakeTypes() {
-    std::vector<int> Types;
-    CMessageQueue& Queue = GetControlMessageQueue();
-    while (Queue.size() > 0) {
-        const auto Message = Queue.take();
-        Types.push_back(Message.Type);
-        CMessageQueue::releaseData(Message);
-    }
-    return Types;
 }
 
 std::string TakeBoxText() {
@@ -73,13 +64,13 @@ protected:
         InitPaths("");
         SetSymmetricKey(KEY);
         ResetReceiveBuffer();
-        TakeTypes();
+        TakeQueuedTypes();
         ClearErrorReports();
         SetConnectionState(ADMIN_RECEIVED);
     }
     ~TTransfer() override {
         AbortFileTransfer();
-        TakeTypes();
+        TakeQueuedTypes();
         SetConnectionState(OFFLINE);
         ObjectTypeFileSignature = 0;
     }
@@ -100,7 +91,7 @@ protected:
 
 TEST_F(TTransfer, BlocksFillTheFileAndQueueItsInstallation) {
     const TBytes Content = SpriteFile(2500);
-    Receive(Announce(31, SPRITES, 2500));
+    Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, 2500));
     EXPECT_EQ(PatchProgress, 0);
     const int Progress[] = {40, 80};
     for (int Index = 0; Index < 2; ++Index) {
@@ -111,13 +102,13 @@ TEST_F(TTransfer, BlocksFillTheFileAndQueueItsInstallation) {
 
     EXPECT_EQ(PatchProgress, PATCH_PROGRESS_NONE);
     EXPECT_EQ(PatchData, nullptr);
-    EXPECT_EQ(TakeTypes(), (std::vector<int>{WAIT_UNTIL_OFFLINE, INSTALL_SPRITES, UPDATING, RELOAD_SPRITES, RELOGIN}));
+    EXPECT_EQ(TakeQueuedTypes(), (std::vector<int>{WAIT_UNTIL_OFFLINE, INSTALL_SPRITES, UPDATING, RELOAD_SPRITES, RELOGIN}));
     std::ifstream Written(GetFilePath(FILE_SPRITES, true), std::ios::binary);
     EXPECT_EQ(TBytes(std::istreambuf_iterator<char>(Written), {}), Content);
 }
 
 TEST_F(TTransfer, AnEmptyFileIsCompleteWithItsFirstBlock) {
-    Receive(Announce(31, SPRITES, 0));
+    Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, 0));
     Receive(Block({}));
     EXPECT_EQ(PatchData, nullptr);
     EXPECT_EQ(PatchProgress, PATCH_PROGRESS_NONE);
@@ -132,13 +123,13 @@ TEST_F(TTransfer, RefusedAnnouncementsAllocateNothing) {
         std::uint32_t Size;
         const char* Error;  // null: refused with a message to the player
     } Cases[] = {
-        {30, 4, 10, "no patch for patch.exe"},
-        {31, 5, 10, "no showerror file under Windows"},
-        {30, 9, 10, "unknown patch file number (FileNumber = 9)"},
-        {31, OBJECT_TYPES, MAXIMUM_TRANSFER_SIZE + 1u, "file transfer too large"},
-        {31, 0, 10, nullptr},
-        {30, 0, 10, nullptr},
-        {31, 4, 10, nullptr},
+        {LOGINSERVER_NEW_PATCH, 4, 10, "no patch for patch.exe"},
+        {LOGINSERVER_NEW_FILE, 5, 10, "no showerror file under Windows"},
+        {LOGINSERVER_NEW_PATCH, 9, 10, "unknown patch file number (FileNumber = 9)"},
+        {LOGINSERVER_NEW_FILE, OBJECT_TYPES, MAXIMUM_TRANSFER_SIZE + 1u, "file transfer too large"},
+        {LOGINSERVER_NEW_FILE, 0, 10, nullptr},
+        {LOGINSERVER_NEW_PATCH, 0, 10, nullptr},
+        {LOGINSERVER_NEW_FILE, 4, 10, nullptr},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(std::to_string(Case.Type) + " " + std::to_string(Case.FileNumber));
@@ -152,12 +143,12 @@ TEST_F(TTransfer, RefusedAnnouncementsAllocateNothing) {
             EXPECT_EQ(GetConnectionState(), OFFLINE);
         }
         EXPECT_EQ(PatchData, nullptr);
-        TakeTypes();
+        TakeQueuedTypes();
     }
 }
 
 TEST_F(TTransfer, FaultyTransfersAreDropped) {
-    Receive(Announce(31, SPRITES, 5));
+    Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, 5));
     EXPECT_FAILS_WITH(Receive(Block(TBytes(10, 1))),
                       "(BlockSize = 10), reason:\nPatchDataCount+BlockSize<=PatchDataSize");
     EXPECT_EQ(PatchDataCount, 0);
@@ -169,9 +160,9 @@ TEST_F(TTransfer, FaultyTransfersAreDropped) {
     EXPECT_FAILS_WITH(Receive(Block(TBytes(1, 1))), "PatchData!=NULL");
 
     ResetReceiveBuffer();
-    Receive(Announce(31, SPRITES, 100));
+    Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, 100));
     Receive(Block(TBytes(40, 1)));
-    EXPECT_FAILS_WITH(Receive(Announce(31, OBJECT_TYPES, 10)),
+    EXPECT_FAILS_WITH(Receive(Announce(LOGINSERVER_NEW_FILE, OBJECT_TYPES, 10)),
                       "(OldPatchFileNumber = 2) (OldPatchDataSize-OldPatchDataCount = 60), reason:\nPatchData==NULL");
 }
 
@@ -208,16 +199,16 @@ TEST_F(TTransfer, UnusableResultsAreNotInstalled) {
 
 TEST_F(TTransfer, CancelAndAbortDropTheTransfer) {
     EXPECT_FALSE(AbortFileTransfer());
-    Receive(Announce(31, SPRITES, 100));
+    Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, 100));
     EXPECT_TRUE(AbortFileTransfer());
     EXPECT_EQ(PatchData, nullptr);
     EXPECT_EQ(PatchProgress, PATCH_PROGRESS_NONE);
-    EXPECT_TRUE(TakeTypes().empty());
+    EXPECT_TRUE(TakeQueuedTypes().empty());
 
     SetConnectionState(ADMIN_RECEIVED);
-    Receive(Announce(31, SPRITES, 100));
+    Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, 100));
     CancelFileTransfer();
     EXPECT_EQ(PatchData, nullptr);
     EXPECT_EQ(GetConnectionState(), OFFLINE);
-    EXPECT_TRUE(TakeTypes().empty());
+    EXPECT_TRUE(TakeQueuedTypes().empty());
 }

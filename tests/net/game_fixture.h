@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/connection_state.h"
-#include "app/message_queue.h"
+#include "app/shared/message_queue.h"
 #include "chat/talk.h"
 #include "foundation/paths.h"
 #include "net/account.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/game_handlers.h"
 #include "tests/support/loopback.h"
+#include "tests/net/session_fixture.h"
 #include "tests/support/support.h"
 #include "tools/forge/demo_types.h"
 #include "world/automap.h"
@@ -70,31 +71,17 @@ struct GameFixture : ::testing::Test {
     TTemporaryFolder Folder;
 
     void SetUp() override {
-        InitPaths(Folder.path());
-        LoadObjectTypes(OLVEK_DATA_DIR "/Olvek.dat");
-        ObjectTypesLoadedForGame = true;
-        SpritesLoadedForGame = true;
-        InitMap();
-        InitTalk();
-        for (TCreature& Creature : Creatures) Creature = TCreature();
-        ClearCreatures();
+        StartGameWorldForTest(Folder.path());
         PlayerID = TEST_PLAYER_ID;
         StepBeat = 50;
         StepSpeedA = 50, StepSpeedB = 0, StepSpeedC = -70;
         SetConnectionState(GAME_RUNNING);
         ResetReceiveBuffer();
         SetSymmetricKey(KEY);
-        GetControlMessageQueue().clear();
         TAccountManager::getInstance().clearCharacters();
         TAccountManager::getInstance().SessionKey = "session";
     }
-    void TearDown() override {
-        ExitTalk();
-        SetCreatureRemoval(nullptr);
-        ClearMap();
-        GetControlMessageQueue().clear();
-        SetConnectionState(OFFLINE);
-    }
+    void TearDown() override { EndGameWorldForTest(); }
 
     // All messages in one frame; the game server's challenge comes without cipher.
     void receive(const TWire& Messages, bool Plain = false) {
