@@ -1,5 +1,6 @@
 #include "tests/gui/recording_surface.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "foundation/error.h"
@@ -133,6 +134,10 @@ bool CRecordingSurface::supportsLightEffects() { return false; }
 int CRecordingSurface::getSurfaceMemory(int) { return 2; }
 void CRecordingSurface::InitSurfaces() {}
 void CRecordingSurface::ExitSurfaces() {}
+
+std::vector<TColor> CRecordingSurface::readPixels(int, TRect Area) {
+    return std::vector<TColor>(std::size_t(std::max(0, Area.width * Area.height)));
+}
 
 CRecordingSurface& InstallRecordingSurface() {
     auto Surface = std::make_unique<CRecordingSurface>();

@@ -72,6 +72,8 @@ public:
     int getSurfaceMemory(int Surface) override;
     void InitSurfaces() override;
     void ExitSurfaces() override;
+    // Nothing is drawn: black.
+    std::vector<TColor> readPixels(int Surface, TRect Area) override;
 
     std::vector<TDrawCall> Calls;  // in the order they came; uploads to sprite pages are not recorded
 
