@@ -198,3 +198,5 @@ CSurface* GetCurrentSurface() {
 
 void SurfaceExitInstance() try { curSurface.reset(); }
 PASS_ON()
+
+void SetSurfaceForTests(std::unique_ptr<CSurface> Surface) { curSurface = std::move(Surface); }
