@@ -1,7 +1,11 @@
 #include "app/start_up.h"
 
 #include "app/game_screen.h"
+#include "app/help.h"
 #include "app/main_window.h"
+#include "app/shared/action_state.h"
+#include "app/timer_tick.h"
+#include "app/tooltip.h"
 #include "app/window_title.h"
 #include "chat/status_line.h"
 #include "chat/talk.h"
@@ -9,6 +13,7 @@
 #include "chat/text_buffer.h"
 #include "foundation/system_information.h"
 #include "graphics/surface.h"
+#include "gui/gui_hooks.h"
 #include "net/session_hooks.h"
 #include "world/world_hooks.h"
 
@@ -32,4 +37,10 @@ void InstallLayerHooks() {
     Session.GameScreenReset = ResetGameScreen;
     Session.CharacterNameChanged = SetWindowTitleCharacter;
     PrepareGraphicsEngine = CreateGraphicsEngine;
+    TGuiHooks& Gui = GuiHooks();
+    Gui.GetBlinkPhase = GetBlinkPhase;
+    Gui.SetTooltipText = SetTooltipText;
+    Gui.SetHelpContext = SetHelpContext;
+    Gui.HelpRectangle = HelpRectangle;
+    Gui.SetDefaultCursorKind = SetDefaultCursorKind;
 }

@@ -16,6 +16,7 @@
 namespace {
 constexpr const char* CONNECTION_LOST_TEXT = "Connection to the game server was lost.\nPlease try again later.";
 
+constexpr int BLINK_TICKS = 3;
 std::int64_t NextPerformanceReport = PERFORMANCE_REPORT_MILLISECONDS;
 std::int64_t LostSince = -1;  // -1 while the connection counts as alive
 
@@ -49,6 +50,8 @@ void WatchGameConnection() {
     if (Now - LostSince >= CONNECTION_LOST_MILLISECONDS) EndLostConnection();
 }
 }  // namespace
+
+int GetBlinkPhase() { return GetTimerTicks() / BLINK_TICKS % 2; }
 
 void HandleTimerTick() try {
     CountTimerTick();

@@ -4,4 +4,6 @@
 
 constexpr int CONNECTION_LOST_MILLISECONDS = 60000;
 
+// 0 or 1, changing every third tick: 300 ms on, 300 ms off.
+int GetBlinkPhase();
 void HandleTimerTick();

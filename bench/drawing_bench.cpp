@@ -34,10 +34,11 @@ static void BM_DrawDemoScene(benchmark::State& State) {
     Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
     LoadDemoData(DATA_FOLDER);
     InitVideoCaches();
+    // The cache lives for the program, so its counts run on across repetitions: only this run's share counts.
+    const long HitsBefore = Cache32.VideoHits, MissesBefore = Cache32.VideoMisses;
     int Frame = 0;
     DDCounters = TDDCounters();
     D3DCounters = TD3DCounters();
-    Cache32.VideoHits = Cache32.VideoMisses = 0;
     for (auto _ : State) {
         DrawDemoScene(Frame++);
         Engine->presentFrame();
@@ -47,9 +48,10 @@ static void BM_DrawDemoScene(benchmark::State& State) {
     const double Draws = curEngine == ENGINE_DIRECTX9 ? double(D3DCounters.Draws + D3DCounters.ColorFills)
                                                       : double(DDCounters.Blits + DDCounters.ColorFills);
     State.counters["draws_per_frame"] = Draws / double(State.iterations());
-    const double Lookups = double(Cache32.VideoHits + Cache32.VideoMisses);
-    State.counters["hit_rate"] = Lookups > 0 ? double(Cache32.VideoHits) / Lookups : 0;
-    State.counters["misses"] = double(Cache32.VideoMisses);
+    const double Hits = double(Cache32.VideoHits - HitsBefore), Misses = double(Cache32.VideoMisses - MissesBefore);
+    const double Lookups = Hits + Misses;
+    State.counters["hit_rate"] = Lookups > 0 ? Hits / Lookups : 0;
+    State.counters["misses"] = Misses;
     State.counters["lookups_per_frame"] = Lookups / double(State.iterations());
     FreeDemoData();
     Engine->ExitSurfaces();

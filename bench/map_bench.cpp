@@ -116,7 +116,10 @@ void BM_ScrollFilledWindow(benchmark::State& State) {
     State.SetItemsProcessed(State.iterations() * 4);
     State.SetLabel("items = one-field scrolls");
 }
-BENCHMARK(BM_ScrollFilledWindow);
+// The refill outside the timing takes some 30 times as long as the timed part, and the library sizes a run by the
+// timed part alone: a fixed count keeps each run to about a second.
+constexpr int REFILLED_ITERATIONS = 300;
+BENCHMARK(BM_ScrollFilledWindow)->Iterations(REFILLED_ITERATIONS);
 
 void BM_ChangeFloorFilledWindow(benchmark::State& State) {
     SetUpWindow();
@@ -131,6 +134,6 @@ void BM_ChangeFloorFilledWindow(benchmark::State& State) {
     State.SetItemsProcessed(State.iterations() * 2);
     State.SetLabel("items = one-floor changes");
 }
-BENCHMARK(BM_ChangeFloorFilledWindow);
+BENCHMARK(BM_ChangeFloorFilledWindow)->Iterations(REFILLED_ITERATIONS);
 
 }  // namespace

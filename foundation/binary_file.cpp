@@ -49,7 +49,7 @@ bool TReadBinaryFile::eof() {
 
 std::uint8_t TReadBinaryFile::readByte() {
     checkOpen();
-    const int Byte = getc_unlocked(File);    // one thread reads a file; no per-byte locking
+    const int Byte = getc_unlocked(File);  // one thread reads a file; no per-byte locking
     if (Byte == EOF) THROW_ERROR("out of data", Filename);
     return static_cast<std::uint8_t>(Byte);
 }
@@ -83,6 +83,19 @@ void TReadBinaryFile::readBytes(void* Buffer, int Count) {
     if (Count == 0) return;
     if (std::fread(Buffer, 1, Count, File) != static_cast<std::size_t>(Count))
         THROW_ERROR("out of data", Filename, Count);
+}
+
+std::vector<std::uint8_t> TReadBinaryFile::readWholeFile(const std::string& FileName) {
+    TReadBinaryFile Whole;
+    Whole.open(FileName);
+    // Unbuffered: the bytes go straight into the result, and the stream does not ask for the size a second time
+    // to size a buffer of its own.
+    std::setvbuf(Whole.File, nullptr, _IONBF, 0);
+    const long long Size = ReadFileSize(Whole.File);
+    CHECK(In(Size, 0, INT_MAX), Size);
+    std::vector<std::uint8_t> Bytes(static_cast<std::size_t>(Size));
+    if (!Bytes.empty()) Whole.readBytes(Bytes.data(), static_cast<int>(Bytes.size()));
+    return Bytes;
 }
 
 TWriteBinaryFile::~TWriteBinaryFile() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Numbers are read lowest byte first; a text is a 16-bit length and that many bytes.
 class TReadBinaryFile {
@@ -23,6 +24,8 @@ public:
     std::uint32_t readQuad();
     std::string readString();
     void readBytes(void* Buffer, int Count);
+    // A whole file in one read, with the errors of open and of a read past the end.
+    static std::vector<std::uint8_t> readWholeFile(const std::string& FileName);
 
 private:
     void checkOpen() const;

@@ -20,4 +20,19 @@ public:
     void RSAEncryptBlock(std::uint8_t* Data);
 
     TLargeNumber m_ModulusM;
+
+private:
+    // The Montgomery form of the modulus, built once for each modulus the key enciphers with.
+    struct TModulusContext {
+        static constexpr int LIMBS = RSA_BLOCK_SIZE / 8;
+        std::uint64_t Modulus[LIMBS] = {};
+        std::uint64_t RSquared[LIMBS] = {};  // 2^2048 modulo the modulus
+        std::uint64_t MInverse = 0;          // -1 / Modulus modulo 2^64
+        bool Ready = false;
+    };
+    // False when m_ModulusM is even or longer than a block: such a key goes the long way.
+    bool prepareContext();
+    void encipherWithContext(std::uint8_t* Data);
+
+    TModulusContext Context;
 };

@@ -302,3 +302,5 @@ CSurface* GetCurrentSurface() {
 
 void SurfaceExitInstance() try { curSurface.reset(); }
 PASS_ON()
+
+void SetSurfaceForTests(std::unique_ptr<CSurface> Surface) { curSurface = std::move(Surface); }

@@ -35,6 +35,7 @@ struct TRect {
     int height = 0;
     constexpr int right() const { return x + width; }
     constexpr int bottom() const { return y + height; }
+    constexpr void clear() { *this = TRect(); }
     constexpr bool operator==(const TRect&) const = default;
 };
 using TRectangle = TRect;
@@ -232,3 +233,6 @@ CSurface* GetCurrentSurface();
 
 // Deletes the current engine object, so that the next GetCurrentSurface creates the engine of curEngine.
 void SurfaceExitInstance();
+
+// Makes Surface the current engine object in place of the one before, for a test that records the drawing.
+void SetSurfaceForTests(std::unique_ptr<CSurface> Surface);

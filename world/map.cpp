@@ -48,14 +48,14 @@ void CheckWindowCoordinates(int rx, int ry, int rz) {
 // not know fails while the stack is still intact.
 void CheckKnownType(const TObject& Object) { GetObjectFlag(Object.Type, BANK); }
 
-void SortPoint(TMapPoint& Point) {
+// HasFlag(Slot, Flag) answers for the object in the slot.
+template <typename THasFlag>
+void SortPointBy(TMapPoint& Point, THasFlag&& HasFlag) {
     const int Count = Point.getObjectCount();
-    CHECK_AS(In(Point.getObjectCount(), 0, OBJECTS_PER_POINT), "In(Point.getObjectCount(),0,OBJECTS_PER_POINT)", Count);
     // Grounds and layers 1 and 2 are drawn bottom up; everything above them top down, so that the newest common
     // object covers older ones and layer-3 objects cover the creatures.
     int i = 0;
-    while (i < Count && (GetObjectFlag(Point.getObject(i).Type, BANK) || GetObjectFlag(Point.getObject(i).Type, 1) ||
-                         GetObjectFlag(Point.getObject(i).Type, 2))) {
+    while (i < Count && (HasFlag(i, BANK) || HasFlag(i, 1) || HasFlag(i, 2))) {
         Point.setDrawOrder(i, i);
         ++i;
     }
@@ -64,13 +64,29 @@ void SortPoint(TMapPoint& Point) {
     int Hanging = -1;
     int Hook = -1;
     for (int Slot = 0; Slot < Count; ++Slot) {
-        const int Type = Point.getObject(Slot).Type;
-        if (Hanging < 0 && GetObjectFlag(Type, HANG)) Hanging = Slot;
-        if (Hook < 0 && (GetObjectFlag(Type, HOOK_SOUTH_FLAG) || GetObjectFlag(Type, HOOK_EAST_FLAG))) Hook = Slot;
+        if (Hanging < 0 && HasFlag(Slot, HANG)) Hanging = Slot;
+        if (Hook < 0 && (HasFlag(Slot, HOOK_SOUTH_FLAG) || HasFlag(Slot, HOOK_EAST_FLAG))) Hook = Slot;
     }
     if (Hanging < 0 || Hook < 0) return;
-    const bool South = GetObjectFlag(Point.getObject(Hook).Type, HOOK_SOUTH_FLAG);
+    const bool South = HasFlag(Hook, HOOK_SOUTH_FLAG);
     Point.getObject(Hanging).HookState = South ? HOOK_SOUTH_FLAG : HOOK_EAST_FLAG;
+}
+
+void SortPoint(TMapPoint& Point) {
+    const int Count = Point.getObjectCount();
+    CHECK_AS(In(Point.getObjectCount(), 0, OBJECTS_PER_POINT), "In(Point.getObjectCount(),0,OBJECTS_PER_POINT)", Count);
+    // Each object's flags are looked up once. A type that is not loaded takes the checked way, which fails at the
+    // same lookup and with the same reason as it always has.
+    const std::uint8_t* Flags[OBJECTS_PER_POINT] = {};
+    for (int Slot = 0; Slot < Count; ++Slot) {
+        Flags[Slot] = FindObjectFlags(Point.getObject(Slot).Type);
+        if (Flags[Slot] == nullptr) {
+            SortPointBy(Point,
+                        [&Point](int Slot, int Flag) { return GetObjectFlag(Point.getObject(Slot).Type, Flag); });
+            return;
+        }
+    }
+    SortPointBy(Point, [&Flags](int Slot, int Flag) { return (Flags[Slot][Flag / 8] >> (Flag % 8) & 1) != 0; });
 }
 
 // The slot at which an object goes by its class: above the classes below it and in front of the newest of its

@@ -1,7 +1,7 @@
 #include "world/object_types.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -22,6 +22,7 @@ std::unique_ptr<TTypeTable> OutfitProperties;
 std::unique_ptr<TTypeTable> EffectProperties;
 std::unique_ptr<TTypeTable> MissileProperties;
 std::vector<int> MarketObjectList;
+std::vector<std::uint32_t> SpriteIDs;  // of every frame group in the tables
 
 enum : int { KIND_ITEM = 0, KIND_OUTFIT = 1, KIND_EFFECT = 2, KIND_MISSILE = 3 };
 
@@ -93,7 +94,7 @@ std::uint32_t SpriteID(const TFrameGroup& Group, int X, int Y, int Layer, int Pa
 // A pattern size of 0 (which the file allows) shows the first pattern instead of dividing by zero.
 int PatternIndex(int Value, int Size) { return Size > 0 ? Value % Size + 1 : 1; }
 
-void ReadMarketRecord(TReadBinaryFile& File, TObjectTypeEntry& Entry) {
+void ReadMarketRecord(TObjectTypeReader& File, TObjectTypeEntry& Entry) {
     Entry.MarketCategory = File.readWord();
     Entry.MarketTradeAs = File.readWord();
     Entry.MarketShowAs = File.readWord();
@@ -105,7 +106,7 @@ void ReadMarketRecord(TReadBinaryFile& File, TObjectTypeEntry& Entry) {
     Entry.MarketMinimumLevel = File.readWord();
 }
 
-void ReadFlagParameters(int Flag, TReadBinaryFile& File, TObjectTypeEntry& Entry) {
+void ReadFlagParameters(int Flag, TObjectTypeReader& File, TObjectTypeEntry& Entry) {
     switch (Flag) {
         case BANK:
             Entry.Waypoints = File.readWord();
@@ -145,7 +146,7 @@ void ReadFlagParameters(int Flag, TReadBinaryFile& File, TObjectTypeEntry& Entry
     }
 }
 
-TAnimationReference ReadAnimation(TReadBinaryFile& File, int Phases) {
+TAnimationReference ReadAnimation(TObjectTypeReader& File, int Phases) {
     const int AnimationType = File.readByte();
     CHECK_AS(AnimationType == ANIMATION_ASYNCHRON || AnimationType == ANIMATION_SYNCHRON,
              "AnimationType == ANIMATION_ASYNCHRON || AnimationType == ANIMATION_SYNCHRON", AnimationType);
@@ -160,7 +161,7 @@ TAnimationReference ReadAnimation(TReadBinaryFile& File, int Phases) {
     return TAnimationReference(new TAnimation(Phases, StartPhase + 1, LoopCount, AnimationType, Durations));
 }
 
-TFrameGroup ReadFrameGroup(TReadBinaryFile& File) {
+TFrameGroup ReadFrameGroup(TObjectTypeReader& File) {
     TFrameGroup Group;
     Group.Width = File.readByte();
     Group.Height = File.readByte();
@@ -174,38 +175,42 @@ TFrameGroup ReadFrameGroup(TReadBinaryFile& File) {
     const std::uint64_t SpriteCount = std::uint64_t{Group.Width} * Group.Height * Group.Layers * Group.PatternWidth *
                                       Group.PatternHeight * Group.PatternDepth * Group.Phases;
     if (SpriteCount > MAX_SPRITES_PER_FRAME_GROUP) throw FATAL_DAT_FILE_BROKEN;
-    Group.Sprites.reserve(SpriteCount);
-    for (std::uint64_t Sprite = 0; Sprite < SpriteCount; ++Sprite) Group.Sprites.push_back(File.readQuad());
+    Group.Sprites = File.readSpriteIDs(static_cast<int>(SpriteCount));
     return Group;
 }
 
-// Byte by byte over at most the name length, letters folded to lower case; a prefix sorts first.
-bool MarketNameBefore(int Left, int Right) {
-    const char* A = Item(Left).Name;
-    const char* B = Item(Right).Name;
-    for (int i = 0; i < OBJECT_NAME_LENGTH; ++i) {
-        const int a = std::tolower(static_cast<unsigned char>(A[i]));
-        const int b = std::tolower(static_cast<unsigned char>(B[i]));
-        if (a != b) return a < b;
-        if (a == 0) return false;
-    }
-    return false;
-}
+// A-Z only: the names are Latin-1, and no other letter is folded.
+int FoldCase(int Byte) { return Byte >= 'A' && Byte <= 'Z' ? Byte - 'A' + 'a' : Byte; }
 
+// Sorted by name byte by byte over at most the name length, letters folded to lower case; a prefix sorts first.
+// The names are folded once, so that a comparison is a plain one of unsigned bytes.
 void BuildMarketObjectList() {
-    MarketObjectList.clear();
+    struct TMarketItem {
+        int Type;
+        char Name[OBJECT_NAME_LENGTH];
+    };
+    std::vector<TMarketItem> Items;
     for (int Type = ObjectProperties->low(); Type <= ObjectProperties->high(); ++Type) {
         const TObjectTypeEntry& Entry = ObjectProperties->at(Type);
-        if (GetEntryFlag(Entry, MARKET) && Entry.MarketTradeAs == Type) MarketObjectList.push_back(Type);
+        if (!GetEntryFlag(Entry, MARKET) || Entry.MarketTradeAs != Type) continue;
+        TMarketItem& Item = Items.emplace_back();
+        Item.Type = Type;
+        for (int i = 0; i < OBJECT_NAME_LENGTH; ++i)
+            Item.Name[i] = static_cast<char>(FoldCase(static_cast<unsigned char>(Entry.Name[i])));
     }
-    std::stable_sort(MarketObjectList.begin(), MarketObjectList.end(), MarketNameBefore);
+    std::stable_sort(Items.begin(), Items.end(), [](const TMarketItem& Left, const TMarketItem& Right) {
+        return std::strncmp(Left.Name, Right.Name, OBJECT_NAME_LENGTH) < 0;
+    });
+    MarketObjectList.clear();
+    MarketObjectList.reserve(Items.size());
+    for (const TMarketItem& Item : Items) MarketObjectList.push_back(Item.Type);
 }
 
 void CreateTable(std::unique_ptr<TTypeTable>& Properties, int Low, int High) {
     Properties = std::make_unique<TTypeTable>(Low, High);
 }
 
-void ReadTable(int Kind, TReadBinaryFile& File, TTypeTable& Properties) {
+void ReadTable(int Kind, TObjectTypeReader& File, TTypeTable& Properties) {
     for (int Number = Properties.low(); Number <= Properties.high(); ++Number) {
         ReadObjectTypeEntry(Kind, File, Properties.at(Number));
     }
@@ -247,6 +252,34 @@ constexpr int HOOK_EAST = 20;
 
 }  // namespace
 
+TObjectTypeReader::TObjectTypeReader(const std::uint8_t* Data, std::size_t Size, const char* FileName,
+                                     std::vector<std::uint32_t>& SpriteIDs)
+    : Data(Data), Size(Size), FileName(FileName), SpriteIDs(SpriteIDs) {
+    SpriteIDs.clear();
+    SpriteIDs.reserve(Size / sizeof(std::uint32_t));
+}
+
+// Each id takes four bytes of the data, so the reserved store never has to move.
+std::span<const std::uint32_t> TObjectTypeReader::readSpriteIDs(int Count) {
+    if (Size - Position < sizeof(std::uint32_t) * Count) outOfData();
+    const std::size_t First = SpriteIDs.size();
+    SpriteIDs.resize(First + Count);
+    std::uint32_t* ID = SpriteIDs.data() + First;
+    for (const std::uint8_t* Bytes = Data + Position; ID != SpriteIDs.data() + First + Count; Bytes += 4)
+        *ID++ = Bytes[0] | Bytes[1] << 8 | Bytes[2] << 16 | static_cast<std::uint32_t>(Bytes[3]) << 24;
+    Position += sizeof(std::uint32_t) * Count;
+    return {SpriteIDs.data() + First, static_cast<std::size_t>(Count)};
+}
+
+void TObjectTypeReader::readBytes(void* Buffer, int Count) {
+    CHECK_AS(Count >= 0, "Count>=0", Count);
+    if (Size - Position < static_cast<std::size_t>(Count)) outOfData();
+    std::memcpy(Buffer, Data + Position, static_cast<std::size_t>(Count));
+    Position += static_cast<std::size_t>(Count);
+}
+
+void TObjectTypeReader::outOfData() const { THROW_ERROR("out of data", FileName); }
+
 TFrameGroup::TFrameGroup(const TFrameGroup& Other)
     : Width(Other.Width),
       Height(Other.Height),
@@ -269,12 +302,13 @@ namespace {
 struct TTypeTables {
     std::uint32_t Signature = 0;
     std::unique_ptr<TTypeTable> Items, Outfits, Effects, Missiles;
+    std::vector<std::uint32_t> SpriteIDs;
 };
 
 // Reads a whole object-type file into Tables; the loaded types are left as they are.
 void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
-    TReadBinaryFile File;
-    File.open(FileName);
+    const std::vector<std::uint8_t> Bytes = TReadBinaryFile::readWholeFile(FileName);
+    TObjectTypeReader File(Bytes.data(), Bytes.size(), FileName, Tables.SpriteIDs);
     Tables.Signature = File.readQuad();
     const int MaxItemType = File.readWord();
     const int OutfitCount = File.readWord();
@@ -288,7 +322,6 @@ void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
     ReadTable(KIND_OUTFIT, File, *Tables.Outfits);
     ReadTable(KIND_EFFECT, File, *Tables.Effects);
     ReadTable(KIND_MISSILE, File, *Tables.Missiles);
-    File.close();
 }
 }  // namespace
 
@@ -308,6 +341,7 @@ void LoadObjectTypes(const char* FileName) try {
     OutfitProperties = std::move(Tables.Outfits);
     EffectProperties = std::move(Tables.Effects);
     MissileProperties = std::move(Tables.Missiles);
+    SpriteIDs = std::move(Tables.SpriteIDs);  // a moved vector keeps its storage, so the groups' ids stay valid
     BuildMarketObjectList();
 }
 PASS_ON(FileName)
@@ -351,9 +385,10 @@ void FreeObjectTypes() {
     DeleteTable(EffectProperties);
     DeleteTable(MissileProperties);
     MarketObjectList.clear();
+    SpriteIDs = {};
 }
 
-void ReadObjectTypeEntry(int Kind, TReadBinaryFile& File, TObjectTypeEntry& Entry) try {
+void ReadObjectTypeEntry(int Kind, TObjectTypeReader& File, TObjectTypeEntry& Entry) try {
     for (int Flag = File.readByte(); Flag != FLAGS; Flag = File.readByte()) {
         Entry.Flags[Flag / 8] |= static_cast<std::uint8_t>(1 << (Flag % 8));
         ReadFlagParameters(Flag, File, Entry);
@@ -390,6 +425,14 @@ bool GetObjectFlag(int Type, int Flag) try {
     return GetEntryFlag(Properties.at(Type), Flag);
 }
 PASS_ON(Type, Flag)
+
+const std::uint8_t* FindObjectFlags(int Type) {
+    static const std::uint8_t CREATURE_FLAGS[sizeof(TObjectTypeEntry::Flags)] = {0, 1 << (FLAG_OF_CREATURE % 8)};
+    static_assert(FLAG_OF_CREATURE / 8 == 1);
+    if (Type == CREATURE) return CREATURE_FLAGS;
+    if (ObjectProperties == nullptr || !In(Type, ObjectProperties->low(), ObjectProperties->high())) return nullptr;
+    return ObjectProperties->at(Type).Flags;
+}
 
 bool GetOutfitFlag(int Number, int Flag) try { return GetEntryFlag(Outfit(Number), Flag); }
 PASS_ON(Number, Flag)

@@ -1,13 +1,17 @@
 // The object types of the data file (items, outfits, effects, missiles): loading, and every question about them.
 #pragma once
+#include <boost/container/flat_map.hpp>
+#include <boost/container/small_vector.hpp>
+#include <cstddef>
 #include <cstdint>
-#include <map>
+#include <functional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "world/animation.h"
 
 class TObject;
-class TReadBinaryFile;
 
 // Flag codes of the data file that carry parameters or that the pictures depend on.
 enum : int {
@@ -46,12 +50,19 @@ struct TFrameGroup {
     std::uint8_t PatternDepth = 0;
     std::uint8_t Phases = 0;
     TAnimationReference Animation;  // empty unless there are 2 or more phases
-    std::vector<std::uint32_t> Sprites;
+    // Held by the loaded tables and never changed, so a copy of the group shares them; valid until the tables
+    // are freed.
+    std::span<const std::uint32_t> Sprites;
 };
+
+// By FrameGroupID, ascending. Items, effects and missiles have one group and outfits rarely more than two: those
+// stay inside the entry.
+using TFrameGroups = boost::container::flat_map<int, TFrameGroup, std::less<int>,
+                                                boost::container::small_vector<std::pair<int, TFrameGroup>, 2>>;
 
 struct TObjectTypeEntry {
     char Name[OBJECT_NAME_LENGTH] = "unknown";
-    std::map<int, TFrameGroup> FrameGroups;
+    TFrameGroups FrameGroups;
     std::uint8_t Flags[32] = {};  // flag f is bit f mod 8 of byte f div 8
     int Waypoints = 0;
     int MaxTextLength = 0;
@@ -73,6 +84,38 @@ struct TObjectTypeEntry {
 // The signature of the data file read last; 0 before the first.
 extern std::uint32_t ObjectTypeFileSignature;
 
+// The object-type file held in memory, numbers lowest byte first. Reading past the end fails with "out of data"
+// and the file's name, as reading the file itself does.
+class TObjectTypeReader {
+public:
+    // Data, FileName and SpriteIDs must outlive the reader. The sprite ids read are kept in SpriteIDs, which is
+    // reserved for as many ids as the data could hold, so that the groups can point into it.
+    TObjectTypeReader(const std::uint8_t* Data, std::size_t Size, const char* FileName,
+                      std::vector<std::uint32_t>& SpriteIDs);
+
+    std::uint8_t readByte() { return static_cast<std::uint8_t>(take(1)); }
+    std::uint16_t readWord() { return static_cast<std::uint16_t>(take(2)); }
+    std::uint32_t readQuad() { return static_cast<std::uint32_t>(take(4)); }
+    void readBytes(void* Buffer, int Count);
+    std::span<const std::uint32_t> readSpriteIDs(int Count);
+
+private:
+    std::uint32_t take(std::size_t Count) {
+        if (Size - Position < Count) outOfData();
+        std::uint32_t Value = 0;
+        for (std::size_t i = Count; i-- > 0;) Value = Value << 8 | Data[Position + i];
+        Position += Count;
+        return Value;
+    }
+    [[noreturn]] void outOfData() const;
+
+    const std::uint8_t* Data = nullptr;
+    std::size_t Size = 0;
+    std::size_t Position = 0;
+    const char* FileName = nullptr;
+    std::vector<std::uint32_t>& SpriteIDs;
+};
+
 // Loading. A file that cannot be read fully throws; fatal codes pass unchanged.
 void LoadObjectTypes(const char* FileName);
 // Whether a whole object-type file reads without error; the loaded types stay untouched.
@@ -83,11 +126,14 @@ void InitObjectTypes();
 void ExitObjectTypes();
 void FreeObjectTypes();
 // Kind 0 items, 1 outfits, 2 effects, 3 missiles; only outfits list their frame groups with ids.
-void ReadObjectTypeEntry(int Kind, TReadBinaryFile& File, TObjectTypeEntry& Entry);
+void ReadObjectTypeEntry(int Kind, TObjectTypeReader& File, TObjectTypeEntry& Entry);
 
 // Flags.
 bool GetEntryFlag(const TObjectTypeEntry& Entry, int Flag);
 bool GetObjectFlag(int Type, int Flag);
+// The flag set (as in TObjectTypeEntry) of an item type or of the creature pseudo-type, for testing several flags
+// of one type at once; null when no such type is loaded, where GetObjectFlag tells the reason.
+const std::uint8_t* FindObjectFlags(int Type);
 bool GetOutfitFlag(int Number, int Flag);
 bool GetEffectFlag(int Number, int Flag);
 bool GetMissileLightFlag(int Number);

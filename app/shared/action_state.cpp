@@ -2,8 +2,13 @@
 
 namespace {
 EActionState ActionState = ACTIONSTATE_NONE;
-}
+int DefaultCursorKind = CURSOR_ARROW;
+}  // namespace
 
 EActionState GetActionState() { return ActionState; }
 
 void SetActionState(EActionState State) { ActionState = State; }
+
+int GetDefaultCursorKind() { return DefaultCursorKind; }
+
+void SetDefaultCursorKind(int Kind) { DefaultCursorKind = Kind; }

@@ -7,3 +7,10 @@ enum EActionState : int {
 
 EActionState GetActionState();
 void SetActionState(EActionState State);
+
+enum : int { CURSOR_ARROW = 1, CURSOR_RESIZE_NORTH_SOUTH = 2 };
+
+// The pointer shape the component under the mouse asks for: set to the arrow before every mouse move is routed,
+// changed by a component while it handles the move.
+int GetDefaultCursorKind();
+void SetDefaultCursorKind(int Kind);

@@ -17,17 +17,10 @@ struct TMaskShape {
 };
 
 TMaskShape ShapeOf(std::uint32_t Mask) {
-    TMaskShape Shape;
-    if (Mask == 0) return Shape;
-    while ((Mask & 1u) == 0) {
-        Mask >>= 1;
-        ++Shape.Shift;
-    }
-    while ((Mask & 1u) != 0) {
-        Mask >>= 1;
-        ++Shape.Width;
-    }
-    return Shape;
+    if (Mask == 0) return {};
+    const int Shift = __builtin_ctz(Mask);
+    // The ones from Shift up are the zeros of the inverse; 64 bits, so that a full mask still ends in a zero.
+    return {Shift, __builtin_ctzll(~(static_cast<std::uint64_t>(Mask) >> Shift))};
 }
 
 std::uint32_t Contribution(std::uint32_t Mask, int Component) {
@@ -99,23 +92,50 @@ std::vector<SDL_DisplayMode> ListModes(SDL_Window* Window) {
     return Modes;
 }
 
-// Four 32-bit pixels at a time: the key test becomes a mask that picks source or target pixels.
+using TQuad = std::uint32_t __attribute__((vector_size(16)));
+
+// Four 32-bit pixels: the key test becomes a mask that picks source or target pixels.
+inline void CopyKeyedQuad(std::uint8_t* Target, const std::uint8_t* Source, const TQuad& Keys) {
+    TQuad New, Old;
+    std::memcpy(&New, Source, sizeof New);
+    std::memcpy(&Old, Target, sizeof Old);
+    const TQuad Transparent = reinterpret_cast<TQuad>(New == Keys);
+    const TQuad Result = (New & ~Transparent) | (Old & Transparent);
+    std::memcpy(Target, &Result, sizeof Result);
+}
+
+// One field's sprite, the common case: a width known when compiling unrolls the row into eight-pixel steps, and
+// processors with 256-bit vectors take each step in one instruction.
+__attribute__((target_clones("avx2", "default"))) void CopyKeyedField(std::uint8_t* To, int ToPitch,
+                                                                      const std::uint8_t* From, int FromPitch,
+                                                                      int Height, std::uint32_t Key) {
+    using TOctet = std::uint32_t __attribute__((vector_size(32)));
+    const TOctet Keys = {Key, Key, Key, Key, Key, Key, Key, Key};
+    for (int Row = 0; Row < Height; ++Row) {
+        std::uint8_t* Target = To + static_cast<long>(Row) * ToPitch;
+        const std::uint8_t* Source = From + static_cast<long>(Row) * FromPitch;
+        for (int Column = 0; Column < 32; Column += 8) {
+            TOctet New, Old;
+            std::memcpy(&New, Source + Column * 4, sizeof New);
+            std::memcpy(&Old, Target + Column * 4, sizeof Old);
+            const TOctet Transparent = reinterpret_cast<TOctet>(New == Keys);
+            const TOctet Result = (New & ~Transparent) | (Old & Transparent);
+            std::memcpy(Target + Column * 4, &Result, sizeof Result);
+        }
+    }
+}
+
+constexpr int FIELD_PIXELS = 32;
+
 void CopyKeyed32(std::uint8_t* To, int ToPitch, const std::uint8_t* From, int FromPitch, int Width, int Height,
                  std::uint32_t Key) {
-    using TQuad = std::uint32_t __attribute__((vector_size(16)));
+    if (Width == FIELD_PIXELS) return CopyKeyedField(To, ToPitch, From, FromPitch, Height, Key);
     const TQuad Keys = {Key, Key, Key, Key};
     for (int Row = 0; Row < Height; ++Row) {
         std::uint8_t* Target = To + static_cast<long>(Row) * ToPitch;
         const std::uint8_t* Source = From + static_cast<long>(Row) * FromPitch;
         int Column = 0;
-        for (; Column + 4 <= Width; Column += 4) {
-            TQuad New, Old;
-            std::memcpy(&New, Source + Column * 4, sizeof New);
-            std::memcpy(&Old, Target + Column * 4, sizeof Old);
-            const TQuad Transparent = reinterpret_cast<TQuad>(New == Keys);
-            const TQuad Result = (New & ~Transparent) | (Old & Transparent);
-            std::memcpy(Target + Column * 4, &Result, sizeof Result);
-        }
+        for (; Column + 4 <= Width; Column += 4) CopyKeyedQuad(Target + Column * 4, Source + Column * 4, Keys);
         for (; Column < Width; ++Column) {
             std::uint32_t Pixel;
             std::memcpy(&Pixel, Source + Column * 4, 4);

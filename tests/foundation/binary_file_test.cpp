@@ -57,6 +57,18 @@ TEST(TReadBinaryFile, ReadingPastTheEndIsOutOfData) {
     EXPECT_FAILS_WITH(File.readBytes(nullptr, 1), "Buffer==NULL");
 }
 
+TEST(TReadBinaryFile, ReadsAWholeFileAtOnce) {
+    TTemporaryFolder Folder;
+    TBytes Large(70000);
+    for (std::size_t i = 0; i < Large.size(); ++i) Large[i] = static_cast<std::uint8_t>(i * 7);
+    for (const TBytes& Bytes : {TBytes{}, TBytes{1, 2, 3}, Large}) {
+        SCOPED_TRACE(Bytes.size());
+        WriteFileBytes(Folder.file("whole"), Bytes);
+        EXPECT_EQ(TReadBinaryFile::readWholeFile(Folder.file("whole")), Bytes);
+    }
+    EXPECT_FAILS_WITH(TReadBinaryFile::readWholeFile(Folder.file("none")), "failed to open file");
+}
+
 TEST(TReadBinaryFile, EndIsSeenRightAfterTheLastByte) {
     // An automap block without marks is exactly its two layers; the reader asks for the end before it looks
     // for a mark count.

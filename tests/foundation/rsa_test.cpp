@@ -5,6 +5,7 @@
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -214,4 +215,37 @@ TEST(TRSAPublicKey, ModulusTextMustBeDigits) {
     }
     Key.SetRSAModulus("4294967296000");
     EXPECT_EQ(Text(Key.m_ModulusM), "4294967296000");
+}
+
+// One key over moduli of many lengths in turn: each block must be the block to the power 65537 modulo the
+// modulus in force, also when the modulus is changed by hand between blocks.
+TEST(TRSAPublicKey, PowerAgreesWithOpenSSLWhateverTheModulus) {
+    std::mt19937 Generator(29);
+    std::unique_ptr<BN_CTX, void (*)(BN_CTX*)> Context(BN_CTX_new(), BN_CTX_free);
+    const TNumber Exponent(BN_new());
+    BN_set_word(Exponent.get(), 65537);
+    TRSAPublicKey Key;
+    for (int Round = 0; Round < 60; ++Round) {
+        SCOPED_TRACE(Round);
+        const int Words = Round == 0 ? 1 : 1 + Round % 34;
+        TLargeNumber Modulus = RandomNumber(Generator, Words, false);
+        Modulus.setWord(0, Modulus.word(0) | 1);
+        Modulus.setWord(Words - 1, Modulus.word(Words - 1) | 0x80000000u);
+        if (Round % 3 == 0)
+            Key.SetRSAModulus(Text(Modulus).c_str());
+        else
+            Key.m_ModulusM = Modulus;
+        std::uint8_t Block[RSA_BLOCK_SIZE] = {};
+        // Below the modulus: as many bytes as it has, less one, and a first byte of at most 127.
+        const int Bytes = std::min(RSA_BLOCK_SIZE - 1, 4 * Words - 1);
+        for (int i = RSA_BLOCK_SIZE - Bytes; i < RSA_BLOCK_SIZE; ++i) Block[i] = static_cast<std::uint8_t>(Generator());
+        TNumber Plain(BN_bin2bn(Block, RSA_BLOCK_SIZE, nullptr));
+        TNumber Expected(BN_new());
+        BN_mod_exp(Expected.get(), Plain.get(), Exponent.get(), ToBignum(Modulus).get(), Context.get());
+        // A cipher of a modulus longer than the block keeps only the block's low bytes.
+        BN_mask_bits(Expected.get(), 8 * RSA_BLOCK_SIZE);
+        Key.RSAEncryptBlock(Block);
+        TNumber Cipher(BN_bin2bn(Block, RSA_BLOCK_SIZE, nullptr));
+        EXPECT_EQ(Text(Cipher.get()), Text(Expected.get()));
+    }
 }

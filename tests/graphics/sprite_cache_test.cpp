@@ -77,13 +77,16 @@ TEST_F(SpriteCache, ReplacesTheLeastRecentlyUsedItemOfAnyKind) {
     const int Tile = PositionOf(Cache32, GetVideoPictureTile(1, 0, 0));
     int Filled = 1;
     for (int Sprite = 1; Sprite <= int(NumberOfSprites) && Filled < Slots; ++Sprite, ++Filled) GetVideoSprite(Sprite);
-    for (int Column = 0; Filled < Slots; ++Column, ++Filled) {
-        GetVideoPictureTile(5, Column % 16, Column / 16);
+    // The other tiles of the title picture fill the rest; a tile of picture 5 comes last.
+    const TPicture& Title = GetPicture(1);
+    ASSERT_GE(Title.TilesX * Title.TilesY, Slots - Filled + 1);
+    for (int Column = 1; Filled < Slots; ++Column, ++Filled) {
+        GetVideoPictureTile(1, Column % Title.TilesX, Column / Title.TilesX);
         GetVideoSprite(1);
     }
     EXPECT_EQ(Cache32.VideoLast, Tile);
     const long Misses = Cache32.VideoMisses;
-    EXPECT_EQ(PositionOf(Cache32, GetVideoPictureTile(5, 15, 15)), Tile);
+    EXPECT_EQ(PositionOf(Cache32, GetVideoPictureTile(5, 0, 0)), Tile);
     EXPECT_EQ(Cache32.VideoItems[Tile].PictureNumber, 5);
     GetVideoSprite(1);
     EXPECT_EQ(Cache32.VideoMisses, Misses + 1);

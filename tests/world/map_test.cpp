@@ -269,3 +269,10 @@ TEST_F(TMapTest, MapPointCellsRefuseNumbersOutsideThePointArray) {
     EXPECT_EQ(Cell, 5);
     EXPECT_FAILS_WITH(MapPoint(nullptr), "pOrigValue != NULL");
 }
+
+TEST_F(TMapTest, SortingAFieldWhoseTypesAreGoneFailsAtTheFirstFlagLookup) {
+    Stack(1, 1, 1, {TObject(GROUND), TObject(HOOK_SOUTH), TObject(HANGING)});
+    FreeObjectTypes();
+    EXPECT_FAILS_WITH(SortMapObjects(1, 1, 1), "(Type = " + std::to_string(GROUND) + ") (Flag = 0)");
+    EXPECT_FAILS_WITH(SortMapObjects(1, 1, 1), "object types loaded");
+}

@@ -255,3 +255,17 @@ TForgeDataSet DemoDataSet() {
     NumberSprites(DataSet);
     return DataSet;
 }
+
+TForgeDataSet LargeDataSet(int Types) {
+    TForgeDataSet DataSet = DemoDataSet();
+    std::vector<TForgeType> Patterns;
+    for (const auto& [ID, Type] : DataSet.Items) Patterns.push_back(Type);
+    const int LastType = FIRST_ITEM_TYPE + Types - 1;
+    for (int ID = DataSet.Items.rbegin()->first + 1, Next = 0; ID <= LastType; ++ID, ++Next) {
+        TForgeType Type = Patterns[Next % Patterns.size()];
+        if (Type.InMarket) Type.Market.TradeAs = ID;
+        DataSet.Items[ID] = std::move(Type);
+    }
+    NumberSprites(DataSet);
+    return DataSet;
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tools/forge/glyphs.h"
+#include "tools/forge/skin_art.h"
 
 namespace {
 
@@ -58,14 +59,6 @@ TImage Parchment(int Width, int Height, int Seed) {
     return Picture;
 }
 
-// Until the interface skins are laid out, the sheet is a quiet dark stone texture of the full size.
-TImage SkinSheet() {
-    TImage Picture(16 * 32, 16 * 32);
-    for (int Y = 0; Y < Picture.Height; ++Y)
-        for (int X = 0; X < Picture.Width; ++X) Picture.set(X, Y, Shade({78, 74, 70}, 92 + Noise(X, Y, 5) % 14));
-    return Picture;
-}
-
 TImage BlankTile() {
     TImage Picture(32, 32);
     FillRect(Picture, 0, 0, 32, 32, {16, 16, 18});
@@ -80,7 +73,7 @@ std::vector<TImage> DemoPictures() {
         Logo(),
         Parchment(8 * 32, 8 * 32, 3),
         RenderFontPicture({CONDENSED, 8, 16, 10, false, 0}),
-        SkinSheet(),
+        InterfaceSheet(SANS_BOLD),
         RenderFontPicture({SANS_BOLD, 16, 16, 11, true, 0}),
         RenderFontPicture({CONDENSED_BOLD, 8, 8, 7, false, 1}),
         BlankTile(),

@@ -1,0 +1,11 @@
+// The help lens: the help context under the pointer and the rectangle it refers to.
+#pragma once
+#include "graphics/surface.h"
+
+// 0: no help. A context other than the one before sets the help-changed flag.
+void SetHelpContext(int Context);
+int GetHelpContext();
+// Answers whether the help changed since the last call, and clears the flag.
+bool TakeHelpChanged();
+// In the coordinates of the root that was asked for help.
+TRectangle& HelpRectangle();

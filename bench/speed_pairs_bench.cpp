@@ -1,0 +1,250 @@
+// Each measured cost beside a plain way of doing the same job (bench/baselines/), both timed in every iteration
+// of the same run: "ours_us" and "baseline_us" per operation, "ratio" = ours / baseline. Five repetitions by
+// default, with their median, minimum and maximum.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/shared/preferences.h"
+#include "bench/baselines/openssl_rsa.h"
+#include "bench/baselines/plain_astar.h"
+#include "bench/baselines/sdl_blit.h"
+#include "foundation/binary_file.h"
+#include "foundation/paths.h"
+#include "foundation/rsa.h"
+#include "graphics/dx/surface_dx.h"
+#include "graphics/window.h"
+#include "world/automap.h"
+#include "world/object_types.h"
+#include "world/path_finding.h"
+#include "world/player_walk.h"
+
+namespace {
+using TClock = std::chrono::steady_clock;
+
+// Runs both once per iteration, in turn first, so that neither always finds the caches warmed by the other.
+template <typename TOurs, typename TBaseline>
+void RunPair(benchmark::State& State, TOurs&& Ours, TBaseline&& Baseline) {
+    TClock::duration OursTime{}, BaselineTime{};
+    bool OursFirst = true;
+    for (auto _ : State) {
+        const TClock::time_point Start = TClock::now();
+        if (OursFirst)
+            Ours();
+        else
+            Baseline();
+        const TClock::time_point Middle = TClock::now();
+        if (OursFirst)
+            Baseline();
+        else
+            Ours();
+        const TClock::time_point End = TClock::now();
+        (OursFirst ? OursTime : BaselineTime) += Middle - Start;
+        (OursFirst ? BaselineTime : OursTime) += End - Middle;
+        OursFirst = !OursFirst;
+    }
+    const double Iterations = static_cast<double>(State.iterations());
+    const auto Microseconds = [](TClock::duration Time) {
+        return std::chrono::duration<double, std::micro>(Time).count();
+    };
+    State.counters["ours_us"] = Microseconds(OursTime) / Iterations;
+    State.counters["baseline_us"] = Microseconds(BaselineTime) / Iterations;
+    State.counters["ratio"] = Microseconds(OursTime) / std::max(Microseconds(BaselineTime), 1e-9);
+}
+
+void Register(const char* Name, void (*Function)(benchmark::State&)) {
+    benchmark::RegisterBenchmark(Name, Function)
+        ->Repetitions(5)
+        ->ComputeStatistics(
+            "min", [](const std::vector<double>& Values) { return *std::min_element(Values.begin(), Values.end()); })
+        ->ComputeStatistics(
+            "max", [](const std::vector<double>& Values) { return *std::max_element(Values.begin(), Values.end()); })
+        ->Unit(benchmark::kMicrosecond);
+}
+
+// --- RSA: one login block, against OpenSSL's raw public operation with the same key.
+
+void FillBlock(std::uint8_t* Block) {
+    for (int i = 0; i < RSA_BLOCK_SIZE; ++i) Block[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    Block[0] = 0;
+}
+
+void BM_RSAEncryptBlock(benchmark::State& State) {
+    TRSAPublicKey Key;
+    Key.SetRSAModulus();
+    TOpenSSLPublicOperation OpenSSL;
+    if (!OpenSSL.ready()) {
+        State.SkipWithError("test key missing");
+        return;
+    }
+    std::uint8_t Block[RSA_BLOCK_SIZE], Cipher[RSA_BLOCK_SIZE];
+    RunPair(
+        State,
+        [&] {
+            FillBlock(Block);
+            Key.RSAEncryptBlock(Block);
+            benchmark::DoNotOptimize(Block);
+        },
+        [&] {
+            FillBlock(Block);
+            OpenSSL.encipher(Block, Cipher);
+            benchmark::DoNotOptimize(Cipher);
+        });
+}
+
+// --- Path finding: a destination 10 fields away, behind a wall and among scattered obstacles, over an automap
+// held in memory, against a plain A* over the same blocks.
+
+constexpr int START_X = 1000, START_Y = 1000, START_Z = 7;
+constexpr int SMALLEST_SPEED = 100;
+
+void PrepareObstacleField() {
+    const std::string Folder = std::string(OLVEK_BUILD_DIR) + "/bench-home";
+    std::filesystem::create_directories(Folder);
+    InitPaths(Folder);
+    InitMap();  // the blocks start empty and are never saved
+    for (int x = -PATH_SEARCH_RANGE; x <= PATH_SEARCH_RANGE; ++x) {
+        for (int y = -PATH_SEARCH_RANGE; y <= PATH_SEARCH_RANGE; ++y) {
+            const int FieldX = START_X + x, FieldY = START_Y + y;
+            TAutomapBlock& Block = GetAutomapBlock(FieldX / AUTOMAP_BLOCK_SIZE, FieldY / AUTOMAP_BLOCK_SIZE, START_Z);
+            const bool Wall = x == 5 && y >= -6 && y <= 6;
+            const bool Scattered = (x * 7 + y * 13) % 5 == 0 && (x != 0 || y != 0);
+            Block.Waypoints[FieldX % AUTOMAP_BLOCK_SIZE * AUTOMAP_BLOCK_SIZE + FieldY % AUTOMAP_BLOCK_SIZE] =
+                Wall || Scattered ? AUTOMAP_SPEED_BLOCKED : SMALLEST_SPEED + (x * x + y) % 50;
+        }
+    }
+    DestX = START_X + 10, DestY = START_Y, DestZ = START_Z;
+    MustReach = 1, ForceDiagonal = 0;
+}
+
+void BM_FindPathThroughObstacles(benchmark::State& State) {
+    PrepareObstacleField();
+    int Result = 0, Steps = 0;
+    RunPair(
+        State,
+        [&] {
+            PlayerStepCount = 0;
+            Result = FindPath(START_X, START_Y, START_Z);
+            benchmark::DoNotOptimize(PlayerSteps);
+        },
+        [&] { Steps = PlainAStarSteps(START_X, START_Y, START_Z, DestX, DestY, SMALLEST_SPEED); });
+    if (Result != PATH_COMPLETE && Result != PATH_PARTIAL) State.SkipWithError("no path found");
+    if (Steps <= 0) State.SkipWithError("the plain search found no path");
+}
+
+// --- Object types: loading a data file, against reading the same bytes with the project's own reader.
+
+void LoadAgainstReading(benchmark::State& State, const std::string& FileName) {
+    if (!std::filesystem::exists(FileName)) {
+        State.SkipWithError("data file missing");
+        return;
+    }
+    const int Size = static_cast<int>(std::filesystem::file_size(FileName));
+    std::vector<std::uint8_t> Bytes(Size);
+    RunPair(
+        State,
+        [&] {
+            LoadObjectTypes(FileName.c_str());
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            TReadBinaryFile File;
+            File.open(FileName);
+            File.readBytes(Bytes.data(), Size);
+            File.close();
+            benchmark::DoNotOptimize(Bytes.data());
+        });
+    FreeObjectTypes();
+    State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(Size));
+}
+
+void BM_LoadDemoObjectTypes(benchmark::State& State) {
+    LoadAgainstReading(State, std::string(OLVEK_BUILD_DIR) + "/data/Olvek.dat");
+}
+
+void BM_LoadLargeObjectTypes(benchmark::State& State) {
+    LoadAgainstReading(State, std::string(OLVEK_BUILD_DIR) + "/data/large/Olvek.dat");
+}
+
+// --- The software engine: one map frame of 18 x 14 fields with three colour-keyed 32 x 32 sprites each at
+// 800 x 600, shown in the window, against SDL_BlitSurface of the same sprites onto the window's own surface.
+
+constexpr int FIELDS_X = 18, FIELDS_Y = 14, LAYERS = 3;
+constexpr int SPRITE = 32, PAGE = 320, PAGES = 16;
+constexpr TColor KEY{255, 0, 255};
+
+// A disc on the key colour in every cell, so that every copy has both kinds of pixels.
+std::vector<std::uint8_t> SpritePage() {
+    std::vector<std::uint8_t> Page;
+    for (int Y = 0; Y < PAGE; ++Y)
+        for (int X = 0; X < PAGE; ++X) {
+            const int DX = X % SPRITE - 16, DY = Y % SPRITE - 16;
+            const bool Inside = DX * DX + DY * DY < 14 * 14;
+            Page.insert(Page.end(), {std::uint8_t(Inside ? X : KEY.R), std::uint8_t(Inside ? Y : KEY.G),
+                                     std::uint8_t(Inside ? 90 : KEY.B)});
+        }
+    return Page;
+}
+
+// Calls Copy(Page, SourceX, SourceY, X, Y) for each sprite of the frame.
+template <typename TCopy>
+void DrawMapFrame(TCopy&& Copy) {
+    int Sprite = 0;
+    for (int Y = 0; Y < FIELDS_Y; ++Y)
+        for (int X = 0; X < FIELDS_X; ++X)
+            for (int Layer = 0; Layer < LAYERS; ++Layer, ++Sprite) {
+                const int Cell = Sprite % 100;
+                Copy(Sprite % PAGES, Cell % 10 * SPRITE, Cell / 10 * SPRITE, 16 + X * SPRITE - Layer * 8,
+                     16 + Y * SPRITE - Layer * 8);
+            }
+}
+
+void BM_SoftwareEngineMapFrame(benchmark::State& State) {
+    // A machine without a display still runs the benchmark on the headless video driver.
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_Window* Window = OpenMainWindow("bench", 800, 600, false);
+    Preferences.ConfineFramerate = NO_FRAME_RATE_LIMIT;
+    const std::vector<std::uint8_t> Page = SpritePage();
+    {
+        CSurfaceDX Engine;
+        Engine.InitSurfaces();
+        TWindowHandle Handle = Window;
+        Engine.setViewMode(&Handle, WINDOWED_MODE, nullptr, false);
+        for (int Number = 0; Number < PAGES; ++Number)
+            Engine.writePixels(SPRITE_SURFACE + Number, 0, 0, PAGE, PAGE, Page.data(), false);
+        TSDLBlitFrame Plain(Window, PAGES, PAGE, Page.data(), KEY.R << 16 | KEY.G << 8 | KEY.B);
+        RunPair(
+            State,
+            [&] {
+                DrawMapFrame([&](int Number, int SourceX, int SourceY, int X, int Y) {
+                    Engine.copyRectangleTransparent(SCREEN_SURFACE, X, Y, SPRITE_SURFACE + Number,
+                                                    {SourceX, SourceY, SPRITE, SPRITE}, KEY);
+                });
+                Engine.presentFrame();
+            },
+            [&] {
+                DrawMapFrame([&](int Number, int SourceX, int SourceY, int X, int Y) {
+                    Plain.copy(Number, SourceX, SourceY, SPRITE, SPRITE, X, Y);
+                });
+                Plain.present();
+            });
+        Engine.ExitSurfaces();
+    }
+    CloseMainWindow();
+}
+
+const int Registered = [] {
+    Register("RSAEncryptBlock_vs_OpenSSL", BM_RSAEncryptBlock);
+    Register("FindPath_vs_PlainAStar", BM_FindPathThroughObstacles);
+    Register("LoadDemoObjectTypes_vs_ReadingTheBytes", BM_LoadDemoObjectTypes);
+    Register("LoadLargeObjectTypes_vs_ReadingTheBytes", BM_LoadLargeObjectTypes);
+    Register("SoftwareEngineMapFrame_vs_SDLBlit", BM_SoftwareEngineMapFrame);
+    return 0;
+}();
+}  // namespace

@@ -1,0 +1,6 @@
+#include "gui/gui_hooks.h"
+
+TGuiHooks& GuiHooks() {
+    static TGuiHooks Hooks;
+    return Hooks;
+}

@@ -1,0 +1,42 @@
+#include "app/help.h"
+#include "app/shared/action_state.h"
+#include "app/start_up.h"
+#include "app/timer_tick.h"
+#include "app/tooltip.h"
+#include "gui/gui_hooks.h"
+#include "tests/support/support.h"
+
+TEST(GuiServices, TheToolkitReachesTheShellsHelpTooltipAndPointer) {
+    InstallLayerHooks();
+    const TGuiHooks& Hooks = GuiHooks();
+
+    Hooks.SetHelpContext(0);
+    TakeHelpChanged();
+    Hooks.SetHelpContext(12);
+    EXPECT_EQ(GetHelpContext(), 12);
+    EXPECT_TRUE(TakeHelpChanged());
+    EXPECT_FALSE(TakeHelpChanged());
+    Hooks.SetHelpContext(12);
+    EXPECT_FALSE(TakeHelpChanged());
+    Hooks.HelpRectangle() = {1, 2, 3, 4};
+    EXPECT_EQ(HelpRectangle(), (TRectangle{1, 2, 3, 4}));
+
+    Hooks.SetTooltipText("Close this window\n\nsecond");
+    EXPECT_EQ(GetTooltipLines(), (std::vector<std::string>{"Close this window", "", "second"}));
+    Hooks.SetTooltipText(nullptr);
+    EXPECT_TRUE(GetTooltipLines().empty());
+
+    Hooks.SetDefaultCursorKind(CURSOR_RESIZE_NORTH_SOUTH);
+    EXPECT_EQ(GetDefaultCursorKind(), CURSOR_RESIZE_NORTH_SOUTH);
+}
+
+TEST(GuiServices, TheBlinkPhaseChangesEveryThirdTick) {
+    InstallLayerHooks();
+    std::vector<int> Phases;
+    while (GetTimerTicks() % 6 != 0) HandleTimerTick();
+    for (int Tick = 0; Tick < 7; ++Tick) {
+        Phases.push_back(GuiHooks().GetBlinkPhase());
+        HandleTimerTick();
+    }
+    EXPECT_EQ(Phases, (std::vector<int>{0, 0, 0, 1, 1, 1, 0}));
+}

@@ -1,0 +1,252 @@
+// Shows a component tree of the toolkit in a visible window through the chosen engine, for a screenshot, and saves
+// the engine's read-back of the first frame as a BMP: the whole interface sheet drawn skin by skin, and a panel
+// framed by the panel skins that holds samples of the widgets' skins. Toolkit widgets join it as they come.
+// Usage: gallery <engine 0..2> <data folder> <read-back.bmp> [seconds]
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/error.h"
+#include "graphics/font.h"
+#include "graphics/sprite_cache.h"
+#include "graphics/sprite_file.h"
+#include "graphics/surface.h"
+#include "gui/composite.h"
+#include "gui/skin.h"
+#include "graphics/window.h"
+#include "tests/gui/gui_test_hooks.h"
+#include "tests/gui/pieces.h"
+
+namespace {
+
+constexpr int WINDOW_WIDTH = 800;
+constexpr int WINDOW_HEIGHT = 600;
+constexpr int SHEET_LEFT = 16;
+constexpr int SHEET_TOP = 16;
+constexpr TColor CAPTION{224, 224, 224};
+
+// A leaf and a composite drawn from the pieces they are given.
+template <typename Base>
+std::unique_ptr<CWithPieces<Base>> Make(TRectangle Rect, const std::vector<TDrawingListEntry>& Pieces) {
+    auto Component = std::make_unique<CWithPieces<Base>>();
+    Component->place(Rect);
+    Component->setPieces(Pieces);
+    return Component;
+}
+
+int W(int Skin) { return Skins[Skin].width; }
+int H(int Skin) { return Skins[Skin].height; }
+
+// A frame of nine skins around an area: corners, edges and the ground inside (0: none).
+struct TNineSkins {
+    int TopLeft, Top, TopRight, Left, Right, BottomLeft, Bottom, BottomRight, Center;
+};
+
+std::vector<TDrawingListEntry> Frame(const TNineSkins& S, int Width, int Height) {
+    std::vector<TDrawingListEntry> Pieces = {
+        {S.TopLeft, 0, 0},
+        {S.Top, W(S.TopLeft), 0, Width - W(S.TopRight) - W(S.TopLeft), H(S.Top)},
+        {S.TopRight, Width - W(S.TopRight), 0},
+        {S.Left, 0, H(S.TopLeft), W(S.Left), Height - H(S.BottomLeft) - H(S.TopLeft)},
+        {S.Right, Width - W(S.Right), H(S.TopRight), W(S.Right), Height - H(S.BottomRight) - H(S.TopRight)},
+        {S.BottomLeft, 0, Height - H(S.BottomLeft)},
+        {S.Bottom, W(S.BottomLeft), Height - H(S.Bottom), Width - W(S.BottomRight) - W(S.BottomLeft), H(S.Bottom)},
+        {S.BottomRight, Width - W(S.BottomRight), Height - H(S.BottomRight)},
+    };
+    if (S.Center != 0)
+        Pieces.push_back(
+            {S.Center, W(S.Left), H(S.Top), Width - W(S.Right) - W(S.Left), Height - H(S.Bottom) - H(S.Top)});
+    return Pieces;
+}
+
+constexpr TNineSkins PANEL_SKINS{57, 63, 58, 61, 62, 59, 64, 60, 65};
+constexpr TNineSkins CONTENT_WINDOW_SKINS{165, 169, 166, 171, 172, 167, 170, 168, 0};
+
+// Every skin at its own place, as the sheet holds it.
+std::vector<TDrawingListEntry> WholeSheet() {
+    std::vector<TDrawingListEntry> Pieces;
+    for (int Skin = 1; Skin < NumberOfSkins; ++Skin)
+        if (Skins[Skin].width > 0) Pieces.push_back({Skin, Skins[Skin].x, Skins[Skin].y});
+    return Pieces;
+}
+
+// A content window: the ground, its frame with the title band, the title-bar icon and buttons.
+std::vector<TDrawingListEntry> ContentWindow(int Width, int Height) {
+    std::vector<TDrawingListEntry> Pieces = {{7, 0, 0, Width, Height}};
+    for (const TDrawingListEntry& Piece : Frame(CONTENT_WINDOW_SKINS, Width, Height)) Pieces.push_back(Piece);
+    Pieces.insert(Pieces.end(), {{182, 4, 2}, {173, Width - 15, 2}, {176, Width - 28, 2}});
+    return Pieces;
+}
+
+// A check box's frame of one-pixel lines around its mark.
+std::vector<TDrawingListEntry> CheckBox(int X, int Y, int Mark) {
+    return {{190, X, Y, 18, 1},
+            {188, X, Y + 1, 1, 17},
+            {189, X + 17, Y + 1, 1, 17},
+            {191, X + 1, Y + 17, 16, 1},
+            {Mark, X + 3, Y + 3}};
+}
+
+// Samples of the widgets' skins, in rows.
+std::vector<TDrawingListEntry> WidgetSamples() {
+    std::vector<TDrawingListEntry> Pieces = {
+        // Buttons up and pressed.
+        {13, 0, 0},
+        {14, 48, 0},
+        {21, 96, 0},
+        {22, 188, 0},
+        {23, 0, 26},
+        {24, 114, 26},
+        {173, 228, 30},
+        {174, 242, 30},
+        {176, 256, 30},
+        {177, 270, 30},
+        // Slider with arrow buttons.
+        {207, 150, 60},
+        {203, 162, 60, 96, 12},
+        {204, 190, 60},
+        {205, 196, 60, 28, 12},
+        {206, 224, 60},
+        {209, 258, 60},
+        // Progress bar at about two thirds.
+        {324, 0, 84},
+        {325, 6, 84, 188, 11},
+        {326, 194, 84},
+        {327, 0, 84},
+        {328, 6, 84, 126, 11},
+        // Hit points and mana.
+        {154, 0, 102},
+        {155, 14, 102, 90, 11},
+        {156, 14, 102, 62, 11},
+        {157, 110, 102},
+        {158, 124, 102, 76, 11},
+        {159, 124, 102, 40, 11},
+        // Engraved line.
+        {10, 0, 122, 260, 1},
+        {9, 0, 123, 260, 1},
+        // Pointers, icons, latency and the grip.
+        {1, 0, 132},
+        {2, 18, 132},
+        {3, 34, 130},
+        {4, 52, 132},
+        {6, 76, 132},
+        {154, 100, 136},
+        {157, 114, 136},
+        {300, 128, 136},
+        {264, 142, 136},
+        {265, 158, 136},
+        {266, 174, 136},
+        {423, 190, 136},
+        {408, 208, 134},
+        {409, 226, 134},
+        {410, 244, 134},
+        {47, 262, 134},
+        // Slots and tiles.
+        {114, 0, 158},
+        {100, 1, 159},
+        {160, 40, 158},
+        {103, 41, 159},
+        {114, 80, 158},
+        {105, 81, 159},
+        {66, 124, 154},
+        {67, 176, 158},
+        {69, 198, 158},
+        {71, 220, 158},
+        {73, 242, 158},
+    };
+    for (const auto& Box : {CheckBox(0, 56, 192), CheckBox(80, 56, 193)})
+        Pieces.insert(Pieces.end(), Box.begin(), Box.end());
+    // Scroll bar with arrow buttons at the right.
+    const std::vector<TDrawingListEntry> Scrollbar = {
+        {199, 284, 0}, {195, 284, 12, 12, 150}, {196, 284, 40}, {197, 284, 46, 12, 30}, {198, 284, 76}, {201, 284, 162},
+    };
+    Pieces.insert(Pieces.end(), Scrollbar.begin(), Scrollbar.end());
+    return Pieces;
+}
+
+std::unique_ptr<CGUIComposite> BuildGallery() {
+    std::unique_ptr<CGUIComposite> Root =
+        Make<CGUIComposite>({0, 0, WINDOW_WIDTH, WINDOW_HEIGHT}, {{7, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT}});
+    Root->appendChild(
+        Make<CGUIElement>({SHEET_LEFT, SHEET_TOP, SKIN_SHEET_WIDTH, SKIN_SHEET_HEIGHT}, WholeSheet()).release());
+
+    constexpr TRectangle PANEL{400, 16, 384, 300};
+    std::unique_ptr<CGUIComposite> Panel = Make<CGUIComposite>(PANEL, Frame(PANEL_SKINS, PANEL.width, PANEL.height));
+    Panel->appendChild(Make<CGUIElement>({0, 0, 310, 190}, WidgetSamples()).release());
+    Panel->placeChild(Panel->getFirstChild(), 16, 16);
+    Root->appendChild(Panel.release());
+
+    constexpr TRectangle WINDOW{400, 332, 176, 120};
+    Root->appendChild(Make<CGUIElement>(WINDOW, ContentWindow(WINDOW.width, WINDOW.height)).release());
+    return Root;
+}
+
+// The labels are drawn over the tree, straight with the fonts.
+void DrawCaptions() {
+    PrintText(SCREEN_SURFACE, 400 + 24, 332 + 3, 4, {144, 144, 144}, "Gallery", LEFT_ALIGN);
+    PrintText(SCREEN_SURFACE, 400 + 16 + 24, 16 + 16 + 4, 3, CAPTION, "Ok", CENTER_ALIGN);
+    PrintText(SCREEN_SURFACE, 400 + 16 + 96 + 43, 16 + 16 + 4, 3, CAPTION, "Cancel", CENTER_ALIGN);
+    PrintText(SCREEN_SURFACE, 400 + 16 + 22, 16 + 16 + 59, 4, {176, 176, 176}, "On", LEFT_ALIGN);
+    PrintText(SCREEN_SURFACE, 400 + 16 + 102, 16 + 16 + 59, 4, {112, 112, 112}, "Off", LEFT_ALIGN);
+    PrintText(SCREEN_SURFACE, 400 + 8, 332 + 24, 4, {176, 176, 176}, "Skins of the interface sheet", LEFT_ALIGN);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4 || !In(std::atoi(argv[1]), 0, 2)) {
+        std::fprintf(stderr, "usage: gallery <engine 0..2> <data folder> <read-back.bmp> [seconds]\n");
+        return 2;
+    }
+    curEngine = std::atoi(argv[1]);
+    const std::string Folder = argv[2];
+    const int Seconds = argc > 4 ? std::atoi(argv[4]) : 5;
+    try {
+        InstallTestGuiHooks();
+        SDL_Window* Window = OpenMainWindow("Olvek gallery", WINDOW_WIDTH, WINDOW_HEIGHT, true);
+        CSurface* Engine = GetCurrentSurface();
+        Engine->InitSurfaces();
+        Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
+        LoadPictureFile((Folder + "/Olvek.pic").c_str());
+        InitSystemCaches();
+        InitFonts();
+        InitVideoCaches();
+        InitSkins();
+        const std::unique_ptr<CGUIComposite> Gallery = BuildGallery();
+        const auto DrawFrame = [&] {
+            Gallery->draw(SCREEN_SURFACE, 0, 0);
+            DrawCaptions();
+            Engine->presentFrame();
+        };
+        DrawFrame();
+        if (curEngine != ENGINE_DIRECTX5) {
+            std::fprintf(stderr, "gallery: no read-back for engine %d yet\n", curEngine);
+        } else if (SDL_SaveBMP(SDL_GetWindowSurface(Window), argv[3]) != 0) {
+            std::fprintf(stderr, "gallery: %s\n", SDL_GetError());
+            return 1;
+        }
+        for (int Step = 0; Step < Seconds * 10; ++Step) {
+            SDL_Event Event;
+            while (SDL_PollEvent(&Event)) {
+            }
+            DrawFrame();
+            SDL_Delay(100);
+        }
+        Skins.reset();
+        ExitGraphics();
+        Engine->ExitSurfaces();
+        SurfaceExitInstance();
+        CloseMainWindow();
+    } catch (const TMyException& Error) {
+        std::fprintf(stderr, "%s\n", Error.getMessage().c_str());
+        return 1;
+    } catch (PROGRAM_ERROR Code) {
+        std::fprintf(stderr, "fatal error %d\n", int(Code));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,21 @@
+#include "tests/gui/gui_test_hooks.h"
+
+#include "gui/gui_hooks.h"
+
+namespace {
+TGuiRequests Requests;
+}
+
+TGuiRequests& InstallTestGuiHooks() {
+    Requests = TGuiRequests();
+    TGuiHooks& Hooks = GuiHooks();
+    Hooks.GetBlinkPhase = [] { return Requests.BlinkPhase; };
+    Hooks.SetTooltipText = [](const char* Text) { Requests.Tooltips.push_back(Text != nullptr ? Text : "(null)"); };
+    Hooks.SetHelpContext = [](int Context) {
+        Requests.HelpContext = Context;
+        Requests.HelpContexts.push_back(Context);
+    };
+    Hooks.HelpRectangle = []() -> TRectangle& { return Requests.HelpRectangle; };
+    Hooks.SetDefaultCursorKind = [](int Kind) { Requests.CursorKind = Kind; };
+    return Requests;
+}

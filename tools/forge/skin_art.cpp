@@ -1,0 +1,759 @@
+#include "tools/forge/skin_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "gui/skin_table.h"
+#include "tools/forge/glyphs.h"
+
+namespace {
+
+// One light source at the upper left; raised parts are light above and left, dark below and right.
+constexpr TPixel INK{20, 18, 16};
+constexpr TPixel DARKEST{28, 26, 23};
+constexpr TPixel DARK{46, 42, 38};
+constexpr TPixel STONE{66, 62, 56};
+constexpr TPixel FACE{100, 92, 80};
+constexpr TPixel FACE_DOWN{78, 72, 62};
+constexpr TPixel MID_LIGHT{138, 128, 110};
+constexpr TPixel LIGHT{184, 172, 146};
+constexpr TPixel GROOVE{34, 32, 29};
+constexpr TPixel GOLD{222, 180, 80};
+constexpr TPixel GOLD_DARK{150, 110, 40};
+constexpr TPixel WHITE{244, 240, 228};
+constexpr TPixel SYMBOL{226, 218, 196};
+constexpr TPixel RED{204, 56, 48};
+constexpr TPixel GREEN{72, 176, 72};
+constexpr TPixel BLUE{64, 112, 216};
+constexpr TPixel YELLOW{228, 200, 56};
+
+// Glyphs for buttons and icons, drawn into a square box.
+enum EGlyph : int {
+    PLUS,
+    MINUS,
+    ARROW_UP,
+    ARROW_DOWN,
+    ARROW_LEFT,
+    ARROW_RIGHT,
+    CROSS,
+    CHECK,
+    DOT,
+    SQUARE,
+    DIAMOND,
+    STAR,
+    RING,
+    BARS,
+    SWORD,
+    SHIELD,
+    HEART,
+    DROP,
+    QUESTION,
+    FLAG,
+    SKULL,
+    HOUSE,
+    NUMBER_OF_GLYPHS,
+};
+
+// Tints for the many small icons, chosen by skin number.
+constexpr TPixel ICON_COLOURS[] = {{216, 72, 64},  {72, 168, 80},  {72, 120, 220},  {228, 196, 64}, {180, 96, 200},
+                                   {64, 192, 196}, {232, 140, 56}, {200, 200, 200}, {160, 110, 70}, {240, 120, 160}};
+constexpr int NUMBER_OF_ICON_COLOURS = sizeof(ICON_COLOURS) / sizeof(ICON_COLOURS[0]);
+
+void Fill(TImage& Image, TPixel Colour) { FillRect(Image, 0, 0, Image.Width, Image.Height, Colour); }
+
+// Stone with a fine grain; the same at the same place of every tile of one seed, so tiles join without seams
+// when their size divides the pattern.
+void Stone(TImage& Image, TPixel Base, int Seed, int Grain) {
+    for (int Y = 0; Y < Image.Height; ++Y)
+        for (int X = 0; X < Image.Width; ++X)
+            Image.set(X, Y, Shade(Base, 100 - Grain / 2 + Noise(X, Y, Seed) % (Grain + 1)));
+}
+
+// A raised (or, pressed, sunken) rectangle with a two-pixel bevel.
+void Bevel(TImage& Image, int X, int Y, int Width, int Height, bool Sunken, TPixel Face) {
+    FillRect(Image, X, Y, Width, Height, Face);
+    const TPixel Outer1 = Sunken ? DARKEST : LIGHT, Outer2 = Sunken ? MID_LIGHT : DARKEST;
+    const TPixel Inner1 = Sunken ? DARK : MID_LIGHT, Inner2 = Sunken ? Face : DARK;
+    FillRect(Image, X, Y, Width, 1, Outer1);
+    FillRect(Image, X, Y, 1, Height, Outer1);
+    FillRect(Image, X, Y + Height - 1, Width, 1, Outer2);
+    FillRect(Image, X + Width - 1, Y, 1, Height, Outer2);
+    if (Width > 4 && Height > 4) {
+        FillRect(Image, X + 1, Y + 1, Width - 2, 1, Inner1);
+        FillRect(Image, X + 1, Y + 1, 1, Height - 2, Inner1);
+        FillRect(Image, X + 1, Y + Height - 2, Width - 2, 1, Inner2);
+        FillRect(Image, X + Width - 2, Y + 1, 1, Height - 2, Inner2);
+    }
+}
+
+void FillPolygon(TImage& Image, const std::vector<std::pair<double, double>>& Points, TPixel Colour) {
+    for (int Y = 0; Y < Image.Height; ++Y)
+        for (int X = 0; X < Image.Width; ++X) {
+            const double PX = X + 0.5, PY = Y + 0.5;
+            bool Inside = false;
+            for (std::size_t I = 0, J = Points.size() - 1; I < Points.size(); J = I++) {
+                const auto [XI, YI] = Points[I];
+                const auto [XJ, YJ] = Points[J];
+                if ((YI > PY) != (YJ > PY) && PX < (XJ - XI) * (PY - YI) / (YJ - YI) + XI) Inside = !Inside;
+            }
+            if (Inside) Image.set(X, Y, Colour);
+        }
+}
+
+// Glyph in the box (X, Y, Size, Size).
+void DrawGlyph(TImage& Image, int X, int Y, int Size, int Glyph, TPixel Colour) {
+    const double L = X, T = Y, S = Size, CX = X + S / 2, CY = Y + S / 2;
+    const int Stroke = std::max(1, Size / 6);
+    const int C = X + Size / 2, M = Y + Size / 2;
+    switch (Glyph) {
+        case PLUS:
+            FillRect(Image, X + 1, M - Stroke / 2, Size - 2, Stroke, Colour);
+            FillRect(Image, C - Stroke / 2, Y + 1, Stroke, Size - 2, Colour);
+            break;
+        case MINUS:
+            FillRect(Image, X + 1, M - Stroke / 2, Size - 2, Stroke, Colour);
+            break;
+        case ARROW_UP:
+            FillPolygon(Image, {{CX, T + S * 0.15}, {L + S * 0.9, T + S * 0.8}, {L + S * 0.1, T + S * 0.8}}, Colour);
+            break;
+        case ARROW_DOWN:
+            FillPolygon(Image, {{L + S * 0.1, T + S * 0.2}, {L + S * 0.9, T + S * 0.2}, {CX, T + S * 0.85}}, Colour);
+            break;
+        case ARROW_LEFT:
+            FillPolygon(Image, {{L + S * 0.15, CY}, {L + S * 0.8, T + S * 0.1}, {L + S * 0.8, T + S * 0.9}}, Colour);
+            break;
+        case ARROW_RIGHT:
+            FillPolygon(Image, {{L + S * 0.2, T + S * 0.1}, {L + S * 0.85, CY}, {L + S * 0.2, T + S * 0.9}}, Colour);
+            break;
+        case CROSS:
+            DrawLine(Image, X + 1, Y + 1, X + Size - 2, Y + Size - 2, Colour, Stroke);
+            DrawLine(Image, X + Size - 2, Y + 1, X + 1, Y + Size - 2, Colour, Stroke);
+            break;
+        case CHECK:
+            DrawLine(Image, X + 1, M, X + Size / 3 + 1, Y + Size - 2, Colour, Stroke);
+            DrawLine(Image, X + Size / 3 + 1, Y + Size - 2, X + Size - 2, Y + 1, Colour, Stroke);
+            break;
+        case DOT:
+            ShadedEllipse(Image, C, M, Size / 3, Size / 3, Colour);
+            break;
+        case SQUARE:
+            FillRect(Image, X + Size / 4, Y + Size / 4, Size - Size / 2, Size - Size / 2, Colour);
+            break;
+        case DIAMOND:
+            FillPolygon(Image, {{CX, T}, {L + S, CY}, {CX, T + S}, {L, CY}}, Colour);
+            break;
+        case STAR: {
+            std::vector<std::pair<double, double>> Points;
+            for (int I = 0; I < 10; ++I) {
+                const double Angle = -M_PI / 2 + I * M_PI / 5, Radius = I % 2 == 0 ? S / 2 : S / 4.5;
+                Points.push_back({CX + Radius * std::cos(Angle), CY + Radius * std::sin(Angle)});
+            }
+            FillPolygon(Image, Points, Colour);
+            break;
+        }
+        case RING:
+            FillEllipse(Image, C, M, Size / 2 - 1, Size / 2 - 1, Colour);
+            FillEllipse(Image, C, M, std::max(0, Size / 2 - 1 - Stroke), std::max(0, Size / 2 - 1 - Stroke), Image.Key);
+            break;
+        case BARS:
+            for (int Row = 0; Row < 3; ++Row)
+                FillRect(Image, X + 1, Y + 1 + Row * (Size - 2) / 3, Size - 2, Stroke, Colour);
+            break;
+        case SWORD:
+            DrawLine(Image, X + 2, Y + Size - 3, X + Size - 2, Y + 1, Colour, Stroke);
+            DrawLine(Image, X + 1, Y + Size - 5, X + 4, Y + Size - 2, Colour, Stroke);
+            break;
+        case SHIELD:
+            FillPolygon(Image,
+                        {{L + S * 0.1, T + S * 0.1},
+                         {L + S * 0.9, T + S * 0.1},
+                         {L + S * 0.9, T + S * 0.5},
+                         {CX, T + S * 0.95},
+                         {L + S * 0.1, T + S * 0.5}},
+                        Colour);
+            break;
+        case HEART:
+            FillEllipse(Image, X + Size * 3 / 10, Y + Size * 3 / 10, Size / 4, Size / 4, Colour);
+            FillEllipse(Image, X + Size * 7 / 10, Y + Size * 3 / 10, Size / 4, Size / 4, Colour);
+            FillPolygon(Image, {{L + S * 0.05, T + S * 0.35}, {L + S * 0.95, T + S * 0.35}, {CX, T + S * 0.95}},
+                        Colour);
+            break;
+        case DROP:
+            FillEllipse(Image, C, Y + Size * 6 / 10, Size * 3 / 10, Size * 3 / 10, Colour);
+            FillPolygon(Image, {{CX, T}, {L + S * 0.8, T + S * 0.6}, {L + S * 0.2, T + S * 0.6}}, Colour);
+            break;
+        case QUESTION:
+            DrawLine(Image, X + Size / 4, Y + Size / 4, C, Y + 1, Colour, Stroke);
+            DrawLine(Image, C, Y + 1, X + Size * 3 / 4, Y + Size / 4, Colour, Stroke);
+            DrawLine(Image, X + Size * 3 / 4, Y + Size / 4, C, M, Colour, Stroke);
+            DrawLine(Image, C, M, C, Y + Size * 7 / 10, Colour, Stroke);
+            FillRect(Image, C - Stroke / 2, Y + Size - 1 - Stroke, Stroke, Stroke, Colour);
+            break;
+        case FLAG:
+            FillRect(Image, X + 2, Y + 1, Stroke, Size - 2, Colour);
+            FillPolygon(Image, {{L + 3, T + 1}, {L + S - 1, T + S * 0.3}, {L + 3, T + S * 0.6}}, Colour);
+            break;
+        case SKULL:
+            FillEllipse(Image, C, Y + Size * 2 / 5, Size * 2 / 5, Size * 2 / 5, Colour);
+            FillRect(Image, X + Size * 3 / 10, Y + Size * 3 / 5, Size * 2 / 5 + 1, Size * 3 / 10, Colour);
+            Image.set(X + Size * 3 / 10, Y + Size * 2 / 5, INK);
+            Image.set(X + Size * 7 / 10 - 1, Y + Size * 2 / 5, INK);
+            break;
+        case HOUSE:
+            FillPolygon(Image, {{CX, T}, {L + S, CY}, {L, CY}}, Colour);
+            FillRect(Image, X + Size / 5, M, Size * 3 / 5, Size / 2, Colour);
+            break;
+        default:
+            throw std::runtime_error("no such glyph");
+    }
+}
+
+// A button face, raised or pressed, with an optional glyph that moves one pixel with the press.
+void Button(TImage& Image, bool Pressed, TPixel Face, int Glyph, TPixel GlyphColour) {
+    Bevel(Image, 0, 0, Image.Width, Image.Height, Pressed, Pressed ? Shade(Face, 80) : Face);
+    if (Glyph < 0) return;
+    const int Size = std::min(Image.Width, Image.Height) - 6;
+    const int Shift = Pressed ? 1 : 0;
+    TImage Symbol(Size, Size);
+    DrawGlyph(Symbol, 0, 0, Size, Glyph, GlyphColour);
+    for (int Y = 0; Y < Size; ++Y)
+        for (int X = 0; X < Size; ++X)
+            if (!Symbol.isKey(X, Y))
+                Image.set((Image.Width - Size) / 2 + X + Shift, (Image.Height - Size) / 2 + Y + Shift, Symbol.at(X, Y));
+}
+
+// A small icon on transparent ground, with a dark rim so that it reads on any background.
+void Icon(TImage& Image, int Glyph, TPixel Colour) {
+    DrawGlyph(Image, 1, 1, std::min(Image.Width, Image.Height) - 2, Glyph, Colour);
+    Outline(Image, INK);
+}
+
+void Caption(TImage& Image, const TFontFace& Face, const std::string& Text, int PointSize, TPixel Colour, int Shift) {
+    const TImage Line = RenderLine(Face, PointSize, Text, Colour);
+    const int Left = (Image.Width - Line.Width) / 2 + Shift, Top = (Image.Height - Line.Height) / 2 + Shift;
+    for (int Y = 0; Y < Line.Height; ++Y)
+        for (int X = 0; X < Line.Width; ++X)
+            if (!Line.isKey(X, Y)) Image.set(Left + X, Top + Y, Line.at(X, Y));
+}
+
+// Pointers: black rim, white body, drawn as polygons in their boxes.
+void Pointer(TImage& Image, const std::vector<std::pair<double, double>>& Shape) {
+    FillPolygon(Image, Shape, WHITE);
+    Outline(Image, INK);
+}
+
+void HourGlass(TImage& Image) {
+    const double W = Image.Width, H = Image.Height;
+    FillRect(Image, 0, 0, Image.Width, 2, GOLD_DARK);
+    FillRect(Image, 0, Image.Height - 2, Image.Width, 2, GOLD_DARK);
+    FillPolygon(Image, {{1, 2}, {W - 1, 2}, {W / 2 + 1, H / 2}, {W - 1, H - 2}, {1, H - 2}, {W / 2 - 1, H / 2}}, WHITE);
+    FillPolygon(Image, {{3, H - 3}, {W - 3, H - 3}, {W / 2, H * 0.7}}, GOLD);
+    Outline(Image, INK);
+}
+
+void TargetCross(TImage& Image) {
+    const int C = Image.Width / 2;
+    FillEllipse(Image, C, C, C - 1, C - 1, WHITE);
+    FillEllipse(Image, C, C, C - 3, C - 3, Image.Key);
+    FillRect(Image, C - 1, 0, 3, Image.Height, WHITE);
+    FillRect(Image, 0, C - 1, Image.Width, 3, WHITE);
+    FillRect(Image, C - 1, C - 1, 3, 3, Image.Key);
+    Outline(Image, INK);
+    Image.set(C, C, RED);
+}
+
+// Lines of one pixel: the engraved line is dark above or left, light below or right.
+void Line(TImage& Image, TPixel Colour) { Fill(Image, Colour); }
+
+// A frame edge of Thickness pixels, light towards the outer side for top and left edges, dark for the others.
+void Edge(TImage& Image, bool Horizontal, bool LightSide, TPixel Light, TPixel Dark) {
+    const int Thickness = Horizontal ? Image.Height : Image.Width;
+    for (int Ring = 0; Ring < Thickness; ++Ring) {
+        const int Percent = Thickness == 1 ? 0 : 100 * Ring / (Thickness - 1);
+        const TPixel Colour = LightSide ? Mix(Light, Dark, Percent * 2 / 3) : Mix(Dark, Shade(Dark, 60), Percent);
+        if (Horizontal)
+            FillRect(Image, 0, Ring, Image.Width, 1, Colour);
+        else
+            FillRect(Image, Ring, 0, 1, Image.Height, Colour);
+    }
+}
+
+// A corner of a frame: the light part above the diagonal from bottom left to top right, the dark part below.
+void Corner(TImage& Image, int Which, TPixel Light, TPixel Dark) {
+    for (int Y = 0; Y < Image.Height; ++Y)
+        for (int X = 0; X < Image.Width; ++X) {
+            bool IsLight = false;
+            if (Which == 0) IsLight = true;                      // top left
+            if (Which == 1) IsLight = X + Y < Image.Width - 1;   // top right
+            if (Which == 2) IsLight = X + Y < Image.Height - 1;  // bottom left
+            Image.set(X, Y, IsLight ? Mix(Light, Dark, 20) : Dark);
+        }
+}
+
+// A groove sunk into the ground, for tracks and empty bars; shaded only across its length, so that it tiles along
+// it without seams.
+void Groove(TImage& Image) {
+    Fill(Image, GROOVE);
+    if (Image.Width >= Image.Height) {
+        FillRect(Image, 0, 0, Image.Width, 1, DARKEST);
+        FillRect(Image, 0, Image.Height - 1, Image.Width, 1, Shade(GROOVE, 140));
+    } else {
+        FillRect(Image, 0, 0, 1, Image.Height, DARKEST);
+        FillRect(Image, Image.Width - 1, 0, 1, Image.Height, Shade(GROOVE, 140));
+    }
+}
+
+// A filled bar, lit from above.
+void BarFill(TImage& Image, TPixel Colour) {
+    for (int Y = 0; Y < Image.Height; ++Y)
+        FillRect(Image, 0, Y, Image.Width, 1, Shade(Colour, 130 - 60 * Y / std::max(1, Image.Height - 1)));
+}
+
+// One end of a bar: rounded towards the outside.
+void BarEnd(TImage& Image, bool Right, TPixel Colour, bool Filled) {
+    if (Filled)
+        BarFill(Image, Colour);
+    else
+        Groove(Image);
+    const int X = Right ? Image.Width - 1 : 0;
+    FillRect(Image, X, 0, 1, Image.Height, INK);
+    Image.set(Right ? X - 1 : 1, 0, INK);
+    Image.set(Right ? X - 1 : 1, Image.Height - 1, INK);
+    FillRect(Image, 0, 0, Image.Width, 1, INK);
+    FillRect(Image, 0, Image.Height - 1, Image.Width, 1, INK);
+}
+
+void BarMiddle(TImage& Image, TPixel Colour, bool Filled) {
+    if (Filled)
+        BarFill(Image, Colour);
+    else
+        Groove(Image);
+    FillRect(Image, 0, 0, Image.Width, 1, INK);
+    FillRect(Image, 0, Image.Height - 1, Image.Width, 1, INK);
+}
+
+// A hollow frame of Thickness pixels; the middle stays transparent.
+void HollowFrame(TImage& Image, int Thickness, TPixel Colour) {
+    for (int Ring = 0; Ring < Thickness; ++Ring) {
+        const TPixel Shaded = Shade(Colour, 120 - 20 * Ring);
+        FillRect(Image, Ring, Ring, Image.Width - 2 * Ring, 1, Shaded);
+        FillRect(Image, Ring, Image.Height - 1 - Ring, Image.Width - 2 * Ring, 1, Shaded);
+        FillRect(Image, Ring, Ring, 1, Image.Height - 2 * Ring, Shaded);
+        FillRect(Image, Image.Width - 1 - Ring, Ring, 1, Image.Height - 2 * Ring, Shaded);
+    }
+}
+
+// The sunken box in which an object is shown.
+void Slot(TImage& Image) {
+    Fill(Image, Shade(GROOVE, 110));
+    FillRect(Image, 0, 0, Image.Width, 1, DARKEST);
+    FillRect(Image, 0, 0, 1, Image.Height, DARKEST);
+    FillRect(Image, 0, Image.Height - 1, Image.Width, 1, MID_LIGHT);
+    FillRect(Image, Image.Width - 1, 0, 1, Image.Height, MID_LIGHT);
+}
+
+// What an empty equipment slot shows: a faint outline of what belongs there.
+void SlotPicture(TImage& Image, int Index) {
+    Slot(Image);
+    const TPixel Faint{92, 88, 80};
+    switch (Index) {
+        case 0:  // helmet
+            FillEllipse(Image, 16, 16, 10, 9, Faint);
+            FillRect(Image, 6, 16, 20, 8, Faint);
+            FillRect(Image, 10, 18, 12, 3, Shade(GROOVE, 110));
+            break;
+        case 1:  // amulet
+            FillEllipse(Image, 16, 10, 9, 7, Faint);
+            FillEllipse(Image, 16, 10, 7, 5, Shade(GROOVE, 110));
+            DrawGlyph(Image, 11, 15, 10, DIAMOND, Faint);
+            break;
+        case 2:  // backpack
+            FillRect(Image, 8, 9, 16, 18, Faint);
+            FillEllipse(Image, 16, 9, 6, 4, Faint);
+            FillRect(Image, 11, 14, 10, 2, Shade(GROOVE, 110));
+            break;
+        case 3:  // armour
+            FillPolygon(Image, {{6, 6}, {26, 6}, {28, 14}, {23, 14}, {23, 27}, {9, 27}, {9, 14}, {4, 14}}, Faint);
+            break;
+        case 4:  // shield
+            DrawGlyph(Image, 6, 5, 21, SHIELD, Faint);
+            break;
+        case 5:  // weapon
+            DrawGlyph(Image, 5, 5, 22, SWORD, Faint);
+            break;
+        case 6:  // legs
+            FillRect(Image, 9, 5, 14, 6, Faint);
+            FillRect(Image, 9, 11, 6, 16, Faint);
+            FillRect(Image, 17, 11, 6, 16, Faint);
+            break;
+        case 7:  // boots
+            FillRect(Image, 8, 8, 6, 14, Faint);
+            FillRect(Image, 8, 20, 11, 6, Faint);
+            FillRect(Image, 18, 8, 6, 14, Faint);
+            break;
+        case 8:  // ring
+            DrawGlyph(Image, 8, 8, 16, RING, Faint);
+            break;
+        default:  // ammunition
+            for (int Arrow = 0; Arrow < 3; ++Arrow) DrawLine(Image, 8 + 5 * Arrow, 26, 14 + 5 * Arrow, 6, Faint, 2);
+            break;
+    }
+}
+
+void TitleBand(TImage& Image) {
+    for (int Y = 0; Y < Image.Height; ++Y)
+        FillRect(Image, 0, Y, Image.Width, 1, Shade({72, 66, 58}, 120 - 40 * Y / std::max(1, Image.Height - 1)));
+    FillRect(Image, 0, 0, Image.Width, 1, MID_LIGHT);
+    FillRect(Image, 0, Image.Height - 1, Image.Width, 1, DARKEST);
+}
+
+void CompassRose(TImage& Image) {
+    const int C = Image.Width / 2;
+    FillEllipse(Image, C, C, C, C, DARK);
+    FillEllipse(Image, C, C, C - 2, C - 2, STONE);
+    const double S = C - 3;
+    FillPolygon(Image, {{double(C), C - S}, {C + 4.0, double(C)}, {C - 4.0, double(C)}}, RED);
+    FillPolygon(Image, {{double(C), C + S}, {C + 4.0, double(C)}, {C - 4.0, double(C)}}, SYMBOL);
+    FillPolygon(Image, {{C - S, double(C)}, {double(C), C - 4.0}, {double(C), C + 4.0}}, SYMBOL);
+    FillPolygon(Image, {{C + S, double(C)}, {double(C), C - 4.0}, {double(C), C + 4.0}}, SYMBOL);
+    Outline(Image, INK);
+}
+
+void Grip(TImage& Image) {
+    for (int Line = 0; Line < 3; ++Line) {
+        const int Start = 4 * Line + 3;
+        DrawLine(Image, Start, Image.Height - 1, Image.Width - 1, Start, LIGHT);
+        DrawLine(Image, Start + 1, Image.Height - 1, Image.Width - 1, Start + 1, DARKEST);
+    }
+}
+
+void SignalBars(TImage& Image, int Strength, TPixel Colour) {
+    for (int Bar = 0; Bar < 3; ++Bar) {
+        const int Height = 5 + 4 * Bar;
+        FillRect(Image, 1 + 5 * Bar, Image.Height - 1 - Height, 4, Height, Bar < Strength ? Colour : DARK);
+    }
+    Outline(Image, INK);
+}
+
+void Parchment(TImage& Image) {
+    FillRect(Image, 4, 2, Image.Width - 8, Image.Height - 4, {226, 210, 170});
+    for (int Y = 8; Y < Image.Height - 6; Y += 4) FillRect(Image, 8, Y, Image.Width - 16, 1, {150, 130, 100});
+    Outline(Image, INK);
+}
+
+void PictureFallback(TImage& Image) {
+    Bevel(Image, 0, 0, Image.Width, Image.Height, true, {96, 140, 200});
+    FillPolygon(Image, {{2, 28}, {12, 12}, {19, 22}, {24, 16}, {30, 28}}, {70, 110, 70});
+    FillEllipse(Image, 23, 8, 3, 3, YELLOW);
+}
+
+// The tabs of the console: two ends and a middle, in three states.
+void Tab(TImage& Image, int Part, int State) {
+    const TPixel Face = State == 1 ? Shade(FACE, 115) : State == 2 ? Mix(FACE, RED, 30) : FACE_DOWN;
+    Fill(Image, Face);
+    FillRect(Image, 0, 0, Image.Width, 1, LIGHT);
+    if (Part == 0) FillRect(Image, 0, 0, 1, Image.Height, LIGHT);
+    if (Part == 2) FillRect(Image, Image.Width - 1, 0, 1, Image.Height, DARKEST);
+    if (Part == 0) Image.set(0, 0, Image.Key);
+    if (Part == 2) Image.set(Image.Width - 1, 0, Image.Key);
+}
+
+using TArt = std::function<void(TImage&, int Skin)>;
+
+struct TArtRange {
+    int First = 0;
+    int Last = 0;
+    TArt Draw;
+};
+
+// Up and pressed skins alternate from First on.
+TArtRange ButtonPairs(int First, int Last, TPixel Face, std::function<int(int Pair)> GlyphOf, TPixel GlyphColour) {
+    return {First, Last, [=](TImage& Image, int Skin) {
+                Button(Image, (Skin - First) % 2 == 1, Face, GlyphOf ? GlyphOf((Skin - First) / 2) : -1, GlyphColour);
+            }};
+}
+
+TArtRange Glyphs(int First, int Last, std::vector<int> List, TPixel Face, TPixel Colour) {
+    return ButtonPairs(
+        First, Last, Face, [List](int Pair) { return List[Pair % List.size()]; }, Colour);
+}
+
+// Icons of many shapes and tints, varying with the skin number, each on a dark round badge.
+TArtRange Icons(int First, int Last) {
+    return {First, Last, [](TImage& Image, int Skin) {
+                const int Radius = std::min(Image.Width, Image.Height) / 2;
+                FillEllipse(Image, Radius, Radius, Radius, Radius, DARK);
+                TImage Symbol(Image.Width - 2, Image.Height - 2);
+                DrawGlyph(Symbol, 1, 1, Symbol.Width - 2, Skin % NUMBER_OF_GLYPHS,
+                          ICON_COLOURS[Skin / NUMBER_OF_GLYPHS % NUMBER_OF_ICON_COLOURS]);
+                for (int Y = 0; Y < Symbol.Height; ++Y)
+                    for (int X = 0; X < Symbol.Width; ++X)
+                        if (!Symbol.isKey(X, Y)) Image.set(X + 1, Y + 1, Symbol.at(X, Y));
+                Outline(Image, INK);
+            }};
+}
+
+TArtRange One(int Skin, TArt Draw) { return {Skin, Skin, std::move(Draw)}; }
+
+// A frame of four corners and four edges; skin 0 leaves a piece out.
+std::vector<TArtRange> FramePieces(int TopLeft, int TopRight, int BottomLeft, int BottomRight, int Top, int Left,
+                                   int Right, int Bottom, TPixel Light, TPixel Dark) {
+    return {
+        One(TopLeft, [=](TImage& I, int) { Corner(I, 0, Light, Dark); }),
+        One(TopRight, [=](TImage& I, int) { Corner(I, 1, Light, Dark); }),
+        One(BottomLeft, [=](TImage& I, int) { Corner(I, 2, Light, Dark); }),
+        One(BottomRight, [=](TImage& I, int) { Corner(I, 3, Light, Dark); }),
+        One(Top, [=](TImage& I, int) { Edge(I, true, true, Light, Dark); }),
+        One(Left, [=](TImage& I, int) { Edge(I, false, true, Light, Dark); }),
+        One(Right, [=](TImage& I, int) { Edge(I, false, false, Light, Dark); }),
+        One(Bottom, [=](TImage& I, int) { Edge(I, true, false, Light, Dark); }),
+    };
+}
+
+std::vector<TArtRange> SkinArt(const TFontFace& CaptionFace) {
+    const std::vector<int> Generic = {DOT, SQUARE, DIAMOND, STAR, RING, BARS, SWORD, SHIELD, FLAG, HOUSE, PLUS, CHECK};
+    std::vector<TArtRange> Art = {
+        // Pointers: arrow, north-south resize, wait, two target crosses, help.
+        One(1, [](TImage& I, int) {
+            Pointer(I, {{0, 0}, {0, 16}, {3.5, 12.5}, {6, 19}, {10, 17.5}, {7.5, 11.5}, {11, 11.5}});
+        }),
+        One(2, [](TImage& I, int) {
+            Pointer(I, {{4.5, 0}, {9, 6}, {6, 6}, {6, 14}, {9, 14}, {4.5, 20}, {0, 14}, {3, 14}, {3, 6}, {0, 6}});
+        }),
+        One(3, [](TImage& I, int) { HourGlass(I); }),
+        {4, 5, [](TImage& I, int) { TargetCross(I); }},
+        One(6, [](TImage& I, int) {
+            FillEllipse(I, 8, 8, 8, 8, BLUE);
+            DrawGlyph(I, 3, 3, 11, QUESTION, WHITE);
+            Outline(I, INK);
+        }),
+        // Grounds.
+        One(7, [](TImage& I, int) { Stone(I, STONE, 7, 10); }),
+        One(8, [](TImage& I, int) { Stone(I, Shade(STONE, 80), 8, 8); }),
+        One(56, [](TImage& I, int) { Stone(I, Shade(STONE, 110), 56, 8); }),
+        One(65, [](TImage& I, int) { Stone(I, {82, 76, 66}, 65, 8); }),
+        One(110, [](TImage& I, int) { Stone(I, GROOVE, 110, 6); }),
+        // Engraved lines and the two-pixel frame around them: 9 lies in 37, 10 in 38, 11 in 35, 12 in 36.
+        One(37, [](TImage& I, int) { Edge(I, true, true, LIGHT, DARKEST); }),
+        One(38, [](TImage& I, int) { Edge(I, true, false, LIGHT, DARK); }),
+        One(35, [](TImage& I, int) { Edge(I, false, true, LIGHT, DARKEST); }),
+        One(36, [](TImage& I, int) { Edge(I, false, false, LIGHT, DARK); }),
+        One(9, [](TImage& I, int) { Line(I, LIGHT); }),
+        One(10, [](TImage& I, int) { Line(I, DARK); }),
+        One(11, [](TImage& I, int) { Line(I, LIGHT); }),
+        One(12, [](TImage& I, int) { Line(I, DARK); }),
+        One(31, [](TImage& I, int) { Corner(I, 0, LIGHT, DARK); }),
+        One(32, [](TImage& I, int) { Corner(I, 1, LIGHT, DARK); }),
+        One(33, [](TImage& I, int) { Corner(I, 2, LIGHT, DARK); }),
+        One(34, [](TImage& I, int) { Corner(I, 3, LIGHT, DARK); }),
+        // Buttons with captions drawn by the client, and those with a symbol.
+        ButtonPairs(13, 14, FACE, nullptr, SYMBOL),
+        Glyphs(15, 16, {PLUS}, FACE, SYMBOL),
+        Glyphs(17, 18, {CROSS}, FACE, {236, 120, 100}),
+        ButtonPairs(19, 22, FACE, nullptr, SYMBOL),
+        ButtonPairs(23, 24, Mix(FACE, GOLD, 45), nullptr, SYMBOL),
+        Glyphs(25, 26, {DOT}, FACE, SYMBOL),
+        ButtonPairs(27, 28, FACE, nullptr, SYMBOL),
+        ButtonPairs(29, 30, FACE_DOWN, nullptr, SYMBOL),
+        One(47, [](TImage& I, int) { Grip(I); }),
+        One(54, [](TImage& I, int) { TitleBand(I); }),
+        One(66, [](TImage& I, int) { CompassRose(I); }),
+        Glyphs(67, 74, {PLUS, MINUS, ARROW_UP, ARROW_DOWN}, FACE, SYMBOL),
+        Glyphs(75, 78, {ARROW_LEFT, ARROW_RIGHT}, FACE, SYMBOL),
+        Icons(79, 99),
+        {100, 109, [](TImage& I, int Skin) { SlotPicture(I, Skin - 100); }},
+        One(111, [](TImage& I, int) {
+            Slot(I);
+            for (int Y = 2; Y < I.Height - 2; Y += 4) {
+                I.set(2, Y, MID_LIGHT);
+                I.set(I.Width - 3, Y, MID_LIGHT);
+            }
+        }),
+        One(112, [](TImage& I, int) { TitleBand(I); }),
+        One(113, [](TImage& I, int) {
+            TitleBand(I);
+            FillRect(I, I.Width - 1, 0, 1, I.Height, DARKEST);
+        }),
+        One(114, [](TImage& I, int) { Slot(I); }),
+        Glyphs(115, 153, Generic, FACE, SYMBOL),
+        One(154, [](TImage& I, int) { Icon(I, HEART, RED); }),
+        One(157, [](TImage& I, int) { Icon(I, DROP, BLUE); }),
+        {155, 155, [](TImage& I, int) { BarMiddle(I, RED, false); }},
+        {158, 158, [](TImage& I, int) { BarMiddle(I, BLUE, false); }},
+        One(156, [](TImage& I, int) { BarMiddle(I, RED, true); }),
+        One(159, [](TImage& I, int) { BarMiddle(I, BLUE, true); }),
+        One(160, [](TImage& I, int) { Slot(I); }),
+        Glyphs(161, 162, {ARROW_UP}, FACE, SYMBOL),
+        One(163, [](TImage& I, int) { HollowFrame(I, 2, WHITE); }),
+        One(164, [](TImage& I, int) { HollowFrame(I, 2, GOLD); }),
+        // Content windows: title band with its corners, the strip below, side edges.
+        {165, 166, [](TImage& I, int) { TitleBand(I); }},
+        {167, 168, [](TImage& I, int) { Fill(I, DARK); }},
+        One(169, [](TImage& I, int) { TitleBand(I); }),
+        One(170, [](TImage& I, int) { Edge(I, true, false, LIGHT, DARK); }),
+        One(171, [](TImage& I, int) { Edge(I, false, true, MID_LIGHT, DARK); }),
+        One(172, [](TImage& I, int) { Edge(I, false, false, MID_LIGHT, DARK); }),
+        Glyphs(173, 174, {CROSS}, FACE, SYMBOL),
+        One(175, [](TImage& I, int) { Button(I, false, FACE, QUESTION, SYMBOL); }),
+        Glyphs(176, 177, {MINUS}, FACE, SYMBOL),
+        Glyphs(178, 179, {PLUS}, FACE, SYMBOL),
+        Glyphs(180, 181, {PLUS}, Mix(FACE, GOLD, 50), WHITE),
+        {182, 187, [](TImage& I, int Skin) {
+             const int Glyphs[] = {BARS, SWORD, HEART, SHIELD, ARROW_DOWN, ARROW_UP};
+             Icon(I, Glyphs[Skin - 182], SYMBOL);
+         }},
+        // Check box: one-pixel border lines, the marks.
+        {188, 188, [](TImage& I, int) { Line(I, DARKEST); }},
+        {189, 189, [](TImage& I, int) { Line(I, MID_LIGHT); }},
+        {190, 190, [](TImage& I, int) { Line(I, DARKEST); }},
+        {191, 191, [](TImage& I, int) { Line(I, MID_LIGHT); }},
+        One(192, [](TImage& I, int) {
+            Fill(I, GROOVE);
+            DrawGlyph(I, 1, 1, 10, CHECK, {120, 220, 110});
+        }),
+        One(193, [](TImage& I, int) { Fill(I, GROOVE); }),
+        // Scroll bar and slider: tracks, thumbs with caps, arrow buttons.
+        One(195, [](TImage& I, int) { Groove(I); }),
+        One(203, [](TImage& I, int) { Groove(I); }),
+        One(196, [](TImage& I, int) {
+            Bevel(I, 0, 0, I.Width, I.Height + 2, false, FACE);
+            I.set(0, 0, I.Key);
+            I.set(I.Width - 1, 0, I.Key);
+        }),
+        One(197, [](TImage& I, int) {
+            Fill(I, FACE);
+            FillRect(I, 0, 0, 1, I.Height, LIGHT);
+            FillRect(I, I.Width - 1, 0, 1, I.Height, DARKEST);
+            for (int Y = 12; Y <= 18; Y += 3) FillRect(I, 3, Y, I.Width - 6, 1, DARK);
+        }),
+        One(198, [](TImage& I, int) {
+            TImage Full(I.Width, I.Height + 2);
+            Bevel(Full, 0, 0, Full.Width, Full.Height, false, FACE);
+            for (int Y = 0; Y < I.Height; ++Y)
+                for (int X = 0; X < I.Width; ++X) I.set(X, Y, Full.at(X, Y + 2));
+            I.set(0, I.Height - 1, I.Key);
+            I.set(I.Width - 1, I.Height - 1, I.Key);
+        }),
+        One(204, [](TImage& I, int) {
+            Bevel(I, 0, 0, I.Width + 2, I.Height, false, FACE);
+            I.set(0, 0, I.Key);
+            I.set(0, I.Height - 1, I.Key);
+        }),
+        One(205, [](TImage& I, int) {
+            Fill(I, FACE);
+            FillRect(I, 0, 0, I.Width, 1, LIGHT);
+            FillRect(I, 0, I.Height - 1, I.Width, 1, DARKEST);
+            for (int X = 12; X <= 18; X += 3) FillRect(I, X, 3, 1, I.Height - 6, DARK);
+        }),
+        One(206, [](TImage& I, int) {
+            TImage Full(I.Width + 2, I.Height);
+            Bevel(Full, 0, 0, Full.Width, Full.Height, false, FACE);
+            for (int Y = 0; Y < I.Height; ++Y)
+                for (int X = 0; X < I.Width; ++X) I.set(X, Y, Full.at(X + 2, Y));
+            I.set(I.Width - 1, 0, I.Key);
+            I.set(I.Width - 1, I.Height - 1, I.Key);
+        }),
+        Glyphs(199, 202, {ARROW_UP, ARROW_DOWN}, FACE, SYMBOL),
+        Glyphs(207, 210, {ARROW_LEFT, ARROW_RIGHT}, FACE, SYMBOL),
+        // Console: frame, tabs, buttons.
+        {219, 227, [](TImage& I, int Skin) { Tab(I, (Skin - 219) % 3, (Skin - 219) / 3); }},
+        Glyphs(228, 233, {PLUS, CROSS, BARS}, FACE, SYMBOL),
+        One(234, [](TImage& I, int) { Button(I, false, FACE, CROSS, SYMBOL); }),
+        One(235, [](TImage& I, int) { Button(I, false, Mix(FACE, RED, 50), CROSS, WHITE); }),
+        One(236, [](TImage& I, int) { Button(I, true, FACE, CROSS, SYMBOL); }),
+        Glyphs(237, 244, {ARROW_LEFT, ARROW_RIGHT, STAR, DOT}, FACE, SYMBOL),
+        One(245, [](TImage& I, int) { Button(I, false, FACE, ARROW_LEFT, SYMBOL); }),
+        One(246, [](TImage& I, int) { Button(I, true, FACE, ARROW_LEFT, SYMBOL); }),
+        One(247, [](TImage& I, int) { Button(I, false, FACE, ARROW_LEFT, YELLOW); }),
+        One(248, [](TImage& I, int) { Button(I, false, Mix(FACE, RED, 50), ARROW_LEFT, WHITE); }),
+        Glyphs(249, 262, Generic, FACE, SYMBOL),
+        One(263, [](TImage& I, int) { Parchment(I); }),
+        {264, 273, [](TImage& I, int Skin) {
+             const int Glyphs[] = {HEART, STAR, DIAMOND, FLAG, SKULL, HOUSE, DOT, CHECK, CROSS, QUESTION};
+             Icon(I, Glyphs[Skin - 264], ICON_COLOURS[Skin - 264]);
+         }},
+        Glyphs(274, 299, Generic, FACE, SYMBOL),
+        One(300, [](TImage& I, int) { Icon(I, SKULL, RED); }),
+        One(301, [](TImage& I, int) { Icon(I, SKULL, {60, 60, 60}); }),
+        Icons(302, 323),
+        // Progress bar: empty and filled, each with two ends and a middle.
+        One(324, [](TImage& I, int) { BarEnd(I, false, GREEN, false); }),
+        One(325, [](TImage& I, int) { BarMiddle(I, GREEN, false); }),
+        One(326, [](TImage& I, int) { BarEnd(I, true, GREEN, false); }),
+        One(327, [](TImage& I, int) { BarEnd(I, false, GREEN, true); }),
+        One(328, [](TImage& I, int) { BarMiddle(I, GREEN, true); }),
+        One(329, [](TImage& I, int) { BarEnd(I, true, GREEN, true); }),
+        Glyphs(330, 369, Generic, FACE, SYMBOL),
+        Icons(370, 407),
+        One(408, [](TImage& I, int) { SignalBars(I, 3, GREEN); }),
+        One(409, [](TImage& I, int) { SignalBars(I, 2, YELLOW); }),
+        One(410, [](TImage& I, int) { SignalBars(I, 1, RED); }),
+        Glyphs(411, 412, {DOT}, FACE, SYMBOL),
+        {413, 416, [&CaptionFace](TImage& I, int Skin) {
+             const bool Pressed = Skin % 2 == 0;
+             Button(I, Pressed, Mix(FACE, GOLD, Skin >= 415 ? 70 : 45), -1, SYMBOL);
+             Caption(I, CaptionFace, "Store", 9, WHITE, Pressed ? 1 : 0);
+         }},
+        Glyphs(417, 418, {SQUARE}, Mix(FACE, GOLD, 45), WHITE),
+        Glyphs(419, 420, {HOUSE}, Mix(FACE, GOLD, 45), WHITE),
+        Glyphs(421, 422, {STAR}, Mix(FACE, GREEN, 40), WHITE),
+        One(423, [](TImage& I, int) { Icon(I, STAR, GOLD); }),
+        One(424, [](TImage& I, int) { Icon(I, STAR, {110, 110, 110}); }),
+        Glyphs(425, 428, {ARROW_LEFT, ARROW_RIGHT}, FACE, SYMBOL),
+        Glyphs(429, 444, Generic, FACE, SYMBOL),
+        One(445, [](TImage& I, int) { BarMiddle(I, GREEN, true); }),
+        One(446, [](TImage& I, int) { BarMiddle(I, YELLOW, true); }),
+        One(447, [](TImage& I, int) { BarMiddle(I, RED, true); }),
+        One(448, [](TImage& I, int) { Groove(I); }),
+        One(449, [](TImage& I, int) { HollowFrame(I, 2, MID_LIGHT); }),
+        One(450, [](TImage& I, int) {
+            TImage Glass(12, 20);
+            HourGlass(Glass);
+            Slot(I);
+            for (int Y = 0; Y < Glass.Height; ++Y)
+                for (int X = 0; X < Glass.Width; ++X)
+                    if (!Glass.isKey(X, Y)) I.set(10 + X, 6 + Y, Glass.at(X, Y));
+        }),
+        One(451, [](TImage& I, int) { PictureFallback(I); }),
+        Icons(452, 454),
+        Glyphs(455, 458, {ARROW_LEFT, ARROW_RIGHT}, FACE, SYMBOL),
+        Glyphs(459, 462, {ARROW_RIGHT, ARROW_LEFT}, FACE, SYMBOL),
+    };
+    // Frames: the store's golden box, the modal dialog, the panel frame and the console.
+    for (auto& Pieces : {
+             FramePieces(39, 41, 44, 46, 40, 42, 43, 45, {240, 208, 120}, GOLD_DARK),
+             FramePieces(48, 49, 52, 53, 0, 50, 51, 55, LIGHT, DARK),
+             FramePieces(57, 58, 59, 60, 63, 61, 62, 64, LIGHT, DARK),
+             FramePieces(211, 212, 213, 214, 217, 215, 216, 218, MID_LIGHT, DARKEST),
+         })
+        for (const TArtRange& Piece : Pieces)
+            if (Piece.First != 0) Art.push_back(Piece);
+    // The modal dialog's title corners continue its title band.
+    Art.push_back({48, 49, [](TImage& I, int) { TitleBand(I); }});
+    return Art;
+}
+
+}  // namespace
+
+TImage InterfaceSheet(const TFontFace& CaptionFace) {
+    constexpr int TILE = 32;
+    TImage Sheet(SKIN_SHEET_WIDTH, (SKIN_SHEET_HEIGHT + TILE - 1) / TILE * TILE);
+    const std::vector<TArtRange> Art = SkinArt(CaptionFace);
+    for (const TSkinRecord& Record : SKIN_RECORDS) {
+        if (Record.skin == 0 || Record.skin == LASTSKIN) continue;
+        // The last range naming a skin draws it.
+        const TArtRange* Chosen = nullptr;
+        for (const TArtRange& Range : Art)
+            if (Range.First <= Record.skin && Record.skin <= Range.Last) Chosen = &Range;
+        if (Chosen == nullptr) throw std::runtime_error("no art for skin " + std::to_string(Record.skin));
+        TImage Piece(Record.width, Record.height);
+        Chosen->Draw(Piece, Record.skin);
+        for (int Y = 0; Y < Piece.Height; ++Y)
+            for (int X = 0; X < Piece.Width; ++X)
+                if (!Piece.isKey(X, Y)) Sheet.set(Record.x + X, Record.y + Y, Piece.at(X, Y));
+    }
+    return Sheet;
+}
