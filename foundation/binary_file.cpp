@@ -85,12 +85,10 @@ void TReadBinaryFile::readBytes(void* Buffer, int Count) {
         THROW_ERROR("out of data", Filename, Count);
 }
 
+// A writer left without close (an error unwinding past it) holds content that may be cut anywhere: only close
+// replaces the file.
 TWriteBinaryFile::~TWriteBinaryFile() {
-    try {
-        close();
-    } catch (...) {
-        // close has already abandoned the new content and kept the old file; a destructor must not throw.
-    }
+    if (File != nullptr) AbandonReplacement(File, Filename);
 }
 
 void TWriteBinaryFile::open(const std::string& FileName) {

@@ -620,7 +620,12 @@ void ConnectGameServer() try {
     }
     THostData& Server = Character->GameServer;
     if (!Server.Enabled) {
+        // A failed lookup or connect: shown with the character list, and the next pick of the character tries
+        // the server afresh rather than showing the same box again.
         PostConnectionFailed(Server.LastError, ERROR_TYPE_GAME);
+        PostCharacterList();
+        Server.Enabled = true;
+        Server.LastError = 0;
         return;
     }
     if (!Server.hasIPAddress()) {

@@ -243,3 +243,19 @@ TEST(RegExec, AgreesWithPythonRe) {
         }
     }
 }
+
+// Server texts reach 65,535 bytes; a repeated group over all of them must end in an error, not a stack overflow.
+TEST(RegExec, ALongTextUnderARepeatedGroupFailsWithAnError) {
+    const auto Program = RegComp("(a|b)*c");
+    ASSERT_NE(Program, nullptr);
+    TErrorCatcher Catcher;
+    std::string Text(65535, 'a');
+    Text.back() = 'c';
+    EXPECT_EQ(RegExec(Program.get(), Text.c_str()), 0);
+    EXPECT_EQ(LastError, "regexp too deeply nested for this text");
+
+    LastError.clear();
+    EXPECT_EQ(RegExec(Program.get(), (std::string(1000, 'b') + "c").c_str()), 1);
+    EXPECT_EQ(LastError, "");
+    EXPECT_EQ(Program->MatchEnd[0] - Program->MatchStart[0], 1001);
+}

@@ -75,6 +75,20 @@ protected:
 };
 }  // namespace
 
+TEST_F(TLoginReplies, ALoginServerFailureTextReachesTheTerminalWithoutControlCharacters) {
+    ::testing::internal::CaptureStderr();
+    try {
+        Receive(
+            TMessage().byte(10).string("\x1b]0;owned\x07\x1b[2J\r\x9b"
+                                       "31mgone\x7f"));
+    } catch (const TMyException&) {
+        // With no login server to move on to, the walk ends in an error of its own; the trace came first.
+    }
+    const std::string Written = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(Written, ::testing::HasSubstr("Error during login process: '?]0;owned??[2J??31mgone?'."));
+    for (char Control : {'\x1b', '\x07', '\r', '\x7f', '\x9b'}) EXPECT_EQ(Written.find(Control), std::string::npos);
+}
+
 TEST_F(TLoginReplies, CharacterListTakesWorldsByIdAndCutsLongNames) {
     TMessage List;
     List.byte(100).byte(3);

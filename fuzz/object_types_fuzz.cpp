@@ -1,0 +1,46 @@
+// The object-type file (Olvek.dat): the check of a received file and the load must agree, and every type that
+// loads has pictures to draw and animations that stay on their phases.
+#include <cstdint>
+
+#include "fuzz/fuzz_support.h"
+#include "world/frame_time.h"
+#include "world/object_types.h"
+
+namespace {
+constexpr int FIRST_ITEM_TYPE = 100;
+constexpr std::size_t HEADER_SIZE = 12;
+
+int HeaderWord(const std::uint8_t* Data, std::size_t Offset) { return Data[Offset] | Data[Offset + 1] << 8; }
+
+void CheckDrawable(const TObjectTypeEntry& Entry) {
+    for (const auto& [ID, Group] : Entry.FrameGroups) {
+        if (Group.Width == 0 || Group.Height == 0 || Group.Layers == 0 || Group.Phases == 0) {
+            FailInput("a loaded frame group has a picture in every dimension");
+        }
+        if (!Group.Animation) continue;
+        for (CurrentFrameTime = 0; CurrentFrameTime < 5000; CurrentFrameTime += 97) {
+            Group.Animation->update(CurrentFrameTime, 0);
+            const int Phase = Group.Animation->getPhase();
+            if (Phase < 1 || Phase > Group.Phases) FailInput("an animation stays on its phases");
+        }
+    }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    UsePrivateFolders();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    const std::string Path = WriteInputFile("Olvek.dat", Data, Size);
+    CurrentFrameTime = 0;
+    const bool Usable = ObjectTypeFileIsUsable(Path.c_str());
+    const bool Loaded = RunRefusing([&] { LoadObjectTypes(Path.c_str()); });
+    if (Usable != Loaded) FailInput("the check of a received file agrees with the load");
+    if (!Loaded || Size < HEADER_SIZE) return 0;
+    const int MaxItemType = HeaderWord(Data, 4);
+    for (int Type = FIRST_ITEM_TYPE; Type <= MaxItemType; ++Type) CheckDrawable(GetObjectTypeEntry(Type));
+    FreeObjectTypes();
+    return 0;
+}
