@@ -22,6 +22,7 @@ bool FeedFrames(const std::uint8_t* Data, std::size_t Size, const std::uint8_t* 
     }
     const std::size_t Room = RECEIVE_BUFFER_SIZE;
     Bytes.resize(std::min(Bytes.size(), Room));
+    if (Bytes.empty()) return true;
     std::memcpy(ReceiveBufferEnd(), Bytes.data(), Bytes.size());
     return AddReceivedBytes(static_cast<int>(Bytes.size()));
 }
