@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -21,6 +22,16 @@ struct TFontCloser {
 struct TSurfaceFreer {
     void operator()(SDL_Surface* Surface) const { SDL_FreeSurface(Surface); }
 };
+
+// Fails with the path and, when the file is not there at all, with the package to install.
+std::unique_ptr<TTF_Font, TFontCloser> OpenFont(const TFontFace& Face, int PointSize) {
+    std::unique_ptr<TTF_Font, TFontCloser> Font(TTF_OpenFont(Face.File.c_str(), PointSize));
+    if (Font) return Font;
+    if (access(Face.File.c_str(), F_OK) != 0)
+        throw std::runtime_error("cannot open font " + Face.File + ": the file is missing; install the Debian package " +
+                                 Face.Package + " (tools/install-deps does)");
+    throw std::runtime_error("cannot open font " + Face.File + ": " + TTF_GetError());
+}
 
 class TTrueType {
 public:
@@ -91,8 +102,7 @@ TImage RenderFontPicture(const TGlyphStyle& Style) {
     const int Rows = (GLYPH_ROWS * Style.CellHeight + 31) / 32 * 32;
     TImage Picture(GLYPHS_PER_ROW * Style.CellWidth, Rows);
     TTrueType Library;
-    std::unique_ptr<TTF_Font, TFontCloser> Font(TTF_OpenFont(Style.FontFile.c_str(), Style.PointSize));
-    if (!Font) throw std::runtime_error("cannot open font " + Style.FontFile + ": " + TTF_GetError());
+    const auto Font = OpenFont(Style.Face, Style.PointSize);
     TTF_SetFontHinting(Font.get(), TTF_HINTING_MONO);
     const int Margin = Style.Outlined ? 1 : 0;
     const int Baseline = std::min(Style.CellHeight - 1 - Margin, TTF_FontAscent(Font.get()) + Margin);
@@ -124,10 +134,9 @@ TImage RenderFontPicture(const TGlyphStyle& Style) {
     return Picture;
 }
 
-TImage RenderLine(const std::string& FontFile, int PointSize, const std::string& Text, TPixel Colour) {
+TImage RenderLine(const TFontFace& Face, int PointSize, const std::string& Text, TPixel Colour) {
     TTrueType Library;
-    std::unique_ptr<TTF_Font, TFontCloser> Font(TTF_OpenFont(FontFile.c_str(), PointSize));
-    if (!Font) throw std::runtime_error("cannot open font " + FontFile + ": " + TTF_GetError());
+    const auto Font = OpenFont(Face, PointSize);
     std::unique_ptr<SDL_Surface, TSurfaceFreer> Rendered(
         TTF_RenderUTF8_Blended(Font.get(), Text.c_str(), {255, 255, 255, 255}));
     if (!Rendered) throw std::runtime_error(TTF_GetError());

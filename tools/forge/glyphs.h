@@ -4,8 +4,14 @@
 
 #include "tools/forge/image.h"
 
+// A TrueType face and the Debian package that brings it, so a missing file can be reported with its remedy.
+struct TFontFace {
+    std::string File;
+    std::string Package;
+};
+
 struct TGlyphStyle {
-    std::string FontFile;
+    TFontFace Face;
     int CellWidth = 8;
     int CellHeight = 16;
     int PointSize = 10;
@@ -18,4 +24,4 @@ struct TGlyphStyle {
 TImage RenderFontPicture(const TGlyphStyle& Style);
 
 // One line of text, Colour over a dark rim, on the key colour; as wide and high as the text needs.
-TImage RenderLine(const std::string& FontFile, int PointSize, const std::string& Text, TPixel Colour);
+TImage RenderLine(const TFontFace& Face, int PointSize, const std::string& Text, TPixel Colour);

@@ -7,11 +7,10 @@
 namespace {
 
 const std::string FONT_FOLDER = "/usr/share/fonts/truetype/dejavu/";
-const std::string SANS = FONT_FOLDER + "DejaVuSans.ttf";
-const std::string SANS_BOLD = FONT_FOLDER + "DejaVuSans-Bold.ttf";
-const std::string CONDENSED = FONT_FOLDER + "DejaVuSansCondensed.ttf";
-const std::string CONDENSED_BOLD = FONT_FOLDER + "DejaVuSansCondensed-Bold.ttf";
-const std::string SERIF_BOLD = FONT_FOLDER + "DejaVuSerif-Bold.ttf";
+const TFontFace SANS_BOLD{FONT_FOLDER + "DejaVuSans-Bold.ttf", "fonts-dejavu-core"};
+const TFontFace CONDENSED{FONT_FOLDER + "DejaVuSansCondensed.ttf", "fonts-dejavu-extra"};
+const TFontFace CONDENSED_BOLD{FONT_FOLDER + "DejaVuSansCondensed-Bold.ttf", "fonts-dejavu-extra"};
+const TFontFace SERIF_BOLD{FONT_FOLDER + "DejaVuSerif-Bold.ttf", "fonts-dejavu-core"};
 
 constexpr TPixel TITLE_GOLD{236, 196, 84};
 
