@@ -259,3 +259,17 @@ TEST(RegExec, ALongTextUnderARepeatedGroupFailsWithAnError) {
     EXPECT_EQ(LastError, "");
     EXPECT_EQ(Program->MatchEnd[0] - Program->MatchStart[0], 1001);
 }
+
+// A repetition inside a repetition backtracks in time exponential in the text; the match ends with an error
+// instead of holding the program for hours.
+TEST(RegExec, AMatchThatWouldTakeForEverFailsWithAnError) {
+    const auto Program = RegComp(".(.+|c)*c");
+    ASSERT_NE(Program, nullptr);
+    TErrorCatcher Catcher;
+    EXPECT_EQ(RegExec(Program.get(), std::string(40, 'a').c_str()), 0);
+    EXPECT_EQ(LastError, "regexp needs too many steps for this text");
+
+    LastError.clear();
+    EXPECT_EQ(RegExec(Program.get(), "abcbc"), 1);
+    EXPECT_EQ(LastError, "");
+}
