@@ -1,4 +1,4 @@
-// The root window of the game screen, as far as the world model and the premium reminder need it.
+// The root window of the game screen, as far as the premium reminder needs it.
 #pragma once
 
 class CMainWindow {
@@ -15,3 +15,9 @@ private:
 
 // Null before the frame window builds it.
 extern CMainWindow* MainWindow;
+
+// Show false closes the reminder only for a premium player: a free account keeps seeing it.
+void UpdatePremiumReminder(bool Show);
+// When the player's premium data arrived: the reminder follows it once the game screen stands and the game
+// connection is past the login.
+void HandlePremiumChanged();

@@ -3,20 +3,19 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/connection_state.h"
 #include "app/game_screen.h"
-#include "app/message_queue.h"
+#include "app/shared/message_queue.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "graphics/surface.h"
+#include "net/connection_state.h"
 #include "net/keep_alive.h"
 #include "net/player_socket.h"
 
 namespace {
 constexpr const char* CONNECTION_LOST_TEXT = "Connection to the game server was lost.\nPlease try again later.";
 
-int TimerTicks = 0;
 std::int64_t NextPerformanceReport = PERFORMANCE_REPORT_MILLISECONDS;
 std::int64_t LostSince = -1;  // -1 while the connection counts as alive
 
@@ -51,10 +50,8 @@ void WatchGameConnection() {
 }
 }  // namespace
 
-int GetTimerTicks() { return TimerTicks; }
-
 void HandleTimerTick() try {
-    ++TimerTicks;
+    CountTimerTick();
     CheckConnectTimeout();
     if (InGamePhase(GetConnectionState()))
         WatchGameConnection();

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/preferences.h"
+#include "app/shared/preferences.h"
 #include "graphics/font.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
 #include "graphics/surface.h"
-#include "platform/window.h"
+#include "graphics/window.h"
 #include "tests/graphics/demo_scene.h"
 #include "world/object_types.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/connection_state.h"
 #include "foundation/buffer.h"
 #include "foundation/xtea.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
 
 namespace {

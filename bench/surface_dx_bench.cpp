@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/preferences.h"
+#include "app/shared/preferences.h"
 #include "graphics/dx/surface_dx.h"
-#include "platform/window.h"
+#include "graphics/window.h"
 
 namespace {
 constexpr int FIELDS_X = 18;

@@ -1,6 +1,5 @@
 #include "chat/premium.h"
 
-#include "app/main_window.h"
 #include "platform/wall_clock.h"
 #include "world/player.h"
 
@@ -13,12 +12,4 @@ bool IsPremiumReminderDue() {
     if (PlayerPremium == 0) return true;
     if (PremiumEnd < PremiumReceivedTime) return false;
     return (PremiumEnd - ReadWallClockSeconds()) / SECONDS_PER_DAY < REMINDER_DAYS;
-}
-
-void UpdatePremiumReminder(bool Show) {
-    if (MainWindow == nullptr || !MainWindow->GameScreenEntered) return;
-    if (Show)
-        MainWindow->openPremiumWindow();
-    else if (MainWindow->isPremiumWindowOpen() && PlayerPremium != 0)
-        MainWindow->closePremiumWindow();
 }

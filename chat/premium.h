@@ -11,5 +11,3 @@ private:
 
 // Free accounts, and premium with fewer than 4 whole days left; never a gratis premium.
 bool IsPremiumReminderDue();
-// Show false closes the reminder only for a premium player: a free account keeps seeing it.
-void UpdatePremiumReminder(bool Show);

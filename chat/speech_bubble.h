@@ -1,6 +1,6 @@
 // Speech bubbles on the game screen: creation, merging and queueing by speaker and kind, wrapping, expiry.
 #pragma once
-#include "graphics/color.h"
+#include "foundation/color.h"
 
 constexpr int TALKBOXES = 10;
 constexpr int TALKBOX_LINES = 15;

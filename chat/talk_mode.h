@@ -1,6 +1,6 @@
 // The talk modes of the chat model, the message modes on the wire, the tables between them and the mode colours.
 #pragma once
-#include "graphics/color.h"
+#include "foundation/color.h"
 
 enum ETalkMode : int {
     TALK_NONE = 0,

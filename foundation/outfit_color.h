@@ -1,6 +1,6 @@
 // The palette of 133 outfit colours that the server names by number.
 #pragma once
-#include "graphics/color.h"
+#include "foundation/color.h"
 
 // Numbers outside 0..132 give the colour of 0.
 TColor GetOutfitColor(int Number);

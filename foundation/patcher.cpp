@@ -7,8 +7,8 @@
 
 #include "foundation/binary_file.h"
 #include "foundation/error.h"
+#include "foundation/patch_data.h"
 #include "foundation/paths.h"
-#include "net/patch_data.h"
 
 namespace {
 // A patch is a run of operations, each a header byte (kind in bits 7-6, length code in bits 5-0), the length

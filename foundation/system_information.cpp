@@ -6,11 +6,12 @@
 #include <exception>
 
 #include "foundation/error.h"
-#include "graphics/engine_detection.h"
 #include "platform/system_probe.h"
 
 TSystemInformation SystemInformation;
 void (*PrepareGraphicsEngine)() = nullptr;
+std::uint8_t EngineAvailabilityFlags = 0;
+std::string OpenGLAdapterTexts[3];
 
 namespace {
 constexpr const char* OPERATING_SYSTEM_NAMES[] = {

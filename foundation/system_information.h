@@ -38,6 +38,12 @@ struct TSystemInformation {
 
 extern TSystemInformation SystemInformation;
 
+// The graphics subsystem's engine findings, which it alone writes when it probes the engines at start-up.
+// Bit 0: accelerated OpenGL usable; bit 1: the Direct3D-9-like engine usable. 0 until detection ran.
+extern std::uint8_t EngineAvailabilityFlags;
+// After a successful OpenGL probe: vendor and renderer, version, extensions. Empty before.
+extern std::string OpenGLAdapterTexts[3];
+
 // Run before each read of the engine flags, so that the engine exists and its probe has run. The graphics
 // subsystem points it at its engine factory; while it is null the flags are read as they are.
 extern void (*PrepareGraphicsEngine)();

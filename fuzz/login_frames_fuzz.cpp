@@ -2,14 +2,14 @@
 // replies, character lists and the transfer of data-file updates, which are checked and written.
 #include <cstdint>
 
-#include "app/connection_state.h"
-#include "app/message_queue.h"
-#include "app/packet_dispatch.h"
+#include "app/shared/message_queue.h"
 #include "fuzz/frame_input.h"
 #include "fuzz/fuzz_support.h"
 #include "net/account.h"
+#include "net/connection_state.h"
 #include "net/data_transfer.h"
 #include "net/frame.h"
+#include "net/packet_dispatch.h"
 
 namespace {
 constexpr std::uint8_t KEY[16] = {16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};

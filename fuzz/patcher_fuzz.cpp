@@ -6,10 +6,10 @@
 #include <fstream>
 #include <memory>
 
+#include "foundation/patch_data.h"
 #include "foundation/patcher.h"
 #include "foundation/paths.h"
 #include "fuzz/fuzz_support.h"
-#include "net/patch_data.h"
 
 namespace {
 constexpr unsigned PATCHED_FILE = FILE_SPRITES;

@@ -1,9 +1,9 @@
 // Drawing of game graphics through the current engine: sprites plain and recoloured, items with their
 // patterns, phases and counts, creature outfits in their colours, and rectangles of interface pictures.
 #pragma once
-#include "graphics/color.h"
+#include "foundation/color.h"
 #include "graphics/surface.h"
-#include "gui/text_style.h"
+#include "graphics/text_style.h"
 
 class TObject;
 

@@ -1,12 +1,9 @@
 #include "graphics/engine_detection.h"
 
-#include "app/preferences.h"
+#include "app/shared/preferences.h"
 #include "foundation/error.h"
 #include "graphics/dx9/surface_dx9.h"
 #include "graphics/gl/surface_gl.h"
-
-std::uint8_t EngineAvailabilityFlags = 0;
-std::string OpenGLAdapterTexts[3];
 
 namespace {
 bool IsEngineNumber(int Engine) { return In(Engine, ENGINE_DIRECTX5, ENGINE_DIRECTX9); }

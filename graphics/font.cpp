@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "dialogs/formatted_text.h"
 #include "foundation/error.h"
+#include "graphics/formatted_text.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
 

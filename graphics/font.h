@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/color.h"
+#include "foundation/color.h"
 #include "graphics/surface.h"
-#include "gui/text_style.h"
+#include "graphics/text_style.h"
 
 class TFormattedText;
 

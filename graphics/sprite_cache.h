@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/color.h"
+#include "foundation/color.h"
 
 constexpr int HASH_TABLE_SIZE = 100;
 constexpr int CACHE32_BYTES = 10485760;
@@ -20,8 +20,17 @@ struct TCacheItemType {
     enum : int { EMPTY_ITEM = 0, SPRITE_ITEM = 1, PICTURE_ITEM = 2, IMAGE_ITEM = 3 };
 };
 
-// The list links are positions in the level, -1 at the ends.
-struct TGraphicsCacheItem {
+// The links of an item of either level: its place in the level's recently-used list and in its hash bucket's
+// chain. The links are positions in the level, -1 at the ends.
+struct TCacheItemLinks {
+    int Previous = -1;
+    int Next = -1;
+    int HashPrevious = -1;
+    int HashNext = -1;
+    int HashValue = 0;
+};
+
+struct TGraphicsCacheItem : TCacheItemLinks {
     std::uint8_t* Data = nullptr;  // this item's slice of the cache's block
     int Type = TCacheItemType::EMPTY_ITEM;
     int SpriteNumber = 0;
@@ -31,14 +40,9 @@ struct TGraphicsCacheItem {
     std::string ImageIdentifier;
     int Width = 0;
     int Height = 0;
-    int Previous = -1;
-    int Next = -1;
-    int HashPrevious = -1;
-    int HashNext = -1;
-    int HashValue = 0;
 };
 
-struct TVideoCacheItem {
+struct TVideoCacheItem : TCacheItemLinks {
     int Surface = 0;  // sprite surface index: engine surface SPRITE_SURFACE + Surface
     int X = 0;
     int Y = 0;
@@ -56,11 +60,6 @@ struct TVideoCacheItem {
     std::string ImageIdentifier;
     int Width = 0;
     int Height = 0;
-    int Previous = -1;
-    int Next = -1;
-    int HashPrevious = -1;
-    int HashNext = -1;
-    int HashValue = 0;
 };
 
 struct TGraphicsCache {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/color.h"
+#include "foundation/color.h"
 
 constexpr int TILE_SIZE = 32;
 constexpr int TILE_PIXELS = TILE_SIZE * TILE_SIZE;

@@ -1,13 +1,10 @@
 #include "graphics/surface.h"
 
-#include "app/connection_state.h"
 #include "foundation/error.h"
 #include "foundation/stopwatch.h"
 #include "graphics/dx/surface_dx.h"
 #include "graphics/dx9/surface_dx9.h"
 #include "graphics/gl/surface_gl.h"
-#include "net/keep_alive.h"
-#include "net/login_handlers.h"
 #include "platform/sleep.h"
 
 int DrawOperationCount = 0;
@@ -188,13 +185,4 @@ CSurface* GetCurrentSurface() {
 }
 
 void SurfaceExitInstance() try { curSurface.reset(); }
-PASS_ON()
-
-void ReportPerformanceStatistics() try {
-    if (GetConnectionState() == GAME_RUNNING && PerformanceStatisticsEnabled &&
-        PerformanceStatistics.FrameSamples >= PERFORMANCE_REPORT_MINIMUM_FRAMES) {
-        SendPerformanceStatistics(GetCurrentSurface()->FrameRateLimit);
-    }
-    PerformanceStatistics = TPerformanceStatistics();
-}
 PASS_ON()

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "graphics/color.h"
+#include "app/shared/display_mode.h"
+#include "foundation/color.h"
 
 struct SDL_Window;
 class TTimingStatistics;
@@ -22,20 +23,8 @@ enum : int {
     NUMBER_OF_SPRITE_SURFACES = 16,
 };
 
-enum : int { NO_VIEW_MODE = 0, WINDOWED_MODE = 1, FULLSCREEN_MODE = 2 };
-
-enum : int { ENGINE_DIRECTX5 = 0, ENGINE_OPENGL = 1, ENGINE_DIRECTX9 = 2 };
-
 // 65535 stands for no limit.
 constexpr int NO_FRAME_RATE_LIMIT = 65535;
-
-struct TDisplayMode {
-    int Width = 0;
-    int Height = 0;
-    int BitsPerPixel = 0;
-    int RefreshRate = 0;  // 0: not given by the driver
-    constexpr bool operator==(const TDisplayMode&) const = default;
-};
 
 // Edges are half-open: x + width is the first column outside.
 struct TRect {
@@ -222,10 +211,3 @@ CSurface* GetCurrentSurface();
 
 // Deletes the current engine object, so that the next GetCurrentSurface creates the engine of curEngine.
 void SurfaceExitInstance();
-
-constexpr int PERFORMANCE_REPORT_MILLISECONDS = 3000;
-constexpr int PERFORMANCE_REPORT_MINIMUM_FRAMES = 100;
-
-// The periodic performance report: sends the gathered frame statistics while the game runs and the login server
-// asked for them, then starts a new gathering period in every case.
-void ReportPerformanceStatistics();

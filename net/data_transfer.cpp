@@ -4,15 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "app/connection_state.h"
-#include "app/message_queue.h"
+#include "app/shared/message_queue.h"
 #include "foundation/error.h"
+#include "foundation/patch_data.h"
 #include "foundation/patcher.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "graphics/sprite_file.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
-#include "net/patch_data.h"
 #include "net/player_socket.h"
 #include "world/object_types.h"
 

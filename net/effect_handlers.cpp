@@ -1,14 +1,17 @@
 #include "net/effect_handlers.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
-#include "app/message_queue.h"
-#include "app/preferences.h"
+#include "app/shared/message_queue.h"
+#include "app/shared/message_records.h"
+#include "app/shared/preferences.h"
 #include "foundation/error.h"
 #include "net/frame.h"
-#include "net/game_records.h"
 #include "net/map_data.h"
+#include "net/message_types.h"
 #include "world/creature.h"
 #include "world/effects.h"
 #include "world/light.h"
@@ -35,6 +38,36 @@ void ReadWindowPosition(int& rx, int& ry, int& rz) {
 template <typename TApply>
 void ApplyToCreature(std::uint32_t CreatureID, TApply Apply) {
     if (TCreature* Creature = GetCreature(CreatureID)) Apply(*Creature);
+}
+
+// The creature messages that carry one value for one field of the record: u32 CreatureID, then the value.
+struct TCreatureValueMessage {
+    int Type;
+    bool Word;  // the value is a u16, else a u8
+    void (*Store)(TCreature& Creature, int Value);
+};
+
+constexpr TCreatureValueMessage CREATURE_VALUE_MESSAGES[] = {
+    {SCREATUREHEALTH, false, [](TCreature& Creature, int Health) { Creature.HealthPercent = Health; }},
+    {SCREATURESKULL, false, [](TCreature& Creature, int Skull) { Creature.PKFlag = Skull; }},
+    {SCREATUREPARTY, false, [](TCreature& Creature, int Party) { Creature.PARTYFlag = Party; }},
+    {SCREATUREUNPASS, false,
+     [](TCreature& Creature, int Unpassable) { Creature.Unpassable = Unpassable != 0 ? 1 : 0; }},
+    {SCREATUREPVPHELPERS, true, [](TCreature& Creature, int Helpers) { Creature.PvPHelpers = Helpers; }},
+    {SCREATURETYPE, false, [](TCreature& Creature, int Type) { Creature.CreatureType = Type; }},
+};
+
+void ReceiveCreatureValue(int Type) {
+    const auto Message = std::find_if(std::begin(CREATURE_VALUE_MESSAGES), std::end(CREATURE_VALUE_MESSAGES),
+                                      [Type](const TCreatureValueMessage& Row) { return Row.Type == Type; });
+    std::uint32_t CreatureID = 0;
+    try {
+        CHECK(Message != std::end(CREATURE_VALUE_MESSAGES), Type);
+        CreatureID = GetDWord();
+        const int Value = Message->Word ? GetWord() : GetByte();
+        ApplyToCreature(CreatureID, [&](TCreature& Creature) { Message->Store(Creature, Value); });
+    }
+    PASS_ON(CreatureID)
 }
 }  // namespace
 
@@ -71,16 +104,8 @@ void ReceiveMissileEffect() {
     PASS_ON(sx, sy)
 }
 
-// 140: u32 CreatureID, u8 health percent
-void ReceiveCreatureHealth() {
-    std::uint32_t CreatureID = 0;
-    try {
-        CreatureID = GetDWord();
-        const int Health = GetByte();
-        ApplyToCreature(CreatureID, [&](TCreature& Creature) { Creature.HealthPercent = Health; });
-    }
-    PASS_ON(CreatureID)
-}
+// 140: health percent; 144: skull; 145: party flag; 146: unpassable; 148: PvP helpers (u16); 149: creature type
+void ReceiveCreatureHealth() { ReceiveCreatureValue(SCREATUREHEALTH); }
 
 // 141: u32 CreatureID, u8 brightness, u8 colour
 void ReceiveCreatureLight() {
@@ -141,38 +166,11 @@ void ReceiveCreatureSpeed() {
     PASS_ON(CreatureID)
 }
 
-// 144: u32 CreatureID, u8 skull
-void ReceiveCreatureSkull() {
-    std::uint32_t CreatureID = 0;
-    try {
-        CreatureID = GetDWord();
-        const int Skull = GetByte();
-        ApplyToCreature(CreatureID, [&](TCreature& Creature) { Creature.PKFlag = Skull; });
-    }
-    PASS_ON(CreatureID)
-}
+void ReceiveCreatureSkull() { ReceiveCreatureValue(SCREATURESKULL); }
 
-// 145: u32 CreatureID, u8 party flag
-void ReceiveCreatureParty() {
-    std::uint32_t CreatureID = 0;
-    try {
-        CreatureID = GetDWord();
-        const int Party = GetByte();
-        ApplyToCreature(CreatureID, [&](TCreature& Creature) { Creature.PARTYFlag = Party; });
-    }
-    PASS_ON(CreatureID)
-}
+void ReceiveCreatureParty() { ReceiveCreatureValue(SCREATUREPARTY); }
 
-// 146: u32 CreatureID, u8 unpassable
-void ReceiveCreatureUnpass() {
-    std::uint32_t CreatureID = 0;
-    try {
-        CreatureID = GetDWord();
-        const bool Unpassable = GetByte() != 0;
-        ApplyToCreature(CreatureID, [&](TCreature& Creature) { Creature.Unpassable = Unpassable ? 1 : 0; });
-    }
-    PASS_ON(CreatureID)
-}
+void ReceiveCreatureUnpass() { ReceiveCreatureValue(SCREATUREUNPASS); }
 
 // 147: u32 CreatureID, u8 mark kind, u8 mark value
 void ReceiveCreatureMarks() {
@@ -193,27 +191,9 @@ void ReceiveCreatureMarks() {
     PASS_ON(CreatureID)
 }
 
-// 148: u32 CreatureID, u16 PvP helpers
-void ReceiveCreaturePvPHelpers() {
-    std::uint32_t CreatureID = 0;
-    try {
-        CreatureID = GetDWord();
-        const int Helpers = GetWord();
-        ApplyToCreature(CreatureID, [&](TCreature& Creature) { Creature.PvPHelpers = Helpers; });
-    }
-    PASS_ON(CreatureID)
-}
+void ReceiveCreaturePvPHelpers() { ReceiveCreatureValue(SCREATUREPVPHELPERS); }
 
-// 149: u32 CreatureID, u8 creature type
-void ReceiveCreatureType() {
-    std::uint32_t CreatureID = 0;
-    try {
-        CreatureID = GetDWord();
-        const int Type = GetByte();
-        ApplyToCreature(CreatureID, [&](TCreature& Creature) { Creature.CreatureType = Type; });
-    }
-    PASS_ON(CreatureID)
-}
+void ReceiveCreatureType() { ReceiveCreatureValue(SCREATURETYPE); }
 
 // 150: u32 text id, u16 object type with its object data, u16 maximum length, string text, author, date
 void ReceiveEditText() try {

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <memory>
 
-#include "app/connection_state.h"
 #include "foundation/buffer.h"
 #include "foundation/error.h"
 #include "foundation/random.h"
 #include "foundation/xtea.h"
+#include "net/connection_state.h"
 #include "net/player_socket.h"
 
 namespace {

@@ -2,13 +2,11 @@
 
 #include <cstdint>
 
-#include "app/connection_state.h"
-#include "app/game_screen.h"
-#include "app/preferences.h"
-#include "app/stored_error_reports.h"
+#include "app/shared/preferences.h"
 #include "foundation/error.h"
 #include "graphics/sprite_cache.h"
 #include "net/account.h"
+#include "net/connection_state.h"
 #include "net/effect_handlers.h"
 #include "net/frame.h"
 #include "net/game_login.h"
@@ -18,6 +16,8 @@
 #include "net/map_data.h"
 #include "net/map_handlers.h"
 #include "net/player_socket.h"
+#include "net/session_hooks.h"
+#include "net/stored_error_reports.h"
 #include "world/object_types.h"
 
 bool ObjectTypesLoadedForGame = false;
@@ -49,7 +49,7 @@ void GetReadyForWorld() {
 }
 
 void BeginRunningGame() {
-    if (!WorldEnteredSinceLogin) ResetGameScreen();
+    if (!WorldEnteredSinceLogin) ResetGameScreenOfSession();
     WorldEnteredSinceLogin = true;
     SetConnectionState(GAME_RUNNING);
 }
@@ -76,45 +76,45 @@ const void* SocketOfMessage = nullptr;
 }  // namespace
 
 const TGameMessageEntry GAME_HANDLERS[] = {
-    {10, ReceivePendingStateEntered, EnterPendingState, GetReadyForWorld},
-    {15, ReceiveWorldEntered, BeginRunningGame, SendCombatSettings},
-    {20, ReceiveLoginError},
-    {21, ReceiveLoginAdvice},
-    {22, ReceiveLoginWait},
-    {23, ReceiveLoginSuccess},
-    {29, ReceivePing},
-    {30, nullptr},
-    {31, TakeChallenge, nullptr, AnswerChallenge},
-    {40, ReceiveDead},
-    {100, ReceiveFullMap},
-    {101, ReceiveTopRow},
-    {102, ReceiveRightRow},
-    {103, ReceiveBottomRow},
-    {104, ReceiveLeftRow},
-    {105, ReceiveFieldData},
-    {106, ReceiveCreateOnMap},
-    {107, ReceiveChangeOnMap},
-    {108, ReceiveDeleteOnMap},
-    {109, ReceiveMoveCreature},
-    {130, ReceiveAmbiente},
-    {131, ReceiveGraphicalEffect},
-    {133, ReceiveMissileEffect},
-    {140, ReceiveCreatureHealth},
-    {141, ReceiveCreatureLight},
-    {142, ReceiveCreatureOutfit},
-    {143, ReceiveCreatureSpeed},
-    {144, ReceiveCreatureSkull},
-    {145, ReceiveCreatureParty},
-    {146, ReceiveCreatureUnpass},
-    {147, ReceiveCreatureMarks},
-    {148, ReceiveCreaturePvPHelpers},
-    {149, ReceiveCreatureType},
-    {150, ReceiveEditText},
-    {151, ReceiveEditList},
-    {167, ReceiveSetTactics},
-    {168, ReceiveSetStoreDeepLink},
-    {190, ReceiveTopFloor},
-    {191, ReceiveBottomFloor},
+    {SPENDINGSTATEENTERED, ReceivePendingStateEntered, EnterPendingState, GetReadyForWorld},
+    {SWORLDENTERED, ReceiveWorldEntered, BeginRunningGame, SendCombatSettings},
+    {SLOGINERROR, ReceiveLoginError},
+    {SLOGINADVICE, ReceiveLoginAdvice},
+    {SLOGINWAIT, ReceiveLoginWait},
+    {SLOGINSUCCESS, ReceiveLoginSuccess},
+    {SPING, ReceivePing},
+    {SPINGBACK, nullptr},
+    {SLOGINCHALLENGE, TakeChallenge, nullptr, AnswerChallenge},
+    {SDEAD, ReceiveDead},
+    {SFULLMAP, ReceiveFullMap},
+    {STOPROW, ReceiveTopRow},
+    {SRIGHTROW, ReceiveRightRow},
+    {SBOTTOMROW, ReceiveBottomRow},
+    {SLEFTROW, ReceiveLeftRow},
+    {SFIELDDATA, ReceiveFieldData},
+    {SCREATEONMAP, ReceiveCreateOnMap},
+    {SCHANGEONMAP, ReceiveChangeOnMap},
+    {SDELETEONMAP, ReceiveDeleteOnMap},
+    {SMOVECREATURE, ReceiveMoveCreature},
+    {SAMBIENTE, ReceiveAmbiente},
+    {SGRAPHICALEFFECT, ReceiveGraphicalEffect},
+    {SMISSILEEFFECT, ReceiveMissileEffect},
+    {SCREATUREHEALTH, ReceiveCreatureHealth},
+    {SCREATURELIGHT, ReceiveCreatureLight},
+    {SCREATUREOUTFIT, ReceiveCreatureOutfit},
+    {SCREATURESPEED, ReceiveCreatureSpeed},
+    {SCREATURESKULL, ReceiveCreatureSkull},
+    {SCREATUREPARTY, ReceiveCreatureParty},
+    {SCREATUREUNPASS, ReceiveCreatureUnpass},
+    {SCREATUREMARKS, ReceiveCreatureMarks},
+    {SCREATUREPVPHELPERS, ReceiveCreaturePvPHelpers},
+    {SCREATURETYPE, ReceiveCreatureType},
+    {SEDITTEXT, ReceiveEditText},
+    {SEDITLIST, ReceiveEditList},
+    {SSETTACTICS, ReceiveSetTactics},
+    {SSETSTOREDEEPLINK, ReceiveSetStoreDeepLink},
+    {STOPFLOOR, ReceiveTopFloor},
+    {SBOTTOMFLOOR, ReceiveBottomFloor},
 };
 const int GAME_HANDLER_COUNT = sizeof(GAME_HANDLERS) / sizeof(GAME_HANDLERS[0]);
 

@@ -1,6 +1,7 @@
 // The game phase's table of server messages: for each type its handler and the steps the dispatcher takes
 // around it.
 #pragma once
+#include "net/message_types.h"
 
 using TGameStep = void (*)();
 

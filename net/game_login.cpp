@@ -2,17 +2,17 @@
 
 #include <memory>
 
-#include "app/action_state.h"
-#include "app/connection_state.h"
-#include "app/message_queue.h"
-#include "app/window_title.h"
+#include "app/shared/action_state.h"
+#include "app/shared/message_queue.h"
+#include "app/shared/message_records.h"
 #include "chat/ingame_shop.h"
 #include "foundation/error.h"
 #include "net/account.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
-#include "net/game_records.h"
 #include "net/keep_alive.h"
 #include "net/player_socket.h"
+#include "net/session_hooks.h"
 #include "world/creature.h"
 #include "world/creature_walk.h"
 
@@ -71,7 +71,7 @@ PASS_ON()
 // 23: u32 PlayerID, u16 StepTimeGranularity, double A, B, C, u8 CanReportBugs, u8 PvPFramesAllowed,
 // u8 ExpertPvPAllowed, string StoreImageUrl, u16 CoinStep
 void ReceiveLoginSuccess() try {
-    SetWindowTitleCharacter(ActiveCharacterName());
+    AnnounceCharacterName(ActiveCharacterName());
     const std::uint32_t NewPlayerID = GetDWord();
     const int Granularity = GetWord();
     const double A = GetDouble();

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-enum : int { CSETTACTICS = 160, CERRORFILEENTRY = 232 };
+#include "net/message_types.h"
 
 void SendSetTactics(int AttackMode, int ChaseMode, int SecureMode, int PvPMode);
 void SendErrorReport(const std::string& Title, const std::string& Date, const std::string& Text,

@@ -4,9 +4,9 @@
 #include <memory>
 #include <random>
 
-#include "app/connection_state.h"
-#include "app/message_queue.h"
+#include "app/shared/message_queue.h"
 #include "foundation/error.h"
+#include "net/connection_state.h"
 #include "net/player_socket.h"
 
 namespace {

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/action_state.h"
-#include "app/message_queue.h"
+#include "app/shared/action_state.h"
+#include "app/shared/message_queue.h"
 #include "foundation/error.h"
 #include "foundation/stopwatch.h"
+#include "graphics/surface.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
+#include "net/login_handlers.h"
 
 int PingsInFlight = 0;
 int SeriesPings = 0;
@@ -119,3 +122,12 @@ void SendPerformanceStatistics(int FrameRateLimit) try {
     SendPacket(true);
 }
 PASS_ON(FrameRateLimit)
+
+void ReportPerformanceStatistics() try {
+    if (GetConnectionState() == GAME_RUNNING && PerformanceStatisticsEnabled &&
+        PerformanceStatistics.FrameSamples >= PERFORMANCE_REPORT_MINIMUM_FRAMES) {
+        SendPerformanceStatistics(GetCurrentSurface()->FrameRateLimit);
+    }
+    PerformanceStatistics = TPerformanceStatistics();
+}
+PASS_ON()

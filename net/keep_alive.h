@@ -3,22 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "net/message_types.h"
+
 // Seconds after the check time at which the connection counts as lost.
 constexpr int KEEP_ALIVE_TIMEOUT_SECONDS = 15;
 constexpr int PINGS_PER_SERIES = 3;
 constexpr int PING_INTERVAL_SECONDS = 5;
-
-// Client message types of these messages.
-enum : int {
-    CENTERWORLD = 15,
-    CLOGOUT = 20,
-    CPING = 29,
-    CPINGBACK = 30,
-    CPERFORMANCEMETRICS = 31,
-};
-
-// Server message types the keep-alive tells apart.
-enum : int { SPING = 29, SPINGBACK = 30 };
 
 extern int PingsInFlight;
 extern int SeriesPings;
@@ -50,3 +40,10 @@ void SendLogout();
 void SendPing();
 void SendPingBack();
 void SendPerformanceStatistics(int FrameRateLimit);
+
+constexpr int PERFORMANCE_REPORT_MILLISECONDS = 3000;
+constexpr int PERFORMANCE_REPORT_MINIMUM_FRAMES = 100;
+
+// The periodic performance report: sends the gathered frame statistics while the game runs and the login server
+// asked for them, then starts a new gathering period in every case.
+void ReportPerformanceStatistics();

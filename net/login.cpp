@@ -3,23 +3,22 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/connection_state.h"
-#include "app/message_queue.h"
-#include "app/preferences.h"
+#include "app/shared/message_queue.h"
+#include "app/shared/preferences.h"
 #include "foundation/buffer.h"
 #include "foundation/error.h"
 #include "foundation/random.h"
 #include "foundation/rsa.h"
 #include "foundation/system_information.h"
 #include "net/account.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/login_handlers.h"
+#include "net/message_types.h"
 #include "net/player_socket.h"
 #include "world/object_types.h"
 
 namespace {
-constexpr int LOGIN_REQUEST = 1;
-constexpr int GAME_LOGIN = 10;
 constexpr int KEY_SIZE = 16;
 constexpr std::uint8_t NO_SYSTEM_INFORMATION = 255;
 // Everything of the game login block besides the two texts: the leading 0, the key, the game-master flag,

@@ -5,13 +5,13 @@
 #include <memory>
 #include <utility>
 
-#include "app/connection_state.h"
-#include "app/message_queue.h"
-#include "app/preferences.h"
+#include "app/shared/message_queue.h"
+#include "app/shared/preferences.h"
 #include "foundation/buffer.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "net/account.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/host_data.h"
 #include "net/player_socket.h"

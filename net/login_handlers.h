@@ -4,12 +4,7 @@
 #include <cstdint>
 #include <string>
 
-struct TSurveyInvitation {
-    std::uint32_t SurveyID = 0;
-    std::string Text;
-    std::string Token;         // the player's own token for the survey page
-    std::int64_t EndDate = 0;  // seconds since 1970
-};
+#include "app/shared/message_records.h"
 
 // One world entry of the character list, held only while the list is read.
 struct TWorldData {

@@ -1,27 +1,28 @@
 #include "net/player_socket.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
-#include <cstring>
 #include <curl/curl.h>
-#include <memory>
-#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <string>
 #include <sys/socket.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 
-#include "app/connection_events.h"
-#include "app/connection_state.h"
-#include "app/error_report.h"
-#include "app/message_queue.h"
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "app/shared/error_report.h"
+#include "app/shared/message_queue.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "net/account.h"
+#include "net/connection_events.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/host_data.h"
 

@@ -9,7 +9,8 @@ namespace {
 TClientMessageSender MessageSender;
 
 // Indexed by step code; 0 for codes without a message.
-constexpr int SINGLE_STEP_MESSAGES[] = {0, 102, 106, 101, 109, 104, 108, 103, 107};
+constexpr int SINGLE_STEP_MESSAGES[] = {0,       CGOEAST,      CGONORTHEAST, CGONORTH,    CGONORTHWEST,
+                                        CGOWEST, CGOSOUTHWEST, CGOSOUTH,     CGOSOUTHEAST};
 
 void SendMessage(std::vector<std::uint8_t> Message) {
     if (MessageSender) MessageSender(Message);
@@ -27,11 +28,11 @@ void SendGoPath() try {
         SendMessage({static_cast<std::uint8_t>(SINGLE_STEP_MESSAGES[Code])});
         return;
     }
-    std::vector<std::uint8_t> Message{CLIENT_GO_PATH, static_cast<std::uint8_t>(Steps)};
+    std::vector<std::uint8_t> Message{CGOPATH, static_cast<std::uint8_t>(Steps)};
     for (int i = 0; i < Steps; ++i) Message.push_back(static_cast<std::uint8_t>(GetPlayerStep(i)));
     SendMessage(std::move(Message));
 }
 PASS_ON()
 
-void SendStopWalking() try { SendMessage({CLIENT_STOP_WALKING}); }
+void SendStopWalking() try { SendMessage({CSTOPWALKING}); }
 PASS_ON()

@@ -4,11 +4,7 @@
 #include <functional>
 #include <vector>
 
-// Client message types of walking.
-enum : int {
-    CLIENT_GO_PATH = 100,
-    CLIENT_STOP_WALKING = 105,
-};
+#include "net/message_types.h"
 
 // Until the frame layer exists, each message (its type byte first, then its fields) is handed to the sender
 // installed here; without one it goes nowhere.

@@ -7,14 +7,13 @@
 #include <string>
 #include <system_error>
 
-#include "chat/talk.h"
-#include "chat/talk_mode.h"
 #include "foundation/binary_file.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "world/creature.h"
 #include "world/map.h"
 #include "world/map_queries.h"
+#include "world/world_hooks.h"
 
 TRangeArray<TAutomapBlock> AutomapBlocks(0, AUTOMAP_BLOCKS - 1);
 int AutomapCacheHead = 0;
@@ -37,12 +36,11 @@ bool HoldsBlock(const TAutomapBlock& Block, int bx, int by, int bz) {
     return Block.bx == bx && Block.by == by && Block.bz == bz;
 }
 
-// The notices go to the server-messages tab; before the game screen exists nobody could read them.
-void ReportFileProblem(const char* Message) {
-    CTextBuffer* Buffer = GetServerMessagesTextBuffer();
-    if (Buffer == nullptr) return;
-    AddTalkToTextBuffer(Buffer, 0, Message, TALK_HINT_MESSAGE, nullptr, 0);
+void ReportFileProblem(const char* Message) try {
+    CHECK(WorldHooks().ShowNotice != nullptr);
+    WorldHooks().ShowNotice(Message);
 }
+PASS_ON()
 
 void ResetSlot(TAutomapBlock& Block, int bx, int by, int bz) {
     Block.bx = bx;

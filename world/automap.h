@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/color.h"
 #include "foundation/container.h"
-#include "graphics/color.h"
 
 constexpr int AUTOMAP_BLOCKS = 10;
 constexpr int AUTOMAP_BLOCK_SIZE = 256;  // fields along each side of a block

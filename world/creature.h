@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 
-#include "graphics/color.h"
+#include "foundation/color.h"
 #include "world/animation.h"
 #include "world/names.h"
 

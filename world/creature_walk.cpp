@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "chat/status_line.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"
 #include "world/creature.h"
@@ -16,6 +15,7 @@
 #include "world/path_finding.h"
 #include "world/player.h"
 #include "world/player_walk.h"
+#include "world/world_hooks.h"
 
 double StepSpeedA = 0;
 double StepSpeedB = 0;
@@ -28,6 +28,12 @@ constexpr int DIAGONAL_WALK_FACTOR = 3;  // a diagonal step ends after three tim
 constexpr int MILLISECONDS_PER_SECOND = 1000;
 
 enum : int { DIRECTION_NORTH = 0, DIRECTION_EAST = 1, DIRECTION_SOUTH = 2, DIRECTION_WEST = 3 };
+
+void ShowStatusMessage(const char* Text) try {
+    CHECK(WorldHooks().ShowStatusMessage != nullptr);
+    WorldHooks().ShowStatusMessage(Text);
+}
+PASS_ON()
 
 // The border of the window that a known-blocked destination is tested in.
 constexpr int VISIBLE_FIRST_COLUMN = 1, VISIBLE_LAST_COLUMN = 15;
@@ -189,7 +195,7 @@ int PlanPlayerPath() try {
     if (Result < 0) {
         // A walk that cannot be found ends here, so that asking for the same field again searches again.
         DestX = 0;
-        SetStatusMessage(PATH_FAILURE_TEXTS[-Result]);
+        ShowStatusMessage(PATH_FAILURE_TEXTS[-Result]);
     }
     return 0;
 }
@@ -211,7 +217,7 @@ int StartAutoWalk(int x, int y, int z, bool Reach, bool Diagonal) try {
                          In(ry, VISIBLE_FIRST_ROW, VISIBLE_LAST_ROW) && rz == GetMapFloorOffset() &&
                          !(rx == MAP_CENTER_RX && ry == MAP_CENTER_RY);
     if (Visible && GetFieldWalkability(rx, ry, rz, true) == FIELD_BLOCKED) {
-        SetStatusMessage("Sorry, not possible.");
+        ShowStatusMessage("Sorry, not possible.");
         DestX = 0;
         return AUTOWALK_NOTHING;
     }

@@ -1,6 +1,6 @@
 // The world's ambient light: the server's target and the current value that fades towards it once a second.
 #pragma once
-#include "graphics/color.h"
+#include "foundation/color.h"
 
 extern int AmbienteBrightness;        // target; -1 while no light is known since the reset
 extern TColor AmbienteColor;          // target

@@ -1,6 +1,6 @@
 // One object as the client holds it on a map field, in a slot, a container or a trade offer.
 #pragma once
-#include "graphics/color.h"
+#include "foundation/color.h"
 #include "world/animation.h"
 
 enum : int {

@@ -4,14 +4,12 @@
 #include <climits>
 #include <random>
 
-#include "app/connection_state.h"
-#include "app/main_window.h"
-#include "chat/premium.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"
 #include "platform/wall_clock.h"
 #include "world/creature.h"
 #include "world/player_walk.h"
+#include "world/world_hooks.h"
 
 int PlayerLevel = 0;
 std::uint64_t PlayerExperience = 0;
@@ -188,9 +186,8 @@ void SetPlayerPremium(std::uint8_t Premium, std::uint32_t End) try {
     PlayerPremium = Premium;
     PremiumEnd = End;
     PremiumReceivedTime = ReadWallClockSeconds();
-    TPremiumManager::getInstance();
-    if (MainWindow != nullptr && MainWindow->GameScreenEntered && GetConnectionState() >= CONNECTED_PENDING)
-        UpdatePremiumReminder(IsPremiumReminderDue());
+    CHECK(WorldHooks().PremiumChanged != nullptr);
+    WorldHooks().PremiumChanged();
 }
 PASS_ON(int(Premium), End)
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/color.h"
+#include "foundation/color.h"
 #include "graphics/surface.h"
 
 struct SDL_Surface;

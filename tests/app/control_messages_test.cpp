@@ -1,5 +1,5 @@
-#include "app/connection_state.h"
-#include "app/message_queue.h"
+#include "app/shared/message_queue.h"
+#include "net/connection_state.h"
 #include "tests/support/support.h"
 
 TEST(GetConnectionStateName, EnumeratorNamesAndTheStateWithout) {

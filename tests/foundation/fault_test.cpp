@@ -8,7 +8,7 @@
 #include <iterator>
 #include <set>
 
-#include "platform/fault_report.h"
+#include "foundation/fault_report.h"
 #include "tests/support/support.h"
 
 namespace {

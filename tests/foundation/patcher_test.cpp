@@ -6,8 +6,8 @@
 #include <iterator>
 #include <optional>
 
+#include "foundation/patch_data.h"
 #include "foundation/paths.h"
-#include "net/patch_data.h"
 #include "tests/support/support.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "graphics/engine_detection.h"
 #include "tests/support/support.h"
 
 namespace {

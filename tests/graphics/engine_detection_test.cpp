@@ -1,6 +1,6 @@
 #include "graphics/engine_detection.h"
 
-#include "app/preferences.h"
+#include "app/shared/preferences.h"
 #include "tests/support/support.h"
 
 // Neither the OpenGL nor the Direct3D-9-like engine is usable in this build, so detection can only keep

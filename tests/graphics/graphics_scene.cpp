@@ -3,7 +3,7 @@
 #include "graphics/font.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
-#include "platform/window.h"
+#include "graphics/window.h"
 #include "world/object_types.h"
 
 void GraphicsScene::SetUp() {

@@ -9,7 +9,7 @@
 
 #include "foundation/error.h"
 #include "graphics/surface.h"
-#include "platform/window.h"
+#include "graphics/window.h"
 
 namespace {
 void DrawScene(CSurface& Engine) {

@@ -5,7 +5,7 @@
 #include "foundation/paths.h"
 #include "graphics/font.h"
 #include "graphics/sprite_file.h"
-#include "platform/window.h"
+#include "graphics/window.h"
 #include "tests/graphics/graphics_scene.h"
 #include "tools/forge/demo_types.h"
 #include "world/object_types.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/preferences.h"
-#include "platform/window.h"
+#include "app/shared/preferences.h"
+#include "graphics/window.h"
 #include "tests/support/support.h"
 
 namespace {

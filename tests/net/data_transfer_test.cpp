@@ -6,13 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/connection_state.h"
-#include "app/error_report.h"
-#include "app/message_queue.h"
-#include "app/packet_dispatch.h"
+#include "app/shared/error_report.h"
+#include "app/shared/message_queue.h"
+#include "foundation/patch_data.h"
 #include "foundation/paths.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
-#include "net/patch_data.h"
+#include "net/packet_dispatch.h"
+#include "tests/net/session_fixture.h"
 #include "tests/support/loopback.h"
 #include "tests/support/support.h"
 #include "world/object_types.h"
@@ -33,7 +34,8 @@ TBytes Announce(int Type, int FileNumber, std::uint32_t Size) {
 }
 
 TBytes Block(const TBytes& Content) {
-    TBytes Message = {32, static_cast<std::uint8_t>(Content.size()), static_cast<std::uint8_t>(Content.size() >> 8)};
+    TBytes Message = {LOGINSERVER_PATCH_DATA, static_cast<std::uint8_t>(Content.size()),
+                      static_cast<std::uint8_t>(Content.size() >> 8)};
     for (std::uint8_t Byte : Content) Message.push_back(Byte);
     return Message;
 }
@@ -72,17 +74,6 @@ TBytes PictureFile(bool WithFonts, bool BrokenFontTile) {
     return File;
 }
 
-std::vector<int> TakeTypes() {
-    std::vector<int> Types;
-    CMessageQueue& Queue = GetControlMessageQueue();
-    while (Queue.size() > 0) {
-        const auto Message = Queue.take();
-        Types.push_back(Message.Type);
-        CMessageQueue::releaseData(Message);
-    }
-    return Types;
-}
-
 std::string TakeBoxText() {
     std::string Text;
     CMessageQueue& Queue = GetControlMessageQueue();
@@ -102,13 +93,13 @@ protected:
         InitPaths("");
         SetSymmetricKey(KEY);
         ResetReceiveBuffer();
-        TakeTypes();
+        TakeQueuedTypes();
         ClearErrorReports();
         SetConnectionState(ADMIN_RECEIVED);
     }
     ~TTransfer() override {
         AbortFileTransfer();
-        TakeTypes();
+        TakeQueuedTypes();
         SetConnectionState(OFFLINE);
         ObjectTypeFileSignature = 0;
     }
@@ -129,7 +120,7 @@ protected:
 
 TEST_F(TTransfer, BlocksFillTheFileAndQueueItsInstallation) {
     const TBytes Content = SpriteFile(2500);
-    Receive(Announce(31, SPRITES, 2500));
+    Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, 2500));
     EXPECT_EQ(PatchProgress, 0);
     const int Progress[] = {40, 80};
     for (int Index = 0; Index < 2; ++Index) {
@@ -140,13 +131,14 @@ TEST_F(TTransfer, BlocksFillTheFileAndQueueItsInstallation) {
 
     EXPECT_EQ(PatchProgress, PATCH_PROGRESS_NONE);
     EXPECT_EQ(PatchData, nullptr);
-    EXPECT_EQ(TakeTypes(), (std::vector<int>{WAIT_UNTIL_OFFLINE, INSTALL_SPRITES, UPDATING, RELOAD_SPRITES, RELOGIN}));
+    EXPECT_EQ(TakeQueuedTypes(),
+              (std::vector<int>{WAIT_UNTIL_OFFLINE, INSTALL_SPRITES, UPDATING, RELOAD_SPRITES, RELOGIN}));
     std::ifstream Written(GetFilePath(FILE_SPRITES, true), std::ios::binary);
     EXPECT_EQ(TBytes(std::istreambuf_iterator<char>(Written), {}), Content);
 }
 
 TEST_F(TTransfer, AnEmptyFileIsCompleteWithItsFirstBlock) {
-    Receive(Announce(31, SPRITES, 0));
+    Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, 0));
     Receive(Block({}));
     EXPECT_EQ(PatchData, nullptr);
     EXPECT_EQ(PatchProgress, PATCH_PROGRESS_NONE);
@@ -161,13 +153,13 @@ TEST_F(TTransfer, RefusedAnnouncementsAllocateNothing) {
         std::uint32_t Size;
         const char* Error;  // null: refused with a message to the player
     } Cases[] = {
-        {30, 4, 10, "no patch for patch.exe"},
-        {31, 5, 10, "no showerror file under Windows"},
-        {30, 9, 10, "unknown patch file number (FileNumber = 9)"},
-        {31, OBJECT_TYPES, MAXIMUM_TRANSFER_SIZE + 1u, "file transfer too large"},
-        {31, 0, 10, nullptr},
-        {30, 0, 10, nullptr},
-        {31, 4, 10, nullptr},
+        {LOGINSERVER_NEW_PATCH, 4, 10, "no patch for patch.exe"},
+        {LOGINSERVER_NEW_FILE, 5, 10, "no showerror file under Windows"},
+        {LOGINSERVER_NEW_PATCH, 9, 10, "unknown patch file number (FileNumber = 9)"},
+        {LOGINSERVER_NEW_FILE, OBJECT_TYPES, MAXIMUM_TRANSFER_SIZE + 1u, "file transfer too large"},
+        {LOGINSERVER_NEW_FILE, 0, 10, nullptr},
+        {LOGINSERVER_NEW_PATCH, 0, 10, nullptr},
+        {LOGINSERVER_NEW_FILE, 4, 10, nullptr},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(std::to_string(Case.Type) + " " + std::to_string(Case.FileNumber));
@@ -181,12 +173,12 @@ TEST_F(TTransfer, RefusedAnnouncementsAllocateNothing) {
             EXPECT_EQ(GetConnectionState(), OFFLINE);
         }
         EXPECT_EQ(PatchData, nullptr);
-        TakeTypes();
+        TakeQueuedTypes();
     }
 }
 
 TEST_F(TTransfer, FaultyTransfersAreDropped) {
-    Receive(Announce(31, SPRITES, 5));
+    Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, 5));
     EXPECT_FAILS_WITH(Receive(Block(TBytes(10, 1))),
                       "(BlockSize = 10), reason:\nPatchDataCount+BlockSize<=PatchDataSize");
     EXPECT_EQ(PatchDataCount, 0);
@@ -198,9 +190,9 @@ TEST_F(TTransfer, FaultyTransfersAreDropped) {
     EXPECT_FAILS_WITH(Receive(Block(TBytes(1, 1))), "PatchData!=NULL");
 
     ResetReceiveBuffer();
-    Receive(Announce(31, SPRITES, 100));
+    Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, 100));
     Receive(Block(TBytes(40, 1)));
-    EXPECT_FAILS_WITH(Receive(Announce(31, OBJECT_TYPES, 10)),
+    EXPECT_FAILS_WITH(Receive(Announce(LOGINSERVER_NEW_FILE, OBJECT_TYPES, 10)),
                       "(OldPatchFileNumber = 2) (OldPatchDataSize-OldPatchDataCount = 60), reason:\nPatchData==NULL");
 }
 
@@ -242,7 +234,7 @@ TEST_F(TTransfer, ASpriteFileBrokenInsideIsNotInstalled) {
     for (int Pixel = 0; Pixel < 25; ++Pixel) Content.insert(Content.end(), {255, 0, 0});
     Content[28] = static_cast<std::uint8_t>(Content.size() - 30);
     PostControlMessage(RELOGIN, 0, 0);
-    Receive(Announce(31, SPRITES, static_cast<std::uint32_t>(Content.size())));
+    Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, static_cast<std::uint32_t>(Content.size())));
     Receive(Block(Content));
     EXPECT_THAT(TakeBoxText(), HasSubstr("Cannot create temporary file:\n"));
     EXPECT_EQ(GetConnectionState(), OFFLINE);
@@ -264,9 +256,9 @@ TEST_F(TTransfer, APictureFileIsInstalledOnlyWhenEveryTileDecodesAndTheFontsAreT
         SetConnectionState(ADMIN_RECEIVED);
         ResetReceiveBuffer();
         PostControlMessage(RELOGIN, 0, 0);
-        Receive(Announce(31, PICTURES, static_cast<std::uint32_t>(Case.Content.size())));
+        Receive(Announce(LOGINSERVER_NEW_FILE, PICTURES, static_cast<std::uint32_t>(Case.Content.size())));
         Receive(Block(Case.Content));
-        const std::vector<int> Types = TakeTypes();
+        const std::vector<int> Types = TakeQueuedTypes();
         EXPECT_EQ(std::count(Types.begin(), Types.end(), INSTALL_PICTURES), Case.Installed ? 1 : 0);
         EXPECT_EQ(std::filesystem::exists(GetFilePath(FILE_PICTURES, true)), Case.Installed);
         std::filesystem::remove(GetFilePath(FILE_PICTURES, true));
@@ -275,16 +267,16 @@ TEST_F(TTransfer, APictureFileIsInstalledOnlyWhenEveryTileDecodesAndTheFontsAreT
 
 TEST_F(TTransfer, CancelAndAbortDropTheTransfer) {
     EXPECT_FALSE(AbortFileTransfer());
-    Receive(Announce(31, SPRITES, 100));
+    Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, 100));
     EXPECT_TRUE(AbortFileTransfer());
     EXPECT_EQ(PatchData, nullptr);
     EXPECT_EQ(PatchProgress, PATCH_PROGRESS_NONE);
-    EXPECT_TRUE(TakeTypes().empty());
+    EXPECT_TRUE(TakeQueuedTypes().empty());
 
     SetConnectionState(ADMIN_RECEIVED);
-    Receive(Announce(31, SPRITES, 100));
+    Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, 100));
     CancelFileTransfer();
     EXPECT_EQ(PatchData, nullptr);
     EXPECT_EQ(GetConnectionState(), OFFLINE);
-    EXPECT_TRUE(TakeTypes().empty());
+    EXPECT_TRUE(TakeQueuedTypes().empty());
 }

@@ -1,7 +1,7 @@
 #include "net/effect_handlers.h"
 
-#include "app/preferences.h"
-#include "net/game_records.h"
+#include "app/shared/message_records.h"
+#include "app/shared/preferences.h"
 #include "net/map_data.h"
 #include "tests/net/game_fixture.h"
 #include "world/effects.h"
@@ -20,33 +20,33 @@ struct CreatureState : GameFixture {
 TEST_F(CreatureState, MessagesForUnknownCreaturesAreReadWholeAndDropped) {
     const std::uint32_t Unknown = 777;
     TWire Messages;
-    Messages.byte(140).quad(Unknown).byte(5);
-    Messages.byte(141).quad(Unknown).byte(5).byte(6);
-    Messages.byte(142).quad(Unknown).word(3).byte(1).byte(2).byte(3).byte(4).byte(5).word(0);
-    Messages.byte(142).quad(Unknown).word(0).word(DEMO_CHEST).word(0);
-    Messages.byte(143).quad(Unknown).word(1).word(2);
-    Messages.byte(144).quad(Unknown).byte(1);
-    Messages.byte(145).quad(Unknown).byte(1);
-    Messages.byte(146).quad(Unknown).byte(1);
-    Messages.byte(147).quad(Unknown).byte(1).byte(1);
-    Messages.byte(148).quad(Unknown).word(1);
-    Messages.byte(149).quad(Unknown).byte(1);
-    Messages.byte(140).quad(TEST_MONSTER_ID).byte(42);
+    Messages.byte(SCREATUREHEALTH).quad(Unknown).byte(5);
+    Messages.byte(SCREATURELIGHT).quad(Unknown).byte(5).byte(6);
+    Messages.byte(SCREATUREOUTFIT).quad(Unknown).word(3).byte(1).byte(2).byte(3).byte(4).byte(5).word(0);
+    Messages.byte(SCREATUREOUTFIT).quad(Unknown).word(0).word(DEMO_CHEST).word(0);
+    Messages.byte(SCREATURESPEED).quad(Unknown).word(1).word(2);
+    Messages.byte(SCREATURESKULL).quad(Unknown).byte(1);
+    Messages.byte(SCREATUREPARTY).quad(Unknown).byte(1);
+    Messages.byte(SCREATUREUNPASS).quad(Unknown).byte(1);
+    Messages.byte(SCREATUREMARKS).quad(Unknown).byte(1).byte(1);
+    Messages.byte(SCREATUREPVPHELPERS).quad(Unknown).word(1);
+    Messages.byte(SCREATURETYPE).quad(Unknown).byte(1);
+    Messages.byte(SCREATUREHEALTH).quad(TEST_MONSTER_ID).byte(42);
     receive(Messages);
     EXPECT_EQ(monster().HealthPercent, 42);
 }
 
 TEST_F(CreatureState, CreatureMessagesStoreTheirValues) {
     TWire Messages;
-    Messages.byte(141).quad(TEST_MONSTER_ID).byte(5).byte(6);
-    Messages.byte(142).quad(TEST_MONSTER_ID).word(0).word(DEMO_CHEST).word(0);
-    Messages.byte(143).quad(TEST_MONSTER_ID).word(100).word(150);
-    Messages.byte(144).quad(TEST_MONSTER_ID).byte(3);
-    Messages.byte(145).quad(TEST_MONSTER_ID).byte(4);
-    Messages.byte(146).quad(TEST_MONSTER_ID).byte(7);
-    Messages.byte(148).quad(TEST_MONSTER_ID).word(900);
-    Messages.byte(149).quad(TEST_MONSTER_ID).byte(2);
-    Messages.byte(147).quad(TEST_MONSTER_ID).byte(0).byte(5);
+    Messages.byte(SCREATURELIGHT).quad(TEST_MONSTER_ID).byte(5).byte(6);
+    Messages.byte(SCREATUREOUTFIT).quad(TEST_MONSTER_ID).word(0).word(DEMO_CHEST).word(0);
+    Messages.byte(SCREATURESPEED).quad(TEST_MONSTER_ID).word(100).word(150);
+    Messages.byte(SCREATURESKULL).quad(TEST_MONSTER_ID).byte(3);
+    Messages.byte(SCREATUREPARTY).quad(TEST_MONSTER_ID).byte(4);
+    Messages.byte(SCREATUREUNPASS).quad(TEST_MONSTER_ID).byte(7);
+    Messages.byte(SCREATUREPVPHELPERS).quad(TEST_MONSTER_ID).word(900);
+    Messages.byte(SCREATURETYPE).quad(TEST_MONSTER_ID).byte(2);
+    Messages.byte(SCREATUREMARKS).quad(TEST_MONSTER_ID).byte(0).byte(5);
     receive(Messages);
     EXPECT_EQ(monster().LightIntensity, 5);
     EXPECT_EQ(monster().LightColor, 6);
@@ -62,16 +62,23 @@ TEST_F(CreatureState, CreatureMessagesStoreTheirValues) {
     EXPECT_TRUE(monster().HasMark);
     EXPECT_EQ(monster().MarkColor.B, 255);
 
-    receive(
-        TWire().byte(147).quad(TEST_MONSTER_ID).byte(0).byte(255).byte(147).quad(TEST_MONSTER_ID).byte(1).byte(255));
+    receive(TWire()
+                .byte(SCREATUREMARKS)
+                .quad(TEST_MONSTER_ID)
+                .byte(0)
+                .byte(255)
+                .byte(SCREATUREMARKS)
+                .quad(TEST_MONSTER_ID)
+                .byte(1)
+                .byte(255));
     EXPECT_FALSE(monster().HasMark);
     EXPECT_EQ(monster().TimedMarkColor, 255);
     // The same colour as the hidden mark, yet a shown one: the byte decides, not the colour.
-    receive(TWire().byte(147).quad(TEST_MONSTER_ID).byte(0).byte(183));
+    receive(TWire().byte(SCREATUREMARKS).quad(TEST_MONSTER_ID).byte(0).byte(183));
     EXPECT_TRUE(monster().HasMark);
     EXPECT_EQ(monster().MarkColor, TColor::fromIndex(NO_MARK_INDEX));
 
-    receive(TWire().byte(143).quad(TEST_PLAYER_ID).word(200).word(260));
+    receive(TWire().byte(SCREATURESPEED).quad(TEST_PLAYER_ID).word(200).word(260));
     EXPECT_EQ(PlayerBaseSpeed, 200);
     EXPECT_EQ(PlayerSpeed, 260);
 }
@@ -137,7 +144,7 @@ TEST_F(CreatureState, TextRequestsTakeTheObjectDataAndGoToTheDialog) {
 
 TEST_F(CreatureState, TacticsTakeAnyNonZeroSecureModeAsOn) {
     Preferences.SecureMode = false;
-    receive(TWire().byte(167).byte(3).byte(1).byte(7).byte(2));
+    receive(TWire().byte(SSETTACTICS).byte(3).byte(1).byte(7).byte(2));
     EXPECT_EQ(Preferences.AttackMode, 3);
     EXPECT_EQ(Preferences.ChaseMode, 1);
     EXPECT_TRUE(Preferences.SecureMode);

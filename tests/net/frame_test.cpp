@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/connection_state.h"
 #include "foundation/buffer.h"
 #include "foundation/xtea.h"
+#include "net/connection_state.h"
 #include "tests/support/loopback.h"
 #include "tests/support/support.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "foundation/paths.h"
 #include "tests/net/running_game.h"
+#include "tests/net/session_fixture.h"
 #include "tests/support/support.h"
 
 struct GameFixture : ::testing::Test {
@@ -13,17 +13,10 @@ struct GameFixture : ::testing::Test {
     TTemporaryFolder Folder;
 
     void SetUp() override {
-        InitPaths(Folder.path());
-        LoadObjectTypes(OLVEK_DATA_DIR "/Olvek.dat");
+        StartGameWorldForTest(Folder.path());
         EnterRunningGame(KEY);
     }
-    void TearDown() override {
-        ExitTalk();
-        SetCreatureRemoval(nullptr);
-        ClearMap();
-        GetControlMessageQueue().clear();
-        SetConnectionState(OFFLINE);
-    }
+    void TearDown() override { EndGameWorldForTest(); }
 
     // All messages in one frame; the game server's challenge comes without cipher.
     void receive(const TWire& Messages, bool Plain = false) { ReceiveGameFrame(Messages, Plain ? nullptr : KEY); }

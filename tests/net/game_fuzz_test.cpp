@@ -2,7 +2,7 @@
 // the connection with an error of ours; none may crash or corrupt memory.
 #include <random>
 
-#include "app/stored_error_reports.h"
+#include "net/stored_error_reports.h"
 #include "tests/net/game_fixture.h"
 
 namespace {
@@ -14,20 +14,27 @@ struct GameFuzz : GameFixture {
     std::vector<TWire> corpus() {
         const int X = PLAYER_X, Y = PLAYER_Y, Z = PLAYER_Z;
         std::vector<TWire> Messages = {
-            TWire().byte(106).position(X, Y - 1, Z).byte(255).word(DEMO_GOLD_COIN).byte(255).byte(9),
-            TWire().byte(106).position(X + 2, Y, Z).byte(255).word(DEMO_GRASS).byte(255),
-            TWire().byte(107).position(X, Y, Z).byte(0).word(DEMO_STONE_FLOOR).byte(255),
-            TWire().byte(107).word(0xFFFF).quad(TEST_MONSTER_ID).word(99).quad(TEST_MONSTER_ID).byte(1).byte(0),
-            TWire().byte(108).position(X + 1, Y, Z).byte(1),
-            TWire().byte(109).position(X + 1, Y, Z).byte(1).position(X + 1, Y + 1, Z),
-            TWire().byte(109).word(0xFFFF).quad(TEST_MONSTER_ID).position(X + 2, Y, Z),
-            TWire().byte(105).position(X, Y + 1, Z).word(0).word(DEMO_WATER).byte(255).byte(1).word(0xFF00),
-            TWire().byte(101).emptyFields(MAPSIZE_X * MAPSIZE_Z),
-            TWire().byte(190).emptyFields(6 * FLOOR_FIELDS),
-            TWire().byte(191).emptyFields(3 * FLOOR_FIELDS),
-            TWire().byte(130).byte(100).byte(30),
-            TWire().byte(131).position(X, Y, Z).byte(DEMO_EFFECT_SPARKLE),
-            TWire().byte(133).position(X, Y, Z).position(X + 2, Y + 1, Z).byte(DEMO_MISSILE_FIREBALL),
+            TWire().byte(SCREATEONMAP).position(X, Y - 1, Z).byte(255).word(DEMO_GOLD_COIN).byte(255).byte(9),
+            TWire().byte(SCREATEONMAP).position(X + 2, Y, Z).byte(255).word(DEMO_GRASS).byte(255),
+            TWire().byte(SCHANGEONMAP).position(X, Y, Z).byte(0).word(DEMO_STONE_FLOOR).byte(255),
+            TWire()
+                .byte(SCHANGEONMAP)
+                .word(0xFFFF)
+                .quad(TEST_MONSTER_ID)
+                .word(99)
+                .quad(TEST_MONSTER_ID)
+                .byte(1)
+                .byte(0),
+            TWire().byte(SDELETEONMAP).position(X + 1, Y, Z).byte(1),
+            TWire().byte(SMOVECREATURE).position(X + 1, Y, Z).byte(1).position(X + 1, Y + 1, Z),
+            TWire().byte(SMOVECREATURE).word(0xFFFF).quad(TEST_MONSTER_ID).position(X + 2, Y, Z),
+            TWire().byte(SFIELDDATA).position(X, Y + 1, Z).word(0).word(DEMO_WATER).byte(255).byte(1).word(0xFF00),
+            TWire().byte(STOPROW).emptyFields(MAPSIZE_X * MAPSIZE_Z),
+            TWire().byte(STOPFLOOR).emptyFields(6 * FLOOR_FIELDS),
+            TWire().byte(SBOTTOMFLOOR).emptyFields(3 * FLOOR_FIELDS),
+            TWire().byte(SAMBIENTE).byte(100).byte(30),
+            TWire().byte(SGRAPHICALEFFECT).position(X, Y, Z).byte(DEMO_EFFECT_SPARKLE),
+            TWire().byte(SMISSILEEFFECT).position(X, Y, Z).position(X + 2, Y + 1, Z).byte(DEMO_MISSILE_FIREBALL),
             TWire()
                 .byte(142)
                 .quad(TEST_MONSTER_ID)
@@ -38,11 +45,19 @@ struct GameFuzz : GameFixture {
                 .byte(4)
                 .byte(3)
                 .word(0),
-            TWire().byte(143).quad(TEST_PLAYER_ID).word(200).word(300),
-            TWire().byte(147).quad(TEST_MONSTER_ID).byte(1).byte(12),
-            TWire().byte(150).quad(1).word(DEMO_LETTER).byte(255).word(100).string("hello").string("me").string("now"),
-            TWire().byte(151).byte(0).quad(2).string("list"),
-            TWire().byte(167).byte(1).byte(1).byte(1).byte(1),
+            TWire().byte(SCREATURESPEED).quad(TEST_PLAYER_ID).word(200).word(300),
+            TWire().byte(SCREATUREMARKS).quad(TEST_MONSTER_ID).byte(1).byte(12),
+            TWire()
+                .byte(SEDITTEXT)
+                .quad(1)
+                .word(DEMO_LETTER)
+                .byte(255)
+                .word(100)
+                .string("hello")
+                .string("me")
+                .string("now"),
+            TWire().byte(SEDITLIST).byte(0).quad(2).string("list"),
+            TWire().byte(SSETTACTICS).byte(1).byte(1).byte(1).byte(1),
             TWire()
                 .byte(23)
                 .quad(TEST_PLAYER_ID)
@@ -58,9 +73,9 @@ struct GameFuzz : GameFixture {
                 .byte(1)
                 .string("")
                 .word(1),
-            TWire().byte(40).byte(0).byte(50),
-            TWire().byte(15),
-            TWire().byte(29),
+            TWire().byte(SDEAD).byte(0).byte(50),
+            TWire().byte(SWORLDENTERED),
+            TWire().byte(SPING),
         };
         Messages.push_back(smallMap());
         return Messages;

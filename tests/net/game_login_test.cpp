@@ -2,35 +2,25 @@
 
 #include <fstream>
 
-#include "app/action_state.h"
-#include "app/packet_dispatch.h"
-#include "app/stored_error_reports.h"
-#include "app/window_title.h"
+#include "app/shared/action_state.h"
+#include "app/shared/message_records.h"
 #include "chat/ingame_shop.h"
 #include "net/account.h"
-#include "net/game_records.h"
 #include "net/keep_alive.h"
+#include "net/packet_dispatch.h"
+#include "net/stored_error_reports.h"
 #include "tests/net/game_fixture.h"
+#include "tests/net/recorded_hooks.h"
 #include "world/light.h"
 
 namespace {
 struct WorldEntry : GameFixture {
     static TWire loginSuccess(int Granularity, int Flags) {
         TWire Message;
-        Message.byte(23).quad(0x10000007).word(Granularity);
+        Message.byte(SLOGINSUCCESS).quad(0x10000007).word(Granularity);
         Message.byte(3).quad(2147483647u + 50000).byte(3).quad(2147483647u + 1000).byte(3).quad(2147483647u - 70000);
         Message.byte(Flags).byte(Flags).byte(Flags).string("http://store/").word(25);
         return Message;
-    }
-    std::vector<int> queuedTypes() {
-        std::vector<int> Types;
-        CMessageQueue& Queue = GetControlMessageQueue();
-        while (Queue.size() > 0) {
-            CMessageQueue::TMessageData Message = Queue.take();
-            Types.push_back(Message.Type);
-            CMessageQueue::releaseData(Message);
-        }
-        return Types;
     }
 };
 }  // namespace
@@ -49,7 +39,7 @@ TEST_F(WorldEntry, LoginSuccessKeepsTheGameConstants) {
     EXPECT_TRUE(CanReportBugs && PvPFramesAllowed && ExpertPvPAllowed);
     EXPECT_EQ(TIngameShopManager::getInstance().getStoreImageUrl(), "http://store/");
     EXPECT_EQ(TIngameShopManager::getInstance().CoinStep, 25);
-    EXPECT_EQ(GetWindowTitle(), "Olvek - Hero");
+    EXPECT_EQ(RecordedCharacterName(), "Hero");
 
     receive(loginSuccess(40, 0));
     EXPECT_FALSE(CanReportBugs || PvPFramesAllowed || ExpertPvPAllowed);
@@ -85,22 +75,22 @@ TEST_F(WorldEntry, DeathPostsItsDialogKind) {
         GetControlMessageQueue().clear();
     }
     SetConnectionState(GAME_RUNNING);
-    EXPECT_FAILS_WITH(receive(TWire().byte(40).byte(3)), "ReceiveDead: Invalid death reason (DeathReason = 3)");
+    EXPECT_FAILS_WITH(receive(TWire().byte(SDEAD).byte(3)), "ReceiveDead: Invalid death reason (DeathReason = 3)");
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
 }
 
 TEST_F(WorldEntry, LoginErrorEndsTheConnectionAndDropsTheRestOfTheFrame) {
     SetConnectionState(GAME_RECEIVED);
     AmbienteBrightness = 0;
-    receive(TWire().byte(20).string("No such character.").byte(130).byte(77).byte(5));
+    receive(TWire().byte(SLOGINERROR).string("No such character.").byte(SAMBIENTE).byte(77).byte(5));
     EXPECT_EQ(GetConnectionState(), OFFLINE);
     EXPECT_EQ(AmbienteBrightness, 0);
-    EXPECT_EQ(queuedTypes(), (std::vector<int>{MESSAGE_BOX, SELECT_CHARACTER}));
+    EXPECT_EQ(TakeQueuedTypes(), (std::vector<int>{MESSAGE_BOX, SELECT_CHARACTER}));
 }
 
 TEST_F(WorldEntry, AdviceAndWaitingListLeaveTheStateAlone) {
     SetConnectionState(GAME_RECEIVED);
-    receive(TWire().byte(21).string("Mind the step.").byte(22).string("Too many players.").byte(12));
+    receive(TWire().byte(SLOGINADVICE).string("Mind the step.").byte(22).string("Too many players.").byte(12));
     EXPECT_EQ(GetConnectionState(), GAME_RECEIVED);
     ASSERT_EQ(GetControlMessageQueue().size(), 2);
     CMessageQueue::TMessageData Advice = GetControlMessageQueue().take();
@@ -120,7 +110,7 @@ TEST_F(WorldEntry, PendingStateSendsStoredReportsOnceAndEntersTheWorld) {
     Report.Lines.assign(200, std::string(100, 'x'));  // far more than one frame holds
     StoredErrorReports = {Report};
     SetConnectionState(GAME_RECEIVED);
-    receive(TWire().byte(10));
+    receive(TWire().byte(SPENDINGSTATEENTERED));
     EXPECT_EQ(GetConnectionState(), CONNECTED_PENDING);
     EXPECT_TRUE(StoredErrorReports.empty());
     EXPECT_FALSE(std::ifstream(ErrorFile).good());
@@ -128,7 +118,7 @@ TEST_F(WorldEntry, PendingStateSendsStoredReportsOnceAndEntersTheWorld) {
     // After a death the pending state changes nothing.
     SetConnectionState(DEAD_PENDING);
     StoredErrorReports = {Report};
-    receive(TWire().byte(10));
+    receive(TWire().byte(SPENDINGSTATEENTERED));
     EXPECT_EQ(GetConnectionState(), DEAD_PENDING);
     EXPECT_EQ(StoredErrorReports.size(), 1u);
     StoredErrorReports.clear();
@@ -136,25 +126,25 @@ TEST_F(WorldEntry, PendingStateSendsStoredReportsOnceAndEntersTheWorld) {
 
 TEST_F(WorldEntry, WorldEnteredClearsTheOldGameOnceAndRunsTheGame) {
     receive(smallMap());
+    ClearRecordedHooks();
     SetConnectionState(CONNECTED_PENDING);
     // A new login begins with the challenge.
     TAccountManager::getInstance().clearCharacters();
     TAccountManager::getInstance().addCharacter("Hero", "Demo", 0, THostData());
     TAccountManager::getInstance().selectCharacter(0);
     SetConnectionState(CONNECTED_GAME);
-    receive(TWire().byte(31).quad(1234).byte(7), true);
+    receive(TWire().byte(SLOGINCHALLENGE).quad(1234).byte(7), true);
     EXPECT_EQ(GetConnectionState(), GAME_RECEIVED);
     SetSymmetricKey(KEY);  // the game login drew a new key; the test's frames keep theirs
     SetConnectionState(CONNECTED_PENDING);
-    receive(TWire().byte(15));
+    receive(TWire().byte(SWORLDENTERED));
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
-    EXPECT_EQ(GetMapPoint(MAP_CENTER_RX, MAP_CENTER_RY, 0).getObjectCount(), 0);
-    EXPECT_EQ(GetCreature(TEST_MONSTER_ID), nullptr);
-    EXPECT_EQ(GetPlayerID(), TEST_PLAYER_ID);
+    EXPECT_EQ(RecordedGameScreenResets(), 1);
 
     receive(smallMap());
-    receive(TWire().byte(15));  // a second entry in the same login, after a death
+    receive(TWire().byte(SWORLDENTERED));  // a second entry in the same login, after a death
+    EXPECT_EQ(RecordedGameScreenResets(), 1);
     EXPECT_EQ(GetMapPoint(MAP_CENTER_RX, MAP_CENTER_RY, 0).getObjectCount(), 2);
 }
 
@@ -164,10 +154,9 @@ TEST_F(WorldEntry, UnknownTypesEndTheConnection) {
 
 TEST_F(WorldEntry, AConnectionClosedInTheRunningGameClearsTheGame) {
     receive(smallMap());
+    ClearRecordedHooks();
     HandleConnectionClosed();
     EXPECT_EQ(GetConnectionState(), OFFLINE);
-    EXPECT_EQ(queuedTypes(), (std::vector<int>{MESSAGE_BOX, SELECT_CHARACTER}));
-    EXPECT_EQ(GetMapPoint(MAP_CENTER_RX, MAP_CENTER_RY, 0).getObjectCount(), 0);
-    EXPECT_EQ(GetCreature(TEST_MONSTER_ID), nullptr);
-    EXPECT_EQ(GetPlayerID(), TEST_PLAYER_ID);
+    EXPECT_EQ(TakeQueuedTypes(), (std::vector<int>{MESSAGE_BOX, SELECT_CHARACTER}));
+    EXPECT_EQ(RecordedGameScreenResets(), 1);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/message_queue.h"
+#include "app/shared/message_queue.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -61,11 +61,11 @@ TEST_F(KeepAlive, OtherTrafficMovesTheCheckTimeButNotPastTheLimit) {
     MarkConnectionAlive(SPINGBACK);  // counted: next check at 16
     EXPECT_EQ(NextPing, Start + 16);
     at(3);
-    MarkConnectionAlive(100);  // pulls the check to 8
+    MarkConnectionAlive(SFULLMAP);  // pulls the check to 8
     EXPECT_EQ(NextPing, Start + 8);
     EXPECT_EQ(Timeout, Start + 23);
     at(14);
-    MarkConnectionAlive(100);  // the check time has passed: nothing moves
+    MarkConnectionAlive(SFULLMAP);  // the check time has passed: nothing moves
     EXPECT_EQ(NextPing, Start + 8);
     at(6);
     MarkConnectionAlive(SPING);  // the server's own ping is no sign of life
@@ -97,7 +97,7 @@ TEST_F(KeepAlive, LateAnswersOfAnEarlierSeriesDoNotCount) {
 }
 
 TEST_F(KeepAlive, AnyMessageDropsTheConnectionLostNotice) {
-    PostControlMessage(5, 0, 0);
+    PostControlMessage(CONNECTION_LOST_NOTICE, 0, 0);
     ConnectionLostShown = true;
     MarkConnectionAlive(SPING);
     EXPECT_FALSE(ConnectionLostShown);

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/connection_state.h"
-#include "app/message_queue.h"
-#include "app/packet_dispatch.h"
-#include "app/preferences.h"
+#include "app/shared/message_queue.h"
+#include "app/shared/preferences.h"
 #include "net/account.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
+#include "net/packet_dispatch.h"
+#include "tests/net/session_fixture.h"
 #include "tests/support/loopback.h"
 #include "tests/support/support.h"
 #include "world/player.h"
@@ -35,24 +36,13 @@ struct TMessage {
     }
 };
 
-std::vector<int> TakeTypes() {
-    std::vector<int> Types;
-    CMessageQueue& Queue = GetControlMessageQueue();
-    while (Queue.size() > 0) {
-        const auto Message = Queue.take();
-        Types.push_back(Message.Type);
-        CMessageQueue::releaseData(Message);
-    }
-    return Types;
-}
-
 // A login connection that has received its first message; messages go to the dispatcher as the socket would.
 class TLoginReplies : public ::testing::Test {
 protected:
     void SetUp() override {
         SetSymmetricKey(KEY);
         ResetReceiveBuffer();
-        TakeTypes();
+        TakeQueuedTypes();
         Preferences = TPreferences();
         SurveyInvitationShown = false;
         LastSurveyID = 0;
@@ -61,7 +51,7 @@ protected:
         TAccountManager::getInstance().setPreselectedCharacterName("");
     }
     void TearDown() override {
-        TakeTypes();
+        TakeQueuedTypes();
         SetConnectionState(OFFLINE);
     }
 
@@ -78,9 +68,10 @@ protected:
 TEST_F(TLoginReplies, ALoginServerFailureTextReachesTheTerminalWithoutControlCharacters) {
     ::testing::internal::CaptureStderr();
     try {
-        Receive(
-            TMessage().byte(10).string("\x1b]0;owned\x07\x1b[2J\r\x9b"
-                                       "31mgone\x7f"));
+        Receive(TMessage()
+                    .byte(LOGINSERVER_FAILURE)
+                    .string("\x1b]0;owned\x07\x1b[2J\r\x9b"
+                            "31mgone\x7f"));
     } catch (const TMyException&) {
         // With no login server to move on to, the walk ends in an error of its own; the trace came first.
     }
@@ -91,7 +82,7 @@ TEST_F(TLoginReplies, ALoginServerFailureTextReachesTheTerminalWithoutControlCha
 
 TEST_F(TLoginReplies, CharacterListTakesWorldsByIdAndCutsLongNames) {
     TMessage List;
-    List.byte(100).byte(3);
+    List.byte(LOGINSERVER_CHARACTER_LIST).byte(3);
     List.byte(1).string("First").string("one.example").word(7001).byte(0);
     List.byte(2).string("Preview").string("two.example").word(7002).byte(1);
     List.byte(1).string("Again").string("again.example").word(7003).byte(0);  // replaces world 1
@@ -114,16 +105,17 @@ TEST_F(TLoginReplies, CharacterListTakesWorldsByIdAndCutsLongNames) {
     EXPECT_EQ(AccountStatus, 1);
     EXPECT_EQ(PlayerPremium, 0);
     EXPECT_EQ(PremiumEnd, 1234567);
-    EXPECT_EQ(TakeTypes(), std::vector<int>{SELECT_CHARACTER});
+    EXPECT_EQ(TakeQueuedTypes(), std::vector<int>{SELECT_CHARACTER});
 
     // An empty list replaces the one before as a whole.
-    Receive(TMessage().byte(100).byte(0).byte(0).byte(0).byte(0).quad(0));
+    Receive(TMessage().byte(LOGINSERVER_CHARACTER_LIST).byte(0).byte(0).byte(0).byte(0).quad(0));
     EXPECT_TRUE(TAccountManager::getInstance().getCharacters().empty());
-    EXPECT_EQ(TakeTypes(), std::vector<int>{SELECT_CHARACTER});
+    EXPECT_EQ(TakeQueuedTypes(), std::vector<int>{SELECT_CHARACTER});
 }
 
 TEST_F(TLoginReplies, CutCharacterListNamesTheCountItWasReading) {
-    EXPECT_FAILS_WITH(Receive(TMessage().byte(100).byte(0).byte(2).byte(0).string("Only")), "(Count = 2)");
+    EXPECT_FAILS_WITH(Receive(TMessage().byte(LOGINSERVER_CHARACTER_LIST).byte(0).byte(2).byte(0).string("Only")),
+                      "(Count = 2)");
     EXPECT_EQ(TAccountManager::getInstance().getCharacters().size(), 1u);
 }
 
@@ -141,14 +133,15 @@ TEST_F(TLoginReplies, MessageOfTheDayIsShownOncePerNumber) {
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Text);
         Preferences.LastMotD = Case.LastMotD;
-        Receive(TMessage().byte(20).string(Case.Text));
-        EXPECT_EQ(TakeTypes(), Case.Shown ? std::vector<int>{MESSAGE_OF_THE_DAY} : std::vector<int>{});
+        Receive(TMessage().byte(LOGINSERVER_MESSAGE_OF_THE_DAY).string(Case.Text));
+        EXPECT_EQ(TakeQueuedTypes(), Case.Shown ? std::vector<int>{MESSAGE_OF_THE_DAY} : std::vector<int>{});
         EXPECT_EQ(Preferences.LastMotD, Case.Stored);
     }
 }
 
 TEST_F(TLoginReplies, SurveyInvitationFollowsItsState) {
-    const TMessage Invitation = TMessage().byte(21).quad(5).string("Text").string("Token").quad(2000000000);
+    const TMessage Invitation =
+        TMessage().byte(LOGINSERVER_SURVEY_INVITATION).quad(5).string("Text").string("Token").quad(2000000000);
     struct {
         std::uint32_t LastID;
         int State;
@@ -160,22 +153,22 @@ TEST_F(TLoginReplies, SurveyInvitationFollowsItsState) {
         SurveyState = Case.State;
         SurveyInvitationShown = false;
         Receive(Invitation);
-        EXPECT_EQ(TakeTypes(), Case.Shown ? std::vector<int>{SURVEY_INVITATION} : std::vector<int>{});
+        EXPECT_EQ(TakeQueuedTypes(), Case.Shown ? std::vector<int>{SURVEY_INVITATION} : std::vector<int>{});
         EXPECT_EQ(SurveyInvitationShown, Case.Shown);
         EXPECT_EQ(LastSurveyID, 5u);
     }
     // An answered survey leaves the message of the day of the same login to be shown; a shown one does not.
     Preferences.LastMotD = 1;
-    Receive(TMessage().byte(20).string("2\nHello"));
-    EXPECT_EQ(TakeTypes(), std::vector<int>{MESSAGE_OF_THE_DAY});
+    Receive(TMessage().byte(LOGINSERVER_MESSAGE_OF_THE_DAY).string("2\nHello"));
+    EXPECT_EQ(TakeQueuedTypes(), std::vector<int>{MESSAGE_OF_THE_DAY});
     SurveyInvitationShown = true;
-    Receive(TMessage().byte(20).string("3\nLater"));
-    EXPECT_TRUE(TakeTypes().empty());
+    Receive(TMessage().byte(LOGINSERVER_MESSAGE_OF_THE_DAY).string("3\nLater"));
+    EXPECT_TRUE(TakeQueuedTypes().empty());
     EXPECT_EQ(Preferences.LastMotD, 2);
 }
 
 TEST_F(TLoginReplies, StatisticsSwitchAndSessionKey) {
-    Receive(TMessage().byte(12).byte(1).byte(40).string("session-1"));
+    Receive(TMessage().byte(LOGINSERVER_STATISTICS_SWITCH).byte(1).byte(LOGINSERVER_SESSION_KEY).string("session-1"));
     EXPECT_TRUE(PerformanceStatisticsEnabled);
     EXPECT_EQ(TAccountManager::getInstance().SessionKey, "session-1");
     // Once read, the key is gone from the received bytes (the frame was taken, so the buffer's end is its
@@ -186,7 +179,7 @@ TEST_F(TLoginReplies, StatisticsSwitchAndSessionKey) {
     };
     EXPECT_FALSE(Holds(GetLastPacketBytes(), LAST_PACKET_BYTES));
     EXPECT_FALSE(Holds(ReceiveBufferEnd(), 64));
-    Receive(TMessage().byte(12).byte(0).byte(40).string("session-2"));
+    Receive(TMessage().byte(LOGINSERVER_STATISTICS_SWITCH).byte(0).byte(LOGINSERVER_SESSION_KEY).string("session-2"));
     EXPECT_FALSE(PerformanceStatisticsEnabled);
     EXPECT_EQ(TAccountManager::getInstance().SessionKey, "session-2");
 }

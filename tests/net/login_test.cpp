@@ -8,19 +8,20 @@
 #include <iterator>
 #include <thread>
 
-#include "app/connection_events.h"
-#include "app/connection_state.h"
-#include "app/error_report.h"
-#include "app/message_queue.h"
-#include "app/packet_dispatch.h"
-#include "app/preferences.h"
+#include "app/shared/error_report.h"
+#include "app/shared/message_queue.h"
+#include "app/shared/preferences.h"
 #include "foundation/paths.h"
 #include "net/account.h"
+#include "net/connection_events.h"
+#include "net/connection_state.h"
 #include "net/data_transfer.h"
 #include "net/host_data.h"
 #include "net/login_handlers.h"
+#include "net/packet_dispatch.h"
 #include "net/player_socket.h"
 #include "tests/net/poll_until.h"
+#include "tests/net/session_fixture.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"
 #include "world/object_types.h"
@@ -92,12 +93,7 @@ protected:
 
     // Runs a login against the server's login port until the client is offline again.
     static void LogIn(const TTestServer& Server) {
-        THostData Endpoint;
-        Endpoint.HostName = "127.0.0.1";
-        Endpoint.Port = Server.loginPort();
-        SetLoginEndpointsForTests({Endpoint});
-        InitNetwork({HandleConnected, EventPacketReceived, HandleConnectionClosed, HandleHostLookupDone});
-        ConnectLoginServer();
+        StartLoginAt(Server.loginPort());
         EXPECT_TRUE(PollUntil([] { return GetConnectionState() != OFFLINE; }));
         EXPECT_TRUE(PollUntil(LoginAnswered));
     }

@@ -11,7 +11,7 @@ struct MapData : GameFixture {
 };
 
 // An ambient light right behind the map in the same frame proves that the map took exactly its own bytes.
-TWire WithLightBehind(TWire Map) { return Map.append(TWire().byte(130).byte(77).byte(5)); }
+TWire WithLightBehind(TWire Map) { return Map.append(TWire().byte(SAMBIENTE).byte(77).byte(5)); }
 }  // namespace
 
 TEST_F(MapData, FullMapFillsFieldsAndCreaturesAndReadsExactlyItsBytes) {
@@ -39,7 +39,7 @@ TEST_F(MapData, FullMapFillsFieldsAndCreaturesAndReadsExactlyItsBytes) {
 
 TEST_F(MapData, ObjectDataFollowsTheFlagsOfTheType) {
     TWire Map;
-    Map.byte(100).position(PLAYER_X, PLAYER_Y, PLAYER_Z);
+    Map.byte(SFULLMAP).position(PLAYER_X, PLAYER_Y, PLAYER_Z);
     Map.word(0).word(DEMO_GRASS).byte(255);
     Map.word(DEMO_GOLD_COIN).byte(0).byte(7);  // black mark, count 7
     Map.word(DEMO_FLASK).byte(215).byte(3);    // white mark, liquid 3
@@ -59,7 +59,7 @@ TEST_F(MapData, ObjectDataFollowsTheFlagsOfTheType) {
 
 TEST_F(MapData, SkipCountsCrossColumnsAndFloors) {
     TWire Map;
-    Map.byte(100).position(PLAYER_X, PLAYER_Y, PLAYER_Z);
+    Map.byte(SFULLMAP).position(PLAYER_X, PLAYER_Y, PLAYER_Z);
     Map.word(0xFFFF);  // the first field and the 255 after it are empty
     Map.word(0).word(DEMO_GRASS).byte(255).word(0xFF00);
     Map.emptyFields(SURFACE_FIELDS - 257);
@@ -79,7 +79,7 @@ TEST_F(MapData, FloorsHeldDependOnThePlayersFloor) {
         SCOPED_TRACE(Case.PlayerZ);
         AmbienteBrightness = 0;
         TWire Map;
-        Map.byte(100).position(PLAYER_X, PLAYER_Y, Case.PlayerZ).emptyFields(Case.Floors * FLOOR_FIELDS);
+        Map.byte(SFULLMAP).position(PLAYER_X, PLAYER_Y, Case.PlayerZ).emptyFields(Case.Floors * FLOOR_FIELDS);
         receive(WithLightBehind(Map));
         EXPECT_EQ(AmbienteBrightness, 77);
     }
@@ -87,7 +87,7 @@ TEST_F(MapData, FloorsHeldDependOnThePlayersFloor) {
 
 TEST_F(MapData, EleventhEntryMustBeACreature) {
     TWire Map;
-    Map.byte(100).position(PLAYER_X, PLAYER_Y, PLAYER_Z).word(0);
+    Map.byte(SFULLMAP).position(PLAYER_X, PLAYER_Y, PLAYER_Z).word(0);
     for (int Entry = 0; Entry < OBJECTS_PER_POINT; ++Entry) Map.word(DEMO_GRASS).byte(255);
     Map.newCreature(TEST_MONSTER_ID, "mole").word(0xFF00).emptyFields(SURFACE_FIELDS - 1);
     receive(WithLightBehind(Map));
@@ -96,7 +96,7 @@ TEST_F(MapData, EleventhEntryMustBeACreature) {
     EXPECT_TRUE(GetCreature(TEST_MONSTER_ID)->OnMap);
 
     TWire Overfull;
-    Overfull.byte(100).position(PLAYER_X, PLAYER_Y, PLAYER_Z).word(0);
+    Overfull.byte(SFULLMAP).position(PLAYER_X, PLAYER_Y, PLAYER_Z).word(0);
     for (int Entry = 0; Entry <= OBJECTS_PER_POINT; ++Entry) Overfull.word(DEMO_GRASS).byte(255);
     EXPECT_FAILS_WITH(receive(Overfull), "creature expected but got 100 at (0,0,0)");
 }
@@ -107,12 +107,12 @@ TEST_F(MapData, BadValuesFailWithTheirReason) {
         TWire Message;
         const char* Reason;
     } Cases[] = {
-        {"type 0", TWire().byte(100).position(PLAYER_X, PLAYER_Y, PLAYER_Z).word(0).word(0),
+        {"type 0", TWire().byte(SFULLMAP).position(PLAYER_X, PLAYER_Y, PLAYER_Z).word(0).word(0),
          "client recieved field with type 0 (0,0,0)"},
-        {"floor below the deepest", TWire().byte(100).position(PLAYER_X, PLAYER_Y, 16), "z<=LOWEST_FLOOR"},
-        {"unknown type", TWire().byte(100).position(PLAYER_X, PLAYER_Y, PLAYER_Z).word(0).word(9999).byte(255),
+        {"floor below the deepest", TWire().byte(SFULLMAP).position(PLAYER_X, PLAYER_Y, 16), "z<=LOWEST_FLOOR"},
+        {"unknown type", TWire().byte(SFULLMAP).position(PLAYER_X, PLAYER_Y, PLAYER_Z).word(0).word(9999).byte(255),
          "In(Type"},
-        {"field out of view", TWire().byte(105).position(PLAYER_X + 40, PLAYER_Y, PLAYER_Z).word(0xFF00),
+        {"field out of view", TWire().byte(SFIELDDATA).position(PLAYER_X + 40, PLAYER_Y, PLAYER_Z).word(0xFF00),
          "In(rx,0,MAPSIZE_X-1)"},
         {"speech flag",
          TWire()
@@ -142,7 +142,7 @@ TEST_F(MapData, BadValuesFailWithTheirReason) {
              .byte(0)
              .byte(9),
          "Invalid speech flag"},
-        {"cut short", TWire().byte(100).position(PLAYER_X, PLAYER_Y, PLAYER_Z).word(0).word(DEMO_GOLD_COIN), ""},
+        {"cut short", TWire().byte(SFULLMAP).position(PLAYER_X, PLAYER_Y, PLAYER_Z).word(0).word(DEMO_GOLD_COIN), ""},
     };
     for (auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -186,20 +186,21 @@ TEST_F(MapData, FloorChangesReadTheFloorsThatComeIntoView) {
         int Floors;
         int ToZ;
     } Cases[] = {
-        {7, 191, 3, 8}, {13, 191, 0, 14}, {10, 191, 1, 11}, {8, 190, 6, 7}, {10, 190, 1, 9}, {6, 190, 0, 5},
+        {7, SBOTTOMFLOOR, 3, 8}, {13, SBOTTOMFLOOR, 0, 14}, {10, SBOTTOMFLOOR, 1, 11},
+        {8, STOPFLOOR, 6, 7},    {10, STOPFLOOR, 1, 9},     {6, STOPFLOOR, 0, 5},
     };
     for (auto& Case : Cases) {
         SCOPED_TRACE(Case.FromZ * 1000 + Case.Type);
         TWire Map;
         const int Floors = Case.FromZ <= 7 ? 8 : (Case.FromZ >= 14 ? 22 - Case.FromZ : 5);
-        Map.byte(100).position(PLAYER_X, PLAYER_Y, Case.FromZ).emptyFields(Floors * FLOOR_FIELDS);
+        Map.byte(SFULLMAP).position(PLAYER_X, PLAYER_Y, Case.FromZ).emptyFields(Floors * FLOOR_FIELDS);
         receive(Map);
         AmbienteBrightness = 0;
         receive(WithLightBehind(TWire().byte(Case.Type).emptyFields(Case.Floors * FLOOR_FIELDS)));
         int x = 0, y = 0, z = 0;
         GetMapCenter(x, y, z);
         EXPECT_EQ(z, Case.ToZ);
-        EXPECT_EQ(x, PLAYER_X + (Case.Type == 190 ? 1 : -1));
+        EXPECT_EQ(x, PLAYER_X + (Case.Type == STOPFLOOR ? 1 : -1));
         EXPECT_EQ(AmbienteBrightness, 77);
     }
 }
@@ -208,11 +209,13 @@ TEST_F(MapData, FloorChangesPastTheTopOrTheDeepestFloorEndTheConnection) {
     struct {
         int FromZ, FloorsInView, Type;
         const char* Reason;
-    } Cases[] = {{0, 8, 190, "PlayerZ>0"}, {15, 3, 191, "PlayerZ<LOWEST_FLOOR"}};
+    } Cases[] = {{0, 8, STOPFLOOR, "PlayerZ>0"}, {15, 3, SBOTTOMFLOOR, "PlayerZ<LOWEST_FLOOR"}};
     for (auto& Case : Cases) {
         SCOPED_TRACE(Case.Type);
-        receive(
-            TWire().byte(100).position(PLAYER_X, PLAYER_Y, Case.FromZ).emptyFields(Case.FloorsInView * FLOOR_FIELDS));
+        receive(TWire()
+                    .byte(SFULLMAP)
+                    .position(PLAYER_X, PLAYER_Y, Case.FromZ)
+                    .emptyFields(Case.FloorsInView * FLOOR_FIELDS));
         EXPECT_FAILS_WITH(receive(TWire().byte(Case.Type).emptyFields(FLOOR_FIELDS)), Case.Reason);
         ResetReceiveBuffer();
         int x = 0, y = 0, z = 0;

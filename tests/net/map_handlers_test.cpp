@@ -18,36 +18,55 @@ struct MapChanges : GameFixture {
             .position(PLAYER_X + tdx, PLAYER_Y + tdy, PLAYER_Z);
     }
     void putGrass(int dx, int dy) {
-        receive(
-            TWire().byte(106).position(PLAYER_X + dx, PLAYER_Y + dy, PLAYER_Z).byte(255).word(DEMO_GRASS).byte(255));
+        receive(TWire()
+                    .byte(SCREATEONMAP)
+                    .position(PLAYER_X + dx, PLAYER_Y + dy, PLAYER_Z)
+                    .byte(255)
+                    .word(DEMO_GRASS)
+                    .byte(255));
     }
 };
 }  // namespace
 
 TEST_F(MapChanges, CreateChangeAndDeleteWorkOnStackPositions) {
-    receive(
-        TWire().byte(106).position(PLAYER_X, PLAYER_Y - 1, PLAYER_Z).byte(255).word(DEMO_GOLD_COIN).byte(255).byte(9));
-    receive(TWire().byte(106).position(PLAYER_X, PLAYER_Y - 1, PLAYER_Z).byte(255).word(DEMO_STONE_FLOOR).byte(255));
+    receive(TWire()
+                .byte(SCREATEONMAP)
+                .position(PLAYER_X, PLAYER_Y - 1, PLAYER_Z)
+                .byte(255)
+                .word(DEMO_GOLD_COIN)
+                .byte(255)
+                .byte(9));
+    receive(TWire()
+                .byte(SCREATEONMAP)
+                .position(PLAYER_X, PLAYER_Y - 1, PLAYER_Z)
+                .byte(255)
+                .word(DEMO_STONE_FLOOR)
+                .byte(255));
     ASSERT_EQ(field(0, -1).getObjectCount(), 2);
     EXPECT_EQ(field(0, -1).getObject(0).Type, DEMO_STONE_FLOOR);
-    receive(
-        TWire().byte(107).position(PLAYER_X, PLAYER_Y - 1, PLAYER_Z).byte(1).word(DEMO_SILVER_COIN).byte(255).byte(3));
+    receive(TWire()
+                .byte(SCHANGEONMAP)
+                .position(PLAYER_X, PLAYER_Y - 1, PLAYER_Z)
+                .byte(1)
+                .word(DEMO_SILVER_COIN)
+                .byte(255)
+                .byte(3));
     EXPECT_EQ(field(0, -1).getObject(1).Type, DEMO_SILVER_COIN);
     EXPECT_EQ(field(0, -1).getObject(1).Data, 3);
-    receive(TWire().byte(108).position(PLAYER_X, PLAYER_Y - 1, PLAYER_Z).byte(1));
+    receive(TWire().byte(SDELETEONMAP).position(PLAYER_X, PLAYER_Y - 1, PLAYER_Z).byte(1));
     EXPECT_EQ(field(0, -1).getObjectCount(), 1);
 
     // A creature replaced by an item leaves the view; deleting by id only clears the flag.
-    receive(TWire().byte(107).position(PLAYER_X + 1, PLAYER_Y, PLAYER_Z).byte(1).word(DEMO_BUSH).byte(255));
+    receive(TWire().byte(SCHANGEONMAP).position(PLAYER_X + 1, PLAYER_Y, PLAYER_Z).byte(1).word(DEMO_BUSH).byte(255));
     EXPECT_FALSE(monster().OnMap);
-    receive(TWire().byte(108).word(0xFFFF).quad(TEST_PLAYER_ID));
+    receive(TWire().byte(SDELETEONMAP).word(0xFFFF).quad(TEST_PLAYER_ID));
     EXPECT_FALSE(GetCreature(TEST_PLAYER_ID)->OnMap);
     EXPECT_EQ(field(0, 0).getObjectCount(), 2);
 }
 
 TEST_F(MapChanges, ChangeByIdDescribesTheCreatureWhereItStands) {
     // The id in front names no known creature; the description's own creature is the one updated.
-    receive(TWire().byte(107).word(0xFFFF).quad(12345).word(99).quad(TEST_MONSTER_ID).byte(3).byte(1));
+    receive(TWire().byte(SCHANGEONMAP).word(0xFFFF).quad(12345).word(99).quad(TEST_MONSTER_ID).byte(3).byte(1));
     EXPECT_EQ(monster().LookDirection, 3);
     EXPECT_EQ(monster().Unpassable, 1);
     EXPECT_TRUE(monster().OnMap);
@@ -64,19 +83,24 @@ TEST_F(MapChanges, ChangesThatDoNotMatchTheFieldFail) {
         const char* Reason;
     } Cases[] = {
         {"change beyond the stack",
-         TWire().byte(107).position(PLAYER_X, PLAYER_Y, PLAYER_Z).byte(5).word(DEMO_BUSH).byte(255),
+         TWire().byte(SCHANGEONMAP).position(PLAYER_X, PLAYER_Y, PLAYER_Z).byte(5).word(DEMO_BUSH).byte(255),
          "Object is not where it should be"},
-        {"delete beyond the stack", TWire().byte(108).position(PLAYER_X, PLAYER_Y, PLAYER_Z).byte(2),
+        {"delete beyond the stack", TWire().byte(SDELETEONMAP).position(PLAYER_X, PLAYER_Y, PLAYER_Z).byte(2),
          " Cylinder (2):  (100,0) (99,268435457)(-)"},
-        {"object for a creature", TWire().byte(107).word(0xFFFF).quad(TEST_MONSTER_ID).word(100),
+        {"object for a creature", TWire().byte(SCHANGEONMAP).word(0xFFFF).quad(TEST_MONSTER_ID).word(100),
          "Received an object when a creature was expected."},
         {"create into a gap",
-         TWire().byte(106).position(PLAYER_X, PLAYER_Y, PLAYER_Z).byte(4).word(DEMO_BUSH).byte(255),
+         TWire().byte(SCREATEONMAP).position(PLAYER_X, PLAYER_Y, PLAYER_Z).byte(4).word(DEMO_BUSH).byte(255),
          "Position<=Point.getObjectCount()"},
         {"no creature to move",
-         TWire().byte(109).position(PLAYER_X, PLAYER_Y, PLAYER_Z).byte(0).position(PLAYER_X, PLAYER_Y + 1, PLAYER_Z),
+         TWire()
+             .byte(SMOVECREATURE)
+             .position(PLAYER_X, PLAYER_Y, PLAYER_Z)
+             .byte(0)
+             .position(PLAYER_X, PLAYER_Y + 1, PLAYER_Z),
          "no creature anymore [bug0000017] (100, 0)"},
-        {"position out of view", TWire().byte(108).position(PLAYER_X + 30, PLAYER_Y, PLAYER_Z).byte(0), "In(rx"},
+        {"position out of view", TWire().byte(SDELETEONMAP).position(PLAYER_X + 30, PLAYER_Y, PLAYER_Z).byte(0),
+         "In(rx"},
         {"move out of view", move(1, 0, 30, 0), "In(rx"},
         {"creature created out of view",
          TWire()
@@ -89,7 +113,8 @@ TEST_F(MapChanges, ChangesThatDoNotMatchTheFieldFail) {
              .byte(0),
          "In(rx"},
         {"move by id out of view",
-         TWire().byte(109).word(0xFFFF).quad(TEST_MONSTER_ID).position(PLAYER_X + 1, PLAYER_Y + 30, PLAYER_Z), "In(ry"},
+         TWire().byte(SMOVECREATURE).word(0xFFFF).quad(TEST_MONSTER_ID).position(PLAYER_X + 1, PLAYER_Y + 30, PLAYER_Z),
+         "In(ry"},
     };
     for (auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -121,7 +146,7 @@ TEST_F(MapChanges, OneFieldIsAStepLongerMovesAreJumps) {
 }
 
 TEST_F(MapChanges, AStepNeedsAGroundFirst) {
-    receive(TWire().byte(106).position(PLAYER_X + 2, PLAYER_Y, PLAYER_Z).byte(255).word(DEMO_BUSH).byte(255));
+    receive(TWire().byte(SCREATEONMAP).position(PLAYER_X + 2, PLAYER_Y, PLAYER_Z).byte(255).word(DEMO_BUSH).byte(255));
     EXPECT_FAILS_WITH(receive(move(1, 0, 2, 0)), "no bank as first object [bug0000484]");
     // The record has moved, the map has not.
     EXPECT_EQ(monster().PosX, PLAYER_X + 2);
@@ -129,7 +154,7 @@ TEST_F(MapChanges, AStepNeedsAGroundFirst) {
 }
 
 TEST_F(MapChanges, TheMoveChecksThePlayersFieldFirst) {
-    receive(TWire().byte(108).position(PLAYER_X, PLAYER_Y, PLAYER_Z).byte(1));
+    receive(TWire().byte(SDELETEONMAP).position(PLAYER_X, PLAYER_Y, PLAYER_Z).byte(1));
     putGrass(2, 0);
     EXPECT_FAILS_WITH(receive(move(1, 0, 2, 0)), "Player object is not where it should be");
     EXPECT_EQ(monster().PosX, PLAYER_X + 1);
@@ -137,18 +162,23 @@ TEST_F(MapChanges, TheMoveChecksThePlayersFieldFirst) {
 
 TEST_F(MapChanges, MoveByIdTakesTheCreatureFromItsFieldToTheTargetAndIgnoresUnknownIds) {
     putGrass(1, 1);
-    receive(TWire().byte(109).word(0xFFFF).quad(TEST_MONSTER_ID).position(PLAYER_X + 1, PLAYER_Y + 1, PLAYER_Z));
+    receive(
+        TWire().byte(SMOVECREATURE).word(0xFFFF).quad(TEST_MONSTER_ID).position(PLAYER_X + 1, PLAYER_Y + 1, PLAYER_Z));
     EXPECT_EQ(monster().PosY, PLAYER_Y + 1);
     EXPECT_EQ(field(1, 1).getObject(1).Data, static_cast<int>(TEST_MONSTER_ID));
     EXPECT_EQ(field(1, 0).getObjectCount(), 1);
-    receive(TWire().byte(109).word(0xFFFF).quad(12345).position(PLAYER_X, PLAYER_Y + 1, PLAYER_Z));
+    receive(TWire().byte(SMOVECREATURE).word(0xFFFF).quad(12345).position(PLAYER_X, PLAYER_Y + 1, PLAYER_Z));
     EXPECT_EQ(field(0, 1).getObjectCount(), 0);
 
     // Back and forth: one copy of the creature all along, and the field's own items stay.
     for (int Item = 0; Item < 7; ++Item) putGrass(1, 0);
     for (int Move = 0; Move < 10; ++Move) {
         const int Row = Move % 2 == 0 ? 0 : 1;
-        receive(TWire().byte(109).word(0xFFFF).quad(TEST_MONSTER_ID).position(PLAYER_X + 1, PLAYER_Y + Row, PLAYER_Z));
+        receive(TWire()
+                    .byte(SMOVECREATURE)
+                    .word(0xFFFF)
+                    .quad(TEST_MONSTER_ID)
+                    .position(PLAYER_X + 1, PLAYER_Y + Row, PLAYER_Z));
     }
     int Copies = 0;
     for (int Row : {0, 1}) {

@@ -6,14 +6,14 @@
 #include <string>
 #include <thread>
 
-#include "app/connection_events.h"
-#include "app/connection_state.h"
-#include "app/error_report.h"
-#include "app/message_queue.h"
+#include "app/shared/error_report.h"
+#include "app/shared/message_queue.h"
 #include "foundation/buffer.h"
 #include "foundation/xtea.h"
 #include "graphics/surface.h"
 #include "net/account.h"
+#include "net/connection_events.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/host_data.h"
 #include "net/keep_alive.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/connection_state.h"
-#include "app/message_queue.h"
-#include "chat/talk.h"
+#include "app/shared/message_queue.h"
 #include "net/account.h"
+#include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/game_handlers.h"
+#include "net/message_types.h"
 #include "tests/support/loopback.h"
 #include "tools/forge/demo_types.h"
 #include "world/automap.h"
@@ -61,22 +61,15 @@ public:
     std::vector<std::uint8_t> Bytes;
 };
 
-// The steps of a new game: an empty window, the talk buffers, no creatures but the player's id, the walk
-// numbers of the demo server, and a game connection that deciphers with Key. The object types must be loaded.
+// After the world's start (StartGameWorldForTest): the player's id, the walk numbers of the demo server, and a
+// running game whose connection deciphers with Key.
 inline void EnterRunningGame(const std::uint8_t* Key) {
-    ObjectTypesLoadedForGame = true;
-    SpritesLoadedForGame = true;
-    InitMap();
-    InitTalk();
-    for (TCreature& Creature : Creatures) Creature = TCreature();
-    ClearCreatures();
     PlayerID = TEST_PLAYER_ID;
     StepBeat = 50;
     StepSpeedA = 50, StepSpeedB = 0, StepSpeedC = -70;
     SetConnectionState(GAME_RUNNING);
     ResetReceiveBuffer();
     SetSymmetricKey(Key);
-    GetControlMessageQueue().clear();
     TAccountManager::getInstance().clearCharacters();
     TAccountManager::getInstance().SessionKey = "session";
 }
@@ -93,7 +86,7 @@ inline void ReceiveGameFrame(const TWire& Messages, const std::uint8_t* Key) {
 // grass; everything else empty.
 inline TWire SmallMap(int x, int y, int z) {
     TWire Map;
-    Map.byte(100).position(x, y, z);
+    Map.byte(SFULLMAP).position(x, y, z);
     const int PlayerField = MAP_CENTER_RX * MAPSIZE_Y + MAP_CENTER_RY;
     const int MonsterField = (MAP_CENTER_RX + 1) * MAPSIZE_Y + MAP_CENTER_RY;
     Map.emptyFields(PlayerField);

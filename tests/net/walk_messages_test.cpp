@@ -30,7 +30,8 @@ TEST_F(TWalkMessagesTest, OneStepGoesAsItsDirectionsMessage) {
     const struct {
         int Code;
         int Message;
-    } Cases[] = {{1, 102}, {2, 106}, {3, 101}, {4, 109}, {5, 104}, {6, 108}, {7, 103}, {8, 107}};
+    } Cases[] = {{1, CGOEAST}, {2, CGONORTHEAST}, {3, CGONORTH}, {4, CGONORTHWEST},
+                 {5, CGOWEST}, {6, CGOSOUTHWEST}, {7, CGOSOUTH}, {8, CGOSOUTHEAST}};
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Code);
         Sent.clear();
@@ -48,7 +49,7 @@ TEST_F(TWalkMessagesTest, SeveralStepsGoAsOnePath) {
     Queue({1, 1, 7, 8});
     SendGoPath();
     SendStopWalking();
-    EXPECT_EQ(Sent, (std::vector<std::vector<std::uint8_t>>{{100, 4, 1, 1, 7, 8}, {105}}));
+    EXPECT_EQ(Sent, (std::vector<std::vector<std::uint8_t>>{{CGOPATH, 4, 1, 1, 7, 8}, {CSTOPWALKING}}));
     Queue({});
     EXPECT_FAILS_WITH(SendGoPath(), "Steps>0");
 }

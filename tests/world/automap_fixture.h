@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "chat/talk.h"
-#include "chat/text_buffer.h"
 #include "foundation/paths.h"
 #include "tests/support/support.h"
 #include "tests/world/dat_bytes.h"
+#include "tests/world/recorded_hooks.h"
 #include "world/automap.h"
 #include "world/creature.h"
 #include "world/map.h"
@@ -58,25 +57,19 @@ protected:
         LoadObjectTypes(Folder.file("types.dat").c_str());
         InitMap();
         MapCenterX = CENTER_X, MapCenterY = CENTER_Y, MapCenterZ = CENTER_Z;
-        InitTalk();
+        ClearRecordedHooks();
         for (int i = 0; i < MAX_CREATURES; ++i) Creatures[i] = TCreature();  // no step left running
         ClearCreatures();
     }
 
     void TearDown() override {
-        ExitTalk();
         SetCreatureRemoval(nullptr);
         ClearMap();
         FreeObjectTypes();
     }
 
-    // The lines the automap wrote to the server-messages tab.
-    static std::vector<std::string> Notices() {
-        std::vector<std::string> Texts;
-        CTextBuffer* Buffer = GetServerMessagesTextBuffer();
-        for (int i = 0; i < Buffer->getLineCount(); ++i) Texts.push_back(Buffer->seekLine(i)->getText());
-        return Texts;
-    }
+    // The notices the automap gave for the server-messages tab.
+    static std::vector<std::string> Notices() { return RecordedNotices(); }
 
     static std::uint8_t& Speed(int x, int y, int z) {
         return GetAutomapBlock(x / 256, y / 256, z).Waypoints[x % 256 * 256 + y % 256];

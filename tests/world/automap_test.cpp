@@ -97,7 +97,7 @@ TEST_F(TAutomapTest, DamagedFilesAreReportedAndGiveAnEmptyBlock) {
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         InitMap();
-        InitTalk();
+        ClearRecordedHooks();
         const std::string Path = GetAutomapFileName(1, 2, 7);
         WriteFile(Path, Case.Bytes);
         const TAutomapBlock& Block = GetAutomapBlock(1, 2, 7);
@@ -220,12 +220,6 @@ TEST_F(TAutomapTest, WriteErrorIsReportedAndRetried) {
     std::filesystem::remove(Path);
     ExitAutomap();
     EXPECT_EQ(ReadFile(Path).size(), 131076u + 12 + 2 + 4);
-}
-
-TEST_F(TAutomapTest, NoticesNeedTheServerMessagesTab) {
-    ExitTalk();
-    WriteFile(GetAutomapFileName(1, 2, 7), {1, 2, 3});
-    EXPECT_TRUE(IsEmptyBlock(GetAutomapBlock(1, 2, 7)));
 }
 
 TEST_F(TAutomapTest, SeenFieldsAreRecorded) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "chat/status_line.h"
 #include "foundation/clock.h"
 #include "tests/world/automap_fixture.h"
 
@@ -20,12 +19,12 @@ protected:
         TAutomapTest::SetUp();
         // With Speed 1 the factor is StepSpeedC: 200, so a step onto a floor tile (speed 100) takes 500 ms.
         StepSpeedA = 0, StepSpeedB = 0, StepSpeedC = 200, StepBeat = 50;
-        SetStatusMessage(nullptr);
+        ClearRecordedHooks();
         Start = static_cast<int>(GetMilliseconds());
     }
 
     void TearDown() override {
-        SetStatusMessage(nullptr);
+        ClearRecordedHooks();
         TAutomapTest::TearDown();
     }
 
@@ -197,7 +196,7 @@ TEST_F(TCreatureWalkTest, AutoWalkPlansPreWalksAndStops) {
     EXPECT_EQ(StartAutoWalk(CENTER_X, CENTER_Y, CENTER_Z, true, false), AUTOWALK_NOTHING);
 
     EXPECT_EQ(StartAutoWalk(CENTER_X + 2, CENTER_Y + 2, CENTER_Z, true, false), AUTOWALK_NOTHING);
-    EXPECT_STREQ(GetStatusMessage(), "Sorry, not possible.");
+    EXPECT_STREQ(RecordedStatusMessage(), "Sorry, not possible.");
     EXPECT_EQ(DestX, 0);
 
     EXPECT_EQ(StartAutoWalk(CENTER_X + 3, CENTER_Y, CENTER_Z, true, false), AUTOWALK_SEND_PATH);
@@ -237,10 +236,9 @@ TEST_F(TCreatureWalkTest, PathFailuresAreShownAndEndTheWalk) {
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Text);
         for (int Attempt = 0; Attempt < 2; ++Attempt) {
-            SetStatusMessage(nullptr);
+            ClearRecordedHooks();
             EXPECT_EQ(StartAutoWalk(CENTER_X + Case.dx, CENTER_Y, CENTER_Z + Case.dz, false, false), AUTOWALK_NOTHING);
-            EXPECT_STREQ(GetStatusMessage(), Case.Text);
-            EXPECT_EQ(GetStatusMessageTicks(), 50);
+            EXPECT_STREQ(RecordedStatusMessage(), Case.Text);
             EXPECT_EQ(DestX, 0);
         }
     }

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <set>
 
-#include "app/program_error.h"
 #include "foundation/paths.h"
+#include "foundation/program_error.h"
 #include "tests/support/support.h"
 #include "tests/world/dat_bytes.h"
 #include "tools/forge/demo_types.h"

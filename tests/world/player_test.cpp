@@ -2,11 +2,10 @@
 
 #include <climits>
 
-#include "app/connection_state.h"
-#include "app/main_window.h"
 #include "foundation/clock.h"
 #include "platform/wall_clock.h"
 #include "tests/support/support.h"
+#include "tests/world/recorded_hooks.h"
 #include "world/creature.h"
 #include "world/player_walk.h"
 
@@ -258,31 +257,13 @@ TEST_F(TPlayerData, PartyAndSkullFlagsOfThePlayersRecord) {
     EXPECT_TRUE(IsPlayerMounted());
 }
 
-TEST_F(TPlayerData, PremiumUpdatesTheReminderOnceTheGameIsConnected) {
+TEST_F(TPlayerData, PremiumIsKeptWithItsArrivalAndAnnounced) {
     EXPECT_FALSE(IsPremiumExpired());  // no premium, even with end 0
+    ClearRecordedHooks();
     SetPlayerPremium(1, 0);
     EXPECT_TRUE(IsPremiumExpired());
     EXPECT_EQ(PremiumReceivedTime, WallSeconds);
-
-    CMainWindow Window;
-    MainWindow = &Window;
-    SetConnectionState(CONNECTED_ADMIN);
-    SetPlayerPremium(0, 0);
-    EXPECT_FALSE(Window.isPremiumWindowOpen());  // the main window is not set up
-    Window.GameScreenEntered = true;
-    SetPlayerPremium(0, 0);
-    EXPECT_FALSE(Window.isPremiumWindowOpen());  // not connected far enough
-    SetConnectionState(CONNECTED_PENDING);
-    SetPlayerPremium(0, 0);
-    EXPECT_TRUE(Window.isPremiumWindowOpen());  // a free account is reminded
-    SetPlayerPremium(1, static_cast<std::uint32_t>(WallSeconds + 30 * 86400));
-    EXPECT_FALSE(Window.isPremiumWindowOpen());  // plenty of premium left
-    SetPlayerPremium(1, static_cast<std::uint32_t>(WallSeconds + 3 * 86400 + 86399));
-    EXPECT_TRUE(Window.isPremiumWindowOpen());  // fewer than 4 whole days
-    SetPlayerPremium(1, 0);
-    EXPECT_FALSE(Window.isPremiumWindowOpen());  // a gratis premium is never reminded
-    MainWindow = nullptr;
-    SetConnectionState(OFFLINE);
+    EXPECT_EQ(RecordedPremiumChanges(), 1);
 }
 
 TEST_F(TPlayerData, ClearResetsThePlayerButKeepsWhatTheNextMessageBrings) {

@@ -4,42 +4,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "net/message_types.h"
 #include "tools/forge/data_set.h"
 #include "tools/forge/demo_types.h"
 
 namespace {
-// Server message types.
-enum : int {
-    SPENDINGSTATEENTERED = 10,
-    SWORLDENTERED = 15,
-    SLOGINERROR = 20,
-    SLOGINSUCCESS = 23,
-    SPINGBACK = 30,
-    SLOGINCHALLENGE = 31,
-    SFULLMAP = 100,
-    STOPROW = 101,
-    SRIGHTROW = 102,
-    SBOTTOMROW = 103,
-    SLEFTROW = 104,
-    SMOVECREATURE = 109,
-    SAMBIENTE = 130,
-    STALK = 170,
-    SSNAPBACK = 181,
-};
-
-// Client message types.
-enum : int {
-    CENTERWORLD = 15,
-    CLOGOUT = 20,
-    CPING = 29,
-    CPINGBACK = 30,
-    CPERFORMANCEMETRICS = 31,
-    CGOPATH = 100,
-    CSTOPWALKING = 105,
-    CTALK = 150,
-    CSETTACTICS = 160,
-};
-
 constexpr int MAP_WIDTH = 18, MAP_HEIGHT = 14, MAP_FLOORS = 8;
 constexpr int CENTER_X = 8, CENTER_Y = 6;
 constexpr int OBJECTS_PER_FIELD = 10;

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <random>
-#include <cstdio>
 #include <stdexcept>
 
+#include "net/message_types.h"
 #include "tools/testserver/game_session.h"
 #include "tools/testserver/login_side.h"
 
 namespace {
-constexpr int GAME_LOGIN = 10;
 constexpr int KEY_SIZE = 16;
 // How long the server waits for a client message before it lets the world move on.
 constexpr int TICK_MS = 50;

@@ -8,8 +8,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "net/message_types.h"
+
 namespace {
-constexpr int LOGIN_REQUEST = 1;
 constexpr int KEY_SIZE = 16;
 constexpr int SYSTEM_INFORMATION_SIZE = 47;
 constexpr int NO_SYSTEM_INFORMATION = 255;
@@ -136,9 +137,9 @@ void SendCharacterList(TServerConnection& Connection, const TAccount& Account, c
                        std::uint16_t GamePort) {
     const std::string SessionKey = Options.SessionKey.empty() ? NewSessionKey() : Options.SessionKey;
     IssuedSessionKeys().push_back(SessionKey);
-    SendText(Connection, 40, SessionKey);
+    SendText(Connection, LOGINSERVER_SESSION_KEY, SessionKey);
     TMessageWriter List;
-    List.byte(100).byte(1).byte(0).string(WORLD_NAME).string(WORLD_HOST).word(GamePort).byte(0);
+    List.byte(LOGINSERVER_CHARACTER_LIST).byte(1).byte(0).string(WORLD_NAME).string(WORLD_HOST).word(GamePort).byte(0);
     List.byte(static_cast<int>(Account.Characters.size()));
     for (const std::string& Name : Account.Characters) List.byte(0).string(Name);
     List.byte(0).byte(1).quad(0);
@@ -155,7 +156,7 @@ TBytes ReadFile(const std::string& Path) {
 void SendTransfer(TServerConnection& Connection, const TLoginOptions& Options) {
     const TBytes Content = ReadFile(Options.Transfer.Path);
     Send(Connection, TMessageWriter()
-                         .byte(Options.Transfer.WholeFile ? 31 : 30)
+                         .byte(Options.Transfer.WholeFile ? LOGINSERVER_NEW_FILE : LOGINSERVER_NEW_PATCH)
                          .byte(Options.Transfer.FileNumber)
                          .quad(static_cast<std::uint32_t>(Content.size())));
     std::size_t Sent = 0;
@@ -163,7 +164,9 @@ void SendTransfer(TServerConnection& Connection, const TLoginOptions& Options) {
         const std::size_t Count =
             std::min<std::size_t>(static_cast<std::size_t>(Options.BlockSize), Content.size() - Sent);
         TMessageWriter Block;
-        Block.byte(32).word(static_cast<int>(Count)).bytes(Content.data() + Sent, static_cast<int>(Count));
+        Block.byte(LOGINSERVER_PATCH_DATA)
+            .word(static_cast<int>(Count))
+            .bytes(Content.data() + Sent, static_cast<int>(Count));
         Send(Connection, Block);
         Sent += Count;
     } while (Sent < Content.size());
@@ -174,19 +177,19 @@ void SendTransfer(TServerConnection& Connection, const TLoginOptions& Options) {
 bool SendEndingReply(TServerConnection& Connection, ELoginReply Reply) {
     switch (Reply) {
         case ELoginReply::FAILURE:
-            SendText(Connection, 10, "The test server fails this login.");
+            SendText(Connection, LOGINSERVER_FAILURE, "The test server fails this login.");
             return true;
         case ELoginReply::REFUSED:
-            SendText(Connection, 11, "The test server refuses this login.");
+            SendText(Connection, LOGINSERVER_REFUSED, "The test server refuses this login.");
             return true;
         case ELoginReply::TOKEN:
-            Send(Connection, TMessageWriter().byte(13).byte(0));
+            Send(Connection, TMessageWriter().byte(LOGINSERVER_INFORMATION_REQUEST).byte(0));
             return true;
         case ELoginReply::CLIENT_UPDATE:
-            Send(Connection, TMessageWriter().byte(13).byte(1));
+            Send(Connection, TMessageWriter().byte(LOGINSERVER_INFORMATION_REQUEST).byte(1));
             return true;
         case ELoginReply::UNKNOWN_INFORMATION:
-            Send(Connection, TMessageWriter().byte(13).byte(2));
+            Send(Connection, TMessageWriter().byte(LOGINSERVER_INFORMATION_REQUEST).byte(2));
             return true;
         case ELoginReply::UNKNOWN_TYPE:
             Send(Connection, TMessageWriter().byte(99));
@@ -200,14 +203,15 @@ bool SendEndingReply(TServerConnection& Connection, ELoginReply Reply) {
 void SendLeadingReply(TServerConnection& Connection, const TLoginOptions& Options) {
     switch (Options.Reply) {
         case ELoginReply::STATISTICS:
-            Send(Connection, TMessageWriter().byte(12).byte(1));
+            Send(Connection, TMessageWriter().byte(LOGINSERVER_STATISTICS_SWITCH).byte(1));
             break;
         case ELoginReply::MESSAGE_OF_THE_DAY:
-            SendText(Connection, 20, std::to_string(Options.MessageOfTheDayNumber) + "\nWelcome to Testland.");
+            SendText(Connection, LOGINSERVER_MESSAGE_OF_THE_DAY,
+                     std::to_string(Options.MessageOfTheDayNumber) + "\nWelcome to Testland.");
             break;
         case ELoginReply::SURVEY:
             Send(Connection, TMessageWriter()
-                                 .byte(21)
+                                 .byte(LOGINSERVER_SURVEY_INVITATION)
                                  .quad(7)
                                  .string("Tell us about Testland.")
                                  .string("s7-token")
@@ -247,7 +251,7 @@ void ServeLogin(TServerConnection& Connection, const TBytes& Payload, const TLog
     }
     if (Account == nullptr) {
         std::fprintf(stderr, "refused account '%s'\n", Request.Account.c_str());
-        SendText(Connection, 11, "Account name or password is not correct.");
+        SendText(Connection, LOGINSERVER_REFUSED, "Account name or password is not correct.");
         return;
     }
     SendLeadingReply(Connection, Options);

@@ -1,9 +1,0 @@
-#include "app/action_state.h"
-
-namespace {
-EActionState ActionState = ACTIONSTATE_NONE;
-}
-
-EActionState GetActionState() { return ActionState; }
-
-void SetActionState(EActionState State) { ActionState = State; }

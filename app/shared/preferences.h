@@ -1,0 +1,36 @@
+// The user's settings that outlive a run, as one record the rest of the program reads and changes directly,
+// and the stored message of the day.
+#pragma once
+#include <string>
+
+#include "app/shared/display_mode.h"
+
+enum : int { NO_STRETCHING_OFF = 0, NO_STRETCHING_ON = 1, NO_STRETCHING_UNDECIDED = 2 };
+
+struct TPreferences {
+    int Engine = ENGINE_DIRECTX5;
+    TDisplayMode FullscreenMode;
+    int ConfineFramerate = 50;
+    int NoStretching = NO_STRETCHING_UNDECIDED;
+    bool Antialiasing = false;
+    bool LightEffects = true;
+    int ViewMode = WINDOWED_MODE;
+    bool StayLoggedDefault = false;    // the login form's "Stay logged in for session" choice
+    bool LinkedAuthenticator = false;  // the login form offers the token field
+    bool GameMaster = false;           // command-line option gamemaster
+    int LastMotD = 0;
+    // Combat settings: 1 offensive, 2 balanced, 3 defensive; chase 0 stand, 1 chase.
+    int AttackMode = 2;
+    int ChaseMode = 0;
+    bool SecureMode = true;
+};
+extern TPreferences Preferences;
+
+// Settles an undecided NoStretching: on when the engine cannot scale copies in hardware.
+void DecideNoStretching(bool NoHardwareStretching);
+
+// Text: a decimal number, a line feed and the message. Without a line feed nothing is stored and the answer
+// is false; otherwise the number and the message are stored, and the answer is whether the number changed.
+bool SetMessageOfTheDay(const char* Text);
+// Empty while none is stored.
+const std::string& GetMessageOfTheDay();

@@ -1,0 +1,9 @@
+#include "app/shared/timer_ticks.h"
+
+namespace {
+int TimerTicks = 0;
+}
+
+int GetTimerTicks() { return TimerTicks; }
+
+void CountTimerTick() { ++TimerTicks; }

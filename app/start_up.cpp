@@ -1,0 +1,35 @@
+#include "app/start_up.h"
+
+#include "app/game_screen.h"
+#include "app/main_window.h"
+#include "app/window_title.h"
+#include "chat/status_line.h"
+#include "chat/talk.h"
+#include "chat/talk_mode.h"
+#include "chat/text_buffer.h"
+#include "foundation/system_information.h"
+#include "graphics/surface.h"
+#include "net/session_hooks.h"
+#include "world/world_hooks.h"
+
+namespace {
+// The notices go to the server-messages tab; before the game screen exists nobody could read them.
+void ShowServerNotice(const char* Message) {
+    CTextBuffer* Buffer = GetServerMessagesTextBuffer();
+    if (Buffer == nullptr) return;
+    AddTalkToTextBuffer(Buffer, 0, Message, TALK_HINT_MESSAGE, nullptr, 0);
+}
+
+void CreateGraphicsEngine() { GetCurrentSurface(); }
+}  // namespace
+
+void InstallLayerHooks() {
+    TWorldHooks& World = WorldHooks();
+    World.ShowNotice = ShowServerNotice;
+    World.ShowStatusMessage = SetStatusMessage;
+    World.PremiumChanged = HandlePremiumChanged;
+    TSessionHooks& Session = SessionHooks();
+    Session.GameScreenReset = ResetGameScreen;
+    Session.CharacterNameChanged = SetWindowTitleCharacter;
+    PrepareGraphicsEngine = CreateGraphicsEngine;
+}

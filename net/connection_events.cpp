@@ -1,0 +1,60 @@
+#include "net/connection_events.h"
+
+#include <memory>
+
+#include "app/shared/message_queue.h"
+#include "foundation/error.h"
+#include "net/account.h"
+#include "net/connection_state.h"
+#include "net/host_data.h"
+#include "net/player_socket.h"
+
+namespace {
+constexpr int LOOKUP_IN_WRONG_STATE = -1;
+
+THostData& ActiveGameServer() try {
+    TAccountManager& Account = TAccountManager::getInstance();
+    CHECK(Account.getActiveCharacter() != Account.charactersEnd());
+    return Account.getActiveCharacter()->GameServer;
+}
+PASS_ON()
+}  // namespace
+
+void HandleHostLookupDone(int ErrorCode) try {
+    SetConnectTimeout(0);
+    const EConnectionState State = GetConnectionState();
+    if (ErrorCode != 0) {
+        if (State == RESOLVING_ADMIN) {
+            SetConnectionState(OFFLINE);
+            ReportHostError(ErrorCode);
+            ConnectLoginServer();
+        } else if (State == RESOLVING_GAME) {
+            SetConnectionState(OFFLINE);
+            ActiveGameServer().markBad(ErrorCode);
+            ConnectGameServer();
+        }
+        return;
+    }
+    const auto Address = GetResolvedAddress();
+    if (State == RESOLVING_ADMIN) {
+        GetHost(CurrentHost()).setIPAddress(Address[0], Address[1], Address[2], Address[3]);
+        SetConnectionState(CONNECTING_ADMIN);
+        ConnectLoginServer();
+    } else if (State == RESOLVING_GAME) {
+        ActiveGameServer().setIPAddress(Address[0], Address[1], Address[2], Address[3]);
+        ConnectGameServer();
+    } else {
+        SetConnectionState(OFFLINE);
+        Disconnect(true);
+        auto Text = std::make_unique<char[]>(NETWORK_ERROR_TEXT_SIZE);
+        GetNetworkErrorText(Text.get(), LOOKUP_IN_WRONG_STATE, ERROR_TYPE_LOGIN);
+        PostControlMessage(MESSAGE_BOX, "Connection failed", Text.release());  // the message owns the text
+    }
+}
+PASS_ON(ErrorCode)
+
+// Until the reconnection preference exists, a failed game-server connect is reported at once, as with a limit
+// of one attempt.
+bool RetryGameConnection(int) { return false; }
+
+void ResetGameConnectionAttempts() {}

@@ -1,0 +1,208 @@
+// The client against the real test server: login, world entry, the map and creatures it sends, a step, and
+// the keep-alive with an answering and with a silent server.
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "app/shared/error_report.h"
+#include "app/shared/message_queue.h"
+#include "app/start_up.h"
+#include "app/timer_tick.h"
+#include "chat/talk.h"
+#include "foundation/paths.h"
+#include "net/account.h"
+#include "net/connection_events.h"
+#include "net/connection_state.h"
+#include "net/frame.h"
+#include "net/game_handlers.h"
+#include "net/host_data.h"
+#include "net/keep_alive.h"
+#include "net/packet_dispatch.h"
+#include "net/player_socket.h"
+#include "platform/clock.h"
+#include "tests/net/poll_until.h"
+#include "tests/net/session_fixture.h"
+#include "tests/support/support.h"
+#include "tests/support/test_server.h"
+#include "tools/forge/demo_types.h"
+#include "tools/testserver/demo_map.h"
+#include "world/automap.h"
+#include "world/creature.h"
+#include "world/light.h"
+#include "world/map.h"
+#include "world/object_types.h"
+#include "world/player.h"
+
+namespace {
+constexpr const char* CHARACTER = "Aldric";
+
+// A driven clock on a whole second from now, so that the keep-alive's whole seconds fall on known ticks.
+std::uint64_t NextWholeSecond() {
+    constexpr std::uint64_t SECOND = 1000000000ull;
+    return (ReadMonotonicNanoseconds() / SECOND + 1) * SECOND;
+}
+
+class TGameAgainstServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallLayerHooks();
+        StartGameWorldForTest(Folder.path());
+        SetConnectionState(OFFLINE);
+        TAccountManager& Account = TAccountManager::getInstance();
+        Account.clearCharacters();
+        Account.setPreselectedCharacterName("");
+        Account.setLogin("tester");
+        Account.setPassword("open-sesame");
+        Account.setToken("");
+    }
+    void TearDown() override {
+        ExitNetwork();
+        SetLoginEndpointsForTests({});
+        EndGameWorldForTest();
+    }
+
+    // Logs in, picks the character and connects to the game server.
+    void ConnectToGame(const TTestServer& Server) {
+        StartLoginAt(Server.loginPort());
+        ASSERT_TRUE(PollUntil([] { return GetConnectionState() == OFFLINE && !PlayerSocketExists(); }));
+        GetControlMessageQueue().clear();
+        TAccountManager::getInstance().selectCharacterByName(CHARACTER);
+        ConnectGameServer();
+    }
+
+    // ... and polls until the server has put the player into the world.
+    void EnterWorld(const TTestServer& Server) {
+        ConnectToGame(Server);
+        ASSERT_TRUE(PollUntil([] { return GetConnectionState() == GAME_RUNNING && AmbienteBrightness >= 0; }));
+    }
+
+    TTemporaryFolder Folder;
+};
+
+TObject FieldObject(int rx, int ry, int Position) { return GetMapObject(rx, ry, 0, Position); }
+}  // namespace
+
+TEST_F(TGameAgainstServer, WorldEntryGivesTheServersMapCreaturesAndLight) {
+    TTestServer Server;
+    EnterWorld(Server);
+    ASSERT_EQ(GetConnectionState(), GAME_RUNNING);
+    EXPECT_EQ(GetPlayerID(), DEMO_PLAYER_ID);
+    EXPECT_EQ(AmbienteBrightness, 215);
+
+    // Every field of the ground floor holds what the server's world holds, in the server's order.
+    const TDemoMap World = BuildDemoMap(CHARACTER);
+    for (int rx = 0; rx < MAPSIZE_X; ++rx) {
+        for (int ry = 0; ry < MAPSIZE_Y; ++ry) {
+            const int x = DEMO_START_X + rx - MAP_CENTER_RX, y = DEMO_START_Y + ry - MAP_CENTER_RY;
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            const auto& Stack = World.field(x, y, DEMO_GROUND_FLOOR);
+            const TDemoCreature* Creature = World.creatureAt(x, y, DEMO_GROUND_FLOOR);
+            ASSERT_EQ(GetMapPoint(rx, ry, 0).getObjectCount(), static_cast<int>(Stack.size()) + (Creature ? 1 : 0));
+            int Slot = 0;
+            for (int Rank = 0; Rank < 3; ++Rank) {
+                if (Rank == 2 && Creature) {
+                    EXPECT_EQ(FieldObject(rx, ry, Slot).Type, CREATURE);
+                    EXPECT_EQ(FieldObject(rx, ry, Slot++).Data, static_cast<int>(Creature->ID));
+                }
+                for (const TDemoObject& Object : Stack) {
+                    const int ObjectRank = DemoTypeIsGround(Object.Type) ? 0 : DemoTypeIsLayered(Object.Type) ? 1 : 2;
+                    if (ObjectRank != Rank) continue;
+                    EXPECT_EQ(FieldObject(rx, ry, Slot++).Type, Object.Type);
+                }
+            }
+        }
+    }
+    int InView = 0;
+    for (const TDemoCreature& Creature : World.creatures()) {
+        const TCreature* Record = GetCreature(Creature.ID);
+        if (!Record) continue;
+        ++InView;
+        EXPECT_TRUE(Record->OnMap);
+        EXPECT_EQ(Record->PosZ, DEMO_GROUND_FLOOR);
+    }
+    EXPECT_EQ(InView, 4);  // the player and the three monsters; the guide is in the house, out of view
+    EXPECT_STREQ(GetCreature(DEMO_FIRST_MONSTER_ID)->Name, "Mole");
+}
+
+TEST_F(TGameAgainstServer, AStepMovesThePlayerWhenTheServerAnswers) {
+    TTestServer Server;
+    EnterWorld(Server);
+    BeginPacket(102);  // one step east
+    SendPacket(true);
+    // The move comes first, then the column that comes into view.
+    ASSERT_TRUE(PollUntil([] {
+        int x = 0, y = 0, z = 0;
+        GetMapCenter(x, y, z);
+        return x == DEMO_START_X + 1;
+    }));
+    EXPECT_EQ(GetCreature(DEMO_PLAYER_ID)->PosX, DEMO_START_X + 1);
+    EXPECT_EQ(FieldObject(MAP_CENTER_RX, MAP_CENTER_RY, 1).Data, static_cast<int>(DEMO_PLAYER_ID));
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+}
+
+TEST_F(TGameAgainstServer, PingsKeepTheConnectionAlivePastAMinute) {
+    TTestServer Server;
+    EnterWorld(Server);
+    TDrivenClock Clock;
+    ResetConnectionCheck();
+    for (int Tick = 0; Tick < 700; ++Tick) {
+        Clock.advanceMilliseconds(100);
+        HandleTimerTick();
+        // Give the server the time to answer a ping before the next tick.
+        PollUntil([] { return PingsInFlight == 0; });
+    }
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+    EXPECT_FALSE(ConnectionLostShown);
+    EXPECT_FALSE(HasControlMessage(
+        [](const CMessageQueue::TMessageData& Message) { return Message.Type == CONNECTION_LOST_NOTICE; }));
+}
+
+TEST_F(TGameAgainstServer, ASilentServerIsGivenUpAfterTheWaitNotice) {
+    TTestServer Server({"--silent-game"});
+    EnterWorld(Server);
+    TDrivenClock Clock(NextWholeSecond());
+    ResetConnectionCheck();
+    auto NoticeShown = [] {
+        return HasControlMessage(
+            [](const CMessageQueue::TMessageData& Message) { return Message.Type == CONNECTION_LOST_NOTICE; });
+    };
+    // Alive after 14 s, lost 15 s after the check time.
+    for (int Tick = 0; Tick < 140; ++Tick) {
+        Clock.advanceMilliseconds(100);
+        HandleTimerTick();
+        PollNetwork();
+    }
+    EXPECT_FALSE(NoticeShown());
+    for (int Tick = 0; Tick < 10; ++Tick) {
+        Clock.advanceMilliseconds(100);
+        HandleTimerTick();
+    }
+    EXPECT_TRUE(NoticeShown());
+    EXPECT_TRUE(ConnectionLostShown);
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+
+    for (int Tick = 0; Tick < 600 && GetConnectionState() != OFFLINE; ++Tick) {
+        Clock.advanceMilliseconds(100);
+        HandleTimerTick();
+    }
+    EXPECT_EQ(GetConnectionState(), OFFLINE);
+    EXPECT_FALSE(PlayerSocketExists());
+    ASSERT_GT(GetControlMessageQueue().size(), 0);
+    EXPECT_EQ(PeekControlMessage().Type, MESSAGE_BOX);
+    EXPECT_STREQ(PeekControlMessage().Data1.pointer<const char>(), "Connection lost");
+    EXPECT_STREQ(PeekControlMessage().Data2.pointer<const char>(),
+                 "Connection to the game server was lost.\nPlease try again later.");
+}
+
+TEST_F(TGameAgainstServer, AMapTheClientCannotHoldEndsTheConnectionOnly) {
+    TTestServer Server({"--broken-map"});
+    ClearErrorReports();
+    ConnectToGame(Server);
+    ASSERT_TRUE(PollUntil([] { return GetConnectionState() == OFFLINE && !PlayerSocketExists(); }));
+    ASSERT_GE(GetControlMessageQueue().size(), 2);
+    const CMessageQueue::TMessageData& Box = PeekControlMessage();
+    EXPECT_EQ(Box.Type, MESSAGE_BOX);
+    EXPECT_STREQ(Box.Data1.pointer<const char>(), "Connection failed");
+    ASSERT_EQ(GetErrorReports().size(), 1u);
+    EXPECT_NE(GetErrorReports().front().Message.find("z<=LOWEST_FLOOR"), std::string::npos);
+}

@@ -1,0 +1,102 @@
+#include "app/start_up.h"
+
+#include "app/main_window.h"
+#include "app/window_title.h"
+#include "chat/status_line.h"
+#include "chat/talk.h"
+#include "chat/text_buffer.h"
+#include "net/connection_state.h"
+#include "net/session_hooks.h"
+#include "platform/wall_clock.h"
+#include "tests/support/support.h"
+#include "world/automap.h"
+#include "world/creature.h"
+#include "world/map.h"
+#include "world/player.h"
+#include "world/world_hooks.h"
+
+namespace {
+class TLayerHooks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallLayerHooks();
+        SetWallClockForTests([this] { return WallSeconds; });
+    }
+    void TearDown() override {
+        SetWallClockForTests(nullptr);
+        WorldHooks() = TWorldHooks();
+        SessionHooks() = TSessionHooks();
+    }
+
+    std::int64_t WallSeconds = 1'700'000'000;
+};
+}  // namespace
+
+TEST_F(TLayerHooks, WorldNoticesGoToTheServerMessagesTabOnceItExists) {
+    ExitTalk();
+    WorldHooks().ShowNotice("lost before the game screen");
+    InitTalk();
+    WorldHooks().ShowNotice("Map file 'x' was corrupted!");
+    CTextBuffer* Buffer = GetServerMessagesTextBuffer();
+    ASSERT_EQ(Buffer->getLineCount(), 1);
+    EXPECT_STREQ(Buffer->seekLine(0)->getText(), "Map file 'x' was corrupted!");
+    ExitTalk();
+}
+
+TEST_F(TLayerHooks, WorldStatusMessagesShowOnTheStatusLine) {
+    WorldHooks().ShowStatusMessage("Sorry, not possible.");
+    EXPECT_STREQ(GetStatusMessage(), "Sorry, not possible.");
+    EXPECT_EQ(GetStatusMessageTicks(), 50);
+    SetStatusMessage(nullptr);
+}
+
+TEST_F(TLayerHooks, TheSessionClearsTheGameScreenButKeepsThePlayer) {
+    constexpr std::uint32_t PLAYER = 0x10000001, MONSTER = 0x40000001;
+    InitMap();
+    ClearCreatures();
+    PlayerID = PLAYER;
+    ReplaceCreature(0, PLAYER);
+    ReplaceCreature(0, MONSTER);
+    ResetGameScreenOfSession();
+    EXPECT_EQ(GetCreature(MONSTER), nullptr);
+    EXPECT_EQ(GetCreature(PLAYER), nullptr);
+    EXPECT_EQ(GetPlayerID(), PLAYER);
+    PlayerID = 0;
+    ClearMap();
+}
+
+TEST_F(TLayerHooks, TheSessionNamesTheCharacterInTheTitle) {
+    AnnounceCharacterName("Hero");
+    EXPECT_EQ(GetWindowTitle(), "Olvek - Hero");
+    AnnounceCharacterName("");
+    EXPECT_EQ(GetWindowTitle(), "Olvek");
+}
+
+TEST_F(TLayerHooks, PremiumUpdatesTheReminderOnceTheGameIsConnected) {
+    CMainWindow Window;
+    MainWindow = &Window;
+    SetConnectionState(CONNECTED_ADMIN);
+    SetPlayerPremium(0, 0);
+    EXPECT_FALSE(Window.isPremiumWindowOpen());  // the main window is not set up
+    Window.GameScreenEntered = true;
+    SetPlayerPremium(0, 0);
+    EXPECT_FALSE(Window.isPremiumWindowOpen());  // not connected far enough
+    SetConnectionState(CONNECTED_PENDING);
+    SetPlayerPremium(0, 0);
+    EXPECT_TRUE(Window.isPremiumWindowOpen());  // a free account is reminded
+    SetPlayerPremium(1, static_cast<std::uint32_t>(WallSeconds + 30 * 86400));
+    EXPECT_FALSE(Window.isPremiumWindowOpen());  // plenty of premium left
+    SetPlayerPremium(1, static_cast<std::uint32_t>(WallSeconds + 3 * 86400 + 86399));
+    EXPECT_TRUE(Window.isPremiumWindowOpen());  // fewer than 4 whole days
+    SetPlayerPremium(1, 0);
+    EXPECT_FALSE(Window.isPremiumWindowOpen());  // a gratis premium is never reminded
+    MainWindow = nullptr;
+    SetConnectionState(OFFLINE);
+}
+
+TEST(LayerHooksMissing, AreTheCallersError) {
+    SessionHooks() = TSessionHooks();
+    EXPECT_FAILS_WITH(AnnounceCharacterName("Hero"), "CharacterNameChanged");
+    WorldHooks() = TWorldHooks();
+    EXPECT_FAILS_WITH(SetPlayerPremium(0, 0), "PremiumChanged");
+}

@@ -1,0 +1,42 @@
+#include "tests/net/recorded_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include "chat/status_line.h"
+#include "net/session_hooks.h"
+#include "world/world_hooks.h"
+
+namespace {
+int GameScreenResets = 0;
+std::string CharacterName;
+std::vector<std::string> Notices;
+
+class TRecordedHooks : public ::testing::Environment {
+public:
+    void SetUp() override {
+        SessionHooks().GameScreenReset = [] { ++GameScreenResets; };
+        SessionHooks().CharacterNameChanged = [](const std::string& Name) { CharacterName = Name; };
+        WorldHooks().ShowNotice = [](const char* Message) { Notices.emplace_back(Message); };
+        WorldHooks().ShowStatusMessage = SetStatusMessage;
+        WorldHooks().PremiumChanged = [] {};
+    }
+    void TearDown() override {
+        SessionHooks() = TSessionHooks();
+        WorldHooks() = TWorldHooks();
+    }
+};
+
+const auto* const Installed = ::testing::AddGlobalTestEnvironment(new TRecordedHooks);  // gtest takes ownership
+}  // namespace
+
+int RecordedGameScreenResets() { return GameScreenResets; }
+
+const std::string& RecordedCharacterName() { return CharacterName; }
+
+const std::vector<std::string>& RecordedNotices() { return Notices; }
+
+void ClearRecordedHooks() {
+    GameScreenResets = 0;
+    CharacterName.clear();
+    Notices.clear();
+}

@@ -1,0 +1,11 @@
+// The hooks of the network layer and of the world below it as the network tests install them: the status line
+// is the chat's own, the rest is recorded. Installed for every test of the program.
+#pragma once
+#include <string>
+#include <vector>
+
+int RecordedGameScreenResets();
+// Empty until a character name was announced.
+const std::string& RecordedCharacterName();
+const std::vector<std::string>& RecordedNotices();
+void ClearRecordedHooks();
