@@ -29,11 +29,7 @@ static void BM_DrawDemoScene(benchmark::State& State) {
     CSurface* Engine = GetCurrentSurface();
     Engine->InitSurfaces();
     Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
-    LoadObjectTypes((DATA_FOLDER + "/Olvek.dat").c_str());
-    LoadSpriteFile((DATA_FOLDER + "/Olvek.spr").c_str());
-    LoadPictureFile((DATA_FOLDER + "/Olvek.pic").c_str());
-    InitSystemCaches();
-    InitFonts();
+    LoadDemoData(DATA_FOLDER);
     InitVideoCaches();
     int Frame = 0;
     for (auto _ : State) {
@@ -44,9 +40,7 @@ static void BM_DrawDemoScene(benchmark::State& State) {
     State.counters["hit_rate"] = Lookups > 0 ? double(Cache32.VideoHits) / Lookups : 0;
     State.counters["misses"] = double(Cache32.VideoMisses);
     State.counters["lookups_per_frame"] = Lookups / double(State.iterations());
-    ExitGraphics();
-    FreeSpriteFile();
-    FreeObjectTypes();
+    FreeDemoData();
     Engine->ExitSurfaces();
     SurfaceExitInstance();
     CloseMainWindow();

@@ -13,8 +13,8 @@
 namespace {
 constexpr std::uint8_t KEY[16] = {7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8};
 constexpr int FRAMES = 64;
-constexpr int PAYLOAD = 1000;    // one message: its type byte and 999 bytes of fields
-constexpr int READ_SIZE = 16384;    // what one socket read delivers
+constexpr int PAYLOAD = 1000;     // one message: its type byte and 999 bytes of fields
+constexpr int READ_SIZE = 16384;  // what one socket read delivers
 
 std::vector<std::uint8_t> BuildStream() {
     TXTEASymmetricKey Cipher;

@@ -19,6 +19,10 @@ enum PROGRAM_ERROR : int {
     FATAL_GRAPHICS_LIBRARY = 8,
     FATAL_COLOUR_DEPTH = 9,
     FATAL_GRAPHICS_ENGINE = 13,
+    FATAL_NO_STRETCH_SURFACE = 16,
+    FATAL_NO_CACHE_SURFACE = 17,
+    FATAL_NO_AUTOMAP_SURFACE = 18,
+    FATAL_NO_SPRITE_SURFACE = 19,
     FATAL_NO_PROGRAM_DIR = 20,
     FATAL_NO_TEMP_DIR = 21,
     FATAL_NO_USER_DIR = 22,
@@ -65,8 +69,8 @@ class TMyException {
 public:
     // Reason form: a failure detected here.
     template <typename V1, typename V2>
-    TMyException(const std::string& File, int Line, const std::string& Text, const std::string& Name1,
-                 const V1& Value1, const std::string& Name2, const V2& Value2, const std::string& Reason) {
+    TMyException(const std::string& File, int Line, const std::string& Text, const std::string& Name1, const V1& Value1,
+                 const std::string& Name2, const V2& Value2, const std::string& Reason) {
         std::ostringstream Stream;
         Stream << FileNameFromPath(File) << ' ' << Line;
         location = Stream.str();
@@ -78,8 +82,8 @@ public:
 
     // Chaining form: a failure passing through; keeps the location of the innermost failure.
     template <typename V1, typename V2>
-    TMyException(const std::string& File, int Line, const std::string& Text, const std::string& Name1,
-                 const V1& Value1, const std::string& Name2, const V2& Value2, const TMyException& Cause)
+    TMyException(const std::string& File, int Line, const std::string& Text, const std::string& Name1, const V1& Value1,
+                 const std::string& Name2, const V2& Value2, const TMyException& Cause)
         : location(Cause.location) {
         std::ostringstream Stream;
         Stream << FileNameFromPath(File) << ' ' << Line << ": " << Text;
@@ -120,38 +124,39 @@ private:
 #define OLVEK_PAIRS_1(A) #A, (A), "", 0
 #define OLVEK_PAIRS_2(A, B) #A, (A), #B, (B)
 #define OLVEK_PAIRS_PICK(_0, _1, _2, NAME, ...) NAME
-#define OLVEK_PAIRS(...) OLVEK_PAIRS_PICK(_0 __VA_OPT__(, ) __VA_ARGS__, OLVEK_PAIRS_2, OLVEK_PAIRS_1, OLVEK_PAIRS_0)(__VA_ARGS__)
+#define OLVEK_PAIRS(...) \
+    OLVEK_PAIRS_PICK(_0 __VA_OPT__(, ) __VA_ARGS__, OLVEK_PAIRS_2, OLVEK_PAIRS_1, OLVEK_PAIRS_0)(__VA_ARGS__)
 
 // Throws "assertion failed" with the condition's text as the reason and up to two named values.
-#define CHECK(Condition, ...)                                                                                   \
-    do {                                                                                                        \
-        if (!(Condition))                                                                                       \
-            throw TMyException(__FILE__, __LINE__, "assertion failed", OLVEK_PAIRS(__VA_ARGS__),                \
-                               std::string(#Condition));                                                       \
+#define CHECK(Condition, ...)                                                                    \
+    do {                                                                                         \
+        if (!(Condition))                                                                        \
+            throw TMyException(__FILE__, __LINE__, "assertion failed", OLVEK_PAIRS(__VA_ARGS__), \
+                               std::string(#Condition));                                         \
     } while (false)
 
 // The same, for a condition whose report text must read differently from its source (a tag after it).
-#define CHECK_AS(Condition, ConditionText, ...)                                                                 \
-    do {                                                                                                        \
-        if (!(Condition))                                                                                       \
-            throw TMyException(__FILE__, __LINE__, "assertion failed", OLVEK_PAIRS(__VA_ARGS__),                \
-                               std::string(ConditionText));                                                    \
+#define CHECK_AS(Condition, ConditionText, ...)                                                  \
+    do {                                                                                         \
+        if (!(Condition))                                                                        \
+            throw TMyException(__FILE__, __LINE__, "assertion failed", OLVEK_PAIRS(__VA_ARGS__), \
+                               std::string(ConditionText));                                      \
     } while (false)
 
 // A failure of the operation's own, with a text of its own and an optional reason.
-#define THROW_ERROR(Text, Reason, ...)                                                                          \
+#define THROW_ERROR(Text, Reason, ...) \
     throw TMyException(__FILE__, __LINE__, (Text), OLVEK_PAIRS(__VA_ARGS__), std::string(Reason))
 
 // Closes a try block or function-try-block: a fatal code passes unchanged, anything of ours or of the standard
 // library is wrapped with this position and up to two named values.
-#define PASS_ON(...)                                                                                            \
-    catch (PROGRAM_ERROR) {                                                                                     \
-        throw;                                                                                                  \
-    }                                                                                                           \
-    catch (const TMyException& PassedOn) {                                                                      \
-        throw TMyException(__FILE__, __LINE__, "exception occurred", OLVEK_PAIRS(__VA_ARGS__), PassedOn);        \
-    }                                                                                                           \
-    catch (const std::exception& PassedOn) {                                                                    \
-        throw TMyException(__FILE__, __LINE__, "standard exception occurred", OLVEK_PAIRS(__VA_ARGS__),          \
-                           std::string(PassedOn.what()));                                                       \
+#define PASS_ON(...)                                                                                      \
+    catch (PROGRAM_ERROR) {                                                                               \
+        throw;                                                                                            \
+    }                                                                                                     \
+    catch (const TMyException& PassedOn) {                                                                \
+        throw TMyException(__FILE__, __LINE__, "exception occurred", OLVEK_PAIRS(__VA_ARGS__), PassedOn); \
+    }                                                                                                     \
+    catch (const std::exception& PassedOn) {                                                              \
+        throw TMyException(__FILE__, __LINE__, "standard exception occurred", OLVEK_PAIRS(__VA_ARGS__),   \
+                           std::string(PassedOn.what()));                                                 \
     }

@@ -49,7 +49,7 @@ void DetectGraphicsEngines(TWindowHandle* Window) {
                 Settled = false;
             }
         }
-        OpenGLUsable = TestOpenGL(MainWindowHandle);
+        OpenGLUsable = HasAcceleratedPixelFormat(MainWindowHandle) && TestOpenGLSupport(MainWindowHandle);
     } catch (...) {
         throw FATAL_GRAPHICS_ENGINE;
     }
@@ -60,3 +60,4 @@ void DetectGraphicsEngines(TWindowHandle* Window) {
     }
     curEngine = Preferences.Engine = SettledEngine(Settled, DirectX9Usable, OpenGLUsable);
 }
+

@@ -14,3 +14,4 @@ enum : std::uint8_t { OPENGL_AVAILABLE = 1, DIRECTX9_AVAILABLE = 2 };
 // on the command line is taken untested; otherwise a configured engine stands while it is usable, and an
 // unconfigured machine gets the Direct3D-9-like engine, else OpenGL, else the software engine.
 void DetectGraphicsEngines(TWindowHandle* Window);
+

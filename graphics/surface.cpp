@@ -1,5 +1,7 @@
 #include "graphics/surface.h"
 
+#include <algorithm>
+
 #include "foundation/error.h"
 #include "foundation/stopwatch.h"
 #include "graphics/dx/surface_dx.h"
@@ -103,6 +105,15 @@ void CSurface::drawFrameBars(int Surface, int X, int Y, int Width, int Height, i
     Fill(X + Width - Thickness, Y, Thickness, Height - Thickness, 255);
 }
 
+int CSurface::handOutDisplayModes(const std::vector<TDisplayMode>& Usable, TDisplayMode** Modes) {
+    NumberOfDisplayModes = static_cast<int>(Usable.size());
+    *Modes = nullptr;
+    if (Usable.empty()) return 0;
+    *Modes = new TDisplayMode[Usable.size()];  // the caller owns the list
+    std::copy(Usable.begin(), Usable.end(), *Modes);
+    return NumberOfDisplayModes;
+}
+
 void CSurface::publishFrameCounters(int ScreenWidth, int ScreenHeight, int ColorDepth) {
     LastFrameCounters = {DrawOperationCount, DrawnPixelCount, TargetSwitchCount, ScreenWidth, ScreenHeight, ColorDepth};
     DrawOperationCount = 0;
@@ -148,7 +159,7 @@ void CSurface::waitForNextFrame() try {
 }
 PASS_ON()
 
-TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors) {
+TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors, bool* Recoloured) {
     static constexpr struct {
         std::uint8_t R, G, B;
         int Color;
@@ -161,6 +172,7 @@ TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const 
     } else if (Original != Colors[1]) {
         Target = &Colors[0];
     }
+    if (Recoloured != nullptr) *Recoloured = Target != nullptr;
     if (Target == nullptr) return Original;
     const int Grey = (30 * Original.R + 59 * Original.G + 11 * Original.B) / 100;
     return TColor(Grey * Target->R / 256, Grey * Target->G / 256, Grey * Target->B / 256);

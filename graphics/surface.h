@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/shared/display_mode.h"
 #include "foundation/color.h"
@@ -45,6 +46,11 @@ struct TEdgeRect {
     int right = 0;
     int bottom = 0;
     constexpr bool operator==(const TEdgeRect&) const = default;
+};
+
+// The sizes of the surfaces below the sprite pages; the window's two take the client area when it is read.
+constexpr TEdgeRect FIXED_SURFACE_RECTS[SPRITE_SURFACE] = {
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 480, 352}, {0, 0, 550, 440}, {0, 0, 512, 384}, {0, 0, 106, 106},
 };
 
 // A clip rectangle that clips nothing.
@@ -171,6 +177,11 @@ public:
                                            Background.G, Background.B, Clip);
     }
 
+    // Read-back of what was drawn, for tests and screenshots: Area's pixels row by row in 8-bit components, (0, 0, 0)
+    // where the surface has none. The screen is read before presentFrame.
+    virtual std::vector<TColor> readPixels(int Surface, TRect Area) = 0;
+    TColor readPixel(int Surface, int X, int Y) { return readPixels(Surface, {X, Y, 1, 1}).front(); }
+
     void initFrameTiming();
     // Below 10 gives 10, above 200 no limit.
     void setFrameRateLimit(int Limit);
@@ -178,7 +189,6 @@ public:
     void waitForNextFrame();
 
     TWindowHandle hWindow = nullptr;
-    void* DeviceContext = nullptr;  // the OpenGL engine's
     int ViewMode = NO_VIEW_MODE;
     TDisplayMode DisplayMode;
     bool Lost = false;
@@ -195,12 +205,16 @@ protected:
     // Filling shared by every engine: a frame as four bars, or one rectangle when too small for that.
     void drawFrameBars(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
                        const TRect* Clip);
+    // Hands a mode list to the caller of getDisplayModes as a new array (none when empty) and counts it.
+    int handOutDisplayModes(const std::vector<TDisplayMode>& Usable, TDisplayMode** Modes);
     // Publishes the counters of the frame just composed and starts them again.
     void publishFrameCounters(int ScreenWidth, int ScreenHeight, int ColorDepth);
 };
 
-// The recolouring of writeColorizedPixels for one pixel; Mask is null without a mask.
-TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors);
+// The recolouring of writeColorizedPixels for one pixel; Mask is null without a mask. Recoloured, when given, tells
+// whether a colour was applied or the pixel kept its own.
+TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors,
+                     bool* Recoloured = nullptr);
 
 extern int curEngine;
 extern int CommandLineEngine;  // -1 when the command line names none

@@ -4,6 +4,8 @@
 
 #include "foundation/error.h"
 
+bool DisplayChanged = false;
+
 namespace {
 SDL_Window* MainWindow = nullptr;
 

@@ -12,3 +12,7 @@ void CloseMainWindow();
 
 // Null while no window is open.
 SDL_Window* GetMainWindow();
+
+// Set by the frame window whenever the display settings change while it is windowed; the OpenGL engine reads and
+// clears it when it next checks its view mode.
+extern bool DisplayChanged;

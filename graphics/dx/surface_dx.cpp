@@ -16,10 +16,6 @@ constexpr auto FATAL_DISPLAY_MODE = static_cast<PROGRAM_ERROR>(12);
 constexpr auto FATAL_NO_PRIMARY_SURFACE = static_cast<PROGRAM_ERROR>(13);
 constexpr auto FATAL_NO_SCREEN_SURFACE = static_cast<PROGRAM_ERROR>(14);
 constexpr auto FATAL_NO_TEMP_SURFACE = static_cast<PROGRAM_ERROR>(15);
-constexpr auto FATAL_NO_STRETCH_SURFACE = static_cast<PROGRAM_ERROR>(16);
-constexpr auto FATAL_NO_CACHE_SURFACE = static_cast<PROGRAM_ERROR>(17);
-constexpr auto FATAL_NO_AUTOMAP_SURFACE = static_cast<PROGRAM_ERROR>(18);
-constexpr auto FATAL_NO_SPRITE_SURFACE = static_cast<PROGRAM_ERROR>(19);
 
 constexpr int SPRITE_PAGE_SIZE = 320;
 constexpr int REQUIRED_SPRITE_PAGES = 8;
@@ -27,10 +23,6 @@ constexpr int MINIMUM_BITS_PER_PIXEL = 16;
 constexpr int MINIMUM_MODE_WIDTH = 640;
 constexpr int MINIMUM_MODE_HEIGHT = 480;
 constexpr int SELF_TEST_SIZE = 32;
-
-constexpr TEdgeRect FIXED_RECTS[] = {
-    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 480, 352}, {0, 0, 550, 440}, {0, 0, 512, 384}, {0, 0, 106, 106},
-};
 
 TEdgeRect Edges(int X, int Y, int Width, int Height) { return {X, Y, X + Width, Y + Height}; }
 TEdgeRect Edges(TRect Rect) { return Edges(Rect.x, Rect.y, Rect.width, Rect.height); }
@@ -75,9 +67,14 @@ CDDSurface* CSurfaceDX::existing(int Number) {
     return Surface[Number].get();
 }
 
-TColor CSurfaceDX::readPixel(int Number, int X, int Y) {
+std::vector<TColor> CSurfaceDX::readPixels(int Number, TRect Area) {
+    std::vector<TColor> Pixels(static_cast<std::size_t>(std::max(Area.width, 0) * std::max(Area.height, 0)));
     CDDSurface* Target = existing(Number);
-    return Target != nullptr ? Target->readPixel(X, Y) : TColor();
+    if (Target == nullptr) return Pixels;
+    auto Pixel = Pixels.begin();
+    for (int Y = Area.y; Y < Area.bottom(); ++Y)
+        for (int X = Area.x; X < Area.right(); ++X) *Pixel++ = Target->readPixel(X, Y);
+    return Pixels;
 }
 
 void CSurfaceDX::blit(int ToSurface, const TEdgeRect& Dest, int FromSurface, const TEdgeRect& Source, unsigned Flags,
@@ -271,7 +268,7 @@ void CSurfaceDX::InitSurfaces() try {
         Surface[Number].reset();
         MemoryKind[Number] = DDMEMORY_NONE;
         Rect[Number] =
-            Number < SPRITE_SURFACE ? FIXED_RECTS[Number] : TEdgeRect{0, 0, SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE};
+            Number < SPRITE_SURFACE ? FIXED_SURFACE_RECTS[Number] : TEdgeRect{0, 0, SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE};
     }
     DirectDraw = CDirectDraw::create();
     if (DirectDraw == nullptr) throw FATAL_GRAPHICS_LIBRARY;
@@ -526,11 +523,7 @@ int CSurfaceDX::getDisplayModes(TDisplayMode** Modes) try {
         if (Mode.Width >= MINIMUM_MODE_WIDTH && Mode.Height >= MINIMUM_MODE_HEIGHT &&
             Mode.BitsPerPixel >= MINIMUM_BITS_PER_PIXEL)
             Usable.push_back(Mode);
-    NumberOfDisplayModes = static_cast<int>(Usable.size());
-    if (Usable.empty()) return 0;
-    *Modes = new TDisplayMode[Usable.size()];
-    std::copy(Usable.begin(), Usable.end(), *Modes);
-    return NumberOfDisplayModes;
+    return handOutDisplayModes(Usable, Modes);
 }
 PASS_ON()
 

@@ -67,8 +67,7 @@ public:
     void ExitSurfaces() override;
     bool TestEngine() override;
 
-    // Read-back of what was drawn, in 8-bit components; (0, 0, 0) where the surface does not exist.
-    TColor readPixel(int Surface, int X, int Y);
+    std::vector<TColor> readPixels(int Surface, TRect Area) override;
 
     bool SurfacesRecreated = false;
     std::unique_ptr<CDirectDraw> DirectDraw;

@@ -5,6 +5,8 @@
 #include "foundation/outfit_color.h"
 #include "graphics/drawing.h"
 #include "graphics/font.h"
+#include "graphics/sprite_cache.h"
+#include "graphics/sprite_file.h"
 #include "graphics/surface.h"
 #include "tools/forge/demo_types.h"
 #include "world/object.h"
@@ -186,4 +188,18 @@ void DrawDemoScene(int Frame) {
     DrawField(Frame);
     DrawPanel();
     DrawTexts();
+}
+
+void LoadDemoData(const std::string& Folder) {
+    LoadObjectTypes((Folder + "/Olvek.dat").c_str());
+    LoadSpriteFile((Folder + "/Olvek.spr").c_str());
+    LoadPictureFile((Folder + "/Olvek.pic").c_str());
+    InitSystemCaches();
+    InitFonts();
+}
+
+void FreeDemoData() {
+    ExitGraphics();
+    FreeSpriteFile();
+    FreeObjectTypes();
 }

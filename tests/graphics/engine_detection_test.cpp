@@ -1,34 +1,42 @@
 #include "graphics/engine_detection.h"
 
 #include "app/shared/preferences.h"
+#include "graphics/gl/gl_binding.h"
+#include "graphics/window.h"
 #include "tests/support/support.h"
 
-// Neither the OpenGL nor the Direct3D-9-like engine is usable in this build, so detection can only keep
-// the software engine or take a command-line choice untested.
-TEST(DetectGraphicsEngines, CommandLineWinsElseUsableConfiguredEngineElseSoftware) {
+// The Direct3D-9-like engine is not usable in this build; OpenGL is, through Mesa.
+TEST(DetectGraphicsEngines, CommandLineWinsElseUsableConfiguredEngineElseOpenGL) {
     struct {
         int CommandLine, Configured, Expected;
+        bool Probed;
     } Cases[] = {
-        {1, 0, 1},   // untested
-        {2, 1, 2},   // untested
-        {5, 1, 0},   // counts as absent; OpenGL not usable
-        {-1, 2, 0},  // no Direct3D 9 and no OpenGL
-        {-1, 5, 0},  // not settled
-        {-1, 0, 0},
+        {1, 0, 1, false},   // untested
+        {2, 1, 2, false},   // untested
+        {5, 1, 1, true},    // counts as absent
+        {-1, 2, 1, true},   // no Direct3D 9: OpenGL
+        {-1, -1, 1, true},  // not settled: OpenGL
+        {-1, 0, 0, true},
     };
-    int Window = 0;
-    TWindowHandle Handle = reinterpret_cast<TWindowHandle>(&Window);
+    TWindowHandle Window = OpenMainWindow("test", 320, 240, false);
     for (auto& Case : Cases) {
         SCOPED_TRACE(::testing::PrintToString(Case.CommandLine) + " " + ::testing::PrintToString(Case.Configured));
+        EngineAvailabilityFlags = 0;
+        for (auto& Text : OpenGLAdapterTexts) Text.clear();
         CommandLineEngine = Case.CommandLine;
         Preferences.Engine = Case.Configured;
-        DetectGraphicsEngines(&Handle);
+        DetectGraphicsEngines(&Window);
         EXPECT_EQ(curEngine, Case.Expected);
         EXPECT_EQ(Preferences.Engine, Case.Expected);
-        EXPECT_EQ(MainWindowHandle, Handle);
-        EXPECT_EQ(EngineAvailabilityFlags, 0);
+        EXPECT_EQ(MainWindowHandle, Window);
+        EXPECT_EQ(EngineAvailabilityFlags, Case.Probed ? OPENGL_AVAILABLE : 0);
+        for (auto& Text : OpenGLAdapterTexts) EXPECT_EQ(Text.empty(), !Case.Probed);
+        EXPECT_EQ(GLObjectCounts.Contexts, 0);
     }
     CommandLineEngine = -1;
     curEngine = Preferences.Engine = ENGINE_DIRECTX5;
     MainWindowHandle = nullptr;
+    EngineAvailabilityFlags = 0;
+    for (auto& Text : OpenGLAdapterTexts) Text.clear();
+    CloseMainWindow();
 }

@@ -4,6 +4,7 @@
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
 #include "graphics/window.h"
+#include "tests/graphics/demo_scene.h"
 #include "world/object_types.h"
 
 void GraphicsScene::SetUp() {
@@ -15,18 +16,12 @@ void GraphicsScene::SetUp() {
     ASSERT_NE(Engine, nullptr);
     Engine->InitSurfaces();
     ASSERT_TRUE(Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false));
-    LoadObjectTypes((Folder + "/Olvek.dat").c_str());
-    LoadSpriteFile((Folder + "/Olvek.spr").c_str());
-    LoadPictureFile((Folder + "/Olvek.pic").c_str());
-    InitSystemCaches();
-    InitFonts();
+    LoadDemoData(Folder);
     InitVideoCaches();
 }
 
 void GraphicsScene::TearDown() {
-    ExitGraphics();
-    FreeSpriteFile();
-    FreeObjectTypes();
+    FreeDemoData();
     Engine->ExitSurfaces();
     SurfaceExitInstance();
     CloseMainWindow();

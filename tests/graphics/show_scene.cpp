@@ -1,6 +1,6 @@
 // Draws a small scene through the current engine into a visible window, saves the engine's read-back of the
 // window as a BMP and keeps the window up for a while, so that a screenshot can be compared with it.
-// Usage: show_scene <read-back.bmp> [seconds]
+// Usage: show_scene <read-back.bmp> [seconds] [engine]
 #include <SDL.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "foundation/error.h"
 #include "graphics/surface.h"
 #include "graphics/window.h"
+#include "tests/graphics/read_back.h"
 
 namespace {
 void DrawScene(CSurface& Engine) {
@@ -35,22 +36,25 @@ void DrawScene(CSurface& Engine) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: show_scene <read-back.bmp> [seconds]\n");
+        std::fprintf(stderr, "usage: show_scene <read-back.bmp> [seconds] [engine]\n");
         return 2;
     }
     const int Seconds = argc > 2 ? std::atoi(argv[2]) : 5;
+    curEngine = argc > 3 ? std::atoi(argv[3]) : ENGINE_DIRECTX5;
     try {
         SDL_Window* Window = OpenMainWindow("Olvek scene", 640, 480, true);
         CSurface* Engine = GetCurrentSurface();
         Engine->InitSurfaces();
         Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
         DrawScene(*Engine);
+        if (!SaveScreenReadBack(*Engine, 640, 480, argv[1]))
+            std::fprintf(stderr, "cannot write %s: %s\n", argv[1], SDL_GetError());
         Engine->presentFrame();
-        SDL_SaveBMP(SDL_GetWindowSurface(Window), argv[1]);
         for (int Step = 0; Step < Seconds * 10; ++Step) {
             SDL_Event Event;
             while (SDL_PollEvent(&Event)) {
             }
+            DrawScene(*Engine);  // a swapped OpenGL back buffer holds nothing to show again
             Engine->presentFrame();
             SDL_Delay(100);
         }

@@ -1,0 +1,56 @@
+// The demo scene's frame on the software engine (0) and on the OpenGL engine (1) in the same window: time per frame,
+// and for engine 1 its time as a ratio to engine 0's. Each frame ends with a read-back of one screen pixel, so that
+// the OpenGL figures include the drawing itself and not only the queueing of it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "app/shared/preferences.h"
+#include "graphics/font.h"
+#include "graphics/sprite_cache.h"
+#include "graphics/sprite_file.h"
+#include "graphics/surface.h"
+#include "graphics/window.h"
+#include "tests/graphics/demo_scene.h"
+#include "world/object_types.h"
+
+namespace {
+const std::string DATA_FOLDER = std::string(OLVEK_BUILD_DIR) + "/data";
+constexpr int FRAMES = 300;
+double SoftwareSecondsPerFrame = 0;
+}  // namespace
+
+static void BM_SceneFrame(benchmark::State& State) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    TWindowHandle Window = OpenMainWindow("bench", SCENE_WIDTH, SCENE_HEIGHT, false);
+    Preferences.ConfineFramerate = NO_FRAME_RATE_LIMIT;
+    curEngine = static_cast<int>(State.range(0));
+    CSurface* Engine = GetCurrentSurface();
+    Engine->InitSurfaces();
+    Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
+    LoadDemoData(DATA_FOLDER);
+    InitVideoCaches();
+    DrawDemoScene(0);  // fills the caches
+    Engine->presentFrame();
+    const auto Start = std::chrono::steady_clock::now();
+    for (auto _ : State) {
+        DrawDemoScene(0);
+        benchmark::DoNotOptimize(Engine->readPixel(SCREEN_SURFACE, 0, 0));
+        Engine->presentFrame();
+    }
+    const double Seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count() / double(State.iterations());
+    State.counters["target_switches"] = LastFrameCounters.TargetSwitches;
+    if (curEngine == ENGINE_DIRECTX5) SoftwareSecondsPerFrame = Seconds;
+    if (curEngine == ENGINE_OPENGL && SoftwareSecondsPerFrame > 0)
+        State.counters["ratio_to_engine_0"] = Seconds / SoftwareSecondsPerFrame;
+    FreeDemoData();
+    Engine->ExitSurfaces();
+    SurfaceExitInstance();
+    CloseMainWindow();
+    curEngine = ENGINE_DIRECTX5;
+}
+BENCHMARK(BM_SceneFrame)->Arg(ENGINE_DIRECTX5)->Arg(ENGINE_OPENGL)->Iterations(FRAMES)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,70 @@
+// The demo scene through the software and the OpenGL engine in turn, in one window.
+#include <cstdlib>
+#include <vector>
+
+#include "graphics/dx/direct_draw.h"
+#include "graphics/font.h"
+#include "graphics/gl/gl_binding.h"
+#include "graphics/sprite_cache.h"
+#include "graphics/sprite_file.h"
+#include "graphics/surface.h"
+#include "graphics/window.h"
+#include "tests/graphics/demo_scene.h"
+#include "tests/support/support.h"
+#include "world/object_types.h"
+
+namespace {
+// Starts engine Number on the window, draws the scene and reads the frame back; the engine goes again after it.
+std::vector<TColor> DrawSceneThrough(int Number, TWindowHandle Window) {
+    curEngine = Number;
+    CSurface* Engine = GetCurrentSurface();
+    Engine->InitSurfaces();
+    EXPECT_TRUE(Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false));
+    InitVideoCaches();
+    DrawDemoScene(0);
+    std::vector<TColor> Frame = Engine->readPixels(SCREEN_SURFACE, {0, 0, SCENE_WIDTH, SCENE_HEIGHT});
+    Engine->presentFrame();
+    Engine->ExitSurfaces();
+    SurfaceExitInstance();
+    return Frame;
+}
+
+// The largest difference of one colour component over both frames.
+int LargestDifference(const std::vector<TColor>& A, const std::vector<TColor>& B, int* Where) {
+    int Largest = 0;
+    for (std::size_t Pixel = 0; Pixel < A.size(); ++Pixel)
+        for (int Difference :
+             {std::abs(A[Pixel].R - B[Pixel].R), std::abs(A[Pixel].G - B[Pixel].G), std::abs(A[Pixel].B - B[Pixel].B)})
+            if (Difference > Largest) {
+                Largest = Difference;
+                *Where = static_cast<int>(Pixel);
+            }
+    return Largest;
+}
+}  // namespace
+
+TEST(EngineSwitch, TheSceneLooksTheSameOnBothEnginesAndOpenGLLeavesNothingBehind) {
+    const std::string Folder = OLVEK_DATA_DIR;
+    DDMachine = TDDMachine();
+    TWindowHandle Window = OpenMainWindow("test", SCENE_WIDTH, SCENE_HEIGHT, false);
+    LoadDemoData(Folder);
+
+    const std::vector<TColor> Software = DrawSceneThrough(ENGINE_DIRECTX5, Window);
+    const std::vector<TColor> OpenGL = DrawSceneThrough(ENGINE_OPENGL, Window);
+    EXPECT_EQ(GLObjectCounts.Contexts, 0);
+    EXPECT_EQ(GLObjectCounts.PixelBuffers, 0);
+    EXPECT_EQ(GLObjectCounts.FramebufferObjects, 0);
+    EXPECT_EQ(GLObjectCounts.Textures, 0);
+    const std::vector<TColor> SoftwareAgain = DrawSceneThrough(ENGINE_DIRECTX5, Window);
+
+    int Where = -1;
+    EXPECT_LE(LargestDifference(Software, OpenGL, &Where), 3)
+        << "at " << Where % SCENE_WIDTH << ", " << Where / SCENE_WIDTH;
+    EXPECT_EQ(LargestDifference(Software, SoftwareAgain, &Where), 0);
+    EXPECT_NE(Software[SCENE_WIDTH * 100 + 100], Software[0]);  // the scene was drawn at all
+
+    FreeDemoData();
+    CloseMainWindow();
+    curEngine = ENGINE_DIRECTX5;
+    DDMachine = TDDMachine();
+}
