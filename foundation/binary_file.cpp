@@ -98,12 +98,10 @@ std::vector<std::uint8_t> TReadBinaryFile::readWholeFile(const std::string& File
     return Bytes;
 }
 
+// A writer left without close (an error unwinding past it) holds content that may be cut anywhere: only close
+// replaces the file.
 TWriteBinaryFile::~TWriteBinaryFile() {
-    try {
-        close();
-    } catch (...) {
-        // close has already abandoned the new content and kept the old file; a destructor must not throw.
-    }
+    if (File != nullptr) AbandonReplacement(File, Filename);
 }
 
 void TWriteBinaryFile::open(const std::string& FileName) {

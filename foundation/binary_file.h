@@ -36,13 +36,13 @@ private:
 
 // Gathers small values in a buffer of its own; large blocks go straight to the file. The content is written
 // under a temporary name and renamed over the file by close, so the old file stays whole until then, and
-// after a failed write it stays as it was.
+// after a failed write, or when the writer goes without close, it stays as it was.
 class TWriteBinaryFile {
 public:
     static constexpr int BUFFER_SIZE = 8096;
 
     TWriteBinaryFile() = default;
-    ~TWriteBinaryFile();  // closes as close does, but never throws
+    ~TWriteBinaryFile();  // without close: removes the temporary file and keeps the old one
     TWriteBinaryFile(const TWriteBinaryFile&) = delete;
     TWriteBinaryFile& operator=(const TWriteBinaryFile&) = delete;
 

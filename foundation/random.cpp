@@ -41,6 +41,15 @@ TRandomNumberGenerator::TRandomNumberGenerator(TSeedSource SeedSource) : SeedSou
 
 TRandomNumberGenerator::~TRandomNumberGenerator() { WipeMemory(&ISAACContext, sizeof(ISAACContext)); }
 
+void TRandomNumberGenerator::restart(TSeedSource SeedSource) {
+    WipeMemory(&ISAACContext, sizeof(ISAACContext));
+    ISAACContext = TISAACContext();
+    Initialized = false;
+    EntropyPosition = 0;
+    SystemSeedAdded = false;
+    this->SeedSource = SeedSource;
+}
+
 // The timing and mouse entropy alone is far too little to keep session keys from being guessed, so the
 // system's random bytes go into the pool first; they are added, so the order against entropy bytes is free.
 void TRandomNumberGenerator::addSystemSeed() {

@@ -25,6 +25,9 @@ public:
     TRandomNumberGenerator& operator=(const TRandomNumberGenerator&) = delete;
     ~TRandomNumberGenerator();  // wipes the state
 
+    // Back to the unseeded state, drawing its seed from SeedSource; lets a test start the program's generator
+    // afresh from a seed of its own.
+    void restart(TSeedSource SeedSource);
     void AddEntropyByte(std::uint8_t x);
     // A whole result word, despite the name; fails when the system gave no seed.
     std::uint32_t NextRandomByte();

@@ -18,6 +18,12 @@ constexpr int NODE_SIZE = 3;
 constexpr int FIRST_NODE = 1;  // right after the magic byte
 constexpr int NO_NODE = -1;
 constexpr char META_CHARACTERS[] = "^$.[()|?+*\\";
+// Every step of a match through a group or an alternative nests one call deeper. A repeated group over a long
+// text (server texts reach 65,535 bytes) would overflow the stack; this bound ends such a match with an error.
+constexpr int MAX_MATCH_DEPTH = 10000;
+// Backtracking takes time exponential in the text for some patterns (a repetition inside a repetition); this
+// bound on the steps of one RegExec ends such a match with an error after a fraction of a second.
+constexpr long long MAX_MATCH_STEPS = 20000000;
 
 // Ends a compilation or a match at its first error; the text is what the error hook receives.
 struct TRegexpError {
@@ -355,18 +361,40 @@ public:
 
 private:
     bool matchNodes(int Node);
+    void countStep() {
+        if (++Steps > MAX_MATCH_STEPS) Fail("regexp needs too many steps for this text");
+    }
     bool matchRepeat(int Node, int Next);
     bool matchAlternatives(int Node);
     int countRepeats(int Node);
+
+    // Counts the nesting of matchNodes for as long as one call runs.
+    class TDepth {
+    public:
+        explicit TDepth(int& Depth) : Depth(Depth) {
+            if (Depth >= MAX_MATCH_DEPTH) Fail("regexp too deeply nested for this text");
+            ++Depth;
+        }
+        ~TDepth() { --Depth; }
+        TDepth(const TDepth&) = delete;
+        TDepth& operator=(const TDepth&) = delete;
+
+    private:
+        int& Depth;
+    };
 
     TRegexpProgram& Program;
     const std::uint8_t* Code;
     const char* TextStart;
     const char* Input = nullptr;
+    int Depth = 0;
+    long long Steps = 0;
 };
 
 bool TMatcher::matchNodes(int Node) {
+    TDepth Nested(Depth);
     for (int Scan = Node; Scan != NO_NODE;) {
+        countStep();
         int Next = NextNode(Code, Scan);
         const std::uint8_t Opcode = Code[Scan];
         const char* Operand = OperandText(Code, Scan);
@@ -439,6 +467,7 @@ bool TMatcher::matchRepeat(int Node, int Next) {
     const int Minimum = Code[Node] == OP_STAR ? 0 : 1;
     const char* Start = Input;
     for (int Count = countRepeats(Node + NODE_SIZE); Count >= Minimum; --Count) {
+        countStep();
         Input = Start + Count;
         if (NextCharacter != '\0' && *Input != NextCharacter) continue;
         if (matchNodes(Next)) return true;

@@ -12,9 +12,8 @@ constexpr std::uint32_t PUBLIC_EXPONENT = 65537;
 constexpr int BLOCK_WORDS = RSA_BLOCK_SIZE / 4;
 constexpr std::uint8_t LARGEST_FIRST_BYTE = 127;
 
-[[noreturn]] void Refuse(const std::string& Reason) {
-    throw std::invalid_argument(Reason + " (block length = " + std::to_string(RSA_BLOCK_SIZE) + ")");
-}
+// The reason alone: callers and reports compare these texts whole.
+[[noreturn]] void Refuse(const std::string& Reason) { throw std::invalid_argument(Reason); }
 
 TLargeNumber DecimalToNumber(const char* Text) {
     if (Text == nullptr) throw std::invalid_argument("text pointer is NULL");

@@ -7,7 +7,7 @@
 constexpr int RSA_BLOCK_SIZE = 128;
 
 // Lives for the building of one login message. Its errors are std::invalid_argument; their texts name the
-// reason and the block length, never anything the block holds.
+// reason, never anything the block holds.
 class TRSAPublicKey {
 public:
     // Sets the modulus compiled into the program.

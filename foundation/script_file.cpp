@@ -256,12 +256,10 @@ char TReadScriptFile::getSpecial() {
     return Special;
 }
 
+// A writer left without close (an error unwinding past it) holds content that may be cut anywhere: only close
+// replaces the file.
 TWriteScriptFile::~TWriteScriptFile() {
-    try {
-        close();
-    } catch (...) {
-        // close has already removed the unfinished file and kept the old one; a destructor must not throw.
-    }
+    if (File != nullptr) AbandonReplacement(File, Filename);
 }
 
 void TWriteScriptFile::open(const std::string& FileName) {

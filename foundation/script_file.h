@@ -69,7 +69,7 @@ private:
 class TWriteScriptFile {
 public:
     TWriteScriptFile() = default;
-    ~TWriteScriptFile();  // closes as close does, but never throws
+    ~TWriteScriptFile();  // without close: removes the temporary file and keeps the old one
     TWriteScriptFile(const TWriteScriptFile&) = delete;
     TWriteScriptFile& operator=(const TWriteScriptFile&) = delete;
 

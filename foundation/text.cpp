@@ -227,6 +227,17 @@ std::string ReplaceAll(std::string Text, const std::string& Pattern, const std::
 }
 PASS_ON()
 
+std::string ReplaceControlCharacters(std::string Text) {
+    constexpr unsigned char DELETE = 0x7F;
+    constexpr unsigned char LAST_8BIT_CONTROL = 0x9F;
+    for (char& Character : Text) {
+        const unsigned char Code = static_cast<unsigned char>(Character);
+        if (Code == '\n') continue;
+        if (Code < ' ' || (Code >= DELETE && Code <= LAST_8BIT_CONTROL)) Character = '?';
+    }
+    return Text;
+}
+
 std::string FormatNumber(std::int64_t Value, bool ShowSign) try {
     std::ostringstream Stream = NumberStream(ShowSign);
     Stream << Value;

@@ -36,6 +36,9 @@ void RemoveBraces(char* Text);
 // the whole text.
 void MaskNonLinkCharacters(char Replacement, char* Text, std::uint32_t Count);
 
+// For a terminal or a log: every control character except the line feed, the 8-bit ones (128 .. 159) among
+// them, becomes '?', so that a text from outside cannot steer the terminal.
+std::string ReplaceControlCharacters(std::string Text);
 // An empty text gives one empty item; a separator at the very end gives no empty last item.
 std::vector<std::string> SplitString(const std::string& Text, char Separator);
 // Pattern must not be empty.

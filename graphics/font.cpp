@@ -111,6 +111,17 @@ PASS_ON()
 
 void ExitFonts() { Fonts.reset(); }
 
+std::vector<TPictureNeed> GetFontPictureNeeds() {
+    constexpr int GLYPHS_PER_ROW = 32;
+    constexpr int GLYPH_ROWS = (NUMBER_OF_GLYPHS + GLYPHS_PER_ROW - 1) / GLYPHS_PER_ROW;
+    std::vector<TPictureNeed> Needs;
+    for (const TFontLayout& Layout : FONT_TABLE) {
+        Needs.push_back({Layout.PictureNumber, (GLYPHS_PER_ROW * Layout.CellWidth + TILE_SIZE - 1) / TILE_SIZE,
+                         (GLYPH_ROWS * Layout.CellHeight + TILE_SIZE - 1) / TILE_SIZE});
+    }
+    return Needs;
+}
+
 int GetGlyphIndex(int Character, bool Highlight) {
     const int Code = Character & 0xFF;
     if (Highlight && Code == '{') return GLYPH_HIGHLIGHT_ON;

@@ -2,6 +2,7 @@
 // alignment, clipping and the brace mark-up of highlighted words.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "foundation/color.h"
 #include "graphics/surface.h"
@@ -31,6 +32,14 @@ struct TFont {
 
 // Fonts 1 .. 4 are entries 0 .. 3; null until built.
 extern std::unique_ptr<TFont[]> Fonts;
+
+// A picture the fonts are cut from, and how many tiles across and down their glyph cells cover.
+struct TPictureNeed {
+    int PictureNumber = 0;
+    int TilesX = 0;
+    int TilesY = 0;
+};
+std::vector<TPictureNeed> GetFontPictureNeeds();
 
 // Needs the picture file and the system-memory caches.
 void InitFonts();

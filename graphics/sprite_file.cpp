@@ -7,6 +7,7 @@
 #include "foundation/binary_file.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
+#include "graphics/font.h"
 
 std::uint32_t NumberOfSprites = 0;
 std::vector<TSprite> Sprites;
@@ -84,27 +85,43 @@ TColor ReadKey(TReadBinaryFile& File) {
     return TColor(R, G, B);
 }
 
-void ReadSpriteHeaders(const char* FileName) {
+// Decodes one sprite record (its colour key, then its runs) at Offset into Buffer; answers the key.
+TColor DecodeSprite(TReadBinaryFile& File, std::uint32_t Offset, std::uint8_t* Buffer) {
+    File.seek(int(Offset));
+    const TColor Key = ReadKey(File);
+    FillWithKey(Buffer, 3, Key);
+    DecodeRuns(File, Buffer, false);
+    return Key;
+}
+
+void DecodePictureTile(TReadBinaryFile& File, const TPicture& Picture, int TileX, int TileY, std::uint8_t* Buffer,
+                       bool HasAlpha) {
+    CHECK_AS(In(TileX, 0, Picture.TilesX - 1), "In(TileX,0,Picture.TilesX-1)", TileX);
+    CHECK_AS(In(TileY, 0, Picture.TilesY - 1), "In(TileY,0,Picture.TilesY-1)", TileY);
+    File.seek(int(Picture.Offsets[TileY * Picture.TilesX + TileX]));
+    FillWithKey(Buffer, HasAlpha ? 4 : 3, Picture.ColorKey);
+    DecodeRuns(File, Buffer, HasAlpha);
+}
+
+std::vector<TSprite> ReadSpriteTable(const char* FileName, std::uint32_t& Signature) {
     const std::uintmax_t Size = FileSize(FileName);
     TReadBinaryFile File;
     File.open(FileName);
-    const std::uint32_t Signature = File.readQuad();
+    Signature = File.readQuad();
     const std::uint32_t Count = File.readQuad();
     // The count is checked against the file before anything is allocated for it.
     if (Count > (Size - SPRITE_HEADER_BYTES) / 4) THROW_ERROR("out of data", "sprite count exceeds the file", Count);
     std::vector<TSprite> Table(Count);
     for (TSprite& Sprite : Table) Sprite.Offset = File.readQuad();
     File.close();
-    SpriteFileSignature = Signature;
-    Sprites = std::move(Table);
-    NumberOfSprites = Count;
+    return Table;
 }
 
-void ReadPictureHeaders(const char* FileName) {
+std::vector<TPicture> ReadPictureTable(const char* FileName, std::uint32_t& Signature) {
     const std::uintmax_t Size = FileSize(FileName);
     TReadBinaryFile File;
     File.open(FileName);
-    const std::uint32_t Signature = File.readQuad();
+    Signature = File.readQuad();
     const int Count = File.readWord();
     std::vector<TPicture> Table(Count);
     std::uintmax_t Position = PICTURE_HEADER_BYTES;
@@ -118,9 +135,33 @@ void ReadPictureHeaders(const char* FileName) {
         for (std::uint32_t& Offset : Picture.Offsets) Offset = File.readQuad();
     }
     File.close();
+    return Table;
+}
+
+void ReadSpriteHeaders(const char* FileName) {
+    std::uint32_t Signature = 0;
+    std::vector<TSprite> Table = ReadSpriteTable(FileName, Signature);
+    SpriteFileSignature = Signature;
+    NumberOfSprites = static_cast<std::uint32_t>(Table.size());
+    Sprites = std::move(Table);
+}
+
+void ReadPictureHeaders(const char* FileName) {
+    std::uint32_t Signature = 0;
+    std::vector<TPicture> Table = ReadPictureTable(FileName, Signature);
     PictureFileSignature = Signature;
+    NumberOfPictures = static_cast<int>(Table.size());
     Pictures = std::move(Table);
-    NumberOfPictures = Count;
+}
+
+// The program reads these pictures at every start: without them it cannot start at all.
+bool HoldsAlwaysLoadedPictures(const std::vector<TPicture>& Table) {
+    for (const TPictureNeed& Need : GetFontPictureNeeds()) {
+        if (!In(Need.PictureNumber, 1, static_cast<int>(Table.size()))) return false;
+        const TPicture& Picture = Table[Need.PictureNumber - 1];
+        if (Picture.TilesX < Need.TilesX || Picture.TilesY < Need.TilesY) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -171,10 +212,7 @@ void ReadSprite(int SpriteNumber, std::uint8_t* Buffer) try {
     try {
         TReadBinaryFile File;
         File.open(SpriteFileName);
-        File.seek(int(Sprite.Offset));
-        Sprite.ColorKey = ReadKey(File);
-        FillWithKey(Buffer, 3, Sprite.ColorKey);
-        DecodeRuns(File, Buffer, false);
+        Sprite.ColorKey = DecodeSprite(File, Sprite.Offset, Buffer);
         File.close();
     } catch (const TMyException&) {
         throw FATAL_SPR_FILE_BROKEN;
@@ -189,17 +227,51 @@ void ReadPictureTile(int PictureNumber, int TileX, int TileY, std::uint8_t* Buff
     try {
         TReadBinaryFile File;
         File.open(PictureFileName);
-        CHECK_AS(In(TileX, 0, Picture.TilesX - 1), "In(TileX,0,Picture.TilesX-1)", TileX);
-        CHECK_AS(In(TileY, 0, Picture.TilesY - 1), "In(TileY,0,Picture.TilesY-1)", TileY);
-        File.seek(int(Picture.Offsets[TileY * Picture.TilesX + TileX]));
-        FillWithKey(Buffer, HasAlpha ? 4 : 3, Picture.ColorKey);
-        DecodeRuns(File, Buffer, HasAlpha);
+        DecodePictureTile(File, Picture, TileX, TileY, Buffer, HasAlpha);
         File.close();
     } catch (const TMyException&) {
         throw FATAL_PIC_FILE_BROKEN;
     }
 }
 PASS_ON(PictureNumber, TileX)
+
+bool SpriteFileIsUsable(const char* FileName) {
+    try {
+        CheckFileName(FileName);
+        std::uint32_t Signature = 0;
+        const std::vector<TSprite> Table = ReadSpriteTable(FileName, Signature);
+        TReadBinaryFile File;
+        File.open(FileName);
+        std::vector<std::uint8_t> Scratch(RGB_TILE_BYTES);
+        for (const TSprite& Sprite : Table) {
+            if (Sprite.Offset != 0) DecodeSprite(File, Sprite.Offset, Scratch.data());
+        }
+        return true;
+    } catch (const TMyException&) {
+        return false;
+    }
+}
+
+bool PictureFileIsUsable(const char* FileName) {
+    try {
+        CheckFileName(FileName);
+        std::uint32_t Signature = 0;
+        const std::vector<TPicture> Table = ReadPictureTable(FileName, Signature);
+        if (!HoldsAlwaysLoadedPictures(Table)) return false;
+        TReadBinaryFile File;
+        File.open(FileName);
+        // With alpha the buffer is large enough for either decoding, and the runs are checked the same way.
+        std::vector<std::uint8_t> Scratch(RGBA_TILE_BYTES);
+        for (const TPicture& Picture : Table) {
+            for (int TileY = 0; TileY < Picture.TilesY; ++TileY)
+                for (int TileX = 0; TileX < Picture.TilesX; ++TileX)
+                    DecodePictureTile(File, Picture, TileX, TileY, Scratch.data(), true);
+        }
+        return true;
+    } catch (const TMyException&) {
+        return false;
+    }
+}
 
 const TSprite& GetSprite(int SpriteNumber) try {
     CHECK_AS(In(SpriteNumber, 1, long(NumberOfSprites)), "In(SpriteNumber,1,NumberOfSprites)", SpriteNumber);

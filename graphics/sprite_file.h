@@ -43,6 +43,11 @@ void LoadPictureFile(const char* FileName);
 void FreeSpriteFile();
 void FreePictureFile();
 
+// Check a received file without touching the one in use: the headers, every sprite or picture tile decoded
+// into a scratch buffer, and for pictures those the program reads at every start. False on the first fault.
+bool SpriteFileIsUsable(const char* FileName);
+bool PictureFileIsUsable(const char* FileName);
+
 // Buffer: RGB_TILE_BYTES. A sprite whose runs would pass the end of the buffer counts as a broken file.
 void ReadSprite(int SpriteNumber, std::uint8_t* Buffer);
 // Buffer: RGB_TILE_BYTES, or RGBA_TILE_BYTES with HasAlpha.

@@ -16,7 +16,8 @@ THostData& ActiveGameServer() try {
     TAccountManager& Account = TAccountManager::getInstance();
     CHECK(Account.getActiveCharacter() != Account.charactersEnd());
     return Account.getActiveCharacter()->GameServer;
-} PASS_ON()
+}
+PASS_ON()
 }  // namespace
 
 void HandleHostLookupDone(int ErrorCode) try {
@@ -47,9 +48,10 @@ void HandleHostLookupDone(int ErrorCode) try {
         Disconnect(true);
         auto Text = std::make_unique<char[]>(NETWORK_ERROR_TEXT_SIZE);
         GetNetworkErrorText(Text.get(), LOOKUP_IN_WRONG_STATE, ERROR_TYPE_LOGIN);
-        PostControlMessage(MESSAGE_BOX, "Connection failed", Text.release());    // the message owns the text
+        PostControlMessage(MESSAGE_BOX, "Connection failed", Text.release());  // the message owns the text
     }
-} PASS_ON(ErrorCode)
+}
+PASS_ON(ErrorCode)
 
 // Until the reconnection preference exists, a failed game-server connect is reported at once, as with a limit
 // of one attempt.

@@ -5,8 +5,9 @@ EConnectionState ConnectionState = OFFLINE;
 
 // DEAD_PENDING has no text of its own.
 constexpr const char* STATE_NAMES[] = {
-    "OFFLINE",         "RESOLVING_ADMIN", "CONNECTING_ADMIN", "CONNECTED_ADMIN", "ADMIN_RECEIVED", "RESOLVING_GAME",
-    "CONNECTING_GAME", "CONNECTED_PENDING", nullptr,         "CONNECTED_GAME",  "GAME_RECEIVED",  "GAME_RUNNING",
+    "OFFLINE",        "RESOLVING_ADMIN", "CONNECTING_ADMIN", "CONNECTED_ADMIN",
+    "ADMIN_RECEIVED", "RESOLVING_GAME",  "CONNECTING_GAME",  "CONNECTED_PENDING",
+    nullptr,          "CONNECTED_GAME",  "GAME_RECEIVED",    "GAME_RUNNING",
 };
 constexpr int STATE_COUNT = sizeof(STATE_NAMES) / sizeof(STATE_NAMES[0]);
 }  // namespace

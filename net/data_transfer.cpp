@@ -1,11 +1,8 @@
 #include "net/data_transfer.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/shared/message_queue.h"
 #include "foundation/error.h"
@@ -13,6 +10,7 @@
 #include "foundation/patcher.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "graphics/sprite_file.h"
 #include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/player_socket.h"
@@ -27,10 +25,6 @@ namespace {
 constexpr int FILE_NUMBER_PROGRAM = 0;
 constexpr int FILE_NUMBER_PATCHER = 4;
 constexpr int FILE_NUMBER_ERROR_DISPLAY = 5;
-constexpr int SPRITE_HEADER_SIZE = 8;
-constexpr int SPRITE_RECORD_HEADER_SIZE = 5;
-constexpr int PICTURE_FILE_HEADER_SIZE = 6;
-constexpr int PICTURE_HEADER_SIZE = 5;
 constexpr int FAILURE_TEXT_SIZE = PATH_LENGTH + 40;
 constexpr const char* PROGRAM_UPDATE_TEXT =
     "This version of Olvek is out of date, and program updates cannot be installed on this system.\n\n"
@@ -109,60 +103,12 @@ int Progress() {
     return static_cast<int>(static_cast<double>(PatchDataCount) / PatchDataSize * 100.0);
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& Path) {
-    std::ifstream File(Path, std::ios::binary);
-    if (!File) THROW_ERROR("failed to open file", Path);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
-}
-
-std::uint32_t ReadQuad(const std::vector<std::uint8_t>& Bytes, std::size_t Offset) {
-    return Bytes[Offset] | Bytes[Offset + 1] << 8 | Bytes[Offset + 2] << 16 |
-           static_cast<std::uint32_t>(Bytes[Offset + 3]) << 24;
-}
-
-// Every sprite's record must lie inside the file, as the loader will look for it there.
-bool SpriteFileHolds(const std::vector<std::uint8_t>& Bytes) {
-    const std::uint64_t Size = Bytes.size();
-    if (Size < SPRITE_HEADER_SIZE) return false;
-    const std::uint64_t Count = ReadQuad(Bytes, 4);
-    if (SPRITE_HEADER_SIZE + 4 * Count > Size) return false;
-    for (std::uint64_t Sprite = 0; Sprite < Count; ++Sprite) {
-        const std::uint64_t Offset = ReadQuad(Bytes, SPRITE_HEADER_SIZE + 4 * Sprite);
-        if (Offset == 0) continue;
-        if (Offset + SPRITE_RECORD_HEADER_SIZE > Size) return false;
-        const std::uint64_t RunData = Bytes[Offset + 3] | Bytes[Offset + 4] << 8;
-        if (Offset + SPRITE_RECORD_HEADER_SIZE + RunData > Size) return false;
-    }
-    return true;
-}
-
-bool PictureFileHolds(const std::vector<std::uint8_t>& Bytes) {
-    const std::uint64_t Size = Bytes.size();
-    if (Size < PICTURE_FILE_HEADER_SIZE) return false;
-    const int Count = Bytes[4] | Bytes[5] << 8;
-    std::uint64_t Position = PICTURE_FILE_HEADER_SIZE;
-    for (int Picture = 0; Picture < Count; ++Picture) {
-        if (Position + PICTURE_HEADER_SIZE > Size) return false;
-        const std::uint64_t Tiles = static_cast<std::uint64_t>(Bytes[Position]) * Bytes[Position + 1];
-        Position += PICTURE_HEADER_SIZE;
-        if (Position + 4 * Tiles > Size) return false;
-        for (std::uint64_t Tile = 0; Tile < Tiles; ++Tile) {
-            if (ReadQuad(Bytes, Position + 4 * Tile) >= Size) return false;
-        }
-        Position += 4 * Tiles;
-    }
-    return true;
-}
-
-// A received file replaces the one in use only when the program can read it.
+// A received file replaces the one in use only when the program can read all of it: a file broken deep inside
+// would otherwise be installed and then stop the program at every start.
 bool TemporaryFileLoads(unsigned Type, const std::string& Path) {
     if (Type == FILE_OBJECT_TYPES) return ObjectTypeFileIsUsable(Path.c_str());
-    try {
-        const std::vector<std::uint8_t> Bytes = ReadWholeFile(Path);
-        return Type == FILE_SPRITES ? SpriteFileHolds(Bytes) : PictureFileHolds(Bytes);
-    } catch (const TMyException&) {
-        return false;
-    }
+    if (Type == FILE_SPRITES) return SpriteFileIsUsable(Path.c_str());
+    return PictureFileIsUsable(Path.c_str());
 }
 
 bool WriteTemporaryFile(const TDataFile& File, std::uint32_t Signature) {

@@ -9,6 +9,7 @@
 #include "app/shared/preferences.h"
 #include "foundation/buffer.h"
 #include "foundation/error.h"
+#include "foundation/text.h"
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/frame.h"
@@ -37,7 +38,8 @@ void EndLoginConnection() {
 // 10: string Text. The text is only traced: it is meant for whoever runs the server.
 void ReceiveLoginServerFailure() try {
     const std::string Text = TakeNewString();
-    std::fprintf(stderr, "Error during login process: '%s'. Marking server as bad.\n", Text.c_str());
+    std::fprintf(stderr, "Error during login process: '%s'. Marking server as bad.\n",
+                 ReplaceControlCharacters(Text).c_str());
     ReportHostError(ERROR_PROTOCOL_MISMATCH);
     EndLoginConnection();
     ConnectLoginServer();

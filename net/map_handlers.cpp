@@ -140,6 +140,22 @@ std::string MoveDump(int x, int y, int z, int StackPos, int tx, int ty, int tz, 
     return Text.str();
 }
 
+// Takes the creature's object off its field when that field is in view and holds it; the creature may stand
+// elsewhere on the map than its record says only after an error, and then there is nothing to take.
+void TakeCreatureOffField(std::uint32_t CreatureID, int x, int y, int z) {
+    int rx = x, ry = y, rz = z;
+    AbsoluteToWindow(rx, ry, rz);
+    if (!In(rx, 0, MAPSIZE_X - 1) || !In(ry, 0, MAPSIZE_Y - 1) || !In(rz, 0, MAPSIZE_Z - 1)) return;
+    const TMapPoint& Point = GetMapPoint(rx, ry, rz);
+    for (int Position = 0; Position < Point.getObjectCount(); ++Position) {
+        const TObject& Object = Point.getObject(Position);
+        if (Object.Type != CREATURE || static_cast<std::uint32_t>(Object.Data) != CreatureID) continue;
+        DeleteMapObject(rx, ry, rz, Position);
+        RecordIntoAutomap(rx, ry, rz);
+        return;
+    }
+}
+
 void CheckPlayerObject() {
     int rx = 0, ry = 0, rz = 0;
     GetMapCenter(rx, ry, rz);
@@ -295,6 +311,7 @@ void MoveCreatureTo(std::uint32_t CreatureID, int tx, int ty, int tz) try {
     } else {
         Jump(*Creature, dx, dy);
     }
+    TakeCreatureOffField(CreatureID, Creature->PosX, Creature->PosY, Creature->PosZ);
     Creature->PosX = tx;
     Creature->PosY = ty;
     Creature->PosZ = tz;

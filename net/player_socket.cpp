@@ -1,19 +1,20 @@
 #include "net/player_socket.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
-#include <cstring>
 #include <curl/curl.h>
-#include <memory>
-#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <string>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 #include "app/shared/error_report.h"
 #include "app/shared/message_queue.h"
@@ -620,7 +621,12 @@ void ConnectGameServer() try {
     }
     THostData& Server = Character->GameServer;
     if (!Server.Enabled) {
+        // A failed lookup or connect: shown with the character list, and the next pick of the character tries
+        // the server afresh rather than showing the same box again.
         PostConnectionFailed(Server.LastError, ERROR_TYPE_GAME);
+        PostCharacterList();
+        Server.Enabled = true;
+        Server.LastError = 0;
         return;
     }
     if (!Server.hasIPAddress()) {

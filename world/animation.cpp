@@ -110,9 +110,9 @@ void TAnimation::setPhase(int Phase) try {
 }
 PASS_ON(Phase)
 
-void TAnimation::update(int Now, int StepDuration) try {
+void TAnimation::update(std::int64_t Now, int StepDuration) try {
     if (Now <= m_LastUpdate || m_Finished != 0) return;
-    const std::int64_t Elapsed = static_cast<std::int64_t>(Now) - m_LastUpdate;
+    const std::int64_t Elapsed = Now - m_LastUpdate;
     if (Elapsed < m_Remaining) {
         m_Remaining -= static_cast<std::uint32_t>(Elapsed);
         m_LastUpdate = Now;
@@ -165,13 +165,13 @@ std::uint32_t TAnimation::getPhaseDuration(int Phase, int StepDuration) const tr
 }
 PASS_ON(Phase, StepDuration)
 
-void TAnimation::synchronize(int Now) try {
+void TAnimation::synchronize(std::int64_t Now) try {
     // Summed wide: durations from a data file may add up beyond 32 bits, which would wrap towards zero.
     std::uint64_t Total = 0;
     for (int Phase = 1; Phase <= static_cast<int>(m_PhaseCount); ++Phase) Total += getPhaseDuration(Phase, 0);
     // With no time in any phase the clock cannot pick one; the phase stays.
     if (Total != 0) {
-        const std::uint64_t Position = static_cast<std::uint32_t>(Now) % Total;
+        const std::uint64_t Position = static_cast<std::uint64_t>(Now) % Total;
         std::uint64_t Before = 0;
         for (int Phase = 1; Phase <= static_cast<int>(m_PhaseCount); ++Phase) {
             const std::uint64_t Duration = getPhaseDuration(Phase, 0);

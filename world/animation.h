@@ -60,14 +60,14 @@ public:
     // A phase as a message gives it: 255 is the first, 254 a random one, 0 or one too large the start phase.
     void setPhase(int Phase);
     // Advances to Now by at most one phase; StepDuration 0 uses the phase durations, else a walk step's length.
-    void update(int Now, int StepDuration);
+    void update(std::int64_t Now, int StepDuration);
     void reset();
     std::uint32_t getPhaseDuration(int Phase, int StepDuration) const;
-    void synchronize(int Now);
+    void synchronize(std::int64_t Now);
     void destroy();
 
     int getPhase() const { return m_Phase; }
-    int getLastUpdate() const { return m_LastUpdate; }
+    std::int64_t getLastUpdate() const { return m_LastUpdate; }
     std::uint32_t getPhaseCount() const { return m_PhaseCount; }
     std::uint32_t getRemaining() const { return m_Remaining; }
     bool isFinished() const { return m_Finished != 0; }
@@ -86,7 +86,7 @@ private:
     int m_Phase = 1;
     std::uint32_t m_Remaining = 0;
     std::uint8_t m_Finished = 0;
-    int m_LastUpdate = 0;
+    std::int64_t m_LastUpdate = 0;
     std::vector<TPhaseDuration> m_FrameDurations;
     std::unique_ptr<TNextFrameStrategy> m_NextFrameStrategy;
     int m_Synchronous = ANIMATION_ASYNCHRON;

@@ -55,6 +55,11 @@ void UnlinkFromBattleList(int Index) {
     Creature.BattleNext = NOT_IN_BATTLE_LIST;
 }
 
+void FreeCreatureRecord(int Index) {
+    if (Creatures[Index].BattleNext != NOT_IN_BATTLE_LIST) UnlinkFromBattleList(Index);
+    Creatures[Index].CreatureID = 0;
+}
+
 }  // namespace
 
 void TCreatureAnimationSet::rebuild(int Type) {
@@ -88,7 +93,7 @@ void TCreatureAnimationSet::selectFrameGroup(int Group) {
     if (!WalkGoesOn) Animation->reset();
 }
 
-int TCreatureAnimationSet::getPhase(int Now, int StepDuration) {
+int TCreatureAnimationSet::getPhase(std::int64_t Now, int StepDuration) {
     TAnimation* Animation = getAnimation(CurrentFrameGroup);
     if (Animation == nullptr) return 1;
     Animation->update(Now, StepDuration);
@@ -119,7 +124,7 @@ void TCreature::setPosition(int x, int y, int z) {
 
 void TCreature::setTimedMark(int ColorIndex) {
     TimedMarkColor = ColorIndex;
-    TimedMarkEnd = static_cast<int>(GetMilliseconds()) + TIMED_MARK_DURATION;
+    TimedMarkEnd = GetMilliseconds() + TIMED_MARK_DURATION;
 }
 
 void TCreature::setSpeechFlag(std::uint8_t SpeechFlag) {
@@ -171,19 +176,20 @@ TCreature* GetCreatureByName(const char* Name) {
 }
 
 // A record that already holds the new id wins over any other: two records with one id would leave the second
-// one unreachable and its creature drawn twice.
+// one unreachable and its creature drawn twice. The old id's creature is forgotten in either case, so a record
+// it keeps apart from the one taken is freed.
 TCreature* ReplaceCreature(std::uint32_t OldCreatureID, std::uint32_t NewCreatureID) try {
     CHECK_AS(NewCreatureID != 0, "NewCreatureID!=0");
     int Taken = -1;
+    int Old = -1;
     for (int Index = 0; Index < MAX_CREATURES; ++Index) {
         const std::uint32_t Held = Creatures[Index].CreatureID;
-        if (Held == NewCreatureID) {
-            Taken = Index;
-            break;
-        }
-        if (Held == OldCreatureID && Taken == -1) Taken = Index;
+        if (Held == NewCreatureID && Taken == -1) Taken = Index;
+        if (Held == OldCreatureID && Old == -1) Old = Index;
     }
+    if (Taken == -1) Taken = Old;
     if (Taken == -1) Taken = SPARE_CREATURE;
+    if (OldCreatureID != 0 && Old != -1 && Old != Taken) FreeCreatureRecord(Old);
     TCreature& Creature = Creatures[Taken];
     if (Creature.CreatureID == 0) Creature.BattleNext = NOT_IN_BATTLE_LIST;
     Creature.reset();

@@ -27,7 +27,7 @@ public:
     void rebuild(int Type);
     void clear();
     void selectFrameGroup(int Group);
-    int getPhase(int Now, int StepDuration);
+    int getPhase(std::int64_t Now, int StepDuration);
     int getFrameGroup() const { return CurrentFrameGroup; }
     TAnimation* getAnimation(int Group) const;
 
@@ -65,8 +65,9 @@ public:
     int PosZ = 0, PosY = 0, PosX = 0;
     int WalkOffsetY = 0, WalkOffsetX = 0;
     int LookDirection = 0;  // 0 north, 1 east, 2 south, 3 west
-    int StepEndTime = 0;    // the step's pixel offsets reach 0
-    int WalkEndTime = 0;    // the step counts as finished after this
+    // Times of the program clock: 64-bit like the clock itself, so they stay right after 2^31 ms of uptime.
+    std::int64_t StepEndTime = 0;  // the step's pixel offsets reach 0
+    std::int64_t WalkEndTime = 0;  // the step counts as finished after this
     int StepPixelsY = 0, StepPixelsX = 0;
     int StepDuration = 0;
     std::uint8_t Walking = 0;
@@ -78,7 +79,7 @@ public:
     int MountType = 0;
     int LightIntensity = 0, LightColor = 0;
     int TimedMarkColor = 0;
-    int TimedMarkEnd = 0;
+    std::int64_t TimedMarkEnd = 0;
     int HealthPercent = 0;
     int Speed = 0;
     std::uint8_t Unpassable = 0;

@@ -104,11 +104,11 @@ void TCreature::startWalk(int dx, int dy, int GroundSpeed) {
     StepPixelsX = std::abs(dx) * FIELD_PIXELS;
     StepPixelsY = std::abs(dy) * FIELD_PIXELS;
     StepDuration = NarrowToInt(Duration);
-    StepEndTime = NarrowToInt(GetMilliseconds() + Duration);
+    StepEndTime = GetMilliseconds() + Duration;
     const long long WalkDuration = dx != 0 && dy != 0 ? static_cast<long long>(GroundSpeed) * DIAGONAL_WALK_FACTOR *
                                                             MILLISECONDS_PER_SECOND / Factor
                                                       : Duration;
-    WalkEndTime = NarrowToInt(GetMilliseconds() + WalkDuration);
+    WalkEndTime = GetMilliseconds() + WalkDuration;
     Walking = 1;
 }
 

@@ -124,9 +124,9 @@ void FlyTowardTarget(int& Offset, int Duration, long long TimeLeft, int Distance
     while (Offset < 0 && -static_cast<long long>(Offset) * Duration > Allowed) ++Offset;
 }
 
-void MoveMissile(int Number, int Now) {
+void MoveMissile(int Number, std::int64_t Now) {
     TEffect& Effect = Effects[Number];
-    const long long TimeLeft = static_cast<long long>(Effect.ArrivalTime) - Now;
+    const std::int64_t TimeLeft = Effect.ArrivalTime - Now;
     if (Effect.OffsetX != 0) FlyTowardTarget(Effect.OffsetX, Effect.Duration, TimeLeft, Effect.DistanceX);
     if (Effect.OffsetY != 0) FlyTowardTarget(Effect.OffsetY, Effect.Duration, TimeLeft, Effect.DistanceY);
     if (Effect.OffsetX == 0 && Effect.OffsetY == 0 && TimeLeft < 0) {
@@ -286,7 +286,7 @@ void UpdateEffects(bool AdvanceGraphical, bool AgeTexts, bool AdvanceMissiles) {
 void MoveMissiles() {
     int i = 0;
     try {
-        const int Now = CurrentFrameTime;
+        const std::int64_t Now = CurrentFrameTime;
         for (i = 0; i < EFFECTS; ++i) {
             if (Effects[i].Status == EFFECT_MISSILE) MoveMissile(i, Now);
         }

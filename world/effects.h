@@ -23,7 +23,7 @@ struct TEffect {
     int TargetX = 0, TargetY = 0, TargetZ = 0;
     int FieldX = 0, FieldY = 0;    // the field whose list holds the missile; its floor is TargetZ
     int OffsetX = 0, OffsetY = 0;  // pixels still to fly, 32 per field
-    int ArrivalTime = 0;
+    std::int64_t ArrivalTime = 0;
     int DistanceX = 0, DistanceY = 0;
     int Duration = 0;  // milliseconds
     int Point = 0;     // map point number of the field whose list holds the entry

@@ -1,3 +1,3 @@
 #include "world/frame_time.h"
 
-std::int32_t CurrentFrameTime = 0;
+std::int64_t CurrentFrameTime = 0;

@@ -11,7 +11,7 @@ void TObject::setAnimation(const TAnimationReference& Animation, bool Share) try
 }
 PASS_ON(Type, Share)
 
-void TObject::animate(int Time) try {
+void TObject::animate(std::int64_t Time) try {
     if (Animation) Animation->update(Time, 0);
 }
 PASS_ON(Type, Time)

@@ -19,7 +19,7 @@ public:
     // An asynchronous animation is copied for this object alone unless Share asks to take the given one.
     void setAnimation(const TAnimationReference& Animation, bool Share);
     // Advances the animation, if any, to Time (as a rule the frame's time).
-    void animate(int Time);
+    void animate(std::int64_t Time);
 
     int HookState = 0;  // 0, or the wall flag (19 or 20) of the hook a hanging object hangs on
     int Data = 0;       // count, liquid number or creature id, by type

@@ -161,6 +161,13 @@ TAnimationReference ReadAnimation(TObjectTypeReader& File, int Phases) {
     return TAnimationReference(new TAnimation(Phases, StartPhase + 1, LoopCount, AnimationType, Durations));
 }
 
+// A frame group without a column, row, layer or phase has no picture to draw: refused while loading, rather
+// than failing later at every drawing.
+void CheckFrameGroupHasPictures(const TFrameGroup& Group) {
+    CHECK_AS(Group.Width > 0 && Group.Height > 0 && Group.Layers > 0 && Group.Phases > 0,
+             "frame group without pictures", Group.Width * Group.Height * Group.Layers, Group.Phases);
+}
+
 TFrameGroup ReadFrameGroup(TObjectTypeReader& File) {
     TFrameGroup Group;
     Group.Width = File.readByte();
@@ -171,6 +178,7 @@ TFrameGroup ReadFrameGroup(TObjectTypeReader& File) {
     Group.PatternHeight = File.readByte();
     Group.PatternDepth = File.readByte();
     Group.Phases = File.readByte();
+    CheckFrameGroupHasPictures(Group);
     if (Group.Phases > 1) Group.Animation = ReadAnimation(File, Group.Phases);
     const std::uint64_t SpriteCount = std::uint64_t{Group.Width} * Group.Height * Group.Layers * Group.PatternWidth *
                                       Group.PatternHeight * Group.PatternDepth * Group.Phases;

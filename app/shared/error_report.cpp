@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "foundation/error.h"
+#include "foundation/text.h"
 
 namespace {
 std::vector<TErrorReport> Reports;
@@ -10,7 +11,8 @@ std::vector<TErrorReport> Reports;
 
 void ReportError(const TMyException& Error) {
     Reports.push_back({Error.getLocation(), Error.getMessage()});
-    std::fprintf(stderr, "%s\n", Error.getMessage().c_str());
+    // The message may quote what a server or a file sent.
+    std::fprintf(stderr, "%s\n", ReplaceControlCharacters(Error.getMessage()).c_str());
 }
 
 const std::vector<TErrorReport>& GetErrorReports() { return Reports; }

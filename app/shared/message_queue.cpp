@@ -30,14 +30,16 @@ bool CMessageQueue::has(const TFilter& Filter) const { return std::any_of(m_Queu
 const CMessageQueue::TMessageData& CMessageQueue::peek() const try {
     CHECK(m_Queue.empty() == false);
     return m_Queue.front();
-} PASS_ON()
+}
+PASS_ON()
 
 CMessageQueue::TMessageData CMessageQueue::take() try {
     CHECK(m_Queue.empty() == false);
     TMessageData First = m_Queue.front();
     m_Queue.pop_front();
     return First;
-} PASS_ON()
+}
+PASS_ON()
 
 void CMessageQueue::clear() {
     for (const auto& Message : m_Queue) releaseData(Message);
@@ -58,7 +60,9 @@ CMessageQueue& GetControlMessageQueue() {
     return Queue;
 }
 
-void PostControlMessage(int Type, TDataWord Data1, TDataWord Data2) { GetControlMessageQueue().post(Type, Data1, Data2); }
+void PostControlMessage(int Type, TDataWord Data1, TDataWord Data2) {
+    GetControlMessageQueue().post(Type, Data1, Data2);
+}
 
 void PostControlMessageFront(int Type, TDataWord Data1, TDataWord Data2) {
     GetControlMessageQueue().postFront(Type, Data1, Data2);

@@ -12,7 +12,9 @@ public:
     TDataWord(T* Pointer) : Value(reinterpret_cast<std::intptr_t>(Pointer)) {}
     std::intptr_t number() const { return Value; }
     template <typename T>
-    T* pointer() const { return reinterpret_cast<T*>(Value); }
+    T* pointer() const {
+        return reinterpret_cast<T*>(Value);
+    }
     friend bool operator==(TDataWord, TDataWord) = default;
 
 private:

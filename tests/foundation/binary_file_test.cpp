@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <vector>
 
 #include "tests/support/support.h"
@@ -143,12 +144,17 @@ TEST(TWriteBinaryFile, OldFileStaysWholeUntilTheNewOneIsComplete) {
     EXPECT_EQ(ReadFileBytes(Folder.file("block.map")), (TBytes{'n', 'e', 'w'}));
     EXPECT_FALSE(std::filesystem::exists(Folder.file("block.map.tmp")));
 
-    {
-        TWriteBinaryFile Left;  // left on a failure path: its destructor finishes the file as close does
-        Left.open(Folder.file("block.map"));
-        Left.writeQuad(7);
-    }
-    EXPECT_EQ(ReadFileBytes(Folder.file("block.map")), (TBytes{7, 0, 0, 0}));
+    // A writer left without close, as an exception unwinds past it, abandons its half-written content.
+    EXPECT_THROW(
+        {
+            TWriteBinaryFile Left;
+            Left.open(Folder.file("block.map"));
+            Left.writeQuad(7);
+            throw std::runtime_error("unwinding");
+        },
+        std::runtime_error);
+    EXPECT_EQ(ReadFileBytes(Folder.file("block.map")), (TBytes{'n', 'e', 'w'}));
+    EXPECT_FALSE(std::filesystem::exists(Folder.file("block.map.tmp")));
 }
 
 TEST(TWriteBinaryFile, OpenFailuresKeepTheFirstFile) {

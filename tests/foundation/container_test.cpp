@@ -1,5 +1,8 @@
 #include "foundation/container.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "tests/support/support.h"
 
 TEST(TDynamicArray, GrowsAtTheBackByStep) {
@@ -114,4 +117,24 @@ TEST(TSingleton, CreatesOnceOnFirstUse) {
     TCountingManager* First = TCountingManager::getInstance();
     EXPECT_EQ(TCountingManager::getInstance(), First);
     EXPECT_EQ(TCountingManager::Created, Before + 1);
+}
+
+namespace {
+// Each says at its end that it went; the second one made is the first to go.
+struct TFirstMade : TSingleton<TFirstMade> {
+    ~TFirstMade() override { std::fputs("first made gone\n", stderr); }
+};
+struct TSecondMade : TSingleton<TSecondMade> {
+    ~TSecondMade() override { std::fputs("second made gone\n", stderr); }
+};
+}  // namespace
+
+TEST(TSingletonDeathTest, DeletesInReverseOrderOfCreationAtExit) {
+    EXPECT_EXIT(
+        {
+            TFirstMade::getInstance();
+            TSecondMade::getInstance();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "second made gone\nfirst made gone\n");
 }

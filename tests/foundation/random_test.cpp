@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/system_random.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -65,12 +66,12 @@ TEST(TRandomNumberGenerator, SeedsFromTheSystemAndRefusesWithoutIt) {
     EXPECT_FAILS_WITH(Unseeded.NextRandomByte(), "cannot seed random number generator");
 }
 
-TEST(GetRandomByte, TakesTheLowByteOfTheProgramsGenerator) {
-    AddTimeEntropy();
-    AddEntropy(12);
-    std::vector<int> Seen(256);
-    for (int i = 0; i < 4096; ++i) ++Seen[GetRandomByte()];
-    int Distinct = 0;
-    for (int Count : Seen) Distinct += Count > 0;
-    EXPECT_GT(Distinct, 200);
+TEST(GetRandomByte, TakesTheLowByteOfEachWordOfTheProgramsGenerator) {
+    RandomNumberGenerator.restart(ZeroSeed);
+    EXPECT_EQ(GetRandomByte(), 0xF3);  // of 0x182600F3
+    EXPECT_EQ(GetRandomByte(), 0x8D);  // of 0x300B4A8D
+    TRandomNumberGenerator Reference(ZeroSeed);
+    Take(Reference, 2);
+    for (int i = 2; i < 600; ++i) EXPECT_EQ(GetRandomByte(), Reference.NextRandomByte() & 0xFF) << i;
+    RandomNumberGenerator.restart(ReadSystemRandom);
 }

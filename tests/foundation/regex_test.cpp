@@ -243,3 +243,33 @@ TEST(RegExec, AgreesWithPythonRe) {
         }
     }
 }
+
+// Server texts reach 65,535 bytes; a repeated group over all of them must end in an error, not a stack overflow.
+TEST(RegExec, ALongTextUnderARepeatedGroupFailsWithAnError) {
+    const auto Program = RegComp("(a|b)*c");
+    ASSERT_NE(Program, nullptr);
+    TErrorCatcher Catcher;
+    std::string Text(65535, 'a');
+    Text.back() = 'c';
+    EXPECT_EQ(RegExec(Program.get(), Text.c_str()), 0);
+    EXPECT_EQ(LastError, "regexp too deeply nested for this text");
+
+    LastError.clear();
+    EXPECT_EQ(RegExec(Program.get(), (std::string(1000, 'b') + "c").c_str()), 1);
+    EXPECT_EQ(LastError, "");
+    EXPECT_EQ(Program->MatchEnd[0] - Program->MatchStart[0], 1001);
+}
+
+// A repetition inside a repetition backtracks in time exponential in the text; the match ends with an error
+// instead of holding the program for hours.
+TEST(RegExec, AMatchThatWouldTakeForEverFailsWithAnError) {
+    const auto Program = RegComp(".(.+|c)*c");
+    ASSERT_NE(Program, nullptr);
+    TErrorCatcher Catcher;
+    EXPECT_EQ(RegExec(Program.get(), std::string(40, 'a').c_str()), 0);
+    EXPECT_EQ(LastError, "regexp needs too many steps for this text");
+
+    LastError.clear();
+    EXPECT_EQ(RegExec(Program.get(), "abcbc"), 1);
+    EXPECT_EQ(LastError, "");
+}

@@ -15,8 +15,6 @@
 
 #include "tests/support/support.h"
 
-using testing::HasSubstr;
-
 namespace {
 struct TKeyDeleter {
     void operator()(EVP_PKEY* Key) const { EVP_PKEY_free(Key); }
@@ -180,25 +178,24 @@ TEST(TRSAPublicKey, ZeroAndOneAreTheirOwnCiphers) {
     }
 }
 
-TEST(TRSAPublicKey, RefusesWithReasonAndLengthButNeverTheContent) {
+TEST(TRSAPublicKey, RefusesWithItsReasonButNeverTheContent) {
     std::uint8_t Block[RSA_BLOCK_SIZE] = {};
     std::memcpy(Block + 1, "hunter2", 7);
     const std::vector<std::uint8_t> Original(Block, Block + RSA_BLOCK_SIZE);
     TRSAPublicKey Unset;
-    EXPECT_EQ(RefusalOf(Unset, Block), "m_ModulusM is 0 (block length = 128)");
-    EXPECT_EQ(RefusalOf(Unset, nullptr), "Data pointer is NULL (block length = 128)");
+    EXPECT_EQ(RefusalOf(Unset, Block), "m_ModulusM is 0");
+    EXPECT_EQ(RefusalOf(Unset, nullptr), "Data pointer is NULL");
 
     TRSAPublicKey Small;
     Small.SetRSAModulus("1000003");
     const std::string Refusal = RefusalOf(Small, Block);
-    EXPECT_EQ(Refusal,
-              "Plain is not smaller than m_ModulusM which violates the condition 'plain < m' (block length = 128)");
+    EXPECT_EQ(Refusal, "Plain is not smaller than m_ModulusM which violates the condition 'plain < m'");
     EXPECT_EQ(std::vector<std::uint8_t>(Block, Block + RSA_BLOCK_SIZE), Original);
 
     TRSAPublicKey Key;
     Key.SetRSAModulus();
     Block[0] = 128;
-    EXPECT_THAT(RefusalOf(Key, Block), HasSubstr("first byte of data is larger than 127"));
+    EXPECT_EQ(RefusalOf(Key, Block), "first byte of data is larger than 127 which violates the condition 'plain < m'");
     EXPECT_EQ(Block[1], 'h');
 }
 

@@ -1,7 +1,9 @@
 #include "foundation/script_file.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <vector>
 
 #include "tests/support/support.h"
@@ -132,6 +134,20 @@ TEST_F(TScriptFixture, WriterEscapesTextsAndReplacesTheFileOnClose) {
     EXPECT_EQ(writtenText(), "old");
     Writer.close();
     EXPECT_EQ(writtenText(), "Key=\"q\\\"b\\\\n\\nx\",-42\r\n");
+}
+
+TEST_F(TScriptFixture, WriterLeftWithoutCloseKeepsTheOldFile) {
+    std::ofstream(Folder.file("written.cfg")) << "Key=1\r\nOther=1\r\n";
+    EXPECT_THROW(
+        {
+            TWriteScriptFile Writer;
+            Writer.open(Folder.file("written.cfg"));
+            Writer.writeText("Key=");
+            throw std::runtime_error("unwinding");
+        },
+        std::runtime_error);
+    EXPECT_EQ(writtenText(), "Key=1\r\nOther=1\r\n");
+    EXPECT_FALSE(std::filesystem::exists(Folder.file("written.cfg.tmp")));
 }
 
 TEST_F(TScriptFixture, EveryConfigurationValueReadsBackUnchanged) {

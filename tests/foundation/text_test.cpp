@@ -264,3 +264,18 @@ TEST(FormatHoursMinutes, WritesHoursWithBlankAndTwoDigitMinutes) {
     EXPECT_FAILS_WITH(FormatHoursMinutes(Buffer, sizeof Buffer, -1), "(Number = -1), reason:\nNumber >= 0");
     EXPECT_FAILS_WITH(FormatHoursMinutes(nullptr, 4, 1), "Buffer != NULL");
 }
+
+TEST(ReplaceControlCharacters, KeepsLineFeedsAndPrintableLatin1) {
+    struct {
+        std::string Text, Expected;
+    } Cases[] = {
+        {"plain text\nnext line", "plain text\nnext line"},
+        {"\x1b[31mred\r\t\x07", "?[31mred???"},
+        {std::string("a\0b", 3), "a?b"},
+        {"\x7f\x80\x9b\x9f\xa0\xe4\xff", "????\xa0\xe4\xff"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Expected);
+        EXPECT_EQ(ReplaceControlCharacters(Case.Text), Case.Expected);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "tests/support/support.h"
@@ -204,4 +205,51 @@ TEST_F(SpriteFileTest, LoadsTheForgedFiles) {
         for (int TileY = 0; TileY < GetPicture(Picture).TilesY; ++TileY)
             for (int TileX = 0; TileX < GetPicture(Picture).TilesX; ++TileX)
                 ReadPictureTile(Picture, TileX, TileY, Buffer.data(), true);
+}
+
+// A received file is checked as a whole before it may replace the one in use: a fault found only when a sprite or
+// tile is first drawn would stop the program at every start.
+TEST_F(SpriteFileTest, CheckingAFileDecodesEverythingAndNeedsTheFontPictures) {
+    const std::string DemoPictures = DEMO_FOLDER + "/Olvek.pic";
+    LoadPictureFile(DemoPictures.c_str());
+    EXPECT_TRUE(SpriteFileIsUsable((DEMO_FOLDER + "/Olvek.spr").c_str()));
+    EXPECT_TRUE(PictureFileIsUsable(DemoPictures.c_str()));
+
+    std::ifstream Demo(DemoPictures, std::ios::binary);
+    TBytes Broken;
+    Broken.Data.assign(std::istreambuf_iterator<char>(Demo), {});
+    // The first run of the first tile of the first font's picture (4) grows to 1025 pixels.
+    std::size_t Header = 6;
+    for (int Picture = 1; Picture < 4; ++Picture) Header += 5 + 4u * Broken.Data[Header] * Broken.Data[Header + 1];
+    const std::size_t Tile = Broken.Data[Header + 5] | Broken.Data[Header + 6] << 8 | Broken.Data[Header + 7] << 16 |
+                             std::size_t(Broken.Data[Header + 8]) << 24;
+    Broken.Data[Tile + 4] = 1025 & 0xFF;
+    Broken.Data[Tile + 5] = 1025 >> 8;
+
+    TBytes WithoutFonts;
+    WithoutFonts.quad(0x1234).word(1).byte(1).byte(1).rgb(KEY).quad(15).word(0);
+    struct {
+        const char* Name;
+        bool Sprites;
+        TBytes File;
+    } Refused[] = {
+        {"sprite run past the last pixel", true, SpriteFile(Runs({{1000, 25}}, RED))},
+        {"sprite run data cut", true,
+         [] {
+             TBytes File = SpriteFile(Runs({{0, 4}}, RED));
+             File.Data.resize(File.Data.size() - 1);
+             return File;
+         }()},
+        {"font tile run of 1025", false, Broken},
+        {"no font pictures", false, WithoutFonts},
+    };
+    for (auto& Case : Refused) {
+        SCOPED_TRACE(Case.Name);
+        const std::string Path = save(Case.File, "received");
+        EXPECT_FALSE(Case.Sprites ? SpriteFileIsUsable(Path.c_str()) : PictureFileIsUsable(Path.c_str()));
+    }
+    EXPECT_FALSE(SpriteFileIsUsable(Folder.file("missing.spr").c_str()));
+    // The file in use stays as it was.
+    EXPECT_EQ(NumberOfPictures, 9);
+    EXPECT_EQ(PictureFileSignature, DEMO_PIC_SIGNATURE);
 }

@@ -15,9 +15,10 @@
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
 #include "graphics/surface.h"
+#include "graphics/window.h"
 #include "gui/composite.h"
 #include "gui/skin.h"
-#include "graphics/window.h"
+#include "tests/graphics/read_back.h"
 #include "tests/gui/gui_test_hooks.h"
 #include "tests/gui/pieces.h"
 
@@ -217,23 +218,23 @@ int main(int argc, char** argv) {
         InitVideoCaches();
         InitSkins();
         const std::unique_ptr<CGUIComposite> Gallery = BuildGallery();
-        const auto DrawFrame = [&] {
+        const auto DrawScene = [&] {
             Gallery->draw(SCREEN_SURFACE, 0, 0);
             DrawCaptions();
-            Engine->presentFrame();
         };
-        DrawFrame();
-        if (curEngine != ENGINE_DIRECTX5) {
-            std::fprintf(stderr, "gallery: no read-back for engine %d yet\n", curEngine);
-        } else if (SDL_SaveBMP(SDL_GetWindowSurface(Window), argv[3]) != 0) {
-            std::fprintf(stderr, "gallery: %s\n", SDL_GetError());
+        // The read-back comes before the first present, where every engine still holds the frame it drew.
+        DrawScene();
+        if (!SaveScreenReadBack(*Engine, WINDOW_WIDTH, WINDOW_HEIGHT, argv[3])) {
+            std::fprintf(stderr, "gallery: cannot save %s: %s\n", argv[3], SDL_GetError());
             return 1;
         }
+        Engine->presentFrame();
         for (int Step = 0; Step < Seconds * 10; ++Step) {
             SDL_Event Event;
             while (SDL_PollEvent(&Event)) {
             }
-            DrawFrame();
+            DrawScene();
+            Engine->presentFrame();
             SDL_Delay(100);
         }
         Skins.reset();

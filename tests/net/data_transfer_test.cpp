@@ -1,5 +1,6 @@
 #include "net/data_transfer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,8 +13,8 @@
 #include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/packet_dispatch.h"
-#include "tests/support/loopback.h"
 #include "tests/net/session_fixture.h"
+#include "tests/support/loopback.h"
 #include "tests/support/support.h"
 #include "world/object_types.h"
 
@@ -24,6 +25,7 @@ using ::testing::HasSubstr;
 constexpr std::uint8_t KEY[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 constexpr int OBJECT_TYPES = 1;
 constexpr int SPRITES = 2;
+constexpr int PICTURES = 3;
 
 TBytes Announce(int Type, int FileNumber, std::uint32_t Size) {
     return {static_cast<std::uint8_t>(Type),       static_cast<std::uint8_t>(FileNumber),
@@ -43,6 +45,33 @@ TBytes SpriteFile(int Size) {
     TBytes Content(static_cast<std::size_t>(Size), 0x5A);
     std::memset(Content.data(), 0, 8);
     return Content;
+}
+
+void PutQuad(TBytes& Bytes, std::uint32_t Value) {
+    for (int Shift = 0; Shift < 32; Shift += 8) Bytes.push_back(static_cast<std::uint8_t>(Value >> Shift));
+}
+
+// Nine pictures, the fonts' ones (4, 6, 7 and 9) as large as their glyphs need unless WithFonts is false, every
+// tile empty but the first of picture 4, whose one run is 1025 pixels long when BrokenFontTile is set.
+TBytes PictureFile(bool WithFonts, bool BrokenFontTile) {
+    const std::pair<int, int> Sizes[9] = {{1, 1}, {1, 1}, {1, 1}, {8, 4}, {1, 1}, {16, 4}, {8, 2}, {1, 1}, {8, 4}};
+    int Offsets = 0;
+    for (auto [TilesX, TilesY] : Sizes) Offsets += WithFonts ? TilesX * TilesY : 1;
+    const std::uint32_t EmptyTile = 6 + 9 * 5 + 4 * Offsets;
+    const std::uint32_t FontTile = EmptyTile + 2;
+    TBytes File = {0x34, 0x12, 0, 0, 9, 0};
+    for (int Picture = 1; Picture <= 9; ++Picture) {
+        const auto [TilesX, TilesY] = WithFonts ? Sizes[Picture - 1] : std::pair{1, 1};
+        File.insert(File.end(), {static_cast<std::uint8_t>(TilesX), static_cast<std::uint8_t>(TilesY), 10, 20, 30});
+        for (int Tile = 0; Tile < TilesX * TilesY; ++Tile)
+            PutQuad(File, Picture == 4 && Tile == 0 ? FontTile : EmptyTile);
+    }
+    File.insert(File.end(), {0, 0});  // the empty tile: no runs
+    const int RunLength = BrokenFontTile ? 1025 : 1;
+    File.insert(File.end(),
+                {7, 0, 0, 0, static_cast<std::uint8_t>(RunLength), static_cast<std::uint8_t>(RunLength >> 8)});
+    File.insert(File.end(), {255, 0, 0});
+    return File;
 }
 
 std::string TakeBoxText() {
@@ -102,7 +131,8 @@ TEST_F(TTransfer, BlocksFillTheFileAndQueueItsInstallation) {
 
     EXPECT_EQ(PatchProgress, PATCH_PROGRESS_NONE);
     EXPECT_EQ(PatchData, nullptr);
-    EXPECT_EQ(TakeQueuedTypes(), (std::vector<int>{WAIT_UNTIL_OFFLINE, INSTALL_SPRITES, UPDATING, RELOAD_SPRITES, RELOGIN}));
+    EXPECT_EQ(TakeQueuedTypes(),
+              (std::vector<int>{WAIT_UNTIL_OFFLINE, INSTALL_SPRITES, UPDATING, RELOAD_SPRITES, RELOGIN}));
     std::ifstream Written(GetFilePath(FILE_SPRITES, true), std::ios::binary);
     EXPECT_EQ(TBytes(std::istreambuf_iterator<char>(Written), {}), Content);
 }
@@ -194,6 +224,44 @@ TEST_F(TTransfer, UnusableResultsAreNotInstalled) {
         EXPECT_EQ(GetConnectionState(), OFFLINE);
         EXPECT_FALSE(std::filesystem::exists(GetFilePath(FILE_OBJECT_TYPES, true)));
         ObjectTypeFileSignature = 0;
+    }
+}
+
+TEST_F(TTransfer, ASpriteFileBrokenInsideIsNotInstalled) {
+    // Three sprites; the last one's single run passes the last pixel of its tile.
+    TBytes Content = {0x01, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 25, 0, 0, 0, 1, 2, 3, 0, 0, 1, 2, 3, 7, 0};
+    for (std::uint8_t Byte : {0xE8, 0x03, 0x19, 0x00}) Content.push_back(Byte);  // skip 1000, then 25 pixels
+    for (int Pixel = 0; Pixel < 25; ++Pixel) Content.insert(Content.end(), {255, 0, 0});
+    Content[28] = static_cast<std::uint8_t>(Content.size() - 30);
+    PostControlMessage(RELOGIN, 0, 0);
+    Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, static_cast<std::uint32_t>(Content.size())));
+    Receive(Block(Content));
+    EXPECT_THAT(TakeBoxText(), HasSubstr("Cannot create temporary file:\n"));
+    EXPECT_EQ(GetConnectionState(), OFFLINE);
+    EXPECT_FALSE(std::filesystem::exists(GetFilePath(FILE_SPRITES, true)));
+}
+
+TEST_F(TTransfer, APictureFileIsInstalledOnlyWhenEveryTileDecodesAndTheFontsAreThere) {
+    struct {
+        const char* Name;
+        TBytes Content;
+        bool Installed;
+    } Cases[] = {
+        {"whole", PictureFile(true, false), true},
+        {"a run of 1025 in a font tile", PictureFile(true, true), false},
+        {"no font pictures", PictureFile(false, false), false},
+    };
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        SetConnectionState(ADMIN_RECEIVED);
+        ResetReceiveBuffer();
+        PostControlMessage(RELOGIN, 0, 0);
+        Receive(Announce(LOGINSERVER_NEW_FILE, PICTURES, static_cast<std::uint32_t>(Case.Content.size())));
+        Receive(Block(Case.Content));
+        const std::vector<int> Types = TakeQueuedTypes();
+        EXPECT_EQ(std::count(Types.begin(), Types.end(), INSTALL_PICTURES), Case.Installed ? 1 : 0);
+        EXPECT_EQ(std::filesystem::exists(GetFilePath(FILE_PICTURES, true)), Case.Installed);
+        std::filesystem::remove(GetFilePath(FILE_PICTURES, true));
     }
 }
 

@@ -9,8 +9,8 @@
 #include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/packet_dispatch.h"
-#include "tests/support/loopback.h"
 #include "tests/net/session_fixture.h"
+#include "tests/support/loopback.h"
 #include "tests/support/support.h"
 #include "world/player.h"
 
@@ -64,6 +64,21 @@ protected:
     }
 };
 }  // namespace
+
+TEST_F(TLoginReplies, ALoginServerFailureTextReachesTheTerminalWithoutControlCharacters) {
+    ::testing::internal::CaptureStderr();
+    try {
+        Receive(TMessage()
+                    .byte(LOGINSERVER_FAILURE)
+                    .string("\x1b]0;owned\x07\x1b[2J\r\x9b"
+                            "31mgone\x7f"));
+    } catch (const TMyException&) {
+        // With no login server to move on to, the walk ends in an error of its own; the trace came first.
+    }
+    const std::string Written = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(Written, ::testing::HasSubstr("Error during login process: '?]0;owned??[2J??31mgone?'."));
+    for (char Control : {'\x1b', '\x07', '\r', '\x7f', '\x9b'}) EXPECT_EQ(Written.find(Control), std::string::npos);
+}
 
 TEST_F(TLoginReplies, CharacterListTakesWorldsByIdAndCutsLongNames) {
     TMessage List;

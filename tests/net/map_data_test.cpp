@@ -205,6 +205,26 @@ TEST_F(MapData, FloorChangesReadTheFloorsThatComeIntoView) {
     }
 }
 
+TEST_F(MapData, FloorChangesPastTheTopOrTheDeepestFloorEndTheConnection) {
+    struct {
+        int FromZ, FloorsInView, Type;
+        const char* Reason;
+    } Cases[] = {{0, 8, STOPFLOOR, "PlayerZ>0"}, {15, 3, SBOTTOMFLOOR, "PlayerZ<LOWEST_FLOOR"}};
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(Case.Type);
+        receive(TWire()
+                    .byte(SFULLMAP)
+                    .position(PLAYER_X, PLAYER_Y, Case.FromZ)
+                    .emptyFields(Case.FloorsInView * FLOOR_FIELDS));
+        EXPECT_FAILS_WITH(receive(TWire().byte(Case.Type).emptyFields(FLOOR_FIELDS)), Case.Reason);
+        ResetReceiveBuffer();
+        int x = 0, y = 0, z = 0;
+        GetMapCenter(x, y, z);
+        EXPECT_EQ(z, Case.FromZ);
+        EXPECT_EQ(x, PLAYER_X);
+    }
+}
+
 TEST_F(MapData, FieldDataReplacesOneField) {
     receive(smallMap());
     receive(TWire()

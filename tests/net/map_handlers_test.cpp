@@ -160,13 +160,34 @@ TEST_F(MapChanges, TheMoveChecksThePlayersFieldFirst) {
     EXPECT_EQ(monster().PosX, PLAYER_X + 1);
 }
 
-TEST_F(MapChanges, MoveByIdInsertsAtTheTargetAndIgnoresUnknownIds) {
+TEST_F(MapChanges, MoveByIdTakesTheCreatureFromItsFieldToTheTargetAndIgnoresUnknownIds) {
     putGrass(1, 1);
     receive(
         TWire().byte(SMOVECREATURE).word(0xFFFF).quad(TEST_MONSTER_ID).position(PLAYER_X + 1, PLAYER_Y + 1, PLAYER_Z));
     EXPECT_EQ(monster().PosY, PLAYER_Y + 1);
     EXPECT_EQ(field(1, 1).getObject(1).Data, static_cast<int>(TEST_MONSTER_ID));
-    EXPECT_EQ(field(1, 0).getObjectCount(), 2);  // the old pseudo-object stays
+    EXPECT_EQ(field(1, 0).getObjectCount(), 1);
     receive(TWire().byte(SMOVECREATURE).word(0xFFFF).quad(12345).position(PLAYER_X, PLAYER_Y + 1, PLAYER_Z));
     EXPECT_EQ(field(0, 1).getObjectCount(), 0);
+
+    // Back and forth: one copy of the creature all along, and the field's own items stay.
+    for (int Item = 0; Item < 7; ++Item) putGrass(1, 0);
+    for (int Move = 0; Move < 10; ++Move) {
+        const int Row = Move % 2 == 0 ? 0 : 1;
+        receive(TWire()
+                    .byte(SMOVECREATURE)
+                    .word(0xFFFF)
+                    .quad(TEST_MONSTER_ID)
+                    .position(PLAYER_X + 1, PLAYER_Y + Row, PLAYER_Z));
+    }
+    int Copies = 0;
+    for (int Row : {0, 1}) {
+        for (int Position = 0; Position < field(1, Row).getObjectCount(); ++Position) {
+            const TObject& Object = field(1, Row).getObject(Position);
+            if (Object.Type == CREATURE && Object.Data == static_cast<int>(TEST_MONSTER_ID)) ++Copies;
+        }
+    }
+    EXPECT_EQ(Copies, 1);
+    EXPECT_EQ(field(1, 0).getObjectCount(), 8);
+    EXPECT_EQ(field(1, 1).getObjectCount(), 2);
 }

@@ -20,6 +20,7 @@
 #include "net/login_handlers.h"
 #include "tests/net/poll_until.h"
 #include "tests/support/loopback.h"
+#include "tests/support/reference_tool.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -172,6 +173,40 @@ protected:
     }
 };
 }  // namespace
+
+// The frame layout worked out by a program of its own (Python's zlib and an XTEA written from its definition):
+// length 12, the Adler-32 of the enciphered rest, then one block holding payload length 1, the type and five
+// filler bytes, enciphered under the key 00 01 .. 0f.
+TEST_F(TConnection, APingFrameMatchesTheLayoutWorkedOutElsewhere) {
+    SKIP_WITHOUT_PROGRAM("python3");
+    TLoopbackListener Listener;
+    const int Server = Open(Listener, GAME_RUNNING);
+    const std::uint8_t Key[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    SetSymmetricKey(Key);
+    SendPingBack();
+    const TBytes Frame = ReadExactly(Server, 14);
+    ASSERT_EQ(Frame.size(), 14u);
+    const char* Script = R"(
+import sys, struct, zlib
+frame = sys.stdin.buffer.read()
+key = struct.unpack('<4I', bytes(range(16)))
+def decipher(block):
+    y, z = struct.unpack('<2I', block)
+    delta, mask = 0x9E3779B9, 0xFFFFFFFF
+    total = (delta * 32) & mask
+    for _ in range(32):
+        z = (z - ((((y << 4) ^ (y >> 5)) + y) ^ (total + key[(total >> 11) & 3]))) & mask
+        total = (total - delta) & mask
+        y = (y - ((((z << 4) ^ (z >> 5)) + z) ^ (total + key[total & 3]))) & mask
+    return struct.pack('<2I', y, z)
+length, checksum = struct.unpack('<HI', frame[:6])
+plain = decipher(frame[6:14])
+print(length, int(checksum == zlib.adler32(frame[6:])), struct.unpack('<H', plain[:2])[0], plain[2])
+)";
+    const auto Derived = RunPython(Script, std::string(Frame.begin(), Frame.end()));
+    ASSERT_TRUE(Derived.has_value());
+    EXPECT_EQ(*Derived, "12 1 1 30\n");
+}
 
 TEST_F(TConnection, ClientFramesHoldTogetherWhenReadIndependently) {
     TLoopbackListener Listener;
@@ -429,7 +464,7 @@ TEST_F(TConnection, AnOrderlyCloseEndsAtTheCloseHandler) {
     EXPECT_FALSE(PlayerSocketExists());
 }
 
-TEST_F(TConnection, ASlowGameServerLookupFailsTheGameServerOnly) {
+TEST_F(TConnection, AFailedGameServerLookupShowsTheBoxAndTheCharacterList) {
     SelectCharacterOn("localhost", 7172);
     ConnectGameServer();
     EXPECT_EQ(GetConnectionState(), RESOLVING_GAME);
@@ -438,13 +473,20 @@ TEST_F(TConnection, ASlowGameServerLookupFailsTheGameServerOnly) {
 
     EXPECT_EQ(GetConnectionState(), OFFLINE);
     const THostData& GameServer = TAccountManager::getInstance().getActiveCharacter()->GameServer;
-    EXPECT_EQ(GameServer.LastError, ERROR_TIMED_OUT);
     const auto Posted = TakeMessages();
-    ASSERT_EQ(Posted.size(), 1u);
+    ASSERT_EQ(Posted.size(), 2u);
     EXPECT_THAT(Posted[0].Text, HasSubstr("Cannot connect to the game server.\n\nError: Connection timed out. (10060)"));
+    EXPECT_EQ(Posted[1].Type, SELECT_CHARACTER);
+    EXPECT_EQ(Posted[1].Data1, 300);
     EXPECT_EQ(CurrentHost(), 0);
     for (int Position = 0; Position < HostsEnd(); ++Position) EXPECT_TRUE(GetHost(Position).Enabled);
     EXPECT_FALSE(PlayerSocketExists());
+
+    // Picking the character again looks the server up again rather than repeating the box.
+    EXPECT_TRUE(GameServer.Enabled);
+    ConnectGameServer();
+    EXPECT_EQ(GetConnectionState(), RESOLVING_GAME);
+    EXPECT_TRUE(TakeMessages().empty());
 }
 
 TEST_F(TConnection, TheGameServerIsLookedUpBeforeEveryConnect) {

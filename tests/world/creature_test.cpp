@@ -61,9 +61,10 @@ TEST_F(TCreatureTable, ReplaceCreatureTakesTheRecordOfEitherIdAndResetsIt) {
     ClearCreatures();
     Creatures[3].CreatureID = 9;
     Creatures[8].CreatureID = 7;
-    EXPECT_EQ(ReplaceCreature(7, 9), &Creatures[3]);
-    EXPECT_EQ(ReplaceCreature(7, 11), &Creatures[8]);
+    EXPECT_EQ(ReplaceCreature(7, 11), &Creatures[8]);  // the old id's record while the new id is held nowhere
     EXPECT_EQ(Creatures[8].CreatureID, 11u);
+    EXPECT_EQ(ReplaceCreature(11, 9), &Creatures[3]);  // else the new id's, and the old one is freed
+    EXPECT_EQ(Creatures[8].CreatureID, 0u);
 }
 
 TEST_F(TCreatureTable, AnIdIsNeverHeldTwice) {
@@ -73,7 +74,20 @@ TEST_F(TCreatureTable, AnIdIsNeverHeldTwice) {
     EXPECT_EQ(ReplaceCreature(0, 9), &Creatures[5]);
     EXPECT_EQ(Creatures[2].CreatureID, 0u);
     EXPECT_EQ(ReplaceCreature(1, 9), &Creatures[5]);  // also when the id to forget comes first
-    EXPECT_EQ(Creatures[0].CreatureID, 1u);
+    EXPECT_EQ(Creatures[0].CreatureID, 0u);           // which is forgotten all the same
+    EXPECT_EQ(GetCreature(1), nullptr);
+}
+
+TEST_F(TCreatureTable, ReplacingOntoAHeldIdFreesTheOldRecordAndItsBattleListPlace) {
+    Visible(1, 1);
+    Visible(2, 2);
+    Visible(3, 3);
+    ASSERT_EQ(BattleList(), (std::vector<std::uint32_t>{1, 2, 3}));
+    TCreature* Kept = ReplaceCreature(2, 3);
+    EXPECT_EQ(Kept->CreatureID, 3u);
+    EXPECT_EQ(GetCreature(2), nullptr);
+    EXPECT_EQ(CountCreaturesInView(), 2);
+    EXPECT_EQ(BattleList(), (std::vector<std::uint32_t>{1, 3}));
 }
 
 TEST_F(TCreatureTable, AFullTableHandsOutTheSpareRecordThatNoLookupFinds) {

@@ -295,3 +295,25 @@ TEST_F(TCreatureWalkTest, TurnWithoutPreWalkKeepsTheServersStep) {
     EXPECT_FALSE(TurnPlayer(1));
     EXPECT_EQ(PreWalkDX, 0);
 }
+
+TEST_F(TCreatureWalkTest, StepsAndMarksKeepTheirTimesAfter2To31Milliseconds) {
+    constexpr std::int64_t LATE = (std::int64_t{1} << 31) + 10000;
+    Clock.setNanoseconds(StartNanoseconds + static_cast<std::uint64_t>(LATE) * 1000000ull);
+    const std::int64_t Now = GetMilliseconds();
+    ASSERT_GE(Now, LATE);
+    TCreature& Monster = *ReplaceCreature(0, 0x40000001);
+    Monster.Speed = 1;
+    Monster.startWalk(1, 1, 100);  // 500 ms on screen, 1500 ms until it counts as finished
+    EXPECT_EQ(Monster.StepEndTime, Now + 500);
+    EXPECT_EQ(Monster.WalkEndTime, Now + 1500);
+    const struct { int Time, OffsetX, Walking; } Passes[] = {{0, -32, 1}, {250, -16, 1}, {500, 0, 1}, {1501, 0, 0}};
+    for (const auto& Pass : Passes) {
+        SCOPED_TRACE(Pass.Time);
+        Clock.setNanoseconds(StartNanoseconds + static_cast<std::uint64_t>(LATE + Pass.Time) * 1000000ull);
+        UpdateCreatures();
+        EXPECT_EQ(Monster.WalkOffsetX, Pass.OffsetX);
+        EXPECT_EQ(Monster.Walking, Pass.Walking);
+    }
+    Monster.setTimedMark(7);
+    EXPECT_EQ(Monster.TimedMarkEnd, GetMilliseconds() + 1000);
+}

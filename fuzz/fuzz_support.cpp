@@ -1,0 +1,47 @@
+#include "fuzz/fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/paths.h"
+
+namespace {
+std::string Folder;
+
+void RemoveFolder() {
+    std::error_code Ignored;
+    std::filesystem::remove_all(Folder, Ignored);
+}
+}  // namespace
+
+void UsePrivateFolders() {
+    if (!Folder.empty()) return;
+    std::string Template = (std::filesystem::temp_directory_path() / "olvek-fuzz-XXXXXX").string();
+    if (mkdtemp(Template.data()) == nullptr) FailInput("a private folder can be made");
+    Folder = Template;
+    std::atexit(RemoveFolder);
+    for (const char* Name : {"data", "cache", "data/Olvek"}) std::filesystem::create_directories(Folder + "/" + Name);
+    setenv("XDG_DATA_HOME", (Folder + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (Folder + "/cache").c_str(), 1);
+    // Data files live in the program folder, which is the current one.
+    std::filesystem::current_path(Folder);
+    InitPaths(Folder + "/data");
+}
+
+const std::string& PrivateFolder() { return Folder; }
+
+std::string WriteInputFile(const char* Name, const std::uint8_t* Data, std::size_t Size) {
+    const std::string Path = Folder + "/" + Name;
+    std::ofstream(Path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
+    return Path;
+}
+
+void FailInput(const char* Promise) {
+    std::fprintf(stderr, "broken promise: %s\n", Promise);
+    std::abort();
+}
