@@ -1,6 +1,7 @@
-// The demo scene's frame on the software engine (0) and on the OpenGL engine (1) in the same window: time per frame,
-// and for engine 1 its time as a ratio to engine 0's. Each frame ends with a read-back of one screen pixel, so that
-// the OpenGL figures include the drawing itself and not only the queueing of it.
+// The demo scene's frame on the software engine (0), the OpenGL engine (1) and the Direct3D-9-like engine (2) in the
+// same window: time per frame, and for engines 1 and 2 their time as a ratio to engine 0's; for engine 2 also the
+// vertex batches it draws per frame. Each frame ends with a read-back of one screen pixel, so that the figures include
+// the drawing itself and not only the queueing of it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "app/shared/preferences.h"
+#include "graphics/dx9/direct3d9.h"
 #include "graphics/font.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
@@ -35,6 +37,7 @@ static void BM_SceneFrame(benchmark::State& State) {
     InitVideoCaches();
     DrawDemoScene(0);  // fills the caches
     Engine->presentFrame();
+    D3DCounters = TD3DCounters();
     const auto Start = std::chrono::steady_clock::now();
     for (auto _ : State) {
         DrawDemoScene(0);
@@ -45,12 +48,20 @@ static void BM_SceneFrame(benchmark::State& State) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count() / double(State.iterations());
     State.counters["target_switches"] = LastFrameCounters.TargetSwitches;
     if (curEngine == ENGINE_DIRECTX5) SoftwareSecondsPerFrame = Seconds;
-    if (curEngine == ENGINE_OPENGL && SoftwareSecondsPerFrame > 0)
+    if (curEngine != ENGINE_DIRECTX5 && SoftwareSecondsPerFrame > 0)
         State.counters["ratio_to_engine_0"] = Seconds / SoftwareSecondsPerFrame;
+    // Each geometry draw is one flush of the vertex batch.
+    if (curEngine == ENGINE_DIRECTX9)
+        State.counters["batches_per_frame"] = double(D3DCounters.Draws) / double(State.iterations());
     FreeDemoData();
     Engine->ExitSurfaces();
     SurfaceExitInstance();
     CloseMainWindow();
     curEngine = ENGINE_DIRECTX5;
 }
-BENCHMARK(BM_SceneFrame)->Arg(ENGINE_DIRECTX5)->Arg(ENGINE_OPENGL)->Iterations(FRAMES)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneFrame)
+    ->Arg(ENGINE_DIRECTX5)
+    ->Arg(ENGINE_OPENGL)
+    ->Arg(ENGINE_DIRECTX9)
+    ->Iterations(FRAMES)
+    ->Unit(benchmark::kMillisecond);

@@ -38,7 +38,7 @@ void DetectGraphicsEngines(TWindowHandle* Window) {
     bool OpenGLUsable = false;
     // Whatever goes wrong while probing leaves no engine that could be trusted to start.
     try {
-        if (IsDirect3D9Available()) {
+        if (LoadDirect3D9()) {
             DirectX9Usable = TestDirectX9Engine();
             curEngine = Configured;
             if (DirectX9Usable) {
@@ -60,4 +60,3 @@ void DetectGraphicsEngines(TWindowHandle* Window) {
     }
     curEngine = Preferences.Engine = SettledEngine(Settled, DirectX9Usable, OpenGLUsable);
 }
-

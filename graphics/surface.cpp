@@ -86,6 +86,110 @@ bool CSurface::TestEngine() {
     return true;
 }
 
+void CSurface::drawHorizontalLine(int Surface, int X, int Y, int Length, int R, int G, int B) {
+    fillRectangle(Surface, X, Y, Length, 1, R, G, B, 255);
+}
+
+void CSurface::drawVerticalLine(int Surface, int X, int Y, int Length, int R, int G, int B) {
+    fillRectangle(Surface, X, Y, 1, Length, R, G, B, 255);
+}
+
+void CSurface::drawFrame(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B) {
+    drawFrameBars(Surface, X, Y, Width, Height, Thickness, R, G, B, nullptr);
+}
+
+void CSurface::drawFrameClipped(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
+                                TRect Clip) {
+    drawFrameBars(Surface, X, Y, Width, Height, Thickness, R, G, B, &Clip);
+}
+
+void CSurface::copyRectangle(int ToSurface, int X, int Y, int FromSurface, TRect FromRect) try {
+    CHECK_AS(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0", FromRect.width,
+             FromRect.height);
+    TRect Clip;
+    getSurfaceRect(ToSurface, &Clip);
+    copyRectangleClipped(ToSurface, X, Y, FromSurface, FromRect, Clip);
+}
+PASS_ON(ToSurface, FromSurface)
+
+void CSurface::copyRectangleTransparent(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
+                                        int B) try {
+    CHECK_AS(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0", FromRect.width,
+             FromRect.height);
+    TRect Clip;
+    getSurfaceRect(ToSurface, &Clip);
+    copyRectangleTransparentClipped(ToSurface, X, Y, FromSurface, FromRect, R, G, B, Clip);
+}
+PASS_ON(ToSurface, FromSurface)
+
+void CSurface::checkStretchStaging(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect) {
+    TRect Temp, Stretch;
+    getSurfaceRect(TEMP_SURFACE, &Temp);
+    getSurfaceRect(STRETCH_SURFACE, &Stretch);
+    CHECK_AS(FromSurface != TEMP_SURFACE, "FromSurface!=TEMP_SURFACE");
+    CHECK_AS(FromSurface != STRETCH_SURFACE, "FromSurface!=STRETCH_SURFACE");
+    CHECK_AS(ToSurface != TEMP_SURFACE, "ToSurface!=TEMP_SURFACE");
+    CHECK_AS(ToSurface != STRETCH_SURFACE, "ToSurface!=STRETCH_SURFACE");
+    CHECK_AS(FromRect.width + 1 <= Temp.right() && FromRect.height + 1 <= Temp.bottom(),
+             "FromRect.width+1<=Rect[TEMP_SURFACE].right && FromRect.height+1<=Rect[TEMP_SURFACE].bottom");
+    CHECK_AS(ToRect.width <= Stretch.right() && ToRect.height <= Stretch.bottom(),
+             "ToRect.width<=Rect[STRETCH_SURFACE].right && ToRect.height<=Rect[STRETCH_SURFACE].bottom");
+}
+
+void CSurface::changeVideoMode(int VMode, const TDisplayMode* GMode) try {
+    try {
+        setVideoMode(VMode, GMode);
+        createSurfaces();
+    } catch (PROGRAM_ERROR) {
+        try {
+            releaseSurfaces();
+        } catch (...) {
+            // The fatal error that started this is the one to report.
+        }
+        throw;
+    }
+}
+PASS_ON(VMode)
+
+bool CSurface::setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode* GMode, bool Force) try {
+    SurfacesRecreated = false;
+    const auto Apply = [&](int Mode, const TDisplayMode* Display) {
+        hWindow = *Window;
+        changeVideoMode(Mode, Display);
+    };
+    if (Force) {
+        releaseSurfaces();
+        Apply(VMode, GMode);
+    } else if (VMode == WINDOWED_MODE) {
+        if (ViewMode == NO_VIEW_MODE) {
+            Apply(WINDOWED_MODE, nullptr);
+        } else if (ViewMode == WINDOWED_MODE) {
+            if (*Window != hWindow) {
+                hWindow = *Window;
+                attachClipper();
+            }
+            updateWindowRect();
+        } else if (ViewMode == FULLSCREEN_MODE) {
+            releaseSurfaces();
+            Apply(WINDOWED_MODE, nullptr);
+        }
+    } else if (VMode == FULLSCREEN_MODE) {
+        CHECK_AS(GMode != nullptr, "GMode!=NULL");
+        // The refresh rate is not compared: a driver may report it differently from what was asked.
+        const bool Same = ViewMode == FULLSCREEN_MODE && GMode->Width == DisplayMode.Width &&
+                          GMode->Height == DisplayMode.Height && GMode->BitsPerPixel == DisplayMode.BitsPerPixel;
+        if (!Same) {
+            releaseSurfaces();
+            Apply(FULLSCREEN_MODE, GMode);
+        }
+    }
+    restoreSurfaces(VMode, GMode);
+    return true;
+}
+PASS_ON(VMode, Force)
+
+bool CSurface::testAndClearLost(int) { return SurfacesRecreated; }
+
 void CSurface::drawFrameBars(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
                              const TRect* Clip) {
     const auto Fill = [&](int FillX, int FillY, int FillWidth, int FillHeight, int Alpha) {

@@ -85,20 +85,22 @@ public:
     virtual void fillRectangleClipped(int Surface, int X, int Y, int Width, int Height, int R, int G, int B, TRect Clip,
                                       int Alpha) = 0;
     virtual void fillRectangle(int Surface, int X, int Y, int Width, int Height, int R, int G, int B, int Alpha) = 0;
-    virtual void drawHorizontalLine(int Surface, int X, int Y, int Length, int R, int G, int B) = 0;
-    virtual void drawVerticalLine(int Surface, int X, int Y, int Length, int R, int G, int B) = 0;
+    // Lines and frames are opaque fills, so every engine draws them through its fillRectangle.
+    virtual void drawHorizontalLine(int Surface, int X, int Y, int Length, int R, int G, int B);
+    virtual void drawVerticalLine(int Surface, int X, int Y, int Length, int R, int G, int B);
     virtual void drawFrameClipped(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
-                                  TRect Clip) = 0;
-    virtual void drawFrame(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B) = 0;
+                                  TRect Clip);
+    virtual void drawFrame(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B);
     // Data: Width x Height pixels, 3 bytes R, G, B each, or 4 with alpha.
     virtual void writePixels(int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
                              bool HasAlpha) = 0;
     // Mask: an image like Data, or null; Colors: four colours.
     virtual void writeColorizedPixels(int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
                                       const std::uint8_t* Mask, const TColor* Colors) = 0;
-    virtual void copyRectangle(int ToSurface, int X, int Y, int FromSurface, TRect FromRect) = 0;
+    // Both cut to the target surface and go through the clipped forms.
+    virtual void copyRectangle(int ToSurface, int X, int Y, int FromSurface, TRect FromRect);
     virtual void copyRectangleTransparent(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
-                                          int B) = 0;
+                                          int B);
     virtual void copyRectangleClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TRect Clip) = 0;
     virtual void copyRectangleTransparentClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R,
                                                  int G, int B, TRect Clip) = 0;
@@ -118,19 +120,21 @@ public:
     virtual void setVideoMode(int VMode, const TDisplayMode* GMode) = 0;
     virtual void releaseSurfaces() = 0;
     virtual bool createSurfaces() = 0;
-    virtual void changeVideoMode(int VMode, const TDisplayMode* GMode) = 0;
+    // setVideoMode, then createSurfaces; a fatal error releases everything before it passes on.
+    virtual void changeVideoMode(int VMode, const TDisplayMode* GMode);
     virtual void restoreSurfaces(int VMode, const TDisplayMode* GMode) = 0;
     virtual void setAntialiasing(bool On) = 0;
     virtual void addDirtyRectangle(int X, int Y, int Width, int Height);
     virtual void presentFrame() = 0;
-    virtual bool setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode* GMode, bool Force) = 0;
+    // Re-creates the surfaces only when the view or display mode changes or Force asks for it; always true.
+    virtual bool setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode* GMode, bool Force);
     // The caller owns the array in *Modes.
     virtual int getDisplayModes(TDisplayMode** Modes) = 0;
     virtual int getNumberOfSpriteSurfaces() = 0;
     virtual void getSurfaceRect(int Surface, TRect* Rect) = 0;
     virtual void setSurfaceRect(int Surface, int X, int Y, int Width, int Height);
-    // Type: 0 automap, 1 graphics caches, 2 map view.
-    virtual bool testAndClearLost(int Type) = 0;
+    // Type: 0 automap, 1 graphics caches, 2 map view. True in the frame in which the surfaces were created.
+    virtual bool testAndClearLost(int Type);
     virtual bool isLost() = 0;
     virtual bool supportsLightEffects() = 0;
     // 0 not created, 1 video memory, 2 system memory.
@@ -194,6 +198,7 @@ public:
     TDisplayMode DisplayMode;
     bool Lost = false;
     bool HardwareStretch = false;
+    bool SurfacesRecreated = false;  // from a createSurfaces to the start of the next setViewMode
     int NumberOfDisplayModes = 0;
     int NumberOfSpriteSurfaces = 0;
     double NextFrameTime = 0;  // microseconds on the clock of GetMicroseconds
@@ -206,6 +211,8 @@ protected:
     // Filling shared by every engine: a frame as four bars, or one rectangle when too small for that.
     void drawFrameBars(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
                        const TRect* Clip);
+    // The checks of a transparent stretch through TEMP_SURFACE and STRETCH_SURFACE, whose sizes must hold it.
+    void checkStretchStaging(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect);
     // Hands a mode list to the caller of getDisplayModes as a new array (none when empty) and counts it.
     int handOutDisplayModes(const std::vector<TDisplayMode>& Usable, TDisplayMode** Modes);
     // Publishes the counters of the frame just composed and starts them again.

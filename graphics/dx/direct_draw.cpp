@@ -56,6 +56,22 @@ int BitsOf(std::uint32_t SDLFormat) {
     return SDL_BYTESPERPIXEL(SDLFormat) == 4 ? 32 : SDL_BITSPERPIXEL(SDLFormat);
 }
 
+// The display's format as the layer reports it; the machine description may claim a shallower one.
+TDDPixelFormat FormatOf(std::uint32_t SDLFormat) {
+    TDDPixelFormat Format;
+    if (SDLFormat != SDL_PIXELFORMAT_UNKNOWN) {
+        int Bits = 0;
+        Uint32 AlphaMask = 0;
+        SDL_PixelFormatEnumToMasks(SDLFormat, &Bits, &Format.RedMask, &Format.GreenMask, &Format.BlueMask, &AlphaMask);
+        Format.BitsPerPixel = BitsOf(SDLFormat);
+    }
+    if (DDMachine.DisplayBitsPerPixel != 0 && DDMachine.DisplayBitsPerPixel < 16) {
+        Format.BitsPerPixel = DDMachine.DisplayBitsPerPixel;
+        Format.RedMask = Format.GreenMask = Format.BlueMask = 0;
+    }
+    return Format;
+}
+
 bool Inside(const TEdgeRect& Rect, int Width, int Height) {
     return Rect.left >= 0 && Rect.top >= 0 && Rect.right <= Width && Rect.bottom <= Height && Rect.left < Rect.right &&
            Rect.top < Rect.bottom;
@@ -363,18 +379,8 @@ SDL_Surface* CDirectDraw::windowSurface() const {
 }
 
 TDDPixelFormat CDirectDraw::displayFormat() const {
-    TDDPixelFormat Format;
-    if (SDL_Surface* Surface = windowSurface()) {
-        Format.BitsPerPixel = BitsOf(Surface->format->format);
-        Format.RedMask = Surface->format->Rmask;
-        Format.GreenMask = Surface->format->Gmask;
-        Format.BlueMask = Surface->format->Bmask;
-    }
-    if (DDMachine.DisplayBitsPerPixel != 0 && DDMachine.DisplayBitsPerPixel < 16) {
-        Format.BitsPerPixel = DDMachine.DisplayBitsPerPixel;
-        Format.RedMask = Format.GreenMask = Format.BlueMask = 0;
-    }
-    return Format;
+    SDL_Surface* Surface = windowSurface();
+    return FormatOf(Surface != nullptr ? Surface->format->format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_UNKNOWN));
 }
 
 TDDResult CDirectDraw::setCooperativeLevel(TWindowHandle NewWindow, bool NewExclusive) {
@@ -403,6 +409,17 @@ TDDResult CDirectDraw::setDisplayMode(int Width, int Height, int BitsPerPixel, i
 }
 
 TDDResult CDirectDraw::getDisplayMode(TDisplayMode* Mode, TDDPixelFormat* Format) {
+    // Without a window of its own, or while a renderer owns the window, the layer must not take the window's
+    // surface: the desktop's mode answers instead.
+    if (Window == nullptr || SDL_GetRenderer(Window) != nullptr) {
+        SDL_DisplayMode Desktop{};
+        if (SDL_GetDesktopDisplayMode(Window != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(Window)) : 0,
+                                      &Desktop) != 0)
+            return DDERR_GENERIC;
+        *Format = FormatOf(Desktop.format);
+        *Mode = {Desktop.w, Desktop.h, Format->BitsPerPixel, Desktop.refresh_rate};
+        return DD_OK;
+    }
     SDL_Surface* Surface = windowSurface();
     if (Surface == nullptr) return DDERR_GENERIC;
     *Format = displayFormat();

@@ -148,6 +148,7 @@ public:
     bool canStretch() const { return true; }
     TDDResult setCooperativeLevel(TWindowHandle Window, bool Exclusive);
     TDDResult setDisplayMode(int Width, int Height, int BitsPerPixel, int RefreshRate);
+    // The display mode and format: the window's surface's while the layer draws into it, else the desktop's.
     TDDResult getDisplayMode(TDisplayMode* Mode, TDDPixelFormat* Format);
     // The display modes of the window's screen in the driver's order.
     TDDResult enumDisplayModes(std::vector<TDisplayMode>* Modes);

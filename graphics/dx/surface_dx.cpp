@@ -115,23 +115,6 @@ void CSurfaceDX::fillRectangleClipped(int Number, int X, int Y, int Width, int H
     fillRectangle(Number, Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top, R, G, B, Alpha);
 }
 
-void CSurfaceDX::drawHorizontalLine(int Number, int X, int Y, int Length, int R, int G, int B) {
-    fillRectangle(Number, X, Y, Length, 1, R, G, B, 255);
-}
-
-void CSurfaceDX::drawVerticalLine(int Number, int X, int Y, int Length, int R, int G, int B) {
-    fillRectangle(Number, X, Y, 1, Length, R, G, B, 255);
-}
-
-void CSurfaceDX::drawFrame(int Number, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B) {
-    drawFrameBars(Number, X, Y, Width, Height, Thickness, R, G, B, nullptr);
-}
-
-void CSurfaceDX::drawFrameClipped(int Number, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
-                                  TRect Clip) {
-    drawFrameBars(Number, X, Y, Width, Height, Thickness, R, G, B, &Clip);
-}
-
 void CSurfaceDX::writePixels(int Number, int X, int Y, int Width, int Height, const std::uint8_t* Data, bool HasAlpha) {
     CDDSurface* Target = existing(Number);
     TSurfaceLock Lock(Target);
@@ -184,23 +167,6 @@ void CSurfaceDX::copyRectangleTransparentClipped(int ToSurface, int X, int Y, in
     blit(ToSurface, Dest, FromSurface, Source, DDBLT_KEYSRC);
 }
 
-void CSurfaceDX::copyRectangle(int ToSurface, int X, int Y, int FromSurface, TRect FromRect) try {
-    CHECK_AS(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0");
-    TRect Clip;
-    getSurfaceRect(ToSurface, &Clip);
-    copyRectangleClipped(ToSurface, X, Y, FromSurface, FromRect, Clip);
-}
-PASS_ON(ToSurface, FromSurface)
-
-void CSurfaceDX::copyRectangleTransparent(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
-                                          int B) try {
-    CHECK_AS(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0");
-    TRect Clip;
-    getSurfaceRect(ToSurface, &Clip);
-    copyRectangleTransparentClipped(ToSurface, X, Y, FromSurface, FromRect, R, G, B, Clip);
-}
-PASS_ON(ToSurface, FromSurface)
-
 int CSurfaceDX::stretchRectangle(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect) {
     blit(ToSurface, Edges(ToRect), FromSurface, Edges(FromRect), 0);
     return ToRect.width * ToRect.height;
@@ -224,14 +190,7 @@ void CSurfaceDX::stretchRectangleTransparentClipped(int ToSurface, TRect ToRect,
         copyRectangleTransparentClipped(ToSurface, ToRect.x, ToRect.y, FromSurface, FromRect, R, G, B, Clip);
         return;
     }
-    CHECK_AS(FromSurface != TEMP_SURFACE, "FromSurface!=TEMP_SURFACE");
-    CHECK_AS(FromSurface != STRETCH_SURFACE, "FromSurface!=STRETCH_SURFACE");
-    CHECK_AS(ToSurface != TEMP_SURFACE, "ToSurface!=TEMP_SURFACE");
-    CHECK_AS(ToSurface != STRETCH_SURFACE, "ToSurface!=STRETCH_SURFACE");
-    CHECK_AS(FromRect.width + 1 <= Rect[TEMP_SURFACE].right && FromRect.height + 1 <= Rect[TEMP_SURFACE].bottom,
-             "FromRect.width+1<=Rect[TEMP_SURFACE].right && FromRect.height+1<=Rect[TEMP_SURFACE].bottom");
-    CHECK_AS(ToRect.width <= Rect[STRETCH_SURFACE].right && ToRect.height <= Rect[STRETCH_SURFACE].bottom,
-             "ToRect.width<=Rect[STRETCH_SURFACE].right && ToRect.height<=Rect[STRETCH_SURFACE].bottom");
+    checkStretchStaging(ToSurface, ToRect, FromSurface, FromRect);
     // The spare column and row of background keep the scaled edge from picking up stale pixels.
     fillRectangle(TEMP_SURFACE, 0, 0, FromRect.width + 1, FromRect.height + 1, BackR, BackG, BackB, 255);
     copyRectangleTransparent(TEMP_SURFACE, 0, 0, FromSurface, FromRect, R, G, B);
@@ -448,17 +407,6 @@ void CSurfaceDX::releaseSurfaces() try {
 }
 PASS_ON()
 
-void CSurfaceDX::changeVideoMode(int VMode, const TDisplayMode* GMode) try {
-    try {
-        setVideoMode(VMode, GMode);
-        createSurfaces();
-    } catch (PROGRAM_ERROR) {
-        releaseSurfaces();
-        throw;
-    }
-}
-PASS_ON(VMode)
-
 void CSurfaceDX::restoreSurfaces(int VMode, const TDisplayMode* GMode) try {
     if (DirectDraw->testCooperativeLevel() != DD_OK) {
         Lost = true;
@@ -476,54 +424,19 @@ PASS_ON(VMode)
 
 void CSurfaceDX::setAntialiasing(bool) {}
 
-bool CSurfaceDX::setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode* GMode, bool Force) try {
-    SurfacesRecreated = false;
-    if (Force) {
-        releaseSurfaces();
-        hWindow = *Window;
-        changeVideoMode(VMode, GMode);
-    } else if (VMode == WINDOWED_MODE) {
-        if (ViewMode == NO_VIEW_MODE) {
-            hWindow = *Window;
-            changeVideoMode(WINDOWED_MODE, nullptr);
-        } else if (ViewMode == WINDOWED_MODE) {
-            if (*Window != hWindow) {
-                hWindow = *Window;
-                attachClipper();
-            }
-            updateWindowRect();
-        } else if (ViewMode == FULLSCREEN_MODE) {
-            releaseSurfaces();
-            hWindow = *Window;
-            changeVideoMode(WINDOWED_MODE, nullptr);
-        }
-    } else if (VMode == FULLSCREEN_MODE) {
-        CHECK_AS(GMode != nullptr, "GMode!=NULL");
-        // The refresh rate is not compared: a driver may report it differently from what was asked.
-        const bool Same = ViewMode == FULLSCREEN_MODE && GMode->Width == DisplayMode.Width &&
-                          GMode->Height == DisplayMode.Height && GMode->BitsPerPixel == DisplayMode.BitsPerPixel;
-        if (!Same) {
-            releaseSurfaces();
-            hWindow = *Window;
-            changeVideoMode(FULLSCREEN_MODE, GMode);
-        }
-    }
-    restoreSurfaces(VMode, GMode);
-    return true;
-}
-PASS_ON(VMode, Force)
-
-int CSurfaceDX::getDisplayModes(TDisplayMode** Modes) try {
-    *Modes = nullptr;
-    NumberOfDisplayModes = 0;
+std::vector<TDisplayMode> UsableDisplayModes(CDirectDraw* DirectDraw) {
     std::vector<TDisplayMode> All;
-    if (DirectDraw == nullptr || DirectDraw->enumDisplayModes(&All) != DD_OK) return 0;
+    if (DirectDraw == nullptr || DirectDraw->enumDisplayModes(&All) != DD_OK) return {};
     std::vector<TDisplayMode> Usable;
     for (const TDisplayMode& Mode : All)
         if (Mode.Width >= MINIMUM_MODE_WIDTH && Mode.Height >= MINIMUM_MODE_HEIGHT &&
             Mode.BitsPerPixel >= MINIMUM_BITS_PER_PIXEL)
             Usable.push_back(Mode);
-    return handOutDisplayModes(Usable, Modes);
+    return Usable;
+}
+
+int CSurfaceDX::getDisplayModes(TDisplayMode** Modes) try {
+    return handOutDisplayModes(UsableDisplayModes(DirectDraw.get()), Modes);
 }
 PASS_ON()
 
@@ -533,8 +446,6 @@ void CSurfaceDX::getSurfaceRect(int Number, TRect* Result) try {
     *Result = {Edges.left, Edges.top, Edges.right - Edges.left, Edges.bottom - Edges.top};
 }
 PASS_ON(Number)
-
-bool CSurfaceDX::testAndClearLost(int) { return SurfacesRecreated; }
 
 int CSurfaceDX::getSurfaceMemory(int Number) { return In(Number, 0, NUMBER_OF_SURFACES - 1) ? MemoryKind[Number] : 0; }
 

@@ -1,6 +1,7 @@
 // Engine 0, "DirectX5": the software engine drawing through our DirectDraw-like layer.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "foundation/error.h"
 #include "graphics/dx/direct_draw.h"
@@ -24,18 +25,10 @@ public:
     void fillRectangleClipped(int Surface, int X, int Y, int Width, int Height, int R, int G, int B, TRect Clip,
                               int Alpha) override;
     void fillRectangle(int Surface, int X, int Y, int Width, int Height, int R, int G, int B, int Alpha) override;
-    void drawHorizontalLine(int Surface, int X, int Y, int Length, int R, int G, int B) override;
-    void drawVerticalLine(int Surface, int X, int Y, int Length, int R, int G, int B) override;
-    void drawFrameClipped(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
-                          TRect Clip) override;
-    void drawFrame(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B) override;
     void writePixels(int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
                      bool HasAlpha) override;
     void writeColorizedPixels(int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
                               const std::uint8_t* Mask, const TColor* Colors) override;
-    void copyRectangle(int ToSurface, int X, int Y, int FromSurface, TRect FromRect) override;
-    void copyRectangleTransparent(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
-                                  int B) override;
     void copyRectangleClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TRect Clip) override;
     void copyRectangleTransparentClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
                                          int B, TRect Clip) override;
@@ -51,15 +44,12 @@ public:
     void setVideoMode(int VMode, const TDisplayMode* GMode) override;
     void releaseSurfaces() override;
     bool createSurfaces() override;
-    void changeVideoMode(int VMode, const TDisplayMode* GMode) override;
     void restoreSurfaces(int VMode, const TDisplayMode* GMode) override;
     void setAntialiasing(bool On) override;
     void presentFrame() override;
-    bool setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode* GMode, bool Force) override;
     int getDisplayModes(TDisplayMode** Modes) override;
     int getNumberOfSpriteSurfaces() override { return NumberOfSpriteSurfaces; }
     void getSurfaceRect(int Surface, TRect* Rect) override;
-    bool testAndClearLost(int Type) override;
     bool isLost() override { return Lost; }
     bool supportsLightEffects() override { return Direct3D != nullptr; }
     int getSurfaceMemory(int Surface) override;
@@ -69,7 +59,6 @@ public:
 
     std::vector<TColor> readPixels(int Surface, TRect Area) override;
 
-    bool SurfacesRecreated = false;
     std::unique_ptr<CDirectDraw> DirectDraw;
     TEdgeRect WindowRect;  // where the frame goes on the primary, which is the window's own surface
     std::unique_ptr<CDDSurface> Surface[NUMBER_OF_SURFACES];
@@ -89,3 +78,7 @@ private:
 };
 
 std::unique_ptr<CSurface> CreateSurfaceDX();
+
+// The display modes of the layer's screen that the program can use (at least 640 x 480 with 16 bits), in the
+// driver's order; none without a layer or a list.
+std::vector<TDisplayMode> UsableDisplayModes(CDirectDraw* DirectDraw);

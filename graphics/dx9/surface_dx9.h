@@ -1,11 +1,110 @@
-// Engine 2, "DirectX9".
+// Engine 2, "DirectX9": every surface a texture of our Direct3D-9-like device, copies drawn as batches of quads.
 #pragma once
 #include <memory>
+#include <vector>
 
+#include "foundation/error.h"
+#include "graphics/dx/direct_draw.h"
+#include "graphics/dx9/direct3d9.h"
 #include "graphics/surface.h"
 
-// Null while this build has no such engine; the caller then reports that no engine could be made.
+constexpr int NUMBER_OF_SURFACES_DX9 = 22;
+constexpr int MAX_BATCH_QUADS = 1600;
+constexpr int VERTICES_PER_QUAD = 6;
+constexpr int MAX_BATCH_VERTICES = MAX_BATCH_QUADS * VERTICES_PER_QUAD;
+constexpr int AUTOMAP_UPLOAD_SIZE = 106;
+
+class CSurfaceDX9 : public CSurface {
+public:
+    CSurfaceDX9();
+    ~CSurfaceDX9() override;
+
+    // The record forms of the base stay callable beside the overrides.
+    using CSurface::clear, CSurface::drawPoint, CSurface::fillRectangle, CSurface::fillRectangleClipped;
+    using CSurface::copyRectangleTransparent, CSurface::copyRectangleTransparentClipped;
+    using CSurface::drawHorizontalLine, CSurface::drawVerticalLine, CSurface::drawFrame, CSurface::drawFrameClipped;
+    using CSurface::stretchRectangleTransparent, CSurface::stretchRectangleTransparentClipped;
+
+    void clear(int Surface, int R, int G, int B, int Alpha) override;
+    void drawPoint(int Surface, int X, int Y, int R, int G, int B) override;
+    void fillRectangleClipped(int Surface, int X, int Y, int Width, int Height, int R, int G, int B, TRect Clip,
+                              int Alpha) override;
+    void fillRectangle(int Surface, int X, int Y, int Width, int Height, int R, int G, int B, int Alpha) override;
+    void writePixels(int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
+                     bool HasAlpha) override;
+    void writeColorizedPixels(int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
+                              const std::uint8_t* Mask, const TColor* Colors) override;
+    void copyRectangleClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TRect Clip) override;
+    void copyRectangleTransparentClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
+                                         int B, TRect Clip) override;
+    int stretchRectangle(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect) override;
+    void stretchRectangleTransparent(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R, int G, int B,
+                                     int BackR, int BackG, int BackB) override;
+    void stretchRectangleTransparentClipped(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect, int R, int G,
+                                            int B, int BackR, int BackG, int BackB, TRect Clip) override;
+    void drawLightQuads(int Surface, int Count, const TRect* Rects, const TColor* CornerColors) override;
+    void setColorKeyRGB(int Surface, int R, int G, int B) override;
+    void updateWindowRect() override;
+    void setVideoMode(int VMode, const TDisplayMode* GMode) override;
+    void releaseSurfaces() override;
+    bool createSurfaces() override;
+    void restoreSurfaces(int VMode, const TDisplayMode* GMode) override;
+    void setAntialiasing(bool On) override;
+    void presentFrame() override;
+    int getDisplayModes(TDisplayMode** Modes) override;
+    int getNumberOfSpriteSurfaces() override { return NumberOfSpriteSurfaces; }
+    void getSurfaceRect(int Surface, TRect* Rect) override;
+    void setSurfaceRect(int Surface, int X, int Y, int Width, int Height) override;
+    bool isLost() override { return Lost; }
+    bool supportsLightEffects() override { return Direct3D != nullptr; }
+    int getSurfaceMemory(int Surface) override;
+    void InitSurfaces() override;
+    void ExitSurfaces() override;
+    bool TestEngine() override;
+    std::vector<TColor> readPixels(int Surface, TRect Area) override;
+    // Read-back with alpha, as alpha << 24 | red << 16 | green << 8 | blue; 0 where the surface does not exist.
+    std::uint32_t readValue(int Surface, int X, int Y);
+
+    TEdgeRect Rect[NUMBER_OF_SURFACES_DX9];
+    TEdgeRect WindowScreenRect;  // the drawing area in screen coordinates
+    std::unique_ptr<CDirectDraw> DirectDraw;
+    std::unique_ptr<CDirect3D9> Direct3D;
+    // Declared before the textures, so that they are destroyed first.
+    std::unique_ptr<CD3DDevice9> Device;
+    std::unique_ptr<CD3DTexture9> Surface9[NUMBER_OF_SURFACES_DX9];  // none for SCREEN_SURFACE: the back buffer
+    std::unique_ptr<CD3DTexture9> AutomapUploadTexture;
+    std::unique_ptr<CD3DVertexBuffer9> LightVertexBuffer;
+    TD3DPresentParameters PresentParameters;
+    std::uint32_t ColorKey[NUMBER_OF_SURFACES_DX9] = {};  // 0: no key
+    int SurfaceMemory[NUMBER_OF_SURFACES_DX9] = {};
+    int CurrentTargetSurface = -1;  // -1: none chosen since the device was made
+    int CurrentTextureSurface = -1;
+
+private:
+    // Whether Surface can be drawn to now; makes it the target.
+    bool selectTarget(int Surface);
+    void selectTexture(int Surface);
+    void addTexturedQuad(int X1, int Y1, int X2, int Y2, double U1, double U2, double V1, double V2);
+    void flushVertices();
+    void addLightQuad(int X1, int Y1, int X2, int Y2, std::uint32_t C1, std::uint32_t C2, std::uint32_t C3,
+                      std::uint32_t C4);
+    void drawLightVertices();
+    void colorFill(int Surface, const TEdgeRect& Area, std::uint32_t Color);
+    void createTexture(std::unique_ptr<CD3DTexture9>* Texture, int Width, int Height, bool RenderTarget,
+                       PROGRAM_ERROR Failure);
+    void createDevice();
+    void readClientRect();
+    void readValues(int Surface, TRect Area, std::vector<std::uint32_t>* Values);
+    void writeBlock(CD3DTexture9* Texture, int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
+                    bool HasAlpha);
+
+    std::vector<TVertex9> Vertices;
+    int curVertex = 0;
+    TVertex9* LightVertex = nullptr;  // into the locked light buffer while quads are added
+    int LightVertexCount = 0;
+};
+
 std::unique_ptr<CSurface> CreateSurfaceDX9();
 
-// Whether the engine's drawing library can be loaded at all.
-bool IsDirect3D9Available();
+// Whether the Direct3D-9-like layer is there; remembers its entry point. Never raises.
+bool LoadDirect3D9();

@@ -585,15 +585,6 @@ void CSurfaceGL::drawVerticalLine(int Number, int X, int Y, int Length, int R, i
 }
 PASS_ON(Number)
 
-void CSurfaceGL::drawFrame(int Number, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B) {
-    drawFrameBars(Number, X, Y, Width, Height, Thickness, R, G, B, nullptr);
-}
-
-void CSurfaceGL::drawFrameClipped(int Number, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
-                                  TRect Clip) {
-    drawFrameBars(Number, X, Y, Width, Height, Thickness, R, G, B, &Clip);
-}
-
 void CSurfaceGL::drawLightQuads(int Number, int Count, const TRect* Rects, const TColor* CornerColors) try {
     setTargetSurface(Number);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
@@ -740,29 +731,9 @@ void CSurfaceGL::copyRectangleTransparentClipped(int ToSurface, int X, int Y, in
     copyRectangleClipped(ToSurface, X, Y, FromSurface, FromRect, Clip);
 }
 
-void CSurfaceGL::copyRectangle(int ToSurface, int X, int Y, int FromSurface, TRect FromRect) try {
-    CHECK_AS(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0", FromRect.width,
-             FromRect.height);
-    TRect Clip;
-    getSurfaceRect(ToSurface, &Clip);
-    copyRectangleClipped(ToSurface, X, Y, FromSurface, FromRect, Clip);
-}
-PASS_ON(ToSurface, FromSurface)
-
-void CSurfaceGL::copyRectangleTransparent(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
-                                          int B) try {
-    CHECK_AS(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0", FromRect.width,
-             FromRect.height);
-    TRect Clip;
-    getSurfaceRect(ToSurface, &Clip);
-    copyRectangleTransparentClipped(ToSurface, X, Y, FromSurface, FromRect, R, G, B, Clip);
-}
-PASS_ON(ToSurface, FromSurface)
-
 int CSurfaceGL::stretchRectangle(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect) try {
     drawTexturedQuad(ToSurface, Edges(ToRect.x, ToRect.y, ToRect.width, ToRect.height), FromSurface,
-                     Edges(FromRect.x, FromRect.y, FromRect.width, FromRect.height), Preferences.Antialiasing,
-                     false);
+                     Edges(FromRect.x, FromRect.y, FromRect.width, FromRect.height), Preferences.Antialiasing, false);
     ++DrawOperationCount;
     DrawnPixelCount += ToRect.width * ToRect.height;
     addDirtyRectangle(ToRect.x, ToRect.y, ToRect.width, ToRect.height);

@@ -41,16 +41,10 @@ public:
     void fillRectangle(int Surface, int X, int Y, int Width, int Height, int R, int G, int B, int Alpha) override;
     void drawHorizontalLine(int Surface, int X, int Y, int Length, int R, int G, int B) override;
     void drawVerticalLine(int Surface, int X, int Y, int Length, int R, int G, int B) override;
-    void drawFrameClipped(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
-                          TRect Clip) override;
-    void drawFrame(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B) override;
     void writePixels(int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
                      bool HasAlpha) override;
     void writeColorizedPixels(int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
                               const std::uint8_t* Mask, const TColor* Colors) override;
-    void copyRectangle(int ToSurface, int X, int Y, int FromSurface, TRect FromRect) override;
-    void copyRectangleTransparent(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
-                                  int B) override;
     void copyRectangleClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TRect Clip) override;
     void copyRectangleTransparentClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, int R, int G,
                                          int B, TRect Clip) override;

@@ -1,8 +1,12 @@
-// The demo scene through the software and the OpenGL engine in turn, in one window.
+// The demo scene through every engine in turn, in one window: 2, 1, 0 and 2 again.
+#include <SDL.h>
+
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "graphics/dx/direct_draw.h"
+#include "graphics/dx9/direct3d9.h"
 #include "graphics/font.h"
 #include "graphics/gl/gl_binding.h"
 #include "graphics/sprite_cache.h"
@@ -43,28 +47,35 @@ int LargestDifference(const std::vector<TColor>& A, const std::vector<TColor>& B
 }
 }  // namespace
 
-TEST(EngineSwitch, TheSceneLooksTheSameOnBothEnginesAndOpenGLLeavesNothingBehind) {
+TEST(EngineSwitch, TheSceneLooksTheSameOnEveryEngineAndNoEngineLeavesAnythingBehind) {
     const std::string Folder = OLVEK_DATA_DIR;
     DDMachine = TDDMachine();
+    D3D9Machine = TD3D9Machine();
     TWindowHandle Window = OpenMainWindow("test", SCENE_WIDTH, SCENE_HEIGHT, false);
     LoadDemoData(Folder);
 
-    const std::vector<TColor> Software = DrawSceneThrough(ENGINE_DIRECTX5, Window);
+    const std::vector<TColor> DirectX9 = DrawSceneThrough(ENGINE_DIRECTX9, Window);
+    EXPECT_EQ(SDL_GetRenderer(Window), nullptr);
     const std::vector<TColor> OpenGL = DrawSceneThrough(ENGINE_OPENGL, Window);
     EXPECT_EQ(GLObjectCounts.Contexts, 0);
     EXPECT_EQ(GLObjectCounts.PixelBuffers, 0);
     EXPECT_EQ(GLObjectCounts.FramebufferObjects, 0);
     EXPECT_EQ(GLObjectCounts.Textures, 0);
-    const std::vector<TColor> SoftwareAgain = DrawSceneThrough(ENGINE_DIRECTX5, Window);
+    const std::vector<TColor> Software = DrawSceneThrough(ENGINE_DIRECTX5, Window);
+    const std::vector<TColor> DirectX9Again = DrawSceneThrough(ENGINE_DIRECTX9, Window);
 
     int Where = -1;
-    EXPECT_LE(LargestDifference(Software, OpenGL, &Where), 3)
-        << "at " << Where % SCENE_WIDTH << ", " << Where / SCENE_WIDTH;
-    EXPECT_EQ(LargestDifference(Software, SoftwareAgain, &Where), 0);
+    for (const auto& [Name, Frame] : {std::pair{"OpenGL", &OpenGL}, std::pair{"DirectX9", &DirectX9}}) {
+        SCOPED_TRACE(Name);
+        EXPECT_LE(LargestDifference(Software, *Frame, &Where), 3)
+            << "at " << Where % SCENE_WIDTH << ", " << Where / SCENE_WIDTH;
+    }
+    EXPECT_EQ(LargestDifference(DirectX9, DirectX9Again, &Where), 0);
     EXPECT_NE(Software[SCENE_WIDTH * 100 + 100], Software[0]);  // the scene was drawn at all
 
     FreeDemoData();
     CloseMainWindow();
     curEngine = ENGINE_DIRECTX5;
     DDMachine = TDDMachine();
+    D3D9Machine = TD3D9Machine();
 }

@@ -1,0 +1,334 @@
+#include "graphics/dx9/direct3d9.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+TD3DCounters D3DCounters;
+TD3D9Machine D3D9Machine;
+
+namespace {
+// Pixel centres lie on whole numbers for the engine and half-way between them for the renderer.
+constexpr float PIXEL_CENTRE_SHIFT = 0.5f;
+constexpr SDL_PixelFormatEnum TEXTURE_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+constexpr std::uint32_t OPAQUE_BLACK = 0xFF000000;
+
+// A quad that ends at a texture's edge has coordinates up to half a texel beyond it, which the renderer refuses,
+// though no pixel centre samples there. Such a corner moves along its own axis to where the coordinate reaches the
+// edge: the mapping of every pixel stays and the covered pixels stay the same, as the move is at most half a pixel.
+// A triangle whose coordinate changes across that axis too is only held at the edge.
+void KeepInsideTexture(float* Positions, float* Coordinates) {
+    const float D1X = Positions[2] - Positions[0], D1Y = Positions[3] - Positions[1];
+    const float D2X = Positions[4] - Positions[0], D2Y = Positions[5] - Positions[1];
+    const float Determinant = D1X * D2Y - D2X * D1Y;
+    float Along[2] = {}, Across[2] = {};
+    for (int Axis = 0; Axis < 2 && Determinant != 0; ++Axis) {
+        const float Change1 = Coordinates[2 + Axis] - Coordinates[Axis];
+        const float Change2 = Coordinates[4 + Axis] - Coordinates[Axis];
+        const float PerX = (Change1 * D2Y - Change2 * D1Y) / Determinant;
+        const float PerY = (D1X * Change2 - D2X * Change1) / Determinant;
+        Along[Axis] = Axis == 0 ? PerX : PerY;
+        Across[Axis] = Axis == 0 ? PerY : PerX;
+    }
+    for (int Corner = 0; Corner < 3; ++Corner)
+        for (int Axis = 0; Axis < 2; ++Axis) {
+            float& Coordinate = Coordinates[2 * Corner + Axis];
+            const float Inside = std::clamp(Coordinate, 0.0f, 1.0f);
+            if (Inside == Coordinate) continue;
+            if (Along[Axis] != 0 && Across[Axis] == 0)
+                Positions[2 * Corner + Axis] += (Inside - Coordinate) / Along[Axis];
+            Coordinate = Inside;
+        }
+}
+
+bool Inside(const TEdgeRect& Area, int Width, int Height) {
+    return Area.left >= 0 && Area.top >= 0 && Area.right <= Width && Area.bottom <= Height && Area.left < Area.right &&
+           Area.top < Area.bottom;
+}
+
+SDL_Rect ToSDL(const TEdgeRect& Area) { return {Area.left, Area.top, Area.right - Area.left, Area.bottom - Area.top}; }
+
+// A device never outlives its window, but SDL sends its losses to everyone: each device marks itself.
+int WatchForLoss(void* Device, SDL_Event* Event) {
+    if (Event->type == SDL_RENDER_TARGETS_RESET || Event->type == SDL_RENDER_DEVICE_RESET)
+        static_cast<CD3DDevice9*>(Device)->markLost();
+    return 0;
+}
+
+// The display mode of the window's screen with the size and refresh rate asked for; refresh 0 takes any.
+bool FindDisplayMode(SDL_Window* Window, const TD3DPresentParameters& Parameters, SDL_DisplayMode* Found) {
+    const int Display = std::max(0, SDL_GetWindowDisplayIndex(Window));
+    for (int Index = 0; Index < SDL_GetNumDisplayModes(Display); ++Index) {
+        SDL_DisplayMode Mode{};
+        if (SDL_GetDisplayMode(Display, Index, &Mode) != 0) continue;
+        if ((Mode.w == 0 || Mode.h == 0) && SDL_GetDesktopDisplayMode(Display, &Mode) != 0) continue;
+        if (Mode.w != Parameters.BackBufferWidth || Mode.h != Parameters.BackBufferHeight) continue;
+        if (Parameters.RefreshRate != 0 && Mode.refresh_rate != Parameters.RefreshRate) continue;
+        *Found = Mode;
+        return true;
+    }
+    return false;
+}
+
+std::unique_ptr<CDirect3D9> Direct3DCreate9(int SDKVersion) {
+    if (SDKVersion != D3D_SDK_VERSION || SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
+    return std::make_unique<CDirect3D9>();
+}
+}  // namespace
+
+void TSDLTextureDeleter::operator()(SDL_Texture* Texture) const { SDL_DestroyTexture(Texture); }
+
+TDirect3DCreate9 GetDirect3DCreate9() { return D3D9Machine.Library ? Direct3DCreate9 : nullptr; }
+
+CD3DTexture9::CD3DTexture9(CD3DDevice9* Owner, int Width, int Height, bool RenderTarget, TSDLTexture Texture)
+    : Owner(Owner), Width(Width), Height(Height), RenderTarget(RenderTarget), Texture(std::move(Texture)) {
+    if (!RenderTarget) Copy.assign(static_cast<std::size_t>(Width) * Height, 0);
+}
+
+CD3DTexture9::~CD3DTexture9() {
+    if (Owner == nullptr) return;
+    if (Owner->Target == this) Owner->bindTarget(nullptr);
+    if (Owner->Texture == this) Owner->Texture = nullptr;
+    std::erase(Owner->Textures, this);
+}
+
+TD3DResult CD3DTexture9::lockRect(const TEdgeRect& Area, std::uint32_t** Pixels, int* Pitch) {
+    if (RenderTarget || Locked || !Inside(Area, Width, Height)) return D3DERR_INVALIDCALL;
+    Locked = true;
+    LockedArea = Area;
+    *Pixels = Copy.data() + static_cast<std::size_t>(Area.top) * Width + Area.left;
+    *Pitch = Width * 4;
+    return D3D_OK;
+}
+
+TD3DResult CD3DTexture9::unlockRect() {
+    if (!Locked) return D3DERR_INVALIDCALL;
+    Locked = false;
+    if (Texture == nullptr) return D3D_OK;
+    const SDL_Rect Area = ToSDL(LockedArea);
+    const std::uint32_t* First = Copy.data() + static_cast<std::size_t>(LockedArea.top) * Width + LockedArea.left;
+    return SDL_UpdateTexture(Texture.get(), &Area, First, Width * 4) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+TD3DResult CDirect3D9::getDeviceCaps(TD3DCaps* Caps) const {
+    Caps->VertexProcessingCaps = 1;
+    return D3D_OK;
+}
+
+TD3DResult CDirect3D9::createDevice(TWindowHandle FocusWindow, unsigned, const TD3DPresentParameters& Parameters,
+                                    std::unique_ptr<CD3DDevice9>* Device) {
+    Device->reset();
+    SDL_Window* Window = Parameters.DeviceWindow != nullptr ? Parameters.DeviceWindow : FocusWindow;
+    if (Window == nullptr || Parameters.BackBufferWidth <= 0 || Parameters.BackBufferHeight <= 0)
+        return D3DERR_INVALIDCALL;
+    if (D3D9Machine.LostWhileCreating) return D3DERR_DEVICELOST;
+    auto Made = std::unique_ptr<CD3DDevice9>(new CD3DDevice9());
+    Made->Parameters = Parameters;
+    Made->Parameters.DeviceWindow = Window;
+    if (!Parameters.Windowed) {
+        SDL_DisplayMode Mode{};
+        if (!FindDisplayMode(Window, Parameters, &Mode) || SDL_SetWindowDisplayMode(Window, &Mode) != 0 ||
+            SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN) != 0)
+            return D3DERR_NOTAVAILABLE;
+        Made->Fullscreen = true;
+    }
+    Made->Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (Made->Renderer == nullptr) return D3DERR_NOTAVAILABLE;
+    Made->BackBuffer.reset(SDL_CreateTexture(Made->Renderer, TEXTURE_FORMAT, SDL_TEXTUREACCESS_TARGET,
+                                             Parameters.BackBufferWidth, Parameters.BackBufferHeight));
+    if (Made->BackBuffer == nullptr) return D3DERR_OUTOFVIDEOMEMORY;
+    SDL_SetTextureBlendMode(Made->BackBuffer.get(), SDL_BLENDMODE_NONE);
+    Made->BlendMode = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                 SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_SRC_ALPHA,
+                                                 SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    SDL_AddEventWatch(WatchForLoss, Made.get());
+    Made->bindTarget(nullptr);
+    Made->colorFill(nullptr, OPAQUE_BLACK);
+    *Device = std::move(Made);
+    return D3D_OK;
+}
+
+CD3DDevice9::~CD3DDevice9() {
+    if (Renderer == nullptr) return;
+    SDL_DelEventWatch(WatchForLoss, this);
+    // The renderer frees its textures with it, so a texture still held must not free its own again.
+    for (CD3DTexture9* Left : Textures) {
+        Left->Texture.reset();
+        Left->Owner = nullptr;
+    }
+    BackBuffer.reset();
+    SDL_DestroyRenderer(Renderer);
+    if (Fullscreen) SDL_SetWindowFullscreen(Parameters.DeviceWindow, 0);
+}
+
+TD3DResult CD3DDevice9::reset(const TD3DPresentParameters&) {
+    Lost = false;
+    return D3D_OK;
+}
+
+TD3DResult CD3DDevice9::createTexture(int Width, int Height, bool RenderTarget, std::unique_ptr<CD3DTexture9>* Made) {
+    Made->reset();
+    if (Width <= 0 || Height <= 0) return D3DERR_INVALIDCALL;
+    if (D3D9Machine.TextureLimit >= 0 && static_cast<int>(Textures.size()) >= D3D9Machine.TextureLimit)
+        return D3DERR_OUTOFVIDEOMEMORY;
+    TSDLTexture Texture(SDL_CreateTexture(Renderer, TEXTURE_FORMAT,
+                                          RenderTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STREAMING, Width,
+                                          Height));
+    if (Texture == nullptr) return D3DERR_OUTOFVIDEOMEMORY;
+    SDL_SetTextureScaleMode(Texture.get(), SDL_ScaleModeNearest);
+    Made->reset(new CD3DTexture9(this, Width, Height, RenderTarget, std::move(Texture)));
+    Textures.push_back(Made->get());
+    if (!RenderTarget) {
+        // A new dynamic texture holds transparent black, as its copy does.
+        std::uint32_t* Pixels = nullptr;
+        int Pitch = 0;
+        (*Made)->lockRect({0, 0, Width, Height}, &Pixels, &Pitch);
+        (*Made)->unlockRect();
+    }
+    return D3D_OK;
+}
+
+TD3DResult CD3DDevice9::bindTarget(CD3DTexture9* NewTarget) {
+    Target = NewTarget;
+    SDL_Texture* Texture = NewTarget != nullptr ? NewTarget->Texture.get() : BackBuffer.get();
+    return SDL_SetRenderTarget(Renderer, Texture) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+TD3DResult CD3DDevice9::setRenderTarget(CD3DTexture9* NewTarget) {
+    if (NewTarget != nullptr && !NewTarget->RenderTarget) return D3DERR_INVALIDCALL;
+    ++D3DCounters.TargetSwitches;
+    return bindTarget(NewTarget);
+}
+
+TD3DResult CD3DDevice9::setTexture(CD3DTexture9* NewTexture) {
+    ++D3DCounters.TextureSwitches;
+    Texture = NewTexture;
+    return D3D_OK;
+}
+
+TD3DResult CD3DDevice9::setAlphaBlendEnable(bool On) {
+    if (!D3D9Machine.BlendStates) return D3DERR_INVALIDCALL;
+    BlendStates[0] = On;
+    return D3D_OK;
+}
+
+TD3DResult CD3DDevice9::setSourceBlendAlpha() {
+    if (!D3D9Machine.BlendStates) return D3DERR_INVALIDCALL;
+    BlendStates[1] = true;
+    return D3D_OK;
+}
+
+TD3DResult CD3DDevice9::setDestinationBlendInverseAlpha() {
+    if (!D3D9Machine.BlendStates) return D3DERR_INVALIDCALL;
+    BlendStates[2] = true;
+    return D3D_OK;
+}
+
+TD3DResult CD3DDevice9::colorFill(const TEdgeRect* Area, std::uint32_t Color) {
+    if (Lost) return D3D_OK;
+    SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(Renderer, static_cast<Uint8>(Color >> 16), static_cast<Uint8>(Color >> 8),
+                           static_cast<Uint8>(Color), static_cast<Uint8>(Color >> 24));
+    ++D3DCounters.ColorFills;
+    if (Area == nullptr) return SDL_RenderFillRect(Renderer, nullptr) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
+    const SDL_Rect Rect = ToSDL(*Area);
+    return SDL_RenderFillRect(Renderer, &Rect) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+TD3DResult CD3DDevice9::beginScene() {
+    if (InScene) return D3DERR_INVALIDCALL;
+    InScene = true;
+    ++D3DCounters.Batches;
+    return D3D_OK;
+}
+
+TD3DResult CD3DDevice9::endScene() {
+    if (!InScene) return D3DERR_INVALIDCALL;
+    InScene = false;
+    return D3D_OK;
+}
+
+TD3DResult CD3DDevice9::draw(const TVertex9* Vertices, int Count) {
+    if (!InScene || Count <= 0 || Count % 3 != 0) return D3DERR_INVALIDCALL;
+    // A lost device takes draws and does nothing with them, until it is reset.
+    if (Lost) return D3D_OK;
+    Positions.resize(2 * static_cast<std::size_t>(Count));
+    Coordinates.resize(2 * static_cast<std::size_t>(Count));
+    Colors.resize(4 * static_cast<std::size_t>(Count));
+    for (int Index = 0; Index < Count; ++Index) {
+        const TVertex9& Vertex = Vertices[Index];
+        Positions[2 * Index] = Vertex.X + PIXEL_CENTRE_SHIFT;
+        Positions[2 * Index + 1] = Vertex.Y + PIXEL_CENTRE_SHIFT;
+        Coordinates[2 * Index] = Vertex.U;
+        Coordinates[2 * Index + 1] = Vertex.V;
+        std::uint8_t* Color = &Colors[4 * static_cast<std::size_t>(Index)];
+        Color[0] = static_cast<std::uint8_t>(Vertex.Diffuse >> 16);
+        Color[1] = static_cast<std::uint8_t>(Vertex.Diffuse >> 8);
+        Color[2] = static_cast<std::uint8_t>(Vertex.Diffuse);
+        Color[3] = static_cast<std::uint8_t>(Vertex.Diffuse >> 24);
+    }
+    for (int First = 0; First + 3 <= Count; First += 3)
+        KeepInsideTexture(&Positions[2 * static_cast<std::size_t>(First)],
+                          &Coordinates[2 * static_cast<std::size_t>(First)]);
+    SDL_Texture* Bound = Texture != nullptr ? Texture->Texture.get() : nullptr;
+    const bool Blending = BlendStates[0] && BlendStates[1] && BlendStates[2];
+    if (Bound != nullptr) {
+        if (Texture->Linear != LinearFilter) {
+            // The renderer applies a filter at once, so draws still queued must not see the new one.
+            SDL_RenderFlush(Renderer);
+            SDL_SetTextureScaleMode(Bound, LinearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            Texture->Linear = LinearFilter;
+        }
+        SDL_SetTextureBlendMode(Bound, Blending ? static_cast<SDL_BlendMode>(BlendMode) : SDL_BLENDMODE_NONE);
+    } else {
+        SDL_SetRenderDrawBlendMode(Renderer, Blending ? static_cast<SDL_BlendMode>(BlendMode) : SDL_BLENDMODE_NONE);
+    }
+    const int Result = SDL_RenderGeometryRaw(Renderer, Bound, Positions.data(), 2 * sizeof(float),
+                                             reinterpret_cast<const SDL_Color*>(Colors.data()), 4, Coordinates.data(),
+                                             2 * sizeof(float), Count, nullptr, 0, 0);
+    if (Result != 0) return D3DERR_INVALIDCALL;
+    ++D3DCounters.Draws;
+    D3DCounters.Primitives += Count / 3;
+    return D3D_OK;
+}
+
+TD3DResult CD3DDevice9::drawPrimitiveUP(int Triangles, const TVertex9* Vertices) {
+    return draw(Vertices, 3 * Triangles);
+}
+
+TD3DResult CD3DDevice9::drawPrimitive(int StartVertex, int Triangles) {
+    if (Stream == nullptr || StartVertex < 0 || StartVertex + 3 * Triangles > Stream->size()) return D3DERR_INVALIDCALL;
+    return draw(Stream->data() + StartVertex, 3 * Triangles);
+}
+
+TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
+    if (Lost) return D3DERR_DEVICELOST;
+    if (!Inside(Source, Parameters.BackBufferWidth, Parameters.BackBufferHeight)) return D3DERR_INVALIDCALL;
+    SDL_SetRenderTarget(Renderer, nullptr);
+    const SDL_Rect Area = ToSDL(Source);
+    SDL_RenderCopy(Renderer, BackBuffer.get(), &Area, nullptr);
+    SDL_RenderPresent(Renderer);
+    return bindTarget(Target);
+}
+
+TD3DResult CD3DDevice9::readTarget(const TEdgeRect& Area, std::uint32_t* Pixels) {
+    const SDL_Rect Rect = ToSDL(Area);
+    return SDL_RenderReadPixels(Renderer, &Rect, TEXTURE_FORMAT, Pixels, Rect.w * 4) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+TD3DResult CD3DDevice9::readTexture(CD3DTexture9* Source, const TEdgeRect& Area, std::uint32_t* Pixels) {
+    const int Width = Source != nullptr ? Source->Width : Parameters.BackBufferWidth;
+    const int Height = Source != nullptr ? Source->Height : Parameters.BackBufferHeight;
+    if (!Inside(Area, Width, Height)) return D3DERR_INVALIDCALL;
+    if (Source != nullptr && !Source->RenderTarget) {
+        for (int Row = Area.top; Row < Area.bottom; ++Row)
+            for (int Column = Area.left; Column < Area.right; ++Column)
+                *Pixels++ = Source->Copy[static_cast<std::size_t>(Row) * Source->Width + Column];
+        return D3D_OK;
+    }
+    CD3DTexture9* Previous = Target;
+    bindTarget(Source);
+    const TD3DResult Result = readTarget(Area, Pixels);
+    bindTarget(Previous);
+    return Result;
+}

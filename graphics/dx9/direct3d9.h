@@ -1,0 +1,196 @@
+// The Direct3D-9-like layer of engine 2 over SDL_Renderer: a device with render-target and lockable textures, a
+// desktop-sized back buffer, colour fills, triangle lists of pre-transformed vertices, device loss and read-back.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "graphics/surface.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+enum TD3DResult : int {
+    D3D_OK = 0,
+    D3DERR_INVALIDCALL,
+    D3DERR_NOTAVAILABLE,
+    D3DERR_OUTOFVIDEOMEMORY,
+    D3DERR_DEVICELOST,      // lost, and cannot be reset yet
+    D3DERR_DEVICENOTRESET,  // lost, and can be reset now
+};
+
+constexpr int D3D_SDK_VERSION = 32;
+constexpr unsigned D3DCREATE_FPU_PRESERVE = 0x02;
+constexpr unsigned D3DCREATE_SOFTWARE_VERTEXPROCESSING = 0x20;
+constexpr unsigned D3DCREATE_HARDWARE_VERTEXPROCESSING = 0x40;
+
+// A vertex in screen pixels with pixel centres on whole numbers; Diffuse is alpha << 24 | red << 16 | green << 8 |
+// blue. 28 bytes, as the batches are laid out.
+struct TVertex9 {
+    float X = 0;
+    float Y = 0;
+    float Z = 1;
+    float RHW = 1;
+    std::uint32_t Diffuse = 0xFFFFFFFF;
+    float U = 0;
+    float V = 0;
+};
+static_assert(sizeof(TVertex9) == 28);
+
+// What the layer has done since the counters were last cleared.
+struct TD3DCounters {
+    int Draws = 0;       // triangle-list calls that reached the renderer
+    int Primitives = 0;  // their triangles
+    int Batches = 0;     // scenes begun
+    int TargetSwitches = 0;
+    int TextureSwitches = 0;
+    int ColorFills = 0;  // fills and clears
+};
+extern TD3DCounters D3DCounters;
+
+// What the layer pretends the machine offers; tests set it before the layer is used.
+struct TD3D9Machine {
+    bool Library = true;             // whether the layer can be loaded at all
+    bool BlendStates = true;         // whether the device takes the alpha-blend states
+    bool LostWhileCreating = false;  // device creation answers that the device is lost
+    int TextureLimit = -1;           // textures a device can make before it refuses; -1: no limit
+};
+extern TD3D9Machine D3D9Machine;
+
+struct TD3DPresentParameters {
+    int BackBufferWidth = 0;
+    int BackBufferHeight = 0;
+    int RefreshRate = 0;  // full screen: 0 means any
+    bool Windowed = true;
+    TWindowHandle DeviceWindow = nullptr;
+};
+
+struct TD3DCaps {
+    unsigned VertexProcessingCaps = 0;
+};
+
+class CD3DDevice9;
+
+struct TSDLTextureDeleter {
+    void operator()(SDL_Texture* Texture) const;
+};
+using TSDLTexture = std::unique_ptr<SDL_Texture, TSDLTextureDeleter>;
+
+// A texture of the device in A8R8G8B8. A dynamic one keeps a copy of its pixels, so a lock of part of it keeps the
+// rest; a render target can be drawn to but not locked.
+class CD3DTexture9 {
+public:
+    ~CD3DTexture9();
+    CD3DTexture9(const CD3DTexture9&) = delete;
+    CD3DTexture9& operator=(const CD3DTexture9&) = delete;
+
+    int getWidth() const { return Width; }
+    int getHeight() const { return Height; }
+    bool isRenderTarget() const { return RenderTarget; }
+    // Area must lie inside; Pitch in bytes. A render target or a second lock answers invalid.
+    TD3DResult lockRect(const TEdgeRect& Area, std::uint32_t** Pixels, int* Pitch);
+    TD3DResult unlockRect();
+
+private:
+    friend class CD3DDevice9;
+    CD3DTexture9(CD3DDevice9* Owner, int Width, int Height, bool RenderTarget, TSDLTexture Texture);
+
+    CD3DDevice9* Owner;  // the engine releases every texture before the device
+    int Width = 0;
+    int Height = 0;
+    bool RenderTarget = false;
+    bool Linear = false;  // the filter last applied to the renderer's texture
+    TSDLTexture Texture;
+    std::vector<std::uint32_t> Copy;  // dynamic textures only
+    bool Locked = false;
+    TEdgeRect LockedArea;
+};
+
+// A buffer of vertices that is filled through a lock and drawn from the stream.
+class CD3DVertexBuffer9 {
+public:
+    explicit CD3DVertexBuffer9(int Vertices) : Data(Vertices) {}
+    // The whole buffer; with Discard its previous contents do not matter.
+    TVertex9* lock() { return Data.data(); }
+    void unlock() {}
+    int size() const { return static_cast<int>(Data.size()); }
+    const TVertex9* data() const { return Data.data(); }
+
+private:
+    std::vector<TVertex9> Data;
+};
+
+class CD3DDevice9 {
+public:
+    ~CD3DDevice9();
+    CD3DDevice9(const CD3DDevice9&) = delete;
+    CD3DDevice9& operator=(const CD3DDevice9&) = delete;
+
+    // D3D_OK while usable; after a device loss D3DERR_DEVICENOTRESET until reset.
+    TD3DResult testCooperativeLevel() const { return Lost ? D3DERR_DEVICENOTRESET : D3D_OK; }
+    TD3DResult reset(const TD3DPresentParameters& Parameters);
+    // Ends the device as SDL's target or device reset would; tests call it through the event.
+    void markLost() { Lost = true; }
+
+    TD3DResult createTexture(int Width, int Height, bool RenderTarget, std::unique_ptr<CD3DTexture9>* Texture);
+    // Null selects the back buffer.
+    TD3DResult setRenderTarget(CD3DTexture9* Target);
+    TD3DResult setTexture(CD3DTexture9* Texture);
+    // The three states copies rely on: blending on, source factor source alpha, destination factor its inverse.
+    TD3DResult setAlphaBlendEnable(bool On);
+    TD3DResult setSourceBlendAlpha();
+    TD3DResult setDestinationBlendInverseAlpha();
+    void setLinearFilter(bool Linear) { LinearFilter = Linear; }
+    // Writes colour and alpha into the target unblended; Area null means the whole target. Cut to the target.
+    TD3DResult colorFill(const TEdgeRect* Area, std::uint32_t Color);
+    TD3DResult beginScene();
+    TD3DResult endScene();
+    TD3DResult drawPrimitiveUP(int Triangles, const TVertex9* Vertices);
+    void setStreamSource(const CD3DVertexBuffer9* Buffer) { Stream = Buffer; }
+    TD3DResult drawPrimitive(int StartVertex, int Triangles);
+    // Shows Source of the back buffer over the whole window; the back buffer keeps its contents.
+    TD3DResult present(const TEdgeRect& Source);
+    // Read-back of the current render target in A8R8G8B8.
+    TD3DResult readTarget(const TEdgeRect& Area, std::uint32_t* Pixels);
+    // Read-back of a texture: a dynamic one from its copy, a render target from the renderer; null: the back buffer.
+    TD3DResult readTexture(CD3DTexture9* Texture, const TEdgeRect& Area, std::uint32_t* Pixels);
+    int getBackBufferWidth() const { return Parameters.BackBufferWidth; }
+    int getBackBufferHeight() const { return Parameters.BackBufferHeight; }
+
+private:
+    friend class CDirect3D9;
+    friend class CD3DTexture9;
+    CD3DDevice9() = default;
+    TD3DResult draw(const TVertex9* Vertices, int Count);
+    TD3DResult bindTarget(CD3DTexture9* Target);
+
+    SDL_Renderer* Renderer = nullptr;  // owned: destroyed last, after the back buffer
+    TSDLTexture BackBuffer;
+    TD3DPresentParameters Parameters;
+    CD3DTexture9* Target = nullptr;
+    CD3DTexture9* Texture = nullptr;
+    const CD3DVertexBuffer9* Stream = nullptr;
+    int BlendMode = 0;  // SDL's composed mode for source alpha and its inverse on colour and alpha
+    bool BlendStates[3] = {};
+    bool LinearFilter = false;
+    bool InScene = false;
+    bool Lost = false;
+    bool Fullscreen = false;
+    std::vector<CD3DTexture9*> Textures;  // alive; each removes itself when destroyed
+    std::vector<float> Positions;         // scratch for the half-pixel shift
+    std::vector<float> Coordinates;
+    std::vector<std::uint8_t> Colors;
+};
+
+class CDirect3D9 {
+public:
+    TD3DResult getDeviceCaps(TD3DCaps* Caps) const;
+    // Takes the window for the device; full screen sets the display mode of the parameters first.
+    TD3DResult createDevice(TWindowHandle FocusWindow, unsigned BehaviourFlags, const TD3DPresentParameters& Parameters,
+                            std::unique_ptr<CD3DDevice9>* Device);
+};
+
+using TDirect3DCreate9 = std::unique_ptr<CDirect3D9> (*)(int SDKVersion);
+
+// The entry point of the layer; null when the machine has no such layer.
+TDirect3DCreate9 GetDirect3DCreate9();

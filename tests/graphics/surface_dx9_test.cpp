@@ -1,0 +1,485 @@
+#include "graphics/dx9/surface_dx9.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "app/shared/preferences.h"
+#include "graphics/window.h"
+#include "tests/support/support.h"
+
+namespace {
+constexpr TColor WHITE{255, 255, 255};
+constexpr TColor RED{255, 0, 0};
+constexpr TColor BLUE{0, 0, 255};
+constexpr TColor MAGENTA{255, 0, 255};
+constexpr TColor BACKGROUND{20, 40, 80};
+
+std::vector<std::uint8_t> SolidImage(int Width, int Height, TColor Color) {
+    std::vector<std::uint8_t> Data;
+    for (int Pixel = 0; Pixel < Width * Height; ++Pixel)
+        Data.insert(Data.end(), {std::uint8_t(Color.R), std::uint8_t(Color.G), std::uint8_t(Color.B)});
+    return Data;
+}
+
+bool Near(TColor A, TColor B, int Tolerance) {
+    return std::abs(A.R - B.R) <= Tolerance && std::abs(A.G - B.G) <= Tolerance && std::abs(A.B - B.B) <= Tolerance;
+}
+}  // namespace
+
+// A started Direct3D-9-like engine in windowed mode on a hidden 640 x 480 window.
+class Direct3D9Engine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DDMachine = TDDMachine();
+        D3D9Machine = TD3D9Machine();
+        LoadDirect3D9();
+        Window = OpenMainWindow("test", 640, 480, false);
+        Engine.InitSurfaces();
+    }
+    void TearDown() override {
+        Engine.ExitSurfaces();
+        CloseMainWindow();
+        DDMachine = TDDMachine();
+        D3D9Machine = TD3D9Machine();
+        LoadDirect3D9();
+    }
+    void startWindowed() {
+        ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, false));
+        Engine.setAntialiasing(false);
+    }
+    TColor at(int Surface, int X, int Y) { return Engine.readPixel(Surface, X, Y); }
+    void fill(int Surface, TColor Color) {
+        TRect Area;
+        Engine.getSurfaceRect(Surface, &Area);
+        Engine.fillRectangle(Surface, Area, Color, 255);
+    }
+    // A 32 x 32 sprite on the first page: red with a blue top-left quarter and a magenta (keyed) right column.
+    void uploadSprite() {
+        Engine.setColorKey(SPRITE_SURFACE, MAGENTA);
+        Engine.writePixels(SPRITE_SURFACE, 0, 0, 32, 32, SolidImage(32, 32, RED).data(), false);
+        Engine.writePixels(SPRITE_SURFACE, 0, 0, 16, 16, SolidImage(16, 16, BLUE).data(), false);
+        Engine.writePixels(SPRITE_SURFACE, 31, 0, 1, 32, SolidImage(1, 32, MAGENTA).data(), false);
+    }
+
+    TWindowHandle Window = nullptr;
+    CSurfaceDX9 Engine;
+};
+
+TEST_F(Direct3D9Engine, CreatesTheSurfaceTableOnceUntilARebuildIsAsked) {
+    startWindowed();
+    EXPECT_EQ(Engine.ViewMode, WINDOWED_MODE);
+    EXPECT_EQ(Engine.getNumberOfSpriteSurfaces(), 16);
+    EXPECT_TRUE(Engine.supportsLightEffects());
+    struct {
+        int Surface;
+        TRect Expected;
+    } Rects[] = {{PRIMARY_SURFACE, {0, 0, 640, 480}},    {SCREEN_SURFACE, {0, 0, 640, 480}},
+                 {TEMP_SURFACE, {0, 0, 480, 352}},       {STRETCH_SURFACE, {0, 0, 550, 440}},
+                 {CACHE_SURFACE, {0, 0, 512, 384}},      {AUTOMAP_SURFACE, {0, 0, 106, 106}},
+                 {SPRITE_SURFACE + 15, {0, 0, 512, 512}}};
+    for (auto& Case : Rects) {
+        SCOPED_TRACE(Case.Surface);
+        TRect Rect;
+        Engine.getSurfaceRect(Case.Surface, &Rect);
+        EXPECT_EQ(Rect, Case.Expected);
+        EXPECT_EQ(Engine.getSurfaceMemory(Case.Surface), 1);
+    }
+    // The primary texture starts opaque red; it only ever receives the light-effect copy.
+    EXPECT_EQ(Engine.readValue(PRIMARY_SURFACE, 5, 5), 0xFFFF0000u);
+    for (int Type = 0; Type < 3; ++Type) EXPECT_TRUE(Engine.testAndClearLost(Type));
+
+    startWindowed();
+    EXPECT_FALSE(Engine.testAndClearLost(1));
+    ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, true));
+    EXPECT_TRUE(Engine.testAndClearLost(2));
+
+    EXPECT_FAILS_WITH(Engine.getSurfaceRect(22, nullptr), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1) [bug0000290]");
+    EXPECT_FAILS_WITH(Engine.getSurfaceMemory(-1), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
+    EXPECT_FAILS_WITH(Engine.setSurfaceRect(22, 0, 0, 1, 1), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
+    EXPECT_FAILS_WITH(Engine.fillRectangle(22, 0, 0, 1, 1, 0, 0, 0, 255), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
+    EXPECT_FAILS_WITH(Engine.copyRectangleClipped(22, 0, 0, SPRITE_SURFACE, {0, 0, 8, 8}, {100, 100, 1, 1}),
+                      "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
+}
+
+TEST_F(Direct3D9Engine, UploadsSettleTransparencyByKeyOrByTheirOwnAlpha) {
+    startWindowed();
+    const auto Upload = [&](std::vector<std::uint8_t> Data, bool HasAlpha) {
+        Engine.writePixels(SPRITE_SURFACE, 3, 4, 1, 1, Data.data(), HasAlpha);
+        return Engine.readValue(SPRITE_SURFACE, 3, 4);
+    };
+    EXPECT_EQ(Upload({255, 0, 255}, false), 0xFFFF00FFu) << "no key yet: every pixel opaque";
+    EXPECT_EQ(Upload({0, 0, 0}, false), 0xFF000000u);
+    Engine.setColorKey(SPRITE_SURFACE, MAGENTA);
+    EXPECT_EQ(Upload({255, 0, 255}, false), 0x00000000u);
+    EXPECT_EQ(Upload({255, 0, 254}, false), 0xFFFF00FEu);
+    EXPECT_EQ(Upload({255, 0, 255, 128}, true), 0x80FF00FFu);
+    EXPECT_EQ(Engine.readValue(SPRITE_SURFACE, 2, 4), 0u) << "the rest of the page stays as it was";
+
+    const TColor Colors[4] = {WHITE, {0, 255, 0}, {0, 0, 128}, {10, 20, 30}};
+    const auto Colorize = [&](std::vector<std::uint8_t> Data, std::vector<std::uint8_t> Mask) {
+        Engine.writeColorizedPixels(SPRITE_SURFACE + 1, 0, 0, 1, 1, Data.data(), Mask.empty() ? nullptr : Mask.data(),
+                                    Colors);
+        return Engine.readValue(SPRITE_SURFACE + 1, 0, 0);
+    };
+    Engine.setColorKey(SPRITE_SURFACE + 1, MAGENTA);
+    EXPECT_EQ(Colorize({255, 255, 255}, {255, 255, 0}), 0xFFFEFEFEu);
+    EXPECT_EQ(Colorize({200, 100, 50}, {255, 255, 1}), 0xFFC86432u);
+    EXPECT_EQ(Colorize({255, 0, 255}, {128, 0, 0}), 0u);
+    EXPECT_EQ(Colorize({0, 255, 0}, {}), 0xFF00FF00u) << "equal to the second colour: plain";
+    EXPECT_EQ(Colorize({255, 255, 255}, {}), 0xFFFEFEFEu);
+    Engine.setColorKey(SPRITE_SURFACE + 1, {0, 255, 0});
+    EXPECT_EQ(Colorize({0, 255, 0}, {}), 0u);
+}
+
+TEST_F(Direct3D9Engine, BadUploadsFailBeforeAnythingIsWritten) {
+    startWindowed();
+    const auto Data = SolidImage(8, 8, RED);
+    const TColor Colors[4];
+    const char* const Block = "X+Width<=Rect[Surface].right && Y+Height<=Rect[Surface].bottom";
+    EXPECT_FAILS_WITH(Engine.writePixels(SPRITE_SURFACE, 508, 0, 8, 8, Data.data(), false), Block);
+    EXPECT_FAILS_WITH(Engine.writePixels(SPRITE_SURFACE, 0, -1, 8, 8, Data.data(), false), Block);
+    EXPECT_FAILS_WITH(Engine.writePixels(AUTOMAP_SURFACE, 100, 0, 8, 8, Data.data(), false), Block);
+    EXPECT_FAILS_WITH(Engine.writePixels(22, 0, 0, 8, 8, Data.data(), false), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
+    EXPECT_FAILS_WITH(Engine.writeColorizedPixels(SPRITE_SURFACE, 508, 0, 8, 8, Data.data(), nullptr, Colors), Block);
+    EXPECT_FAILS_WITH(Engine.writeColorizedPixels(SPRITE_SURFACE, 0, 0, 0, 8, Data.data(), nullptr, Colors),
+                      "x>=0 && y>=0 && Width>0 && Height>0");
+    EXPECT_FAILS_WITH(Engine.writeColorizedPixels(SPRITE_SURFACE, -1, 0, 8, 8, Data.data(), nullptr, Colors),
+                      "x>=0 && y>=0 && Width>0 && Height>0");
+    EXPECT_FAILS_WITH(Engine.writeColorizedPixels(SCREEN_SURFACE, 0, 0, 8, 8, Data.data(), nullptr, Colors),
+                      "ToSurface!=SCREEN_SURFACE");
+    EXPECT_FAILS_WITH(Engine.writeColorizedPixels(TEMP_SURFACE, 0, 0, 8, 8, Data.data(), nullptr, Colors),
+                      "In(ToSurface,SPRITE_SURFACE,NUMBER_OF_SURFACES_DX9-1)");
+    EXPECT_FAILS_WITH(Engine.setColorKeyRGB(-1, 0, 0, 0), "In(ToSurface,0,NUMBER_OF_SURFACES_DX9-1)");
+    EXPECT_EQ(Engine.readValue(SPRITE_SURFACE, 509, 0), 0u);
+    EXPECT_EQ(Engine.readValue(SPRITE_SURFACE, 0, 0), 0u);
+}
+
+TEST_F(Direct3D9Engine, KeyedAutomapPixelsKeepWhatTheAutomapShowed) {
+    startWindowed();
+    fill(AUTOMAP_SURFACE, RED);
+    Engine.setColorKey(AUTOMAP_SURFACE, MAGENTA);
+    const std::vector<std::uint8_t> Row = {255, 0, 255, 0, 0, 255, 1, 2, 3};
+    Engine.writePixels(AUTOMAP_SURFACE, 10, 20, 3, 1, Row.data(), false);
+    EXPECT_EQ(at(AUTOMAP_SURFACE, 10, 20), RED);
+    EXPECT_EQ(at(AUTOMAP_SURFACE, 11, 20), BLUE);
+    EXPECT_EQ(at(AUTOMAP_SURFACE, 12, 20), TColor(1, 2, 3));
+    EXPECT_EQ(at(AUTOMAP_SURFACE, 13, 20), RED);
+}
+
+TEST_F(Direct3D9Engine, FillsWriteColourAndAlphaUnblendedAndFramesCoverEachPixelOnce) {
+    startWindowed();
+    fill(SCREEN_SURFACE, BACKGROUND);
+    Engine.fillRectangle(SCREEN_SURFACE, {10, 10, 20, 10}, RED, 255);
+    Engine.fillRectangle(SCREEN_SURFACE, {0, 0, 0, 5}, WHITE, 255);
+    Engine.fillRectangleClipped(SCREEN_SURFACE, {100, 100, 50, 50}, BLUE, {120, 120, 100, 100}, 255);
+    Engine.drawFrame(SCREEN_SURFACE, {200, 200, 20, 20}, 2, WHITE);
+    Engine.drawPoint(SCREEN_SURFACE, 300, 300, RED);
+    Engine.drawHorizontalLine(SCREEN_SURFACE, 0, 400, 5, BLUE);
+    struct {
+        int X, Y;
+        TColor Expected;
+    } Points[] = {{10, 10, RED},          {29, 19, RED},     {30, 10, BACKGROUND}, {0, 0, BACKGROUND},
+                  {119, 119, BACKGROUND}, {120, 120, BLUE},  {149, 149, BLUE},     {201, 201, WHITE},
+                  {202, 202, BACKGROUND}, {219, 219, WHITE}, {300, 300, RED},      {4, 400, BLUE},
+                  {5, 400, BACKGROUND}};
+    for (auto& Point : Points) {
+        SCOPED_TRACE(::testing::PrintToString(Point.X) + "," + ::testing::PrintToString(Point.Y));
+        EXPECT_EQ(at(SCREEN_SURFACE, Point.X, Point.Y), Point.Expected);
+    }
+    // A fill with alpha 0 punches a hole that a later copy of the surface leaves out.
+    fill(TEMP_SURFACE, WHITE);
+    Engine.fillRectangle(TEMP_SURFACE, {0, 0, 4, 4}, RED, 0);
+    EXPECT_EQ(Engine.readValue(TEMP_SURFACE, 1, 1), 0x00FF0000u);
+    Engine.copyRectangle(SCREEN_SURFACE, 0, 0, TEMP_SURFACE, {0, 0, 8, 8});
+    EXPECT_EQ(at(SCREEN_SURFACE, 1, 1), BACKGROUND);
+    EXPECT_EQ(at(SCREEN_SURFACE, 5, 5), WHITE);
+}
+
+TEST_F(Direct3D9Engine, CopiesArePixelExactClippedAndBlendedByAlpha) {
+    startWindowed();
+    uploadSprite();
+    fill(SCREEN_SURFACE, BACKGROUND);
+    Engine.copyRectangleTransparent(SCREEN_SURFACE, 100, 100, SPRITE_SURFACE, {0, 0, 32, 32}, MAGENTA);
+    EXPECT_EQ(at(SCREEN_SURFACE, 100, 100), BLUE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 115, 115), BLUE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 116, 116), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 130, 131), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 131, 100), BACKGROUND) << "the keyed column";
+    EXPECT_EQ(at(SCREEN_SURFACE, 100, 132), BACKGROUND);
+
+    // Cut on the left and top: the visible part keeps its scale, the source shrinks on the same sides.
+    Engine.copyRectangleClipped(SCREEN_SURFACE, 190, 190, SPRITE_SURFACE, {0, 0, 32, 32}, {200, 200, 100, 100});
+    EXPECT_EQ(at(SCREEN_SURFACE, 199, 199), BACKGROUND);
+    EXPECT_EQ(at(SCREEN_SURFACE, 200, 200), BLUE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 205, 205), BLUE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 206, 206), RED);
+
+    // Scaled twice with point filtering: every source pixel becomes a 2 x 2 block.
+    EXPECT_EQ(Engine.stretchRectangle(SCREEN_SURFACE, {300, 300, 64, 64}, SPRITE_SURFACE, {0, 0, 32, 32}), 4096);
+    EXPECT_EQ(at(SCREEN_SURFACE, 331, 331), BLUE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 332, 332), RED);
+
+    // A same-size copy that reaches the texture's far edges stays exact with filtering too.
+    fill(TEMP_SURFACE, RED);
+    Engine.fillRectangle(TEMP_SURFACE, {478, 0, 1, 352}, BLUE, 255);
+    Engine.fillRectangle(TEMP_SURFACE, {0, 350, 480, 1}, WHITE, 255);
+    Engine.setAntialiasing(true);
+    Engine.copyRectangle(SCREEN_SURFACE, 100, 100, TEMP_SURFACE, {0, 0, 480, 352});
+    EXPECT_EQ(at(SCREEN_SURFACE, 577, 200), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 578, 200), BLUE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 579, 200), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 580, 200), BACKGROUND);
+    EXPECT_EQ(at(SCREEN_SURFACE, 300, 450), WHITE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 300, 451), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 300, 452), BACKGROUND);
+    Engine.setAntialiasing(false);
+
+    // A clear after batched copies leaves none of them.
+    Engine.copyRectangle(TEMP_SURFACE, 0, 0, SPRITE_SURFACE, {0, 0, 32, 32});
+    Engine.clear(TEMP_SURFACE, WHITE, 255);
+    EXPECT_EQ(at(TEMP_SURFACE, 0, 0), WHITE);
+
+    EXPECT_FAILS_WITH(Engine.copyRectangle(SCREEN_SURFACE, 0, 0, SPRITE_SURFACE, {0, 0, 0, 5}),
+                      "FromRect.width>0 && FromRect.height>0");
+}
+
+TEST_F(Direct3D9Engine, CopiesGatherInBatchesOf1600QuadsPerTargetAndTexture) {
+    startWindowed();
+    uploadSprite();
+    fill(SCREEN_SURFACE, BACKGROUND);
+    Engine.presentFrame();
+    D3DCounters = TD3DCounters();
+    const int Presented = DrawOperationCount;
+    const TRect Clip{0, 0, 640, 480};
+    for (int Copy = 0; Copy < MAX_BATCH_QUADS; ++Copy)
+        Engine.copyRectangleClipped(SCREEN_SURFACE, Copy % 600, Copy % 440, SPRITE_SURFACE, {0, 0, 32, 32}, Clip);
+    EXPECT_EQ(D3DCounters.Draws, 1);
+    EXPECT_EQ(D3DCounters.Primitives, 3200);
+    EXPECT_EQ(DrawOperationCount, Presented + MAX_BATCH_QUADS);
+
+    const TD3DCounters Before = D3DCounters;
+    const int Operations = DrawOperationCount;
+    const int Pixels = DrawnPixelCount;
+    Engine.copyRectangleClipped(SCREEN_SURFACE, 700, 10, SPRITE_SURFACE, {0, 0, 32, 32}, Clip);
+    EXPECT_EQ(DrawOperationCount, Operations) << "wholly outside the clip";
+    EXPECT_EQ(DrawnPixelCount, Pixels);
+    EXPECT_EQ(D3DCounters.Draws, Before.Draws);
+
+    Engine.copyRectangleClipped(SCREEN_SURFACE, 0, 0, SPRITE_SURFACE, {0, 0, 32, 32}, Clip);
+    EXPECT_EQ(D3DCounters.Draws, 1) << "the 1601st waits in a new batch";
+    Engine.copyRectangleClipped(TEMP_SURFACE, 0, 0, SPRITE_SURFACE, {0, 0, 32, 32}, Clip);
+    EXPECT_EQ(D3DCounters.Draws, 2) << "a new target draws the waiting batch";
+    EXPECT_EQ(D3DCounters.Primitives, 3202);
+    EXPECT_EQ(D3DCounters.TargetSwitches, 1);
+    Engine.presentFrame();
+    EXPECT_EQ(D3DCounters.Draws, 3);
+    EXPECT_EQ(LastFrameCounters.DrawOperations, Presented + MAX_BATCH_QUADS + 2);
+    EXPECT_EQ(LastFrameCounters.ScreenWidth, 640);
+    EXPECT_EQ(LastFrameCounters.ColorDepth, 32);
+    EXPECT_EQ(DrawOperationCount, 1) << "the present counts towards the next frame";
+}
+
+TEST_F(Direct3D9Engine, TransparentStretchesGoThroughTheWorkSurfaces) {
+    startWindowed();
+    uploadSprite();
+    fill(SCREEN_SURFACE, BACKGROUND);
+    Engine.stretchRectangleTransparentClipped(SCREEN_SURFACE, {100, 100, 64, 64}, SPRITE_SURFACE, {0, 0, 32, 32},
+                                              MAGENTA, {1, 2, 3}, UNLIMITED_CLIP);
+    EXPECT_EQ(at(SCREEN_SURFACE, 101, 101), BLUE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 140, 140), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 163, 110), BACKGROUND) << "the keyed column stays see-through";
+    EXPECT_EQ(at(SCREEN_SURFACE, 170, 170), BACKGROUND);
+
+    EXPECT_FAILS_WITH(Engine.stretchRectangleTransparentClipped(SCREEN_SURFACE, {0, 0, 100, 100}, SPRITE_SURFACE,
+                                                                {0, 0, 480, 50}, MAGENTA, {1, 2, 3}, UNLIMITED_CLIP),
+                      "FromRect.width+1<=Rect[TEMP_SURFACE].right && FromRect.height+1<=Rect[TEMP_SURFACE].bottom");
+    EXPECT_FAILS_WITH(Engine.stretchRectangleTransparentClipped(SCREEN_SURFACE, {0, 0, 100, 100}, TEMP_SURFACE,
+                                                                {0, 0, 50, 50}, MAGENTA, {1, 2, 3}, UNLIMITED_CLIP),
+                      "FromSurface!=TEMP_SURFACE");
+}
+
+TEST_F(Direct3D9Engine, LightQuadsMultiplyOnlyTheTempSurfaceInRoundsOf1600) {
+    startWindowed();
+    fill(TEMP_SURFACE, WHITE);
+    fill(SCREEN_SURFACE, WHITE);
+    const TColor Half[4] = {{128, 128, 128}, {128, 128, 128}, {128, 128, 128}, {128, 128, 128}};
+    const TRect Square{10, 10, 20, 20};
+    Engine.drawLightQuads(SCREEN_SURFACE, 1, &Square, Half);
+    EXPECT_EQ(at(SCREEN_SURFACE, 15, 15), WHITE);
+    Engine.drawLightQuads(TEMP_SURFACE, 0, &Square, Half);
+    EXPECT_EQ(at(TEMP_SURFACE, 15, 15), WHITE);
+    Engine.drawLightQuads(TEMP_SURFACE, 1, &Square, Half);
+    EXPECT_TRUE(Near(at(TEMP_SURFACE, 15, 15), {128, 128, 128}, 1));
+    EXPECT_EQ(at(TEMP_SURFACE, 35, 15), WHITE);
+
+    // Corner colours: top left black, the rest white.
+    const TColor Corners[4] = {{0, 0, 0}, WHITE, WHITE, WHITE};
+    const TRect Big{100, 100, 100, 100};
+    fill(TEMP_SURFACE, WHITE);
+    Engine.drawLightQuads(TEMP_SURFACE, 1, &Big, Corners);
+    EXPECT_LT(at(TEMP_SURFACE, 100, 100).R, 10);
+    EXPECT_GT(at(TEMP_SURFACE, 198, 198).R, 245);
+
+    // More quads than one buffer holds: every one is drawn.
+    constexpr int MANY = MAX_BATCH_QUADS + 100;
+    std::vector<TRect> Rects;
+    std::vector<TColor> Colors;
+    for (int Quad = 0; Quad < MANY; ++Quad) {
+        Rects.push_back({Quad % 40 * 10, Quad / 40 * 5, 10, 5});
+        Colors.insert(Colors.end(), {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+    }
+    fill(TEMP_SURFACE, WHITE);
+    Engine.drawLightQuads(TEMP_SURFACE, MANY, Rects.data(), Colors.data());
+    EXPECT_EQ(at(TEMP_SURFACE, 5, 2), TColor(0, 0, 0));
+    const TRect& Last = Rects.back();
+    EXPECT_EQ(at(TEMP_SURFACE, Last.x + 5, Last.y + 2), TColor(0, 0, 0));
+}
+
+TEST_F(Direct3D9Engine, ALostDeviceSkipsOneFrameAndIsRebuiltInTheNext) {
+    startWindowed();
+    EXPECT_FALSE(Engine.isLost());
+    SDL_Event Loss{};
+    Loss.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&Loss);
+    SDL_FlushEvent(SDL_RENDER_TARGETS_RESET);
+
+    ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, false));
+    EXPECT_TRUE(Engine.isLost());
+    EXPECT_FALSE(Engine.testAndClearLost(1));
+    EXPECT_EQ(Engine.ViewMode, NO_VIEW_MODE);
+    EXPECT_EQ(Engine.Device, nullptr);
+
+    ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, false));
+    EXPECT_FALSE(Engine.isLost());
+    EXPECT_EQ(Engine.ViewMode, WINDOWED_MODE);
+    EXPECT_TRUE(Engine.testAndClearLost(1)) << "the sprite caches are reloaded in this frame";
+    ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, false));
+    EXPECT_FALSE(Engine.testAndClearLost(1));
+    fill(SCREEN_SURFACE, RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 1, 1), RED);
+}
+
+TEST_F(Direct3D9Engine, StartFailuresAreFatalUnwrappedAndLeaveNothingBehind) {
+    struct {
+        const char* What;
+        int TextureLimit;
+        bool BlendStates, LostWhileCreating, Library;
+        int DisplayBits;
+        int Expected;
+    } Cases[] = {
+        {"15-bit desktop", -1, true, false, true, 15, 9},
+        {"no layer", -1, true, false, false, 0, 13},
+        {"no blend states", -1, false, false, true, 0, 13},
+        {"lost while made", -1, true, true, true, 0, 36},
+        {"primary", 0, true, false, true, 0, 15},
+        {"upload", 1, true, false, true, 0, 15},
+        {"temp", 2, true, false, true, 0, 15},
+        {"stretch", 3, true, false, true, 0, 16},
+        {"cache", 4, true, false, true, 0, 17},
+        {"automap", 5, true, false, true, 0, 18},
+        {"sprite page", 6, true, false, true, 0, 19},
+        {"last sprite page", 21, true, false, true, 0, 19},
+    };
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        D3D9Machine = {Case.Library, Case.BlendStates, Case.LostWhileCreating, Case.TextureLimit};
+        DDMachine.DisplayBitsPerPixel = Case.DisplayBits;
+        LoadDirect3D9();
+        EXPECT_EQ(FatalCode([&] { Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, false); }), Case.Expected);
+        EXPECT_EQ(Engine.ViewMode, NO_VIEW_MODE);
+        EXPECT_EQ(Engine.Device, nullptr);
+        EXPECT_EQ(Engine.Direct3D, nullptr);
+        EXPECT_EQ(Engine.getSurfaceMemory(PRIMARY_SURFACE), 0);
+        EXPECT_EQ(Engine.getNumberOfSpriteSurfaces(), 0);
+    }
+    D3D9Machine = TD3D9Machine();
+    DDMachine = TDDMachine();
+    LoadDirect3D9();
+    startWindowed();
+    EXPECT_EQ(Engine.getNumberOfSpriteSurfaces(), 16);
+}
+
+TEST_F(Direct3D9Engine, FullScreenTakesAListedModeAndIgnoresTheRefreshRate) {
+    TDisplayMode* Modes = nullptr;
+    const int Count = Engine.getDisplayModes(&Modes);
+    const std::unique_ptr<TDisplayMode[]> Owned(Modes);
+    ASSERT_GT(Count, 0);
+    for (int Index = 0; Index < Count; ++Index) {
+        EXPECT_GE(Modes[Index].Width, 640);
+        EXPECT_GE(Modes[Index].BitsPerPixel, 16);
+    }
+    TDisplayMode Unknown{641, 479, 32, 0};
+    ASSERT_TRUE(Engine.setViewMode(&Window, FULLSCREEN_MODE, &Unknown, false));
+    EXPECT_EQ(Engine.ViewMode, FULLSCREEN_MODE);
+    EXPECT_EQ(Engine.DisplayMode.Width, Modes[0].Width);
+    EXPECT_TRUE(Engine.testAndClearLost(1));
+
+    TDisplayMode AnyRate = Modes[Count - 1];
+    AnyRate.RefreshRate = 0;
+    ASSERT_TRUE(Engine.setViewMode(&Window, FULLSCREEN_MODE, &AnyRate, true));
+    EXPECT_EQ(Engine.DisplayMode, AnyRate) << "refresh 0 matches any listed rate";
+
+    TDisplayMode OtherRate = Engine.DisplayMode;
+    OtherRate.RefreshRate += 15;
+    ASSERT_TRUE(Engine.setViewMode(&Window, FULLSCREEN_MODE, &OtherRate, false));
+    EXPECT_FALSE(Engine.testAndClearLost(1));
+    ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, false));
+    EXPECT_EQ(Engine.ViewMode, WINDOWED_MODE);
+    EXPECT_TRUE(Engine.testAndClearLost(1));
+}
+
+TEST_F(Direct3D9Engine, TheModeListObjectAnswersFromTheDesktopWhileTheRendererOwnsTheWindow) {
+    startWindowed();
+    ASSERT_NE(SDL_GetRenderer(Window), nullptr);
+    SDL_DisplayMode Desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &Desktop), 0);
+    TDisplayMode Mode;
+    TDDPixelFormat Format;
+    ASSERT_EQ(Engine.DirectDraw->getDisplayMode(&Mode, &Format), DD_OK);
+    EXPECT_EQ(Mode.Width, Desktop.w);
+    EXPECT_EQ(Mode.Height, Desktop.h);
+    EXPECT_EQ(Format.BitsPerPixel, 32);
+    EXPECT_EQ(Format.RedMask, 0xFF0000u);
+}
+
+TEST(Direct3D9EngineStart, SettlesAnUndecidedNoStretchingAndTakesTheFrameRateLimit) {
+    OpenMainWindow("test", 320, 240, false);
+    Preferences.NoStretching = NO_STRETCHING_UNDECIDED;
+    Preferences.ConfineFramerate = 30;
+    CSurfaceDX9 Engine;
+    Engine.InitSurfaces();
+    EXPECT_TRUE(Engine.HardwareStretch);
+    EXPECT_EQ(Preferences.NoStretching, NO_STRETCHING_OFF);
+    EXPECT_EQ(Engine.FrameRateLimit, 30);
+    Engine.ExitSurfaces();
+    CloseMainWindow();
+    Preferences = TPreferences();
+}
+
+TEST(Direct3D9EngineStart, WithoutVideoSystemIsFatal) {
+    // The video system stays up once a window was made, so the start is tried in a fresh process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CSurfaceDX9 Engine;
+            std::exit(FatalCode([&] { Engine.InitSurfaces(); }));
+        },
+        ::testing::ExitedWithCode(8), "");
+}
+
+TEST(Direct3D9EngineStart, TestEngineMakesAndReleasesADeviceOrAnswersFalse) {
+    MainWindowHandle = OpenMainWindow("test", 320, 240, false);
+    CSurfaceDX9 Engine;
+    EXPECT_TRUE(Engine.TestEngine());
+    EXPECT_EQ(Engine.Direct3D, nullptr);
+    EXPECT_EQ(SDL_GetRenderer(MainWindowHandle), nullptr);
+    D3D9Machine.Library = false;
+    EXPECT_FALSE(LoadDirect3D9());
+    EXPECT_FALSE(Engine.TestEngine());
+    D3D9Machine = TD3D9Machine();
+    EXPECT_TRUE(LoadDirect3D9());
+    CloseMainWindow();
+    MainWindowHandle = nullptr;
+}
