@@ -1,6 +1,7 @@
 #include "graphics/dx/direct_draw.h"
 
 #include <SDL.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstring>
@@ -144,6 +145,75 @@ void CopyKeyed32(std::uint8_t* To, int ToPitch, const std::uint8_t* From, int Fr
     }
 }
 
+// Copies the pixels of a row piece of up to 32 whose bits are set in Bits; Bits has no bit beyond the piece.
+inline void CopyOpaquePiece(std::uint8_t* Target, const std::uint8_t* Source, std::uint32_t Bits) {
+    if (Bits == 0xFFFFFFFFu) {
+        std::memcpy(Target, Source, 32 * 4);
+        return;
+    }
+    while (Bits != 0) {
+        const int First = __builtin_ctz(Bits);
+        const int Length = __builtin_ctzll(~(static_cast<std::uint64_t>(Bits) >> First));
+        std::memcpy(Target + First * 4, Source + First * 4, static_cast<std::size_t>(Length) * 4);
+        Bits &= ~static_cast<std::uint32_t>(((std::uint64_t{1} << Length) - 1) << First);
+    }
+}
+
+// Processors with 512-bit vectors copy a piece by two masked loads and stores, which leave the other pixels (and
+// memory beyond the piece) untouched.
+__attribute__((target("avx512f"))) inline void CopyOpaquePieceWide(std::uint8_t* Target, const std::uint8_t* Source,
+                                                                   std::uint32_t Bits) {
+    if (Bits == 0xFFFFFFFFu) {
+        _mm512_storeu_si512(Target, _mm512_loadu_si512(Source));
+        _mm512_storeu_si512(Target + 64, _mm512_loadu_si512(Source + 64));
+        return;
+    }
+    const auto Low = static_cast<__mmask16>(Bits), High = static_cast<__mmask16>(Bits >> 16);
+    if (Low != 0) _mm512_mask_storeu_epi32(Target, Low, _mm512_maskz_loadu_epi32(Low, Source));
+    if (High != 0) _mm512_mask_storeu_epi32(Target + 64, High, _mm512_maskz_loadu_epi32(High, Source + 64));
+}
+
+// A keyed copy of Area of a surface (Pixels, Pitch) whose opaque masks are Masks, TileColumns to a row: each row
+// is taken in pieces that end at tile edges, and each piece copies its masked pixels.
+#define OPAQUE_RUNS_LOOP(Piece)                                                                                     \
+    for (int Row = Area.top; Row < Area.bottom; ++Row, To += ToPitch) {                                             \
+        const std::uint32_t* RowMasks = Masks + static_cast<long>(Row) * TileColumns;                               \
+        const std::uint8_t* SourceRow = Pixels + static_cast<long>(Row) * Pitch;                                    \
+        for (int Column = Area.left; Column < Area.right;) {                                                        \
+            const int Offset = Column % 32;                                                                         \
+            const int Count = std::min(32 - Offset, Area.right - Column);                                           \
+            std::uint32_t Bits = RowMasks[Column / 32] >> Offset;                                                   \
+            if (Count < 32) Bits &= (1u << Count) - 1;                                                              \
+            Piece(To + static_cast<long>(Column - Area.left) * 4, SourceRow + static_cast<long>(Column) * 4, Bits); \
+            Column += Count;                                                                                        \
+        }                                                                                                           \
+    }
+
+void CopyOpaqueRunsPlain(std::uint8_t* To, int ToPitch, const std::uint8_t* Pixels, int Pitch,
+                         const std::uint32_t* Masks, int TileColumns, const TEdgeRect& Area) {
+    OPAQUE_RUNS_LOOP(CopyOpaquePiece)
+}
+
+__attribute__((target("avx512f"))) void CopyOpaqueRunsWide(std::uint8_t* To, int ToPitch, const std::uint8_t* Pixels,
+                                                           int Pitch, const std::uint32_t* Masks, int TileColumns,
+                                                           const TEdgeRect& Area) {
+    OPAQUE_RUNS_LOOP(CopyOpaquePieceWide)
+}
+#undef OPAQUE_RUNS_LOOP
+
+using TCopyOpaqueRuns = void (*)(std::uint8_t*, int, const std::uint8_t*, int, const std::uint32_t*, int,
+                                 const TEdgeRect&);
+const TCopyOpaqueRuns CopyOpaqueRuns = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") ? CopyOpaqueRunsWide : CopyOpaqueRunsPlain;
+}();
+
+TEdgeRect Intersection(const TEdgeRect& A, const TEdgeRect& B) {
+    return {std::max(A.left, B.left), std::max(A.top, B.top), std::min(A.right, B.right), std::min(A.bottom, B.bottom)};
+}
+
+bool Empty(const TEdgeRect& Rect) { return Rect.left >= Rect.right || Rect.top >= Rect.bottom; }
+
 template <typename TPixel>
 void CopyKeyed(std::uint8_t* To, int ToPitch, const std::uint8_t* From, int FromPitch, int Width, int Height,
                TPixel Key) {
@@ -195,9 +265,13 @@ int CDDSurface::getHeight() const {
     return Window != nullptr ? Window->h : 0;
 }
 
-TDDResult CDDSurface::lock(std::uint8_t** LockedPixels, int* LockedPitch) {
+TDDResult CDDSurface::lock(std::uint8_t** LockedPixels, int* LockedPitch, const TEdgeRect* Changing) {
     if (Locked) return DDERR_SURFACEBUSY;
     if (!map()) return DDERR_SURFACELOST;
+    if (Changing != nullptr)
+        changed(*Changing);
+    else
+        changedAll();
     Locked = true;
     ++DDCounters.Locks;
     *LockedPixels = Pixels;
@@ -237,6 +311,7 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
         }
         ++DDCounters.ColorFills;
         DDCounters.BlitPixels += static_cast<long long>(DestWidth) * DestHeight;
+        changed(Dest);
         if (IsPrimary) showRows(Dest);
         return DD_OK;
     }
@@ -261,6 +336,9 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
                 std::memmove(To + static_cast<long>(Row) * Pitch, From + static_cast<long>(Row) * Source->Pitch,
                              static_cast<std::size_t>(DestWidth) * Bytes);
             }
+        } else if (Bytes == 4 && Source->KeepsOpaqueRuns && Source != this) {
+            const std::uint32_t* Masks = Source->opaqueRuns(SourceRect);
+            CopyOpaqueRuns(To, Pitch, Source->Pixels, Source->Pitch, Masks, Source->TileColumns, SourceRect);
         } else if (Bytes == 4) {
             CopyKeyed32(To, Pitch, From, Source->Pitch, DestWidth, DestHeight, Key);
         } else if (Bytes == 2) {
@@ -290,6 +368,7 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
     ++DDCounters.Blits;
     if (Keyed) ++DDCounters.KeyedBlits;
     DDCounters.BlitPixels += static_cast<long long>(DestWidth) * DestHeight;
+    changed(Dest);
     if (IsPrimary) showRows(Dest);
     return DD_OK;
 }
@@ -297,7 +376,91 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
 TDDResult CDDSurface::flip() {
     if (BackBuffer == nullptr) return DDERR_INVALIDPARAMS;
     const TEdgeRect Whole{0, 0, std::min(getWidth(), BackBuffer->Width), std::min(getHeight(), BackBuffer->Height)};
-    return blt(Whole, BackBuffer, Whole, DDBLT_WAIT);
+    return showFrame(Whole, BackBuffer, Whole);
+}
+
+void CDDSurface::changed(const TEdgeRect& Area) {
+    if (IsPrimary) {
+        ShownSource = nullptr;  // the window no longer holds just the last frame
+        return;
+    }
+    const TEdgeRect Clipped = Intersection(Area, {0, 0, Width, Height});
+    if (Empty(Clipped)) return;
+    Unshown = Empty(Unshown)
+                  ? Clipped
+                  : TEdgeRect{std::min(Unshown.left, Clipped.left), std::min(Unshown.top, Clipped.top),
+                              std::max(Unshown.right, Clipped.right), std::max(Unshown.bottom, Clipped.bottom)};
+    if (TileKnown.empty()) return;
+    for (int TileRow = Clipped.top / 32; TileRow <= (Clipped.bottom - 1) / 32; ++TileRow)
+        for (int Tile = Clipped.left / 32; Tile <= (Clipped.right - 1) / 32; ++Tile)
+            TileKnown[static_cast<std::size_t>(TileRow) * TileColumns + Tile] = 0;
+}
+
+const std::uint32_t* CDDSurface::opaqueRuns(const TEdgeRect& Area) {
+    if (OpaqueMasks.empty()) {
+        TileColumns = (Width + 31) / 32;
+        OpaqueMasks.assign(static_cast<std::size_t>(Height) * TileColumns, 0);
+        TileKnown.assign(static_cast<std::size_t>((Height + 31) / 32) * TileColumns, 0);
+        RunsKey = ColorKey;
+    }
+    if (RunsKey != ColorKey) {
+        std::fill(TileKnown.begin(), TileKnown.end(), 0);
+        RunsKey = ColorKey;
+    }
+    for (int TileRow = Area.top / 32; TileRow <= (Area.bottom - 1) / 32; ++TileRow)
+        for (int Tile = Area.left / 32; Tile <= (Area.right - 1) / 32; ++Tile) {
+            std::uint8_t& Known = TileKnown[static_cast<std::size_t>(TileRow) * TileColumns + Tile];
+            if (Known != 0) continue;
+            const int Columns = std::min(32, Width - Tile * 32);
+            for (int Y = TileRow * 32; Y < std::min(Height, TileRow * 32 + 32); ++Y) {
+                const std::uint8_t* Row = Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(Tile) * 32 * 4;
+                std::uint32_t Bits = 0;
+                for (int Column = 0; Column < Columns; ++Column) {
+                    std::uint32_t Pixel;
+                    std::memcpy(&Pixel, Row + Column * 4, 4);
+                    Bits |= static_cast<std::uint32_t>(Pixel != RunsKey) << Column;
+                }
+                OpaqueMasks[static_cast<std::size_t>(Y) * TileColumns + Tile] = Bits;
+            }
+            Known = 1;
+        }
+    return OpaqueMasks.data();
+}
+
+TDDResult CDDSurface::showFrame(const TEdgeRect& Dest, CDDSurface* Source, const TEdgeRect& SourceRect) {
+    if (Source == nullptr) return DDERR_INVALIDPARAMS;
+    if (Locked || Source->Locked) return DDERR_SURFACEBUSY;
+    if (!IsPrimary || Source->IsPrimary) return blt(Dest, Source, SourceRect, DDBLT_WAIT);
+    if (!map() || !Source->map()) return DDERR_SURFACELOST;
+    const int Bytes = Format.bytesPerPixel();
+    if (!Inside(Dest, Width, Height) || !Inside(SourceRect, Source->Width, Source->Height) ||
+        Dest.right - Dest.left != SourceRect.right - SourceRect.left ||
+        Dest.bottom - Dest.top != SourceRect.bottom - SourceRect.top || Source->Format.bytesPerPixel() != Bytes)
+        return blt(Dest, Source, SourceRect, DDBLT_WAIT);
+    // A window surface made anew (after a resize or a mode change) starts without our mark; the address alone
+    // could be that of the one before.
+    SDL_Surface* WindowSurface = Owner->windowSurface();
+    const bool Holds = ShownSource == Source && ShownDest == Dest && ShownSourceRect == SourceRect &&
+                       ShownWindowSurface == WindowSurface && WindowSurface->userdata == this;
+    const TEdgeRect Area = Holds ? Intersection(SourceRect, Source->Unshown) : SourceRect;
+    if (!Empty(Area)) {
+        const std::size_t RowBytes = static_cast<std::size_t>(Area.right - Area.left) * Bytes;
+        for (int Row = Area.top; Row < Area.bottom; ++Row)
+            std::memcpy(Pixels + static_cast<long>(Row - SourceRect.top + Dest.top) * Pitch +
+                            static_cast<long>(Area.left - SourceRect.left + Dest.left) * Bytes,
+                        Source->Pixels + static_cast<long>(Row) * Source->Pitch + static_cast<long>(Area.left) * Bytes,
+                        RowBytes);
+    }
+    Source->Unshown = {0, 0, 0, 0};
+    WindowSurface->userdata = this;
+    ShownWindowSurface = WindowSurface;
+    ShownSource = Source;
+    ShownDest = Dest;
+    ShownSourceRect = SourceRect;
+    ++DDCounters.Blits;
+    DDCounters.BlitPixels += static_cast<long long>(Dest.right - Dest.left) * (Dest.bottom - Dest.top);
+    showRows(Dest);
+    return DD_OK;
 }
 
 TColor CDDSurface::readPixel(int X, int Y) {
