@@ -145,24 +145,10 @@ void CopyKeyed32(std::uint8_t* To, int ToPitch, const std::uint8_t* From, int Fr
     }
 }
 
-// Copies the pixels of a row piece of up to 32 whose bits are set in Bits; Bits has no bit beyond the piece.
-inline void CopyOpaquePiece(std::uint8_t* Target, const std::uint8_t* Source, std::uint32_t Bits) {
-    if (Bits == 0xFFFFFFFFu) {
-        std::memcpy(Target, Source, 32 * 4);
-        return;
-    }
-    while (Bits != 0) {
-        const int First = __builtin_ctz(Bits);
-        const int Length = __builtin_ctzll(~(static_cast<std::uint64_t>(Bits) >> First));
-        std::memcpy(Target + First * 4, Source + First * 4, static_cast<std::size_t>(Length) * 4);
-        Bits &= ~static_cast<std::uint32_t>(((std::uint64_t{1} << Length) - 1) << First);
-    }
-}
-
 // Processors with 512-bit vectors copy a piece by two masked loads and stores, which leave the other pixels (and
 // memory beyond the piece) untouched.
-__attribute__((target("avx512f"))) inline void CopyOpaquePieceWide(std::uint8_t* Target, const std::uint8_t* Source,
-                                                                   std::uint32_t Bits) {
+__attribute__((target("avx512f"))) inline void CopyOpaquePiece(std::uint8_t* Target, const std::uint8_t* Source,
+                                                               std::uint32_t Bits) {
     if (Bits == 0xFFFFFFFFu) {
         _mm512_storeu_si512(Target, _mm512_loadu_si512(Source));
         _mm512_storeu_si512(Target + 64, _mm512_loadu_si512(Source + 64));
@@ -174,38 +160,34 @@ __attribute__((target("avx512f"))) inline void CopyOpaquePieceWide(std::uint8_t*
 }
 
 // A keyed copy of Area of a surface (Pixels, Pitch) whose opaque masks are Masks, TileColumns to a row: each row
-// is taken in pieces that end at tile edges, and each piece copies its masked pixels.
-#define OPAQUE_RUNS_LOOP(Piece)                                                                                     \
-    for (int Row = Area.top; Row < Area.bottom; ++Row, To += ToPitch) {                                             \
-        const std::uint32_t* RowMasks = Masks + static_cast<long>(Row) * TileColumns;                               \
-        const std::uint8_t* SourceRow = Pixels + static_cast<long>(Row) * Pitch;                                    \
-        for (int Column = Area.left; Column < Area.right;) {                                                        \
-            const int Offset = Column % 32;                                                                         \
-            const int Count = std::min(32 - Offset, Area.right - Column);                                           \
-            std::uint32_t Bits = RowMasks[Column / 32] >> Offset;                                                   \
-            if (Count < 32) Bits &= (1u << Count) - 1;                                                              \
-            Piece(To + static_cast<long>(Column - Area.left) * 4, SourceRow + static_cast<long>(Column) * 4, Bits); \
-            Column += Count;                                                                                        \
-        }                                                                                                           \
+// is taken in pieces that end at tile edges, and each piece copies its masked pixels. The rows four below are
+// fetched ahead, as the sprites lie scattered over their pages.
+__attribute__((target("avx512f"))) void CopyOpaqueRuns(std::uint8_t* To, int ToPitch, const std::uint8_t* Pixels,
+                                                       int Pitch, const std::uint32_t* Masks, int TileColumns,
+                                                       const TEdgeRect& Area) {
+    for (int Row = Area.top; Row < Area.bottom; ++Row, To += ToPitch) {
+        const std::uint32_t* RowMasks = Masks + static_cast<long>(Row) * TileColumns;
+        const std::uint8_t* SourceRow = Pixels + static_cast<long>(Row) * Pitch;
+        __builtin_prefetch(SourceRow + 4L * Pitch + Area.left * 4);
+        __builtin_prefetch(SourceRow + 4L * Pitch + Area.left * 4 + 64);
+        __builtin_prefetch(To + 4L * ToPitch, 1);
+        __builtin_prefetch(To + 4L * ToPitch + 64, 1);
+        for (int Column = Area.left; Column < Area.right;) {
+            const int Offset = Column % 32;
+            const int Count = std::min(32 - Offset, Area.right - Column);
+            std::uint32_t Bits = RowMasks[Column / 32] >> Offset;
+            if (Count < 32) Bits &= (1u << Count) - 1;
+            CopyOpaquePiece(To + static_cast<long>(Column - Area.left) * 4, SourceRow + static_cast<long>(Column) * 4,
+                            Bits);
+            Column += Count;
+        }
     }
-
-void CopyOpaqueRunsPlain(std::uint8_t* To, int ToPitch, const std::uint8_t* Pixels, int Pitch,
-                         const std::uint32_t* Masks, int TileColumns, const TEdgeRect& Area) {
-    OPAQUE_RUNS_LOOP(CopyOpaquePiece)
 }
 
-__attribute__((target("avx512f"))) void CopyOpaqueRunsWide(std::uint8_t* To, int ToPitch, const std::uint8_t* Pixels,
-                                                           int Pitch, const std::uint32_t* Masks, int TileColumns,
-                                                           const TEdgeRect& Area) {
-    OPAQUE_RUNS_LOOP(CopyOpaquePieceWide)
-}
-#undef OPAQUE_RUNS_LOOP
-
-using TCopyOpaqueRuns = void (*)(std::uint8_t*, int, const std::uint8_t*, int, const std::uint32_t*, int,
-                                 const TEdgeRect&);
-const TCopyOpaqueRuns CopyOpaqueRuns = [] {
+// Whether opaque masks pay: without masked stores a keyed copy is as quick as copying by the masks.
+const bool WideMaskedStores = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") ? CopyOpaqueRunsWide : CopyOpaqueRunsPlain;
+    return __builtin_cpu_supports("avx512f") != 0;
 }();
 
 TEdgeRect Intersection(const TEdgeRect& A, const TEdgeRect& B) {
@@ -233,13 +215,16 @@ std::uint32_t ConvertColor(const TDDPixelFormat& Format, int R, int G, int B) {
 
 CDDSurface::CDDSurface(CDirectDraw* Owner, int Width, int Height, const TDDPixelFormat& Format, int MemoryKind)
     : Owner(Owner), Width(Width), Height(Height), Format(Format), MemoryKind(MemoryKind) {
+    // A row length of a multiple of 512 bytes (a screen 1024 pixels wide) would put the rows of a sprite onto the
+    // same few cache sets; a little slack spreads them.
     Pitch = Width * Format.bytesPerPixel();
+    if (Pitch % 512 == 0) Pitch += 16 * Format.bytesPerPixel();
     Memory.assign(static_cast<std::size_t>(Pitch) * Height, 0);
     Pixels = Memory.data();
 }
 
 CDDSurface::~CDDSurface() {
-    if (MemoryKind == DDMEMORY_VIDEO && !IsPrimary) Owner->VideoMemoryUsed -= static_cast<long long>(Memory.size());
+    if (MemoryKind == DDMEMORY_VIDEO && !IsPrimary) Owner->VideoMemoryUsed -= videoMemoryBytes();
 }
 
 bool CDDSurface::map() {
@@ -336,7 +321,7 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
                 std::memmove(To + static_cast<long>(Row) * Pitch, From + static_cast<long>(Row) * Source->Pitch,
                              static_cast<std::size_t>(DestWidth) * Bytes);
             }
-        } else if (Bytes == 4 && Source->KeepsOpaqueRuns && Source != this) {
+        } else if (Bytes == 4 && WideMaskedStores && Source->KeepsOpaqueRuns && Source != this) {
             const std::uint32_t* Masks = Source->opaqueRuns(SourceRect);
             CopyOpaqueRuns(To, Pitch, Source->Pixels, Source->Pitch, Masks, Source->TileColumns, SourceRect);
         } else if (Bytes == 4) {
@@ -617,7 +602,7 @@ TDDResult CDirectDraw::createPrimarySurface(std::unique_ptr<CDDSurface>* Surface
         const int Width = Fullscreen ? FullscreenMode.Width : Window->w;
         const int Height = Fullscreen ? FullscreenMode.Height : Window->h;
         auto Back = std::unique_ptr<CDDSurface>(new CDDSurface(this, Width, Height, displayFormat(), DDMEMORY_VIDEO));
-        VideoMemoryUsed += static_cast<long long>(Back->Memory.size());
+        VideoMemoryUsed += Back->videoMemoryBytes();
         Primary->BackBuffer = Back.get();
         *BackBuffer = std::move(Back);
     }

@@ -97,6 +97,8 @@ private:
     // Points Pixels and Pitch at the current memory (for the primary: the window surface, fetched anew each time).
     bool map();
     void showRows(const TEdgeRect& Dest);
+    // What the surface counts against the video memory: its pixels without row slack.
+    long long videoMemoryBytes() const { return static_cast<long long>(Width) * Height * Format.bytesPerPixel(); }
     // Notes that Area (clipped to the surface) was written.
     void changed(const TEdgeRect& Area);
     void changedAll() { changed({0, 0, Width, Height}); }
