@@ -219,16 +219,26 @@ CDDSurface::CDDSurface(CDirectDraw* Owner, int Width, int Height, const TDDPixel
     // same few cache sets; a little slack spreads them.
     Pitch = Width * Format.bytesPerPixel();
     if (Pitch % 512 == 0) Pitch += 16 * Format.bytesPerPixel();
+    OwnPitch = Pitch;
     Memory.assign(static_cast<std::size_t>(Pitch) * Height, 0);
     Pixels = Memory.data();
 }
 
 CDDSurface::~CDDSurface() {
+    if (Backing != nullptr) unbindFromWindow(false);
+    if (IsPrimary) Owner->releaseWindowBacking();
     if (MemoryKind == DDMEMORY_VIDEO && !IsPrimary) Owner->VideoMemoryUsed -= videoMemoryBytes();
 }
 
 bool CDDSurface::map() {
-    if (!IsPrimary) return true;
+    if (!IsPrimary) {
+        // A window surface made anew has lost what was drawn into the old one; only the resize watch can save it.
+        if (Backing != nullptr) {
+            SDL_Surface* Now = SDL_GetWindowSurface(Owner->Window);
+            if (Now != Backing || Now->userdata != BackingMark) unbindFromWindow(false);
+        }
+        return true;
+    }
     SDL_Surface* Window = Owner->windowSurface();
     if (Window == nullptr) return false;
     Pixels = static_cast<std::uint8_t*>(Window->pixels);
@@ -253,6 +263,8 @@ int CDDSurface::getHeight() const {
 TDDResult CDDSurface::lock(std::uint8_t** LockedPixels, int* LockedPitch, const TEdgeRect* Changing) {
     if (Locked) return DDERR_SURFACEBUSY;
     if (!map()) return DDERR_SURFACELOST;
+    if (IsPrimary) Owner->releaseWindowBacking();
+    reach(Changing != nullptr ? *Changing : TEdgeRect{0, 0, Width, Height});
     if (Changing != nullptr)
         changed(*Changing);
     else
@@ -281,6 +293,8 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
     if (Locked || (Source != nullptr && Source->Locked)) return DDERR_SURFACEBUSY;
     if (!map()) return DDERR_SURFACELOST;
     if (!Inside(Dest, Width, Height)) return DDERR_INVALIDRECT;
+    if (IsPrimary) Owner->releaseWindowBacking();
+    reach(Dest);
     const int Bytes = Format.bytesPerPixel();
     const int DestWidth = Dest.right - Dest.left;
     const int DestHeight = Dest.bottom - Dest.top;
@@ -305,6 +319,9 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
     if (!Source->map()) return DDERR_SURFACELOST;
     if (!Inside(SourceRect, Source->Width, Source->Height)) return DDERR_INVALIDRECT;
     if (Source->Format.bytesPerPixel() != Bytes) return DDERR_GENERIC;
+    Source->reach(SourceRect);
+    // Reaching the source may have moved the target's pixels, when both are one surface.
+    To = Pixels + static_cast<long>(Dest.top) * Pitch + static_cast<long>(Dest.left) * Bytes;
     const bool Keyed = (Flags & DDBLT_KEYSRC) != 0;
     const std::uint32_t Key = Source->ColorKey;
     const int SourceWidth = SourceRect.right - SourceRect.left;
@@ -422,19 +439,25 @@ TDDResult CDDSurface::showFrame(const TEdgeRect& Dest, CDDSurface* Source, const
         Dest.right - Dest.left != SourceRect.right - SourceRect.left ||
         Dest.bottom - Dest.top != SourceRect.bottom - SourceRect.top || Source->Format.bytesPerPixel() != Bytes)
         return blt(Dest, Source, SourceRect, DDBLT_WAIT);
-    // A window surface made anew (after a resize or a mode change) starts without our mark; the address alone
-    // could be that of the one before.
     SDL_Surface* WindowSurface = Owner->windowSurface();
-    const bool Holds = ShownSource == Source && ShownDest == Dest && ShownSourceRect == SourceRect &&
-                       ShownWindowSurface == WindowSurface && WindowSurface->userdata == this;
-    const TEdgeRect Area = Holds ? Intersection(SourceRect, Source->Unshown) : SourceRect;
-    if (!Empty(Area)) {
-        const std::size_t RowBytes = static_cast<std::size_t>(Area.right - Area.left) * Bytes;
-        for (int Row = Area.top; Row < Area.bottom; ++Row)
-            std::memcpy(Pixels + static_cast<long>(Row - SourceRect.top + Dest.top) * Pitch +
-                            static_cast<long>(Area.left - SourceRect.left + Dest.left) * Bytes,
-                        Source->Pixels + static_cast<long>(Row) * Source->Pitch + static_cast<long>(Area.left) * Bytes,
-                        RowBytes);
+    const TEdgeRect WholeWindow{0, 0, WindowSurface->w, WindowSurface->h};
+    const bool Backed = Source->Backing == WindowSurface && Dest == WholeWindow && SourceRect == WholeWindow;
+    if (!Backed) {
+        Owner->releaseWindowBacking();
+        // A window surface made anew (after a resize or a mode change) starts without our mark; the address alone
+        // could be that of the one before.
+        const bool Holds = ShownSource == Source && ShownDest == Dest && ShownSourceRect == SourceRect &&
+                           ShownWindowSurface == WindowSurface && WindowSurface->userdata == this;
+        const TEdgeRect Area = Holds ? Intersection(SourceRect, Source->Unshown) : SourceRect;
+        if (!Empty(Area)) {
+            const std::size_t RowBytes = static_cast<std::size_t>(Area.right - Area.left) * Bytes;
+            for (int Row = Area.top; Row < Area.bottom; ++Row)
+                std::memcpy(
+                    Pixels + static_cast<long>(Row - SourceRect.top + Dest.top) * Pitch +
+                        static_cast<long>(Area.left - SourceRect.left + Dest.left) * Bytes,
+                    Source->Pixels + static_cast<long>(Row) * Source->Pitch + static_cast<long>(Area.left) * Bytes,
+                    RowBytes);
+        }
     }
     Source->Unshown = {0, 0, 0, 0};
     WindowSurface->userdata = this;
@@ -442,16 +465,71 @@ TDDResult CDDSurface::showFrame(const TEdgeRect& Dest, CDDSurface* Source, const
     ShownSource = Source;
     ShownDest = Dest;
     ShownSourceRect = SourceRect;
+    // The window now shows all of the frame: further drawing may go straight into it.
+    const TDDPixelFormat& From = Source->Format;
+    if (!Backed && Dest == WholeWindow && SourceRect == WholeWindow && From.BitsPerPixel == Format.BitsPerPixel &&
+        From.RedMask == Format.RedMask && From.GreenMask == Format.GreenMask && From.BlueMask == Format.BlueMask)
+        Source->bindToWindow(WindowSurface, this);
     ++DDCounters.Blits;
     DDCounters.BlitPixels += static_cast<long long>(Dest.right - Dest.left) * (Dest.bottom - Dest.top);
     showRows(Dest);
     return DD_OK;
 }
 
+void CDDSurface::reach(const TEdgeRect& Area) {
+    if (Backing == nullptr) return;
+    if (Area.left < 0 || Area.top < 0 || Area.right > BackingWidth || Area.bottom > BackingHeight)
+        unbindFromWindow(true);
+}
+
+void CDDSurface::bindToWindow(SDL_Surface* WindowSurface, const void* Mark) {
+    if (Locked || KeepsOpaqueRuns || WindowSurface->w > Width || WindowSurface->h > Height) return;
+    Owner->releaseWindowBacking();
+    Backing = WindowSurface;
+    BackingMark = Mark;
+    BackingWidth = WindowSurface->w;
+    BackingHeight = WindowSurface->h;
+    Pixels = static_cast<std::uint8_t*>(WindowSurface->pixels);
+    Pitch = WindowSurface->pitch;
+    Owner->WindowBacked = this;
+    SDL_AddEventWatch(watchWindow, this);
+}
+
+void CDDSurface::unbindFromWindow(bool CopyBack) {
+    if (Backing == nullptr) return;
+    if (CopyBack) {
+        const std::size_t RowBytes = static_cast<std::size_t>(BackingWidth) * Format.bytesPerPixel();
+        for (int Row = 0; Row < BackingHeight; ++Row)
+            std::memcpy(Memory.data() + static_cast<long>(Row) * OwnPitch, Pixels + static_cast<long>(Row) * Pitch,
+                        RowBytes);
+    }
+    SDL_DelEventWatch(watchWindow, this);
+    Backing = nullptr;
+    BackingMark = nullptr;
+    Pixels = Memory.data();
+    Pitch = OwnPitch;
+    if (Owner->WindowBacked == this) Owner->WindowBacked = nullptr;
+}
+
+// A resize marks the window surface stale before anyone can ask for the new one: the old pixels are still there.
+int CDDSurface::watchWindow(void* Surface, SDL_Event* Event) {
+    if (Event->type == SDL_WINDOWEVENT &&
+        (Event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED || Event->window.event == SDL_WINDOWEVENT_RESIZED))
+        static_cast<CDDSurface*>(Surface)->unbindFromWindow(true);
+    return 0;
+}
+
+void CDirectDraw::releaseWindowBacking() {
+    if (WindowBacked != nullptr) WindowBacked->unbindFromWindow(true);
+}
+
 TColor CDDSurface::readPixel(int X, int Y) {
     if (!map() || !In(X, 0, Width - 1) || !In(Y, 0, Height - 1)) return TColor();
     const int Bytes = Format.bytesPerPixel();
-    const std::uint32_t Value = ReadValue(Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(X) * Bytes, Bytes);
+    const bool InWindow = Backing != nullptr && X < BackingWidth && Y < BackingHeight;
+    const std::uint8_t* Row = Backing == nullptr || InWindow ? Pixels + static_cast<long>(Y) * Pitch
+                                                             : Memory.data() + static_cast<long>(Y) * OwnPitch;
+    const std::uint32_t Value = ReadValue(Row + static_cast<long>(X) * Bytes, Bytes);
     return TColor(Expand(Value, Format.RedMask), Expand(Value, Format.GreenMask), Expand(Value, Format.BlueMask));
 }
 
@@ -533,6 +611,7 @@ TDDPixelFormat CDirectDraw::displayFormat() const {
 
 TDDResult CDirectDraw::setCooperativeLevel(TWindowHandle NewWindow, bool NewExclusive) {
     if (NewWindow == nullptr) return DDERR_INVALIDPARAMS;
+    releaseWindowBacking();
     if (Fullscreen && !NewExclusive) {
         SDL_SetWindowFullscreen(Window, 0);
         Fullscreen = false;

@@ -9,6 +9,7 @@
 #include "graphics/surface.h"
 
 struct SDL_Surface;
+union SDL_Event;
 
 enum TDDResult : int {
     DD_OK = 0,
@@ -127,6 +128,20 @@ private:
     TEdgeRect ShownSourceRect{0, 0, 0, 0};
     SDL_Surface* ShownWindowSurface = nullptr;
 
+    // Drawing straight into the window: once a frame of this surface has been shown over the whole window, the
+    // part {0, 0, BackingWidth, BackingHeight} lives in the window's surface (Pixels and Pitch point there) and
+    // Memory holds the rest, so that showing the next frame copies nothing. Anything that reaches beyond that part,
+    // writes to the primary or resizes the window first copies the part back into Memory.
+    void reach(const TEdgeRect& Area);
+    void bindToWindow(SDL_Surface* WindowSurface, const void* Mark);
+    void unbindFromWindow(bool CopyBack);
+    static int watchWindow(void* Surface, SDL_Event* Event);
+    SDL_Surface* Backing = nullptr;
+    const void* BackingMark = nullptr;  // the primary's mark on the window surface when it was bound
+    int BackingWidth = 0;
+    int BackingHeight = 0;
+    int OwnPitch = 0;
+
     bool KeepsOpaqueRuns = false;
     std::uint32_t RunsKey = 0;
     int TileColumns = 0;
@@ -202,4 +217,7 @@ private:
     bool Fullscreen = false;
     TDisplayMode FullscreenMode;
     long long VideoMemoryUsed = 0;
+    CDDSurface* WindowBacked = nullptr;  // the surface drawn straight into the window, if any
+    // Gives the window's surface back to the primary alone: the backed surface takes its part into its memory.
+    void releaseWindowBacking();
 };
