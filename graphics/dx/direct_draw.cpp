@@ -165,6 +165,18 @@ __attribute__((target("avx512f"))) inline void CopyOpaquePiece(std::uint8_t* Tar
 __attribute__((target("avx512f"))) void CopyOpaqueRuns(std::uint8_t* To, int ToPitch, const std::uint8_t* Pixels,
                                                        int Pitch, const std::uint32_t* Masks, int TileColumns,
                                                        const TEdgeRect& Area) {
+    if (Area.left % 32 == 0 && Area.right - Area.left == 32) {  // one sprite of a field
+        const std::uint8_t* Source = Pixels + static_cast<long>(Area.top) * Pitch + Area.left * 4;
+        const std::uint32_t* Mask = Masks + static_cast<long>(Area.top) * TileColumns + Area.left / 32;
+        for (int Row = Area.top; Row < Area.bottom; ++Row, To += ToPitch, Source += Pitch, Mask += TileColumns) {
+            __builtin_prefetch(Source + 4L * Pitch);
+            __builtin_prefetch(Source + 4L * Pitch + 64);
+            __builtin_prefetch(To + 4L * ToPitch, 1);
+            __builtin_prefetch(To + 4L * ToPitch + 64, 1);
+            CopyOpaquePiece(To, Source, *Mask);
+        }
+        return;
+    }
     for (int Row = Area.top; Row < Area.bottom; ++Row, To += ToPitch) {
         const std::uint32_t* RowMasks = Masks + static_cast<long>(Row) * TileColumns;
         const std::uint8_t* SourceRow = Pixels + static_cast<long>(Row) * Pitch;

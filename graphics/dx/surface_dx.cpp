@@ -152,7 +152,18 @@ void CSurfaceDX::writeColorizedPixels(int Number, int X, int Y, int Width, int H
 }
 
 void CSurfaceDX::setColorKeyRGB(int Number, int R, int G, int B) {
-    if (CDDSurface* Target = existing(Number)) Target->setColorKey(ConvertColor(Target->getPixelFormat(), R, G, B));
+    CDDSurface* Target = existing(Number);
+    if (Target == nullptr) return;
+    // Every keyed copy sets the key again, nearly always to the same colour.
+    const TDDPixelFormat& Format = Target->getPixelFormat();
+    const int RGB = (R & 0xFF) << 16 | (G & 0xFF) << 8 | (B & 0xFF);
+    if (RGB != KeyRGB || Format.BitsPerPixel != KeyFormat.BitsPerPixel || Format.RedMask != KeyFormat.RedMask ||
+        Format.GreenMask != KeyFormat.GreenMask || Format.BlueMask != KeyFormat.BlueMask) {
+        KeyRGB = RGB;
+        KeyFormat = Format;
+        KeyValue = ConvertColor(Format, R, G, B);
+    }
+    Target->setColorKey(KeyValue);
 }
 
 void CSurfaceDX::copyRectangleClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TRect Clip) {
