@@ -1,10 +1,13 @@
 // The object types of the data file (items, outfits, effects, missiles): loading, and every question about them.
 #pragma once
+#include <bit>
 #include <boost/container/flat_map.hpp>
 #include <boost/container/small_vector.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -61,6 +64,9 @@ using TFrameGroups = boost::container::flat_map<int, TFrameGroup, std::less<int>
                                                 boost::container::small_vector<std::pair<int, TFrameGroup>, 2>>;
 
 struct TObjectTypeEntry {
+    // Provided, so that a table of entries is built by this alone, without being zeroed first.
+    TObjectTypeEntry() {}
+
     char Name[OBJECT_NAME_LENGTH] = "unknown";
     TFrameGroups FrameGroups;
     std::uint8_t Flags[32] = {};  // flag f is bit f mod 8 of byte f div 8
@@ -88,22 +94,28 @@ extern std::uint32_t ObjectTypeFileSignature;
 // and the file's name, as reading the file itself does.
 class TObjectTypeReader {
 public:
-    // Data, FileName and SpriteIDs must outlive the reader. The sprite ids read are kept in SpriteIDs, which is
-    // reserved for as many ids as the data could hold, so that the groups can point into it.
+    // Data and FileName must outlive the reader. The sprite ids read are kept in SpriteIDs, made here with room for
+    // as many ids as the data could hold, so that the groups can point into it.
     TObjectTypeReader(const std::uint8_t* Data, std::size_t Size, const char* FileName,
-                      std::vector<std::uint32_t>& SpriteIDs);
+                      std::unique_ptr<std::uint32_t[]>& SpriteIDs);
 
     std::uint8_t readByte() { return static_cast<std::uint8_t>(take(1)); }
     std::uint16_t readWord() { return static_cast<std::uint16_t>(take(2)); }
     std::uint32_t readQuad() { return static_cast<std::uint32_t>(take(4)); }
     void readBytes(void* Buffer, int Count);
     std::span<const std::uint32_t> readSpriteIDs(int Count);
+    // Room for the phase durations of one animation, used again for each.
+    std::vector<TPhaseDuration>& durations() { return Durations; }
 
 private:
     std::uint32_t take(std::size_t Count) {
         if (Size - Position < Count) outOfData();
         std::uint32_t Value = 0;
-        for (std::size_t i = Count; i-- > 0;) Value = Value << 8 | Data[Position + i];
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&Value, Data + Position, Count);  // Count is a constant where this is inlined
+        } else {
+            for (std::size_t i = Count; i-- > 0;) Value = Value << 8 | Data[Position + i];
+        }
         Position += Count;
         return Value;
     }
@@ -113,7 +125,9 @@ private:
     std::size_t Size = 0;
     std::size_t Position = 0;
     const char* FileName = nullptr;
-    std::vector<std::uint32_t>& SpriteIDs;
+    std::uint32_t* SpriteIDs = nullptr;
+    std::size_t SpriteIDCount = 0;
+    std::vector<TPhaseDuration> Durations;
 };
 
 // Loading. A file that cannot be read fully throws; fatal codes pass unchanged.
