@@ -424,7 +424,7 @@ void ReadObjectTypeEntry(int Kind, TObjectTypeReader& File, TObjectTypeEntry& En
         const int FrameGroupID = Kind == KIND_OUTFIT ? File.readByte() : STANDING;
         // Nearly always the entry's only group: read where it stays.
         if (Entry.FrameGroups.empty() && FrameGroupID != MOVING) {
-            ReadFrameGroup(File, Entry.FrameGroups.try_emplace(FrameGroupID).first->second);
+            ReadFrameGroup(File, Entry.FrameGroups[FrameGroupID]);
             continue;
         }
         TFrameGroup Read;
@@ -433,10 +433,10 @@ void ReadObjectTypeEntry(int Kind, TObjectTypeReader& File, TObjectTypeEntry& En
         if (FrameGroupID == MOVING) {
             const auto Standing = Entry.FrameGroups.find(STANDING);
             if (Standing == Entry.FrameGroups.end() || Standing->second.Phases == 0) {
-                Entry.FrameGroups.insert_or_assign(STANDING, Read);
+                Entry.FrameGroups[STANDING] = Read;
             }
         }
-        Entry.FrameGroups.insert_or_assign(FrameGroupID, std::move(Read));
+        Entry.FrameGroups[FrameGroupID] = std::move(Read);
     }
 }
 PASS_ON(Kind)

@@ -1,7 +1,7 @@
 // The object types of the data file (items, outfits, effects, missiles): loading, and every question about them.
 #pragma once
+#include <algorithm>
 #include <bit>
-#include <boost/container/flat_map.hpp>
 #include <boost/container/small_vector.hpp>
 #include <cstddef>
 #include <cstdint>
@@ -58,10 +58,38 @@ struct TFrameGroup {
     std::span<const std::uint32_t> Sprites;
 };
 
-// By FrameGroupID, ascending. Items, effects and missiles have one group and outfits rarely more than two: those
-// stay inside the entry.
-using TFrameGroups = boost::container::flat_map<int, TFrameGroup, std::less<int>,
-                                                boost::container::small_vector<std::pair<int, TFrameGroup>, 2>>;
+// The groups of an entry by FrameGroupID, ascending. Items, effects and missiles have one group and outfits rarely
+// more than two: those stay inside the entry. Groups mostly arrive in ascending order, which appends.
+class TFrameGroups {
+public:
+    using value_type = std::pair<int, TFrameGroup>;
+    using iterator = value_type*;
+    using const_iterator = const value_type*;
+
+    bool empty() const { return Groups.empty(); }
+    std::size_t size() const { return Groups.size(); }
+    iterator begin() { return Groups.data(); }
+    iterator end() { return Groups.data() + Groups.size(); }
+    const_iterator begin() const { return Groups.data(); }
+    const_iterator end() const { return Groups.data() + Groups.size(); }
+    const_iterator find(int ID) const {
+        const_iterator At = lowerBound(ID);
+        return At != end() && At->first == ID ? At : end();
+    }
+    // The group of ID; a new one (all zero) when there was none.
+    TFrameGroup& operator[](int ID) {
+        if (Groups.empty() || Groups.back().first < ID) return Groups.emplace_back(ID, TFrameGroup()).second;
+        const auto At = Groups.begin() + (lowerBound(ID) - begin());
+        if (At->first == ID) return At->second;
+        return Groups.emplace(At, ID, TFrameGroup())->second;
+    }
+
+private:
+    const_iterator lowerBound(int ID) const {
+        return std::lower_bound(begin(), end(), ID, [](const value_type& Group, int Key) { return Group.first < Key; });
+    }
+    boost::container::small_vector<value_type, 2> Groups;
+};
 
 struct TObjectTypeEntry {
     // Provided, so that a table of entries is built by this alone, without being zeroed first.
