@@ -8,6 +8,7 @@
 #include "foundation/clock.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
+#include "gui/object_timer.h"
 #include "graphics/surface.h"
 #include "net/connection_state.h"
 #include "net/keep_alive.h"
@@ -66,5 +67,6 @@ void HandleTimerTick() try {
         NextPerformanceReport = Now + PERFORMANCE_REPORT_MILLISECONDS;
         ReportPerformanceStatistics();
     }
+    TickObjectTimers();
 }
 PASS_ON()

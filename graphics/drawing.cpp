@@ -95,8 +95,8 @@ void DrawObjectSteps(int Surface, int X, int Y, int Size, TObject& Object, TColo
     State.Step = 10;
     char Count[COUNT_BUFFER];
     FormatBounded(Count, sizeof(Count), "%d", Object.Data);
-    const int Height = GetTextHeight(TextStyle.Font, Count);
-    PrintText(Surface, X + Size - 1, Y + Size - Height - 1, TextStyle.Font, TextStyle.Color, Count, TextStyle.Alignment,
+    const int Height = GetTextHeight(TextStyle.FontNumber, Count);
+    PrintText(Surface, X + Size - 1, Y + Size - Height - 1, TextStyle.FontNumber, TextStyle.Color, Count, TextStyle.Alignment,
               Clip);
 }
 
