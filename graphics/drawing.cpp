@@ -96,8 +96,8 @@ void DrawObjectSteps(int Surface, int X, int Y, int Size, TObject& Object, TColo
     char Count[COUNT_BUFFER];
     FormatBounded(Count, sizeof(Count), "%d", Object.Data);
     const int Height = GetTextHeight(TextStyle.FontNumber, Count);
-    PrintText(Surface, X + Size - 1, Y + Size - Height - 1, TextStyle.FontNumber, TextStyle.Color, Count, TextStyle.Alignment,
-              Clip);
+    PrintText(Surface, X + Size - 1, Y + Size - Height - 1, TextStyle.FontNumber, TextStyle.Color, Count,
+              TextStyle.Alignment, Clip);
 }
 
 // Tiles of the picture that the source rectangle touches, each copied in its part.

@@ -226,9 +226,9 @@ struct TSkinProperties {
         TLayoutSize MinimumSize;
         TRectangle Border;
         TTextStyle LabelText;  // read when a modal dialog is laid out, and by the store pages
-        int Values[11] = {};  // not yet placed by name
+        int Values[11] = {};   // not yet placed by name
         TTextStyle MessageText;
-        TTextStyle Label;  // the label style of nearly every dialog
+        TTextStyle Label;        // the label style of nearly every dialog
         int MoreValues[6] = {};  // not yet placed by name
     } ModalDialog;
     // The bodies of the dialogs.

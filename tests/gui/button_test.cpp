@@ -196,8 +196,7 @@ TEST_F(Button, CheckButtonsToggleOnACompleteClickBeforeTheyReport) {
 }
 
 TEST_F(Button, ARotateButtonSendsEachStatesEventAndShowsTheNextStatesSkins) {
-    const TRotateButtonState States[3] = {
-        {UP, DOWN, &Receiver, 10}, {21, 22, &Receiver, 11}, {23, 24, &Receiver, 12}};
+    const TRotateButtonState States[3] = {{UP, DOWN, &Receiver, 10}, {21, 22, &Receiver, 11}, {23, 24, &Receiver, 12}};
     CGUIRotateButton* Rotate = add(new CGUIRotateButton(0, 0, States));
     const TRectangle Size = Rotate->getRect();
     std::vector<int> Skins;

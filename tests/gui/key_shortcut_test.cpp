@@ -22,13 +22,8 @@ TEST_F(KeyShortcut, FoundWithOrWithoutShiftAndInEitherCaseButOnlyWithItsCtrlAndA
         int Key;
         bool Found;
     } Cases[] = {
-        {CTRL_F, true},
-        {KEY_CTRL + 'f' + KEY_SHIFT, true},
-        {KEY_CTRL + 'f', true},
-        {KEY_CTRL + KEY_ALT + 'F', false},
-        {'F', false},
-        {KEY_ALT + 13 + KEY_SHIFT, true},
-        {0x10C, false},
+        {CTRL_F, true}, {KEY_CTRL + 'f' + KEY_SHIFT, true}, {KEY_CTRL + 'f', true}, {KEY_CTRL + KEY_ALT + 'F', false},
+        {'F', false},   {KEY_ALT + 13 + KEY_SHIFT, true},   {0x10C, false},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Key);

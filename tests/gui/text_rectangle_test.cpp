@@ -122,7 +122,8 @@ TEST_F(TextMeasures, MissingTextsAndTooSmallLimitsAreRefused) {
     EXPECT_FAILS_WITH(Text.setText(nullptr, false), "_Text!=NULL");
     EXPECT_EQ(LinesOf(Text), (std::vector<std::string>{"abc"}));
     EXPECT_FAILS_WITH(CGUIWrappingTextRectangle(nullptr, STYLE, 20, 20), "Text != NULL");
-    EXPECT_FAILS_WITH(CGUIWrappingTextRectangle("a", STYLE, 19, 20), "(MaximumWidth = 19), reason:\nMaximumWidth >= 20");
+    EXPECT_FAILS_WITH(CGUIWrappingTextRectangle("a", STYLE, 19, 20),
+                      "(MaximumWidth = 19), reason:\nMaximumWidth >= 20");
     EXPECT_FAILS_WITH(CGUIWrappingTextRectangle("a", STYLE, 20, 0), "MaximumHeight >= 20");
 }
 
