@@ -16,7 +16,7 @@
 #include <system_error>
 #include <thread>
 
-#include "app/shared/error_report.h"
+#include "net/error_report.h"
 #include "app/shared/message_queue.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
