@@ -26,14 +26,14 @@ constexpr int CONTROL_TO_LETTER = 0x60;
 constexpr int CHARACTER_LIMIT = 256;
 
 // The cursor of each kind of GetCursorKind; kinds beyond the table leave the cursor as it is.
-constexpr EWindowCursor CURSORS[] = {CURSOR_NONE,       CURSOR_SYSTEM_ARROW, CURSOR_SYSTEM_RESIZE, CURSOR_SYSTEM_WAIT,
-                                     CURSOR_USE,        CURSOR_USE,          CURSOR_HELP};
+constexpr EWindowCursor CURSORS[] = {CURSOR_NONE, CURSOR_SYSTEM_ARROW, CURSOR_SYSTEM_RESIZE, CURSOR_SYSTEM_WAIT,
+                                     CURSOR_USE,  CURSOR_USE,          CURSOR_HELP};
 
 bool IsModifier(int Code) { return Code == KEY_SHIFT || Code == KEY_CTRL || Code == KEY_ALT; }
 }  // namespace
 
 TFrameInput ControlInput() {
-    return {HandleKey,          ForgetLastKey,        HandleLeftButtonDown, HandleLeftButtonDoubleClick,
+    return {HandleKey,          ForgetLastKey,         HandleLeftButtonDown, HandleLeftButtonDoubleClick,
             HandleLeftButtonUp, HandleRightButtonDown, HandleRightButtonUp,  HandleMouseWheel,
             HandleCloseRequest};
 }
@@ -312,8 +312,9 @@ void CMainFrame::OnDestroy() {
 void CMainFrame::CenterFrameWindow() {
     int ScreenWidth = 0, ScreenHeight = 0;
     GetDesktopSize(ScreenWidth, ScreenHeight);
-    const TWindowPlacement Placement{(ScreenWidth - MINIMUM_CLIENT_WIDTH) / 2, (ScreenHeight - MINIMUM_CLIENT_HEIGHT) / 2,
-                                     MINIMUM_CLIENT_WIDTH, MINIMUM_CLIENT_HEIGHT, false};
+    const TWindowPlacement Placement{(ScreenWidth - MINIMUM_CLIENT_WIDTH) / 2,
+                                     (ScreenHeight - MINIMUM_CLIENT_HEIGHT) / 2, MINIMUM_CLIENT_WIDTH,
+                                     MINIMUM_CLIENT_HEIGHT, false};
     Preferences.WindowedMode = {Placement.x, Placement.y, Placement.Width, Placement.Height, false};
     PlaceMainWindow(Placement);
 }

@@ -111,8 +111,7 @@ void CPlayerApp::startUp() {
         Frame.reset();
         return;
     }
-    if (!GameMaster && !AcquireSingleInstanceLock(GetUserFilePath(SINGLE_INSTANCE_LOCK)))
-        throw FATAL_SECOND_INSTANCE;
+    if (!GameMaster && !AcquireSingleInstanceLock(GetUserFilePath(SINGLE_INSTANCE_LOCK))) throw FATAL_SECOND_INSTANCE;
     StartGraphics(Frame->window());
     DrawFrame(false);
     SetMainWindowIcon();

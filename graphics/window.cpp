@@ -70,7 +70,8 @@ std::uint32_t IconPixel(int x, int y) {
     const double Centre = (ICON_SIZE - 1) / 2.0;
     const double dx = x - Centre, dy = y - Centre;
     const double Corner = 5.0;
-    const double cx = std::max(std::abs(dx) - (Centre - Corner), 0.0), cy = std::max(std::abs(dy) - (Centre - Corner), 0.0);
+    const double cx = std::max(std::abs(dx) - (Centre - Corner), 0.0),
+                 cy = std::max(std::abs(dy) - (Centre - Corner), 0.0);
     if (cx * cx + cy * cy > Corner * Corner) return CLEAR;
     const double Distance = std::sqrt(dx * dx + dy * dy);
     if (Distance >= 8.5 && Distance <= 12.5) return dy > dx ? RING_SHADE : RING;
@@ -79,8 +80,9 @@ std::uint32_t IconPixel(int x, int y) {
 
 TCursor& CursorOf(EWindowCursor Kind) {
     static TCursor Cursors[CURSOR_HELP + 1];
-    constexpr SDL_SystemCursor SYSTEM[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_ARROW,     SDL_SYSTEM_CURSOR_SIZENS,
-                                           SDL_SYSTEM_CURSOR_WAIT,  SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_HAND};
+    constexpr SDL_SystemCursor SYSTEM[] = {SDL_SYSTEM_CURSOR_ARROW,     SDL_SYSTEM_CURSOR_ARROW,
+                                           SDL_SYSTEM_CURSOR_SIZENS,    SDL_SYSTEM_CURSOR_WAIT,
+                                           SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_HAND};
     if (!Cursors[Kind]) Cursors[Kind].reset(SDL_CreateSystemCursor(SYSTEM[Kind]));
     return Cursors[Kind];
 }
@@ -99,8 +101,8 @@ void SetMainWindowIcon() {
     std::uint32_t Pixels[ICON_SIZE * ICON_SIZE];
     for (int y = 0; y < ICON_SIZE; ++y)
         for (int x = 0; x < ICON_SIZE; ++x) Pixels[y * ICON_SIZE + x] = IconPixel(x, y);
-    const std::unique_ptr<SDL_Surface, TSurfaceDeleter> Icon(SDL_CreateRGBSurfaceWithFormatFrom(
-        Pixels, ICON_SIZE, ICON_SIZE, 32, ICON_SIZE * 4, SDL_PIXELFORMAT_ARGB8888));
+    const std::unique_ptr<SDL_Surface, TSurfaceDeleter> Icon(
+        SDL_CreateRGBSurfaceWithFormatFrom(Pixels, ICON_SIZE, ICON_SIZE, 32, ICON_SIZE * 4, SDL_PIXELFORMAT_ARGB8888));
     if (Icon) SDL_SetWindowIcon(MainWindow, Icon.get());
 }
 

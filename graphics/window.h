@@ -27,7 +27,14 @@ struct TWindowPlacement {
     bool Maximized = false;
 };
 
-enum EWindowCursor { CURSOR_NONE, CURSOR_SYSTEM_ARROW, CURSOR_SYSTEM_RESIZE, CURSOR_SYSTEM_WAIT, CURSOR_USE, CURSOR_HELP };
+enum EWindowCursor {
+    CURSOR_NONE,
+    CURSOR_SYSTEM_ARROW,
+    CURSOR_SYSTEM_RESIZE,
+    CURSOR_SYSTEM_WAIT,
+    CURSOR_USE,
+    CURSOR_HELP
+};
 
 // Each of these does nothing while no window is open.
 void SetMainWindowTitle(const char* Title);  // Latin-1

@@ -93,7 +93,8 @@ void ReadErrorReports() try {
 PASS_ON()
 
 void ClearErrorReports() {
-    for (int Number = ErrorReports.low(); Number <= ErrorReports.high(); ++Number) ErrorReports.at(Number) = TErrorReport();
+    for (int Number = ErrorReports.low(); Number <= ErrorReports.high(); ++Number)
+        ErrorReports.at(Number) = TErrorReport();
 }
 
 void SetErrorReportTitle(const char* Title) try {
@@ -169,8 +170,8 @@ void HideSecrets(std::string& Text) {
 
 // Secrets are hidden in the whole texts before they are cut, so that no cut leaves a part of one behind.
 TPreparedErrorReport PrepareErrorReport(int Number) {
-    TPreparedErrorReport Prepared{GetErrorReportTitle(Number), GetErrorReportDate(Number),
-                                  GetErrorReportText(Number), GetErrorReportComment(Number)};
+    TPreparedErrorReport Prepared{GetErrorReportTitle(Number), GetErrorReportDate(Number), GetErrorReportText(Number),
+                                  GetErrorReportComment(Number)};
     for (std::string* Part : {&Prepared.Title, &Prepared.Date, &Prepared.Comment, &Prepared.Text}) HideSecrets(*Part);
     Prepared.Title = Cut(Prepared.Title, TITLE_LIMIT);
     Prepared.Date = Cut(Prepared.Date, DATE_LIMIT);

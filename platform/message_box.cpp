@@ -21,6 +21,5 @@ void ShowErrorMessageBox(const char* Caption, const char* Text) {
     std::fprintf(stderr, "%s\n%s\n", Caption, Lines.c_str());
     std::fflush(stderr);
     // Fails harmlessly where there is no display; the error stream has the text then.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Latin1ToUtf8(Caption).c_str(), Latin1ToUtf8(Lines).c_str(),
-                             nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Latin1ToUtf8(Caption).c_str(), Latin1ToUtf8(Lines).c_str(), nullptr);
 }

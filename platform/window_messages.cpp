@@ -66,8 +66,8 @@ constexpr struct {
     SDL_Scancode Scancode;
     int Character;
 } KEY_CHARACTERS[] = {
-    {SDL_SCANCODE_RETURN, CHARACTER_ENTER},     {SDL_SCANCODE_KP_ENTER, CHARACTER_ENTER},
-    {SDL_SCANCODE_TAB, CHARACTER_TAB},          {SDL_SCANCODE_BACKSPACE, CHARACTER_BACKSPACE},
+    {SDL_SCANCODE_RETURN, CHARACTER_ENTER},  {SDL_SCANCODE_KP_ENTER, CHARACTER_ENTER},
+    {SDL_SCANCODE_TAB, CHARACTER_TAB},       {SDL_SCANCODE_BACKSPACE, CHARACTER_BACKSPACE},
     {SDL_SCANCODE_ESCAPE, CHARACTER_ESCAPE},
 };
 
@@ -104,7 +104,7 @@ void ForEachLatin1Character(const char* Text, F&& Take) {
     const auto* Byte = reinterpret_cast<const unsigned char*>(Text);
     while (*Byte != 0) {
         const unsigned char Lead = *Byte;
-        const int Length = Lead < 0x80                ? 1
+        const int Length = Lead < 0x80             ? 1
                            : (Lead & 0xE0) == 0xC0 ? 2
                            : (Lead & 0xF0) == 0xE0 ? 3
                            : (Lead & 0xF8) == 0xF0 ? 4
@@ -116,7 +116,8 @@ void ForEachLatin1Character(const char* Text, F&& Take) {
         unsigned CodePoint = Length == 1 ? Lead : Lead & (0x7Fu >> Length);
         int Index = 1;
         // The terminating zero is no continuation byte, so the loop never passes it.
-        for (; Index < Length && (Byte[Index] & 0xC0) == 0x80; ++Index) CodePoint = CodePoint << 6 | (Byte[Index] & 0x3F);
+        for (; Index < Length && (Byte[Index] & 0xC0) == 0x80; ++Index)
+            CodePoint = CodePoint << 6 | (Byte[Index] & 0x3F);
         if (Index == Length && CodePoint < 256) Take(static_cast<int>(CodePoint));
         Byte += Index;
     }
@@ -143,7 +144,9 @@ void TranslateKeyDown(const SDL_KeyboardEvent& Event) {
 }
 
 void TranslateButton(const SDL_MouseButtonEvent& Event) {
-    const int Button = Event.button == SDL_BUTTON_LEFT ? LEFT_BUTTON : Event.button == SDL_BUTTON_RIGHT ? RIGHT_BUTTON : 0;
+    const int Button = Event.button == SDL_BUTTON_LEFT    ? LEFT_BUTTON
+                       : Event.button == SDL_BUTTON_RIGHT ? RIGHT_BUTTON
+                                                          : 0;
     if (Button == 0) return;
     EWindowMessage Kind = WINDOW_BUTTON_UP;
     if (Event.type == SDL_MOUSEBUTTONDOWN) Kind = Event.clicks == 2 ? WINDOW_DOUBLE_CLICK : WINDOW_BUTTON_DOWN;

@@ -27,16 +27,16 @@ enum : int {
 constexpr int KEY_MODIFIERS = KEY_SHIFT | KEY_CTRL | KEY_ALT;
 
 enum EWindowMessage : int {
-    WINDOW_KEY_DOWN,      // Key: the special key or modifier, 13 for Enter with Alt held, 0 for any other key
-    WINDOW_KEY_UP,        // Key as for the press
-    WINDOW_CHARACTER,     // Character 1..255; LetterKey when a letter key made it (a control character with Ctrl)
-    WINDOW_BUTTON_DOWN,   // Button, x, y in client coordinates
+    WINDOW_KEY_DOWN,     // Key: the special key or modifier, 13 for Enter with Alt held, 0 for any other key
+    WINDOW_KEY_UP,       // Key as for the press
+    WINDOW_CHARACTER,    // Character 1..255; LetterKey when a letter key made it (a control character with Ctrl)
+    WINDOW_BUTTON_DOWN,  // Button, x, y in client coordinates
     WINDOW_BUTTON_UP,
-    WINDOW_DOUBLE_CLICK,  // the second press of a double click, instead of its WINDOW_BUTTON_DOWN
-    WINDOW_WHEEL,         // WheelDelta: 120 a notch away from the user, negative towards
-    WINDOW_SIZE,          // Width, Height of the client area, or Minimized
-    WINDOW_ACTIVATE,      // Active: the window gained or lost the keyboard
-    WINDOW_CLOSE,         // the player or the desktop asks the window to close
+    WINDOW_DOUBLE_CLICK,    // the second press of a double click, instead of its WINDOW_BUTTON_DOWN
+    WINDOW_WHEEL,           // WheelDelta: 120 a notch away from the user, negative towards
+    WINDOW_SIZE,            // Width, Height of the client area, or Minimized
+    WINDOW_ACTIVATE,        // Active: the window gained or lost the keyboard
+    WINDOW_CLOSE,           // the player or the desktop asks the window to close
     WINDOW_DISPLAY_CHANGE,  // Width, Height of the display the window is on
 };
 

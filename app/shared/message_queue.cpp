@@ -39,8 +39,9 @@ constexpr TOwnedData OWNED_DATA[] = {
 };
 
 // The words that the game step takes over when it handles a message of the type.
-constexpr int TAKES_DATA1[] = {NEW_MARK, EDIT_MARK, SHOW_NPC_CHANNEL, SERVER_MODAL_DIALOG,
-                               SERVER_MODAL_DIALOG_END, AUTOMAP_CONTEXT_MENU, OPEN_URL};
+constexpr int TAKES_DATA1[] = {
+    NEW_MARK, EDIT_MARK, SHOW_NPC_CHANNEL, SERVER_MODAL_DIALOG, SERVER_MODAL_DIALOG_END, AUTOMAP_CONTEXT_MENU,
+    OPEN_URL};
 constexpr int TAKES_DATA2[] = {EDIT_MARK, NPC_OFFER, PLAYER_GOODS, REPORT_RULE_VIOLATION};
 
 template <std::size_t N>

@@ -39,13 +39,13 @@ enum EMessageType : int {
     LINK_COPY_WARNING = 13,
     ACCOUNT_DATA_WARNING = 14,
     MOVE_OBJECTS = 15,
-    SHOW_TEXT = 16,       // Data1 TTextRequest (owned)
-    EDIT_LIST = 17,       // Data1 TListRequest (owned)
-    SELECT_OUTFIT = 18,   // Data1 outfit record (owned)
+    SHOW_TEXT = 16,      // Data1 TTextRequest (owned)
+    EDIT_LIST = 17,      // Data1 TListRequest (owned)
+    SELECT_OUTFIT = 18,  // Data1 outfit record (owned)
     OPEN_PREMIUM_PANEL = 19,
     PREMIUM_HIGHLIGHT = 20,
-    REPORTING = 21,    // Data1 three integers, Data2 two texts (both the handler's)
-    NEW_CHANNEL = 22,  // Data1 channel list (owned), Data2 second list (owned, may be 0)
+    REPORTING = 21,        // Data1 three integers, Data2 two texts (both the handler's)
+    NEW_CHANNEL = 22,      // Data1 channel list (owned), Data2 second list (owned, may be 0)
     CHANNEL_INVITE = 23,   // Data1 channel id
     CHANNEL_EXCLUDE = 24,  // Data1 channel id
     IGNORE_LIST = 25,
@@ -103,14 +103,14 @@ enum EMessageType : int {
     INSTALL = 77,        // Data1 flag
     PLEASE_WAIT = 78,
     OBJECT_CONTEXT_MENU = 79,
-    ATTACK_CONTEXT_MENU = 80,       // Data1 creature id
-    BUDDYLIST_CONTEXT_MENU = 81,    // Data1 buddy id
-    CONSOLE_CONTEXT_MENU = 82,      // Data1 line number under the pointer
+    ATTACK_CONTEXT_MENU = 80,     // Data1 creature id
+    BUDDYLIST_CONTEXT_MENU = 81,  // Data1 buddy id
+    CONSOLE_CONTEXT_MENU = 82,    // Data1 line number under the pointer
     CONSOLE_TAB_CONTEXT_MENU = 83,
-    EDIT_CONTEXT_MENU = 84,         // Data1 the edit field
-    AUTOMAP_CONTEXT_MENU = 85,      // Data1 automap position record (taken; owned when cleared)
-    SKILLS_CONTEXT_MENU = 86,       // Data1 the skills window
-    WARES_LIST_CONTEXT_MENU = 87,   // Data1 non-zero for the buy list
+    EDIT_CONTEXT_MENU = 84,        // Data1 the edit field
+    AUTOMAP_CONTEXT_MENU = 85,     // Data1 automap position record (taken; owned when cleared)
+    SKILLS_CONTEXT_MENU = 86,      // Data1 the skills window
+    WARES_LIST_CONTEXT_MENU = 87,  // Data1 non-zero for the buy list
     CONNECT_LOGIN_SERVICE = 88,
     CONNECT_GAME_SERVER = 89,
     RELOGIN = 90,
@@ -170,4 +170,3 @@ void PostControlMessageFront(int Type, TDataWord Data1, TDataWord Data2);
 void InsertControlMessage(const CMessageQueue::TFilter& Filter, int Type, TDataWord Data1, TDataWord Data2);
 bool HasControlMessage(const CMessageQueue::TFilter& Filter);
 const CMessageQueue::TMessageData& PeekControlMessage();
-

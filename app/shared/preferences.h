@@ -26,7 +26,7 @@ struct TPreferences {
     bool LightEffects = true;
     int ViewMode = WINDOWED_MODE;
     TWindowedMode WindowedMode;
-    bool WindowsMousepointer = true;  // the desktop's pointer; off, the game draws its own
+    bool WindowsMousepointer = true;   // the desktop's pointer; off, the game draws its own
     bool StayLoggedDefault = false;    // the login form's "Stay logged in for session" choice
     bool LinkedAuthenticator = false;  // the login form offers the token field
     bool GameMaster = false;           // command-line option gamemaster

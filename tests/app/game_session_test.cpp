@@ -4,7 +4,6 @@
 #include <functional>
 #include <thread>
 
-#include "tests/net/reported_errors.h"
 #include "app/shared/message_queue.h"
 #include "app/start_up.h"
 #include "app/timer_tick.h"
@@ -21,6 +20,7 @@
 #include "net/player_socket.h"
 #include "platform/clock.h"
 #include "tests/net/poll_until.h"
+#include "tests/net/reported_errors.h"
 #include "tests/net/session_fixture.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/net/reported_errors.h"
 #include "app/shared/message_queue.h"
 #include "foundation/patch_data.h"
 #include "foundation/paths.h"
 #include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/packet_dispatch.h"
+#include "tests/net/reported_errors.h"
 #include "tests/net/session_fixture.h"
 #include "tests/support/loopback.h"
 #include "tests/support/support.h"

@@ -8,7 +8,6 @@
 #include <iterator>
 #include <thread>
 
-#include "tests/net/reported_errors.h"
 #include "app/shared/message_queue.h"
 #include "app/shared/preferences.h"
 #include "foundation/paths.h"
@@ -21,6 +20,7 @@
 #include "net/packet_dispatch.h"
 #include "net/player_socket.h"
 #include "tests/net/poll_until.h"
+#include "tests/net/reported_errors.h"
 #include "tests/net/session_fixture.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"

@@ -6,10 +6,9 @@
 #include <string>
 #include <thread>
 
-#include "foundation/paths.h"
-#include "tests/net/reported_errors.h"
 #include "app/shared/message_queue.h"
 #include "foundation/buffer.h"
+#include "foundation/paths.h"
 #include "foundation/xtea.h"
 #include "graphics/surface.h"
 #include "net/account.h"
@@ -20,6 +19,7 @@
 #include "net/keep_alive.h"
 #include "net/login_handlers.h"
 #include "tests/net/poll_until.h"
+#include "tests/net/reported_errors.h"
 #include "tests/support/loopback.h"
 #include "tests/support/reference_tool.h"
 #include "tests/support/support.h"
@@ -235,7 +235,8 @@ TEST_F(TConnection, ClientFramesHoldTogetherWhenReadIndependently) {
     const TBytes Plain = ReadExactly(Server, 11);
     ASSERT_EQ(Plain.size(), 11u);
     EXPECT_EQ(Plain[0] | Plain[1] << 8, 9);
-    const std::uint32_t Checksum = Plain[2] | Plain[3] << 8 | Plain[4] << 16 | static_cast<std::uint32_t>(Plain[5]) << 24;
+    const std::uint32_t Checksum =
+        Plain[2] | Plain[3] << 8 | Plain[4] << 16 | static_cast<std::uint32_t>(Plain[5]) << 24;
     EXPECT_EQ(Checksum, Adler32(Plain.data() + 6, 5));
     EXPECT_EQ(TBytes(Plain.begin() + 6, Plain.end()), (TBytes{1, 0x0D, 0x0C, 0x0B, 0x0A}));
     CloseDescriptor(Server);
@@ -480,7 +481,8 @@ TEST_F(TConnection, AFailedGameServerLookupShowsTheBoxAndTheCharacterList) {
     const THostData& GameServer = TAccountManager::getInstance().getActiveCharacter()->GameServer;
     const auto Posted = TakeMessages();
     ASSERT_EQ(Posted.size(), 2u);
-    EXPECT_THAT(Posted[0].Text, HasSubstr("Cannot connect to the game server.\n\nError: Connection timed out. (10060)"));
+    EXPECT_THAT(Posted[0].Text,
+                HasSubstr("Cannot connect to the game server.\n\nError: Connection timed out. (10060)"));
     EXPECT_EQ(Posted[1].Type, SELECT_CHARACTER);
     EXPECT_EQ(Posted[1].Data1, 300);
     EXPECT_EQ(CurrentHost(), 0);

@@ -16,7 +16,9 @@ protected:
     }
     void TearDown() override { ClearErrorReports(); }
 
-    void write(const std::string& Text) { std::ofstream(GetFilePath(FILE_ERROR_REPORT, false), std::ios::binary) << Text; }
+    void write(const std::string& Text) {
+        std::ofstream(GetFilePath(FILE_ERROR_REPORT, false), std::ios::binary) << Text;
+    }
 
     TTemporaryFolder Folder;
 };
@@ -33,7 +35,8 @@ TEST_F(TErrorFile, TwoReportsReadBackWithEveryFurtherLineAlsoWithCarriageReturns
     for (const char* End : {"\n", "\r\n"}) {
         SCOPED_TRACE(End[0] == '\r' ? "CR LF" : "LF");
         ClearErrorReports();
-        write("stray line outside\n" + Report("Debug Assertion 10.98 a.cpp 1", "Graphic Engine: OpenGL (1)\nfirst", End) +
+        write("stray line outside\n" +
+              Report("Debug Assertion 10.98 a.cpp 1", "Graphic Engine: OpenGL (1)\nfirst", End) +
               Report("Debug Assertion 10.98 b.cpp 2", "second\nlines", End));
         ReadErrorReports();
         ASSERT_EQ(GetNumberOfErrorReports(), 2);
