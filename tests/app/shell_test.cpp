@@ -13,6 +13,7 @@
 #include "app/shared/message_queue.h"
 #include "foundation/paths.h"
 #include "graphics/dx/direct_draw.h"
+#include "graphics/engine_detection.h"
 #include "graphics/surface.h"
 #include "graphics/window.h"
 #include "net/stored_error_reports.h"
@@ -88,6 +89,15 @@ TEST_F(TShell, EachEngineOpensTheWindowNamedOlvekAndDrawsIt) {
         EXPECT_EQ(Width, 600);
         EXPECT_EQ(Height, 500);
     }
+}
+
+TEST_F(TShell, TheSystemInformationNamesTheEnginesFoundAtStart) {
+    TShellDriver Driver("gamemaster");
+    ASSERT_TRUE(Driver.running());
+    EXPECT_NE(EngineAvailabilityFlags, 0);
+    EXPECT_EQ(SystemInformation.Direct3D9Available, (EngineAvailabilityFlags & DIRECTX9_AVAILABLE) != 0);
+    EXPECT_EQ(SystemInformation.OpenGLAvailable, (EngineAvailabilityFlags & OPENGL_AVAILABLE) != 0);
+    EXPECT_EQ(SystemInformation.AdapterDescription, OpenGLAdapterTexts[0]);
 }
 
 TEST_F(TShell, KeyEventsGiveTheProgramsKeyCodes) {
