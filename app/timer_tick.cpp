@@ -9,6 +9,7 @@
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "graphics/surface.h"
+#include "gui/object_timer.h"
 #include "net/connection_state.h"
 #include "net/keep_alive.h"
 #include "net/player_socket.h"
@@ -66,5 +67,6 @@ void HandleTimerTick() try {
         NextPerformanceReport = Now + PERFORMANCE_REPORT_MILLISECONDS;
         ReportPerformanceStatistics();
     }
+    TickObjectTimers();
 }
 PASS_ON()

@@ -1,4 +1,5 @@
-// The control layer's 100 ms tick: the connect time-out and the watch over the game connection.
+// The control layer's 100 ms tick: the connect time-out, the watch over the game connection and the toolkit's
+// object timers.
 #pragma once
 #include "app/shared/timer_ticks.h"
 

@@ -95,9 +95,9 @@ void DrawObjectSteps(int Surface, int X, int Y, int Size, TObject& Object, TColo
     State.Step = 10;
     char Count[COUNT_BUFFER];
     FormatBounded(Count, sizeof(Count), "%d", Object.Data);
-    const int Height = GetTextHeight(TextStyle.Font, Count);
-    PrintText(Surface, X + Size - 1, Y + Size - Height - 1, TextStyle.Font, TextStyle.Color, Count, TextStyle.Alignment,
-              Clip);
+    const int Height = GetTextHeight(TextStyle.FontNumber, Count);
+    PrintText(Surface, X + Size - 1, Y + Size - Height - 1, TextStyle.FontNumber, TextStyle.Color, Count,
+              TextStyle.Alignment, Clip);
 }
 
 // Tiles of the picture that the source rectangle touches, each copied in its part.

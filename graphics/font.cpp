@@ -163,19 +163,19 @@ void PrintText(int Surface, int X, int Y, int FontNumber, TColor Color, const ch
 }
 
 void PrintText(int Surface, int X, int Y, const TTextStyle& Style, const char* Text) {
-    PrintText(Surface, X, Y, Style.Font, Style.Color, false, Text, WHOLE_TEXT, Style.Alignment, UNLIMITED_CLIP);
+    PrintText(Surface, X, Y, Style.FontNumber, Style.Color, false, Text, WHOLE_TEXT, Style.Alignment, UNLIMITED_CLIP);
 }
 
 void PrintText(int Surface, int X, int Y, const TTextStyle& Style, const char* Text, int Length) {
-    PrintText(Surface, X, Y, Style.Font, Style.Color, false, Text, Length, Style.Alignment, UNLIMITED_CLIP);
+    PrintText(Surface, X, Y, Style.FontNumber, Style.Color, false, Text, Length, Style.Alignment, UNLIMITED_CLIP);
 }
 
 void PrintText(int Surface, int X, int Y, const TTextStyle& Style, const char* Text, TRect Clip) {
-    PrintText(Surface, X, Y, Style.Font, Style.Color, false, Text, WHOLE_TEXT, Style.Alignment, Clip);
+    PrintText(Surface, X, Y, Style.FontNumber, Style.Color, false, Text, WHOLE_TEXT, Style.Alignment, Clip);
 }
 
 void PrintText(int Surface, int X, int Y, const TTextStyle& Style, const TFormattedText& Text, int Length) {
-    PrintFormattedText(Surface, X, Y, Style.Font, Style.Color, Text, Length, Style.Alignment, UNLIMITED_CLIP);
+    PrintFormattedText(Surface, X, Y, Style.FontNumber, Style.Color, Text, Length, Style.Alignment, UNLIMITED_CLIP);
 }
 
 void PrintFormattedText(int Surface, int X, int Y, int FontNumber, TColor DefaultColor, const TFormattedText& Text,
@@ -264,5 +264,5 @@ int GetAlignmentOffset(int Width, const TTextStyle& Style) {
 
 void AlignTextPosition(int& OutX, int& OutY, int X, int Y, int Width, int Height, const TTextStyle& Style) {
     OutX = X + GetAlignmentOffset(Width, Style);
-    OutY = Y + (Height - GetFontHeight(Style.Font)) / 2;
+    OutY = Y + (Height - GetFontHeight(Style.FontNumber)) / 2;
 }

@@ -3,7 +3,9 @@
 #include "app/start_up.h"
 #include "app/timer_tick.h"
 #include "app/tooltip.h"
+#include "gui/component.h"
 #include "gui/gui_hooks.h"
+#include "gui/object_timer.h"
 #include "tests/support/support.h"
 
 TEST(GuiServices, TheToolkitReachesTheShellsHelpTooltipAndPointer) {
@@ -39,4 +41,29 @@ TEST(GuiServices, TheBlinkPhaseChangesEveryThirdTick) {
         HandleTimerTick();
     }
     EXPECT_EQ(Phases, (std::vector<int>{0, 0, 0, 1, 1, 1, 0}));
+}
+
+namespace {
+// Counts the events it is sent.
+class CEventCounter : public CGUIElement {
+public:
+    void handleEvent(int) override { ++Events; }
+    int Events = 0;
+};
+}  // namespace
+
+TEST(GuiServices, TheTickRunsTheObjectTimersDown) {
+    InstallLayerHooks();
+    TDrivenClock Clock;
+    HandleTimerTick();
+    CEventCounter Receiver;
+    CObjectTimer Timer(10, &Receiver, 1);
+    for (int Tick = 0; Tick < 10; ++Tick) {
+        EXPECT_FALSE(Timer.isExpired());
+        Clock.advanceMilliseconds(100);
+        HandleTimerTick();
+    }
+    EXPECT_TRUE(Timer.isExpired());
+    EXPECT_EQ(Timer.Remaining, 0);
+    EXPECT_EQ(Receiver.Events, 10);
 }

@@ -1,6 +1,7 @@
 // Shows a component tree of the toolkit in a visible window through the chosen engine, for a screenshot, and saves
-// the engine's read-back of the first frame as a BMP: the whole interface sheet drawn skin by skin, and a panel
-// framed by the panel skins that holds samples of the widgets' skins. Toolkit widgets join it as they come.
+// the engine's read-back of the first frame as a BMP: the whole interface sheet drawn skin by skin, a panel framed
+// by the panel skins that holds samples of the widgets' skins, text in the four fonts (plain, shortened and
+// wrapped), and every kind of button up, down, inactive and blinking. Toolkit widgets join it as they come.
 // Usage: gallery <engine 0..2> <data folder> <read-back.bmp> [seconds]
 #include <SDL.h>
 
@@ -10,22 +11,33 @@
 #include <string>
 #include <vector>
 
+#include "foundation/clock.h"
 #include "foundation/error.h"
+#include "foundation/text.h"
 #include "graphics/font.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
 #include "graphics/surface.h"
 #include "graphics/window.h"
+#include "gui/button.h"
+#include "gui/check_button.h"
+#include "gui/colored_button.h"
 #include "gui/composite.h"
+#include "gui/layout.h"
+#include "gui/rotate_button.h"
 #include "gui/skin.h"
+#include "gui/text_button.h"
+#include "gui/text_rectangle.h"
+#include "gui/texture_button.h"
+#include "gui/wrapping_text.h"
 #include "tests/graphics/read_back.h"
 #include "tests/gui/gui_test_hooks.h"
 #include "tests/gui/pieces.h"
 
 namespace {
 
-constexpr int WINDOW_WIDTH = 800;
-constexpr int WINDOW_HEIGHT = 600;
+constexpr int WINDOW_WIDTH = 1200;
+constexpr int WINDOW_HEIGHT = 800;
 constexpr int SHEET_LEFT = 16;
 constexpr int SHEET_TOP = 16;
 constexpr TColor CAPTION{224, 224, 224};
@@ -169,6 +181,91 @@ std::vector<TDrawingListEntry> WidgetSamples() {
     return Pieces;
 }
 
+constexpr TTextStyle LABEL{4, {176, 176, 176}, LEFT_ALIGN};
+constexpr const char* SAMPLE_TEXT = "The quick brown fox jumps over the lazy dog; 0123456789 \xC4\xD6\xDC\xDF";
+
+// Per font: the text plain, shortened to a narrow label, and wrapped into a column.
+std::unique_ptr<CGUIComposite> TextPanel(TRectangle Rect) {
+    std::unique_ptr<CGUIComposite> Panel = Make<CGUIComposite>(Rect, Frame(PANEL_SKINS, Rect.width, Rect.height));
+    int y = 14;
+    for (int Font = 1; Font <= 4; ++Font) {
+        const TTextStyle Style{Font, {224, 224, 224}, LEFT_ALIGN};
+        char Plain[40];
+        FormatBounded(Plain, sizeof(Plain), "Font %d: Olvek", Font);
+        Panel->appendChild(new CGUITextRectangle(Style, Plain, 14, y));
+        Panel->appendChild(new CGUITextRectangle(Style, SAMPLE_TEXT, true, 14, y + 20, 150, 18));
+        auto Wrapped = std::make_unique<CGUIWrappingTextRectangle>(SAMPLE_TEXT, Style, 190, 80);
+        Wrapped->setOffset(180, y);
+        Panel->appendChild(Wrapped.release());
+        y += 100;
+    }
+    return Panel;
+}
+
+// The button kinds in columns; the rows show them up, down, inactive and blinking.
+class CButtonPanel : public CWithPieces<CGUIComposite> {
+public:
+    explicit CButtonPanel(TRectangle Rect) {
+        place(Rect);
+        setPieces(Frame(PANEL_SKINS, Rect.width, Rect.height));
+        const char* Kinds[] = {"Skin", "Coloured", "Texture", "Text", "Check", "Text check", "Rotate"};
+        const char* States[] = {"Up", "Down", "Inactive", "Blinking"};
+        for (int Kind = 0; Kind < 7; ++Kind)
+            appendChild(new CGUITextRectangle(LABEL, Kinds[Kind], COLUMN_LEFT + Kind * COLUMN_WIDTH, 12));
+        for (int State = 0; State < 4; ++State) {
+            const int y = ROW_TOP + State * ROW_HEIGHT;
+            appendChild(new CGUITextRectangle(LABEL, States[State], 14, y + 4));
+            for (int Kind = 0; Kind < 7; ++Kind) addButton(Kind, State, COLUMN_LEFT + Kind * COLUMN_WIDTH, y);
+        }
+    }
+
+private:
+    static constexpr int COLUMN_LEFT = 90;
+    static constexpr int COLUMN_WIDTH = 150;
+    static constexpr int ROW_TOP = 34;
+    static constexpr int ROW_HEIGHT = 42;
+
+    CGUIButton* makeButton(int Kind, int x, int y) {
+        switch (Kind) {
+            case 0:
+                return new CGUIButton(173, 174, "Close", false, x, y, nullptr, 0);
+            case 1:
+                return new CGUIColoredButton(27, 28, nullptr, false, x, y, nullptr, 0, {40, 120, 220});
+            case 2:
+                return new CGUITextureButton(x, y, 100, nullptr, 0);
+            case 3:
+                return new CGUITextButton(x, y, "Ok", nullptr, 0, nullptr);
+            case 4:
+                return new CGUICheckButton(x, y, 193, 192, nullptr, 0, "Off", "On");
+            case 5:
+                return new CGUITextCheckButton(x, y, "Sound", 21, 22, nullptr, 0, "Off", "On", false);
+            default: {
+                const TRotateButtonState Rotations[3] = {
+                    {176, 177, nullptr, 0}, {178, 179, nullptr, 0}, {180, 181, nullptr, 0}};
+                return new CGUIRotateButton(x, y, Rotations);
+            }
+        }
+    }
+
+    // Down: each button the selection of a group of its own, as a clicked radio member is drawn.
+    void addButton(int Kind, int State, int x, int y) {
+        CGUIButton* Button = makeButton(Kind, x, y);
+        appendChild(Button);
+        if (State == 1) {
+            Groups.push_back(std::make_unique<TRadioButtonGroup>());
+            Button->setRadioButtonGroup(Groups.back().get());
+            Groups.back()->Selected = Button;
+        } else if (State == 2) {
+            Button->Active = false;
+        } else if (State == 3) {
+            Button->BlinkUntil = GetMilliseconds() + 3600000;
+        }
+    }
+
+    // Gone before the buttons, which only point to them and read nothing of them while they are deleted.
+    std::vector<std::unique_ptr<TRadioButtonGroup>> Groups;
+};
+
 std::unique_ptr<CGUIComposite> BuildGallery() {
     std::unique_ptr<CGUIComposite> Root =
         Make<CGUIComposite>({0, 0, WINDOW_WIDTH, WINDOW_HEIGHT}, {{7, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT}});
@@ -183,6 +280,8 @@ std::unique_ptr<CGUIComposite> BuildGallery() {
 
     constexpr TRectangle WINDOW{400, 332, 176, 120};
     Root->appendChild(Make<CGUIElement>(WINDOW, ContentWindow(WINDOW.width, WINDOW.height)).release());
+    Root->appendChild(TextPanel({800, 16, 384, 436}).release());
+    Root->appendChild(new CButtonPanel({16, 588, 1168, 204}));
     return Root;
 }
 
@@ -207,7 +306,8 @@ int main(int argc, char** argv) {
     const std::string Folder = argv[2];
     const int Seconds = argc > 4 ? std::atoi(argv[4]) : 5;
     try {
-        InstallTestGuiHooks();
+        TGuiRequests& Requests = InstallTestGuiHooks();
+        Requests.BlinkPhase = 1;  // the read-back shows the blinking frame
         SDL_Window* Window = OpenMainWindow("Olvek gallery", WINDOW_WIDTH, WINDOW_HEIGHT, true);
         CSurface* Engine = GetCurrentSurface();
         Engine->InitSurfaces();
@@ -217,6 +317,7 @@ int main(int argc, char** argv) {
         InitFonts();
         InitVideoCaches();
         InitSkins();
+        InitGUILayout();
         const std::unique_ptr<CGUIComposite> Gallery = BuildGallery();
         const auto DrawScene = [&] {
             Gallery->draw(SCREEN_SURFACE, 0, 0);
@@ -236,6 +337,7 @@ int main(int argc, char** argv) {
             DrawScene();
             Engine->presentFrame();
             SDL_Delay(100);
+            if (Step % 3 == 2) Requests.BlinkPhase = 1 - Requests.BlinkPhase;
         }
         Skins.reset();
         ExitGraphics();

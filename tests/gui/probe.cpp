@@ -23,6 +23,11 @@ void CProbe::handleMouseIdle(int x, int y) { note("idle", x, y); }
 void CProbe::parentMoved() { note("moved", 0, 0); }
 void CProbe::update() { note("update", 0, 0); }
 
+void CProbe::handleEvent(int Event) {
+    note("event", 0, 0, Event);
+    if (OnEvent) OnEvent(Event);
+}
+
 bool CProbe::handleHelp(int x, int y) {
     if (HelpContext == 0) return CGUIElement::handleHelp(x, y);
     note("help", x, y);

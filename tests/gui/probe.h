@@ -1,5 +1,6 @@
 // Leaves and composites for the toolkit's tests that note which of their operations ran, with what.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,15 @@ public:
     void handleMouseIdle(int x, int y) override;
     void parentMoved() override;
     void update() override;
+    // Notes the event as Third, then runs OnEvent when set.
+    void handleEvent(int Event) override;
     // Gives help context HelpContext (0: none) over a rectangle of its own.
     bool handleHelp(int x, int y) override;
 
     bool Handles = true;
     int HelpContext = 0;
     TRectangle HelpArea{1, 2, 3, 4};
+    std::function<void(int Event)> OnEvent;
 
 private:
     bool note(const char* Handler, int x, int y, int Third = 0);

@@ -461,6 +461,12 @@ void Tab(TImage& Image, int Part, int State) {
     if (Part == 2) Image.set(Image.Width - 1, 0, Image.Key);
 }
 
+// A colour-palette button: a bevelled rim around a see-through middle, where the client's colour field shows.
+void PaletteFrame(TImage& Image, bool Pressed) {
+    Bevel(Image, 0, 0, Image.Width, Image.Height, Pressed, FACE);
+    FillRect(Image, 2, 2, Image.Width - 4, Image.Height - 4, Image.Key);
+}
+
 using TArt = std::function<void(TImage&, int Skin)>;
 
 struct TArtRange {
@@ -556,7 +562,7 @@ std::vector<TArtRange> SkinArt(const TFontFace& CaptionFace) {
         ButtonPairs(19, 22, FACE, nullptr, SYMBOL),
         ButtonPairs(23, 24, Mix(FACE, GOLD, 45), nullptr, SYMBOL),
         Glyphs(25, 26, {DOT}, FACE, SYMBOL),
-        ButtonPairs(27, 28, FACE, nullptr, SYMBOL),
+        {27, 28, [](TImage& I, int Skin) { PaletteFrame(I, Skin == 28); }},
         ButtonPairs(29, 30, FACE_DOWN, nullptr, SYMBOL),
         One(47, [](TImage& I, int) { Grip(I); }),
         One(54, [](TImage& I, int) { TitleBand(I); }),

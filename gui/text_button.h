@@ -1,0 +1,25 @@
+// A button with a caption, drawn in the buttons' caption style and shifted by a pixel while the button is down.
+#pragma once
+#include "graphics/text_style.h"
+#include "gui/button.h"
+
+// A caption holds at most this many characters less one.
+constexpr int TEXT_BUTTON_CAPTION_SIZE = 50;
+
+class CGUITextButton : public CGUIButton {
+public:
+    CGUITextButton(const char* _Text, int UpSkin, int DownSkin, const char* HelpText, int X, int Y,
+                   CGUIComponent* Receiver, int Event);
+    // With the standard text-button skins.
+    CGUITextButton(int X, int Y, const char* _Text, CGUIComponent* Receiver, int Event, const char* HelpText);
+
+    void draw(int Surface, int x, int y) override;
+    // Refuses a caption that does not fit, as the constructor does.
+    virtual void setText(const char* _Text);
+
+    const char* getText() const { return Text; }
+
+private:
+    char Text[TEXT_BUTTON_CAPTION_SIZE] = {};
+    TTextStyle Style;
+};
