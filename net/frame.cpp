@@ -13,8 +13,8 @@
 #include "net/player_socket.h"
 
 namespace {
-constexpr int HEADER_SIZE = 8;       // length, checksum, payload length
-constexpr int CHECKSUMMED_FROM = 6;  // checksum and cipher both start behind length and checksum
+constexpr int HEADER_SIZE = 8;           // length, checksum, payload length
+constexpr int CHECKSUMMED_FROM = 6;      // checksum and cipher both start behind length and checksum
 constexpr int SMALLEST_FRAME_LENGTH = 12;
 constexpr int LOGIN_BLOCK_SIZE = 128;
 constexpr std::int64_t DOUBLE_BIAS = 2147483647;
@@ -24,8 +24,8 @@ TWriteBuffer Writer(SendBuffer, SEND_BUFFER_SIZE);
 
 std::uint8_t ReceiveBuffer[RECEIVE_BUFFER_SIZE];
 int NextToWrite = 0;
-int CompleteBytes = 0;  // bytes from the start that form complete frames
-int NextFrame = 0;      // where the frame after the one being read begins; 0 when none was taken
+int CompleteBytes = 0;    // bytes from the start that form complete frames
+int NextFrame = 0;        // where the frame after the one being read begins; 0 when none was taken
 TReadBuffer Reader(ReceiveBuffer, 0);
 
 std::uint8_t LastPacketBytes[LAST_PACKET_BYTES];
@@ -137,29 +137,23 @@ void BeginPacket(int CommandType) try {
     Writer.writeQuad(0);
     Writer.writeWord(0);
     Writer.writeByte(static_cast<std::uint8_t>(CommandType));
-}
-PASS_ON(CommandType)
+} PASS_ON(CommandType)
 
-void PutByte(int Data) try { Writer.writeByte(static_cast<std::uint8_t>(Data)); }
-PASS_ON(Data)
+void PutByte(int Data) try { Writer.writeByte(static_cast<std::uint8_t>(Data)); } PASS_ON(Data)
 
-void PutWord(int Data) try { Writer.writeWord(static_cast<std::uint16_t>(Data)); }
-PASS_ON(Data)
+void PutWord(int Data) try { Writer.writeWord(static_cast<std::uint16_t>(Data)); } PASS_ON(Data)
 
-void PutDWord(int Data) try { Writer.writeQuad(static_cast<std::uint32_t>(Data)); }
-PASS_ON(Data)
+void PutDWord(int Data) try { Writer.writeQuad(static_cast<std::uint32_t>(Data)); } PASS_ON(Data)
 
 void PutString(const char* Text) try {
     CHECK_AS(Text != nullptr, "Text!=NULL");
     Writer.writeString(Text);
-}
-PASS_ON()
+} PASS_ON()
 
 void PutBlock(const unsigned char* Buffer) try {
     CHECK_AS(Buffer != nullptr, "Buffer!=NULL");
     Writer.writeBytes(Buffer, LOGIN_BLOCK_SIZE);
-}
-PASS_ON()
+} PASS_ON()
 
 void SendPacket(bool Encrypt) try {
     // Without a connection the message is dropped silently.
@@ -169,8 +163,7 @@ void SendPacket(bool Encrypt) try {
     } else {
         SendPlain();
     }
-}
-PASS_ON(Encrypt)
+} PASS_ON(Encrypt)
 
 void SetSymmetricKey(const unsigned char* Key) { SymmetricKey.setKey(Key); }
 
@@ -201,32 +194,25 @@ int GetCommandType() try {
         if (!DecodeNextPacket()) return -1;
     }
     return Reader.readByte();
-}
-PASS_ON()
+} PASS_ON()
 
-std::uint8_t GetByte() try { return Reader.readByte(); }
-PASS_ON()
+std::uint8_t GetByte() try { return Reader.readByte(); } PASS_ON()
 
-std::uint16_t GetWord() try { return Reader.readWord(); }
-PASS_ON()
+std::uint16_t GetWord() try { return Reader.readWord(); } PASS_ON()
 
-std::uint32_t GetDWord() try { return Reader.readQuad(); }
-PASS_ON()
+std::uint32_t GetDWord() try { return Reader.readQuad(); } PASS_ON()
 
-std::uint64_t GetQWord() try { return Reader.readQuad64(); }
-PASS_ON()
+std::uint64_t GetQWord() try { return Reader.readQuad64(); } PASS_ON()
 
 void GetString(char* Buffer, int MaxLength) try {
     CHECK_AS(Buffer != nullptr, "Buffer!=NULL");
     Reader.readString(Buffer, MaxLength);
-}
-PASS_ON(MaxLength)
+} PASS_ON(MaxLength)
 
-char* GetNewString() try { return Reader.readNewString().release(); }
-PASS_ON()
+char* GetNewString() try { return Reader.readNewString().release(); } PASS_ON()
 
 std::string GetSecretString() try {
-    const int From = Reader.Position + 2;  // behind the length
+    const int From = Reader.Position + 2;    // behind the length
     const std::unique_ptr<char[]> Text = Reader.readNewString();
     const int Length = Reader.Position - From;
     std::string Secret = Text.get();
@@ -236,21 +222,18 @@ std::string GetSecretString() try {
         LastPacketBytes[Offset - HEADER_SIZE] = 0;
     }
     return Secret;
-}
-PASS_ON()
+} PASS_ON()
 
 void GetBytes(void* Buffer, int Count) try {
     CHECK_AS(Buffer != nullptr, "Buffer!=NULL");
     Reader.readBytes(static_cast<std::uint8_t*>(Buffer), Count);
-}
-PASS_ON(Count)
+} PASS_ON(Count)
 
 double GetDouble() try {
     const int Precision = Reader.readByte();
     const std::uint32_t Value = Reader.readQuad();
     return static_cast<double>(static_cast<std::int64_t>(Value) - DOUBLE_BIAS) / std::pow(10.0, Precision);
-}
-PASS_ON()
+} PASS_ON()
 
 void ResetReceiveBuffer() {
     NextToWrite = 0;
@@ -276,7 +259,6 @@ bool AddReceivedBytes(int Count) try {
         FrameCompleted = true;
     }
     return FrameCompleted;
-}
-PASS_ON(Count)
+} PASS_ON(Count)
 
 const std::uint8_t* GetLastPacketBytes() { return LastPacketBytes; }

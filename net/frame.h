@@ -15,20 +15,20 @@ void PutByte(int Data);
 void PutWord(int Data);
 void PutDWord(int Data);
 void PutString(const char* Text);
-void PutBlock(const unsigned char* Buffer);  // exactly 128 bytes
+void PutBlock(const unsigned char* Buffer);    // exactly 128 bytes
 void SendPacket(bool Encrypt);
-void SetSymmetricKey(const unsigned char* Key);  // 16 bytes; null leaves the key as it is
+void SetSymmetricKey(const unsigned char* Key);    // 16 bytes; null leaves the key as it is
 // Replaces the cipher key in Text, as its 16 bytes or as their hexadecimal text, by "***"; no key set, no change.
 void HideSymmetricKey(std::string& Text);
 
 // Receive side, for the dispatcher and the message handlers.
-int GetCommandType();  // -1 once every complete frame is used up
+int GetCommandType();    // -1 once every complete frame is used up
 std::uint8_t GetByte();
 std::uint16_t GetWord();
 std::uint32_t GetDWord();
 std::uint64_t GetQWord();
 void GetString(char* Buffer, int MaxLength);
-char* GetNewString();  // the caller owns the array (delete[])
+char* GetNewString();    // the caller owns the array (delete[])
 // For a secret such as the session key: its bytes are wiped from the receive buffer and the last packet bytes
 // once read, so it lives on only in the answer.
 std::string GetSecretString();

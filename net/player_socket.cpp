@@ -28,7 +28,7 @@
 
 namespace {
 constexpr int DISCARD_CHUNK = 256;
-constexpr int CHARACTER_LIST_SECONDS = 300;  // the character list closes itself after this time
+constexpr int CHARACTER_LIST_SECONDS = 300;    // the character list closes itself after this time
 constexpr int SHORT_TEXT_SIZE = 100;
 constexpr const char* OFFICIAL_WEBSITE = "www.olvek.example";
 
@@ -48,15 +48,14 @@ struct TErrnoCode {
 
 // The system's error numbers in the codes the error texts are written for.
 constexpr TErrnoCode ERRNO_CODES[] = {
-    {EINTR, 10004},        {EBADF, 10009},        {EACCES, 10013},          {EFAULT, 10014},
-    {EINVAL, 10022},       {EMFILE, 10024},       {EAGAIN, 10035},          {EINPROGRESS, 10036},
-    {EALREADY, 10037},     {ENOTSOCK, 10038},     {EDESTADDRREQ, 10039},    {EMSGSIZE, 10040},
-    {EPROTOTYPE, 10041},   {ENOPROTOOPT, 10042},  {EPROTONOSUPPORT, 10043}, {EOPNOTSUPP, 10045},
-    {EPFNOSUPPORT, 10046}, {EAFNOSUPPORT, 10047}, {EADDRINUSE, 10048},      {EADDRNOTAVAIL, 10049},
-    {ENETDOWN, 10050},     {ENETUNREACH, 10051},  {ENETRESET, 10052},       {ECONNABORTED, 10053},
-    {ECONNRESET, 10054},   {ENOBUFS, 10055},      {EISCONN, 10056},         {ENOTCONN, 10057},
-    {EPIPE, 10058},        {ESHUTDOWN, 10058},    {ETIMEDOUT, 10060},       {ECONNREFUSED, 10061},
-    {ENAMETOOLONG, 10063}, {EHOSTDOWN, 10064},    {EHOSTUNREACH, 10065},    {ENOMEM, 8},
+    {EINTR, 10004},        {EBADF, 10009},         {EACCES, 10013},       {EFAULT, 10014},       {EINVAL, 10022},
+    {EMFILE, 10024},       {EAGAIN, 10035},        {EINPROGRESS, 10036},  {EALREADY, 10037},     {ENOTSOCK, 10038},
+    {EDESTADDRREQ, 10039}, {EMSGSIZE, 10040},      {EPROTOTYPE, 10041},   {ENOPROTOOPT, 10042},  {EPROTONOSUPPORT, 10043},
+    {EOPNOTSUPP, 10045},   {EPFNOSUPPORT, 10046},  {EAFNOSUPPORT, 10047}, {EADDRINUSE, 10048},   {EADDRNOTAVAIL, 10049},
+    {ENETDOWN, 10050},     {ENETUNREACH, 10051},   {ENETRESET, 10052},    {ECONNABORTED, 10053}, {ECONNRESET, 10054},
+    {ENOBUFS, 10055},      {EISCONN, 10056},       {ENOTCONN, 10057},     {EPIPE, 10058},        {ESHUTDOWN, 10058},
+    {ETIMEDOUT, 10060},    {ECONNREFUSED, 10061},  {ENAMETOOLONG, 10063}, {EHOSTDOWN, 10064},    {EHOSTUNREACH, 10065},
+    {ENOMEM, 8},
 };
 constexpr int SYSTEM_CALL_FAILURE = 10107;
 constexpr int LOOKUP_NAME_UNKNOWN = 11001;
@@ -73,24 +72,17 @@ int SocketErrorCode(int Errno) {
 
 int LookupErrorCode(int Result, int Errno) {
     switch (Result) {
-        case EAI_NONAME:
-            return LOOKUP_NAME_UNKNOWN;
-        case EAI_AGAIN:
-            return LOOKUP_TRY_AGAIN;
+        case EAI_NONAME: return LOOKUP_NAME_UNKNOWN;
+        case EAI_AGAIN: return LOOKUP_TRY_AGAIN;
 #ifdef EAI_NODATA
-        case EAI_NODATA:
-            return LOOKUP_NO_ADDRESS;
+        case EAI_NODATA: return LOOKUP_NO_ADDRESS;
 #endif
 #ifdef EAI_ADDRFAMILY
-        case EAI_ADDRFAMILY:
-            return LOOKUP_NO_ADDRESS;
+        case EAI_ADDRFAMILY: return LOOKUP_NO_ADDRESS;
 #endif
-        case EAI_MEMORY:
-            return SocketErrorCode(ENOMEM);
-        case EAI_SYSTEM:
-            return SocketErrorCode(Errno);
-        default:
-            return LOOKUP_FAILED;
+        case EAI_MEMORY: return SocketErrorCode(ENOMEM);
+        case EAI_SYSTEM: return SocketErrorCode(Errno);
+        default: return LOOKUP_FAILED;
     }
 }
 
@@ -291,7 +283,7 @@ void Call(TNetworkHandler Handler) {
 void PostConnectionFailed(int ErrorCode, int ErrorType) {
     auto Text = std::make_unique<char[]>(NETWORK_ERROR_TEXT_SIZE);
     GetNetworkErrorText(Text.get(), ErrorCode, ErrorType);
-    PostControlMessage(MESSAGE_BOX, "Connection failed", Text.release());  // the message owns the text
+    PostControlMessage(MESSAGE_BOX, "Connection failed", Text.release());    // the message owns the text
 }
 
 void PostCharacterList() { PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_SECONDS, 0); }
@@ -325,8 +317,8 @@ bool DispatchFrames() {
     } catch (const TMyException& Error) {
         EndConnectionOnBadMessage(Error);
     } catch (const std::exception& Error) {
-        EndConnectionOnBadMessage(
-            TMyException(__FILE__, __LINE__, "standard exception occurred", OLVEK_PAIRS(), std::string(Error.what())));
+        EndConnectionOnBadMessage(TMyException(__FILE__, __LINE__, "standard exception occurred", OLVEK_PAIRS(),
+                                               std::string(Error.what())));
     }
     return false;
 }
@@ -342,8 +334,7 @@ int CPlayerSocket::create() try {
     const int ErrorCode = SocketErrorCode(errno);
     CHECK_AS(ErrorCode != 0, "ErrorCode!=0");
     return ErrorCode;
-}
-PASS_ON()
+} PASS_ON()
 
 int CPlayerSocket::connect(const char* IPAddress, unsigned short Port) {
     sockaddr_in Target{};
@@ -444,8 +435,7 @@ void CPlayerSocket::OnConnect(int nErrorCode) try {
     }
     if (GetConnectionState() == CONNECTING_GAME && RetryGameConnection(nErrorCode)) return;
     handleConnectionError(nErrorCode);
-}
-PASS_ON(nErrorCode)
+} PASS_ON(nErrorCode)
 
 void CPlayerSocket::OnReceive(int nErrorCode) try {
     if (nErrorCode == 0) {
@@ -453,8 +443,7 @@ void CPlayerSocket::OnReceive(int nErrorCode) try {
     } else {
         handleConnectionError(nErrorCode);
     }
-}
-PASS_ON(nErrorCode)
+} PASS_ON(nErrorCode)
 
 void CPlayerSocket::OnClose(int nErrorCode) try {
     if (nErrorCode == 0) {
@@ -463,15 +452,14 @@ void CPlayerSocket::OnClose(int nErrorCode) try {
         // The frames read last may have ended this connection or started the next one, which stays undisturbed.
         if (!StillCurrent(Serial)) return;
     }
-    Disconnect(false);  // deletes this socket
+    Disconnect(false);    // deletes this socket
     if (nErrorCode != 0 && GetConnectionState() == CONNECTED_ADMIN) {
         SetConnectionState(CONNECTING_ADMIN);
         handleConnectionError(nErrorCode);
         return;
     }
     Call(Handlers.Closed);
-}
-PASS_ON(nErrorCode)
+} PASS_ON(nErrorCode)
 
 void CPlayerSocket::handleConnectionError(int ErrorCode) try {
     if (ErrorCode == 0) return;
@@ -488,8 +476,7 @@ void CPlayerSocket::handleConnectionError(int ErrorCode) try {
     PostCharacterList();
     SetConnectionState(OFFLINE);
     Disconnect(false);
-}
-PASS_ON(ErrorCode)
+} PASS_ON(ErrorCode)
 
 void CPlayerSocket::receiveData(bool ReadAll) try {
     const int Serial = PlayerSocketSerial;
@@ -507,8 +494,7 @@ void CPlayerSocket::receiveData(bool ReadAll) try {
         // The dispatcher may have ended this connection or started another one.
         if (!ReadAll || GetConnectionState() == OFFLINE || !StillCurrent(Serial)) return;
     }
-}
-PASS_ON(ReadAll)
+} PASS_ON(ReadAll)
 
 void InitNetwork(const TNetworkHandlers& NewHandlers) try {
     if (curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK) throw FATAL_SOCKET_LIBRARY;
@@ -520,8 +506,7 @@ void InitNetwork(const TNetworkHandlers& NewHandlers) try {
     ResolvedAddress = {0, 0, 0, 0};
     SetConnectTimeout(0);
     InitHostList();
-}
-PASS_ON()
+} PASS_ON()
 
 void ExitNetwork() {
     PlayerSocket.reset();
@@ -533,8 +518,7 @@ void ExitNetwork() {
 void PollNetwork() try {
     DeliverHostLookup();
     if (PlayerSocket != nullptr) PlayerSocket->poll();
-}
-PASS_ON()
+} PASS_ON()
 
 int CreateSocket() try {
     if (PlayerSocket != nullptr) Disconnect(false);
@@ -547,8 +531,7 @@ int CreateSocket() try {
     PlayerSocketPointerStatus = SOCKET_CREATION_FAILED;
     SetConnectionState(OFFLINE);
     return ErrorCode;
-}
-PASS_ON()
+} PASS_ON()
 
 bool ResolveHost(const char* Hostname) try {
     CHECK_AS(Hostname != nullptr, "Hostname!=NULL");
@@ -560,8 +543,7 @@ bool ResolveHost(const char* Hostname) try {
     PostConnectionFailed(ErrorCode, ERROR_TYPE_LOGIN);
     SetConnectionState(OFFLINE);
     return false;
-}
-PASS_ON()
+} PASS_ON()
 
 std::array<std::uint8_t, 4> GetResolvedAddress() { return ResolvedAddress; }
 
@@ -578,8 +560,7 @@ int ConnectSocket(const char* IPAddress, unsigned short Port, bool ArmTimeout) t
     PlayerSocketPointerStatus = SOCKET_CONNECT_FAILED;
     SetConnectionState(OFFLINE);
     return errorcode;
-}
-PASS_ON(Port)
+} PASS_ON(Port)
 
 void SetConnectTimeout(int Limit) {
     TimeoutCounter = 0;
@@ -605,8 +586,7 @@ void CheckConnectTimeout() try {
     Disconnect(false);
     SetConnectionState(OFFLINE);
     ConnectLoginServer();
-}
-PASS_ON()
+} PASS_ON()
 
 void Disconnect(bool force) try {
     const EConnectionState State = GetConnectionState();
@@ -623,8 +603,7 @@ void Disconnect(bool force) try {
     PlayerSocket->shutdownBoth();
     PlayerSocket.reset();
     PlayerSocketPointerStatus = SOCKET_DISCONNECTED;
-}
-PASS_ON(force)
+} PASS_ON(force)
 
 void ShutdownSocket() {
     if (PlayerSocket != nullptr) PlayerSocket->shutdownBoth();
@@ -636,7 +615,7 @@ void ConnectGameServer() try {
     if (Character == Account.charactersEnd()) {
         auto Text = std::make_unique<char[]>(NETWORK_ERROR_TEXT_SIZE);
         CopyBounded(Text.get(), "Invalid character. Can't connect to gameserver.", NETWORK_ERROR_TEXT_SIZE);
-        PostControlMessage(MESSAGE_BOX, "Connection failed", Text.release());  // the message owns the text
+        PostControlMessage(MESSAGE_BOX, "Connection failed", Text.release());    // the message owns the text
         PostCharacterList();
         return;
     }
@@ -672,20 +651,17 @@ void ConnectGameServer() try {
     if (ErrorCode == 0) return;
     PostConnectionFailed(ErrorCode, ERROR_TYPE_GAME);
     PostCharacterList();
-}
-PASS_ON()
+} PASS_ON()
 
 void GetNetworkErrorText(char* Message, int ErrorCode, int ErrorType) try {
     CHECK_AS(Message != nullptr, "Message!=NULL");
     const char* Phase = nullptr;
     if (ErrorType == ERROR_TYPE_LOGIN) {
-        Phase =
-            "Cannot connect to a login server.\n\nError: %s\n\nAll login servers are offline. Check %s"
-            "\nfor more information.\n\nFor more information take a look at the FAQs in the\nSupport section at %s.";
+        Phase = "Cannot connect to a login server.\n\nError: %s\n\nAll login servers are offline. Check %s"
+                "\nfor more information.\n\nFor more information take a look at the FAQs in the\nSupport section at %s.";
     } else if (ErrorType == ERROR_TYPE_GAME) {
-        Phase =
-            "Cannot connect to the game server.\n\nError: %s\n\nThe game server is offline. Check %s"
-            "\nfor more information.\n\nFor more information take a look at the FAQs in the\nSupport section at %s.";
+        Phase = "Cannot connect to the game server.\n\nError: %s\n\nThe game server is offline. Check %s"
+                "\nfor more information.\n\nFor more information take a look at the FAQs in the\nSupport section at %s.";
     } else {
         THROW_ERROR("unknown error type", "", ErrorType);
     }
@@ -705,8 +681,7 @@ void GetNetworkErrorText(char* Message, int ErrorCode, int ErrorType) try {
         Found = true;
     }
     FormatBounded(Message, NETWORK_ERROR_TEXT_SIZE, Phase, Short, OFFICIAL_WEBSITE, OFFICIAL_WEBSITE);
-}
-PASS_ON(ErrorCode, ErrorType)
+} PASS_ON(ErrorCode, ErrorType)
 
 CPlayerSocket* GetPlayerSocket() { return PlayerSocket.get(); }
 

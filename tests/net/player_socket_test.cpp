@@ -235,8 +235,7 @@ TEST_F(TConnection, ClientFramesHoldTogetherWhenReadIndependently) {
     const TBytes Plain = ReadExactly(Server, 11);
     ASSERT_EQ(Plain.size(), 11u);
     EXPECT_EQ(Plain[0] | Plain[1] << 8, 9);
-    const std::uint32_t Checksum =
-        Plain[2] | Plain[3] << 8 | Plain[4] << 16 | static_cast<std::uint32_t>(Plain[5]) << 24;
+    const std::uint32_t Checksum = Plain[2] | Plain[3] << 8 | Plain[4] << 16 | static_cast<std::uint32_t>(Plain[5]) << 24;
     EXPECT_EQ(Checksum, Adler32(Plain.data() + 6, 5));
     EXPECT_EQ(TBytes(Plain.begin() + 6, Plain.end()), (TBytes{1, 0x0D, 0x0C, 0x0B, 0x0A}));
     CloseDescriptor(Server);
@@ -481,8 +480,7 @@ TEST_F(TConnection, AFailedGameServerLookupShowsTheBoxAndTheCharacterList) {
     const THostData& GameServer = TAccountManager::getInstance().getActiveCharacter()->GameServer;
     const auto Posted = TakeMessages();
     ASSERT_EQ(Posted.size(), 2u);
-    EXPECT_THAT(Posted[0].Text,
-                HasSubstr("Cannot connect to the game server.\n\nError: Connection timed out. (10060)"));
+    EXPECT_THAT(Posted[0].Text, HasSubstr("Cannot connect to the game server.\n\nError: Connection timed out. (10060)"));
     EXPECT_EQ(Posted[1].Type, SELECT_CHARACTER);
     EXPECT_EQ(Posted[1].Data1, 300);
     EXPECT_EQ(CurrentHost(), 0);

@@ -69,7 +69,9 @@ TEST_F(TErrorFile, DamagedFilesNeverStopTheStart) {
         if (!Case.File.empty()) write(Case.File);
         ReadErrorReports();
         ASSERT_EQ(GetNumberOfErrorReports(), Case.Count);
-        if (Case.Count > 0) EXPECT_STREQ(GetErrorReportText(Case.Count - 1), Case.LastText);
+        if (Case.Count > 0) {
+            EXPECT_STREQ(GetErrorReportText(Case.Count - 1), Case.LastText);
+        }
     }
 }
 
