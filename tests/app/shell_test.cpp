@@ -217,7 +217,7 @@ TEST_F(TShell, TheWheelCountsUnitsOf120AndButtonsHoldTheirState) {
 }
 
 TEST_F(TShell, TheWindowKeepsItsMinimumSizeAndAltF4ClosesIt) {
-    TShellDriver Driver("gamemaster engine 2");
+    TShellDriver Driver("gamemaster engine 1");
     ASSERT_TRUE(Driver.running());
     Driver.resizeWindow(800, 600);
     ASSERT_TRUE(Driver.runPasses(2));
