@@ -8,7 +8,9 @@ CGUISpriteResizer::CGUISpriteResizer(const TObject& _Object, TColor _BackgroundC
     : Object(_Object), BackgroundColour(_BackgroundColour) {}
 
 void CGUISpriteResizer::draw(int Surface, int x, int y) try {
-    CHECK_AS(getWidth() == getHeight(), "getWidth()==getHeight()", getWidth() - getHeight());
+    if (getWidth() != getHeight())
+        throw TMyException(__FILE__, __LINE__, "assertion failed", "getWidth()-getHeight()", getWidth() - getHeight(),
+                           "", 0, "getWidth()==getHeight()");
     DrawObject(Surface, x, y, Width, Object, BackgroundColour, {x, y, Width, Height}, SkinProperties.ObjectCount,
                false);
 }
