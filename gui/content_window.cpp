@@ -259,48 +259,41 @@ void CContentWindow::disposePart(CGUIComponent* Part) {
         delete Part;  // unlinked: the window alone owns it
 }
 
+template <typename Part>
+void CContentWindow::replacePart(Part*& Slot, Part* NewPart) {
+    // Linked first: a part that cannot be linked leaves the old one in place.
+    addChild(NewPart);
+    disposePart(Slot);
+    Slot = NewPart;
+}
+
 void CContentWindow::setExtraButton(CGUIComponent* Button) try {
-    CHECK_AS(Button != nullptr, "Child!=NULL");
-    disposePart(ExtraButton);
-    ExtraButton = Button;
-    addChild(Button);
+    replacePart(ExtraButton, Button);
     placeChild(Button, SkinProperties.ContentWindow.ExtraButton.x, SkinProperties.ContentWindow.ExtraButton.y);
 }
 PASS_ON()
 
 void CContentWindow::setCloseButton(CGUIComponent* Button) try {
-    CHECK_AS(Button != nullptr, "Child!=NULL");
-    disposePart(CloseButton);
-    CloseButton = Button;
-    addChild(Button);
+    replacePart(CloseButton, Button);
     placeChild(Button, SkinProperties.ContentWindow.CloseButton.x, SkinProperties.ContentWindow.CloseButton.y);
 }
 PASS_ON()
 
 void CContentWindow::setMinimizeButton(CGUIButton* Button) try {
-    CHECK_AS(Button != nullptr, "Child!=NULL");
-    disposePart(MinimizeButton);
-    MinimizeButton = Button;
-    addChild(Button);
+    replacePart(MinimizeButton, Button);
     placeChild(Button, SkinProperties.ContentWindow.MinimizeButton.x, SkinProperties.ContentWindow.MinimizeButton.y);
 }
 PASS_ON()
 
 void CContentWindow::setIcon(CGUIComponent* _Icon) try {
-    CHECK_AS(_Icon != nullptr, "Child!=NULL");
-    disposePart(Icon);
-    Icon = _Icon;
-    addChild(_Icon);
+    replacePart(Icon, _Icon);
     const TRectangle& R = SkinProperties.ContentWindow.Icon;
     placeChildSized(_Icon, R.x, R.y, R.width, R.height);
 }
 PASS_ON()
 
 void CContentWindow::setTitle(CGUIComponent* _Title) try {
-    CHECK_AS(_Title != nullptr, "Child!=NULL");
-    disposePart(Title);
-    Title = _Title;
-    addChild(_Title);
+    replacePart(Title, _Title);
     const TRectangle& R = SkinProperties.ContentWindow.Title;
     placeChildSized(_Title, R.x, R.y, R.width, R.height);
 }

@@ -109,6 +109,9 @@ public:
 private:
     // Destroys a part whether it is linked or not.
     void disposePart(CGUIComponent* Part);
+    // Links the new part (never null) at the front, then destroys the one it replaces.
+    template <typename Part>
+    void replacePart(Part*& Slot, Part* NewPart);
     bool inside(CGUIComponent* Grip, int x, int y);
 
     // Every part is owned by the window: through the child list while linked, directly while unlinked.

@@ -233,6 +233,9 @@ TEST_F(ContentWindow, APartSetAgainDestroysTheOneItReplaces) {
     EXPECT_FALSE(Window->hasChild(Extra));
     Window->showExtraButton();
     EXPECT_EQ(Extra->getRect(), (TRectangle{176 - 39, 2, 12, 12}));
+    // A part that cannot be linked leaves the one in place.
+    EXPECT_FAILS_WITH(Window->setExtraButton(nullptr), "Child!=NULL");
+    EXPECT_TRUE(Window->hasChild(Extra));
     Window->hideExtraButton();
     Window->setIcon(new CProbe(Log, "Icon", {0, 0, 1, 1}));
     EXPECT_EQ(Window->getFirstChild()->getRect(), (TRectangle{4, 2, 12, 12}));
