@@ -124,6 +124,30 @@ TEST_F(ContentWindow, InAColumnAResizeMovesTheOthersByItsDirection) {
     Top->setSize(176, 0);
     EXPECT_EQ(stack(), (std::vector<TRectangle>{{0, 0, 176, 39}, {0, 39, 176, 219}}));
     EXPECT_EQ(Bottom->getBody()->getHeight(), 200);
+
+    // The background runs on in the phase of the window's place in the column.
+    takeCalls();
+    Bottom->draw(SCREEN_SURFACE, 0, 0);
+    const std::vector<TDrawCall> Calls = takeCalls();
+    ASSERT_FALSE(Calls.empty());
+    EXPECT_EQ(Calls.front().SourceY, Skins[7].y + 39 % 96);
+}
+
+TEST_F(ContentWindow, ThePreferencesKeepOneHeightPerKind) {
+    SetContentWindowHeight(6, 100);
+    SetContentWindowHeight(7, 50);
+    SetContentWindowHeight(6, 120);
+    EXPECT_EQ(GetContentWindowHeight(6), 120);
+    EXPECT_EQ(GetContentWindowHeight(7), 50);
+    EXPECT_EQ(GetContentWindowHeight(9), 0);
+    EXPECT_EQ(Preferences.ContentWindow.size(), 2u);
+    AddOpenDialog(6);
+    AddOpenDialog(6);
+    EXPECT_EQ(Preferences.OpenDialogs, (std::vector<int>{6, 6}));
+    EXPECT_FAILS_WITH(AddOpenDialog(-1), "(Identifier = -1), reason:\nIdentifier>=0");
+    EXPECT_EQ(Preferences.OpenDialogs.size(), 2u);
+    ClearOpenDialogs();
+    EXPECT_TRUE(Preferences.OpenDialogs.empty());
 }
 
 TEST_F(ContentWindow, MinimisesToItsTitleBarAndRestoresItsHeight) {
