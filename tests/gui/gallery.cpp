@@ -1,12 +1,14 @@
 // Shows a component tree of the toolkit in a visible window through the chosen engine, for a screenshot, and saves
 // the engine's read-back of the first frame as a BMP: the whole interface sheet drawn skin by skin, a panel framed
 // by the panel skins that holds samples of the widgets' skins, text in the four fonts (plain, shortened and
-// wrapped), and every kind of button up, down, inactive and blinking. Toolkit widgets join it as they come.
+// wrapped), every kind of button up, down, inactive and blinking, and check boxes, a button slider and a scroll bar
+// beside the list it scrolls, moved by mouse events fed to the tree. Toolkit widgets join it as they come.
 // Two side columns of content windows show one window minimised, one resized by its grip and one being dragged;
 // a second read-back, "<read-back>.dropped.bmp", shows the columns after the dragged window was let go.
 // Usage: gallery <engine 0..2> <data folder> <read-back.bmp> [seconds]
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -22,7 +24,10 @@
 #include "graphics/surface.h"
 #include "graphics/window.h"
 #include "gui/button.h"
+#include "gui/button_scrollbar.h"
+#include "gui/button_slider.h"
 #include "gui/check_button.h"
+#include "gui/checkbox.h"
 #include "gui/colored_button.h"
 #include "gui/composite.h"
 #include "gui/content_window.h"
@@ -43,7 +48,7 @@
 namespace {
 
 constexpr int WINDOW_WIDTH = 1200;
-constexpr int WINDOW_HEIGHT = 800;
+constexpr int WINDOW_HEIGHT = 1000;
 constexpr int SHEET_LEFT = 16;
 constexpr int SHEET_TOP = 16;
 constexpr TColor CAPTION{224, 224, 224};
@@ -263,6 +268,94 @@ private:
     std::vector<std::unique_ptr<TRadioButtonGroup>> Groups;
 };
 
+// Labels of which the scroll bar's position chooses the first one shown.
+class CScrolledLines : public CGUIElement {
+public:
+    CScrolledLines(TRectangle Rect, int NumberOfLines) {
+        setOffset(Rect.x, Rect.y);
+        setSize(Rect.width, Rect.height);
+        for (int Line = 1; Line <= NumberOfLines; ++Line) {
+            char Text[32];
+            FormatBounded(Text, sizeof(Text), "List line %d", Line);
+            Lines.push_back(std::make_unique<CGUITextRectangle>(LABEL, Text));
+        }
+    }
+    int visibleLines() const { return Height / GetFontLineHeight(LABEL.FontNumber); }
+    void draw(int Surface, int x, int y) override {
+        const int LineHeight = GetFontLineHeight(LABEL.FontNumber);
+        const int First = Scrollbar != nullptr ? Scrollbar->_Value : 0;
+        for (int Line = First; Line < int(Lines.size()) && Line < First + visibleLines(); ++Line)
+            Lines[Line]->draw(Surface, x + 4, y + (Line - First) * LineHeight);
+    }
+
+    const CGUIScrollbar* Scrollbar = nullptr;  // beside it in the same panel
+
+private:
+    std::vector<std::unique_ptr<CGUITextRectangle>> Lines;
+};
+
+// Check boxes in both states, active and inactive; a button slider; a list with its scroll bar. Mouse events fed
+// to the tree move them, and captions tell the values the thumbs should show.
+class CRangePanel : public CWithPieces<CGUIComposite> {
+public:
+    explicit CRangePanel(TRectangle Rect) {
+        place(Rect);
+        setPieces(Frame(PANEL_SKINS, Rect.width, Rect.height));
+        const char* Boxes[] = {"Checked", "Not checked", "Checked, inactive", "Not checked, inactive"};
+        for (int Box = 0; Box < 4; ++Box) {
+            auto* CheckBox = new CGUICheckbox(Boxes[Box], nullptr, 0);
+            appendChild(CheckBox);
+            CheckBox->setOffset(16, 16 + Box * 38);
+            CheckBox->update();
+            CheckBox->setChecked(Box % 2 == 0);
+            if (Box >= 2) CheckBox->setActive(false);
+        }
+        Slider = new CGUIButtonSlider(260, 40, 300, 12, 0, 100, 0, 1, 5, 5, nullptr, 0);
+        appendChild(Slider);
+        Slider->Slider->setRange(0, 100, 0, 1);
+        Lines = new CScrolledLines({640, 16, 200, 150}, 40);
+        appendChild(Lines);
+        Scrollbar = new CGUIButtonScrollbar(842, 16, 12, 150, 1);
+        appendChild(Scrollbar);
+        Scrollbar->Scrollbar->setRange(0, 40 - Lines->visibleLines(), 0, Lines->visibleLines());
+        Lines->Scrollbar = Scrollbar->Scrollbar;
+    }
+
+    // Feeds the panel, placed at (X, Y) of the root, the mouse events of a user: pages and drags the slider, holds
+    // the scroll bar's down arrow, and clicks the first check box off and on again.
+    void drive(CGUIComponent& Root, int X, int Y) {
+        const auto Click = [&](int x, int y) {
+            Root.handleLeftButtonDown(X + x, Y + y, 0);
+            Root.handleLeftButtonUp(X + x, Y + y, 0);
+        };
+        Click(260 + 250, 45);  // right of the thumb: a page of 10
+        Click(260 + 250, 45);
+        const TThumb Thumb = Slider->Slider->getThumb();
+        const int ThumbX = 260 + 12 + Thumb.Position + 3;
+        Root.handleLeftButtonDown(X + ThumbX, Y + 45, 0);
+        Root.handleMouseMove(X + ThumbX + 60, Y + 45);
+        Root.handleLeftButtonUp(X + ThumbX + 60, Y + 45, 0);
+        const int DownArrowY = 16 + 150 - 6;
+        Root.handleLeftButtonDown(X + 846, Y + DownArrowY, 0);
+        for (int Tick = 0; Tick < 6; ++Tick) Root.handleMouseWheel(X + 846, Y + DownArrowY, HELD_BUTTON_REPEAT);
+        Root.handleLeftButtonUp(X + 846, Y + DownArrowY, 0);
+        Click(20, 20);
+        Click(20, 20);
+        char Caption[64];
+        FormatBounded(Caption, sizeof(Caption), "Slider value %d", Slider->Slider->_Value);
+        appendChild(new CGUITextRectangle(LABEL, Caption, 260, 70));
+        FormatBounded(Caption, sizeof(Caption), "First line shown: %d", Scrollbar->Scrollbar->_Value + 1);
+        appendChild(new CGUITextRectangle(LABEL, Caption, 880, 16));
+    }
+
+private:
+    CGUIButtonSlider* Slider = nullptr;  // children, deleted with the panel
+    CScrolledLines* Lines = nullptr;
+    CGUIButtonScrollbar* Scrollbar = nullptr;
+};
+
+constexpr TRectangle RANGE_PANEL{16, 800, 1168, 184};
+
 // A body of labels under a separator line.
 class CLabelBody : public CGUIContentBody {
 public:
@@ -287,6 +380,35 @@ private:
     CGUIDecorateLine* Line = nullptr;  // a child
 };
 
+// A body of more lines than it shows, with a scroll bar at its right whose range follows the body's height.
+class CScrolledBody : public CGUIContentBody {
+public:
+    explicit CScrolledBody(int NumberOfLines) : NumberOfLines(NumberOfLines) {
+        Lines = new CScrolledLines({0, 0, 1, 1}, NumberOfLines);
+        appendChild(Lines);
+        Scroll = new CGUIButtonScrollbar(0, 0, 12, 60, 1);
+        appendChild(Scroll);
+        Lines->Scrollbar = Scroll->Scrollbar;
+    }
+    int getMinimumHeight() override { return Scroll->getMinimumHeight(); }
+    int getContentHeight() override { return NumberOfLines * GetFontLineHeight(LABEL.FontNumber); }
+    void setSize(int _Width, int _Height) override {
+        CGUIContentBody::setSize(_Width, _Height);
+        Lines->setSize(_Width - 12, _Height);
+        Scroll->setOffset(_Width - 12, 0);
+        Scroll->setSize(12, _Height);
+        const int Visible = Lines->visibleLines();
+        const int LineHeight = GetFontLineHeight(LABEL.FontNumber);
+        Scroll->Scrollbar->setRange(0, std::max(0, (getContentHeight() - _Height + LineHeight - 1) / LineHeight),
+                                    Scroll->Scrollbar->_Value, Visible);
+    }
+
+private:
+    int NumberOfLines = 0;
+    CScrolledLines* Lines = nullptr;  // children
+    CGUIButtonScrollbar* Scroll = nullptr;
+};
+
 // Two side columns at the left of the free middle; mouse events fed to the root minimise one window, resize one
 // by its grip and leave one in the middle of a drag.
 constexpr TRectangle LEFT_COLUMN{400, 332, 176, 248};
@@ -294,8 +416,11 @@ constexpr TRectangle RIGHT_COLUMN{608, 332, 176, 248};
 constexpr int DRAG_X = LEFT_COLUMN.x + 60;
 constexpr int DRAG_Y = LEFT_COLUMN.y + 19 + 99 + 5 - 55;
 
+// Lines 0: a body of 12 lines that scrolls.
 CContentWindow* MakeContentWindow(int Identifier, const char* Title, int BodyHeight, int Lines) {
-    auto Window = std::make_unique<CContentWindow>(Identifier, new CLabelBody(Title, Lines), true, true);
+    CGUIContentBody* Body =
+        Lines > 0 ? static_cast<CGUIContentBody*>(new CLabelBody(Title, Lines)) : new CScrolledBody(12);
+    auto Window = std::make_unique<CContentWindow>(Identifier, Body, true, true);
     Window->setSize(SkinProperties.ContentWindowWidth, BodyHeight + GetContentWindowTitleHeight());
     Window->setCloseButton(new CGUIButton(173, 174, "Close this window", false, 0, 0, Window.get(), 10));
     Window->setMinimizeButton(new CGUIButton(176, 177, "Maximise or minimise window", false, 0, 0, Window.get(), 9));
@@ -320,7 +445,7 @@ void AddSideColumns(CGUIComposite& Root) {
     Columns[0]->rearrange(STRATEGY_APPEND, MakeContentWindow(7, "Battle", 80, 3));
     Columns[0]->rearrange(STRATEGY_APPEND, MakeContentWindow(9, "VIP", 60, 2));
     Columns[1]->rearrange(STRATEGY_APPEND, MakeContentWindow(1, "Inventory", 70, 3));
-    CContentWindow* Bag = MakeContentWindow(64, "Bag", 60, 3);
+    CContentWindow* Bag = MakeContentWindow(64, "Bag", 60, 0);
     Columns[1]->rearrange(STRATEGY_APPEND, Bag);
     const int GripX = RIGHT_COLUMN.x + 8;
     const int GripY = RIGHT_COLUMN.y + Bag->getRect().y + Bag->getHeight() - 16 + 6;
@@ -346,9 +471,13 @@ std::unique_ptr<CGUIComposite> BuildGallery() {
     Panel->placeChild(Panel->getFirstChild(), 16, 16);
     Root->appendChild(Panel.release());
 
-    AddSideColumns(*Root);
     Root->appendChild(TextPanel({800, 16, 384, 436}).release());
     Root->appendChild(new CButtonPanel({16, 588, 1168, 204}));
+    auto* Ranges = new CRangePanel(RANGE_PANEL);
+    Root->appendChild(Ranges);
+    Ranges->drive(*Root, RANGE_PANEL.x, RANGE_PANEL.y);
+    // Last: it leaves a drag in progress, which holds the capture.
+    AddSideColumns(*Root);
     return Root;
 }
 
