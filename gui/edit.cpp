@@ -21,16 +21,10 @@
 
 namespace {
 
-constexpr int FRAME_TOP_SKIN = 10;
-constexpr int FRAME_LEFT_SKIN = 12;
-constexpr int FRAME_RIGHT_SKIN = 11;
-constexpr int FRAME_BOTTOM_SKIN = 9;
 constexpr int FRAME_ENTRIES = 4;
 
 // The cursor shows for this many ticks of the 100 ms timer, then hides for as many.
 constexpr int CURSOR_BLINK_TICKS = 5;
-
-constexpr int PLAIN_KEY_MASK = 0x1FF;
 
 // A failed position check that names the text's length as the expression it was measured with.
 void CheckPosition(int Position, int Length, const char* Condition) {
@@ -39,11 +33,13 @@ void CheckPosition(int Position, int Length, const char* Condition) {
                            Condition);
 }
 
-void FillOpaque(int Surface, int x, int y, int Width, int Height, TColor Color) {
+}  // namespace
+
+bool CGUIEdit::cursorPhaseShown() { return GetTimerTicks() / CURSOR_BLINK_TICKS % 2 == 0; }
+
+void CGUIEdit::fillOpaque(int Surface, int x, int y, int Width, int Height, TColor Color) {
     GetCurrentSurface()->fillRectangle(Surface, x, y, Width, Height, Color.R, Color.G, Color.B, 255);
 }
-
-}  // namespace
 
 CGUIEdit::CGUIEdit(int _MaxLength, bool _ReadOnly) {
     try {
@@ -94,7 +90,7 @@ int CGUIEdit::selectionLow() const { return std::min(SelectionStart, SelectionSt
 int CGUIEdit::selectionHigh() const { return std::max(SelectionStart, SelectionStart + SelectionLength); }
 
 void CGUIEdit::draw(int Surface, int x, int y) try {
-    FillOpaque(Surface, x, y, Width, Height,
+    fillOpaque(Surface, x, y, Width, Height,
                Inactive ? SkinProperties.Edit.InactiveBackground : SkinProperties.Edit.Background);
     CGUIComposite::draw(Surface, x, y);
     if (Inactive) return;
@@ -111,12 +107,12 @@ void CGUIEdit::draw(int Surface, int x, int y) try {
     if (hasSelection()) {
         const int A = std::max(selectionLow(), FirstVisible);
         const int B = std::min(selectionHigh(), FirstVisible + Shown);
-        FillOpaque(Surface, X + GetTextWidth(Font, Visible, A - FirstVisible, false), Y,
+        fillOpaque(Surface, X + GetTextWidth(Font, Visible, A - FirstVisible, false), Y,
                    GetTextWidth(Font, Text.get() + A, B - A, false), GetFontHeight(Font),
                    SkinProperties.Edit.SelectionColor);
     }
     PrintText(Surface, X, Y, TextStyle, Visible, Shown);
-    if (Focused && GetTimerTicks() / CURSOR_BLINK_TICKS % 2 == 0) {
+    if (Focused && cursorPhaseShown()) {
         const TColor Color = SkinProperties.Edit.CursorColor;
         GetCurrentSurface()->drawVerticalLine(Surface, X + GetTextWidth(Font, Visible, Cursor - FirstVisible, false),
                                               Y, GetFontHeight(Font), Color.R, Color.G, Color.B);
@@ -202,7 +198,7 @@ void CGUIEdit::releaseCapture(CGUIComponent* Component) try {
 PASS_ON()
 
 void CGUIEdit::handleKey(int Key) try {
-    const int Plain = Key & PLAIN_KEY_MASK;
+    const int Plain = plainKey(Key);
     if (FocusGroup != nullptr) {
         if (Key == KEY_TAB) FocusGroup->focusNext();
         if (Key == (KEY_TAB | KEY_SHIFT)) FocusGroup->focusPrevious();

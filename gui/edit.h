@@ -83,6 +83,15 @@ public:
     int SelectionModifier = 0;
 
 protected:
+    // The frame's edge skins, each one pixel thick.
+    enum : int { FRAME_BOTTOM_SKIN = 9, FRAME_TOP_SKIN = 10, FRAME_RIGHT_SKIN = 11, FRAME_LEFT_SKIN = 12 };
+
+    // The key without Shift, Ctrl and Alt.
+    static int plainKey(int Key) { return Key & 0x1FF; }
+    // Whether the blinking cursor shows in this tick of the 100 ms timer.
+    static bool cursorPhaseShown();
+    static void fillOpaque(int Surface, int x, int y, int Width, int Height, TColor Color);
+
     int textLength() const;
     int selectionLow() const;
     int selectionHigh() const;
