@@ -2,10 +2,9 @@
 #pragma once
 #include "foundation/container.h"
 #include "gui/event_target.h"
+#include "gui/key_codes.h"
 
 class CGUIComponent;
-
-enum : int { KEY_SHIFT = 0x200, KEY_CTRL = 0x400, KEY_ALT = 0x800 };
 
 struct TKeyShortcut {
     int Key = 0;

@@ -1,7 +1,8 @@
 // Shows a component tree of the toolkit in a visible window through the chosen engine, for a screenshot, and saves
 // the engine's read-back of the first frame as a BMP: the whole interface sheet drawn skin by skin, a panel framed
 // by the panel skins that holds samples of the widgets' skins, text in the four fonts (plain, shortened and
-// wrapped), and every kind of button up, down, inactive and blinking. Toolkit widgets join it as they come.
+// wrapped), every kind of button up, down, inactive and blinking, and check boxes, a button slider and a scroll bar
+// beside the list it scrolls, moved by mouse events fed to the tree. Toolkit widgets join it as they come.
 // Usage: gallery <engine 0..2> <data folder> <read-back.bmp> [seconds]
 #include <SDL.h>
 
@@ -20,7 +21,10 @@
 #include "graphics/surface.h"
 #include "graphics/window.h"
 #include "gui/button.h"
+#include "gui/button_scrollbar.h"
+#include "gui/button_slider.h"
 #include "gui/check_button.h"
+#include "gui/checkbox.h"
 #include "gui/colored_button.h"
 #include "gui/composite.h"
 #include "gui/layout.h"
@@ -37,7 +41,7 @@
 namespace {
 
 constexpr int WINDOW_WIDTH = 1200;
-constexpr int WINDOW_HEIGHT = 800;
+constexpr int WINDOW_HEIGHT = 1000;
 constexpr int SHEET_LEFT = 16;
 constexpr int SHEET_TOP = 16;
 constexpr TColor CAPTION{224, 224, 224};
@@ -266,6 +270,94 @@ private:
     std::vector<std::unique_ptr<TRadioButtonGroup>> Groups;
 };
 
+// Labels of which the scroll bar's position chooses the first one shown.
+class CScrolledLines : public CGUIElement {
+public:
+    CScrolledLines(TRectangle Rect, int NumberOfLines) {
+        setOffset(Rect.x, Rect.y);
+        setSize(Rect.width, Rect.height);
+        for (int Line = 1; Line <= NumberOfLines; ++Line) {
+            char Text[32];
+            FormatBounded(Text, sizeof(Text), "List line %d", Line);
+            Lines.push_back(std::make_unique<CGUITextRectangle>(LABEL, Text));
+        }
+    }
+    int visibleLines() const { return Height / GetFontLineHeight(LABEL.FontNumber); }
+    void draw(int Surface, int x, int y) override {
+        const int LineHeight = GetFontLineHeight(LABEL.FontNumber);
+        const int First = Scrollbar != nullptr ? Scrollbar->_Value : 0;
+        for (int Line = First; Line < int(Lines.size()) && Line < First + visibleLines(); ++Line)
+            Lines[Line]->draw(Surface, x + 4, y + (Line - First) * LineHeight);
+    }
+
+    const CGUIScrollbar* Scrollbar = nullptr;  // beside it in the same panel
+
+private:
+    std::vector<std::unique_ptr<CGUITextRectangle>> Lines;
+};
+
+// Check boxes in both states, active and inactive; a button slider; a list with its scroll bar. Mouse events fed
+// to the tree move them, and captions tell the values the thumbs should show.
+class CRangePanel : public CWithPieces<CGUIComposite> {
+public:
+    explicit CRangePanel(TRectangle Rect) {
+        place(Rect);
+        setPieces(Frame(PANEL_SKINS, Rect.width, Rect.height));
+        const char* Boxes[] = {"Checked", "Not checked", "Checked, inactive", "Not checked, inactive"};
+        for (int Box = 0; Box < 4; ++Box) {
+            auto* CheckBox = new CGUICheckbox(Boxes[Box], nullptr, 0);
+            appendChild(CheckBox);
+            CheckBox->setOffset(16, 16 + Box * 38);
+            CheckBox->update();
+            CheckBox->setChecked(Box % 2 == 0);
+            if (Box >= 2) CheckBox->setActive(false);
+        }
+        Slider = new CGUIButtonSlider(260, 40, 300, 12, 0, 100, 0, 1, 5, 5, nullptr, 0);
+        appendChild(Slider);
+        Slider->Slider->setRange(0, 100, 0, 1);
+        Lines = new CScrolledLines({640, 16, 200, 150}, 40);
+        appendChild(Lines);
+        Scrollbar = new CGUIButtonScrollbar(842, 16, 12, 150, 1);
+        appendChild(Scrollbar);
+        Scrollbar->Scrollbar->setRange(0, 40 - Lines->visibleLines(), 0, Lines->visibleLines());
+        Lines->Scrollbar = Scrollbar->Scrollbar;
+    }
+
+    // Feeds the panel, placed at (X, Y) of the root, the mouse events of a user: pages and drags the slider, holds
+    // the scroll bar's down arrow, and clicks the first check box off and on again.
+    void drive(CGUIComponent& Root, int X, int Y) {
+        const auto Click = [&](int x, int y) {
+            Root.handleLeftButtonDown(X + x, Y + y, 0);
+            Root.handleLeftButtonUp(X + x, Y + y, 0);
+        };
+        Click(260 + 250, 45);  // right of the thumb: a page of 10
+        Click(260 + 250, 45);
+        const TThumb Thumb = Slider->Slider->getThumb();
+        const int ThumbX = 260 + 12 + Thumb.Position + 3;
+        Root.handleLeftButtonDown(X + ThumbX, Y + 45, 0);
+        Root.handleMouseMove(X + ThumbX + 60, Y + 45);
+        Root.handleLeftButtonUp(X + ThumbX + 60, Y + 45, 0);
+        const int DownArrowY = 16 + 150 - 6;
+        Root.handleLeftButtonDown(X + 846, Y + DownArrowY, 0);
+        for (int Tick = 0; Tick < 6; ++Tick) Root.handleMouseWheel(X + 846, Y + DownArrowY, HELD_BUTTON_REPEAT);
+        Root.handleLeftButtonUp(X + 846, Y + DownArrowY, 0);
+        Click(20, 20);
+        Click(20, 20);
+        char Caption[64];
+        FormatBounded(Caption, sizeof(Caption), "Slider value %d", Slider->Slider->_Value);
+        appendChild(new CGUITextRectangle(LABEL, Caption, 260, 70));
+        FormatBounded(Caption, sizeof(Caption), "First line shown: %d", Scrollbar->Scrollbar->_Value + 1);
+        appendChild(new CGUITextRectangle(LABEL, Caption, 880, 16));
+    }
+
+private:
+    CGUIButtonSlider* Slider = nullptr;  // children, deleted with the panel
+    CScrolledLines* Lines = nullptr;
+    CGUIButtonScrollbar* Scrollbar = nullptr;
+};
+
+constexpr TRectangle RANGE_PANEL{16, 800, 1168, 184};
+
 std::unique_ptr<CGUIComposite> BuildGallery() {
     std::unique_ptr<CGUIComposite> Root =
         Make<CGUIComposite>({0, 0, WINDOW_WIDTH, WINDOW_HEIGHT}, {{7, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT}});
@@ -282,6 +374,9 @@ std::unique_ptr<CGUIComposite> BuildGallery() {
     Root->appendChild(Make<CGUIElement>(WINDOW, ContentWindow(WINDOW.width, WINDOW.height)).release());
     Root->appendChild(TextPanel({800, 16, 384, 436}).release());
     Root->appendChild(new CButtonPanel({16, 588, 1168, 204}));
+    auto* Ranges = new CRangePanel(RANGE_PANEL);
+    Root->appendChild(Ranges);
+    Ranges->drive(*Root, RANGE_PANEL.x, RANGE_PANEL.y);
     return Root;
 }
 
