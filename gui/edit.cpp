@@ -114,8 +114,8 @@ void CGUIEdit::draw(int Surface, int x, int y) try {
     PrintText(Surface, X, Y, TextStyle, Visible, Shown);
     if (Focused && cursorPhaseShown()) {
         const TColor Color = SkinProperties.Edit.CursorColor;
-        GetCurrentSurface()->drawVerticalLine(Surface, X + GetTextWidth(Font, Visible, Cursor - FirstVisible, false),
-                                              Y, GetFontHeight(Font), Color.R, Color.G, Color.B);
+        GetCurrentSurface()->drawVerticalLine(Surface, X + GetTextWidth(Font, Visible, Cursor - FirstVisible, false), Y,
+                                              GetFontHeight(Font), Color.R, Color.G, Color.B);
     }
 }
 PASS_ON(Surface)
@@ -128,8 +128,7 @@ int CGUIEdit::getPositionAt(int x, int y) try {
     if (x < 0 || y < 0) return FirstVisible;
     if (x > Width - 2 * Margin || y > Height - 2 * Margin) return Length;
     return std::min(
-        FirstVisible + GetNumberOfFittingCharacters(TextStyle.FontNumber, Text.get() + FirstVisible, x, false),
-        Length);
+        FirstVisible + GetNumberOfFittingCharacters(TextStyle.FontNumber, Text.get() + FirstVisible, x, false), Length);
 }
 PASS_ON(x, y)
 

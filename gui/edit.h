@@ -104,8 +104,8 @@ protected:
     std::unique_ptr<char[]> Text;  // MaxLength + 1 bytes, always terminated
     int MaxLength = 0;
     int Cursor = 0;
-    bool SingleLine = true;                  // pasted line breaks become blanks
-    CGUIFocusGroup* FocusGroup = nullptr;    // not owned; the dialog owns both
+    bool SingleLine = true;                // pasted line breaks become blanks
+    CGUIFocusGroup* FocusGroup = nullptr;  // not owned; the dialog owns both
     TTextStyle TextStyle;
     int FirstVisible = 0;  // the horizontal scroll, settled while drawing
     bool Focused = false;

@@ -15,74 +15,21 @@
 #include "gui/key_codes.h"
 #include "gui/layout.h"
 #include "gui/password_edit.h"
+#include "tests/gui/edit_scene.h"
 #include "tests/gui/fixed_font.h"
 #include "tests/gui/skin_scene.h"
 
 namespace {
 
-constexpr int MARGIN = 3;
-constexpr int CTRL_A = KEY_CTRL | 'a';
-constexpr int CTRL_C = KEY_CTRL | 'c';
 constexpr int CTRL_V = KEY_CTRL | 'v';
 constexpr int CTRL_X = KEY_CTRL | 'x';
 
 // The x, relative to the edit, of the left edge of character Index when the view starts at the text's start.
-constexpr int CharacterX(int Index) { return MARGIN + Index * (FIXED_GLYPH_WIDTH + FIXED_SPACING); }
-
-std::string ClipboardUtf8() {
-    char* Raw = SDL_GetClipboardText();
-    std::string Text = Raw != nullptr ? Raw : "";
-    SDL_free(Raw);
-    return Text;
-}
+constexpr int CharacterX(int Index) { return EDIT_MARGIN + Index * (FIXED_GLYPH_WIDTH + FIXED_SPACING); }
 
 }  // namespace
 
-// Edits in a window at (100, 100) of a root, with fixed font metrics, the forge's frame skins and the SDL clipboard.
-class Edit : public SkinScene {
-protected:
-    void SetUp() override {
-        SkinScene::SetUp();
-        InitFonts();
-        ApplyFixedFontMetrics();
-        InitGUILayout();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        AllocateClipboardBuffer();
-        GetControlMessageQueue().clear();
-        SetActionState(ACTIONSTATE_NONE);
-        Root.setSize(800, 600);
-        Window->setSize(400, 300);
-        Window->setOffset(100, 100);
-        Root.appendChild(Window.release());
-    }
-    void TearDown() override {
-        GetControlMessageQueue().clear();
-        ReleaseClipboardBuffer();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SkinScene::TearDown();
-    }
-    template <typename T>
-    T* add(T* Widget, TRectangle Rect = {10, 10, 100, 16}) {  // the window takes ownership
-        Root.getFirstChild()->appendChild(Widget);
-        Widget->setOffset(Rect.x, Rect.y);
-        Widget->setSize(Rect.width, Rect.height);
-        return Widget;
-    }
-    static void keys(CGUIEdit& Target, std::initializer_list<int> Keys) {
-        for (int Key : Keys) Target.handleKey(Key);
-    }
-    // Draws the edit and answers the x of the cursor line, or -1 when none was drawn.
-    int drawnCursorX(CGUIEdit& Target) {
-        takeCalls();
-        Target.draw(SCREEN_SURFACE, 0, 0);
-        for (const TDrawCall& Call : takeCalls())
-            if (Call.Kind == EDrawCall::VERTICAL_LINE) return Call.Target.x;
-        return -1;
-    }
-
-    std::unique_ptr<CGUIComposite> Window = std::make_unique<CGUIComposite>();
-    CGUIComposite Root;
-};
+class Edit : public EditScene {};
 
 TEST_F(Edit, PastingIntoAFullEditKeepsTheInsertedCharactersAndJoinsLines) {
     struct {
@@ -148,12 +95,19 @@ TEST_F(Edit, TypingDeletingAndTheClipboardKeys) {
     } Cases[] = {
         // "hello", cursor at the end, clipboard "old" before every case.
         {"typed characters go in at the cursor", {KEY_HOME, 'X', 'y' | KEY_SHIFT, 0xE4}, "Xy\xE4hello", 3, "old"},
-        {"a full edit drops characters, even with a selection", {'a', 'b', 'c', 'd', CTRL_A, 'z'}, "helloabc", 8, "old"},
+        {"a full edit drops characters, even with a selection",
+         {'a', 'b', 'c', 'd', CTRL_A, 'z'},
+         "helloabc",
+         8,
+         "old"},
         {"a character replaces the selection", {KEY_HOME | KEY_SHIFT, 'Z'}, "Z", 1, "old"},
         {"Ctrl with a letter types nothing", {KEY_CTRL | 'q'}, "hello", 5, "old"},
         {"Ctrl with Alt types", {KEY_CTRL | KEY_ALT | 'q'}, "helloq", 6, "old"},
         {"Backspace", {KEY_BACKSPACE, KEY_BACKSPACE | KEY_SHIFT}, "hel", 3, "old"},
-        {"Backspace with a selection deletes it", {KEY_LEFT | KEY_SHIFT, KEY_LEFT | KEY_SHIFT, KEY_BACKSPACE}, "hel", 3,
+        {"Backspace with a selection deletes it",
+         {KEY_LEFT | KEY_SHIFT, KEY_LEFT | KEY_SHIFT, KEY_BACKSPACE},
+         "hel",
+         3,
          "old"},
         {"Delete at the end does nothing", {KEY_DELETE}, "hello", 5, "old"},
         {"Delete", {KEY_HOME, KEY_DELETE}, "ello", 0, "old"},
@@ -217,7 +171,8 @@ TEST_F(Edit, TextOperationsKeepTheLimitAndCheckTheirArguments) {
     Field.deleteText(1, 100);
     EXPECT_STREQ(Field.getText(), "a");
     EXPECT_EQ(Field.getCursor(), 1);
-    EXPECT_FAILS_WITH(Field.insertText(2, "x", 1), "(Position = 2) (strlen(Text) = 1), reason:\nPosition <= (int)strlen(Text)");
+    EXPECT_FAILS_WITH(Field.insertText(2, "x", 1),
+                      "(Position = 2) (strlen(Text) = 1), reason:\nPosition <= (int)strlen(Text)");
     EXPECT_FAILS_WITH(Field.insertCharacter(5, 'x'), "Position<=(int)strlen(Text)");
     EXPECT_FAILS_WITH(Field.setText(nullptr), "_Text!=NULL");
     EXPECT_FAILS_WITH(Field.setFocusGroup(nullptr), "_FocusGroup!=NULL");
@@ -296,7 +251,7 @@ TEST_F(Edit, ARightButtonReleaseAsksForTheContextMenuUnlessAWindowJustOpened) {
 }
 
 TEST_F(Edit, DrawingScrollsToTheCursorAndBlinksIt) {
-    CGUIEdit& Field = *add(new CGUIEdit(40, false), {0, 0, 2 * MARGIN + CharacterX(10) - MARGIN, 16});
+    CGUIEdit& Field = *add(new CGUIEdit(40, false), {0, 0, 2 * EDIT_MARGIN + CharacterX(10) - EDIT_MARGIN, 16});
     Field.setText("abcdefghijklmnopqrst");
     Field.setFocused(true);
     while (GetTimerTicks() % 10 != 0) CountTimerTick();
@@ -305,7 +260,7 @@ TEST_F(Edit, DrawingScrollsToTheCursorAndBlinksIt) {
     EXPECT_EQ(Field.getFirstVisible(), 10);
     EXPECT_EQ(AtEnd, CharacterX(10) - FIXED_SPACING);
     Field.handleKey(KEY_HOME);
-    EXPECT_EQ(drawnCursorX(Field), MARGIN);
+    EXPECT_EQ(drawnCursorX(Field), EDIT_MARGIN);
     EXPECT_EQ(Field.getFirstVisible(), 0);
 
     std::vector<bool> Shown;
@@ -327,7 +282,8 @@ TEST_F(Edit, DrawingScrollsToTheCursorAndBlinksIt) {
                                         [](const TDrawCall& Call) { return Call.Kind == EDrawCall::FILL; });
     ASSERT_NE(Selection, Calls.end());
     EXPECT_EQ(Selection->Color, SkinProperties.Edit.SelectionColor);
-    EXPECT_EQ(Selection->Target, (TRectangle{MARGIN + FixedTextWidth(2), MARGIN, FixedTextWidth(8), FIXED_FONT_HEIGHT}));
+    EXPECT_EQ(Selection->Target,
+              (TRectangle{EDIT_MARGIN + FixedTextWidth(2), EDIT_MARGIN, FixedTextWidth(8), FIXED_FONT_HEIGHT}));
 }
 
 TEST_F(Edit, APasswordEditLetsNothingOut) {
