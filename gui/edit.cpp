@@ -71,17 +71,7 @@ PASS_ON(_Width, _Height)
 void CGUIEdit::update() try { buildFrame(); }
 PASS_ON()
 
-void CGUIEdit::buildFrame() {
-    const TSkin& Top = Skins[FRAME_TOP_SKIN];
-    const TSkin& Left = Skins[FRAME_LEFT_SKIN];
-    const TSkin& Right = Skins[FRAME_RIGHT_SKIN];
-    const TSkin& Bottom = Skins[FRAME_BOTTOM_SKIN];
-    DrawingList[0] = {FRAME_TOP_SKIN, 0, 0, Width, Top.height};
-    DrawingList[1] = {FRAME_LEFT_SKIN, 0, Top.height, Left.width, Height - Top.height};
-    DrawingList[2] = {FRAME_RIGHT_SKIN, Width - Right.width, Top.height, Right.width, Height - Top.height};
-    DrawingList[3] = {FRAME_BOTTOM_SKIN, Left.width, Height - Bottom.height, Width - Right.width - Left.width,
-                      Bottom.height};
-}
+void CGUIEdit::buildFrame() { setEdgeFrame(FRAME_TOP_SKIN, FRAME_LEFT_SKIN, FRAME_RIGHT_SKIN, FRAME_BOTTOM_SKIN); }
 
 int CGUIEdit::textLength() const { return static_cast<int>(std::strlen(Text.get())); }
 
