@@ -16,7 +16,6 @@
 #include "gui/gui_hooks.h"
 #include "gui/key_codes.h"
 #include "gui/layout.h"
-#include "gui/skin.h"
 #include "platform/clipboard.h"
 
 namespace {
