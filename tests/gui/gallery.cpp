@@ -383,7 +383,7 @@ public:
         placeChildSized(Password, 90, 38, 220, 20);
         Notes = new CGUIEditArea(500, false);
         appendChild(Notes);
-        placeChildSized(Notes, 380, 12, 250, 98);
+        placeChildSized(Notes, 380, 12, 250, 70);
         for (CGUIEdit* Member :
              {static_cast<CGUIEdit*>(Account), static_cast<CGUIEdit*>(Password), static_cast<CGUIEdit*>(Notes)})
             Member->setFocusGroup(&Group);
@@ -401,6 +401,8 @@ public:
         type("Key codes typed into the edit area, wrapped at word boundaries.");
         key(KEY_ENTER);
         type("A second paragraph; Shift+Tab goes back.");
+        key(KEY_ENTER);
+        type("More lines than the area shows scroll it, so that the cursor stays in view.");
         key(KEY_TAB | KEY_SHIFT);
         key(KEY_TAB | KEY_SHIFT);
         key(KEY_END);
