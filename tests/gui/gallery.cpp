@@ -2,9 +2,11 @@
 // the engine's read-back of the first frame as a BMP: the whole interface sheet drawn skin by skin, a panel framed
 // by the panel skins that holds samples of the widgets' skins, text in the four fonts (plain, shortened and
 // wrapped), every kind of button up, down, inactive and blinking, and check boxes, a button slider and a scroll bar
-// beside the list it scrolls, moved by mouse events fed to the tree. Toolkit widgets join it as they come.
+// beside the list it scrolls, moved by mouse events fed to the tree, and a form of an edit, a password edit and an
+// edit area in one focus group, filled by key codes fed to it, whose copied text is read back from the clipboard.
 // Two side columns of content windows show one window minimised, one resized by its grip and one being dragged;
 // a second read-back, "<read-back>.dropped.bmp", shows the columns after the dragged window was let go.
+// Toolkit widgets join it as they come.
 // Usage: gallery <engine 0..2> <data folder> <read-back.bmp> [seconds]
 #include <SDL.h>
 
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shared/timer_ticks.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -33,7 +36,12 @@
 #include "gui/content_window.h"
 #include "gui/decorate_line.h"
 #include "gui/dialog_window.h"
+#include "gui/edit.h"
+#include "gui/edit_area.h"
+#include "gui/focus_group.h"
+#include "gui/key_codes.h"
 #include "gui/layout.h"
+#include "gui/password_edit.h"
 #include "gui/rotate_button.h"
 #include "gui/skin.h"
 #include "gui/skin_display.h"
@@ -41,6 +49,7 @@
 #include "gui/text_rectangle.h"
 #include "gui/texture_button.h"
 #include "gui/wrapping_text.h"
+#include "platform/clipboard.h"
 #include "tests/graphics/read_back.h"
 #include "tests/gui/gui_test_hooks.h"
 #include "tests/gui/pieces.h"
@@ -459,6 +468,78 @@ void AddSideColumns(CGUIComposite& Root) {
 // Lets the dragged window go where the pointer left it.
 void DropDraggedWindow(CGUIComposite& Root) { Root.handleLeftButtonUp(DRAG_X, DRAG_Y, 0); }
 
+// A log-in form: an edit, a password edit and an edit area in one focus group, as a dialog holds them.
+class CFormPanel : public CWithPieces<CGUIComposite> {
+public:
+    explicit CFormPanel(TRectangle Rect) {
+        place(Rect);
+        setPieces(Frame(PANEL_SKINS, Rect.width, Rect.height));
+        appendChild(new CGUITextRectangle(LABEL, "Account", 8, 8));
+        appendChild(new CGUITextRectangle(LABEL, "Password", 8, 34));
+        Account = new CGUIEdit(30, {70, 4, 150, 20});
+        appendChild(Account);
+        Password = new CGUIPasswordEdit(30);
+        appendChild(Password);
+        placeChildSized(Password, 70, 30, 150, 20);
+        Notes = new CGUIEditArea(500, false);
+        appendChild(Notes);
+        placeChildSized(Notes, 228, 4, 148, 64);
+        for (CGUIEdit* Member :
+             {static_cast<CGUIEdit*>(Account), static_cast<CGUIEdit*>(Password), static_cast<CGUIEdit*>(Notes)})
+            Member->setFocusGroup(&Group);
+        Account->SelectionModifier = KEY_SHIFT;
+        Group.setFocus(Account);
+    }
+
+    // Types into the form as a user would, the keys going to the focused member as a dialog hands them on, copies
+    // a selection of the account edit and shows what the clipboard gives back.
+    void drive() {
+        type("Olvek");
+        key(KEY_TAB);
+        type("secret");
+        key(KEY_TAB);
+        type("Key codes typed into the edit area, wrapped at word boundaries.");
+        key(KEY_ENTER);
+        type("A second paragraph; Shift+Tab goes back.");
+        key(KEY_ENTER);
+        type("More lines than the area shows scroll it, so that the cursor stays in view.");
+        key(KEY_TAB | KEY_SHIFT);
+        key(KEY_TAB | KEY_SHIFT);
+        key(KEY_END);
+        type(
+            " Gr\xFC\xDF"
+            "e \xE4\xDF");
+        for (int Step = 0; Step < 8; ++Step) key(KEY_LEFT | KEY_SHIFT);
+        key(KEY_CTRL | 'c');
+        char* Copied = SDL_GetClipboardText();
+        const std::string Utf8 = Copied != nullptr ? Copied : "";
+        SDL_free(Copied);
+        std::printf("gallery: clipboard holds \"%s\" (UTF-8)\n", Utf8.c_str());
+        std::string Bytes;
+        for (unsigned char Byte : Utf8) {
+            char Hex[4];
+            FormatBounded(Hex, sizeof(Hex), "%02X ", Byte);
+            Bytes += Hex;
+        }
+        const std::string Caption = "Clipboard read back: \"" + Utf8ToLatin1(Utf8) + "\"";
+        appendChild(new CGUITextRectangle(LABEL, Caption.c_str(), 8, 74));
+        appendChild(new CGUITextRectangle(LABEL, ("UTF-8: " + Bytes).c_str(), 8, 92));
+    }
+
+private:
+    void key(int Code) { Group.getActive()->handleKey(Code); }
+    void type(const char* Text) {
+        for (const char* Character = Text; *Character != 0; ++Character) key(static_cast<unsigned char>(*Character));
+    }
+
+    CGUIFocusGroup Group;         // owned by the panel, as a dialog owns its group; the edits only point to it
+    CGUIEdit* Account = nullptr;  // children, deleted with the panel
+    CGUIPasswordEdit* Password = nullptr;
+    CGUIEditArea* Notes = nullptr;
+};
+
+constexpr TRectangle FORM_PANEL{800, 458, 384, 122};
+
 std::unique_ptr<CGUIComposite> BuildGallery() {
     std::unique_ptr<CGUIComposite> Root =
         Make<CGUIComposite>({0, 0, WINDOW_WIDTH, WINDOW_HEIGHT}, {{7, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT}});
@@ -476,6 +557,9 @@ std::unique_ptr<CGUIComposite> BuildGallery() {
     auto* Ranges = new CRangePanel(RANGE_PANEL);
     Root->appendChild(Ranges);
     Ranges->drive(*Root, RANGE_PANEL.x, RANGE_PANEL.y);
+    auto* Form = new CFormPanel(FORM_PANEL);
+    Root->appendChild(Form);
+    Form->drive();
     // Last: it leaves a drag in progress, which holds the capture.
     AddSideColumns(*Root);
     return Root;
@@ -539,6 +623,7 @@ int main(int argc, char** argv) {
             DrawScene();
             Engine->presentFrame();
             SDL_Delay(100);
+            CountTimerTick();
             if (Step % 3 == 2) Requests.BlinkPhase = 1 - Requests.BlinkPhase;
         }
         Skins.reset();
