@@ -186,16 +186,21 @@ bool ReadSetting(TReadScriptFile& File, const std::string& Key, int& Version) {
     } else if (Key == "automapzoom") {
         P.AutomapZoom = File.readNumber();
     } else if (Key == "contentwindow") {
-        Kept.ContentWindow.push_back(CaptureValue(File));
+        File.readSymbol('(');
+        const int Kind = File.readNumber();
+        File.readSymbol(',');
+        const int Height = File.readNumber();
+        File.readSymbol(')');
+        P.ContentWindow.push_back({Kind, Height});
     } else if (Key == "buddysortmethods") {
         Kept.BuddySortmethods = CaptureValue(File);
     } else if (Key == "buddyhideoffline") {
         Kept.BuddyHideOffline = CaptureValue(File);
     } else if (Key == "opendialogs") {
-        const std::string Value = CaptureValue(File);
+        const int Identifier = File.readNumber();
         bool Present = false;
-        for (const std::string& Entry : Kept.OpenDialogs) Present = Present || Entry == Value;
-        if (!Present) Kept.OpenDialogs.push_back(Value);
+        for (const int Entry : P.OpenDialogs) Present = Present || Entry == Identifier;
+        if (!Present) AddOpenDialog(Identifier);
     } else if (Key == "linkedauthenticator") {
         P.LinkedAuthenticator = ReadYesNo(File);
     } else if (Key == "stayloggeddefault") {
@@ -357,10 +362,12 @@ void WriteSettings(TWriteScriptFile& File) {
                   std::to_string(Mode.Height) + "," + (Mode.Maximized ? "yes" : "no") + ")");
     WriteNumber(File, "ConsoleHeight", P.ConsoleHeight);
     WriteNumber(File, "AutomapZoom", P.AutomapZoom);
-    for (const std::string& Value : Kept.ContentWindow) WriteLine(File, "ContentWindow", Value);
+    for (const TPreferences::TContentWindowHeight& Entry : P.ContentWindow)
+        WriteLine(File, "ContentWindow",
+                  "(" + std::to_string(Entry.Identifier) + "," + std::to_string(Entry.Height) + ")");
     WriteLine(File, "BuddySortmethods", Kept.BuddySortmethods);
     WriteLine(File, "BuddyHideOffline", Kept.BuddyHideOffline);
-    for (const std::string& Value : Kept.OpenDialogs) WriteLine(File, "OpenDialogs", Value);
+    for (const int Identifier : P.OpenDialogs) WriteNumber(File, "OpenDialogs", Identifier);
     WriteYesNo(File, "LinkedAuthenticator", P.LinkedAuthenticator);
     WriteYesNo(File, "StayLoggedDefault", P.StayLoggedDefault);
     WriteNumber(File, "LastMotD", P.LastMotD);
@@ -426,7 +433,7 @@ void SetDefaultPreferences() {
     Fresh.OpenChannel = P.OpenChannel;
     Fresh.KnownTutorialHints = P.KnownTutorialHints;
     Fresh.Kept.HotkeyPreset = P.Kept.HotkeyPreset;
-    Fresh.Kept.OpenDialogs = P.Kept.OpenDialogs;
+    Fresh.OpenDialogs = P.OpenDialogs;
     Fresh.Kept.White = P.Kept.White;
     Fresh.Kept.BuddySortmethods = P.Kept.BuddySortmethods;
     Fresh.Kept.BuddyHideOffline = P.Kept.BuddyHideOffline;
@@ -465,6 +472,29 @@ std::string GetShopImagesProxy() { return Preferences.ShopImagesProxy; }
 void DecideNoStretching(bool NoHardwareStretching) {
     if (Preferences.NoStretching != NO_STRETCHING_UNDECIDED) return;
     Preferences.NoStretching = NoHardwareStretching ? NO_STRETCHING_ON : NO_STRETCHING_OFF;
+}
+
+void AddOpenDialog(int Identifier) try {
+    CHECK_AS(Identifier >= 0, "Identifier>=0", Identifier);
+    Preferences.OpenDialogs.push_back(Identifier);
+}
+PASS_ON(Identifier)
+
+void ClearOpenDialogs() { Preferences.OpenDialogs.clear(); }
+
+void SetContentWindowHeight(int Identifier, int Height) {
+    for (TPreferences::TContentWindowHeight& Entry : Preferences.ContentWindow)
+        if (Entry.Identifier == Identifier) {
+            Entry.Height = Height;
+            return;
+        }
+    Preferences.ContentWindow.push_back({Identifier, Height});
+}
+
+int GetContentWindowHeight(int Identifier) {
+    for (const TPreferences::TContentWindowHeight& Entry : Preferences.ContentWindow)
+        if (Entry.Identifier == Identifier) return Entry.Height;
+    return 0;
 }
 
 bool SetMessageOfTheDay(const char* Text) try {

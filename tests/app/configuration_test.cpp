@@ -84,6 +84,11 @@ TEST_F(TConfiguration, ValuesAreClampedAndReadAsTheFileFormatSays) {
     EXPECT_FALSE(Preferences.SecureMode);
     for (int Skill = 0; Skill < SKILL_BARS; ++Skill) EXPECT_EQ(GetSkillBarVisible(Skill), Skill == 3 || Skill == 5);
     for (int Hint = 0; Hint < TUTORIAL_HINT_SLOTS; ++Hint) EXPECT_EQ(Preferences.KnownTutorialHints[Hint], Hint == 7);
+    EXPECT_TRUE(
+        read("OpenDialogs = 4\r\nOpenDialogs = 4\r\nOpenChannel = 4\r\nOpenChannel = 4\r\nContentWindow = (7,120)"));
+    EXPECT_EQ(Preferences.OpenDialogs, std::vector<int>{4});
+    EXPECT_EQ(Preferences.OpenChannel, (std::vector<int>{4, 4}));
+    EXPECT_EQ(GetContentWindowHeight(7), 120);
     EXPECT_FALSE(read("SkillBars = {13}"));
     EXPECT_FALSE(read("FullscreenMode = (800,600,32;"));
     EXPECT_TRUE(read("FullscreenMode = (800,600,32,75)\r\nFullscreenMode = (1024,768,16)"));
