@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "chat/chat_options.h"
+#include "app/shared/preferences.h"
 #include "chat/talk_mode.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"
@@ -192,7 +192,7 @@ int SetTalkbox(int Mode, const char* Speaker, int X, int Y, int Z, const char* T
              Mode);
     CHECK_AS(Speaker != nullptr, "Speaker!=NULL");
     CHECK_AS(Text != nullptr, "Text!=NULL");
-    if ((Mode == TALK_FROM_NPC || Mode == TALK_PRIVATE_MESSAGE) && !ChatOptions.PrivateMessages) return -1;
+    if ((Mode == TALK_FROM_NPC || Mode == TALK_PRIVATE_MESSAGE) && !Preferences.PrivateMessages) return -1;
 
     const int Position = FindFreeTalkbox();
     TTalkbox& Bubble = StartTalkbox(Position, Mode, Text);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "chat/chat_options.h"
+#include "app/shared/preferences.h"
 #include "chat/talk_mode.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -70,8 +70,8 @@ void CTextLine::allocateBuffer(const char* Source) try {
 PASS_ON()
 
 void CTextLine::buildDisplayText() try {
-    TimeStampsShown = ChatOptions.TimeStamps;
-    LevelsShown = ChatOptions.Levels;
+    TimeStampsShown = Preferences.TimeStamps;
+    LevelsShown = Preferences.Levels;
     std::ptrdiff_t Start = Text - Buffer.get();
     auto Prepend = [this, &Start](const char* Part, int Length) {
         Start -= Length;
@@ -87,7 +87,7 @@ void CTextLine::buildDisplayText() try {
 PASS_ON(StatementID, Mode)
 
 const char* CTextLine::getDisplayText() try {
-    if (TimeStampsShown != ChatOptions.TimeStamps || LevelsShown != ChatOptions.Levels) buildDisplayText();
+    if (TimeStampsShown != Preferences.TimeStamps || LevelsShown != Preferences.Levels) buildDisplayText();
     return DisplayStart;
 }
 PASS_ON(StatementID, Mode)

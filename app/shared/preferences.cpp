@@ -1,15 +1,473 @@
 #include "app/shared/preferences.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <fstream>
+#include <sstream>
 
 #include "foundation/error.h"
+#include "foundation/paths.h"
+#include "foundation/script_file.h"
 
 TPreferences Preferences;
 
 namespace {
 std::string MessageOfTheDay;
+
+// Byte for byte; a copy that cannot be made is left unreported and the target may stay as it was.
+void CopyFileContent(const std::string& From, const std::string& To) {
+    std::ifstream Source(From, std::ios::binary);
+    if (!Source) return;
+    std::ostringstream Content;
+    Content << Source.rdbuf();
+    std::ofstream Target(To, std::ios::binary | std::ios::trunc);
+    Target << Content.str();
+}
+
+// The writer's escaping of a text: a backslash before '"' and '\', a line feed as backslash and n.
+std::string QuotedText(const char* Text) {
+    std::string Result = "\"";
+    for (const char* Character = Text; *Character != '\0'; ++Character) {
+        if (*Character == '\n') {
+            Result += "\\n";
+            continue;
+        }
+        if (*Character == '"' || *Character == '\\') Result += '\\';
+        Result += *Character;
+    }
+    return Result + "\"";
+}
+
+// The current token and, for a tuple or list, everything up to its closing bracket, in the writer's form.
+std::string CaptureCurrent(TReadScriptFile& File) {
+    switch (File.Token) {
+        case TOKEN_IDENTIFIER:
+            return File.String;
+        case TOKEN_NUMBER:
+            return std::to_string(File.Number);
+        case TOKEN_STRING:
+            return QuotedText(File.String);
+        case TOKEN_SPECIAL:
+            break;
+        case TOKEN_END:
+            File.error("unexpected end of file");
+        default:
+            File.error("value expected");
+    }
+    const char Opening = File.Special;
+    if (Opening == '-') {
+        File.nextToken();
+        if (File.Token != TOKEN_NUMBER) File.error("number expected");
+        return "-" + std::to_string(File.Number);
+    }
+    if (Opening != '(' && Opening != '{') return std::string(1, Opening);
+    const char Closing = Opening == '(' ? ')' : '}';
+    std::string Result(1, Opening);
+    for (;;) {
+        File.nextToken();
+        if (File.Token == TOKEN_SPECIAL && File.Special == Closing) break;
+        Result += CaptureCurrent(File);
+    }
+    return Result + Closing;
+}
+
+std::string CaptureValue(TReadScriptFile& File) {
+    File.nextToken();
+    return CaptureCurrent(File);
+}
+
+bool ReadYesNo(TReadScriptFile& File) { return std::strcmp(File.readIdentifier(), "yes") == 0; }
+
+// "{" numbers "}", commas skipped anywhere.
+template <typename TAction>
+void ReadNumberList(TReadScriptFile& File, TAction Action) {
+    File.readSymbol('{');
+    for (;;) {
+        File.nextToken();
+        if (File.Token == TOKEN_END) File.error("unexpected end of file");
+        if (File.Token == TOKEN_SPECIAL && File.Special == ',') continue;
+        if (File.Token == TOKEN_SPECIAL && File.Special == '}') return;
+        int Number = 0;
+        if (File.Token == TOKEN_SPECIAL && File.Special == '-') {
+            File.nextToken();
+            if (File.Token != TOKEN_NUMBER) File.error("number expected");
+            Number = -File.Number;
+        } else if (File.Token == TOKEN_NUMBER) {
+            Number = File.Number;
+        } else {
+            File.error("number expected");
+        }
+        Action(Number);
+    }
+}
+
+void ReadFullscreenMode(TReadScriptFile& File) {
+    TDisplayMode Mode = Preferences.FullscreenMode;
+    File.readSymbol('(');
+    Mode.Width = File.readNumber();
+    File.readSymbol(',');
+    Mode.Height = File.readNumber();
+    File.readSymbol(',');
+    Mode.BitsPerPixel = File.readNumber();
+    const char NextSymbol = File.readSpecial();
+    if (NextSymbol == ',') {
+        Mode.RefreshRate = File.readNumber();
+        File.readSymbol(')');
+    } else if (NextSymbol != ')') {
+        throw TMyException(__FILE__, __LINE__, "Unexpected symbol in FullscreenMode", "NextSymbol", NextSymbol, "", 0,
+                           std::string());
+    }
+    SetFullscreenMode(Mode);
+}
+
+// One setting; false for a key this program does not know.
+bool ReadSetting(TReadScriptFile& File, const std::string& Key, int& Version) {
+    TPreferences& P = Preferences;
+    TKeptConfigurationLines& Kept = P.Kept;
+    if (Key == "version") {
+        Version = File.readNumber();
+    } else if (Key == "testserver" || Key == "loginmessages" || Key == "shownewhints" || Key == "experiencebar") {
+        File.readIdentifier();
+    } else if (Key == "serveraddress") {
+        File.readString();
+    } else if (Key == "serverport") {
+        File.readNumber();
+    } else if (Key == "engine") {
+        P.Engine = File.readNumber();
+    } else if (Key == "fullscreenmode") {
+        ReadFullscreenMode(File);
+    } else if (Key == "basicbrightness") {
+        SetBasicBrightness(File.readNumber());
+    } else if (Key == "windowsmousepointer") {
+        P.WindowsMousepointer = ReadYesNo(File);
+    } else if (Key == "lighteffects") {
+        P.LightEffects = ReadYesNo(File);
+    } else if (Key == "textualeffects") {
+        P.TextualEffects = ReadYesNo(File);
+    } else if (Key == "creatureinfo") {
+        P.CreatureInfo = File.readNumber();
+    } else if (Key == "creaturemarks") {
+        P.CreatureMarks = ReadYesNo(File);
+    } else if (Key == "creatureicons") {
+        P.CreatureIcons = ReadYesNo(File);
+    } else if (Key == "creaturepvpframes") {
+        P.CreaturePvPFrames = ReadYesNo(File);
+    } else if (Key == "nostretching") {
+        P.NoStretching = ReadYesNo(File) ? NO_STRETCHING_ON : NO_STRETCHING_OFF;
+    } else if (Key == "antialiasing") {
+        P.Antialiasing = ReadYesNo(File);
+    } else if (Key == "confineframerate") {
+        P.ConfineFramerate = File.readNumber();
+    } else if (Key == "hotkey") {
+        CaptureValue(File);  // the old single-preset form; the presets come from HotkeyPreset lines
+    } else if (Key == "hotkeypreset") {
+        Kept.HotkeyPreset.push_back(CaptureValue(File));
+    } else if (Key == "hotkeyactivepreset") {
+        Kept.HotkeyActivePreset = CaptureValue(File);
+    } else if (Key == "autoswitchpreset") {
+        Kept.AutoSwitchPreset = CaptureValue(File);
+    } else if (Key == "windowedmode") {
+        TWindowedMode& Mode = P.WindowedMode;
+        File.readSymbol('(');
+        Mode.x = File.readNumber();
+        File.readSymbol(',');
+        Mode.y = File.readNumber();
+        File.readSymbol(',');
+        Mode.Width = File.readNumber();
+        File.readSymbol(',');
+        Mode.Height = File.readNumber();
+        File.readSymbol(',');
+        Mode.Maximized = ReadYesNo(File);
+        File.readSymbol(')');
+    } else if (Key == "consoleheight") {
+        P.ConsoleHeight = File.readNumber();
+    } else if (Key == "automapzoom") {
+        P.AutomapZoom = File.readNumber();
+    } else if (Key == "contentwindow") {
+        File.readSymbol('(');
+        const int Kind = File.readNumber();
+        File.readSymbol(',');
+        const int Height = File.readNumber();
+        File.readSymbol(')');
+        P.ContentWindow.push_back({Kind, Height});
+    } else if (Key == "buddysortmethods") {
+        Kept.BuddySortmethods = CaptureValue(File);
+    } else if (Key == "buddyhideoffline") {
+        Kept.BuddyHideOffline = CaptureValue(File);
+    } else if (Key == "opendialogs") {
+        const int Identifier = File.readNumber();
+        bool Present = false;
+        for (const int Entry : P.OpenDialogs) Present = Present || Entry == Identifier;
+        if (!Present) AddOpenDialog(Identifier);
+    } else if (Key == "linkedauthenticator") {
+        P.LinkedAuthenticator = ReadYesNo(File);
+    } else if (Key == "stayloggeddefault") {
+        P.StayLoggedDefault = ReadYesNo(File);
+    } else if (Key == "lastmotd") {
+        P.LastMotD = File.readNumber();
+    } else if (Key == "cooldownbar") {
+        P.CooldownBar = ReadYesNo(File);
+    } else if (Key == "infomessages") {
+        P.InfoMessages = ReadYesNo(File);
+    } else if (Key == "eventmessages") {
+        P.EventMessages = ReadYesNo(File);
+    } else if (Key == "statusmessages") {
+        P.StatusMessages = ReadYesNo(File);
+    } else if (Key == "statusmsgofothers") {
+        P.StatusMsgOfOthers = ReadYesNo(File);
+    } else if (Key == "timestamps") {
+        P.TimeStamps = ReadYesNo(File);
+    } else if (Key == "levels") {
+        P.Levels = ReadYesNo(File);
+    } else if (Key == "privatemessages") {
+        P.PrivateMessages = ReadYesNo(File);
+    } else if (Key == "openchannel") {
+        AddOpenChannel(File.readNumber());
+    } else if (Key == "classiccontrol") {
+        P.ClassicControl = ReadYesNo(File);
+    } else if (Key == "autochaseoff") {
+        P.AutoChaseOff = ReadYesNo(File);
+    } else if (Key == "attackmode") {
+        P.AttackMode = File.readNumber();
+    } else if (Key == "chasemode") {
+        const int Mode = File.readNumber();
+        P.ChaseMode = Mode == 1 ? 1 : 0;
+    } else if (Key == "securemode") {
+        P.SecureMode = File.readNumber() == 1;
+    } else if (Key == "buddy") {
+        File.readSymbol('(');
+        File.readNumber();
+        File.readSymbol(',');
+        File.readNumber();
+        File.readSymbol(',');
+        File.readString();
+        File.readSymbol(',');
+        File.readIdentifier();
+        File.readSymbol(')');
+    } else if (Key == "white") {
+        Kept.White = CaptureValue(File);
+    } else if (Key == "ignore") {
+        Kept.Ignore = CaptureValue(File);
+    } else if (Key == "knownhints") {
+        File.readSymbol('{');
+        do File.nextToken();
+        while (File.Token != TOKEN_END && !(File.Token == TOKEN_SPECIAL && File.Special == '}'));
+        if (File.Token == TOKEN_END) File.error("unexpected end of file");
+    } else if (Key == "knowntutorialhints") {
+        ReadNumberList(File, [](int Hint) {
+            if (Hint >= 1 && Hint < TUTORIAL_HINT_SLOTS) Preferences.KnownTutorialHints[Hint] = 1;
+        });
+    } else if (Key == "levelbar") {
+        P.LevelBar = ReadYesNo(File);
+    } else if (Key == "staminabar") {
+        P.StaminaBar = ReadYesNo(File);
+    } else if (Key == "maglevelbar") {
+        P.MagLevelBar = ReadYesNo(File);
+    } else if (Key == "skillbars") {
+        P.SkillBars.fill(0);
+        ReadNumberList(File, [](int Skill) { SetSkillBarVisible(Skill, true); });
+    } else if (Key == "offlinetrainingbar") {
+        P.OfflineTrainingBar = ReadYesNo(File);
+    } else if (Key == "sortorderbuy") {
+        P.SortOrderBuy = File.readNumber();
+    } else if (Key == "sortordersell") {
+        P.SortOrderSell = File.readNumber();
+    } else if (Key == "buywithbackpacks") {
+        P.BuyWithBackpacks = ReadYesNo(File);
+    } else if (Key == "ignorecapacity") {
+        P.IgnoreCapacity = ReadYesNo(File);
+    } else if (Key == "sellequipped") {
+        P.SellEquipped = ReadYesNo(File);
+    } else if (Key == "askbeforebuy") {
+        P.AskBeforeBuy = ReadYesNo(File);
+    } else if (Key == "shopimagesproxy") {
+        P.ShopImagesProxy = File.readString();
+        P.ShopImagesProxyRead = true;
+    } else if (Key == "maxreconnectionattempts") {
+        P.MaxReconnectionAttempts = File.readNumber();
+    } else if (Key == "survey") {
+        File.readSymbol('(');
+        P.SurveyIdentifier = File.readNumber();
+        File.readSymbol(',');
+        P.SurveyState = File.readNumber();
+        File.readSymbol(')');
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// An unknown key leaves its value to be taken as the next key, which then fails.
+void ReadSettings(TReadScriptFile& File, int& Version) {
+    for (;;) {
+        File.nextToken();
+        if (File.Token == TOKEN_END) return;
+        if (File.Token != TOKEN_IDENTIFIER) File.error("Identifier expected");
+        const std::string Key = std::string(File.getIdentifier()).substr(0, 99);
+        File.readSymbol('=');
+        ReadSetting(File, Key, Version);
+    }
+}
+
+void WriteKey(TWriteScriptFile& File, const char* Key) {
+    File.writeText(Key);
+    File.writeText(" = ");
+}
+
+void WriteLine(TWriteScriptFile& File, const char* Key, const std::string& Value) {
+    WriteKey(File, Key);
+    File.writeText(Value.c_str());
+    File.writeLn();
+}
+
+void WriteYesNo(TWriteScriptFile& File, const char* Key, bool Value) { WriteLine(File, Key, Value ? "yes" : "no"); }
+
+void WriteNumber(TWriteScriptFile& File, const char* Key, int Value) { WriteLine(File, Key, std::to_string(Value)); }
+
+void WriteSettings(TWriteScriptFile& File) {
+    const TPreferences& P = Preferences;
+    const TKeptConfigurationLines& Kept = P.Kept;
+    File.writeText("# Olvek - graphical Multi-User-Dungeon");
+    File.writeLn();
+    File.writeText("# DO NOT EDIT THIS FILE");
+    File.writeLn();
+    File.writeLn();
+    WriteNumber(File, "Version", CONFIGURATION_VERSION);
+    WriteNumber(File, "Engine", P.Engine);
+    if (P.FullscreenMode.Width != 0) {
+        const TDisplayMode& Mode = P.FullscreenMode;
+        WriteLine(File, "FullscreenMode",
+                  "(" + std::to_string(Mode.Width) + "," + std::to_string(Mode.Height) + "," +
+                      std::to_string(Mode.BitsPerPixel) + "," + std::to_string(Mode.RefreshRate) + ")");
+    }
+    WriteNumber(File, "BasicBrightness", P.BasicBrightness);
+    WriteYesNo(File, "WindowsMousepointer", P.WindowsMousepointer);
+    WriteYesNo(File, "LightEffects", P.LightEffects);
+    WriteYesNo(File, "TextualEffects", P.TextualEffects);
+    WriteNumber(File, "CreatureInfo", P.CreatureInfo);
+    WriteYesNo(File, "CreatureMarks", P.CreatureMarks == 1);
+    WriteYesNo(File, "CreatureIcons", P.CreatureIcons == 1);
+    WriteYesNo(File, "CreaturePvPFrames", P.CreaturePvPFrames == 1);
+    WriteYesNo(File, "NoStretching", P.NoStretching == NO_STRETCHING_ON);
+    WriteYesNo(File, "Antialiasing", P.Antialiasing);
+    WriteNumber(File, "ConfineFramerate", P.ConfineFramerate);
+    for (const std::string& Value : Kept.HotkeyPreset) WriteLine(File, "HotkeyPreset", Value);
+    WriteLine(File, "HotkeyActivePreset", Kept.HotkeyActivePreset);
+    WriteLine(File, "AutoSwitchPreset", Kept.AutoSwitchPreset);
+    const TWindowedMode& Mode = P.WindowedMode;
+    WriteLine(File, "WindowedMode",
+              "(" + std::to_string(Mode.x) + "," + std::to_string(Mode.y) + "," + std::to_string(Mode.Width) + "," +
+                  std::to_string(Mode.Height) + "," + (Mode.Maximized ? "yes" : "no") + ")");
+    WriteNumber(File, "ConsoleHeight", P.ConsoleHeight);
+    WriteNumber(File, "AutomapZoom", P.AutomapZoom);
+    for (const TPreferences::TContentWindowHeight& Entry : P.ContentWindow)
+        WriteLine(File, "ContentWindow",
+                  "(" + std::to_string(Entry.Identifier) + "," + std::to_string(Entry.Height) + ")");
+    WriteLine(File, "BuddySortmethods", Kept.BuddySortmethods);
+    WriteLine(File, "BuddyHideOffline", Kept.BuddyHideOffline);
+    for (const int Identifier : P.OpenDialogs) WriteNumber(File, "OpenDialogs", Identifier);
+    WriteYesNo(File, "LinkedAuthenticator", P.LinkedAuthenticator);
+    WriteYesNo(File, "StayLoggedDefault", P.StayLoggedDefault);
+    WriteNumber(File, "LastMotD", P.LastMotD);
+    WriteYesNo(File, "CooldownBar", P.CooldownBar);
+    WriteYesNo(File, "InfoMessages", P.InfoMessages);
+    WriteYesNo(File, "EventMessages", P.EventMessages);
+    WriteYesNo(File, "StatusMessages", P.StatusMessages);
+    WriteYesNo(File, "StatusMsgOfOthers", P.StatusMsgOfOthers);
+    WriteYesNo(File, "TimeStamps", P.TimeStamps);
+    WriteYesNo(File, "Levels", P.Levels);
+    WriteYesNo(File, "PrivateMessages", P.PrivateMessages);
+    for (const int Channel : P.OpenChannel) WriteNumber(File, "OpenChannel", Channel);
+    WriteYesNo(File, "ClassicControl", P.ClassicControl);
+    WriteYesNo(File, "AutoChaseOff", P.AutoChaseOff);
+    WriteNumber(File, "AttackMode", P.AttackMode);
+    WriteNumber(File, "ChaseMode", P.ChaseMode);
+    WriteNumber(File, "SecureMode", P.SecureMode ? 1 : 0);
+    WriteLine(File, "White", Kept.White);
+    WriteLine(File, "Ignore", Kept.Ignore);
+    std::string Hints = "{";
+    for (int Hint = 1; Hint < TUTORIAL_HINT_SLOTS; ++Hint) {
+        if (P.KnownTutorialHints[Hint] == 0) continue;
+        if (Hints.size() > 1) Hints += ",";
+        Hints += std::to_string(Hint);
+    }
+    WriteLine(File, "KnownTutorialHints", Hints + "}");
+    WriteYesNo(File, "LevelBar", P.LevelBar);
+    WriteYesNo(File, "StaminaBar", P.StaminaBar);
+    WriteYesNo(File, "MagLevelBar", P.MagLevelBar);
+    std::string Bars = "{";
+    for (int Skill = 0; Skill < SKILL_BARS; ++Skill) {
+        if (P.SkillBars[Skill] == 0) continue;
+        if (Skill != 0) Bars += ",";
+        Bars += std::to_string(Skill);
+    }
+    WriteLine(File, "SkillBars", Bars + "}");
+    WriteYesNo(File, "OfflineTrainingBar", P.OfflineTrainingBar);
+    WriteNumber(File, "SortOrderBuy", P.SortOrderBuy);
+    WriteNumber(File, "SortOrderSell", P.SortOrderSell);
+    WriteYesNo(File, "BuyWithBackpacks", P.BuyWithBackpacks);
+    WriteYesNo(File, "IgnoreCapacity", P.IgnoreCapacity);
+    WriteYesNo(File, "SellEquipped", P.SellEquipped);
+    WriteYesNo(File, "AskBeforeBuy", P.AskBeforeBuy);
+    if (P.ShopImagesProxyRead) WriteLine(File, "ShopImagesProxy", QuotedText(P.ShopImagesProxy.c_str()));
+    if (P.SurveyIdentifier != 0) {
+        WriteLine(File, "Survey", "(" + std::to_string(P.SurveyIdentifier) + "," + std::to_string(P.SurveyState) + ")");
+    }
+    WriteNumber(File, "MaxReconnectionAttempts", P.MaxReconnectionAttempts);
+}
 }  // namespace
+
+void SetDefaultPreferences() {
+    // What the defaults do not cover stays: the placement's numbers, the display mode beyond its width, the
+    // game-master flag, and the lists a failed read has already added to.
+    TPreferences Fresh;
+    TPreferences& P = Preferences;
+    Fresh.WindowedMode = P.WindowedMode;
+    Fresh.WindowedMode.Maximized = false;
+    Fresh.FullscreenMode = P.FullscreenMode;
+    Fresh.FullscreenMode.Width = 0;
+    Fresh.GameMaster = P.GameMaster;
+    Fresh.ConfigurationRead = P.ConfigurationRead;
+    Fresh.OpenChannel = P.OpenChannel;
+    Fresh.KnownTutorialHints = P.KnownTutorialHints;
+    Fresh.Kept.HotkeyPreset = P.Kept.HotkeyPreset;
+    Fresh.OpenDialogs = P.OpenDialogs;
+    Fresh.Kept.White = P.Kept.White;
+    Fresh.Kept.BuddySortmethods = P.Kept.BuddySortmethods;
+    Fresh.Kept.BuddyHideOffline = P.Kept.BuddyHideOffline;
+    P = std::move(Fresh);
+    MessageOfTheDay.clear();
+}
+
+void SetFullscreenMode(const TDisplayMode& Mode) {
+    if (&Mode == &Preferences.FullscreenMode) return;
+    Preferences.FullscreenMode = Mode;
+}
+
+void SetBasicBrightness(int Value) { Preferences.BasicBrightness = Value < 0 ? 0 : (Value > 128 ? 128 : Value); }
+
+void SetWindowedMode(int x, int y, int Width, int Height, bool Maximized) {
+    Preferences.WindowedMode = TWindowedMode{x, y, Width, Height, Maximized};
+}
+
+void AddOpenChannel(int Identifier) {
+    CHECK_AS(Identifier >= 0, "Identifier>=0");
+    Preferences.OpenChannel.push_back(Identifier);
+}
+
+bool GetSkillBarVisible(int SkillNumber) {
+    CHECK_AS(SkillNumber >= 0 && SkillNumber < SKILL_BARS, "In(SkillNumber,0,SKILLS-1)");
+    return Preferences.SkillBars[SkillNumber] != 0;
+}
+
+void SetSkillBarVisible(int SkillNumber, bool Visible) {
+    CHECK_AS(SkillNumber >= 0 && SkillNumber < SKILL_BARS, "In(SkillNumber,0,SKILLS-1)");
+    Preferences.SkillBars[SkillNumber] = Visible ? 1 : 0;
+}
+
+std::string GetShopImagesProxy() { return Preferences.ShopImagesProxy; }
 
 void DecideNoStretching(bool NoHardwareStretching) {
     if (Preferences.NoStretching != NO_STRETCHING_UNDECIDED) return;
@@ -40,7 +498,7 @@ int GetContentWindowHeight(int Identifier) {
 }
 
 bool SetMessageOfTheDay(const char* Text) try {
-    CHECK_AS(Text != nullptr, "Text!=NULL");
+    CHECK_AS(Text != nullptr, "Text != NULL");
     const char* LineFeed = std::strchr(Text, '\n');
     if (LineFeed == nullptr) return false;
     const int Number = std::atoi(std::string(Text, LineFeed).c_str());
@@ -52,3 +510,45 @@ bool SetMessageOfTheDay(const char* Text) try {
 PASS_ON()
 
 const std::string& GetMessageOfTheDay() { return MessageOfTheDay; }
+
+bool ReadConfiguration(int& Version) {
+    SetDefaultPreferences();
+    const std::string Name = GetFilePath(FILE_CONFIGURATION, false);
+    if (!FileExists(Name)) {
+        Version = CONFIGURATION_VERSION;
+        Preferences.ConfigurationRead = true;
+        return true;
+    }
+    try {
+        TReadScriptFile File;
+        File.open(Name);
+        ReadSettings(File, Version);
+        File.close();
+    } catch (const TMyException&) {
+        // Kept so that the defaults written later do not silently replace the player's settings.
+        CopyFileContent(Name, Name + ".bad");
+        SetDefaultPreferences();
+        Preferences.ConfigurationRead = true;
+        return false;
+    } catch (const std::exception&) {
+        CopyFileContent(Name, Name + ".bad");
+        SetDefaultPreferences();
+        Preferences.ConfigurationRead = true;
+        return false;
+    }
+    if (Version <= BACKUP_VERSION) CopyFileContent(Name, GetFilePath(FILE_CONFIGURATION, true));
+    Preferences.ConfigurationRead = true;
+    return true;
+}
+
+void WriteConfiguration() {
+    if (!Preferences.ConfigurationRead) return;
+    try {
+        TWriteScriptFile File;
+        File.open(GetFilePath(FILE_CONFIGURATION, false));
+        WriteSettings(File);
+        File.close();
+    } catch (const TMyException&) {
+    } catch (const std::exception&) {
+    }
+}

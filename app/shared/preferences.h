@@ -1,12 +1,20 @@
 // The user's settings that outlive a run, as one record the rest of the program reads and changes directly,
-// and the stored message of the day.
+// the stored message of the day, and the configuration file "Olvek.cfg" that carries them across runs.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/shared/display_mode.h"
 
 enum : int { NO_STRETCHING_OFF = 0, NO_STRETCHING_ON = 1, NO_STRETCHING_UNDECIDED = 2 };
+
+// The version this program writes; files up to BACKUP_VERSION are copied to "Olvek.cfg.bak" when read.
+constexpr int CONFIGURATION_VERSION = 1098;
+constexpr int BACKUP_VERSION = 961;
+constexpr int SKILL_BARS = 13;           // one per skill number 0..12
+constexpr int TUTORIAL_HINT_SLOTS = 40;  // hint numbers 1..39
 
 // The frame window's place while windowed, in desktop coordinates with the client area's size; x and y are -1
 // while no place is known.
@@ -18,20 +26,48 @@ struct TWindowedMode {
     bool Maximized = false;
 };
 
+// Settings whose owners come later: the value of each line as it was read, written back unchanged.
+struct TKeptConfigurationLines {
+    std::vector<std::string> HotkeyPreset;
+    std::string HotkeyActivePreset = "\"Default\"";
+    std::string AutoSwitchPreset = "no";
+    std::string BuddySortmethods = "(1,0,2)";
+    std::string BuddyHideOffline = "no";
+    std::string White = "{}";
+    std::string Ignore = "{}";
+};
+
 struct TPreferences {
-    int Engine = ENGINE_DIRECTX5;
+    int Engine = -1;  // -1: none chosen yet
     TDisplayMode FullscreenMode;
-    int ConfineFramerate = 50;
-    int NoStretching = NO_STRETCHING_UNDECIDED;
-    bool Antialiasing = false;
+    int BasicBrightness = 32;
+    bool WindowsMousepointer = true;  // the desktop's pointer; off, the game draws its own
     bool LightEffects = true;
-    int ViewMode = WINDOWED_MODE;
+    bool TextualEffects = true;
+    int CreatureInfo = 2;
+    int CreatureMarks = 1;
+    int CreatureIcons = 1;
+    int CreaturePvPFrames = 1;
+    int NoStretching = NO_STRETCHING_UNDECIDED;
+    bool Antialiasing = true;
+    int ConfineFramerate = 50;
     TWindowedMode WindowedMode;
-    bool WindowsMousepointer = true;   // the desktop's pointer; off, the game draws its own
-    bool StayLoggedDefault = false;    // the login form's "Stay logged in for session" choice
+    int ConsoleHeight = 0;
+    int AutomapZoom = 2;
     bool LinkedAuthenticator = false;  // the login form offers the token field
-    bool GameMaster = false;           // command-line option gamemaster
+    bool StayLoggedDefault = true;     // the login form's "Stay logged in for session" choice
     int LastMotD = 0;
+    bool CooldownBar = true;
+    bool InfoMessages = true;
+    bool EventMessages = true;
+    bool StatusMessages = true;
+    bool StatusMsgOfOthers = true;
+    bool TimeStamps = true;       // a console line shows its time
+    bool Levels = true;           // a console line shows the speaker's level
+    bool PrivateMessages = true;  // speech bubbles for private and NPC messages
+    std::vector<int> OpenChannel;
+    bool ClassicControl = false;
+    bool AutoChaseOff = true;
     // Combat settings: 1 offensive, 2 balanced, 3 defensive; chase 0 stand, 1 chase.
     int AttackMode = 2;
     int ChaseMode = 0;
@@ -45,8 +81,40 @@ struct TPreferences {
         int Height = 0;
     };
     std::vector<TContentWindowHeight> ContentWindow;
+    std::array<std::uint8_t, TUTORIAL_HINT_SLOTS> KnownTutorialHints{};
+    bool LevelBar = true;
+    bool StaminaBar = true;
+    bool MagLevelBar = true;
+    std::array<std::uint8_t, SKILL_BARS> SkillBars{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    bool OfflineTrainingBar = true;
+    int SortOrderBuy = 0;
+    int SortOrderSell = 2;
+    bool BuyWithBackpacks = false;
+    bool IgnoreCapacity = false;
+    bool SellEquipped = false;
+    bool AskBeforeBuy = true;
+    std::string ShopImagesProxy;
+    bool ShopImagesProxyRead = false;
+    int SurveyIdentifier = 0;
+    int SurveyState = 2;  // 1 ask later, 2 answered
+    int MaxReconnectionAttempts = 10;
+    TKeptConfigurationLines Kept;
+
+    // Not stored in the file.
+    int ViewMode = WINDOWED_MODE;
+    bool GameMaster = false;  // command-line option gamemaster
+    bool ConfigurationRead = false;
 };
 extern TPreferences Preferences;
+
+void SetDefaultPreferences();
+void SetFullscreenMode(const TDisplayMode& Mode);
+void SetBasicBrightness(int Value);
+void SetWindowedMode(int x, int y, int Width, int Height, bool Maximized);
+void AddOpenChannel(int Identifier);
+bool GetSkillBarVisible(int SkillNumber);
+void SetSkillBarVisible(int SkillNumber, bool Visible);
+std::string GetShopImagesProxy();
 
 // Settles an undecided NoStretching: on when the engine cannot scale copies in hardware.
 void DecideNoStretching(bool NoHardwareStretching);
@@ -64,3 +132,11 @@ int GetContentWindowHeight(int Identifier);
 bool SetMessageOfTheDay(const char* Text);
 // Empty while none is stored.
 const std::string& GetMessageOfTheDay();
+
+// Fills the preferences from the user folder's "Olvek.cfg". Version gets the file's version (unchanged without
+// a Version line; 1098 without a file). False when the file could not be read: the defaults then hold, and the
+// unreadable file is kept as "Olvek.cfg.bad" so the next write loses nothing.
+bool ReadConfiguration(int& Version);
+// Writes the whole file once ReadConfiguration has run; the old file is replaced only by a complete new one.
+// Failures are swallowed.
+void WriteConfiguration();

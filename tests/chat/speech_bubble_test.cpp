@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "chat/chat_options.h"
+#include "app/shared/preferences.h"
 #include "chat/talk_mode.h"
 #include "tests/support/support.h"
 
@@ -11,7 +11,7 @@ namespace {
 class Talkboxes : public ::testing::Test {
 protected:
     void SetUp() override {
-        ChatOptions = TChatOptions();
+        Preferences = TPreferences();
         ClearTalkboxes();
         ExpireTalkboxes();  // notes the time from which the bubbles age
     }
@@ -200,14 +200,14 @@ TEST_F(Talkboxes, EleventhBubbleRemovesOldestShownOrWaiting) {
 }
 
 TEST_F(Talkboxes, PrivateBubblesNeedTheirOption) {
-    ChatOptions.PrivateMessages = false;
+    Preferences.PrivateMessages = false;
     TalkDisplayChanged = false;
     EXPECT_EQ(SetTalkbox(TALK_PRIVATE_MESSAGE, "Bob", 0, 0, 0, "psst"), -1);
     EXPECT_EQ(SetTalkbox(TALK_FROM_NPC, "Sam", 3, 3, 7, "Hello"), -1);
     EXPECT_EQ(GetNumberOfTalkboxes(), 0);
     EXPECT_FALSE(TalkDisplayChanged);
 
-    ChatOptions.PrivateMessages = true;
+    Preferences.PrivateMessages = true;
     EXPECT_EQ(SetTalkbox(TALK_PRIVATE_MESSAGE, "Bob", 4, 5, 6, "psst"), 0);
     EXPECT_TRUE(TalkDisplayChanged);
 }

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "chat/chat_options.h"
+#include "app/shared/preferences.h"
 #include "chat/talk_mode.h"
 #include "tests/support/support.h"
 
 namespace {
 class TextLine : public ::testing::Test {
 protected:
-    void SetUp() override { ChatOptions = TChatOptions(); }
-    void TearDown() override { ChatOptions = TChatOptions(); }
+    void SetUp() override { Preferences = TPreferences(); }
+    void TearDown() override { Preferences = TPreferences(); }
 };
 
 // "hh:mm " of a line made now; its digits are whatever the local time is.
@@ -35,8 +35,8 @@ TEST_F(TextLine, DisplayTextFollowsTheOptions) {
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(std::to_string(Case.TimeStamps) + std::to_string(Case.Levels));
-        ChatOptions.TimeStamps = Case.TimeStamps;
-        ChatOptions.Levels = Case.Levels;
+        Preferences.TimeStamps = Case.TimeStamps;
+        Preferences.Levels = Case.Levels;
         const std::string Time = Case.TimeStamps ? "[0-2][0-9]:[0-5][0-9] " : "";
         EXPECT_THAT(Statement.getDisplayText(), ::testing::MatchesRegex(Time + Case.Statement));
         EXPECT_THAT(Notice.getDisplayText(), ::testing::MatchesRegex(Time + Case.Notice));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shared/preferences.h"
 #include "graphics/dx/direct_draw.h"
 #include "graphics/dx9/direct3d9.h"
 #include "graphics/font.h"
@@ -51,6 +52,7 @@ TEST(EngineSwitch, TheSceneLooksTheSameOnEveryEngineAndNoEngineLeavesAnythingBeh
     const std::string Folder = OLVEK_DATA_DIR;
     DDMachine = TDDMachine();
     D3D9Machine = TD3D9Machine();
+    Preferences.Antialiasing = false;  // the software engine scales without filtering
     TWindowHandle Window = OpenMainWindow("test", SCENE_WIDTH, SCENE_HEIGHT, false);
     LoadDemoData(Folder);
 

@@ -23,6 +23,7 @@ using TTexel = std::array<std::uint8_t, 4>;
 class OpenGLEngine : public ::testing::Test {
 protected:
     void SetUp() override {
+        Preferences.Antialiasing = false;  // stretched copies keep their pixels exactly
         Window = OpenMainWindow("test", 640, 480, false);
         Engine.InitSurfaces();
     }

@@ -134,7 +134,7 @@ TEST_F(TLoginAgainstServer, CorrectLoginYieldsTheCharacterList) {
     // The server read every field where the layout puts it, and never wrote the password.
     EXPECT_THAT(Server.log(), HasSubstr("login request: account 'tester', code 2, versions 1097 1098"));
     EXPECT_THAT(Server.log(), HasSubstr("system information sent"));
-    EXPECT_THAT(Server.log(), HasSubstr("token none, stay logged in 0"));
+    EXPECT_THAT(Server.log(), HasSubstr("token none, stay logged in 1"));
     EXPECT_THAT(Server.log(), Not(HasSubstr(PASSWORD)));
 }
 

@@ -1,3 +1,0 @@
-#include "chat/chat_options.h"
-
-TChatOptions ChatOptions;
