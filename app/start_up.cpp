@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include "app/clipboard_copy.h"
 #include "app/game_screen.h"
 #include "app/help.h"
 #include "app/main_window.h"
@@ -43,4 +44,5 @@ void InstallLayerHooks() {
     Gui.SetHelpContext = SetHelpContext;
     Gui.HelpRectangle = HelpRectangle;
     Gui.SetDefaultCursorKind = SetDefaultCursorKind;
+    Gui.CopyTextToClipboard = CopyTextToClipboard;
 }

@@ -49,17 +49,7 @@ void CGUICheckbox::setActive(bool _Active) try {
 }
 PASS_ON(_Active)
 
-void CGUICheckbox::update() {
-    const TSkin& Top = Skins[TOP_EDGE_SKIN];
-    const TSkin& Left = Skins[LEFT_EDGE_SKIN];
-    const TSkin& Right = Skins[RIGHT_EDGE_SKIN];
-    const TSkin& Bottom = Skins[BOTTOM_EDGE_SKIN];
-    DrawingList[0] = {TOP_EDGE_SKIN, 0, 0, Width, Top.height};
-    DrawingList[1] = {LEFT_EDGE_SKIN, 0, Top.height, Left.width, Height - Top.height};
-    DrawingList[2] = {RIGHT_EDGE_SKIN, Width - Right.width, Top.height, Right.width, Height - Top.height};
-    DrawingList[3] = {BOTTOM_EDGE_SKIN, Left.width, Height - Bottom.height, Width - Right.width - Left.width,
-                      Bottom.height};
-}
+void CGUICheckbox::update() { setEdgeFrame(TOP_EDGE_SKIN, LEFT_EDGE_SKIN, RIGHT_EDGE_SKIN, BOTTOM_EDGE_SKIN); }
 
 void CGUICheckbox::draw(int Surface, int x, int y) try {
     CGUIComposite::draw(Surface, x, y);

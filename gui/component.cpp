@@ -98,6 +98,17 @@ void CGUIComponent::allocateDrawingList(int Length) {
     DrawingListLength = Length;
 }
 
+void CGUIComponent::setEdgeFrame(int TopSkin, int LeftSkin, int RightSkin, int BottomSkin) {
+    const TSkin& Top = Skins[TopSkin];
+    const TSkin& Left = Skins[LeftSkin];
+    const TSkin& Right = Skins[RightSkin];
+    const TSkin& Bottom = Skins[BottomSkin];
+    DrawingList[0] = {TopSkin, 0, 0, Width, Top.height};
+    DrawingList[1] = {LeftSkin, 0, Top.height, Left.width, Height - Top.height};
+    DrawingList[2] = {RightSkin, Width - Right.width, Top.height, Right.width, Height - Top.height};
+    DrawingList[3] = {BottomSkin, Left.width, Height - Bottom.height, Width - Right.width - Left.width, Bottom.height};
+}
+
 bool CGUIElement::handleMouseMove(int, int) { return true; }
 bool CGUIElement::handleLeftButtonDown(int, int, int) { return true; }
 bool CGUIElement::handleLeftButtonUp(int, int, int) { return true; }

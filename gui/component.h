@@ -78,6 +78,9 @@ public:
 protected:
     // A new array of Length empty entries, replacing the old one.
     void allocateDrawingList(int Length);
+    // Entries 0 to 3 become edges around the component: the top across the whole width, the left and right edges
+    // below it, the bottom edge between them.
+    void setEdgeFrame(int TopSkin, int LeftSkin, int RightSkin, int BottomSkin);
 
     std::unique_ptr<TDrawingListEntry[]> DrawingList;
     int DrawingListLength = 0;

@@ -1,5 +1,5 @@
-// What the toolkit asks of the application shell above it: the help lens, the tooltip, the pointer shape and the
-// blink phase. The shell installs them at start-up; tests install their own.
+// What the toolkit asks of the application shell above it: the help lens, the tooltip, the pointer shape, the
+// blink phase and copying to the clipboard. The shell installs them at start-up; tests install their own.
 #pragma once
 #include "graphics/surface.h"
 
@@ -14,6 +14,8 @@ struct TGuiHooks {
     TRectangle& (*HelpRectangle)() = nullptr;
     // The pointer shape asked for while a mouse move is handled (1 arrow, 2 north-south resize).
     void (*SetDefaultCursorKind)(int Kind) = nullptr;
+    // Puts Length bytes of Text on the clipboard.
+    void (*CopyTextToClipboard)(const char* Text, int Length) = nullptr;
 };
 
 TGuiHooks& GuiHooks();

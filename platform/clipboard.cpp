@@ -23,6 +23,8 @@ int SequenceLength(unsigned char Lead) {
 }
 }  // namespace
 
+bool ClipboardHasText() { return ClipboardReachable() && SDL_HasClipboardText() == SDL_TRUE; }
+
 std::optional<std::string> ReadClipboardLatin1() {
     if (!ClipboardReachable()) return std::nullopt;
     if (SDL_HasClipboardText() == SDL_FALSE) return std::string();

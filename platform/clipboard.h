@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+// Whether the clipboard holds text; false when it cannot be reached.
+bool ClipboardHasText();
 // The clipboard's text; empty when it holds none, nothing when it cannot be reached (no video subsystem).
 std::optional<std::string> ReadClipboardLatin1();
 // False when the clipboard cannot be reached or refuses the text.

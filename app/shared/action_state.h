@@ -3,6 +3,8 @@
 
 enum EActionState : int {
     ACTIONSTATE_NONE = 0,
+    ACTIONSTATE_DIALOG = 11,        // a dialog is the modal window
+    ACTIONSTATE_CONTEXT_MENU = 12,  // a context menu is the modal window
 };
 
 EActionState GetActionState();

@@ -40,6 +40,7 @@ enum EControlMessage : int {
     EDIT_GUILD_MESSAGE = 63,         // Data1 text (owned, new[]), Data2 maximum length
     TOKEN_REQUEST = 76,              // Data1 message type that cancelling removes from the front
     CLIENT_UPDATE = 77,
+    EDIT_CONTEXT_MENU = 84,  // Data1 the edit field (not owned)
     CONNECT_LOGIN_SERVICE = 88,
     CONNECT_GAME_SERVER = 89,
     RELOGIN = 90,

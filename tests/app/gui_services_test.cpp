@@ -1,3 +1,6 @@
+#include <SDL.h>
+
+#include "app/clipboard_copy.h"
 #include "app/help.h"
 #include "app/shared/action_state.h"
 #include "app/start_up.h"
@@ -30,6 +33,23 @@ TEST(GuiServices, TheToolkitReachesTheShellsHelpTooltipAndPointer) {
 
     Hooks.SetDefaultCursorKind(CURSOR_RESIZE_NORTH_SOUTH);
     EXPECT_EQ(GetDefaultCursorKind(), CURSOR_RESIZE_NORTH_SOUTH);
+}
+
+TEST(GuiServices, TheEditsCopyThroughTheShellToTheClipboard) {
+    InstallLayerHooks();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // Only the first Length bytes go, as Latin-1 made UTF-8 with Windows line ends.
+    GuiHooks().CopyTextToClipboard(
+        "Gr\xFC\xDF"
+        "e\nab",
+        7);
+    char* Copied = SDL_GetClipboardText();
+    EXPECT_STREQ(Copied,
+                 "Gr\xC3\xBC\xC3\x9F"
+                 "e\r\na");
+    SDL_free(Copied);
+    EXPECT_FAILS_WITH(CopyTextToClipboard(nullptr, 0), "Text!=NULL");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(GuiServices, TheBlinkPhaseChangesEveryThirdTick) {

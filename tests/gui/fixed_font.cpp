@@ -4,6 +4,10 @@
 
 void InstallFixedFontMetrics() {
     Fonts = std::make_unique<TFont[]>(NumberOfFonts);
+    ApplyFixedFontMetrics();
+}
+
+void ApplyFixedFontMetrics() {
     for (int Index = 0; Index < NumberOfFonts; ++Index) {
         TFont& Font = Fonts[Index];
         for (int Glyph = 0; Glyph < NUMBER_OF_GLYPHS; ++Glyph) {

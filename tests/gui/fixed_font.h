@@ -9,6 +9,8 @@ constexpr int FIXED_FONT_HEIGHT = 10;
 
 // Replaces the fonts' metrics until ExitFonts.
 void InstallFixedFontMetrics();
+// Gives the fonts built by InitFonts the fixed metrics; they keep their glyph pictures, so printing works.
+void ApplyFixedFontMetrics();
 
 // The width GetTextWidth gives a text of Length characters.
 constexpr int FixedTextWidth(int Length) {

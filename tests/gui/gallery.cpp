@@ -2,7 +2,9 @@
 // the engine's read-back of the first frame as a BMP: the whole interface sheet drawn skin by skin, a panel framed
 // by the panel skins that holds samples of the widgets' skins, text in the four fonts (plain, shortened and
 // wrapped), every kind of button up, down, inactive and blinking, and check boxes, a button slider and a scroll bar
-// beside the list it scrolls, moved by mouse events fed to the tree. Toolkit widgets join it as they come.
+// beside the list it scrolls, moved by mouse events fed to the tree, and a form of an edit, a password edit and an
+// edit area in one focus group, filled by key codes fed to it, whose copied text is read back from the clipboard.
+// Toolkit widgets join it as they come.
 // Usage: gallery <engine 0..2> <data folder> <read-back.bmp> [seconds]
 #include <SDL.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shared/timer_ticks.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -27,13 +30,19 @@
 #include "gui/checkbox.h"
 #include "gui/colored_button.h"
 #include "gui/composite.h"
+#include "gui/edit.h"
+#include "gui/edit_area.h"
+#include "gui/focus_group.h"
+#include "gui/key_codes.h"
 #include "gui/layout.h"
+#include "gui/password_edit.h"
 #include "gui/rotate_button.h"
 #include "gui/skin.h"
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
 #include "gui/texture_button.h"
 #include "gui/wrapping_text.h"
+#include "platform/clipboard.h"
 #include "tests/graphics/read_back.h"
 #include "tests/gui/gui_test_hooks.h"
 #include "tests/gui/pieces.h"
@@ -358,6 +367,79 @@ private:
 
 constexpr TRectangle RANGE_PANEL{16, 800, 1168, 184};
 
+// A log-in form: an edit, a password edit and an edit area in one focus group, as a dialog holds them.
+class CFormPanel : public CWithPieces<CGUIComposite> {
+public:
+    explicit CFormPanel(TRectangle Rect) {
+        place(Rect);
+        setPieces(Frame(PANEL_SKINS, Rect.width, Rect.height));
+        appendChild(new CGUITextRectangle(LABEL, "Account", 16, 16));
+        appendChild(new CGUITextRectangle(LABEL, "Password", 16, 42));
+        appendChild(new CGUITextRectangle(LABEL, "Notes", 330, 16));
+        Account = new CGUIEdit(30, {90, 12, 220, 20});
+        appendChild(Account);
+        Password = new CGUIPasswordEdit(30);
+        appendChild(Password);
+        placeChildSized(Password, 90, 38, 220, 20);
+        Notes = new CGUIEditArea(500, false);
+        appendChild(Notes);
+        placeChildSized(Notes, 380, 12, 250, 70);
+        for (CGUIEdit* Member :
+             {static_cast<CGUIEdit*>(Account), static_cast<CGUIEdit*>(Password), static_cast<CGUIEdit*>(Notes)})
+            Member->setFocusGroup(&Group);
+        Account->SelectionModifier = KEY_SHIFT;
+        Group.setFocus(Account);
+    }
+
+    // Types into the form as a user would, the keys going to the focused member as a dialog hands them on, copies
+    // a selection of the account edit and shows what the clipboard gives back.
+    void drive() {
+        type("Olvek");
+        key(KEY_TAB);
+        type("secret");
+        key(KEY_TAB);
+        type("Key codes typed into the edit area, wrapped at word boundaries.");
+        key(KEY_ENTER);
+        type("A second paragraph; Shift+Tab goes back.");
+        key(KEY_ENTER);
+        type("More lines than the area shows scroll it, so that the cursor stays in view.");
+        key(KEY_TAB | KEY_SHIFT);
+        key(KEY_TAB | KEY_SHIFT);
+        key(KEY_END);
+        type(
+            " Gr\xFC\xDF"
+            "e \xE4\xDF");
+        for (int Step = 0; Step < 8; ++Step) key(KEY_LEFT | KEY_SHIFT);
+        key(KEY_CTRL | 'c');
+        char* Copied = SDL_GetClipboardText();
+        const std::string Utf8 = Copied != nullptr ? Copied : "";
+        SDL_free(Copied);
+        std::printf("gallery: clipboard holds \"%s\" (UTF-8)\n", Utf8.c_str());
+        std::string Bytes;
+        for (unsigned char Byte : Utf8) {
+            char Hex[4];
+            FormatBounded(Hex, sizeof(Hex), "%02X ", Byte);
+            Bytes += Hex;
+        }
+        const std::string Caption = "Clipboard read back: \"" + Utf8ToLatin1(Utf8) + "\"";
+        appendChild(new CGUITextRectangle(LABEL, Caption.c_str(), 16, 70));
+        appendChild(new CGUITextRectangle(LABEL, ("UTF-8: " + Bytes).c_str(), 16, 88));
+    }
+
+private:
+    void key(int Code) { Group.getActive()->handleKey(Code); }
+    void type(const char* Text) {
+        for (const char* Character = Text; *Character != 0; ++Character) key(static_cast<unsigned char>(*Character));
+    }
+
+    CGUIFocusGroup Group;         // owned by the panel, as a dialog owns its group; the edits only point to it
+    CGUIEdit* Account = nullptr;  // children, deleted with the panel
+    CGUIPasswordEdit* Password = nullptr;
+    CGUIEditArea* Notes = nullptr;
+};
+
+constexpr TRectangle FORM_PANEL{400, 458, 784, 124};
+
 std::unique_ptr<CGUIComposite> BuildGallery() {
     std::unique_ptr<CGUIComposite> Root =
         Make<CGUIComposite>({0, 0, WINDOW_WIDTH, WINDOW_HEIGHT}, {{7, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT}});
@@ -377,6 +459,9 @@ std::unique_ptr<CGUIComposite> BuildGallery() {
     auto* Ranges = new CRangePanel(RANGE_PANEL);
     Root->appendChild(Ranges);
     Ranges->drive(*Root, RANGE_PANEL.x, RANGE_PANEL.y);
+    auto* Form = new CFormPanel(FORM_PANEL);
+    Root->appendChild(Form);
+    Form->drive();
     return Root;
 }
 
@@ -432,6 +517,7 @@ int main(int argc, char** argv) {
             DrawScene();
             Engine->presentFrame();
             SDL_Delay(100);
+            CountTimerTick();
             if (Step % 3 == 2) Requests.BlinkPhase = 1 - Requests.BlinkPhase;
         }
         Skins.reset();

@@ -1,5 +1,6 @@
 #include "tests/gui/gui_test_hooks.h"
 
+#include "foundation/clipboard.h"
 #include "gui/gui_hooks.h"
 
 namespace {
@@ -17,5 +18,9 @@ TGuiRequests& InstallTestGuiHooks() {
     };
     Hooks.HelpRectangle = []() -> TRectangle& { return Requests.HelpRectangle; };
     Hooks.SetDefaultCursorKind = [](int Kind) { Requests.CursorKind = Kind; };
+    Hooks.CopyTextToClipboard = [](const char* Text, int Length) {
+        Requests.Copied.emplace_back(Text, Length);
+        SetClipboardText(Requests.Copied.back().c_str());
+    };
     return Requests;
 }

@@ -11,7 +11,8 @@ struct TGuiRequests {
     TRectangle HelpRectangle;
     std::vector<std::string> Tooltips;  // "(null)" for a cleared tooltip
     int CursorKind = 0;
-    int BlinkPhase = 0;  // what GetBlinkPhase answers
+    int BlinkPhase = 0;               // what GetBlinkPhase answers
+    std::vector<std::string> Copied;  // every text copied, in order; it also goes to the clipboard
 };
 
 // Installs the hooks with fresh requests; they stay installed for the rest of the run.
