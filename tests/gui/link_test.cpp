@@ -8,9 +8,7 @@
 #include "gui/skin.h"
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
-#include "tests/gui/fixed_font.h"
-#include "tests/gui/gui_test_hooks.h"
-#include "tests/support/support.h"
+#include "tests/gui/measured_scene.h"
 
 namespace {
 std::vector<std::string> Opened;
@@ -18,20 +16,11 @@ void RecordOpen(const char* Destination) { Opened.push_back(Destination); }
 const TTextStyle STYLE{4, {224, 224, 224}, LEFT_ALIGN};
 }  // namespace
 
-class Link : public ::testing::Test {
+class Link : public MeasuredScene {
 protected:
     void SetUp() override {
-        InitSkins();
-        InitGUILayout();
-        InstallFixedFontMetrics();
-        Requests = &InstallTestGuiHooks();
+        MeasuredScene::SetUp();
         Opened.clear();
-        Root.setSize(800, 600);
-    }
-    void TearDown() override {
-        ExitFonts();
-        Skins.reset();
-        NumberOfSkins = 0;
     }
     CGUILink* add(const char* Text, const char* Destination) {  // the root takes ownership
         auto* NewLink = new CGUILink(Text, "Open", Destination, RecordOpen, STYLE);
@@ -44,9 +33,6 @@ protected:
         Root.handleLeftButtonDown(x, y, 0);
         Root.handleLeftButtonUp(x, y, 0);
     }
-
-    CGUIComposite Root;
-    TGuiRequests* Requests = nullptr;
 };
 
 TEST_F(Link, TheTextTakesTheWidthLeftOfTheButtonAndTheLowerIsCentredOnTheHigher) {
