@@ -36,7 +36,7 @@ void InstallLayerHooks() {
     World.PremiumChanged = HandlePremiumChanged;
     TSessionHooks& Session = SessionHooks();
     Session.GameScreenReset = ResetGameScreen;
-    Session.CharacterNameChanged = SetWindowTitleCharacter;
+    Session.CharacterNameChanged = SetFrameTitle;
     PrepareGraphicsEngine = CreateGraphicsEngine;
     TGuiHooks& Gui = GuiHooks();
     Gui.GetBlinkPhase = GetBlinkPhase;

@@ -43,7 +43,7 @@ void WatchGameConnection() {
     }
     if (!ConnectionLostShown) {
         GetControlMessageQueue().clear();
-        PostControlMessage(CONNECTION_LOST_NOTICE, 0, 0);
+        PostControlMessage(CONNECTION_TROUBLE, 0, 0);
         ConnectionLostShown = true;
     }
     const std::int64_t Now = GetMilliseconds();

@@ -2,6 +2,6 @@
 #pragma once
 #include <string>
 
-// "Olvek - " and the name, or "Olvek" alone for an empty name.
-void SetWindowTitleCharacter(const std::string& Name);
+// The caption becomes "Olvek" for an empty text, else "Olvek - " and the text; the window shows it at once.
+void SetFrameTitle(const std::string& Text);
 const std::string& GetWindowTitle();

@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     ReceiveGameFrame(SmallMap(PLAYER_X, PLAYER_Y, PLAYER_Z), KEY);
     if (RunRefusing([&] { return FeedFrames(Data, Size, KEY); })) RunRefusing(ReadGameMessages);
     EndGameWorldForTest();
-    StoredErrorReports.clear();
+    ClearErrorReports();
     return 0;
 }

@@ -300,6 +300,8 @@ CSurface* GetCurrentSurface() {
     }
 }
 
+bool HasCurrentSurface() { return curSurface != nullptr; }
+
 void SurfaceExitInstance() try { curSurface.reset(); }
 PASS_ON()
 

@@ -231,6 +231,9 @@ extern TWindowHandle MainWindowHandle;
 // The engine of curEngine, created on first use; an object already present is returned whatever curEngine says.
 CSurface* GetCurrentSurface();
 
+// Whether an engine object exists now; asking creates none.
+bool HasCurrentSurface();
+
 // Deletes the current engine object, so that the next GetCurrentSurface creates the engine of curEngine.
 void SurfaceExitInstance();
 

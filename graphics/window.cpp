@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
 #include "foundation/error.h"
+#include "platform/clipboard.h"
 
 bool DisplayChanged = false;
 
@@ -45,3 +51,130 @@ void CloseMainWindow() {
 }
 
 SDL_Window* GetMainWindow() { return MainWindow; }
+
+namespace {
+struct TCursorDeleter {
+    void operator()(SDL_Cursor* Cursor) const { SDL_FreeCursor(Cursor); }
+};
+using TCursor = std::unique_ptr<SDL_Cursor, TCursorDeleter>;
+
+struct TSurfaceDeleter {
+    void operator()(SDL_Surface* Surface) const { SDL_FreeSurface(Surface); }
+};
+
+constexpr int ICON_SIZE = 32;
+
+// A gold ring on a deep blue tile with rounded corners.
+std::uint32_t IconPixel(int x, int y) {
+    constexpr std::uint32_t CLEAR = 0x00000000, TILE = 0xFF20305A, RING = 0xFFE8B840, RING_SHADE = 0xFF9C7420;
+    const double Centre = (ICON_SIZE - 1) / 2.0;
+    const double dx = x - Centre, dy = y - Centre;
+    const double Corner = 5.0;
+    const double cx = std::max(std::abs(dx) - (Centre - Corner), 0.0),
+                 cy = std::max(std::abs(dy) - (Centre - Corner), 0.0);
+    if (cx * cx + cy * cy > Corner * Corner) return CLEAR;
+    const double Distance = std::sqrt(dx * dx + dy * dy);
+    if (Distance >= 8.5 && Distance <= 12.5) return dy > dx ? RING_SHADE : RING;
+    return TILE;
+}
+
+TCursor& CursorOf(EWindowCursor Kind) {
+    static TCursor Cursors[CURSOR_HELP + 1];
+    constexpr SDL_SystemCursor SYSTEM[] = {SDL_SYSTEM_CURSOR_ARROW,     SDL_SYSTEM_CURSOR_ARROW,
+                                           SDL_SYSTEM_CURSOR_SIZENS,    SDL_SYSTEM_CURSOR_WAIT,
+                                           SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_HAND};
+    if (!Cursors[Kind]) Cursors[Kind].reset(SDL_CreateSystemCursor(SYSTEM[Kind]));
+    return Cursors[Kind];
+}
+}  // namespace
+
+void SetMainWindowTitle(const char* Title) {
+    if (MainWindow != nullptr) SDL_SetWindowTitle(MainWindow, Latin1ToUtf8(Title).c_str());
+}
+
+void SetMainWindowMinimumSize(int Width, int Height) {
+    if (MainWindow != nullptr) SDL_SetWindowMinimumSize(MainWindow, Width, Height);
+}
+
+void SetMainWindowIcon() {
+    if (MainWindow == nullptr) return;
+    std::uint32_t Pixels[ICON_SIZE * ICON_SIZE];
+    for (int y = 0; y < ICON_SIZE; ++y)
+        for (int x = 0; x < ICON_SIZE; ++x) Pixels[y * ICON_SIZE + x] = IconPixel(x, y);
+    const std::unique_ptr<SDL_Surface, TSurfaceDeleter> Icon(
+        SDL_CreateRGBSurfaceWithFormatFrom(Pixels, ICON_SIZE, ICON_SIZE, 32, ICON_SIZE * 4, SDL_PIXELFORMAT_ARGB8888));
+    if (Icon) SDL_SetWindowIcon(MainWindow, Icon.get());
+}
+
+void ShowMainWindow(bool Maximized) {
+    if (MainWindow == nullptr) return;
+    SDL_ShowWindow(MainWindow);
+    if (Maximized) SDL_MaximizeWindow(MainWindow);
+}
+
+void HideMainWindow() {
+    if (MainWindow != nullptr) SDL_HideWindow(MainWindow);
+}
+
+TWindowPlacement GetMainWindowPlacement() {
+    TWindowPlacement Placement;
+    if (MainWindow == nullptr) return Placement;
+    SDL_GetWindowPosition(MainWindow, &Placement.x, &Placement.y);
+    SDL_GetWindowSize(MainWindow, &Placement.Width, &Placement.Height);
+    Placement.Maximized = (SDL_GetWindowFlags(MainWindow) & SDL_WINDOW_MAXIMIZED) != 0;
+    return Placement;
+}
+
+void PlaceMainWindow(const TWindowPlacement& Placement) {
+    if (MainWindow == nullptr) return;
+    SDL_RestoreWindow(MainWindow);
+    SDL_SetWindowSize(MainWindow, Placement.Width, Placement.Height);
+    SDL_SetWindowPosition(MainWindow, Placement.x, Placement.y);
+    if (Placement.Maximized) SDL_MaximizeWindow(MainWindow);
+}
+
+void SetMainWindowSize(int Width, int Height) {
+    if (MainWindow != nullptr) SDL_SetWindowSize(MainWindow, Width, Height);
+}
+
+void SetMainWindowFullscreen(bool Fullscreen) {
+    if (MainWindow != nullptr) SDL_SetWindowFullscreen(MainWindow, Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SetMainWindowCursor(EWindowCursor Cursor) {
+    if (Cursor == CURSOR_NONE) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    if (TCursor& Shape = CursorOf(Cursor)) SDL_SetCursor(Shape.get());
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+void CaptureMouse(bool Captured) {
+    if (MainWindow != nullptr) SDL_CaptureMouse(Captured ? SDL_TRUE : SDL_FALSE);
+}
+
+void GetClientSize(int& Width, int& Height) {
+    Width = Height = 0;
+    if (MainWindow != nullptr) SDL_GetWindowSize(MainWindow, &Width, &Height);
+}
+
+void GetDesktopSize(int& Width, int& Height) {
+    Width = Height = 0;
+    SDL_DisplayMode Mode{};
+    const int Display = MainWindow != nullptr ? SDL_GetWindowDisplayIndex(MainWindow) : 0;
+    if (SDL_GetDesktopDisplayMode(Display < 0 ? 0 : Display, &Mode) != 0) return;
+    Width = Mode.w;
+    Height = Mode.h;
+}
+
+void GetPointerPosition(int& x, int& y) { SDL_GetMouseState(&x, &y); }
+
+void PostWindowClose() {
+    if (MainWindow == nullptr) return;
+    SDL_Event Event{};
+    Event.type = SDL_WINDOWEVENT;
+    Event.window.event = SDL_WINDOWEVENT_CLOSE;
+    Event.window.windowID = SDL_GetWindowID(MainWindow);
+    SDL_PushEvent(&Event);
+}

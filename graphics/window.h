@@ -1,4 +1,5 @@
-// The program's one window, made once and shared by every graphics engine and the shell.
+// The program's one window, made once and shared by every graphics engine and the shell: its size, placement,
+// full-screen state, title, icon, pointer shape and mouse capture.
 #pragma once
 
 struct SDL_Window;
@@ -16,3 +17,45 @@ SDL_Window* GetMainWindow();
 // Set by the frame window whenever the display settings change while it is windowed; the OpenGL engine reads and
 // clears it when it next checks its view mode.
 extern bool DisplayChanged;
+
+// Where the window's client area lies on the desktop, and whether the window is maximised.
+struct TWindowPlacement {
+    int x = 0;
+    int y = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Maximized = false;
+};
+
+enum EWindowCursor {
+    CURSOR_NONE,
+    CURSOR_SYSTEM_ARROW,
+    CURSOR_SYSTEM_RESIZE,
+    CURSOR_SYSTEM_WAIT,
+    CURSOR_USE,
+    CURSOR_HELP
+};
+
+// Each of these does nothing while no window is open.
+void SetMainWindowTitle(const char* Title);  // Latin-1
+void SetMainWindowMinimumSize(int Width, int Height);
+// The program's own picture, drawn here rather than loaded.
+void SetMainWindowIcon();
+void ShowMainWindow(bool Maximized);
+void HideMainWindow();
+TWindowPlacement GetMainWindowPlacement();
+void PlaceMainWindow(const TWindowPlacement& Placement);
+void SetMainWindowSize(int Width, int Height);
+void SetMainWindowFullscreen(bool Fullscreen);
+void SetMainWindowCursor(EWindowCursor Cursor);
+// While captured, the mouse's buttons and moves reach the window also outside it.
+void CaptureMouse(bool Captured);
+
+// Zero sizes while no window is open.
+void GetClientSize(int& Width, int& Height);
+void GetDesktopSize(int& Width, int& Height);
+// The pointer's last known position in client coordinates.
+void GetPointerPosition(int& x, int& y);
+
+// Asks the window to close, as the player's close button does; the request arrives with the next messages.
+void PostWindowClose();

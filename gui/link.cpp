@@ -1,29 +1,18 @@
 #include "gui/link.h"
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "foundation/error.h"
-#include "foundation/text.h"
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
+#include "platform/web_page.h"
 
 namespace {
 constexpr int LINK_BUTTON_UP = 21;
 constexpr int LINK_BUTTON_DOWN = 22;
 constexpr int OPEN_EVENT = 1;
-
-bool StartsWithNoCase(const char* Text, const char* Prefix) {
-    const int Length = int(std::strlen(Prefix));
-    return int(std::strlen(Text)) >= Length && CompareNoCase(Text, Prefix, Length) == 0;
-}
 }  // namespace
-
-bool IsWebAddress(const char* Destination) {
-    return Destination != nullptr &&
-           (StartsWithNoCase(Destination, "http://") || StartsWithNoCase(Destination, "https://"));
-}
 
 CGUILink::CGUILink(const char* Text, const char* ButtonText, const char* _Destination, TOpenFunction _OpenFunction,
                    const TTextStyle& Style) {
@@ -67,7 +56,7 @@ void CGUILink::update() {
 
 void CGUILink::handleEvent(int Event) try {
     if (Event != OPEN_EVENT) return;
-    if (!IsWebAddress(Destination.c_str())) {
+    if (!IsWebAddress(Destination)) {
         std::fprintf(stderr, "link not opened (only http and https addresses are): %s\n", Destination.c_str());
         return;
     }

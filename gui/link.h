@@ -39,7 +39,3 @@ private:
     CGUITextButton* Button = nullptr;  // children
     CGUITextRectangle* TextRectangle = nullptr;
 };
-
-// Only "http://" and "https://" destinations leave the program; anything else (a file, a program, another scheme)
-// is refused.
-bool IsWebAddress(const char* Destination);

@@ -38,9 +38,9 @@ struct TDataFile {
 
 // By file number 1 to 3.
 constexpr TDataFile DATA_FILES[] = {
-    {FILE_OBJECT_TYPES, INSTALL_OBJECT_TYPES, RELOAD_OBJECT_TYPES},
-    {FILE_SPRITES, INSTALL_SPRITES, RELOAD_SPRITES},
-    {FILE_PICTURES, INSTALL_PICTURES, RELOAD_PICTURES},
+    {FILE_OBJECT_TYPES, INSTALL_OBJECT_TYPE_FILE, LOAD_OBJECT_TYPES},
+    {FILE_SPRITES, INSTALL_SPRITE_FILE, LOAD_SPRITES},
+    {FILE_PICTURES, INSTALL_PICTURE_FILE, LOAD_PICTURES},
 };
 constexpr int FIRST_DATA_FILE = 1;
 constexpr int LAST_DATA_FILE = 3;
@@ -132,7 +132,7 @@ void ReportWriteFailure(unsigned Type) {
 // Waits for the login connection to close, swaps the file in, reloads it and logs in again.
 void QueueInstallation(const TDataFile& File) {
     PostControlMessageFront(File.InstallMessage, 0, 0);
-    PostControlMessageFront(WAIT_UNTIL_OFFLINE, 0, 0);
+    PostControlMessageFront(WAIT_FOR_OFFLINE, 0, 0);
     PostControlMessage(File.ReloadMessage, 0, 0);
     PostControlMessage(RELOGIN, 0, 0);
 }

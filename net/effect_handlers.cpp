@@ -207,7 +207,7 @@ void ReceiveEditText() try {
     Request->Text = TakeNewString();
     Request->Author = TakeNewString();
     Request->Date = TakeNewString();
-    PostControlMessage(EDIT_TEXT, Request.release(), 0);  // the message owns it now
+    PostControlMessage(SHOW_TEXT, Request.release(), 0);  // the message owns it now
 }
 PASS_ON()
 

@@ -1,5 +1,6 @@
 #include "net/frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -165,6 +166,27 @@ void SendPacket(bool Encrypt) try {
 } PASS_ON(Encrypt)
 
 void SetSymmetricKey(const unsigned char* Key) { SymmetricKey.setKey(Key); }
+
+void HideSymmetricKey(std::string& Text) {
+    std::uint8_t Bytes[16];
+    for (int Word = 0; Word < 4; ++Word)
+        for (int Byte = 0; Byte < 4; ++Byte) Bytes[4 * Word + Byte] = std::uint8_t(SymmetricKey.K[Word] >> (8 * Byte));
+    bool Set = false;
+    for (std::uint8_t Byte : Bytes) Set = Set || Byte != 0;
+    if (!Set) return;
+    const std::string Raw(reinterpret_cast<const char*>(Bytes), sizeof(Bytes));
+    std::string Hex;
+    for (std::uint8_t Byte : Bytes) {
+        constexpr const char* DIGITS = "0123456789abcdef";
+        Hex += DIGITS[Byte >> 4];
+        Hex += DIGITS[Byte & 15];
+    }
+    for (const std::string& Form : {Raw, Hex}) {
+        for (std::size_t At = Text.find(Form); At != std::string::npos; At = Text.find(Form, At + 3))
+            Text.replace(At, Form.size(), "***");
+    }
+    std::fill(std::begin(Bytes), std::end(Bytes), 0);
+}
 
 int GetCommandType() try {
     // Empty frames are passed over, so a frame behind one never waits for the next data to arrive.

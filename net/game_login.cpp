@@ -64,7 +64,7 @@ void ReceiveLoginWait() try {
     Record->Kind = 1;
     Record->Seconds = GetByte();
     Record->Text = Text.get();
-    PostControlMessage(WAITING_LIST, Record.release(), 0);  // the message owns it now
+    PostControlMessage(LOGIN_WAIT, Record.release(), 0);  // the message owns it now
 }
 PASS_ON()
 

@@ -72,7 +72,7 @@ void ReceiveAdditionalInformationRequest() try {
     }
     if (RequestedInformation == REQUEST_CLIENT_UPDATE) {
         EndLoginConnection();
-        PostControlMessage(CLIENT_UPDATE, 0, 0);
+        PostControlMessage(INSTALL, 0, 0);
         return;
     }
     THROW_ERROR("Login server requested additional information, but client doesn't know how to supply it", "",

@@ -16,13 +16,13 @@
 #include <system_error>
 #include <thread>
 
-#include "app/shared/error_report.h"
 #include "app/shared/message_queue.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "net/account.h"
 #include "net/connection_events.h"
 #include "net/connection_state.h"
+#include "net/error_report.h"
 #include "net/frame.h"
 #include "net/host_data.h"
 

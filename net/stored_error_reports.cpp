@@ -1,22 +1,39 @@
 #include "net/stored_error_reports.h"
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <vector>
 
+#include "foundation/container.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
+#include "foundation/text.h"
 #include "net/account.h"
 #include "net/frame.h"
 #include "net/game_messages.h"
 
-std::vector<TStoredErrorReport> StoredErrorReports;
-
 namespace {
 // Type byte, four length words, the frame's header and the cipher padding.
 constexpr int REPORT_OVERHEAD = 1 + 4 * 2 + 8 + 8;
-constexpr int TITLE_LIMIT = 100;
-constexpr int DATE_LIMIT = 50;
-constexpr int COMMENT_LIMIT = 512;
+constexpr std::size_t TITLE_LIMIT = 100;
+constexpr std::size_t DATE_LIMIT = 50;
+constexpr std::size_t COMMENT_LIMIT = 512;
 constexpr const char* HIDDEN = "***";
+
+TDynamicArray<TErrorReport> ErrorReports(0, 0, 1, TErrorReport());
+
+// -1 when no entry is in use.
+int LastReportInUse() {
+    for (int Number = ErrorReports.high(); Number >= 0; --Number)
+        if (ErrorReports.at(Number).Title[0] != 0) return Number;
+    return -1;
+}
+
+const TErrorReport* FindReport(int Number) {
+    if (!In(Number, 0, ErrorReports.high())) return nullptr;
+    return &ErrorReports.at(Number);
+}
 
 void Hide(std::string& Text, const std::string& Secret) {
     if (Secret.empty()) return;
@@ -25,50 +42,154 @@ void Hide(std::string& Text, const std::string& Secret) {
     }
 }
 
-void HideSecrets(std::string& Text) {
-    const TAccountManager& Account = TAccountManager::getInstance();
-    Hide(Text, Account.getPassword());
-    Hide(Text, Account.getToken());
-    Hide(Text, Account.getSessionKey());
-}
-
 std::string Cut(std::string Text, std::size_t Limit) {
     if (Text.size() > Limit) Text.resize(Limit);
     return Text;
 }
 
-std::string JoinLines(const std::vector<std::string>& Lines) {
-    std::string Text;
-    for (const std::string& Line : Lines) Text += Line + "\n";
-    return Text;
-}
+// What the reader does with one line of the file, by the line's first character and the state.
+enum EReadState { OUTSIDE_REPORT = 0, EXPECT_TITLE = 1, EXPECT_DATE = 2, IN_TEXT = 3 };
 
+EReadState ReadReportLine(std::string& Line, EReadState State) {
+    if (Line == "Player Position: [" || Line == "Windows Version: ") Line += " (truncated input line)";
+    if (Line[0] == '-') return OUTSIDE_REPORT;
+    if (Line[0] == '+') {
+        if (State != OUTSIDE_REPORT) DiscardLastErrorReport();
+        return EXPECT_TITLE;
+    }
+    switch (State) {
+        case EXPECT_TITLE:
+            SetErrorReportTitle(Line.c_str());
+            return EXPECT_DATE;
+        case EXPECT_DATE:
+            SetErrorReportDate(Line.c_str());
+            return IN_TEXT;
+        case IN_TEXT:
+            AddErrorReportLine(Line.c_str());
+            return IN_TEXT;
+        default:
+            return OUTSIDE_REPORT;
+    }
+}
 }  // namespace
 
+void ReadErrorReports() try {
+    const char* Path = GetFilePath(FILE_ERROR_REPORT, false);
+    if (!FileExists(Path)) return;
+    std::ifstream File(Path);
+    if (!File.is_open()) return;
+    EReadState State = OUTSIDE_REPORT;
+    std::string Line;
+    for (;;) {
+        const bool Read = static_cast<bool>(std::getline(File, Line));
+        const bool Failed = File.bad();
+        if (!Read && !Failed) break;
+        if (Failed) Line += " (bad input file)";
+        if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+        if (!Line.empty()) State = ReadReportLine(Line, State);
+        if (Failed) break;
+    }
+}
+PASS_ON()
+
+void ClearErrorReports() {
+    for (int Number = ErrorReports.low(); Number <= ErrorReports.high(); ++Number)
+        ErrorReports.at(Number) = TErrorReport();
+}
+
+void SetErrorReportTitle(const char* Title) try {
+    CHECK_AS(Title != nullptr, "Title != NULL");
+    CopyBounded(ErrorReports.at(LastReportInUse() + 1).Title, Title, ERROR_REPORT_TITLE_SIZE);
+}
+PASS_ON()
+
+void SetErrorReportDate(const char* Date) try {
+    CHECK_AS(Date != nullptr, "Date != NULL");
+    const int Number = LastReportInUse();
+    if (Number < 0) return;
+    CopyBounded(ErrorReports.at(Number).Date, Date, ERROR_REPORT_DATE_SIZE);
+}
+PASS_ON()
+
+void AddErrorReportLine(const char* Line) try {
+    CHECK_AS(Line != nullptr, "Line != NULL");
+    const int Number = LastReportInUse();
+    if (Number < 0) return;
+    char* Lines = ErrorReports.at(Number).Lines;
+    std::size_t Length = std::strlen(Lines);
+    if (Length >= ERROR_REPORT_LINES_SIZE - 1) return;
+    if (Length > 0) Lines[Length++] = '\n';
+    CopyBounded(Lines + Length, Line, static_cast<int>(ERROR_REPORT_LINES_SIZE - Length));
+}
+PASS_ON()
+
+void SetErrorReportComment(const char* Comment) try {
+    CHECK_AS(Comment != nullptr, "Comment != NULL");
+    const int Number = LastReportInUse();
+    if (Number < 0) return;
+    FormatBounded(ErrorReports.at(Number).Comment, ERROR_REPORT_COMMENT_SIZE, "Comment: %s", Comment);
+}
+PASS_ON()
+
+void DiscardLastErrorReport() {
+    const int Number = LastReportInUse();
+    if (Number >= 0) ErrorReports.at(Number) = TErrorReport();
+}
+
+int GetNumberOfErrorReports() { return LastReportInUse() + 1; }
+
+const char* GetErrorReportTitle(int Number) {
+    const TErrorReport* Report = FindReport(Number);
+    return Report != nullptr ? Report->Title : "";
+}
+
+const char* GetErrorReportDate(int Number) {
+    const TErrorReport* Report = FindReport(Number);
+    return Report != nullptr ? Report->Date : "";
+}
+
+const char* GetErrorReportText(int Number) {
+    const TErrorReport* Report = FindReport(Number);
+    return Report != nullptr ? Report->Lines : "";
+}
+
+const char* GetErrorReportComment(int Number) {
+    const TErrorReport* Report = FindReport(Number);
+    return Report != nullptr ? Report->Comment : "";
+}
+
+void DeleteErrorFile() { std::remove(GetFilePath(FILE_ERROR_REPORT, false)); }
+
+void HideSecrets(std::string& Text) {
+    const TAccountManager& Account = TAccountManager::getInstance();
+    Hide(Text, Account.getPassword());
+    Hide(Text, Account.getToken());
+    Hide(Text, Account.getSessionKey());
+    HideSymmetricKey(Text);
+}
+
 // Secrets are hidden in the whole texts before they are cut, so that no cut leaves a part of one behind.
-TStoredErrorReport PrepareErrorReport(const TStoredErrorReport& Report) {
-    TStoredErrorReport Prepared = Report;
-    std::string Text = JoinLines(Report.Lines);
-    for (std::string* Part : {&Prepared.Title, &Prepared.Date, &Prepared.Comment, &Text}) HideSecrets(*Part);
+TPreparedErrorReport PrepareErrorReport(int Number) {
+    TPreparedErrorReport Prepared{GetErrorReportTitle(Number), GetErrorReportDate(Number), GetErrorReportText(Number),
+                                  GetErrorReportComment(Number)};
+    for (std::string* Part : {&Prepared.Title, &Prepared.Date, &Prepared.Comment, &Prepared.Text}) HideSecrets(*Part);
     Prepared.Title = Cut(Prepared.Title, TITLE_LIMIT);
     Prepared.Date = Cut(Prepared.Date, DATE_LIMIT);
     Prepared.Comment = Cut(Prepared.Comment, COMMENT_LIMIT);
     const std::size_t Room =
         SEND_BUFFER_SIZE - REPORT_OVERHEAD - Prepared.Title.size() - Prepared.Date.size() - Prepared.Comment.size();
-    Prepared.Lines = {Cut(Text, Room)};
+    Prepared.Text = Cut(Prepared.Text, Room);
     return Prepared;
 }
 
-void DeleteErrorFile() { std::remove(GetFilePath(FILE_ERROR_REPORT, false)); }
-
 void SendStoredErrorReports() try {
-    if (StoredErrorReports.empty()) return;
-    std::vector<TStoredErrorReport> Reports;
-    Reports.swap(StoredErrorReports);
+    const int Count = GetNumberOfErrorReports();
+    if (Count == 0) return;
+    std::vector<TPreparedErrorReport> Reports;
+    for (int Number = 0; Number < Count; ++Number) Reports.push_back(PrepareErrorReport(Number));
+    ClearErrorReports();
     DeleteErrorFile();
-    for (const TStoredErrorReport& Report : Reports) {
-        const TStoredErrorReport Prepared = PrepareErrorReport(Report);
-        SendErrorReport(Prepared.Title, Prepared.Date, Prepared.Lines.front(), Prepared.Comment);
-    }
+    for (const TPreparedErrorReport& Report : Reports)
+        SendErrorReport(Report.Title, Report.Date, Report.Text, Report.Comment);
 }
 PASS_ON()

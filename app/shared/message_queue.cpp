@@ -6,15 +6,79 @@
 #include "foundation/error.h"
 
 namespace {
-// Types whose Data1 or Data2 is a text allocated with new[] by the poster.
-constexpr int TEXT_IN_DATA1[] = {EDIT_GUILD_MESSAGE};
-constexpr int TEXT_IN_DATA2[] = {MESSAGE_BOX, OPEN_PRIVATE_CONVERSATION};
+using TFreeWord = void (*)(TDataWord Word);
+
+void FreeText(TDataWord Word) { delete[] Word.pointer<char>(); }
+
+template <typename TRecord>
+void FreeRecord(TDataWord Word) {
+    delete Word.pointer<TRecord>();
+}
+
+// What a message of each type owns in its two words. Types that own nothing have no row; the records of types
+// that nothing posts yet get their row with the record.
+struct TOwnedData {
+    int Type;
+    TFreeWord FreeData1;
+    TFreeWord FreeData2;
+};
+
+constexpr TOwnedData OWNED_DATA[] = {
+    {MESSAGE_BOX, nullptr, FreeText},
+    {FORMATTED_MESSAGE_BOX, nullptr, FreeText},
+    {LOGIN_WAIT, FreeRecord<TWaitingListRecord>, nullptr},
+    {SHOW_TEXT, FreeRecord<TTextRequest>, nullptr},
+    {EDIT_LIST, FreeRecord<TListRequest>, nullptr},
+    {BUDDY_NAME_ADDED, FreeText, nullptr},
+    {BUDDY_NAME_REMOVED, FreeText, nullptr},
+    {SURVEY_INVITATION, FreeRecord<TSurveyInvitation>, nullptr},
+    {OPEN_PRIVATE_CONVERSATION, nullptr, FreeText},
+    {EDIT_GUILD_MESSAGE, FreeText, nullptr},
+    {AUTOMAP_CONTEXT_MENU, FreeText, nullptr},
+    {OPEN_URL, FreeText, nullptr},
+};
+
+// The words that the game step takes over when it handles a message of the type.
+constexpr int TAKES_DATA1[] = {
+    NEW_MARK, EDIT_MARK, SHOW_NPC_CHANNEL, SERVER_MODAL_DIALOG, SERVER_MODAL_DIALOG_END, AUTOMAP_CONTEXT_MENU,
+    OPEN_URL};
+constexpr int TAKES_DATA2[] = {EDIT_MARK, NPC_OFFER, PLAYER_GOODS, REPORT_RULE_VIOLATION};
 
 template <std::size_t N>
 bool Contains(const int (&Types)[N], int Type) {
     return std::find(std::begin(Types), std::end(Types), Type) != std::end(Types);
 }
+
+const TOwnedData* FindOwnedData(int Type) {
+    for (const TOwnedData& Entry : OWNED_DATA)
+        if (Entry.Type == Type) return &Entry;
+    return nullptr;
+}
+
+std::string WordText(TDataWord Word) {
+    return Word.number() == 0 ? std::string("NULL") : std::to_string(Word.number());
+}
 }  // namespace
+
+void CMessageQueue::TMessageData::releaseData() {
+    if (Contains(TAKES_DATA1, Type)) Data1 = 0;
+    if (Contains(TAKES_DATA2, Type)) Data2 = 0;
+}
+
+void CMessageQueue::TMessageData::freeData() {
+    const TOwnedData* Owned = FindOwnedData(Type);
+    if (Owned == nullptr) return;
+    try {
+        if (Owned->FreeData1 != nullptr && Data1.number() != 0) Owned->FreeData1(Data1);
+        if (Owned->FreeData2 != nullptr && Data2.number() != 0) Owned->FreeData2(Data2);
+        Data1 = Owned->FreeData1 != nullptr ? TDataWord() : Data1;
+        Data2 = Owned->FreeData2 != nullptr ? TDataWord() : Data2;
+    } catch (const std::exception& Failure) {
+        THROW_ERROR("failed to clear messages (Type: " + std::to_string(Type) + " Data1: " + WordText(Data1) +
+                        " Data2: " + WordText(Data2) + ")",
+                    Failure.what());
+    }
+}
 
 void CMessageQueue::post(int Type, TDataWord Data1, TDataWord Data2) { m_Queue.push_back({Type, Data1, Data2}); }
 
@@ -33,7 +97,7 @@ const CMessageQueue::TMessageData& CMessageQueue::peek() const try {
 }
 PASS_ON()
 
-CMessageQueue::TMessageData CMessageQueue::take() try {
+CMessageQueue::TMessageData CMessageQueue::pop() try {
     CHECK(m_Queue.empty() == false);
     TMessageData First = m_Queue.front();
     m_Queue.pop_front();
@@ -42,17 +106,11 @@ CMessageQueue::TMessageData CMessageQueue::take() try {
 PASS_ON()
 
 void CMessageQueue::clear() {
-    for (const auto& Message : m_Queue) releaseData(Message);
-    m_Queue.clear();
-}
-
-void CMessageQueue::releaseData(const TMessageData& Message) {
-    if (Contains(TEXT_IN_DATA1, Message.Type)) delete[] Message.Data1.pointer<char>();
-    if (Contains(TEXT_IN_DATA2, Message.Type)) delete[] Message.Data2.pointer<char>();
-    if (Message.Type == WAITING_LIST) delete Message.Data1.pointer<TWaitingListRecord>();
-    if (Message.Type == EDIT_TEXT) delete Message.Data1.pointer<TTextRequest>();
-    if (Message.Type == EDIT_LIST) delete Message.Data1.pointer<TListRequest>();
-    if (Message.Type == SURVEY_INVITATION) delete Message.Data1.pointer<TSurveyInvitation>();
+    while (!m_Queue.empty()) {
+        TMessageData First = m_Queue.front();
+        m_Queue.pop_front();
+        First.freeData();
+    }
 }
 
 CMessageQueue& GetControlMessageQueue() {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-// Internal message WAITING_LIST.
+// Internal message LOGIN_WAIT.
 struct TWaitingListRecord {
     int Kind = 1;  // 1: waiting for the game server
     int Seconds = 0;
@@ -18,7 +18,7 @@ struct TSurveyInvitation {
     std::int64_t EndDate = 0;  // seconds since 1970
 };
 
-// Internal message EDIT_TEXT.
+// Internal message SHOW_TEXT.
 struct TTextRequest {
     std::uint32_t TextID = 0;
     int ObjectType = 0;

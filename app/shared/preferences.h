@@ -7,6 +7,16 @@
 
 enum : int { NO_STRETCHING_OFF = 0, NO_STRETCHING_ON = 1, NO_STRETCHING_UNDECIDED = 2 };
 
+// The frame window's place while windowed, in desktop coordinates with the client area's size; x and y are -1
+// while no place is known.
+struct TWindowedMode {
+    int x = -1;
+    int y = -1;
+    int Width = 0;
+    int Height = 0;
+    bool Maximized = false;
+};
+
 struct TPreferences {
     int Engine = ENGINE_DIRECTX5;
     TDisplayMode FullscreenMode;
@@ -15,6 +25,8 @@ struct TPreferences {
     bool Antialiasing = false;
     bool LightEffects = true;
     int ViewMode = WINDOWED_MODE;
+    TWindowedMode WindowedMode;
+    bool WindowsMousepointer = true;   // the desktop's pointer; off, the game draws its own
     bool StayLoggedDefault = false;    // the login form's "Stay logged in for session" choice
     bool LinkedAuthenticator = false;  // the login form offers the token field
     bool GameMaster = false;           // command-line option gamemaster

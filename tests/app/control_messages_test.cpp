@@ -29,7 +29,7 @@ TEST(CMessageQueue, OrderFrontInsertionAndOwnedTexts) {
     Queue.insert([](const CMessageQueue::TMessageData& Message) { return Message.Type == 11; }, 89, 0, 0);
     Queue.insert([](const CMessageQueue::TMessageData& Message) { return Message.Type == 99; }, 90, 0, 0);
     std::vector<int> Types;
-    while (Queue.size() > 0) Types.push_back(Queue.take().Type);
+    while (Queue.size() > 0) Types.push_back(Queue.pop().Type);
     EXPECT_EQ(Types, (std::vector<int>{4, 3, 89, 11, 90}));
     EXPECT_FAILS_WITH(Queue.peek(), "m_Queue.empty() == false");
 

@@ -4,7 +4,6 @@
 #include <functional>
 #include <thread>
 
-#include "app/shared/error_report.h"
 #include "app/shared/message_queue.h"
 #include "app/start_up.h"
 #include "app/timer_tick.h"
@@ -21,6 +20,7 @@
 #include "net/player_socket.h"
 #include "platform/clock.h"
 #include "tests/net/poll_until.h"
+#include "tests/net/reported_errors.h"
 #include "tests/net/session_fixture.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"
@@ -154,7 +154,7 @@ TEST_F(TGameAgainstServer, PingsKeepTheConnectionAlivePastAMinute) {
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
     EXPECT_FALSE(ConnectionLostShown);
     EXPECT_FALSE(HasControlMessage(
-        [](const CMessageQueue::TMessageData& Message) { return Message.Type == CONNECTION_LOST_NOTICE; }));
+        [](const CMessageQueue::TMessageData& Message) { return Message.Type == CONNECTION_TROUBLE; }));
 }
 
 TEST_F(TGameAgainstServer, ASilentServerIsGivenUpAfterTheWaitNotice) {
@@ -164,7 +164,7 @@ TEST_F(TGameAgainstServer, ASilentServerIsGivenUpAfterTheWaitNotice) {
     ResetConnectionCheck();
     auto NoticeShown = [] {
         return HasControlMessage(
-            [](const CMessageQueue::TMessageData& Message) { return Message.Type == CONNECTION_LOST_NOTICE; });
+            [](const CMessageQueue::TMessageData& Message) { return Message.Type == CONNECTION_TROUBLE; });
     };
     // Alive after 14 s, lost 15 s after the check time.
     for (int Tick = 0; Tick < 140; ++Tick) {
@@ -196,13 +196,14 @@ TEST_F(TGameAgainstServer, ASilentServerIsGivenUpAfterTheWaitNotice) {
 
 TEST_F(TGameAgainstServer, AMapTheClientCannotHoldEndsTheConnectionOnly) {
     TTestServer Server({"--broken-map"});
-    ClearErrorReports();
+    ForgetReportedErrors();
     ConnectToGame(Server);
     ASSERT_TRUE(PollUntil([] { return GetConnectionState() == OFFLINE && !PlayerSocketExists(); }));
     ASSERT_GE(GetControlMessageQueue().size(), 2);
     const CMessageQueue::TMessageData& Box = PeekControlMessage();
     EXPECT_EQ(Box.Type, MESSAGE_BOX);
     EXPECT_STREQ(Box.Data1.pointer<const char>(), "Connection failed");
-    ASSERT_EQ(GetErrorReports().size(), 1u);
-    EXPECT_NE(GetErrorReports().front().Message.find("z<=LOWEST_FLOOR"), std::string::npos);
+    const auto Reports = ReportedErrors();
+    ASSERT_EQ(Reports.size(), 1u);
+    EXPECT_NE(Reports.front().find("z<=LOWEST_FLOOR"), std::string::npos);
 }

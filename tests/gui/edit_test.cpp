@@ -232,7 +232,7 @@ TEST_F(Edit, ARightButtonReleaseAsksForTheContextMenuUnlessAWindowJustOpened) {
     CMessageQueue& Queue = GetControlMessageQueue();
     EXPECT_TRUE(Root.handleRightButtonUp(115, 115, 0));
     ASSERT_EQ(Queue.size(), 1);
-    const CMessageQueue::TMessageData Message = Queue.take();
+    const CMessageQueue::TMessageData Message = Queue.pop();
     EXPECT_EQ(Message.Type, 84);
     EXPECT_EQ(Message.Data1.pointer<CGUIEdit>(), &Field);
     EXPECT_EQ(Message.Data2.number(), 0);

@@ -64,13 +64,10 @@ TEST_F(Link, TheButtonHandsOnlyWebAddressesToTheOpenFunction) {
         const char* Destination;
         bool Opens;
     } Cases[] = {
-        {"https://olvek.example/news", true},
-        {"HTTP://olvek.example/", true},
-        {"file:///etc/passwd", false},
-        {"/usr/bin/xterm", false},
-        {"javascript:alert(1)", false},
-        {"http:/", false},
-        {"", false},
+        {"https://olvek.example/news", true}, {"HTTP://olvek.example/", true},
+        {"file:///etc/passwd", false},        {"/usr/bin/xterm", false},
+        {"javascript:alert(1)", false},       {"http:/", false},
+        {"https://olvek.example/a b", false}, {"", false},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Destination);

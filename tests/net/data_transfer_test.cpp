@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/shared/error_report.h"
 #include "app/shared/message_queue.h"
 #include "foundation/patch_data.h"
 #include "foundation/paths.h"
 #include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/packet_dispatch.h"
+#include "tests/net/reported_errors.h"
 #include "tests/net/session_fixture.h"
 #include "tests/support/loopback.h"
 #include "tests/support/support.h"
@@ -78,9 +78,9 @@ std::string TakeBoxText() {
     std::string Text;
     CMessageQueue& Queue = GetControlMessageQueue();
     while (Queue.size() > 0) {
-        const auto Message = Queue.take();
+        auto Message = Queue.pop();
         if (Message.Type == MESSAGE_BOX) Text = Message.Data2.pointer<const char>();
-        CMessageQueue::releaseData(Message);
+        Message.freeData();
     }
     return Text;
 }
@@ -94,7 +94,7 @@ protected:
         SetSymmetricKey(KEY);
         ResetReceiveBuffer();
         TakeQueuedTypes();
-        ClearErrorReports();
+        ForgetReportedErrors();
         SetConnectionState(ADMIN_RECEIVED);
     }
     ~TTransfer() override {
@@ -132,7 +132,7 @@ TEST_F(TTransfer, BlocksFillTheFileAndQueueItsInstallation) {
     EXPECT_EQ(PatchProgress, PATCH_PROGRESS_NONE);
     EXPECT_EQ(PatchData, nullptr);
     EXPECT_EQ(TakeQueuedTypes(),
-              (std::vector<int>{WAIT_UNTIL_OFFLINE, INSTALL_SPRITES, UPDATING, RELOAD_SPRITES, RELOGIN}));
+              (std::vector<int>{WAIT_FOR_OFFLINE, INSTALL_SPRITE_FILE, UPDATING, LOAD_SPRITES, RELOGIN}));
     std::ifstream Written(GetFilePath(FILE_SPRITES, true), std::ios::binary);
     EXPECT_EQ(TBytes(std::istreambuf_iterator<char>(Written), {}), Content);
 }
@@ -259,7 +259,7 @@ TEST_F(TTransfer, APictureFileIsInstalledOnlyWhenEveryTileDecodesAndTheFontsAreT
         Receive(Announce(LOGINSERVER_NEW_FILE, PICTURES, static_cast<std::uint32_t>(Case.Content.size())));
         Receive(Block(Case.Content));
         const std::vector<int> Types = TakeQueuedTypes();
-        EXPECT_EQ(std::count(Types.begin(), Types.end(), INSTALL_PICTURES), Case.Installed ? 1 : 0);
+        EXPECT_EQ(std::count(Types.begin(), Types.end(), INSTALL_PICTURE_FILE), Case.Installed ? 1 : 0);
         EXPECT_EQ(std::filesystem::exists(GetFilePath(FILE_PICTURES, true)), Case.Installed);
         std::filesystem::remove(GetFilePath(FILE_PICTURES, true));
     }

@@ -129,15 +129,15 @@ TEST_F(CreatureState, TextRequestsTakeTheObjectDataAndGoToTheDialog) {
                 .string("a, b"));
     CMessageQueue& Queue = GetControlMessageQueue();
     ASSERT_EQ(Queue.size(), 2);
-    CMessageQueue::TMessageData Text = Queue.take();
-    ASSERT_EQ(Text.Type, EDIT_TEXT);
+    CMessageQueue::TMessageData Text = Queue.pop();
+    ASSERT_EQ(Text.Type, SHOW_TEXT);
     const TTextRequest& Request = *Text.Data1.pointer<TTextRequest>();
     EXPECT_EQ(Request.TextID, 9u);
     EXPECT_EQ(Request.MaxLength, 512);
     EXPECT_EQ(Request.Text, "text");
     EXPECT_EQ(Request.Author, "Ann");
     EXPECT_EQ(Request.Date, "today");
-    CMessageQueue::releaseData(Text);
+    Text.freeData();
     EXPECT_EQ(Queue.peek().Type, EDIT_LIST);
     EXPECT_EQ(Queue.peek().Data1.pointer<TListRequest>()->Text, "a, b");
 }

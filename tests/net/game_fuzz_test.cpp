@@ -123,7 +123,7 @@ struct GameFuzz : GameFixture {
     void restoreRunningGame() {
         ResetReceiveBuffer();
         GetControlMessageQueue().clear();
-        StoredErrorReports.clear();
+        ClearErrorReports();
         SetConnectionState(GAME_RUNNING);
         PlayerID = TEST_PLAYER_ID;
         // A mutated challenge sends a game login, which draws a new key.

@@ -93,10 +93,10 @@ TEST_F(WorldEntry, AdviceAndWaitingListLeaveTheStateAlone) {
     receive(TWire().byte(SLOGINADVICE).string("Mind the step.").byte(22).string("Too many players.").byte(12));
     EXPECT_EQ(GetConnectionState(), GAME_RECEIVED);
     ASSERT_EQ(GetControlMessageQueue().size(), 2);
-    CMessageQueue::TMessageData Advice = GetControlMessageQueue().take();
+    CMessageQueue::TMessageData Advice = GetControlMessageQueue().pop();
     EXPECT_STREQ(Advice.Data1.pointer<const char>(), "For Your Information");
     EXPECT_STREQ(Advice.Data2.pointer<const char>(), "Mind the step.");
-    CMessageQueue::releaseData(Advice);
+    Advice.freeData();
     const TWaitingListRecord& Record = *PeekControlMessage().Data1.pointer<TWaitingListRecord>();
     EXPECT_EQ(Record.Seconds, 12);
     EXPECT_EQ(Record.Text, "Too many players.");
@@ -105,23 +105,24 @@ TEST_F(WorldEntry, AdviceAndWaitingListLeaveTheStateAlone) {
 TEST_F(WorldEntry, PendingStateSendsStoredReportsOnceAndEntersTheWorld) {
     const std::string ErrorFile = GetFilePath(FILE_ERROR_REPORT, false);
     std::ofstream(ErrorFile) << "a report\n";
-    TStoredErrorReport Report;
-    Report.Title = "Crash";
-    Report.Lines.assign(200, std::string(100, 'x'));  // far more than one frame holds
-    StoredErrorReports = {Report};
+    const auto StoreReport = [] {
+        SetErrorReportTitle("Crash");
+        for (int Line = 0; Line < 20; ++Line) AddErrorReportLine(std::string(100, 'x').c_str());  // past one frame
+    };
+    StoreReport();
     SetConnectionState(GAME_RECEIVED);
     receive(TWire().byte(SPENDINGSTATEENTERED));
     EXPECT_EQ(GetConnectionState(), CONNECTED_PENDING);
-    EXPECT_TRUE(StoredErrorReports.empty());
+    EXPECT_EQ(GetNumberOfErrorReports(), 0);
     EXPECT_FALSE(std::ifstream(ErrorFile).good());
 
     // After a death the pending state changes nothing.
     SetConnectionState(DEAD_PENDING);
-    StoredErrorReports = {Report};
+    StoreReport();
     receive(TWire().byte(SPENDINGSTATEENTERED));
     EXPECT_EQ(GetConnectionState(), DEAD_PENDING);
-    EXPECT_EQ(StoredErrorReports.size(), 1u);
-    StoredErrorReports.clear();
+    EXPECT_EQ(GetNumberOfErrorReports(), 1);
+    ClearErrorReports();
 }
 
 TEST_F(WorldEntry, WorldEnteredClearsTheOldGameOnceAndRunsTheGame) {

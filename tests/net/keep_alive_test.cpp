@@ -97,7 +97,7 @@ TEST_F(KeepAlive, LateAnswersOfAnEarlierSeriesDoNotCount) {
 }
 
 TEST_F(KeepAlive, AnyMessageDropsTheConnectionLostNotice) {
-    PostControlMessage(CONNECTION_LOST_NOTICE, 0, 0);
+    PostControlMessage(CONNECTION_TROUBLE, 0, 0);
     ConnectionLostShown = true;
     MarkConnectionAlive(SPING);
     EXPECT_FALSE(ConnectionLostShown);

@@ -8,7 +8,6 @@
 #include <iterator>
 #include <thread>
 
-#include "app/shared/error_report.h"
 #include "app/shared/message_queue.h"
 #include "app/shared/preferences.h"
 #include "foundation/paths.h"
@@ -21,6 +20,7 @@
 #include "net/packet_dispatch.h"
 #include "net/player_socket.h"
 #include "tests/net/poll_until.h"
+#include "tests/net/reported_errors.h"
 #include "tests/net/session_fixture.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"
@@ -45,14 +45,14 @@ std::vector<TPosted> TakeMessages() {
     std::vector<TPosted> Taken;
     CMessageQueue& Queue = GetControlMessageQueue();
     while (Queue.size() > 0) {
-        const auto Message = Queue.take();
+        auto Message = Queue.pop();
         TPosted Posted{Message.Type, Message.Data1.number(), "", ""};
         if (Message.Type == MESSAGE_BOX) {
             Posted.Caption = Message.Data1.pointer<const char>();
             Posted.Text = Message.Data2.pointer<const char>();
         }
         if (Message.Type == SURVEY_INVITATION) Posted.Text = Message.Data1.pointer<TSurveyInvitation>()->Text;
-        CMessageQueue::releaseData(Message);
+        Message.freeData();
         Taken.push_back(Posted);
     }
     return Taken;
@@ -69,9 +69,12 @@ bool LoginAnswered() { return GetConnectionState() == OFFLINE && !PlayerSocketEx
 
 class TLoginAgainstServer : public ::testing::Test {
 protected:
+    TTemporaryFolder Folder;  // the user folder, where the error file goes
+
     void SetUp() override {
+        InitPaths(Folder.path());
         TakeMessages();
-        ClearErrorReports();
+        ForgetReportedErrors();
         SetConnectionState(OFFLINE);
         Preferences = TPreferences();
         PerformanceStatisticsEnabled = false;
@@ -194,20 +197,22 @@ TEST_F(TLoginAgainstServer, EachLoginReplyHasItsEffect) {
              EXPECT_TRUE(Preferences.LinkedAuthenticator);
              EXPECT_EQ(Messages[0].Data1, RELOGIN);
          }},
-        {"client-update", {CLIENT_UPDATE}, [](const std::vector<TPosted>&) {}},
+        {"client-update", {INSTALL}, [](const std::vector<TPosted>&) {}},
         {"unknown-information",
          {MESSAGE_BOX},
          [](const std::vector<TPosted>&) {
-             ASSERT_EQ(GetErrorReports().size(), 1u);
-             EXPECT_THAT(GetErrorReports()[0].Message,
+             const auto Reports = ReportedErrors();
+             ASSERT_EQ(Reports.size(), 1u);
+             EXPECT_THAT(Reports[0],
                          HasSubstr("Login server requested additional information, but client doesn't know how to "
                                    "supply it (RequestedInformation = 2)"));
          }},
         {"unknown-type",
          {MESSAGE_BOX},
          [](const std::vector<TPosted>&) {
-             ASSERT_EQ(GetErrorReports().size(), 1u);
-             EXPECT_THAT(GetErrorReports()[0].Message, HasSubstr("unknown packet type during login (Type = 99)"));
+             const auto Reports = ReportedErrors();
+             ASSERT_EQ(Reports.size(), 1u);
+             EXPECT_THAT(Reports[0], HasSubstr("unknown packet type during login (Type = 99)"));
          }},
         {"motd",
          {MESSAGE_OF_THE_DAY, SELECT_CHARACTER},
@@ -293,7 +298,7 @@ TEST_F(TLoginAgainstServer, DataFileUpdateArrivesInBlocksAndIsInstalled) {
 
     const auto Messages = TakeMessages();
     EXPECT_EQ(Types(Messages),
-              (std::vector<int>{WAIT_UNTIL_OFFLINE, INSTALL_OBJECT_TYPES, UPDATING, RELOAD_OBJECT_TYPES, RELOGIN}));
+              (std::vector<int>{WAIT_FOR_OFFLINE, INSTALL_OBJECT_TYPE_FILE, UPDATING, LOAD_OBJECT_TYPES, RELOGIN}));
     EXPECT_EQ(PatchProgress, PATCH_PROGRESS_NONE);
     EXPECT_GT(PatchDataCount, 2 * 700);
     const std::string Temporary = GetFilePath(FILE_OBJECT_TYPES, true);

@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
-#include "app/shared/error_report.h"
 #include "app/shared/message_queue.h"
 #include "foundation/buffer.h"
+#include "foundation/paths.h"
 #include "foundation/xtea.h"
 #include "graphics/surface.h"
 #include "net/account.h"
@@ -19,6 +19,7 @@
 #include "net/keep_alive.h"
 #include "net/login_handlers.h"
 #include "tests/net/poll_until.h"
+#include "tests/net/reported_errors.h"
 #include "tests/support/loopback.h"
 #include "tests/support/reference_tool.h"
 #include "tests/support/support.h"
@@ -69,13 +70,13 @@ std::vector<TPosted> TakeMessages() {
     std::vector<TPosted> Taken;
     CMessageQueue& Queue = GetControlMessageQueue();
     while (Queue.size() > 0) {
-        const auto Message = Queue.take();
+        auto Message = Queue.pop();
         TPosted Posted{Message.Type, "", "", Message.Data1.number()};
         if (Message.Type == MESSAGE_BOX) {
             Posted.Caption = Message.Data1.pointer<const char>();
             Posted.Text = Message.Data2.pointer<const char>();
         }
-        CMessageQueue::releaseData(Message);
+        Message.freeData();
         Taken.push_back(Posted);
     }
     return Taken;
@@ -121,9 +122,12 @@ TBytes ReadClientFrame(int Server) {
 
 class TConnection : public ::testing::Test {
 protected:
+    TTemporaryFolder Folder;  // the user folder, where the error file goes
+
     void SetUp() override {
+        InitPaths(Folder.path());
         TakeMessages();
-        ClearErrorReports();
+        ForgetReportedErrors();
         SetConnectionState(OFFLINE);
         ConnectedCalls = 0;
         ClosedCalls = 0;
@@ -280,15 +284,16 @@ TEST_F(TConnection, BadServerMessagesEndTheConnectionButNotTheProgram) {
     };
     for (auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        ClearErrorReports();
+        ForgetReportedErrors();
         TLoopbackListener Listener;
         const int Server = Open(Listener, GAME_RUNNING);
         WriteAll(Server, Case.Frame);
 
         EXPECT_TRUE(PollUntil([] { return !PlayerSocketExists(); }));
         EXPECT_EQ(GetConnectionState(), OFFLINE);
-        ASSERT_EQ(GetErrorReports().size(), 1u);
-        EXPECT_THAT(GetErrorReports()[0].Message, HasSubstr(Case.Text));
+        const auto Reports = ReportedErrors();
+        ASSERT_EQ(Reports.size(), 1u);
+        EXPECT_THAT(Reports[0], HasSubstr(Case.Text));
         const auto Posted = TakeMessages();
         ASSERT_EQ(Posted.size(), 2u);
         EXPECT_EQ(Posted[0].Caption, "Connection failed");

@@ -58,9 +58,9 @@ inline std::vector<int> TakeQueuedTypes() {
     std::vector<int> Types;
     CMessageQueue& Queue = GetControlMessageQueue();
     while (Queue.size() > 0) {
-        const auto Message = Queue.take();
+        auto Message = Queue.pop();
         Types.push_back(Message.Type);
-        CMessageQueue::releaseData(Message);
+        Message.freeData();
     }
     return Types;
 }

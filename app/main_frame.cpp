@@ -1,0 +1,335 @@
+#include "app/main_frame.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+
+#include "app/control.h"
+#include "app/player_app.h"
+#include "app/shared/preferences.h"
+#include "app/timer_tick.h"
+#include "app/window_title.h"
+#include "foundation/error.h"
+#include "platform/web_page.h"
+#include "platform/window_messages.h"
+
+CMainFrame* MainFrame = nullptr;
+
+namespace {
+constexpr int WHEEL_STEP = 120;
+constexpr int WHEEL_AWAY = 1;
+constexpr int WHEEL_TOWARDS = 2;
+constexpr int KEY_F4 = KEY_F1 + 3;
+constexpr int LAST_CONTROL_LETTER = 26;
+constexpr int CONTROL_TO_LETTER = 0x60;
+constexpr int CHARACTER_LIMIT = 256;
+
+// The cursor of each kind of GetCursorKind; kinds beyond the table leave the cursor as it is.
+constexpr EWindowCursor CURSORS[] = {CURSOR_NONE, CURSOR_SYSTEM_ARROW, CURSOR_SYSTEM_RESIZE, CURSOR_SYSTEM_WAIT,
+                                     CURSOR_USE,  CURSOR_USE,          CURSOR_HELP};
+
+bool IsModifier(int Code) { return Code == KEY_SHIFT || Code == KEY_CTRL || Code == KEY_ALT; }
+}  // namespace
+
+TFrameInput ControlInput() {
+    return {HandleKey,          ForgetLastKey,         HandleLeftButtonDown, HandleLeftButtonDoubleClick,
+            HandleLeftButtonUp, HandleRightButtonDown, HandleRightButtonUp,  HandleMouseWheel,
+            HandleCloseRequest};
+}
+
+TFrameInput& FrameInput() {
+    static TFrameInput Input = ControlInput();
+    return Input;
+}
+
+CMainFrame::CMainFrame(bool GameMaster) try {
+    MainFrame = this;
+    FrameModifiers = 0;
+    Preferences.WindowedMode = TWindowedMode();
+    InitControl(GameMaster);
+    Preferences.ViewMode = WINDOWED_MODE;
+}
+PASS_ON(GameMaster)
+
+CMainFrame::~CMainFrame() {
+    if (Window != nullptr) DestroyWindow();
+    ExitControl();
+    MainFrame = nullptr;
+}
+
+bool CMainFrame::create() {
+    try {
+        Window = OpenMainWindow("Olvek", MINIMUM_CLIENT_WIDTH, MINIMUM_CLIENT_HEIGHT, false);
+    } catch (const TMyException& Error) {
+        std::fprintf(stderr, "%s\n", Error.getMessage().c_str());
+        return false;
+    }
+    SetMainWindowMinimumSize(MINIMUM_CLIENT_WIDTH, MINIMUM_CLIENT_HEIGHT);
+    SetFrameTitle("");
+    int Width = 0, Height = 0;
+    GetClientSize(Width, Height);
+    ResizeMainWindow(Width, Height);
+    PlaceFromPreferences();
+    return true;
+}
+
+void CMainFrame::dispatch(const TWindowMessage& Message) {
+    switch (Message.Kind) {
+        case WINDOW_KEY_DOWN:
+            OnKeyDown(Message.Key);
+            break;
+        case WINDOW_KEY_UP:
+            OnKeyUp(Message.Key);
+            break;
+        case WINDOW_CHARACTER:
+            OnChar(Message.Character, Message.LetterKey);
+            break;
+        case WINDOW_BUTTON_DOWN:
+            if (Message.Button == LEFT_BUTTON) OnLButtonDown(Message.x, Message.y);
+            if (Message.Button == RIGHT_BUTTON) OnRButtonDown(Message.x, Message.y);
+            break;
+        case WINDOW_DOUBLE_CLICK:
+            // The right button's double click is a press like any other.
+            if (Message.Button == LEFT_BUTTON) OnLButtonDblClk(Message.x, Message.y);
+            if (Message.Button == RIGHT_BUTTON) OnRButtonDown(Message.x, Message.y);
+            break;
+        case WINDOW_BUTTON_UP:
+            if (Message.Button == LEFT_BUTTON) OnLButtonUp(Message.x, Message.y);
+            if (Message.Button == RIGHT_BUTTON) OnRButtonUp(Message.x, Message.y);
+            break;
+        case WINDOW_WHEEL:
+            OnMouseWheel(Message.WheelDelta);
+            break;
+        case WINDOW_SIZE:
+            OnSize(Message.Width, Message.Height, Message.Minimized);
+            break;
+        case WINDOW_ACTIVATE:
+            // The desktop releases a capture when the window loses the keyboard.
+            if (!Message.Active) OnCaptureChanged();
+            OnActivateApp();
+            break;
+        case WINDOW_CLOSE:
+            OnClose();
+            break;
+        case WINDOW_DISPLAY_CHANGE:
+            OnDisplayChange(Message.Width, Message.Height);
+            break;
+    }
+}
+
+void CMainFrame::OnKeyDown(int Code) try {
+    if (IsModifier(Code)) {
+        FrameModifiers |= Code;
+        FrameInput().Key(Code | FrameModifiers);
+        return;
+    }
+    if (Code == KEY_F4 && (FrameModifiers & KEY_ALT) != 0) {
+        OnClose();
+        return;
+    }
+    if (Code > 0) FrameInput().Key(Code | FrameModifiers);
+}
+PASS_ON(Code)
+
+void CMainFrame::OnKeyUp(int Code) try {
+    FrameInput().ForgetLastKey();
+    if (IsModifier(Code)) FrameModifiers &= ~Code;
+}
+PASS_ON(Code)
+
+// With Ctrl but not Alt only a letter's control character passes, as that letter; characters typed with Ctrl and
+// Alt together (the AltGr key) pass like any other.
+void CMainFrame::OnChar(int Character, bool LetterKey) try {
+    int Code = Character;
+    const bool Ctrl = (FrameModifiers & KEY_CTRL) != 0, Alt = (FrameModifiers & KEY_ALT) != 0;
+    if (Ctrl && !Alt) {
+        if (!In(Character, 1, LAST_CONTROL_LETTER) || !LetterKey) return;
+        Code = Character + CONTROL_TO_LETTER;
+    } else if (!In(Character, 1, CHARACTER_LIMIT - 1)) {
+        return;
+    }
+    FrameInput().Key(Code | FrameModifiers);
+}
+PASS_ON(Character)
+
+void CMainFrame::OnLButtonDown(int x, int y) try {
+    if (LeftHeld) return;
+    FrameInput().LeftButtonDown(x, y, FrameModifiers);
+    LeftHeld = true;
+    if (!RightHeld) CaptureMouse(true);
+}
+PASS_ON(x, y)
+
+void CMainFrame::OnLButtonDblClk(int x, int y) try {
+    if (LeftHeld) return;
+    FrameInput().LeftButtonDoubleClick(x, y, FrameModifiers);
+    LeftHeld = true;
+    if (!RightHeld) CaptureMouse(true);
+}
+PASS_ON(x, y)
+
+void CMainFrame::OnRButtonDown(int x, int y) try {
+    if (RightHeld) return;
+    FrameInput().RightButtonDown(x, y, FrameModifiers);
+    RightHeld = true;
+    if (!LeftHeld) CaptureMouse(true);
+}
+PASS_ON(x, y)
+
+void CMainFrame::OnLButtonUp(int x, int y) try {
+    if (!LeftHeld) return;
+    FrameInput().LeftButtonUp(x, y, FrameModifiers);
+    LeftHeld = false;
+    if (!RightHeld) CaptureMouse(false);
+}
+PASS_ON(x, y)
+
+void CMainFrame::OnRButtonUp(int x, int y) try {
+    if (!RightHeld) return;
+    FrameInput().RightButtonUp(x, y, FrameModifiers);
+    RightHeld = false;
+    if (!LeftHeld) CaptureMouse(false);
+}
+PASS_ON(x, y)
+
+// A lost capture never leaves a button held in the control layer.
+void CMainFrame::OnCaptureChanged() try {
+    int x = 0, y = 0;
+    pointerInControlTerms(x, y);
+    if (LeftHeld) OnLButtonUp(x, y);
+    if (RightHeld) OnRButtonUp(x, y);
+}
+PASS_ON()
+
+void CMainFrame::OnMouseWheel(int Delta) try {
+    WheelRemainder += Delta;
+    const int Direction = WheelRemainder > 0 ? WHEEL_AWAY : WHEEL_TOWARDS;
+    const int Steps = WheelRemainder / WHEEL_STEP;
+    WheelRemainder -= Steps * WHEEL_STEP;
+    int x = 0, y = 0;
+    GetControlPointerPosition(x, y);
+    for (int Step = 0; Step < std::abs(Steps); ++Step) FrameInput().MouseWheel(x, y, Direction);
+}
+PASS_ON(Delta)
+
+void CMainFrame::OnSize(int Width, int Height, bool Minimized) try {
+    if (Minimized) return;
+    if (Width >= MINIMUM_CLIENT_WIDTH && Height >= MINIMUM_CLIENT_HEIGHT) {
+        ResizeMainWindow(Width, Height);
+        return;
+    }
+    const int RaisedWidth = std::max(Width, MINIMUM_CLIENT_WIDTH);
+    const int RaisedHeight = std::max(Height, MINIMUM_CLIENT_HEIGHT);
+    ResizeMainWindow(RaisedWidth, RaisedHeight);
+    SetMainWindowSize(RaisedWidth, RaisedHeight);
+}
+PASS_ON(Width, Height)
+
+void CMainFrame::OnActivateApp() try {
+    FrameInput().ForgetLastKey();
+    FrameModifiers = 0;
+    if (Preferences.ViewMode == FULLSCREEN_MODE) SetViewMode(WINDOWED_MODE);
+}
+PASS_ON()
+
+void CMainFrame::OnDisplayChange(int ScreenWidth, int ScreenHeight) try {
+    if (Preferences.ViewMode != WINDOWED_MODE) return;
+    const TWindowPlacement Placement = GetMainWindowPlacement();
+    if (Placement.Width > ScreenWidth || Placement.Height > ScreenHeight) CenterFrameWindow();
+    DisplayChanged = true;
+}
+PASS_ON(ScreenWidth, ScreenHeight)
+
+void CMainFrame::OnClose() try {
+    if (Closing || FrameInput().CloseRequest()) DestroyWindow();
+}
+PASS_ON()
+
+void CMainFrame::OnTimer() try { HandleTimerTick(); }
+PASS_ON()
+
+void CMainFrame::SetViewMode(int Mode) try {
+    if (Preferences.ViewMode == WINDOWED_MODE) SavedPlacement = GetMainWindowPlacement();
+    Preferences.ViewMode = Mode;
+    if (Mode == FULLSCREEN_MODE) {
+        SetMainWindowFullscreen(true);
+        DrawFrame(true);
+        int Width = 0, Height = 0;
+        GetClientSize(Width, Height);
+        ResizeMainWindow(Width, Height);
+        return;
+    }
+    SetMainWindowFullscreen(false);
+    DrawFrame(false);
+    PlaceMainWindow(SavedPlacement);
+}
+PASS_ON(Mode)
+
+void CMainFrame::Quit() {
+    Closing = true;
+    PostWindowClose();
+}
+
+void CMainFrame::StartPatcher() {
+    if (CPlayerApp* App = GetPlayerApp()) App->m_PatchPending = true;
+    Closing = true;
+    PostWindowClose();
+}
+
+void CMainFrame::OpenURL(const std::string& Address) try {
+    if (Preferences.ViewMode == FULLSCREEN_MODE) SetViewMode(WINDOWED_MODE);
+    if (OpenWebPage(Address) == WEB_PAGE_NO_THREAD) THROW_ERROR("failed to create thread", "");
+}
+PASS_ON()
+
+void CMainFrame::UpdateCursor() {
+    if (!Preferences.WindowsMousepointer) {
+        SetMainWindowCursor(CURSOR_NONE);
+        return;
+    }
+    const int Kind = GetCursorKind();
+    if (In(Kind, 1, static_cast<int>(std::size(CURSORS)) - 1)) SetMainWindowCursor(CURSORS[Kind]);
+}
+
+void CMainFrame::DestroyWindow() try {
+    if (Window == nullptr) return;
+    if (Preferences.ViewMode == FULLSCREEN_MODE) SetViewMode(WINDOWED_MODE);
+    OnDestroy();
+}
+PASS_ON()
+
+void CMainFrame::OnDestroy() {
+    if (Preferences.ViewMode == WINDOWED_MODE) SavedPlacement = GetMainWindowPlacement();
+    Preferences.WindowedMode = {SavedPlacement.x, SavedPlacement.y, SavedPlacement.Width, SavedPlacement.Height,
+                                GetMainWindowPlacement().Maximized};
+    // The engine lets go of the window before the window goes.
+    ReleaseGraphics();
+    CloseMainWindow();
+    Window = nullptr;
+}
+
+void CMainFrame::CenterFrameWindow() {
+    int ScreenWidth = 0, ScreenHeight = 0;
+    GetDesktopSize(ScreenWidth, ScreenHeight);
+    const TWindowPlacement Placement{(ScreenWidth - MINIMUM_CLIENT_WIDTH) / 2,
+                                     (ScreenHeight - MINIMUM_CLIENT_HEIGHT) / 2, MINIMUM_CLIENT_WIDTH,
+                                     MINIMUM_CLIENT_HEIGHT, false};
+    Preferences.WindowedMode = {Placement.x, Placement.y, Placement.Width, Placement.Height, false};
+    PlaceMainWindow(Placement);
+}
+
+// A stored place that does not lie wholly on the screen as it is now gives the default place.
+void CMainFrame::PlaceFromPreferences() {
+    const TWindowedMode& Stored = Preferences.WindowedMode;
+    int ScreenWidth = 0, ScreenHeight = 0;
+    GetDesktopSize(ScreenWidth, ScreenHeight);
+    if (Stored.x < 0 || Stored.y < 0 || Stored.x + Stored.Width > ScreenWidth ||
+        Stored.y + Stored.Height > ScreenHeight) {
+        CenterFrameWindow();
+        return;
+    }
+    PlaceMainWindow({Stored.x, Stored.y, Stored.Width, Stored.Height, false});
+}
+
+void CMainFrame::pointerInControlTerms(int& x, int& y) const { GetPointerPosition(x, y); }

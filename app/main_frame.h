@@ -1,0 +1,89 @@
+// The program's frame window: turns the window's messages into the control layer's input with the program's key
+// codes, keeps the window at least 600 x 500, switches between windowed and full-screen mode, sets the pointer
+// shape, opens web pages and ends the program's window when it closes.
+#pragma once
+#include <string>
+
+#include "graphics/window.h"
+
+struct TWindowMessage;
+
+constexpr int MINIMUM_CLIENT_WIDTH = 600;
+constexpr int MINIMUM_CLIENT_HEIGHT = 500;
+
+// The control layer's handlers that the frame calls; they start as the control layer's own, and a test puts its
+// own in their place.
+struct TFrameInput {
+    void (*Key)(int Code);
+    void (*ForgetLastKey)();
+    void (*LeftButtonDown)(int x, int y, int Modifiers);
+    void (*LeftButtonDoubleClick)(int x, int y, int Modifiers);
+    void (*LeftButtonUp)(int x, int y, int Modifiers);
+    void (*RightButtonDown)(int x, int y, int Modifiers);
+    void (*RightButtonUp)(int x, int y, int Modifiers);
+    void (*MouseWheel)(int x, int y, int Direction);
+    bool (*CloseRequest)();
+};
+TFrameInput& FrameInput();
+// The control layer's own handlers.
+TFrameInput ControlInput();
+
+class CMainFrame {
+public:
+    // Starts the control layer; the window itself comes with create.
+    explicit CMainFrame(bool GameMaster);
+    ~CMainFrame();
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // Makes the hidden window and places it; false when the window cannot be made.
+    bool create();
+    // False once the window is gone: the program's loop ends.
+    bool exists() const { return Window != nullptr; }
+    SDL_Window* window() const { return Window; }
+
+    void dispatch(const TWindowMessage& Message);
+
+    void OnKeyDown(int Code);
+    void OnKeyUp(int Code);
+    void OnChar(int Character, bool LetterKey);
+    void OnLButtonDown(int x, int y);
+    void OnLButtonDblClk(int x, int y);
+    void OnLButtonUp(int x, int y);
+    void OnRButtonDown(int x, int y);
+    void OnRButtonUp(int x, int y);
+    void OnCaptureChanged();
+    void OnMouseWheel(int Delta);
+    void OnSize(int Width, int Height, bool Minimized);
+    void OnActivateApp();
+    void OnDisplayChange(int ScreenWidth, int ScreenHeight);
+    void OnClose();
+    void OnTimer();
+
+    void SetViewMode(int Mode);
+    void Quit();
+    // Updates of programs come through the package manager: a patch request ends the program with a note.
+    void StartPatcher();
+    // Opens an http or https address in the browser; other texts are dropped.
+    void OpenURL(const std::string& Address);
+    void UpdateCursor();
+    void DestroyWindow();
+
+    int FrameModifiers = 0;  // 0x200 Shift, 0x400 Ctrl, 0x800 Alt held now
+
+private:
+    void CenterFrameWindow();
+    void PlaceFromPreferences();
+    void OnDestroy();
+    void pointerInControlTerms(int& x, int& y) const;
+
+    SDL_Window* Window = nullptr;
+    TWindowPlacement SavedPlacement;
+    bool Closing = false;
+    bool LeftHeld = false;
+    bool RightHeld = false;
+    int WheelRemainder = 0;
+};
+
+// The one frame; null before it is built and after it is gone.
+extern CMainFrame* MainFrame;

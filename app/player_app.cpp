@@ -1,0 +1,174 @@
+#include "app/player_app.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/control.h"
+#include "app/fatal_error.h"
+#include "app/main_frame.h"
+#include "app/shared/message_queue.h"
+#include "app/shared/preferences.h"
+#include "app/start_up.h"
+#include "foundation/clock.h"
+#include "foundation/command_line.h"
+#include "foundation/error.h"
+#include "foundation/fault_report.h"
+#include "foundation/paths.h"
+#include "foundation/system_information.h"
+#include "graphics/engine_detection.h"
+#include "graphics/sprite_cache.h"
+#include "graphics/surface.h"
+#include "graphics/window.h"
+#include "net/error_report.h"
+#include "net/player_socket.h"
+#include "net/stored_error_reports.h"
+#include "platform/single_instance.h"
+#include "platform/window_messages.h"
+
+namespace {
+constexpr int TICK_MILLISECONDS = 100;
+constexpr const char* SINGLE_INSTANCE_LOCK = "OlvekPlayerMutex";
+constexpr const char* UPDATE_NOTE =
+    "The server offers an update of Olvek. Updates of the program come through the package manager.";
+
+CPlayerApp* CurrentApp = nullptr;
+
+// The program's usual shape of error at its top: a fatal code passes; anything else becomes a TMyException of
+// this place, which the caller hands to HandleExceptionAndExit.
+template <typename F>
+void RunGuarded(F&& Work, const char* Where) {
+    try {
+        try {
+            Work();
+        }
+        PASS_ON(Where)
+        catch (...) {
+            throw TMyException(__FILE__, __LINE__, "unknown exception occurred", OLVEK_PAIRS(Where), std::string());
+        }
+    } catch (PROGRAM_ERROR Code) {
+        HandleExceptionAndExit(Code);
+    } catch (const TMyException& Error) {
+        HandleExceptionAndExit(Error);
+    }
+}
+
+void ProvidePaths() {
+    const TCommandLineHelper& CommandLine = TCommandLineHelper::getInstance();
+    const std::string Path = CommandLine.hasKey("path") ? CommandLine.getValue("path") : std::string();
+    try {
+        InitPaths(Path);
+    } catch (const TMyException& Cause) {
+        throw TMyException(__FILE__, __LINE__, "failed to provide paths", OLVEK_PAIRS(), Cause);
+    }
+    // The fault handler writes into the error file, so it can start only now.
+    InstallFaultReport(GetFilePath(FILE_ERROR_REPORT, false), GetClientVersionText());
+}
+
+// Every failure of the engine's start becomes the one fatal code of a graphics start.
+void StartGraphics(SDL_Window* Window) {
+    try {
+        TWindowHandle Handle = Window;
+        DetectGraphicsEngines(&Handle);
+        GetCurrentSurface()->InitSurfaces();
+        InitVideoCaches();
+    } catch (...) {
+        throw FATAL_GRAPHICS_ENGINE;
+    }
+}
+}  // namespace
+
+CPlayerApp* GetPlayerApp() { return CurrentApp; }
+
+CPlayerApp::CPlayerApp(std::string CommandLine) : CommandLineText(std::move(CommandLine)) { CurrentApp = this; }
+
+CPlayerApp::~CPlayerApp() {
+    Frame.reset();
+    if (CurrentApp == this) CurrentApp = nullptr;
+}
+
+bool CPlayerApp::InitInstance() {
+    bool Started = false;
+    RunGuarded(
+        [&] {
+            startUp();
+            Started = Frame != nullptr;
+        },
+        "InitInstance");
+    return Started;
+}
+
+void CPlayerApp::startUp() {
+    InstallLayerHooks();
+    TCommandLineHelper& CommandLine = TCommandLineHelper::getInstance();
+    CommandLine.parse(CommandLineText);
+    const bool GameMaster = CommandLine.hasKey("gamemaster");
+    ProvidePaths();
+    CommandLineEngine = CommandLine.hasKey("engine") ? std::atoi(CommandLine.getValue("engine").c_str()) : -1;
+    ReadErrorReports();
+
+    Frame = std::make_unique<CMainFrame>(GameMaster);
+    if (!Frame->create()) {
+        Frame.reset();
+        return;
+    }
+    if (!GameMaster && !AcquireSingleInstanceLock(GetUserFilePath(SINGLE_INSTANCE_LOCK))) throw FATAL_SECOND_INSTANCE;
+    StartGraphics(Frame->window());
+    DrawFrame(false);
+    SetMainWindowIcon();
+    ShowMainWindow(Preferences.WindowedMode.Maximized);
+    GetPointerPosition(LastPointerX, LastPointerY);
+    HandleMouseMove(LastPointerX, LastPointerY);
+    PostControlMessage(ERROR_REPORT, 0, 0);
+    CollectSystemInformation();
+    NextTick = GetMilliseconds() + TICK_MILLISECONDS;
+}
+
+int CPlayerApp::Run() {
+    RunGuarded(
+        [&] {
+            while (runPass()) {
+            }
+        },
+        "Run");
+    endFrame();
+    // Nothing is installed or started on the server's word.
+    if (m_PatchPending) std::fprintf(stderr, "%s\n", UPDATE_NOTE);
+    return 0;
+}
+
+bool CPlayerApp::runPass() {
+    if (Frame == nullptr || !Frame->exists()) return false;
+    TWindowMessage Message;
+    while (Frame->exists() && PeekWindowMessage(Message)) Frame->dispatch(Message);
+    if (!Frame->exists()) return false;
+    PollNetwork();
+    const long long Now = GetMilliseconds();
+    // At most one tick a pass: a late tick is not made up.
+    if (Now >= NextTick) {
+        NextTick = Now + TICK_MILLISECONDS;
+        Frame->OnTimer();
+    }
+    if (!Frame->exists()) return false;
+    OnIdle();
+    return Frame->exists();
+}
+
+bool CPlayerApp::OnIdle() try {
+    int x = 0, y = 0;
+    GetPointerPosition(x, y);
+    if (x != LastPointerX || y != LastPointerY) {
+        LastPointerX = x;
+        LastPointerY = y;
+        HandleMouseMove(x, y);
+    }
+    const int Kind = GetCursorKind();
+    if (Kind != LastCursorKind) {
+        Frame->UpdateCursor();
+        LastCursorKind = Kind;
+    }
+    ProcessControlMessages();
+    return true;
+}
+PASS_ON()
+
+void CPlayerApp::endFrame() { Frame.reset(); }

@@ -1,0 +1,15 @@
+// The client program: the application object's start and main loop.
+#include <string>
+
+#include "app/player_app.h"
+
+int main(int argc, char** argv) {
+    std::string CommandLine;
+    for (int Argument = 1; Argument < argc; ++Argument) {
+        if (!CommandLine.empty()) CommandLine += ' ';
+        CommandLine += argv[Argument];
+    }
+    CPlayerApp App(CommandLine);
+    if (!App.InitInstance()) return 0;
+    return App.Run();
+}

@@ -1,0 +1,16 @@
+#include "platform/single_instance.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+bool AcquireSingleInstanceLock(const std::string& Path) {
+    const int File = open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (File < 0) return false;
+    if (flock(File, LOCK_EX | LOCK_NB) != 0) {
+        close(File);
+        return false;
+    }
+    // The descriptor stays open on purpose: closing it would end the lock.
+    return true;
+}

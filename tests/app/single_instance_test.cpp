@@ -1,0 +1,89 @@
+// Two starts of the program itself in one user folder: the second stops with the box for code 29, unless it runs
+// in game-master mode.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/app/shell_driver.h"
+
+namespace {
+constexpr int WAIT_MILLISECONDS = 20000;
+
+// Starts the program with one argument (none when empty), its error stream into ErrorPath.
+pid_t StartProgram(const std::string& Argument, const std::string& ErrorPath) {
+    const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
+    const pid_t Child = fork();
+    if (Child == 0) {
+        const int Error = open(ErrorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(Error, STDERR_FILENO);
+        if (Argument.empty())
+            execl(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
+        else
+            execl(Program.c_str(), Program.c_str(), Argument.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return Child;
+}
+
+// The exit code, or -1 when the program is still running after the wait.
+int WaitForExit(pid_t Child, int Milliseconds) {
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
+    do {
+        int Status = 0;
+        if (waitpid(Child, &Status, WNOHANG) == Child) return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < Deadline);
+    return -1;
+}
+
+void Stop(pid_t Child) {
+    kill(Child, SIGTERM);
+    if (WaitForExit(Child, WAIT_MILLISECONDS) == -1) {
+        kill(Child, SIGKILL);
+        WaitForExit(Child, WAIT_MILLISECONDS);
+    }
+}
+
+bool LockIsHeld(const std::string& Path) {
+    const int File = open(Path.c_str(), O_RDWR | O_CLOEXEC);
+    if (File < 0) return false;
+    const bool Held = flock(File, LOCK_EX | LOCK_NB) != 0;
+    close(File);
+    return Held;
+}
+
+std::string ReadAll(const std::string& Path) {
+    std::stringstream Text;
+    Text << std::ifstream(Path).rdbuf();
+    return Text.str();
+}
+}  // namespace
+
+TEST(SingleInstance, ASecondStartStopsWithCode29UnlessInGameMasterMode) {
+    TPrivateFolders Folders;
+    TShellDriver::linkDataFiles(Folders);
+    const pid_t First = StartProgram("", Folders.file("first.txt"));
+    const std::string Lock = Folders.file("data/Olvek/OlvekPlayerMutex");
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MILLISECONDS);
+    while (!LockIsHeld(Lock) && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(LockIsHeld(Lock)) << ReadAll(Folders.file("first.txt"));
+
+    const pid_t Second = StartProgram("", Folders.file("second.txt"));
+    EXPECT_EQ(WaitForExit(Second, WAIT_MILLISECONDS), 1);
+    EXPECT_EQ(ReadAll(Folders.file("second.txt")),
+              "Olvek Error\nA Olvek client is already running. (Error Code 29)\n\n"
+              "You can run only one Olvek client at once.\n");
+
+    const pid_t GameMaster = StartProgram("gamemaster", Folders.file("gamemaster.txt"));
+    EXPECT_EQ(WaitForExit(GameMaster, 3000), -1) << ReadAll(Folders.file("gamemaster.txt"));
+    Stop(GameMaster);
+    Stop(First);
+}

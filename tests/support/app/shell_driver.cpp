@@ -1,0 +1,172 @@
+#include "tests/support/app/shell_driver.h"
+
+#include <filesystem>
+
+#include "app/control.h"
+#include "app/player_app.h"
+#include "graphics/surface.h"
+#include "graphics/window.h"
+#include "platform/clipboard.h"
+#include "tests/graphics/read_back.h"
+
+namespace {
+constexpr const char* DATA_FILES[] = {"Olvek.dat", "Olvek.spr", "Olvek.pic"};
+
+Uint16 ModifierOf(SDL_Scancode Key) {
+    switch (Key) {
+        case SDL_SCANCODE_LSHIFT:
+            return KMOD_LSHIFT;
+        case SDL_SCANCODE_RSHIFT:
+            return KMOD_RSHIFT;
+        case SDL_SCANCODE_LCTRL:
+            return KMOD_LCTRL;
+        case SDL_SCANCODE_RCTRL:
+            return KMOD_RCTRL;
+        case SDL_SCANCODE_LALT:
+            return KMOD_LALT;
+        case SDL_SCANCODE_RALT:
+            return KMOD_RALT;
+        default:
+            return 0;
+    }
+}
+}  // namespace
+
+void TShellDriver::linkDataFiles(const TPrivateFolders& Folders) {
+    for (const char* Name : DATA_FILES)
+        std::filesystem::create_symlink(std::string(OLVEK_DATA_DIR) + "/" + Name, Folders.file("program/") + Name);
+}
+
+TShellDriver::TShellDriver(const std::string& CommandLine) {
+    linkDataFiles(Folders);
+    App = std::make_unique<CPlayerApp>(CommandLine);
+    Started = App->InitInstance();
+}
+
+TShellDriver::~TShellDriver() {
+    if (running()) {
+        PostWindowClose();
+        runPasses(10);
+    }
+    App.reset();
+}
+
+bool TShellDriver::running() const { return Started && GetMainWindow() != nullptr; }
+
+SDL_Window* TShellDriver::window() const { return GetMainWindow(); }
+
+bool TShellDriver::runPasses(int Count) {
+    for (int Pass = 0; Pass < Count; ++Pass)
+        if (!App->runPass()) return false;
+    return true;
+}
+
+bool TShellDriver::waitUntil(const std::function<bool()>& Condition, int Limit) {
+    for (int Pass = 0; Pass < Limit; ++Pass) {
+        if (Condition()) return true;
+        if (!App->runPass()) return Condition();
+    }
+    return Condition();
+}
+
+Uint16 TShellDriver::modifiers() const { return HeldModifiers | (NumLock ? KMOD_NUM : 0); }
+
+void TShellDriver::push(SDL_Event& Event) { SDL_PushEvent(&Event); }
+
+void TShellDriver::keyDown(SDL_Scancode Key, bool Repeat) {
+    HeldModifiers |= ModifierOf(Key);
+    SDL_Event Event{};
+    Event.type = SDL_KEYDOWN;
+    Event.key.windowID = SDL_GetWindowID(window());
+    Event.key.state = SDL_PRESSED;
+    Event.key.repeat = Repeat ? 1 : 0;
+    Event.key.keysym.scancode = Key;
+    Event.key.keysym.sym = SDL_GetKeyFromScancode(Key);
+    Event.key.keysym.mod = modifiers();
+    push(Event);
+}
+
+void TShellDriver::keyUp(SDL_Scancode Key) {
+    HeldModifiers &= ~ModifierOf(Key);
+    SDL_Event Event{};
+    Event.type = SDL_KEYUP;
+    Event.key.windowID = SDL_GetWindowID(window());
+    Event.key.state = SDL_RELEASED;
+    Event.key.keysym.scancode = Key;
+    Event.key.keysym.sym = SDL_GetKeyFromScancode(Key);
+    Event.key.keysym.mod = modifiers();
+    push(Event);
+}
+
+void TShellDriver::pressKey(SDL_Scancode Key) {
+    keyDown(Key);
+    keyUp(Key);
+}
+
+void TShellDriver::typeText(const std::string& Text) {
+    SDL_Event Event{};
+    Event.type = SDL_TEXTINPUT;
+    Event.text.windowID = SDL_GetWindowID(window());
+    const std::string Encoded = Latin1ToUtf8(Text);
+    SDL_strlcpy(Event.text.text, Encoded.c_str(), sizeof(Event.text.text));
+    push(Event);
+}
+
+void TShellDriver::movePointer(int x, int y) { SDL_WarpMouseInWindow(window(), x, y); }
+
+void TShellDriver::buttonDown(int Button, int x, int y, int Clicks) {
+    SDL_Event Event{};
+    Event.type = SDL_MOUSEBUTTONDOWN;
+    Event.button.windowID = SDL_GetWindowID(window());
+    Event.button.button = static_cast<Uint8>(Button);
+    Event.button.state = SDL_PRESSED;
+    Event.button.clicks = static_cast<Uint8>(Clicks);
+    Event.button.x = x;
+    Event.button.y = y;
+    push(Event);
+}
+
+void TShellDriver::buttonUp(int Button, int x, int y) {
+    SDL_Event Event{};
+    Event.type = SDL_MOUSEBUTTONUP;
+    Event.button.windowID = SDL_GetWindowID(window());
+    Event.button.button = static_cast<Uint8>(Button);
+    Event.button.state = SDL_RELEASED;
+    Event.button.clicks = 1;
+    Event.button.x = x;
+    Event.button.y = y;
+    push(Event);
+}
+
+void TShellDriver::click(int Button, int x, int y) {
+    buttonDown(Button, x, y);
+    buttonUp(Button, x, y);
+}
+
+void TShellDriver::turnWheel(float Notches) {
+    SDL_Event Event{};
+    Event.type = SDL_MOUSEWHEEL;
+    Event.wheel.windowID = SDL_GetWindowID(window());
+    Event.wheel.y = static_cast<Sint32>(Notches);
+    Event.wheel.preciseY = Notches;
+    Event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    push(Event);
+}
+
+void TShellDriver::resizeWindow(int Width, int Height) { SDL_SetWindowSize(window(), Width, Height); }
+
+std::string TShellDriver::screenshotPath(const std::string& Name) {
+    return std::string(OLVEK_BUILD_DIR) + "/screenshots/" + Name + ".bmp";
+}
+
+bool TShellDriver::screenshot(const std::string& Name) {
+    if (!running()) return false;
+    std::filesystem::create_directories(std::string(OLVEK_BUILD_DIR) + "/screenshots");
+    int Width = 0, Height = 0;
+    GetClientSize(Width, Height);
+    // The read-back comes before the frame is shown, where every engine still holds it.
+    ComposeFrame();
+    const bool Saved = SaveScreenReadBack(*GetCurrentSurface(), Width, Height, screenshotPath(Name).c_str());
+    GetCurrentSurface()->presentFrame();
+    return Saved;
+}

@@ -1,0 +1,69 @@
+// Runs the whole client in this process, pass by pass, and plays it as a player would: keys, typed text, the
+// pointer, buttons and the wheel go in as the desktop's events; a test waits on the client's state with a limit
+// of passes and saves screenshots of what the window shows.
+#pragma once
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tests/support/support.h"
+
+class CPlayerApp;
+
+class TShellDriver {
+public:
+    // Private folders with the demo data in the program folder, then the client's start with CommandLine, as the
+    // words after the program's name ("engine 1", "gamemaster"). A fatal error ends the process as in the program.
+    explicit TShellDriver(const std::string& CommandLine = "");
+    // Closes the window as the player would and runs the loop out.
+    ~TShellDriver();
+    TShellDriver(const TShellDriver&) = delete;
+    TShellDriver& operator=(const TShellDriver&) = delete;
+
+    // Whether the start went through and the window stands.
+    bool running() const;
+    CPlayerApp& app() { return *App; }
+    SDL_Window* window() const;
+    const TPrivateFolders& folders() const { return Folders; }
+
+    // Runs Count passes of the main loop; false once the window has gone.
+    bool runPasses(int Count = 1);
+    // Runs passes until Condition holds, at most Limit of them; answers whether it held.
+    bool waitUntil(const std::function<bool()>& Condition, int Limit = 100);
+
+    // Keys by their physical place. The driver keeps the modifier state that a key event carries: pressing a
+    // Shift, Ctrl or Alt key holds it until its release.
+    void keyDown(SDL_Scancode Key, bool Repeat = false);
+    void keyUp(SDL_Scancode Key);
+    void pressKey(SDL_Scancode Key);  // down and up
+    void setNumLock(bool On) { NumLock = On; }
+    // Latin-1 text as the desktop's text input delivers it.
+    void typeText(const std::string& Text);
+    void movePointer(int x, int y);
+    // Button: SDL_BUTTON_LEFT or SDL_BUTTON_RIGHT; Clicks 2 for the second press of a double click.
+    void buttonDown(int Button, int x, int y, int Clicks = 1);
+    void buttonUp(int Button, int x, int y);
+    void click(int Button, int x, int y);
+    // Notches of the wheel, away from the player when positive; fractions are finer wheels.
+    void turnWheel(float Notches);
+    void resizeWindow(int Width, int Height);
+
+    // Draws the frame, reads back what the window shows and saves it as build/screenshots/Name.bmp; then shows
+    // the frame. False when the file cannot be written.
+    bool screenshot(const std::string& Name);
+    static std::string screenshotPath(const std::string& Name);
+    // Puts the demo data files into the program folder of Folders, where the client looks for them.
+    static void linkDataFiles(const TPrivateFolders& Folders);
+
+private:
+    void push(SDL_Event& Event);
+    Uint16 modifiers() const;
+
+    TPrivateFolders Folders;
+    std::unique_ptr<CPlayerApp> App;
+    bool Started = false;
+    Uint16 HeldModifiers = 0;
+    bool NumLock = false;
+};
