@@ -55,7 +55,7 @@ TAnimation::TAnimation(std::uint32_t PhaseCount, int StartPhase, int LoopCount, 
     m_PhaseCount = PhaseCount;
     m_StartPhase = StartPhase;
     m_LastUpdate = CurrentFrameTime;
-    m_FrameDurations = FrameDurations;
+    m_FrameDurations.assign(FrameDurations.begin(), FrameDurations.end());
     if (LoopCount < 0) {
         m_NextFrameStrategy = std::make_unique<TPingPongFrameStrategy>();
     } else {

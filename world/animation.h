@@ -1,5 +1,6 @@
 // Animated pictures: phases with duration ranges, the rules for the next phase, and shared references to them.
 #pragma once
+#include <boost/container/small_vector.hpp>
 #include <boost/intrusive_ptr.hpp>
 #include <cstdint>
 #include <memory>
@@ -87,7 +88,8 @@ private:
     std::uint32_t m_Remaining = 0;
     std::uint8_t m_Finished = 0;
     std::int64_t m_LastUpdate = 0;
-    std::vector<TPhaseDuration> m_FrameDurations;
+    // Most animations have few phases: theirs stay inside the animation.
+    boost::container::small_vector<TPhaseDuration, 4> m_FrameDurations;
     std::unique_ptr<TNextFrameStrategy> m_NextFrameStrategy;
     int m_Synchronous = ANIMATION_ASYNCHRON;
     int m_RefCount = 0;

@@ -1,6 +1,7 @@
 #include "world/object_types.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -22,7 +23,7 @@ std::unique_ptr<TTypeTable> OutfitProperties;
 std::unique_ptr<TTypeTable> EffectProperties;
 std::unique_ptr<TTypeTable> MissileProperties;
 std::vector<int> MarketObjectList;
-std::vector<std::uint32_t> SpriteIDs;  // of every frame group in the tables
+std::unique_ptr<std::uint32_t[]> SpriteIDs;  // of every frame group in the tables
 
 enum : int { KIND_ITEM = 0, KIND_OUTFIT = 1, KIND_EFFECT = 2, KIND_MISSILE = 3 };
 
@@ -152,7 +153,8 @@ TAnimationReference ReadAnimation(TObjectTypeReader& File, int Phases) {
              "AnimationType == ANIMATION_ASYNCHRON || AnimationType == ANIMATION_SYNCHRON", AnimationType);
     const int LoopCount = static_cast<std::int32_t>(File.readQuad());
     const int StartPhase = static_cast<std::int8_t>(File.readByte());
-    std::vector<TPhaseDuration> Durations(Phases);
+    std::vector<TPhaseDuration>& Durations = File.durations();
+    Durations.resize(Phases);
     for (TPhaseDuration& Duration : Durations) {
         Duration.first = File.readQuad();
         Duration.second = File.readQuad();
@@ -168,8 +170,8 @@ void CheckFrameGroupHasPictures(const TFrameGroup& Group) {
              "frame group without pictures", Group.Width * Group.Height * Group.Layers, Group.Phases);
 }
 
-TFrameGroup ReadFrameGroup(TObjectTypeReader& File) {
-    TFrameGroup Group;
+// Into a group as a new one is (all zero, no animation, no sprites).
+void ReadFrameGroup(TObjectTypeReader& File, TFrameGroup& Group) {
     Group.Width = File.readByte();
     Group.Height = File.readByte();
     Group.ExactSize = Group.Width > 1 || Group.Height > 1 ? File.readByte() : FIELD_SIZE;
@@ -184,7 +186,6 @@ TFrameGroup ReadFrameGroup(TObjectTypeReader& File) {
                                       Group.PatternHeight * Group.PatternDepth * Group.Phases;
     if (SpriteCount > MAX_SPRITES_PER_FRAME_GROUP) throw FATAL_DAT_FILE_BROKEN;
     Group.Sprites = File.readSpriteIDs(static_cast<int>(SpriteCount));
-    return Group;
 }
 
 // A-Z only: the names are Latin-1, and no other letter is folded.
@@ -198,17 +199,26 @@ void BuildMarketObjectList() {
         char Name[OBJECT_NAME_LENGTH];
     };
     std::vector<TMarketItem> Items;
-    for (int Type = ObjectProperties->low(); Type <= ObjectProperties->high(); ++Type) {
-        const TObjectTypeEntry& Entry = ObjectProperties->at(Type);
-        if (!GetEntryFlag(Entry, MARKET) || Entry.MarketTradeAs != Type) continue;
-        TMarketItem& Item = Items.emplace_back();
+    const TObjectTypeEntry* Entry = &ObjectProperties->at(ObjectProperties->low());
+    for (int Type = ObjectProperties->low(); Type <= ObjectProperties->high(); ++Type, ++Entry) {
+        if ((Entry->Flags[MARKET / 8] >> (MARKET % 8) & 1) == 0 || Entry->MarketTradeAs != Type) continue;
+        TMarketItem& Item = Items.emplace_back();  // zeroed
         Item.Type = Type;
-        for (int i = 0; i < OBJECT_NAME_LENGTH; ++i)
-            Item.Name[i] = static_cast<char>(FoldCase(static_cast<unsigned char>(Entry.Name[i])));
+        // A comparison ends at the end of the name, so the bytes after it stay zero.
+        for (int i = 0; i < OBJECT_NAME_LENGTH && Entry->Name[i] != '\0'; ++i)
+            Item.Name[i] = static_cast<char>(FoldCase(static_cast<unsigned char>(Entry->Name[i])));
     }
-    std::stable_sort(Items.begin(), Items.end(), [](const TMarketItem& Left, const TMarketItem& Right) {
+    const auto Before = [](const TMarketItem& Left, const TMarketItem& Right) {
         return std::strncmp(Left.Name, Right.Name, OBJECT_NAME_LENGTH) < 0;
-    });
+    };
+    // A short list is sorted in place by insertion, which keeps equal names in order without a buffer.
+    constexpr std::size_t SHORT_LIST = 64;
+    if (Items.size() > SHORT_LIST) {
+        std::stable_sort(Items.begin(), Items.end(), Before);
+    } else {
+        for (auto Next = Items.begin(); Next != Items.end(); ++Next)
+            std::rotate(std::upper_bound(Items.begin(), Next, *Next, Before), Next, Next + 1);
+    }
     MarketObjectList.clear();
     MarketObjectList.reserve(Items.size());
     for (const TMarketItem& Item : Items) MarketObjectList.push_back(Item.Type);
@@ -219,9 +229,9 @@ void CreateTable(std::unique_ptr<TTypeTable>& Properties, int Low, int High) {
 }
 
 void ReadTable(int Kind, TObjectTypeReader& File, TTypeTable& Properties) {
-    for (int Number = Properties.low(); Number <= Properties.high(); ++Number) {
-        ReadObjectTypeEntry(Kind, File, Properties.at(Number));
-    }
+    TObjectTypeEntry* Entry = &Properties.at(Properties.low());  // the entries lie one after another
+    for (int Number = Properties.low(); Number <= Properties.high(); ++Number, ++Entry)
+        ReadObjectTypeEntry(Kind, File, *Entry);
 }
 
 void DeleteTable(std::unique_ptr<TTypeTable>& Properties) {
@@ -261,22 +271,27 @@ constexpr int HOOK_EAST = 20;
 }  // namespace
 
 TObjectTypeReader::TObjectTypeReader(const std::uint8_t* Data, std::size_t Size, const char* FileName,
-                                     std::vector<std::uint32_t>& SpriteIDs)
-    : Data(Data), Size(Size), FileName(FileName), SpriteIDs(SpriteIDs) {
-    SpriteIDs.clear();
-    SpriteIDs.reserve(Size / sizeof(std::uint32_t));
+                                     std::unique_ptr<std::uint32_t[]>& Store)
+    : Data(Data), Size(Size), FileName(FileName) {
+    // Not zeroed: each id is written once, as it is read.
+    Store.reset(new std::uint32_t[Size / sizeof(std::uint32_t) + 1]);
+    SpriteIDs = Store.get();
 }
 
-// Each id takes four bytes of the data, so the reserved store never has to move.
+// Each id takes four bytes of the data, so the store never runs out.
 std::span<const std::uint32_t> TObjectTypeReader::readSpriteIDs(int Count) {
     if (Size - Position < sizeof(std::uint32_t) * Count) outOfData();
-    const std::size_t First = SpriteIDs.size();
-    SpriteIDs.resize(First + Count);
-    std::uint32_t* ID = SpriteIDs.data() + First;
-    for (const std::uint8_t* Bytes = Data + Position; ID != SpriteIDs.data() + First + Count; Bytes += 4)
-        *ID++ = Bytes[0] | Bytes[1] << 8 | Bytes[2] << 16 | static_cast<std::uint32_t>(Bytes[3]) << 24;
+    std::uint32_t* First = SpriteIDs + SpriteIDCount;
+    const std::uint8_t* Bytes = Data + Position;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(First, Bytes, sizeof(std::uint32_t) * Count);
+    } else {
+        for (int Index = 0; Index < Count; ++Index, Bytes += 4)
+            First[Index] = Bytes[0] | Bytes[1] << 8 | Bytes[2] << 16 | static_cast<std::uint32_t>(Bytes[3]) << 24;
+    }
+    SpriteIDCount += static_cast<std::size_t>(Count);
     Position += sizeof(std::uint32_t) * Count;
-    return {SpriteIDs.data() + First, static_cast<std::size_t>(Count)};
+    return {First, static_cast<std::size_t>(Count)};
 }
 
 void TObjectTypeReader::readBytes(void* Buffer, int Count) {
@@ -310,7 +325,7 @@ namespace {
 struct TTypeTables {
     std::uint32_t Signature = 0;
     std::unique_ptr<TTypeTable> Items, Outfits, Effects, Missiles;
-    std::vector<std::uint32_t> SpriteIDs;
+    std::unique_ptr<std::uint32_t[]> SpriteIDs;
 };
 
 // Reads a whole object-type file into Tables; the loaded types are left as they are.
@@ -335,21 +350,24 @@ void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
 
 void LoadObjectTypes(const char* FileName) try {
     CHECK_AS(FileName != nullptr, "FileName!=NULL");
-    FreeObjectTypes();
     TTypeTables Tables;
-    // A failure part-way leaves the signature read so far and no tables, as a failed load always has.
+    // A failure part-way leaves the signature read so far and no tables, as a failed load always has. The old
+    // tables go only after the new ones are built: freeing first leaves many small free blocks that the large
+    // allocations of the new tables would then have to gather up.
     try {
         ReadObjectTypeTables(FileName, Tables);
     } catch (...) {
+        FreeObjectTypes();
         ObjectTypeFileSignature = Tables.Signature;
         throw;
     }
+    FreeObjectTypes();
     ObjectTypeFileSignature = Tables.Signature;
     ObjectProperties = std::move(Tables.Items);
     OutfitProperties = std::move(Tables.Outfits);
     EffectProperties = std::move(Tables.Effects);
     MissileProperties = std::move(Tables.Missiles);
-    SpriteIDs = std::move(Tables.SpriteIDs);  // a moved vector keeps its storage, so the groups' ids stay valid
+    SpriteIDs = std::move(Tables.SpriteIDs);  // the groups' ids stay where they are
     BuildMarketObjectList();
 }
 PASS_ON(FileName)
@@ -393,7 +411,7 @@ void FreeObjectTypes() {
     DeleteTable(EffectProperties);
     DeleteTable(MissileProperties);
     MarketObjectList.clear();
-    SpriteIDs = {};
+    SpriteIDs.reset();
 }
 
 void ReadObjectTypeEntry(int Kind, TObjectTypeReader& File, TObjectTypeEntry& Entry) try {
@@ -404,7 +422,13 @@ void ReadObjectTypeEntry(int Kind, TObjectTypeReader& File, TObjectTypeEntry& En
     const int GroupCount = Kind == KIND_OUTFIT ? File.readByte() : 1;
     for (int Group = 0; Group < GroupCount; ++Group) {
         const int FrameGroupID = Kind == KIND_OUTFIT ? File.readByte() : STANDING;
-        TFrameGroup Read = ReadFrameGroup(File);
+        // Nearly always the entry's only group: read where it stays.
+        if (Entry.FrameGroups.empty() && FrameGroupID != MOVING) {
+            ReadFrameGroup(File, Entry.FrameGroups[FrameGroupID]);
+            continue;
+        }
+        TFrameGroup Read;
+        ReadFrameGroup(File, Read);
         // An outfit that has only a moving group thereby also has a standing one.
         if (FrameGroupID == MOVING) {
             const auto Standing = Entry.FrameGroups.find(STANDING);

@@ -1,10 +1,13 @@
 // The object types of the data file (items, outfits, effects, missiles): loading, and every question about them.
 #pragma once
-#include <boost/container/flat_map.hpp>
+#include <algorithm>
+#include <bit>
 #include <boost/container/small_vector.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -55,12 +58,43 @@ struct TFrameGroup {
     std::span<const std::uint32_t> Sprites;
 };
 
-// By FrameGroupID, ascending. Items, effects and missiles have one group and outfits rarely more than two: those
-// stay inside the entry.
-using TFrameGroups = boost::container::flat_map<int, TFrameGroup, std::less<int>,
-                                                boost::container::small_vector<std::pair<int, TFrameGroup>, 2>>;
+// The groups of an entry by FrameGroupID, ascending. Items, effects and missiles have one group and outfits rarely
+// more than two: those stay inside the entry. Groups mostly arrive in ascending order, which appends.
+class TFrameGroups {
+public:
+    using value_type = std::pair<int, TFrameGroup>;
+    using iterator = value_type*;
+    using const_iterator = const value_type*;
+
+    bool empty() const { return Groups.empty(); }
+    std::size_t size() const { return Groups.size(); }
+    iterator begin() { return Groups.data(); }
+    iterator end() { return Groups.data() + Groups.size(); }
+    const_iterator begin() const { return Groups.data(); }
+    const_iterator end() const { return Groups.data() + Groups.size(); }
+    const_iterator find(int ID) const {
+        const_iterator At = lowerBound(ID);
+        return At != end() && At->first == ID ? At : end();
+    }
+    // The group of ID; a new one (all zero) when there was none.
+    TFrameGroup& operator[](int ID) {
+        if (Groups.empty() || Groups.back().first < ID) return Groups.emplace_back(ID, TFrameGroup()).second;
+        const auto At = Groups.begin() + (lowerBound(ID) - begin());
+        if (At->first == ID) return At->second;
+        return Groups.emplace(At, ID, TFrameGroup())->second;
+    }
+
+private:
+    const_iterator lowerBound(int ID) const {
+        return std::lower_bound(begin(), end(), ID, [](const value_type& Group, int Key) { return Group.first < Key; });
+    }
+    boost::container::small_vector<value_type, 2> Groups;
+};
 
 struct TObjectTypeEntry {
+    // Provided, so that a table of entries is built by this alone, without being zeroed first.
+    TObjectTypeEntry() {}
+
     char Name[OBJECT_NAME_LENGTH] = "unknown";
     TFrameGroups FrameGroups;
     std::uint8_t Flags[32] = {};  // flag f is bit f mod 8 of byte f div 8
@@ -88,22 +122,28 @@ extern std::uint32_t ObjectTypeFileSignature;
 // and the file's name, as reading the file itself does.
 class TObjectTypeReader {
 public:
-    // Data, FileName and SpriteIDs must outlive the reader. The sprite ids read are kept in SpriteIDs, which is
-    // reserved for as many ids as the data could hold, so that the groups can point into it.
+    // Data and FileName must outlive the reader. The sprite ids read are kept in SpriteIDs, made here with room for
+    // as many ids as the data could hold, so that the groups can point into it.
     TObjectTypeReader(const std::uint8_t* Data, std::size_t Size, const char* FileName,
-                      std::vector<std::uint32_t>& SpriteIDs);
+                      std::unique_ptr<std::uint32_t[]>& SpriteIDs);
 
     std::uint8_t readByte() { return static_cast<std::uint8_t>(take(1)); }
     std::uint16_t readWord() { return static_cast<std::uint16_t>(take(2)); }
     std::uint32_t readQuad() { return static_cast<std::uint32_t>(take(4)); }
     void readBytes(void* Buffer, int Count);
     std::span<const std::uint32_t> readSpriteIDs(int Count);
+    // Room for the phase durations of one animation, used again for each.
+    std::vector<TPhaseDuration>& durations() { return Durations; }
 
 private:
     std::uint32_t take(std::size_t Count) {
         if (Size - Position < Count) outOfData();
         std::uint32_t Value = 0;
-        for (std::size_t i = Count; i-- > 0;) Value = Value << 8 | Data[Position + i];
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&Value, Data + Position, Count);  // Count is a constant where this is inlined
+        } else {
+            for (std::size_t i = Count; i-- > 0;) Value = Value << 8 | Data[Position + i];
+        }
         Position += Count;
         return Value;
     }
@@ -113,7 +153,9 @@ private:
     std::size_t Size = 0;
     std::size_t Position = 0;
     const char* FileName = nullptr;
-    std::vector<std::uint32_t>& SpriteIDs;
+    std::uint32_t* SpriteIDs = nullptr;
+    std::size_t SpriteIDCount = 0;
+    std::vector<TPhaseDuration> Durations;
 };
 
 // Loading. A file that cannot be read fully throws; fatal codes pass unchanged.

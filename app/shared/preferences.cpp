@@ -16,6 +16,29 @@ void DecideNoStretching(bool NoHardwareStretching) {
     Preferences.NoStretching = NoHardwareStretching ? NO_STRETCHING_ON : NO_STRETCHING_OFF;
 }
 
+void AddOpenDialog(int Identifier) try {
+    CHECK_AS(Identifier >= 0, "Identifier>=0", Identifier);
+    Preferences.OpenDialogs.push_back(Identifier);
+}
+PASS_ON(Identifier)
+
+void ClearOpenDialogs() { Preferences.OpenDialogs.clear(); }
+
+void SetContentWindowHeight(int Identifier, int Height) {
+    for (TPreferences::TContentWindowHeight& Entry : Preferences.ContentWindow)
+        if (Entry.Identifier == Identifier) {
+            Entry.Height = Height;
+            return;
+        }
+    Preferences.ContentWindow.push_back({Identifier, Height});
+}
+
+int GetContentWindowHeight(int Identifier) {
+    for (const TPreferences::TContentWindowHeight& Entry : Preferences.ContentWindow)
+        if (Entry.Identifier == Identifier) return Entry.Height;
+    return 0;
+}
+
 bool SetMessageOfTheDay(const char* Text) try {
     CHECK_AS(Text != nullptr, "Text!=NULL");
     const char* LineFeed = std::strchr(Text, '\n');

@@ -2,6 +2,7 @@
 // and the stored message of the day.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "app/shared/display_mode.h"
 
@@ -35,11 +36,28 @@ struct TPreferences {
     int AttackMode = 2;
     int ChaseMode = 0;
     bool SecureMode = true;
+    // The side-panel windows that were open when the main window last collected them, column by column, top
+    // to bottom; identifiers 0 and above.
+    std::vector<int> OpenDialogs;
+    // The body height kept for a kind of side-panel window, one entry per kind.
+    struct TContentWindowHeight {
+        int Identifier = 0;
+        int Height = 0;
+    };
+    std::vector<TContentWindowHeight> ContentWindow;
 };
 extern TPreferences Preferences;
 
 // Settles an undecided NoStretching: on when the engine cannot scale copies in hardware.
 void DecideNoStretching(bool NoHardwareStretching);
+
+// Appends without looking for duplicates; a negative identifier fails.
+void AddOpenDialog(int Identifier);
+void ClearOpenDialogs();
+// Replaces the entry of the identifier or appends one.
+void SetContentWindowHeight(int Identifier, int Height);
+// 0 when none is kept.
+int GetContentWindowHeight(int Identifier);
 
 // Text: a decimal number, a line feed and the message. Without a line feed nothing is stored and the answer
 // is false; otherwise the number and the message are stored, and the answer is whether the number changed.

@@ -1,6 +1,7 @@
 #include "graphics/dx/direct_draw.h"
 
 #include <SDL.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstring>
@@ -144,6 +145,69 @@ void CopyKeyed32(std::uint8_t* To, int ToPitch, const std::uint8_t* From, int Fr
     }
 }
 
+// Processors with 512-bit vectors copy a piece by two masked loads and stores, which leave the other pixels (and
+// memory beyond the piece) untouched.
+__attribute__((target("avx512f"))) inline void CopyOpaquePiece(std::uint8_t* Target, const std::uint8_t* Source,
+                                                               std::uint32_t Bits) {
+    if (Bits == 0xFFFFFFFFu) {
+        _mm512_storeu_si512(Target, _mm512_loadu_si512(Source));
+        _mm512_storeu_si512(Target + 64, _mm512_loadu_si512(Source + 64));
+        return;
+    }
+    const auto Low = static_cast<__mmask16>(Bits), High = static_cast<__mmask16>(Bits >> 16);
+    if (Low != 0) _mm512_mask_storeu_epi32(Target, Low, _mm512_maskz_loadu_epi32(Low, Source));
+    if (High != 0) _mm512_mask_storeu_epi32(Target + 64, High, _mm512_maskz_loadu_epi32(High, Source + 64));
+}
+
+// A keyed copy of Area of a surface (Pixels, Pitch) whose opaque masks are Masks, TileColumns to a row: each row
+// is taken in pieces that end at tile edges, and each piece copies its masked pixels. The rows four below are
+// fetched ahead, as the sprites lie scattered over their pages.
+__attribute__((target("avx512f"))) void CopyOpaqueRuns(std::uint8_t* To, int ToPitch, const std::uint8_t* Pixels,
+                                                       int Pitch, const std::uint32_t* Masks, int TileColumns,
+                                                       const TEdgeRect& Area) {
+    if (Area.left % 32 == 0 && Area.right - Area.left == 32) {  // one sprite of a field
+        const std::uint8_t* Source = Pixels + static_cast<long>(Area.top) * Pitch + Area.left * 4;
+        const std::uint32_t* Mask = Masks + static_cast<long>(Area.top) * TileColumns + Area.left / 32;
+        for (int Row = Area.top; Row < Area.bottom; ++Row, To += ToPitch, Source += Pitch, Mask += TileColumns) {
+            __builtin_prefetch(Source + 4L * Pitch);
+            __builtin_prefetch(Source + 4L * Pitch + 64);
+            __builtin_prefetch(To + 4L * ToPitch, 1);
+            __builtin_prefetch(To + 4L * ToPitch + 64, 1);
+            CopyOpaquePiece(To, Source, *Mask);
+        }
+        return;
+    }
+    for (int Row = Area.top; Row < Area.bottom; ++Row, To += ToPitch) {
+        const std::uint32_t* RowMasks = Masks + static_cast<long>(Row) * TileColumns;
+        const std::uint8_t* SourceRow = Pixels + static_cast<long>(Row) * Pitch;
+        __builtin_prefetch(SourceRow + 4L * Pitch + Area.left * 4);
+        __builtin_prefetch(SourceRow + 4L * Pitch + Area.left * 4 + 64);
+        __builtin_prefetch(To + 4L * ToPitch, 1);
+        __builtin_prefetch(To + 4L * ToPitch + 64, 1);
+        for (int Column = Area.left; Column < Area.right;) {
+            const int Offset = Column % 32;
+            const int Count = std::min(32 - Offset, Area.right - Column);
+            std::uint32_t Bits = RowMasks[Column / 32] >> Offset;
+            if (Count < 32) Bits &= (1u << Count) - 1;
+            CopyOpaquePiece(To + static_cast<long>(Column - Area.left) * 4, SourceRow + static_cast<long>(Column) * 4,
+                            Bits);
+            Column += Count;
+        }
+    }
+}
+
+// Whether opaque masks pay: without masked stores a keyed copy is as quick as copying by the masks.
+const bool WideMaskedStores = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+}();
+
+TEdgeRect Intersection(const TEdgeRect& A, const TEdgeRect& B) {
+    return {std::max(A.left, B.left), std::max(A.top, B.top), std::min(A.right, B.right), std::min(A.bottom, B.bottom)};
+}
+
+bool Empty(const TEdgeRect& Rect) { return Rect.left >= Rect.right || Rect.top >= Rect.bottom; }
+
 template <typename TPixel>
 void CopyKeyed(std::uint8_t* To, int ToPitch, const std::uint8_t* From, int FromPitch, int Width, int Height,
                TPixel Key) {
@@ -163,17 +227,30 @@ std::uint32_t ConvertColor(const TDDPixelFormat& Format, int R, int G, int B) {
 
 CDDSurface::CDDSurface(CDirectDraw* Owner, int Width, int Height, const TDDPixelFormat& Format, int MemoryKind)
     : Owner(Owner), Width(Width), Height(Height), Format(Format), MemoryKind(MemoryKind) {
+    // A row length of a multiple of 512 bytes (a screen 1024 pixels wide) would put the rows of a sprite onto the
+    // same few cache sets; a little slack spreads them.
     Pitch = Width * Format.bytesPerPixel();
+    if (Pitch % 512 == 0) Pitch += 16 * Format.bytesPerPixel();
+    OwnPitch = Pitch;
     Memory.assign(static_cast<std::size_t>(Pitch) * Height, 0);
     Pixels = Memory.data();
 }
 
 CDDSurface::~CDDSurface() {
-    if (MemoryKind == DDMEMORY_VIDEO && !IsPrimary) Owner->VideoMemoryUsed -= static_cast<long long>(Memory.size());
+    if (Backing != nullptr) unbindFromWindow(false);
+    if (IsPrimary) Owner->releaseWindowBacking();
+    if (MemoryKind == DDMEMORY_VIDEO && !IsPrimary) Owner->VideoMemoryUsed -= videoMemoryBytes();
 }
 
 bool CDDSurface::map() {
-    if (!IsPrimary) return true;
+    if (!IsPrimary) {
+        // A window surface made anew has lost what was drawn into the old one; only the resize watch can save it.
+        if (Backing != nullptr) {
+            SDL_Surface* Now = SDL_GetWindowSurface(Owner->Window);
+            if (Now != Backing || Now->userdata != BackingMark) unbindFromWindow(false);
+        }
+        return true;
+    }
     SDL_Surface* Window = Owner->windowSurface();
     if (Window == nullptr) return false;
     Pixels = static_cast<std::uint8_t*>(Window->pixels);
@@ -195,9 +272,15 @@ int CDDSurface::getHeight() const {
     return Window != nullptr ? Window->h : 0;
 }
 
-TDDResult CDDSurface::lock(std::uint8_t** LockedPixels, int* LockedPitch) {
+TDDResult CDDSurface::lock(std::uint8_t** LockedPixels, int* LockedPitch, const TEdgeRect* Changing) {
     if (Locked) return DDERR_SURFACEBUSY;
     if (!map()) return DDERR_SURFACELOST;
+    if (IsPrimary) Owner->releaseWindowBacking();
+    reach(Changing != nullptr ? *Changing : TEdgeRect{0, 0, Width, Height});
+    if (Changing != nullptr)
+        changed(*Changing);
+    else
+        changedAll();
     Locked = true;
     ++DDCounters.Locks;
     *LockedPixels = Pixels;
@@ -222,6 +305,8 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
     if (Locked || (Source != nullptr && Source->Locked)) return DDERR_SURFACEBUSY;
     if (!map()) return DDERR_SURFACELOST;
     if (!Inside(Dest, Width, Height)) return DDERR_INVALIDRECT;
+    if (IsPrimary) Owner->releaseWindowBacking();
+    reach(Dest);
     const int Bytes = Format.bytesPerPixel();
     const int DestWidth = Dest.right - Dest.left;
     const int DestHeight = Dest.bottom - Dest.top;
@@ -237,6 +322,7 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
         }
         ++DDCounters.ColorFills;
         DDCounters.BlitPixels += static_cast<long long>(DestWidth) * DestHeight;
+        changed(Dest);
         if (IsPrimary) showRows(Dest);
         return DD_OK;
     }
@@ -245,6 +331,9 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
     if (!Source->map()) return DDERR_SURFACELOST;
     if (!Inside(SourceRect, Source->Width, Source->Height)) return DDERR_INVALIDRECT;
     if (Source->Format.bytesPerPixel() != Bytes) return DDERR_GENERIC;
+    Source->reach(SourceRect);
+    // Reaching the source may have moved the target's pixels, when both are one surface.
+    To = Pixels + static_cast<long>(Dest.top) * Pitch + static_cast<long>(Dest.left) * Bytes;
     const bool Keyed = (Flags & DDBLT_KEYSRC) != 0;
     const std::uint32_t Key = Source->ColorKey;
     const int SourceWidth = SourceRect.right - SourceRect.left;
@@ -261,6 +350,9 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
                 std::memmove(To + static_cast<long>(Row) * Pitch, From + static_cast<long>(Row) * Source->Pitch,
                              static_cast<std::size_t>(DestWidth) * Bytes);
             }
+        } else if (Bytes == 4 && WideMaskedStores && Source->KeepsOpaqueRuns && Source != this) {
+            const std::uint32_t* Masks = Source->opaqueRuns(SourceRect);
+            CopyOpaqueRuns(To, Pitch, Source->Pixels, Source->Pitch, Masks, Source->TileColumns, SourceRect);
         } else if (Bytes == 4) {
             CopyKeyed32(To, Pitch, From, Source->Pitch, DestWidth, DestHeight, Key);
         } else if (Bytes == 2) {
@@ -290,6 +382,7 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
     ++DDCounters.Blits;
     if (Keyed) ++DDCounters.KeyedBlits;
     DDCounters.BlitPixels += static_cast<long long>(DestWidth) * DestHeight;
+    changed(Dest);
     if (IsPrimary) showRows(Dest);
     return DD_OK;
 }
@@ -297,13 +390,158 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
 TDDResult CDDSurface::flip() {
     if (BackBuffer == nullptr) return DDERR_INVALIDPARAMS;
     const TEdgeRect Whole{0, 0, std::min(getWidth(), BackBuffer->Width), std::min(getHeight(), BackBuffer->Height)};
-    return blt(Whole, BackBuffer, Whole, DDBLT_WAIT);
+    return showFrame(Whole, BackBuffer, Whole);
+}
+
+void CDDSurface::changed(const TEdgeRect& Area) {
+    if (IsPrimary) {
+        ShownSource = nullptr;  // the window no longer holds just the last frame
+        return;
+    }
+    const TEdgeRect Clipped = Intersection(Area, {0, 0, Width, Height});
+    if (Empty(Clipped)) return;
+    Unshown = Empty(Unshown)
+                  ? Clipped
+                  : TEdgeRect{std::min(Unshown.left, Clipped.left), std::min(Unshown.top, Clipped.top),
+                              std::max(Unshown.right, Clipped.right), std::max(Unshown.bottom, Clipped.bottom)};
+    if (TileKnown.empty()) return;
+    for (int TileRow = Clipped.top / 32; TileRow <= (Clipped.bottom - 1) / 32; ++TileRow)
+        for (int Tile = Clipped.left / 32; Tile <= (Clipped.right - 1) / 32; ++Tile)
+            TileKnown[static_cast<std::size_t>(TileRow) * TileColumns + Tile] = 0;
+}
+
+const std::uint32_t* CDDSurface::opaqueRuns(const TEdgeRect& Area) {
+    if (OpaqueMasks.empty()) {
+        TileColumns = (Width + 31) / 32;
+        OpaqueMasks.assign(static_cast<std::size_t>(Height) * TileColumns, 0);
+        TileKnown.assign(static_cast<std::size_t>((Height + 31) / 32) * TileColumns, 0);
+        RunsKey = ColorKey;
+    }
+    if (RunsKey != ColorKey) {
+        std::fill(TileKnown.begin(), TileKnown.end(), 0);
+        RunsKey = ColorKey;
+    }
+    for (int TileRow = Area.top / 32; TileRow <= (Area.bottom - 1) / 32; ++TileRow)
+        for (int Tile = Area.left / 32; Tile <= (Area.right - 1) / 32; ++Tile) {
+            std::uint8_t& Known = TileKnown[static_cast<std::size_t>(TileRow) * TileColumns + Tile];
+            if (Known != 0) continue;
+            const int Columns = std::min(32, Width - Tile * 32);
+            for (int Y = TileRow * 32; Y < std::min(Height, TileRow * 32 + 32); ++Y) {
+                const std::uint8_t* Row = Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(Tile) * 32 * 4;
+                std::uint32_t Bits = 0;
+                for (int Column = 0; Column < Columns; ++Column) {
+                    std::uint32_t Pixel;
+                    std::memcpy(&Pixel, Row + Column * 4, 4);
+                    Bits |= static_cast<std::uint32_t>(Pixel != RunsKey) << Column;
+                }
+                OpaqueMasks[static_cast<std::size_t>(Y) * TileColumns + Tile] = Bits;
+            }
+            Known = 1;
+        }
+    return OpaqueMasks.data();
+}
+
+TDDResult CDDSurface::showFrame(const TEdgeRect& Dest, CDDSurface* Source, const TEdgeRect& SourceRect) {
+    if (Source == nullptr) return DDERR_INVALIDPARAMS;
+    if (Locked || Source->Locked) return DDERR_SURFACEBUSY;
+    if (!IsPrimary || Source->IsPrimary) return blt(Dest, Source, SourceRect, DDBLT_WAIT);
+    if (!map() || !Source->map()) return DDERR_SURFACELOST;
+    const int Bytes = Format.bytesPerPixel();
+    if (!Inside(Dest, Width, Height) || !Inside(SourceRect, Source->Width, Source->Height) ||
+        Dest.right - Dest.left != SourceRect.right - SourceRect.left ||
+        Dest.bottom - Dest.top != SourceRect.bottom - SourceRect.top || Source->Format.bytesPerPixel() != Bytes)
+        return blt(Dest, Source, SourceRect, DDBLT_WAIT);
+    SDL_Surface* WindowSurface = Owner->windowSurface();
+    const TEdgeRect WholeWindow{0, 0, WindowSurface->w, WindowSurface->h};
+    const bool Backed = Source->Backing == WindowSurface && Dest == WholeWindow && SourceRect == WholeWindow;
+    if (!Backed) {
+        Owner->releaseWindowBacking();
+        // A window surface made anew (after a resize or a mode change) starts without our mark; the address alone
+        // could be that of the one before.
+        const bool Holds = ShownSource == Source && ShownDest == Dest && ShownSourceRect == SourceRect &&
+                           ShownWindowSurface == WindowSurface && WindowSurface->userdata == this;
+        const TEdgeRect Area = Holds ? Intersection(SourceRect, Source->Unshown) : SourceRect;
+        if (!Empty(Area)) {
+            const std::size_t RowBytes = static_cast<std::size_t>(Area.right - Area.left) * Bytes;
+            for (int Row = Area.top; Row < Area.bottom; ++Row)
+                std::memcpy(
+                    Pixels + static_cast<long>(Row - SourceRect.top + Dest.top) * Pitch +
+                        static_cast<long>(Area.left - SourceRect.left + Dest.left) * Bytes,
+                    Source->Pixels + static_cast<long>(Row) * Source->Pitch + static_cast<long>(Area.left) * Bytes,
+                    RowBytes);
+        }
+    }
+    Source->Unshown = {0, 0, 0, 0};
+    WindowSurface->userdata = this;
+    ShownWindowSurface = WindowSurface;
+    ShownSource = Source;
+    ShownDest = Dest;
+    ShownSourceRect = SourceRect;
+    // The window now shows all of the frame: further drawing may go straight into it.
+    const TDDPixelFormat& From = Source->Format;
+    if (!Backed && Dest == WholeWindow && SourceRect == WholeWindow && From.BitsPerPixel == Format.BitsPerPixel &&
+        From.RedMask == Format.RedMask && From.GreenMask == Format.GreenMask && From.BlueMask == Format.BlueMask)
+        Source->bindToWindow(WindowSurface, this);
+    ++DDCounters.Blits;
+    DDCounters.BlitPixels += static_cast<long long>(Dest.right - Dest.left) * (Dest.bottom - Dest.top);
+    showRows(Dest);
+    return DD_OK;
+}
+
+void CDDSurface::reach(const TEdgeRect& Area) {
+    if (Backing == nullptr) return;
+    if (Area.left < 0 || Area.top < 0 || Area.right > BackingWidth || Area.bottom > BackingHeight)
+        unbindFromWindow(true);
+}
+
+void CDDSurface::bindToWindow(SDL_Surface* WindowSurface, const void* Mark) {
+    if (Locked || KeepsOpaqueRuns || WindowSurface->w > Width || WindowSurface->h > Height) return;
+    Owner->releaseWindowBacking();
+    Backing = WindowSurface;
+    BackingMark = Mark;
+    BackingWidth = WindowSurface->w;
+    BackingHeight = WindowSurface->h;
+    Pixels = static_cast<std::uint8_t*>(WindowSurface->pixels);
+    Pitch = WindowSurface->pitch;
+    Owner->WindowBacked = this;
+    SDL_AddEventWatch(watchWindow, this);
+}
+
+void CDDSurface::unbindFromWindow(bool CopyBack) {
+    if (Backing == nullptr) return;
+    if (CopyBack) {
+        const std::size_t RowBytes = static_cast<std::size_t>(BackingWidth) * Format.bytesPerPixel();
+        for (int Row = 0; Row < BackingHeight; ++Row)
+            std::memcpy(Memory.data() + static_cast<long>(Row) * OwnPitch, Pixels + static_cast<long>(Row) * Pitch,
+                        RowBytes);
+    }
+    SDL_DelEventWatch(watchWindow, this);
+    Backing = nullptr;
+    BackingMark = nullptr;
+    Pixels = Memory.data();
+    Pitch = OwnPitch;
+    if (Owner->WindowBacked == this) Owner->WindowBacked = nullptr;
+}
+
+// A resize marks the window surface stale before anyone can ask for the new one: the old pixels are still there.
+int CDDSurface::watchWindow(void* Surface, SDL_Event* Event) {
+    if (Event->type == SDL_WINDOWEVENT &&
+        (Event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED || Event->window.event == SDL_WINDOWEVENT_RESIZED))
+        static_cast<CDDSurface*>(Surface)->unbindFromWindow(true);
+    return 0;
+}
+
+void CDirectDraw::releaseWindowBacking() {
+    if (WindowBacked != nullptr) WindowBacked->unbindFromWindow(true);
 }
 
 TColor CDDSurface::readPixel(int X, int Y) {
     if (!map() || !In(X, 0, Width - 1) || !In(Y, 0, Height - 1)) return TColor();
     const int Bytes = Format.bytesPerPixel();
-    const std::uint32_t Value = ReadValue(Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(X) * Bytes, Bytes);
+    const bool InWindow = Backing != nullptr && X < BackingWidth && Y < BackingHeight;
+    const std::uint8_t* Row = Backing == nullptr || InWindow ? Pixels + static_cast<long>(Y) * Pitch
+                                                             : Memory.data() + static_cast<long>(Y) * OwnPitch;
+    const std::uint32_t Value = ReadValue(Row + static_cast<long>(X) * Bytes, Bytes);
     return TColor(Expand(Value, Format.RedMask), Expand(Value, Format.GreenMask), Expand(Value, Format.BlueMask));
 }
 
@@ -385,6 +623,7 @@ TDDPixelFormat CDirectDraw::displayFormat() const {
 
 TDDResult CDirectDraw::setCooperativeLevel(TWindowHandle NewWindow, bool NewExclusive) {
     if (NewWindow == nullptr) return DDERR_INVALIDPARAMS;
+    releaseWindowBacking();
     if (Fullscreen && !NewExclusive) {
         SDL_SetWindowFullscreen(Window, 0);
         Fullscreen = false;
@@ -454,7 +693,7 @@ TDDResult CDirectDraw::createPrimarySurface(std::unique_ptr<CDDSurface>* Surface
         const int Width = Fullscreen ? FullscreenMode.Width : Window->w;
         const int Height = Fullscreen ? FullscreenMode.Height : Window->h;
         auto Back = std::unique_ptr<CDDSurface>(new CDDSurface(this, Width, Height, displayFormat(), DDMEMORY_VIDEO));
-        VideoMemoryUsed += static_cast<long long>(Back->Memory.size());
+        VideoMemoryUsed += Back->videoMemoryBytes();
         Primary->BackBuffer = Back.get();
         *BackBuffer = std::move(Back);
     }

@@ -9,6 +9,7 @@
 #include "graphics/surface.h"
 
 struct SDL_Surface;
+union SDL_Event;
 
 enum TDDResult : int {
     DD_OK = 0,
@@ -67,8 +68,9 @@ public:
     const TDDPixelFormat& getPixelFormat() const { return Format; }
     int getMemoryKind() const { return MemoryKind; }
 
-    // The whole surface; a second lock before unlock answers busy.
-    TDDResult lock(std::uint8_t** Pixels, int* Pitch);
+    // The whole surface; a second lock before unlock answers busy. Changing names the part the caller may write
+    // (null: all of it).
+    TDDResult lock(std::uint8_t** Pixels, int* Pitch, const TEdgeRect* Changing = nullptr);
     TDDResult unlock();
     // Dest and SourceRect must lie inside their surfaces; differing sizes scale. Source is ignored for a fill.
     TDDResult blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdgeRect& SourceRect, unsigned Flags,
@@ -78,6 +80,13 @@ public:
     bool isLost() const { return Lost; }
     // Shows the back buffer of a flipping primary.
     TDDResult flip();
+    // Shows SourceRect of Source at Dest of the primary (same sizes). Only what changed in Source since it was last
+    // shown there is copied while the window still holds that frame; the whole of Dest reaches the window.
+    TDDResult showFrame(const TEdgeRect& Dest, CDDSurface* Source, const TEdgeRect& SourceRect);
+    // Keeps, for colour-keyed copies from this surface, which pixels of each row of each 32 x 32 tile differ from
+    // the key, found on the tile's first keyed copy after it changed; such copies then write those pixels without
+    // testing them. For surfaces written seldom and copied from often (sprite pages).
+    void keepOpaqueRuns() { KeepsOpaqueRuns = true; }
 
     // Read-back in 8-bit components, for checks of what was drawn.
     TColor readPixel(int X, int Y);
@@ -89,6 +98,13 @@ private:
     // Points Pixels and Pitch at the current memory (for the primary: the window surface, fetched anew each time).
     bool map();
     void showRows(const TEdgeRect& Dest);
+    // What the surface counts against the video memory: its pixels without row slack.
+    long long videoMemoryBytes() const { return static_cast<long long>(Width) * Height * Format.bytesPerPixel(); }
+    // Notes that Area (clipped to the surface) was written.
+    void changed(const TEdgeRect& Area);
+    void changedAll() { changed({0, 0, Width, Height}); }
+    // The opaque masks of every row (TileColumns per row) with those of the tiles under Area up to date.
+    const std::uint32_t* opaqueRuns(const TEdgeRect& Area);
 
     CDirectDraw* Owner;  // the layer outlives its surfaces: the engine releases them before the layer
     int Width = 0;
@@ -103,6 +119,34 @@ private:
     std::uint8_t* Pixels = nullptr;
     int Pitch = 0;
     CDDSurface* BackBuffer = nullptr;  // a flipping primary's; the engine releases the primary right after it
+
+    // What was written since showFrame last took it (empty: nothing).
+    TEdgeRect Unshown{0, 0, 0, 0};
+    // The primary: the frame that it holds from the last showFrame, as long as nothing else wrote to it since.
+    const CDDSurface* ShownSource = nullptr;
+    TEdgeRect ShownDest{0, 0, 0, 0};
+    TEdgeRect ShownSourceRect{0, 0, 0, 0};
+    SDL_Surface* ShownWindowSurface = nullptr;
+
+    // Drawing straight into the window: once a frame of this surface has been shown over the whole window, the
+    // part {0, 0, BackingWidth, BackingHeight} lives in the window's surface (Pixels and Pitch point there) and
+    // Memory holds the rest, so that showing the next frame copies nothing. Anything that reaches beyond that part,
+    // writes to the primary or resizes the window first copies the part back into Memory.
+    void reach(const TEdgeRect& Area);
+    void bindToWindow(SDL_Surface* WindowSurface, const void* Mark);
+    void unbindFromWindow(bool CopyBack);
+    static int watchWindow(void* Surface, SDL_Event* Event);
+    SDL_Surface* Backing = nullptr;
+    const void* BackingMark = nullptr;  // the primary's mark on the window surface when it was bound
+    int BackingWidth = 0;
+    int BackingHeight = 0;
+    int OwnPitch = 0;
+
+    bool KeepsOpaqueRuns = false;
+    std::uint32_t RunsKey = 0;
+    int TileColumns = 0;
+    std::vector<std::uint32_t> OpaqueMasks;  // bit i: pixel i of the tile's row differs from RunsKey
+    std::vector<std::uint8_t> TileKnown;     // per tile: its masks hold for the current pixels and RunsKey
 };
 
 // A vertex of a light quad: position and the colour the pixels there are multiplied by.
@@ -173,4 +217,7 @@ private:
     bool Fullscreen = false;
     TDisplayMode FullscreenMode;
     long long VideoMemoryUsed = 0;
+    CDDSurface* WindowBacked = nullptr;  // the surface drawn straight into the window, if any
+    // Gives the window's surface back to the primary alone: the backed surface takes its part into its memory.
+    void releaseWindowBacking();
 };

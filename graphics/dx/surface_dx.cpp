@@ -38,10 +38,11 @@ void PutPixel(std::uint8_t* Pixels, int Pitch, const CDDSurface& Target, int X, 
 // A lock that waits while the surface is busy and is released by its destructor.
 class TSurfaceLock {
 public:
-    explicit TSurfaceLock(CDDSurface* Target) : Target(Target) {
+    // Changing: the part that will be written, if not all of it.
+    explicit TSurfaceLock(CDDSurface* Target, const TEdgeRect* Changing = nullptr) : Target(Target) {
         if (Target == nullptr) return;
         TDDResult Result;
-        while ((Result = Target->lock(&Pixels, &Pitch)) == DDERR_SURFACEBUSY) SleepMilliseconds(0);
+        while ((Result = Target->lock(&Pixels, &Pitch, Changing)) == DDERR_SURFACEBUSY) SleepMilliseconds(0);
         if (Result != DD_OK) Pixels = nullptr;
     }
     ~TSurfaceLock() {
@@ -94,7 +95,8 @@ void CSurfaceDX::clear(int, int, int, int, int) {}
 
 void CSurfaceDX::drawPoint(int Number, int X, int Y, int R, int G, int B) {
     CDDSurface* Target = existing(Number);
-    TSurfaceLock Lock(Target);
+    const TEdgeRect Changing = Edges(X, Y, 1, 1);
+    TSurfaceLock Lock(Target, &Changing);
     if (!Lock.usable()) return;
     PutPixel(Lock.Pixels, Lock.Pitch, *Target, X, Y, ConvertColor(Target->getPixelFormat(), R, G, B));
     ++DrawOperationCount;
@@ -117,7 +119,8 @@ void CSurfaceDX::fillRectangleClipped(int Number, int X, int Y, int Width, int H
 
 void CSurfaceDX::writePixels(int Number, int X, int Y, int Width, int Height, const std::uint8_t* Data, bool HasAlpha) {
     CDDSurface* Target = existing(Number);
-    TSurfaceLock Lock(Target);
+    const TEdgeRect Changing = Edges(X, Y, Width, Height);
+    TSurfaceLock Lock(Target, &Changing);
     if (!Lock.usable()) return;
     const TDDPixelFormat& Format = Target->getPixelFormat();
     // Pixels of alpha 0 become the grey that the sprite caches treat as transparent.
@@ -134,7 +137,8 @@ void CSurfaceDX::writePixels(int Number, int X, int Y, int Width, int Height, co
 void CSurfaceDX::writeColorizedPixels(int Number, int X, int Y, int Width, int Height, const std::uint8_t* Data,
                                       const std::uint8_t* Mask, const TColor* Colors) {
     CDDSurface* Target = existing(Number);
-    TSurfaceLock Lock(Target);
+    const TEdgeRect Changing = Edges(X, Y, Width, Height);
+    TSurfaceLock Lock(Target, &Changing);
     if (!Lock.usable()) return;
     const TDDPixelFormat& Format = Target->getPixelFormat();
     for (int Row = 0; Row < Height; ++Row)
@@ -148,7 +152,18 @@ void CSurfaceDX::writeColorizedPixels(int Number, int X, int Y, int Width, int H
 }
 
 void CSurfaceDX::setColorKeyRGB(int Number, int R, int G, int B) {
-    if (CDDSurface* Target = existing(Number)) Target->setColorKey(ConvertColor(Target->getPixelFormat(), R, G, B));
+    CDDSurface* Target = existing(Number);
+    if (Target == nullptr) return;
+    // Every keyed copy sets the key again, nearly always to the same colour.
+    const TDDPixelFormat& Format = Target->getPixelFormat();
+    const int RGB = (R & 0xFF) << 16 | (G & 0xFF) << 8 | (B & 0xFF);
+    if (RGB != KeyRGB || Format.BitsPerPixel != KeyFormat.BitsPerPixel || Format.RedMask != KeyFormat.RedMask ||
+        Format.GreenMask != KeyFormat.GreenMask || Format.BlueMask != KeyFormat.BlueMask) {
+        KeyRGB = RGB;
+        KeyFormat = Format;
+        KeyValue = ConvertColor(Format, R, G, B);
+    }
+    Target->setColorKey(KeyValue);
 }
 
 void CSurfaceDX::copyRectangleClipped(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TRect Clip) {
@@ -351,6 +366,7 @@ bool CSurfaceDX::createSurfaces() try {
             MemoryKind[Number] = DDMEMORY_VIDEO;
             ++CreatedSurfaceCount;
         }
+        Surface[Number]->keepOpaqueRuns();
         ++NumberOfSpriteSurfaces;
     }
     Lost = false;
@@ -458,7 +474,7 @@ void CSurfaceDX::presentFrame() try {
     CDDSurface* Primary = Surface[PRIMARY_SURFACE].get();
     if (Primary == nullptr) return;
     if (ViewMode == WINDOWED_MODE) {
-        while (Primary->blt(WindowRect, Surface[SCREEN_SURFACE].get(), Screen, DDBLT_WAIT) == DDERR_SURFACEBUSY)
+        while (Primary->showFrame(WindowRect, Surface[SCREEN_SURFACE].get(), Screen) == DDERR_SURFACEBUSY)
             SleepMilliseconds(0);
     } else {
         while (Primary->flip() == DDERR_SURFACEBUSY) SleepMilliseconds(0);

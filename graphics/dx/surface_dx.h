@@ -75,6 +75,10 @@ private:
     void readClientRect();
 
     int MemoryKind[NUMBER_OF_SURFACES] = {};
+    // The colour last asked for as a key, and its pixel value in KeyFormat.
+    int KeyRGB = -1;
+    TDDPixelFormat KeyFormat;
+    std::uint32_t KeyValue = 0;
 };
 
 std::unique_ptr<CSurface> CreateSurfaceDX();

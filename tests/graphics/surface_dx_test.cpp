@@ -1,5 +1,7 @@
 #include "graphics/dx/surface_dx.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -230,6 +232,67 @@ TEST_F(SoftwareEngine, CopiesAreClippedToTheTargetAndLeaveOutTheKeyColour) {
                       "FromRect.width>0 && FromRect.height>0");
 }
 
+// Sprite pages copy by opaque masks kept per 32 x 32 tile; the cache surface keeps none and tests each pixel. Both
+// must draw the same, whatever the key pattern, the piece of the page, a key change or a later write into the page.
+TEST_F(SoftwareEngine, KeyedCopiesFromSpritePagesDrawWhatAPixelByPixelTestDraws) {
+    startWindowed();
+    constexpr int PAGE = 320;
+    const TColor Other{10, 200, 30};
+    // Per tile one pattern: all key, all opaque, odd columns, scattered, only the tile's edge columns, 3 x 3 checks.
+    const auto KeyAt = [](int X, int Y) {
+        const int InX = X % 32, InY = Y % 32;
+        switch ((X / 32 + Y / 32 * 10) % 6) {
+            case 0:
+                return true;
+            case 1:
+                return false;
+            case 2:
+                return InX % 2 == 1;
+            case 3:
+                return (X * 7919 + Y * 104729) % 5 < 2;
+            case 4:
+                return InX != 0 && InX != 31;
+            default:
+                return (InX / 3 + InY / 3) % 2 == 0;
+        }
+    };
+    std::vector<std::uint8_t> Page;
+    for (int Y = 0; Y < PAGE; ++Y)
+        for (int X = 0; X < PAGE; ++X) {
+            const TColor Color = KeyAt(X, Y) ? MAGENTA : (X + Y) % 3 == 0 ? Other : TColor(X % 256, Y % 256, 90);
+            Page.insert(Page.end(), {std::uint8_t(Color.R), std::uint8_t(Color.G), std::uint8_t(Color.B)});
+        }
+    Engine.writePixels(SPRITE_SURFACE, 0, 0, PAGE, PAGE, Page.data(), false);
+    Engine.writePixels(CACHE_SURFACE, 0, 0, PAGE, PAGE, Page.data(), false);
+
+    const TRect Pieces[] = {{0, 0, 32, 32},   {32, 0, 32, 32},  {64, 0, 32, 32},    {96, 32, 32, 32},
+                            {128, 0, 32, 32}, {160, 0, 32, 32}, {5, 3, 40, 17},     {31, 31, 2, 2},
+                            {100, 50, 1, 70}, {63, 0, 65, 33},  {0, 0, PAGE, PAGE}, {289, 300, 31, 20}};
+    const auto Compare = [&](TColor Key) {
+        for (const TRect& Piece : Pieces) {
+            SCOPED_TRACE(testing::Message() << Piece.x << "," << Piece.y << " " << Piece.width << "x" << Piece.height);
+            const TRect Drawn{7, 9, Piece.width, Piece.height};
+            fill(SCREEN_SURFACE, BLUE);
+            Engine.copyRectangleTransparent(SCREEN_SURFACE, Drawn.x, Drawn.y, SPRITE_SURFACE, Piece, Key);
+            const std::vector<TColor> FromPage = Engine.readPixels(SCREEN_SURFACE, Drawn);
+            fill(SCREEN_SURFACE, BLUE);
+            Engine.copyRectangleTransparent(SCREEN_SURFACE, Drawn.x, Drawn.y, CACHE_SURFACE, Piece, Key);
+            EXPECT_EQ(FromPage, Engine.readPixels(SCREEN_SURFACE, Drawn));
+        }
+    };
+    Compare(MAGENTA);
+    EXPECT_EQ(at(SCREEN_SURFACE, 7 + 32, 9), BLUE);
+
+    // Writes after the masks were found: a fill across tiles, an upload and a copy into the page.
+    for (const int Surface : {SPRITE_SURFACE, CACHE_SURFACE}) {
+        Engine.fillRectangle(Surface, 20, 20, 50, 30, MAGENTA.R, MAGENTA.G, MAGENTA.B, 255);
+        Engine.writePixels(Surface, 130, 10, 40, 8, Page.data(), false);
+        Engine.copyRectangle(Surface, 200, 200, TEMP_SURFACE, {0, 0, 40, 40});
+    }
+    Compare(MAGENTA);
+    Compare(Other);  // a new key: the masks are found again
+}
+
 TEST_F(SoftwareEngine, StretchesScaleAndTransparentOnesGoThroughTheStagingSurfaces) {
     startWindowed();
     fill(SCREEN_SURFACE, BLACK);
@@ -300,6 +363,55 @@ TEST_F(SoftwareEngine, PresentShowsTheFrameInTheWindowAndPublishesItsCounters) {
     EXPECT_EQ(LastFrameCounters.DrawnPixels, 640 * 480 + 100 + 1);
     EXPECT_EQ(LastFrameCounters.ScreenWidth, 640);
     EXPECT_EQ(DrawOperationCount, 0);
+}
+
+// After a frame has been shown the engine draws straight into the window; the screen surface must still behave as
+// a surface of its own of the screen's size.
+TEST_F(SoftwareEngine, DrawingStraightIntoTheWindowKeepsTheScreenSurfaceItsOwn) {
+    startWindowed();
+    fill(SCREEN_SURFACE, RED);
+    Engine.presentFrame();
+    Engine.fillRectangle(SCREEN_SURFACE, 0, 0, 10, 10, BLUE.R, BLUE.G, BLUE.B, 255);
+    EXPECT_EQ(at(SCREEN_SURFACE, 5, 5), BLUE);
+
+    // Beyond the window, within the screen.
+    Engine.fillRectangle(SCREEN_SURFACE, 700, 500, 4, 4, WHITE.R, WHITE.G, WHITE.B, 255);
+    Engine.drawPoint(SCREEN_SURFACE, 710, 510, 0, 0, 255);
+    EXPECT_EQ(at(SCREEN_SURFACE, 701, 501), WHITE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 710, 510), BLUE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 5, 5), BLUE);
+    Engine.presentFrame();
+    EXPECT_EQ(at(PRIMARY_SURFACE, 5, 5), BLUE);
+    EXPECT_EQ(at(PRIMARY_SURFACE, 639, 479), RED);
+
+    // Drawing onto the window itself leaves the screen surface alone, and the next frame covers it.
+    Engine.fillRectangle(PRIMARY_SURFACE, 0, 0, 4, 4, WHITE.R, WHITE.G, WHITE.B, 255);
+    EXPECT_EQ(at(PRIMARY_SURFACE, 1, 1), WHITE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 1, 1), BLUE);
+    Engine.presentFrame();
+    EXPECT_EQ(at(PRIMARY_SURFACE, 1, 1), BLUE);
+
+    // A copy from the screen surface to itself, across the window's edge.
+    Engine.copyRectangleClipped(SCREEN_SURFACE, 630, 0, SCREEN_SURFACE, {0, 0, 20, 20}, UNLIMITED_CLIP);
+    EXPECT_EQ(at(SCREEN_SURFACE, 635, 5), BLUE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 645, 5), RED);
+    Engine.presentFrame();
+
+    // A smaller window gets a new window surface; what was drawn stays in the screen surface and is shown again.
+    Engine.fillRectangle(SCREEN_SURFACE, 20, 20, 4, 4, WHITE.R, WHITE.G, WHITE.B, 255);
+    SDL_SetWindowSize(Window, 500, 400);
+    Engine.updateWindowRect();
+    EXPECT_EQ(at(SCREEN_SURFACE, 21, 21), WHITE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 5, 5), BLUE);
+    EXPECT_EQ(at(SCREEN_SURFACE, 600, 450), RED);
+    EXPECT_EQ(at(SCREEN_SURFACE, 701, 501), WHITE);
+    Engine.presentFrame();
+    EXPECT_EQ(at(PRIMARY_SURFACE, 5, 5), BLUE);
+    EXPECT_EQ(at(PRIMARY_SURFACE, 21, 21), WHITE);
+    EXPECT_EQ(at(PRIMARY_SURFACE, 499, 399), RED);
+    Engine.fillRectangle(SCREEN_SURFACE, 490, 390, 10, 10, WHITE.R, WHITE.G, WHITE.B, 255);
+    Engine.presentFrame();
+    EXPECT_EQ(at(PRIMARY_SURFACE, 499, 399), WHITE);
 }
 
 TEST_F(SoftwareEngine, DisplayModesAreAtLeast640x480With16Bits) {

@@ -6,9 +6,12 @@
 // edit area in one focus group, filled by key codes fed to it, whose copied text is read back from the clipboard,
 // and list boxes (a selection, a line edited in place), progress bars and a link. Toolkit widgets join it as they
 // come.
+// Two side columns of content windows show one window minimised, one resized by its grip and one being dragged;
+// a second read-back, "<read-back>.dropped.bmp", shows the columns after the dragged window was let go.
 // Usage: gallery <engine 0..2> <data folder> <read-back.bmp> [seconds]
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -31,6 +34,9 @@
 #include "gui/checkbox.h"
 #include "gui/colored_button.h"
 #include "gui/composite.h"
+#include "gui/content_window.h"
+#include "gui/decorate_line.h"
+#include "gui/dialog_window.h"
 #include "gui/edit.h"
 #include "gui/edit_area.h"
 #include "gui/focus_group.h"
@@ -42,6 +48,7 @@
 #include "gui/progressbar.h"
 #include "gui/rotate_button.h"
 #include "gui/skin.h"
+#include "gui/skin_display.h"
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
 #include "gui/texture_button.h"
@@ -94,21 +101,12 @@ std::vector<TDrawingListEntry> Frame(const TNineSkins& S, int Width, int Height)
 }
 
 constexpr TNineSkins PANEL_SKINS{57, 63, 58, 61, 62, 59, 64, 60, 65};
-constexpr TNineSkins CONTENT_WINDOW_SKINS{165, 169, 166, 171, 172, 167, 170, 168, 0};
 
 // Every skin at its own place, as the sheet holds it.
 std::vector<TDrawingListEntry> WholeSheet() {
     std::vector<TDrawingListEntry> Pieces;
     for (int Skin = 1; Skin < NumberOfSkins; ++Skin)
         if (Skins[Skin].width > 0) Pieces.push_back({Skin, Skins[Skin].x, Skins[Skin].y});
-    return Pieces;
-}
-
-// A content window: the ground, its frame with the title band, the title-bar icon and buttons.
-std::vector<TDrawingListEntry> ContentWindow(int Width, int Height) {
-    std::vector<TDrawingListEntry> Pieces = {{7, 0, 0, Width, Height}};
-    for (const TDrawingListEntry& Piece : Frame(CONTENT_WINDOW_SKINS, Width, Height)) Pieces.push_back(Piece);
-    Pieces.insert(Pieces.end(), {{182, 4, 2}, {173, Width - 15, 2}, {176, Width - 28, 2}});
     return Pieces;
 }
 
@@ -508,6 +506,108 @@ private:
 };
 
 constexpr TRectangle LIST_PANEL{16, 992, 1168, 192};
+// A body of labels under a separator line.
+class CLabelBody : public CGUIContentBody {
+public:
+    CLabelBody(const char* Heading, int Lines) {
+        appendChild(new CGUITextRectangle(LABEL, Heading, 4, 3));
+        Line = new CGUIDecorateLine(true);
+        appendChild(Line);
+        Line->setOffset(4, 17);
+        for (int Index = 1; Index <= Lines; ++Index) {
+            char Text[32];
+            FormatBounded(Text, sizeof(Text), "Entry %d", Index);
+            appendChild(new CGUITextRectangle(LABEL, Text, 8, 8 + 14 * Index));
+        }
+    }
+    int getMinimumHeight() override { return 20; }
+    void setSize(int _Width, int _Height) override {
+        CGUIContentBody::setSize(_Width, _Height);
+        Line->setSize(_Width - 8, 2);
+    }
+
+private:
+    CGUIDecorateLine* Line = nullptr;  // a child
+};
+
+// A body of more lines than it shows, with a scroll bar at its right whose range follows the body's height.
+class CScrolledBody : public CGUIContentBody {
+public:
+    explicit CScrolledBody(int NumberOfLines) : NumberOfLines(NumberOfLines) {
+        Lines = new CScrolledLines({0, 0, 1, 1}, NumberOfLines);
+        appendChild(Lines);
+        Scroll = new CGUIButtonScrollbar(0, 0, 12, 60, 1);
+        appendChild(Scroll);
+        Lines->Scrollbar = Scroll->Scrollbar;
+    }
+    int getMinimumHeight() override { return Scroll->getMinimumHeight(); }
+    int getContentHeight() override { return NumberOfLines * GetFontLineHeight(LABEL.FontNumber); }
+    void setSize(int _Width, int _Height) override {
+        CGUIContentBody::setSize(_Width, _Height);
+        Lines->setSize(_Width - 12, _Height);
+        Scroll->setOffset(_Width - 12, 0);
+        Scroll->setSize(12, _Height);
+        const int Visible = Lines->visibleLines();
+        const int LineHeight = GetFontLineHeight(LABEL.FontNumber);
+        Scroll->Scrollbar->setRange(0, std::max(0, (getContentHeight() - _Height + LineHeight - 1) / LineHeight),
+                                    Scroll->Scrollbar->_Value, Visible);
+    }
+
+private:
+    int NumberOfLines = 0;
+    CScrolledLines* Lines = nullptr;  // children
+    CGUIButtonScrollbar* Scroll = nullptr;
+};
+
+// Two side columns at the left of the free middle; mouse events fed to the root minimise one window, resize one
+// by its grip and leave one in the middle of a drag.
+constexpr TRectangle LEFT_COLUMN{400, 332, 176, 248};
+constexpr TRectangle RIGHT_COLUMN{608, 332, 176, 248};
+constexpr int DRAG_X = LEFT_COLUMN.x + 60;
+constexpr int DRAG_Y = LEFT_COLUMN.y + 19 + 99 + 5 - 55;
+
+// Lines 0: a body of 12 lines that scrolls.
+CContentWindow* MakeContentWindow(int Identifier, const char* Title, int BodyHeight, int Lines) {
+    CGUIContentBody* Body =
+        Lines > 0 ? static_cast<CGUIContentBody*>(new CLabelBody(Title, Lines)) : new CScrolledBody(12);
+    auto Window = std::make_unique<CContentWindow>(Identifier, Body, true, true);
+    Window->setSize(SkinProperties.ContentWindowWidth, BodyHeight + GetContentWindowTitleHeight());
+    Window->setCloseButton(new CGUIButton(173, 174, "Close this window", false, 0, 0, Window.get(), 10));
+    Window->setMinimizeButton(new CGUIButton(176, 177, "Maximise or minimise window", false, 0, 0, Window.get(), 9));
+    Window->setIcon(new CGUISkinDisplay(182));
+    Window->setTitle(new CGUITextRectangle(SkinProperties.ContentWindow.TitleText, Title));
+    return Window.release();
+}
+
+void AddSideColumns(CGUIComposite& Root) {
+    CDialogWindow* Columns[2] = {new CDialogWindow(), new CDialogWindow()};
+    for (int Side = 0; Side < 2; ++Side) {
+        const TRectangle& Rect = Side == 0 ? LEFT_COLUMN : RIGHT_COLUMN;
+        Root.appendChild(Columns[Side]);
+        Columns[Side]->setOffset(Rect.x, Rect.y);
+        Columns[Side]->setSize(Rect.width, Rect.height);
+    }
+    // The skills window's minimise button; the bag's grip 25 pixels down; the VIP window by its title 55 up.
+    Columns[0]->rearrange(STRATEGY_APPEND, MakeContentWindow(6, "Skills", 80, 3));
+    const int MinimizeX = LEFT_COLUMN.x + SkinProperties.ContentWindowWidth - 28 + 4;
+    Root.handleLeftButtonDown(MinimizeX, LEFT_COLUMN.y + 6, 0);
+    Root.handleLeftButtonUp(MinimizeX, LEFT_COLUMN.y + 6, 0);
+    Columns[0]->rearrange(STRATEGY_APPEND, MakeContentWindow(7, "Battle", 80, 3));
+    Columns[0]->rearrange(STRATEGY_APPEND, MakeContentWindow(9, "VIP", 60, 2));
+    Columns[1]->rearrange(STRATEGY_APPEND, MakeContentWindow(1, "Inventory", 70, 3));
+    CContentWindow* Bag = MakeContentWindow(64, "Bag", 60, 0);
+    Columns[1]->rearrange(STRATEGY_APPEND, Bag);
+    const int GripX = RIGHT_COLUMN.x + 8;
+    const int GripY = RIGHT_COLUMN.y + Bag->getRect().y + Bag->getHeight() - 16 + 6;
+    Root.handleLeftButtonDown(GripX, GripY, 0);
+    Root.handleMouseMove(GripX, GripY + 25);
+    Root.handleLeftButtonUp(GripX, GripY + 25, 0);
+    Root.handleLeftButtonDown(DRAG_X, DRAG_Y + 55, 0);
+    Root.handleMouseMove(DRAG_X, DRAG_Y);
+}
+
+// Lets the dragged window go where the pointer left it.
+void DropDraggedWindow(CGUIComposite& Root) { Root.handleLeftButtonUp(DRAG_X, DRAG_Y, 0); }
 
 std::unique_ptr<CGUIComposite> BuildGallery() {
     std::unique_ptr<CGUIComposite> Root =
@@ -521,8 +621,6 @@ std::unique_ptr<CGUIComposite> BuildGallery() {
     Panel->placeChild(Panel->getFirstChild(), 16, 16);
     Root->appendChild(Panel.release());
 
-    constexpr TRectangle WINDOW{400, 332, 176, 120};
-    Root->appendChild(Make<CGUIElement>(WINDOW, ContentWindow(WINDOW.width, WINDOW.height)).release());
     Root->appendChild(TextPanel({800, 16, 384, 436}).release());
     Root->appendChild(new CButtonPanel({16, 588, 1168, 204}));
     auto* Ranges = new CRangePanel(RANGE_PANEL);
@@ -534,17 +632,17 @@ std::unique_ptr<CGUIComposite> BuildGallery() {
     auto* Lists = new CListPanel(LIST_PANEL);
     Root->appendChild(Lists);
     Lists->drive(*Root, LIST_PANEL.x, LIST_PANEL.y);
+    // Last: it leaves a drag in progress, which holds the capture.
+    AddSideColumns(*Root);
     return Root;
 }
 
 // The labels are drawn over the tree, straight with the fonts.
 void DrawCaptions() {
-    PrintText(SCREEN_SURFACE, 400 + 24, 332 + 3, 4, {144, 144, 144}, "Gallery", LEFT_ALIGN);
     PrintText(SCREEN_SURFACE, 400 + 16 + 24, 16 + 16 + 4, 3, CAPTION, "Ok", CENTER_ALIGN);
     PrintText(SCREEN_SURFACE, 400 + 16 + 96 + 43, 16 + 16 + 4, 3, CAPTION, "Cancel", CENTER_ALIGN);
     PrintText(SCREEN_SURFACE, 400 + 16 + 22, 16 + 16 + 59, 4, {176, 176, 176}, "On", LEFT_ALIGN);
     PrintText(SCREEN_SURFACE, 400 + 16 + 102, 16 + 16 + 59, 4, {112, 112, 112}, "Off", LEFT_ALIGN);
-    PrintText(SCREEN_SURFACE, 400 + 8, 332 + 24, 4, {176, 176, 176}, "Skins of the interface sheet", LEFT_ALIGN);
 }
 
 }  // namespace
@@ -579,6 +677,14 @@ int main(int argc, char** argv) {
         DrawScene();
         if (!SaveScreenReadBack(*Engine, WINDOW_WIDTH, WINDOW_HEIGHT, argv[3])) {
             std::fprintf(stderr, "gallery: cannot save %s: %s\n", argv[3], SDL_GetError());
+            return 1;
+        }
+        Engine->presentFrame();
+        DropDraggedWindow(*Gallery);
+        DrawScene();
+        const std::string Dropped = std::string(argv[3]) + ".dropped.bmp";
+        if (!SaveScreenReadBack(*Engine, WINDOW_WIDTH, WINDOW_HEIGHT, Dropped.c_str())) {
+            std::fprintf(stderr, "gallery: cannot save %s: %s\n", Dropped.c_str(), SDL_GetError());
             return 1;
         }
         Engine->presentFrame();

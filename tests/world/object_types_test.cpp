@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -373,6 +374,21 @@ TEST_F(ObjectTypesTest, MarketListSortsByNameIgnoringCase) {
     EXPECT_EQ(GetMarketObjectList(), (std::vector<int>{101, 102, 103, 100, 105}));
     FreeObjectTypes();
     EXPECT_TRUE(GetMarketObjectList().empty());
+
+    // A long list, names in pairs and descending: equal names still keep ascending type order.
+    constexpr int LONG = 70;
+    TDatBytes Long;
+    Long.header(100 + LONG - 1);
+    for (int Item = 0; Item < LONG; ++Item) {
+        char Name[8];
+        std::snprintf(Name, sizeof Name, "item%02d", (LONG - 1 - Item) / 2);
+        Sold(Long, 100 + Item, Name);
+    }
+    load(Long.plainRest());
+    std::vector<int> Expected;
+    for (int Pair = 0; Pair < LONG / 2; ++Pair)
+        Expected.insert(Expected.end(), {100 + LONG - 2 - 2 * Pair, 100 + LONG - 1 - 2 * Pair});
+    EXPECT_EQ(GetMarketObjectList(), Expected);
 }
 
 TEST_F(ObjectTypesTest, PatternsForCountLiquidAndHook) {

@@ -1,0 +1,296 @@
+#include "gui/dialog_window.h"
+
+#include <algorithm>
+
+#include "app/shared/preferences.h"
+#include "foundation/error.h"
+#include "gui/content_window.h"
+#include "gui/layout.h"
+#include "gui/skin.h"
+
+namespace {
+
+constexpr int FREE_AREA_BACKGROUND = 7;
+constexpr int FIRST_CONTAINER_WINDOW = 64;
+
+int W(int Skin) { return Skins[Skin].width; }
+int H(int Skin) { return Skins[Skin].height; }
+
+// Clears the busy mark and records free heights again when a re-arrangement ends, also by an error.
+class TRearrangement {
+public:
+    TRearrangement(bool& Busy, bool& RememberFree) : Busy(Busy), RememberFree(RememberFree) { Busy = true; }
+    ~TRearrangement() {
+        RememberFree = true;
+        Busy = false;
+    }
+    TRearrangement(const TRearrangement&) = delete;
+    TRearrangement& operator=(const TRearrangement&) = delete;
+
+private:
+    bool& Busy;
+    bool& RememberFree;
+};
+
+}  // namespace
+
+CDialogWindow::CDialogWindow() { allocateDrawingList(9); }
+
+void CDialogWindow::addChild(CGUIComponent* Child) try {
+    CGUIComposite::addChild(Child);
+    Child->setSize(Width, Child->getHeight());
+}
+PASS_ON()
+
+void CDialogWindow::appendChild(CGUIComponent* Child) try {
+    CGUIComposite::appendChild(Child);
+    Child->setSize(Width, Child->getHeight());
+}
+PASS_ON()
+
+void CDialogWindow::deleteChild(CGUIComponent* Child) try {
+    if (Child == Moving) Moving = nullptr;
+    CGUIComposite::deleteChild(Child);
+    rearrange(STRATEGY_RESTACK, nullptr);
+}
+PASS_ON()
+
+void CDialogWindow::insertChild(CGUIComponent* After, CGUIComponent* Child) try {
+    CGUIComposite::insertChild(After, Child);
+    Child->setSize(Width, Child->getHeight());
+}
+PASS_ON()
+
+void CDialogWindow::setSize(int _Width, int _Height) try {
+    CGUIComponent::setSize(_Width, _Height);
+    Area.width = _Width;
+    Area.height = _Height;
+    // A window's setSize may make the column close windows, its successor among them.
+    for (CGUIComponent* Child = FirstChild; Child != nullptr;) {
+        CGUIComponent* Following = Child->getNext();
+        Child->setSize(_Width, Child->getHeight());
+        Child = Following != nullptr && hasChild(Following) ? Following : nullptr;
+    }
+    rearrange(STRATEGY_FIT, nullptr);
+}
+PASS_ON(_Width, _Height)
+
+int CDialogWindow::getMinimumWidth() { return SkinProperties.ContentWindowWidth; }
+int CDialogWindow::getMinimumHeight() { return usedHeight(); }
+
+int CDialogWindow::usedHeight() {
+    int Sum = 0;
+    for (CGUIComponent* Child = FirstChild; Child != nullptr; Child = Child->getNext()) Sum += Child->getHeight();
+    return Sum;
+}
+
+int CDialogWindow::getFreeHeight() {
+    const int Free = Area.height - usedHeight();
+    if (RememberFree) LastFree = Free;
+    return Free;
+}
+
+CGenericContentWindow* CDialogWindow::findContentWindow(int Identifier) try {
+    for (CGUIComponent* Child = FirstChild; Child != nullptr; Child = Child->getNext()) {
+        auto* Window = dynamic_cast<CGenericContentWindow*>(Child);
+        CHECK_AS(Window != nullptr, "Window!=NULL");
+        if (Window->getIdentifier() == Identifier) return Window;
+    }
+    return nullptr;
+}
+PASS_ON(Identifier)
+
+bool CDialogWindow::hasContentWindow(int Identifier) try { return findContentWindow(Identifier) != nullptr; }
+PASS_ON(Identifier)
+
+void CDialogWindow::storeContentWindows(bool Flag) try {
+    for (CGUIComponent* Child = FirstChild; Child != nullptr; Child = Child->getNext()) {
+        auto* Window = dynamic_cast<CGenericContentWindow*>(Child);
+        CHECK_AS(Window != nullptr, "Window!=NULL");
+        const int Identifier = Window->getIdentifier();
+        if (Identifier >= FIRST_CONTAINER_WINDOW) continue;
+        AddOpenDialog(Flag && Identifier == 2 ? 1 : Identifier);
+    }
+}
+PASS_ON(Flag)
+
+void CDialogWindow::draw(int Surface, int x, int y) try {
+    int Sum = 0;
+    for (CGUIComponent* Child = FirstChild; Child != nullptr; Child = Child->getNext()) {
+        if (Child != Moving) {
+            Child->draw(Surface, x + Child->getRect().x, y + Child->getRect().y);
+        } else {
+            const TColor Gap = SkinProperties.DialogWindow.GapColor;
+            GetCurrentSurface()->fillRectangle(Surface, x, y + Sum, Width, Moving->getHeight(), Gap.R, Gap.G, Gap.B,
+                                               255);
+        }
+        Sum += Child->getHeight();
+    }
+    CGUIComponent::draw(Surface, x, y);
+    if (Moving != nullptr) Moving->draw(Surface, x + Moving->getRect().x, y + Moving->getRect().y);
+}
+PASS_ON(Surface)
+
+void CDialogWindow::update() {
+    const int F = getFreeHeight();
+    for (int Piece = 0; Piece < 9; ++Piece) DrawingList[Piece] = {};
+    if (F == 0) return;
+    const int D = Height - F;
+    const auto Set = [this](int Piece, int Skin, int x, int y, int width, int height) {
+        if (height > 0) DrawingList[Piece] = {Skin, x, y, width, height};
+    };
+    Set(0, 31, 0, D, W(31), std::min(F, H(31)));
+    Set(1, 37, W(31), D, Width - W(32) - W(31), std::min(F, H(37)));
+    Set(2, 32, Width - W(32), D, W(32), std::min(F, H(32)));
+    const int H3 = std::min(F - H(31), H(33));
+    const int H4 = std::min(F - H(37), H(38));
+    const int H5 = std::min(F - H(32), H(34));
+    Set(3, 33, 0, Height - H3, W(33), H3);
+    Set(4, 38, W(33), Height - H4, Width - W(34) - W(33), H4);
+    Set(5, 34, Width - W(34), Height - H5, W(34), H5);
+    Set(6, 35, 0, D + H(31), W(35), F - H(31) - H(33));
+    Set(7, FREE_AREA_BACKGROUND, W(35), D + H(37), Width - W(36) - W(35), F - H(37) - H(38));
+    // The pattern runs on from where a window standing there would have left it.
+    if (DrawingList[7].skin != 0) DrawingList[7].srcy = D % H(FREE_AREA_BACKGROUND);
+    Set(8, 36, Width - W(36), D + H(32), W(36), F - H(32) - H(34));
+}
+
+void CDialogWindow::rearrange(int Strategy, CGUIComponent* Work) try {
+    if (Busy) return;
+    TRearrangement Running(Busy, RememberFree);
+    switch (Strategy) {
+        case STRATEGY_MOVE:
+            moveStep(Work);
+            restack(true);
+            break;
+        case STRATEGY_SHRINK:
+            restack(false);
+            shrinkToFit();
+            break;
+        case STRATEGY_RESIZED:
+            CHECK_AS(Work != nullptr, "Work!=NULL");
+            RememberFree = false;
+            restack(false);
+            growBelow(Work);
+            restack(false);
+            break;
+        case STRATEGY_FIT:
+            restack(false);
+            fitToHeight();
+            break;
+        case STRATEGY_APPEND:
+            CHECK_AS(Work != nullptr, "Work!=NULL");
+            makeRoom(Work);
+            appendChild(Work);
+            restack(false);
+            break;
+        case STRATEGY_RESTACK:
+            restack(false);
+            break;
+        default:
+            THROW_ERROR("unknown strategy", "", Strategy);
+    }
+    update();
+}
+PASS_ON(Strategy)
+
+void CDialogWindow::restack(bool SkipMoving) {
+    int y = Area.y;
+    for (CGUIComponent* Child = FirstChild; Child != nullptr; Child = Child->getNext()) {
+        if (!SkipMoving || Child != Moving) Child->setOffset(Area.x, y);
+        y += Child->getHeight();
+    }
+}
+
+void CDialogWindow::moveStep(CGUIComponent* Work) {
+    Moving = Work;
+    if (Work == nullptr) return;
+    CGUIComponent* Prev = nullptr;
+    CGUIComponent* Search = FirstChild;
+    while (Search != nullptr && Search != Work) {
+        Prev = Search;
+        Search = Search->getNext();
+    }
+    CHECK_AS(Search != nullptr, "Search!=NULL");
+    CGUIComponent* Following = Search->getNext();
+    const int Top = Moving->getRect().y;
+    if (Prev != nullptr && Top < Prev->getRect().y + Prev->getHeight() / 2) swapChildren(Prev, Moving);
+    if (Following != nullptr && Top + Moving->getHeight() > Following->getRect().y + Following->getHeight() / 2)
+        swapChildren(Following, Moving);
+}
+
+void CDialogWindow::shrinkToFit() {
+    for (;;) {
+        const int Free = getFreeHeight();
+        if (Free >= 0) return;
+        CGUIComponent* Child = getLastChild();
+        while (Child != nullptr && Child->getHeight() == Child->getMinimumHeight()) Child = Child->getPrevious();
+        if (Child == nullptr) return;
+        const int DeltaHeight = std::min(-Free, Child->getHeight() - Child->getMinimumHeight());
+        CHECK_AS(DeltaHeight > 0, "DeltaHeight>0", DeltaHeight);
+        Child->setSize(Child->getWidth(), Child->getHeight() - DeltaHeight);
+        for (CGUIComponent* Below = Child->getNext(); Below != nullptr; Below = Below->getNext())
+            Below->setOffset(Below->getRect().x, Below->getRect().y - DeltaHeight);
+    }
+}
+
+void CDialogWindow::fitToHeight() {
+    int Remaining = Area.height;
+    bool Closed = false;
+    for (CGUIComponent* Child = FirstChild; Child != nullptr;) {
+        CGUIComponent* Following = Child->getNext();
+        bool Close = false;
+        if (Remaining >= Child->getHeight()) {
+            Remaining -= Child->getHeight();
+        } else if (Remaining < Child->getMinimumHeight() && Child->isClosable()) {
+            Close = true;
+        } else {
+            Child->setSize(Area.width, Remaining);
+            Child->update();
+            if (Remaining < Child->getHeight() && Child->isClosable())
+                Close = true;
+            else
+                Remaining -= Child->getHeight();
+        }
+        if (Close) {
+            deleteChild(Child);
+            Closed = true;
+        }
+        Child = Following;
+    }
+    if (Closed) restack(false);
+}
+
+void CDialogWindow::makeRoom(CGUIComponent* Work) {
+    int Free = Area.height - usedHeight();
+    if (Free >= Work->getHeight()) return;
+    const int Need = std::max(Free, Work->getMinimumHeight());
+    for (CGUIComponent* Child = getLastChild(); Child != nullptr && Free < Need;) {
+        CGUIComponent* Prev = Child->getPrevious();
+        const int Before = Child->getHeight();
+        Child->setSize(Child->getWidth(), Before - (Need - Free));
+        Free += Before - Child->getHeight();
+        if (Free >= Need || !Child->isClosable()) break;
+        // Read before the window is gone.
+        const int Left = Child->getHeight();
+        deleteChild(Child);
+        Free += Left;
+        Child = Prev;
+    }
+    Work->setSize(Work->getWidth(), std::min(Free, Work->getHeight()));
+}
+
+void CDialogWindow::growBelow(CGUIComponent* Work) {
+    CGUIComponent* C = getLastChild();
+    if (C == Work) return;
+    const int Free = getFreeHeight();
+    if (LastFree >= Free) return;
+    int Extra = Free - LastFree;
+    while (C != nullptr && Extra > 0) {
+        if (C == Work) return;
+        const int Before = C->getHeight();
+        C->setSize(C->getWidth(), Before + Extra);
+        Extra -= C->getHeight() - Before;
+        C = C->getPrevious();
+    }
+}

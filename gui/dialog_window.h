@@ -1,0 +1,66 @@
+// A side column of the game screen: it stacks content windows from top to bottom at its own width, finds them by
+// identifier, re-arranges them when one is added, closed, dragged or resized or the column changes height, and
+// frames the empty part below the last window.
+#pragma once
+#include "gui/composite.h"
+
+class CGenericContentWindow;
+
+// The re-arrangements a column knows.
+enum : int {
+    STRATEGY_MOVE = 1,      // Work: the dragged window, or null when the drag ends
+    STRATEGY_SHRINK = 2,    // a window grew: the overflow is taken from the lowest windows
+    STRATEGY_RESIZED = 4,   // Work (required) became smaller: the windows below it take what it gave up
+    STRATEGY_FIT = 8,       // the windows are fitted into the column's height
+    STRATEGY_APPEND = 16,   // Work (required, not yet a child) is appended, with room made for it
+    STRATEGY_RESTACK = 32,  // the windows are stacked again from the top
+};
+
+class CDialogWindow : public CGUIComposite {
+public:
+    CDialogWindow();
+
+    // A window added in any way takes the column's width.
+    void addChild(CGUIComponent* Child) override;     // takes ownership
+    void appendChild(CGUIComponent* Child) override;  // takes ownership
+    // Destroys the window and stacks the others again.
+    void deleteChild(CGUIComponent* Child) override;
+    void insertChild(CGUIComponent* After, CGUIComponent* Child) override;  // takes ownership
+    // Gives every window the new width and fits them into the new height.
+    void setSize(int _Width, int _Height) override;
+    int getMinimumWidth() override;
+    // The sum of the windows' heights.
+    int getMinimumHeight() override;
+    // The dragged window comes last, over a gap in the gap colour at its place in the list.
+    void draw(int Surface, int x, int y) override;
+    // Rebuilds the frame of the free area; the windows are not updated.
+    void update() override;
+    // A request made while a re-arrangement runs is dropped.
+    virtual void rearrange(int Strategy, CGUIComponent* Work);
+
+    CGenericContentWindow* findContentWindow(int Identifier);
+    bool hasContentWindow(int Identifier);
+    // The height below the last window; negative when the windows overflow the column.
+    int getFreeHeight();
+    // Appends the identifier of every window below 64 to the preferences' open windows, top to bottom; with
+    // Flag, identifier 2 is stored as 1. The caller empties the list first.
+    void storeContentWindows(bool Flag);
+
+    CGUIComponent* getMoving() const { return Moving; }
+
+private:
+    void restack(bool SkipMoving);
+    void moveStep(CGUIComponent* Work);
+    void shrinkToFit();
+    void fitToHeight();
+    void makeRoom(CGUIComponent* Work);
+    void growBelow(CGUIComponent* Work);
+    // Sum of the windows' heights.
+    int usedHeight();
+
+    TRectangle Area;                  // where the windows are stacked; width and height follow setSize
+    CGUIComponent* Moving = nullptr;  // a child, not owned here apart from the list
+    bool Busy = false;                // a re-arrangement runs
+    int LastFree = 0;                 // the free height last recorded
+    bool RememberFree = true;         // whether getFreeHeight records it
+};
