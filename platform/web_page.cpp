@@ -26,8 +26,12 @@ bool PlainAddress(const std::string& Address) {
 }
 }  // namespace
 
+bool IsWebAddress(const std::string& Address) {
+    return (StartsWith(Address, "http://") || StartsWith(Address, "https://")) && PlainAddress(Address);
+}
+
 EWebPageResult OpenWebPage(const std::string& Address) {
-    if (!(StartsWith(Address, "http://") || StartsWith(Address, "https://")) || !PlainAddress(Address)) {
+    if (!IsWebAddress(Address)) {
         std::fprintf(stderr, "not opened (only http and https addresses are): %s\n", Address.c_str());
         return WEB_PAGE_REFUSED;
     }

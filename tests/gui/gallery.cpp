@@ -3,10 +3,11 @@
 // by the panel skins that holds samples of the widgets' skins, text in the four fonts (plain, shortened and
 // wrapped), every kind of button up, down, inactive and blinking, and check boxes, a button slider and a scroll bar
 // beside the list it scrolls, moved by mouse events fed to the tree, and a form of an edit, a password edit and an
-// edit area in one focus group, filled by key codes fed to it, whose copied text is read back from the clipboard.
+// edit area in one focus group, filled by key codes fed to it, whose copied text is read back from the clipboard,
+// and list boxes (a selection, a line edited in place), progress bars and a link. Toolkit widgets join it as they
+// come.
 // Two side columns of content windows show one window minimised, one resized by its grip and one being dragged;
 // a second read-back, "<read-back>.dropped.bmp", shows the columns after the dragged window was let go.
-// Toolkit widgets join it as they come.
 // Usage: gallery <engine 0..2> <data folder> <read-back.bmp> [seconds]
 #include <SDL.h>
 
@@ -41,7 +42,10 @@
 #include "gui/focus_group.h"
 #include "gui/key_codes.h"
 #include "gui/layout.h"
+#include "gui/link.h"
+#include "gui/listbox.h"
 #include "gui/password_edit.h"
+#include "gui/progressbar.h"
 #include "gui/rotate_button.h"
 #include "gui/skin.h"
 #include "gui/skin_display.h"
@@ -57,7 +61,7 @@
 namespace {
 
 constexpr int WINDOW_WIDTH = 1200;
-constexpr int WINDOW_HEIGHT = 1000;
+constexpr int WINDOW_HEIGHT = 1200;
 constexpr int SHEET_LEFT = 16;
 constexpr int SHEET_TOP = 16;
 constexpr TColor CAPTION{224, 224, 224};
@@ -365,6 +369,71 @@ private:
 
 constexpr TRectangle RANGE_PANEL{16, 800, 1168, 184};
 
+// The gallery opens no browser: the link's destination is only noted.
+void LogDestination(const char* Destination) { std::printf("gallery: the link opens %s\n", Destination); }
+
+// Two lists of twenty lines, one with a selection scrolled into view and one editing a line in place; progress
+// bars at 0, 37 and 100 percent; a link. The selection, the edit and the link's click come from fed events.
+class CListPanel : public CWithPieces<CGUIComposite> {
+public:
+    explicit CListPanel(TRectangle Rect) {
+        place(Rect);
+        setPieces(Frame(PANEL_SKINS, Rect.width, Rect.height));
+        Selecting = addList(16);
+        Editing = addList(300);
+        Editing->Editable = true;
+        for (int Bar = 0; Bar < 3; ++Bar) {
+            auto* Progress = new CGUIProgressbar();
+            appendChild(Progress);
+            Progress->setOffset(640, 20 + Bar * 24);
+            Progress->setSize(300, Progress->getMinimumHeight());
+            Progress->setMaximum(1000);
+            Progress->setCurrent(PERCENT[Bar] * 10);
+            char Caption[16];
+            FormatBounded(Caption, sizeof(Caption), "%d %%", PERCENT[Bar]);
+            appendChild(new CGUITextRectangle(LABEL, Caption, 950, 18 + Bar * 24));
+        }
+        Link = new CGUILink("Olvek news and updates", "Open", "https://olvek.example/news", LogDestination, LABEL);
+        appendChild(Link);
+        Link->setOffset(640, 100);
+        Link->setSize(400, Link->getMinimumHeight());
+    }
+
+    // Selects a line below the view and steps down to the next, which scrolls it into view, double clicks a line of the
+    // editable list and types over it, and clicks the link.
+    void drive(CGUIComponent& Root, int X, int Y) {
+        Selecting->selectLine(11);
+        Selecting->handleKey(KEY_DOWN);
+        const int LineY = 3 + 4 * Editing->getLineHeight() + Editing->getLineHeight() / 2;
+        Root.handleLeftButtonDoubleClick(X + 300 + 20, Y + 16 + LineY, 0);
+        for (const char* Key = "Renamed"; *Key != 0; ++Key) Editing->handleKey(*Key);
+        const TRectangle Button = Link->getButton()->getRect();
+        Root.handleLeftButtonDown(X + 640 + Button.x + 5, Y + 100 + Button.y + 5, 0);
+        Root.handleLeftButtonUp(X + 640 + Button.x + 5, Y + 100 + Button.y + 5, 0);
+    }
+
+private:
+    static constexpr int PERCENT[3] = {0, 37, 100};
+
+    CGUIListbox* addList(int x) {
+        auto* List = new CGUIListbox(x, 16, 260, 100, nullptr, 0, nullptr, 0, true);
+        appendChild(List);
+        List->setHeightInLines(9);
+        for (int Line = 1; Line <= 20; ++Line) {
+            char Text[64];
+            FormatBounded(Text, sizeof(Text),
+                          Line == 2 ? "Line %d is a good deal longer than the list box is wide" : "Line %d", Line);
+            List->addLine(Text, Line == 5 ? SkinProperties.RedText : SkinProperties.Listbox.LineText);
+        }
+        return List;
+    }
+
+    CGUIListbox* Selecting = nullptr;  // children, deleted with the panel
+    CGUIListbox* Editing = nullptr;
+    CGUILink* Link = nullptr;
+};
+
+constexpr TRectangle LIST_PANEL{16, 992, 1168, 192};
 // A body of labels under a separator line.
 class CLabelBody : public CGUIContentBody {
 public:
@@ -560,6 +629,9 @@ std::unique_ptr<CGUIComposite> BuildGallery() {
     auto* Form = new CFormPanel(FORM_PANEL);
     Root->appendChild(Form);
     Form->drive();
+    auto* Lists = new CListPanel(LIST_PANEL);
+    Root->appendChild(Lists);
+    Lists->drive(*Root, LIST_PANEL.x, LIST_PANEL.y);
     // Last: it leaves a drag in progress, which holds the capture.
     AddSideColumns(*Root);
     return Root;
