@@ -14,9 +14,9 @@
 #include "graphics/font.h"
 #include "gui/focus_group.h"
 #include "gui/gui_hooks.h"
-#include "gui/key_codes.h"
 #include "gui/layout.h"
 #include "platform/clipboard.h"
+#include "platform/key_codes.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "foundation/text.h"
 #include "graphics/font.h"
 #include "gui/button_scrollbar.h"
-#include "gui/key_codes.h"
 #include "gui/layout.h"
 #include "gui/skin.h"
+#include "platform/key_codes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include "foundation/container.h"
 #include "gui/event_target.h"
-#include "gui/key_codes.h"
+#include "platform/key_codes.h"
 
 class CGUIComponent;
 

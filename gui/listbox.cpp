@@ -10,10 +10,10 @@
 #include "gui/button_scrollbar.h"
 #include "gui/edit.h"
 #include "gui/gui_hooks.h"
-#include "gui/key_codes.h"
 #include "gui/layout.h"
 #include "gui/scrollbar.h"
 #include "gui/skin.h"
+#include "platform/key_codes.h"
 
 namespace {
 // The sunken frame, the same as the edit's; each piece is one pixel thick.

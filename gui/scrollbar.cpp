@@ -2,8 +2,8 @@
 
 #include "foundation/error.h"
 #include "foundation/numeric.h"
-#include "gui/key_codes.h"
 #include "gui/layout.h"
+#include "platform/key_codes.h"
 
 CGUIScrollbar::CGUIScrollbar(int X, int Y, int Width, int Height)
     : CGUITrack({true, 195, 196, 197, 198, KEY_UP, KEY_DOWN}) {

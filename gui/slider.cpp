@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "foundation/error.h"
-#include "gui/key_codes.h"
 #include "gui/layout.h"
+#include "platform/key_codes.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "foundation/clipboard.h"
 #include "graphics/font.h"
 #include "gui/edit.h"
-#include "gui/key_codes.h"
 #include "gui/layout.h"
+#include "platform/key_codes.h"
 #include "tests/gui/fixed_font.h"
 #include "tests/gui/skin_scene.h"
 

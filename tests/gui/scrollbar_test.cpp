@@ -1,9 +1,9 @@
 #include "gui/scrollbar.h"
 
 #include "gui/button_scrollbar.h"
-#include "gui/key_codes.h"
 #include "gui/layout.h"
 #include "gui/skin.h"
+#include "platform/key_codes.h"
 #include "tests/gui/skin_scene.h"
 
 class Scrollbar : public SkinScene {

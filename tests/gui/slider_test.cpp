@@ -2,9 +2,9 @@
 
 #include "graphics/font.h"
 #include "gui/button_slider.h"
-#include "gui/key_codes.h"
 #include "gui/layout.h"
 #include "gui/skin.h"
+#include "platform/key_codes.h"
 #include "tests/gui/probe.h"
 #include "tests/gui/skin_scene.h"
 
