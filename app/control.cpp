@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app/main_frame.h"
-#include "app/shared/action_state.h"
 #include "app/shared/message_queue.h"
 #include "app/shared/preferences.h"
 #include "chat/talk.h"
@@ -29,8 +28,6 @@ constexpr int TITLE_FONT = 4;
 bool ControlStarted = false;
 bool NetworkStarted = false;
 bool GraphicsDataLoaded = false;
-int PointerX = 0;
-int PointerY = 0;
 
 // Acts on one message; answers whether it was handled, so that the words it took are not freed again.
 bool ActOn(CMessageQueue::TMessageData& Message) {
@@ -135,33 +132,3 @@ void ComposeFrame() try {
 PASS_ON()
 
 void ResizeMainWindow(int, int) {}
-
-void HandleKey(int) {}
-
-void ForgetLastKey() {}
-
-void HandleMouseMove(int x, int y) {
-    PointerX = x;
-    PointerY = y;
-}
-
-void HandleLeftButtonDown(int, int, int) {}
-
-void HandleLeftButtonDoubleClick(int, int, int) {}
-
-void HandleLeftButtonUp(int, int, int) {}
-
-void HandleRightButtonDown(int, int, int) {}
-
-void HandleRightButtonUp(int, int, int) {}
-
-void HandleMouseWheel(int, int, int) {}
-
-bool HandleCloseRequest() { return true; }
-
-void GetControlPointerPosition(int& x, int& y) {
-    x = PointerX;
-    y = PointerY;
-}
-
-int GetCursorKind() { return GetDefaultCursorKind(); }
