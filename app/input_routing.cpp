@@ -97,6 +97,12 @@ void HelpLensMove(CGUIComposite* Tree, int x, int y) {
     if (ModalWindow != nullptr) Hooks.PlaceHelpLensWindow(ModalWindow.get(), HelpRectangle());
 }
 
+// The main window's tree gets a left release, read in the action state it came in; then nothing is in progress.
+void LeftReleaseToTree(int x, int y, int Flags) {
+    if (CGUIComposite* Tree = MainTree()) Tree->handleLeftButtonUp(x, y, Flags);
+    SetActionState(ACTIONSTATE_NONE);
+}
+
 void EndHelpLens() {
     ModalWindow.reset();
     SetActionState(ACTIONSTATE_NONE);
@@ -210,16 +216,13 @@ void HandleLeftButtonUp(int x, int y, int Modifiers) try {
         case ACTIONSTATE_USE_WITH:
         case ACTIONSTATE_HOTKEY_OBJECT:
         case ACTIONSTATE_TRADE_WITH:
-            // The components read the state while they handle the release.
-            if (Tree != nullptr) Tree->handleLeftButtonUp(x, y, Modifiers);
-            SetActionState(ACTIONSTATE_NONE);
+            LeftReleaseToTree(x, y, Modifiers);
             break;
         case ACTIONSTATE_BOTH:
             SetActionState(ACTIONSTATE_BOTH_LEFT_UP);
             break;
         case ACTIONSTATE_BOTH_RIGHT_UP:
-            if (Tree != nullptr) Tree->handleLeftButtonUp(x, y, CHORD_FLAGS);
-            SetActionState(ACTIONSTATE_NONE);
+            LeftReleaseToTree(x, y, CHORD_FLAGS);
             break;
         case ACTIONSTATE_HELP_LENS:
             EndHelpLens();
@@ -266,8 +269,7 @@ void HandleRightButtonUp(int x, int y, int Modifiers) try {
             SetActionState(ACTIONSTATE_BOTH_RIGHT_UP);
             break;
         case ACTIONSTATE_BOTH_LEFT_UP:
-            if (Tree != nullptr) Tree->handleLeftButtonUp(x, y, CHORD_FLAGS);
-            SetActionState(ACTIONSTATE_NONE);
+            LeftReleaseToTree(x, y, CHORD_FLAGS);
             break;
         case ACTIONSTATE_USE_WITH:
         case ACTIONSTATE_HOTKEY_OBJECT:
