@@ -350,8 +350,9 @@ TEST_F(TInputRouting, KeysGoToTheModalWindowElseToTheShortcutsBeforeTheMainWindo
     EXPECT_EQ(Calls, TCalls({"dialog key 27", "dialog deleted"}));
     EXPECT_EQ(ModalWindow, nullptr);
 
-    // Alt+F8 switches the frame-rate overlay and reaches nobody else.
+    // Alt+F8 switches the frame-rate overlay and reaches nobody else; twice leaves the overlay as it was.
     Calls.clear();
+    HandleKey(0x907);
     HandleKey(0x907);
     EXPECT_TRUE(Calls.empty());
 }
