@@ -22,9 +22,6 @@
 
 std::unique_ptr<CGUIComponent> ModalWindow;
 
-// Stands in for the frame drawing's overlay switch until the drawing offers it.
-void ToggleFrameRateOverlay() {}
-
 namespace {
 constexpr int KEY_F8 = KEY_F1 + 7;
 constexpr int FRAME_RATE_KEY = KEY_ALT | KEY_F8;

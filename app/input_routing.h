@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "graphics/surface.h"
+#include "gui/component.h"
 
-class CGUIComponent;
 class CGUIComposite;
 class CStopwatch;
 
