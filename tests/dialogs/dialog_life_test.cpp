@@ -1,0 +1,54 @@
+#include <memory>
+
+#include "app/input_routing.h"
+#include "app/shared/action_state.h"
+#include "dialogs/dialog_factory.h"
+#include "dialogs/modal_dialog.h"
+#include "gui/text_button.h"
+#include "tests/dialogs/dialog_scene.h"
+
+namespace {
+class DialogLife : public DialogScene {
+protected:
+    void TearDown() override {
+        ModalWindow.reset();
+        DialogScene::TearDown();
+    }
+    // The about box as the open modal window at (100, 50).
+    CGUIModalDialog* openInfo() {
+        CMessageQueue::TMessageData Message{INFO, 0, 0};
+        CGUIModalDialog* Dialog = DialogFactory::createDialog({&Message});
+        Dialog->setOffset(100, 50);
+        ModalWindow.reset(Dialog);
+        SetActionState(ACTIONSTATE_DIALOG);
+        return Dialog;
+    }
+};
+
+TEST_F(DialogLife, AKeyOrAButtonClickThatClosesTheDialogDeletesItAtOnce) {
+    openInfo();
+    HandleKey('x');
+    EXPECT_NE(ModalWindow, nullptr);
+    HandleKey(13);
+    EXPECT_EQ(ModalWindow, nullptr);
+
+    CGUIModalDialog* Dialog = openInfo();
+    const TRectangle Ok = Dialog->getOkButton()->getRect();
+    const int x = 100 + Ok.x + Ok.width / 2, y = 50 + Ok.y + Ok.height / 2;
+    HandleLeftButtonDown(x, y, 0);
+    EXPECT_NE(ModalWindow, nullptr);
+    HandleLeftButtonUp(x, y, 0);
+    EXPECT_EQ(ModalWindow, nullptr);
+    EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+}
+
+TEST_F(DialogLife, TheMouseReachesTheDialogInItsOwnCoordinates) {
+    CGUIModalDialog* Dialog = openInfo();
+    HandleLeftButtonDown(110, 55, 0);  // on the title bar
+    HandleMouseMove(130, 75);
+    EXPECT_EQ(Dialog->getRect().x, 120);
+    EXPECT_EQ(Dialog->getRect().y, 70);
+    HandleLeftButtonUp(130, 75, 0);
+    EXPECT_EQ(ModalWindow.get(), Dialog) << "ending a drag closes nothing";
+}
+}  // namespace
