@@ -11,9 +11,6 @@ void ExitControl();
 // The graphics engine and its caches let go of the window, before the window goes.
 void ReleaseGraphics();
 
-// One game step: acts on the queued internal messages, then draws the frame.
-void ProcessControlMessages();
-
 // Applies the view mode (Force re-creates the engine's surfaces), reloads the graphics caches when the engine
 // re-created its surfaces, and draws and shows one frame; with nothing to draw (a minimised window) it sleeps
 // 10 ms instead. An engine that cannot apply the view mode is the fatal code 13.
