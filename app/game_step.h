@@ -1,5 +1,44 @@
-// The game step: once per idle pass it works off the internal messages and draws the frame.
+// The game step: once per idle pass it drops a finished modal window, repeats a held arrow key, works off the
+// internal messages until a dialog or context menu opens, advances the walks and draws the frame.
 #pragma once
+#include <memory>
 
-// One game step: acts on the queued internal messages, then draws the frame.
+#include "app/shared/message_queue.h"
+
+class CGUIComponent;
+
+// The one open dialog, context menu or help-lens window; all input goes to it while it is set. The game step
+// assigns it and deletes it once the action state is back to none.
+extern std::unique_ptr<CGUIComponent> ModalWindow;
+
+// What the step asks the dialogs and menus above it to build for one internal message.
+struct TDialogRequest {
+    CMessageQueue::TMessageData* Message = nullptr;  // a factory that takes a word's data zeroes the word
+    const char* Caption = nullptr;                   // for the dialogs the step words itself
+    const char* Text = nullptr;
+    int Event = 0;  // the answer event of a yes/no question
+    int PointerX = 0, PointerY = 0;  // context menus open at the pointer, within the main window
+    int Width = 0, Height = 0;
+};
+
+// The layers of dialogs and menus install their factories here; tests install their own.
+struct TDialogHooks {
+    // The new window, or null when there is none for this message; the caller takes ownership.
+    CGUIComponent* (*CreateDialog)(TDialogRequest& Request) = nullptr;
+};
+TDialogHooks& DialogHooks();
+
+// Held arrow keys repeat every 250 ms.
+constexpr int KEY_REPEAT_MILLISECONDS = 250;
+// The input handlers report each key they handle (the held key; it restarts the repeat's stopwatch), and the frame
+// window reports its release.
+void NoteHandledKey(int Code);
+void ReleaseHeldKey();
+
+// The type of the message handled last.
+int GetLastHandledMessageType();
+
+// One game step.
 void ProcessControlMessages();
+// The link warning's request: asks the player before a link is copied.
+void RequestLinkCopyWarning();
