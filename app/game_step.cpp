@@ -395,7 +395,8 @@ int ActOn(TMessage& Message) {
     const std::string Prefix = "exception occurred (MessageType: " + std::to_string(Message.Type) + " ";
     return Wrapped(
         [&Message] {
-            if (!In(Message.Type, 1, LAST_MESSAGE_TYPE)) THROW_ERROR("unknown message type", "", Message.Type);
+            const int Type = Message.Type;
+            if (!In(Type, 1, LAST_MESSAGE_TYPE)) THROW_ERROR("unknown message type", "", Type);
             const TAction Action = ACTIONS[Message.Type];
             return Action != nullptr ? Action(Message) : OpenDialog(Message);
         },
