@@ -248,11 +248,18 @@ void HandleConnected() try {
 PASS_ON()
 
 void EventPacketReceived() try {
+    const EConnectionState State = GetConnectionState();
     try {
         ReadMessages();
     } catch (...) {
-        // The connection ends over this error; a transfer cut off with it would block every later one.
+        // The connection ends over this error; a transfer cut off with it would block every later one, and a game
+        // screen left standing would not be built anew by the next login. The failure's own notice and the
+        // character list follow it.
         AbortFileTransfer();
+        if (State == GAME_RUNNING || State == DEAD_PENDING) {
+            LeaveGameScreenOfSession();
+            GetControlMessageQueue().clear();
+        }
         throw;
     }
 }

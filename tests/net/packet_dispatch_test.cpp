@@ -256,3 +256,25 @@ TEST_F(TDispatch, TransferPassesRunAtMostEvery50MillisecondsUnlessForced) {
     RunTransferPass(false);
     EXPECT_EQ(RecordedGameSteps(), 3);
 }
+
+TEST_F(TDispatch, AMessageThatEndsARunningGameTakesTheGameScreenWithIt) {
+    struct {
+        EConnectionState State;
+        int Leaves;
+    } Cases[] = {{GAME_RUNNING, 1}, {DEAD_PENDING, 1}, {CONNECTED_PENDING, 0}};
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(GetConnectionStateName(Case.State));
+        ClearRecordedHooks();
+        SetConnectionState(Case.State);
+        PostControlMessage(CONNECTION_TROUBLE, 0, 0);
+        ResetReceiveBuffer();
+        SetSymmetricKey(KEY);
+        const TBytes Frame = BuildServerFrame(TWire().byte(99).Bytes, KEY);
+        std::memcpy(ReceiveBufferEnd(), Frame.data(), Frame.size());
+        AddReceivedBytes(static_cast<int>(Frame.size()));
+        EXPECT_FAILS_WITH(EventPacketReceived(), "unknown packet type during game (Type = 99)");
+        EXPECT_EQ(RecordedGameScreenLeaves(), Case.Leaves);
+        EXPECT_EQ(GetControlMessageQueue().size(), 1 - Case.Leaves);
+        GetControlMessageQueue().clear();
+    }
+}
