@@ -92,6 +92,7 @@ TEST_F(TTimerTick, APointerAtRestForOneSecondAsksForTheTooltipOnce) {
 }
 
 TEST_F(TTimerTick, AHeldButtonHoldsTheTickThenRepeatsFromTheSeventh) {
+    Ticks(1);             // a press on tick 0 would count as none
     static int Runs = 0;  // the action stays registered after the test
     Runs = 0;
     RegisterPeriodicAction(
