@@ -65,6 +65,7 @@ bool CMainFrame::create() {
         std::fprintf(stderr, "%s\n", Error.getMessage().c_str());
         return false;
     }
+    RegisterFrameCallbacks(*this);
     SetMainWindowMinimumSize(MINIMUM_CLIENT_WIDTH, MINIMUM_CLIENT_HEIGHT);
     SetFrameTitle("");
     int Width = 0, Height = 0;

@@ -1,0 +1,161 @@
+// The whole client driven in this process: the drawn pointer and the frame-rate overlay on each engine, the engine
+// switch in the running window, and the display-mode check's fall-back and fatal end.
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/control.h"
+#include "app/frame_drawing.h"
+#include "app/shared/preferences.h"
+#include "foundation/error.h"
+#include "foundation/paths.h"
+#include "graphics/dx9/direct3d9.h"
+#include "graphics/dx9/surface_dx9.h"
+#include "graphics/surface.h"
+#include "graphics/window.h"
+#include "tests/gui/recording_surface.h"
+#include "tests/support/app/shell_driver.h"
+
+namespace {
+constexpr TColor BACKGROUND{24, 28, 36};
+
+// Whether a pixel of the area differs from the background by more than the engines' tolerance.
+bool SomethingDrawn(const std::string& Shot, TRectangle Area) {
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> Loaded(SDL_LoadBMP(Shot.c_str()), SDL_FreeSurface);
+    if (!Loaded) return false;
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> Plain(
+        SDL_ConvertSurfaceFormat(Loaded.get(), SDL_PIXELFORMAT_RGB24, 0), SDL_FreeSurface);
+    for (int y = Area.y; y < Area.bottom() && y < Plain->h; ++y)
+        for (int x = Area.x; x < Area.right() && x < Plain->w; ++x) {
+            const auto* Pixel = static_cast<const std::uint8_t*>(Plain->pixels) + y * Plain->pitch + x * 3;
+            if (std::abs(Pixel[0] - BACKGROUND.R) > 3 || std::abs(Pixel[1] - BACKGROUND.G) > 3 ||
+                std::abs(Pixel[2] - BACKGROUND.B) > 3)
+                return true;
+        }
+    return false;
+}
+
+std::string FileText(const std::string& Path) {
+    std::ifstream File(Path, std::ios::binary);
+    std::ostringstream Content;
+    Content << File.rdbuf();
+    return Content.str();
+}
+
+class FrameShell : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (IsFrameRateOverlayShown()) ToggleFrameRateOverlay();
+        D3D9Machine = TD3D9Machine();
+        LoadDirect3D9();
+    }
+};
+}  // namespace
+
+TEST_F(FrameShell, EachEngineShowsTheDrawnPointerAndTheOverlay) {
+    const TRectangle OVERLAY{4, 4, 60, 12};
+    const TRectangle POINTER{150, 120, 8, 8};
+    for (int Engine = 0; Engine <= 2; ++Engine) {
+        SCOPED_TRACE(Engine);
+        TShellDriver Driver("engine " + std::to_string(Engine));
+        ASSERT_TRUE(Driver.running());
+        Preferences.WindowsMousepointer = false;
+        const std::string Plain = "frame_plain_engine_" + std::to_string(Engine);
+        Driver.movePointer(400, 300);
+        ASSERT_TRUE(Driver.runPasses(2));
+        ASSERT_TRUE(Driver.screenshot(Plain));
+        EXPECT_FALSE(SomethingDrawn(TShellDriver::screenshotPath(Plain), OVERLAY));
+        EXPECT_FALSE(SomethingDrawn(TShellDriver::screenshotPath(Plain), POINTER));
+
+        ToggleFrameRateOverlay();
+        Driver.movePointer(POINTER.x, POINTER.y);
+        ASSERT_TRUE(Driver.runPasses(2));
+        const std::string Shown = "frame_overlay_engine_" + std::to_string(Engine);
+        ASSERT_TRUE(Driver.screenshot(Shown));
+        EXPECT_TRUE(SomethingDrawn(TShellDriver::screenshotPath(Shown), OVERLAY));
+        EXPECT_TRUE(SomethingDrawn(TShellDriver::screenshotPath(Shown), POINTER));
+        ToggleFrameRateOverlay();
+    }
+}
+
+TEST_F(FrameShell, SwitchingEnginesKeepsTheWindowAndAFailedTestKeepsTheEngine) {
+    TShellDriver Driver("engine 2");
+    ASSERT_TRUE(Driver.running());
+    const Uint32 Window = SDL_GetWindowID(Driver.window());
+    Preferences.WindowsMousepointer = false;
+    ToggleFrameRateOverlay();
+    Driver.movePointer(150, 120);
+    for (const int Engine : {ENGINE_OPENGL, ENGINE_DIRECTX5}) {
+        SCOPED_TRACE(Engine);
+        SwitchGraphicsEngine(Engine);
+        EXPECT_EQ(curEngine, Engine);
+        EXPECT_EQ(Preferences.Engine, Engine);
+        ASSERT_TRUE(Driver.runPasses(3));
+        EXPECT_EQ(SDL_GetWindowID(Driver.window()), Window);
+        const std::string Name = "frame_switched_to_" + std::to_string(Engine);
+        ASSERT_TRUE(Driver.screenshot(Name));
+        EXPECT_TRUE(SomethingDrawn(TShellDriver::screenshotPath(Name), {150, 120, 8, 8}));
+    }
+
+    // The engine in use: nothing happens, not even a new engine object.
+    CSurface* Before = GetCurrentSurface();
+    SwitchGraphicsEngine(ENGINE_DIRECTX5);
+    EXPECT_EQ(GetCurrentSurface(), Before);
+
+    // An engine whose test fails: the old one runs again, the preference keeps its value.
+    D3D9Machine.Library = false;
+    ASSERT_FALSE(LoadDirect3D9());
+    SwitchGraphicsEngine(ENGINE_DIRECTX9);
+    EXPECT_EQ(curEngine, ENGINE_DIRECTX5);
+    EXPECT_EQ(Preferences.Engine, ENGINE_DIRECTX5);
+    ASSERT_TRUE(Driver.runPasses(2));
+    ASSERT_TRUE(Driver.screenshot("frame_after_failed_switch"));
+
+    WriteConfiguration();
+    EXPECT_NE(FileText(GetFilePath(FILE_CONFIGURATION, false)).find("\r\nEngine = 0\r\n"), std::string::npos);
+}
+
+TEST_F(FrameShell, AnEngineThatRefusesTheViewModeGivesWayToTheSoftwareEngine) {
+    class CRefusingViewMode : public CRecordingSurface {
+        bool setViewMode(TWindowHandle*, int, const TDisplayMode*, bool) override { return false; }
+    };
+    TShellDriver Driver("engine 1");
+    ASSERT_TRUE(Driver.running());
+    ReleaseGraphics();
+    SetSurfaceForTests(std::make_unique<CRefusingViewMode>());
+    DrawFrame(false);
+    EXPECT_EQ(curEngine, ENGINE_DIRECTX5);
+    EXPECT_EQ(Preferences.Engine, ENGINE_DIRECTX5);
+    EXPECT_EQ(dynamic_cast<CRecordingSurface*>(GetCurrentSurface()), nullptr);
+    EXPECT_TRUE(Driver.runPasses(2));
+}
+
+TEST(CheckSurface, AnErrorInsideTheEngineIsCode13AndAnEnginesOwnCodePasses) {
+    struct TCase {
+        int Thrown;  // 0: a plain error of ours
+        int Expected;
+    };
+    for (const TCase Case : {TCase{0, FATAL_GRAPHICS_ENGINE}, TCase{8, 8}}) {
+        SCOPED_TRACE(Case.Thrown);
+        class CFailingViewMode : public CRecordingSurface {
+        public:
+            explicit CFailingViewMode(int Code) : Code(Code) {}
+            bool setViewMode(TWindowHandle*, int, const TDisplayMode*, bool) override {
+                if (Code == 0) THROW_ERROR("mode lost", "");
+                throw static_cast<PROGRAM_ERROR>(Code);
+            }
+            int Code;
+        };
+        SetSurfaceForTests(std::make_unique<CFailingViewMode>(Case.Thrown));
+        int Caught = 0;
+        try {
+            CheckSurface(false);
+        } catch (PROGRAM_ERROR Code) {
+            Caught = Code;
+        }
+        EXPECT_EQ(Caught, Case.Expected);
+        SurfaceExitInstance();
+    }
+}
