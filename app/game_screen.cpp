@@ -1,6 +1,7 @@
 #include "app/game_screen.h"
 
 #include "app/game_step.h"
+#include "app/input_routing.h"
 #include "app/main_window.h"
 #include "app/shared/action_state.h"
 #include "app/shared/message_queue.h"
@@ -70,7 +71,7 @@ void LeaveGameScreen() try {
     if (KeepDialog) {
         PostControlMessage(SERVER_MODAL_DIALOG_END, 1, 0);
     } else {
-        ModalWindow.reset();
+        if (ModalWindow != nullptr) CloseModalWindow();
         SetActionState(ACTIONSTATE_NONE);
     }
     ExitTalk();

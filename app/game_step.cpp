@@ -7,6 +7,7 @@
 
 #include "app/control.h"
 #include "app/help.h"
+#include "app/input_routing.h"
 #include "app/main_frame.h"
 #include "app/main_window.h"
 #include "app/shared/action_state.h"
@@ -30,8 +31,6 @@
 #include "platform/key_codes.h"
 #include "world/creature_walk.h"
 #include "world/object_types.h"
-
-std::unique_ptr<CGUIComponent> ModalWindow;
 
 namespace {
 // What an action did besides acting: the words it took over, and whether the pass takes no further message.
@@ -62,8 +61,6 @@ constexpr const char* SHUTDOWN_TEXT =
     "Olvek will shut down now and run an external patching program.\n\nWhen this program has finished, please "
     "restart Olvek and log in again.";
 
-int HeldKey = 0;
-CStopwatch KeyRepeatStopwatch(RESOLUTION_MILLISECONDS);
 int LastHandledMessageType = 0;
 
 using TMessage = CMessageQueue::TMessageData;
@@ -406,17 +403,19 @@ int ActOn(TMessage& Message) {
 // A dialog ends itself by setting the action state back to none; it is deleted here, never inside its own event.
 void DropFinishedModalWindow() {
     if (ModalWindow == nullptr || GetActionState() != ACTIONSTATE_NONE) return;
-    ModalWindow.reset();
+    CloseModalWindow();
     SetActionState(ACTIONSTATE_NONE);
     DrawFrameIfShown();
 }
 
 void RepeatHeldArrowKey() {
-    if (!KeyRepeatStopwatch.isRunning()) KeyRepeatStopwatch.start();
-    if (HeldKey == 0 || KeyRepeatStopwatch.getElapsedTime() <= KEY_REPEAT_MILLISECONDS) return;
+    CStopwatch& Stopwatch = GetKeyRepeatStopwatch();
+    if (!Stopwatch.isRunning()) Stopwatch.start();
+    const int HeldKey = GetHeldKey();
+    if (HeldKey == 0 || Stopwatch.getElapsedTime() <= KEY_REPEAT_MILLISECONDS) return;
     if (!In(HeldKey, KEY_UP, KEY_DOWN)) return;
     HandleKey(HeldKey);
-    KeyRepeatStopwatch.start();
+    Stopwatch.start();
 }
 
 // A dialog opens centred in the main window; a context menu has placed itself at the pointer.
@@ -458,13 +457,6 @@ TDialogHooks& DialogHooks() {
     static TDialogHooks Hooks;
     return Hooks;
 }
-
-void NoteHandledKey(int Code) {
-    HeldKey = Code;
-    KeyRepeatStopwatch.start();
-}
-
-void ReleaseHeldKey() { HeldKey = 0; }
 
 int GetLastHandledMessageType() { return LastHandledMessageType; }
 

@@ -7,16 +7,12 @@
 
 class CGUIComponent;
 
-// The one open dialog, context menu or help-lens window; all input goes to it while it is set. The game step
-// assigns it and deletes it once the action state is back to none.
-extern std::unique_ptr<CGUIComponent> ModalWindow;
-
 // What the step asks the dialogs and menus above it to build for one internal message.
 struct TDialogRequest {
     CMessageQueue::TMessageData* Message = nullptr;  // a factory that takes a word's data zeroes the word
     const char* Caption = nullptr;                   // for the dialogs the step words itself
     const char* Text = nullptr;
-    int Event = 0;  // the answer event of a yes/no question
+    int Event = 0;                   // the answer event of a yes/no question
     int PointerX = 0, PointerY = 0;  // context menus open at the pointer, within the main window
     int Width = 0, Height = 0;
 };
@@ -30,10 +26,6 @@ TDialogHooks& DialogHooks();
 
 // Held arrow keys repeat every 250 ms.
 constexpr int KEY_REPEAT_MILLISECONDS = 250;
-// The input handlers report each key they handle (the held key; it restarts the repeat's stopwatch), and the frame
-// window reports its release.
-void NoteHandledKey(int Code);
-void ReleaseHeldKey();
 
 // The type of the message handled last.
 int GetLastHandledMessageType();

@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "app/control.h"
+#include "app/frame_drawing.h"
 #include "app/game_screen.h"
 #include "app/game_step.h"
+#include "app/input_routing.h"
 #include "app/shared/message_queue.h"
 #include "app/tooltip.h"
 #include "chat/speech_bubble.h"
@@ -21,11 +23,6 @@
 #include "net/player_socket.h"
 #include "world/effects.h"
 #include "world/light.h"
-
-int LastMoveTick = 0;
-int LongPressTick = 0;
-int LongPressCode = 0;
-TRectangle LatencyIconRectangle;
 
 namespace {
 constexpr const char* CONNECTION_LOST_TEXT = "Connection to the game server was lost.\nPlease try again later.";
@@ -57,12 +54,14 @@ void PointerInTarget(CGUIComponent* Target, int& x, int& y) {
     y -= Target->getRect().y;
 }
 
+// Both edges count.
 bool OverLatencyIcon(int x, int y) {
-    const TRectangle& Icon = LatencyIconRectangle;
+    const TRectangle Icon = GetLatencyIconRectangle();
     return Icon.width > 0 && In(x, Icon.x, Icon.right()) && In(y, Icon.y, Icon.bottom());
 }
 
 void ShowHoverTooltip() {
+    const int LastMoveTick = GetLastMoveTick();
     if (LastMoveTick == 0 || LastMoveTick != GetTimerTicks() - HOVER_TICKS) return;
     int x = 0, y = 0;
     GetControlPointerPosition(x, y);
@@ -86,8 +85,8 @@ void AgeTextsAndEffects() {
 // A held left button: the first ticks wait; then the component under the pointer gets the repeat on every tick.
 // Answers whether the tick ends here.
 bool RepeatLongPress() {
-    if (LongPressTick == 0 || LongPressCode != LONG_PRESS_CODE) return false;
-    if (GetTimerTicks() - LongPressTick < LONG_PRESS_TICKS) return true;
+    if (GetLongPressTick() == 0 || GetLongPressCode() != LONG_PRESS_CODE) return false;
+    if (GetTimerTicks() - GetLongPressTick() < LONG_PRESS_TICKS) return true;
     CGUIComponent* Target = PointerTarget();
     if (Target == nullptr) return false;
     int x = 0, y = 0;

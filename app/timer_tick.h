@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "app/shared/timer_ticks.h"
-#include "graphics/surface.h"
 
 constexpr int CONNECTION_LOST_MILLISECONDS = 60000;
 constexpr int HOVER_TICKS = 10;            // the pointer rests 1 s before a tooltip shows
@@ -14,14 +13,6 @@ constexpr int LONG_PRESS_TICKS = 7;        // a held left button repeats from th
 constexpr int LONG_PRESS_CODE = 6;         // the wheel code a held left button repeats
 constexpr int LOW_LAG_MILLISECONDS = 200;  // latencies from here are "Medium lag"
 constexpr int HEAVY_LAG_MILLISECONDS = 500;
-
-// What the input handlers record for the tick: the tick of the last pointer move (0: none), and the tick and
-// code of a held press (0: none); code 6 repeats.
-extern int LastMoveTick;
-extern int LongPressTick;
-extern int LongPressCode;
-// Where the overlay draws the latency icon; both edges count.
-extern TRectangle LatencyIconRectangle;
 
 // 0 or 1, changing every third tick: 300 ms on, 300 ms off.
 int GetBlinkPhase();

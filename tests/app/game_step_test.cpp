@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/control.h"
+#include "app/input_routing.h"
 #include "app/shared/action_state.h"
 #include "app/start_up.h"
 #include "foundation/paths.h"

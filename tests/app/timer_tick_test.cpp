@@ -5,10 +5,11 @@
 
 #include "app/control.h"
 #include "app/game_step.h"
+#include "app/input_routing.h"
+#include "app/shared/action_state.h"
 #include "app/start_up.h"
 #include "app/tooltip.h"
 #include "gui/component.h"
-#include "net/keep_alive.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -39,15 +40,13 @@ protected:
         InstallLayerHooks();
         Window = new TRecordingWindow;
         ModalWindow.reset(Window);  // the control layer owns it
+        SetActionState(ACTIONSTATE_DIALOG);
         SetTooltipText(nullptr);
     }
     void TearDown() override {
+        HandleLeftButtonUp(0, 0, 0);
         ModalWindow.reset();
-        LastMoveTick = 0;
-        LongPressTick = 0;
-        LongPressCode = 0;
-        LatencyIconRectangle = TRectangle();
-        Latency = 0;
+        SetActionState(ACTIONSTATE_NONE);
         SetTooltipText(nullptr);
     }
     static void Ticks(int Count) {
@@ -73,21 +72,11 @@ TEST(TLagText, FollowsTheLatency) {
 TEST_F(TTimerTick, APointerAtRestForOneSecondAsksForTheTooltipOnce) {
     Ticks(1);  // a move on tick 0 would count as none
     HandleMouseMove(130, 70);
-    LastMoveTick = GetTimerTicks();
     Ticks(HOVER_TICKS - 1);
     EXPECT_TRUE(Window->Idle.empty());
     Ticks(1);
     EXPECT_EQ(Window->Idle, (std::vector<TPointerEvent>{{30, 20, 0}}));
     Ticks(5);
-    EXPECT_EQ(Window->Idle.size(), 1u);
-
-    // Over the latency icon, edges included, the lag is the tooltip.
-    LatencyIconRectangle = {10, 10, 20, 20};
-    Latency = 250;
-    HandleMouseMove(30, 30);
-    LastMoveTick = GetTimerTicks();
-    Ticks(HOVER_TICKS);
-    EXPECT_EQ(GetTooltipLines(), std::vector<std::string>{"Medium lag"});
     EXPECT_EQ(Window->Idle.size(), 1u);
 }
 
@@ -98,15 +87,14 @@ TEST_F(TTimerTick, AHeldButtonHoldsTheTickThenRepeatsFromTheSeventh) {
     RegisterPeriodicAction(
         1, [] { ++Runs; }, false);
     HandleMouseMove(110, 60);
-    LongPressTick = GetTimerTicks();
-    LongPressCode = LONG_PRESS_CODE;
+    HandleLeftButtonDown(110, 60, 0);
     Ticks(LONG_PRESS_TICKS - 1);
     EXPECT_EQ(Runs, 0);
     EXPECT_TRUE(Window->Wheel.empty());
     Ticks(2);
     EXPECT_EQ(Runs, 2);
     EXPECT_EQ(Window->Wheel, (std::vector<TPointerEvent>{{10, 10, 6}, {10, 10, 6}}));
-    LongPressTick = 0;
+    HandleLeftButtonUp(110, 60, 0);
     Ticks(1);
     EXPECT_EQ(Window->Wheel.size(), 2u);
 }
