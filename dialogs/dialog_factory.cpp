@@ -54,11 +54,14 @@ constexpr const char* DEATH_FREE_STORE =
 constexpr int ABOUT_TEXT_SIZE = 512;
 
 using TMessage = CMessageQueue::TMessageData;
-using TCreator = CGUIModalDialog* (*)(const TDialogOrder& Order);
+using TCreator = CGUIModalDialog* (*)(const TDialogRequest& Order);
 
 CGUIComponent* MainWindowReceiver() {
     return DialogServices().MainWindow != nullptr ? DialogServices().MainWindow() : nullptr;
 }
+
+// Without a main window to receive them, the buttons close the dialog through the frame.
+CGUIComponent* ButtonReceiver(CGUIComponent* Main, CGUIModalDialog* Dialog) { return Main != nullptr ? Main : Dialog; }
 
 // The frame takes the body over only once it stands; until then the body belongs to the creator.
 CGUIModalDialog* Frame(const char* Caption, std::unique_ptr<CGUIComponent> Body) {
@@ -80,34 +83,34 @@ const char* Word(const TMessage& Message, TDataWord TMessage::*Field) {
     return Message.*Field == TDataWord() ? "" : (Message.*Field).pointer<const char>();
 }
 
-CGUIModalDialog* MessageBox(const TDialogOrder& Order) {
+CGUIModalDialog* MessageBox(const TDialogRequest& Order) {
     return DialogFactory::createMessageDialog(Word(*Order.Message, &TMessage::Data1),
                                               Word(*Order.Message, &TMessage::Data2));
 }
 
-CGUIModalDialog* FormattedMessageBox(const TDialogOrder& Order) {
+CGUIModalDialog* FormattedMessageBox(const TDialogRequest& Order) {
     return DialogFactory::createFormattedMessageDialog(Word(*Order.Message, &TMessage::Data1),
                                                        Word(*Order.Message, &TMessage::Data2));
 }
 
-CGUIModalDialog* ConnectionLost(const TDialogOrder&) { return DialogFactory::createConnectionLostDialog(); }
+CGUIModalDialog* ConnectionLost(const TDialogRequest&) { return DialogFactory::createConnectionLostDialog(); }
 
-CGUIModalDialog* Question(const TDialogOrder& Order) {
+CGUIModalDialog* Question(const TDialogRequest& Order) {
     return DialogFactory::createYesNoDialog(Order.Caption, Order.Text, Order.Event);
 }
 
-CGUIModalDialog* WordedMessageBox(const TDialogOrder& Order) {
+CGUIModalDialog* WordedMessageBox(const TDialogRequest& Order) {
     return DialogFactory::createMessageDialog(Order.Caption, Order.Text);
 }
 
-CGUIModalDialog* Death(const TDialogOrder& Order) {
+CGUIModalDialog* Death(const TDialogRequest& Order) {
     return DialogFactory::createDeathDialog(static_cast<int>(Order.Message->Data1.number()),
                                             static_cast<int>(Order.Message->Data2.number()));
 }
 
-CGUIModalDialog* Info(const TDialogOrder&) { return DialogFactory::createInfoDialog(); }
+CGUIModalDialog* Info(const TDialogRequest&) { return DialogFactory::createInfoDialog(); }
 
-CGUIModalDialog* Token(const TDialogOrder& Order) {
+CGUIModalDialog* Token(const TDialogRequest& Order) {
     return DialogFactory::createTokenDialog(static_cast<int>(Order.Message->Data1.number()));
 }
 
@@ -169,9 +172,11 @@ const char* AboutText() {
     return Text;
 }
 
+CGUIComponent* DialogFactory::createDialogForGameStep(TDialogRequest& Request) { return createDialog(Request); }
+
 bool DialogFactory::hasCreator(int Type) { return FindRow(Type) != nullptr; }
 
-CGUIModalDialog* DialogFactory::createDialog(const TDialogOrder& Order) try {
+CGUIModalDialog* DialogFactory::createDialog(const TDialogRequest& Order) try {
     CHECK_AS(Order.Message != nullptr, "Order.Message!=NULL");
     const TCreatorRow* Row = FindRow(Order.Message->Type);
     if (Row == nullptr) {
@@ -210,7 +215,7 @@ CGUIModalDialog* DialogFactory::createConnectionLostDialog() try {
         Frame("Warning", std::make_unique<CYesNoDialog>(MESSAGE_STYLE, "Connection lost. Please wait.", nullptr, 0,
                                                         Main, MAINWINDOW_ABORT_CONNECTION));
     Dialog->setOkButton(nullptr, 0, 0, nullptr, 0);
-    Dialog->setCancelButton("Abort", Main, MAINWINDOW_ABORT_CONNECTION);
+    Dialog->setCancelButton("Abort", ButtonReceiver(Main, Dialog), MAINWINDOW_ABORT_CONNECTION);
     return Dialog;
 }
 PASS_ON()
@@ -220,8 +225,8 @@ CGUIModalDialog* DialogFactory::createYesNoDialog(const char* Caption, const cha
     CGUIComponent* Main = MainWindowReceiver();
     CGUIModalDialog* Dialog = Frame(
         Caption, std::make_unique<CYesNoDialog>(MESSAGE_STYLE, Text, Main, YesEvent, Main, MAINWINDOW_CLOSE_DIALOG));
-    Dialog->setOkButton("Yes", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Main, YesEvent);
-    Dialog->setCancelButton("No", Main, MAINWINDOW_CLOSE_DIALOG);
+    Dialog->setOkButton("Yes", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, ButtonReceiver(Main, Dialog), YesEvent);
+    Dialog->setCancelButton("No", ButtonReceiver(Main, Dialog), MAINWINDOW_CLOSE_DIALOG);
     return Dialog;
 }
 PASS_ON(YesEvent)
@@ -232,9 +237,10 @@ CGUIModalDialog* DialogFactory::createDeathDialog(int Kind, int RemainingPenalty
     CGUIModalDialog* Dialog = Frame(
         "You are dead",
         std::make_unique<CYesNoDialog>(MESSAGE_STYLE, Text.c_str(), Main, MAINWINDOW_RESUME, Main, MAINWINDOW_LOGOUT));
-    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Main, MAINWINDOW_RESUME);
-    Dialog->setCancelButton("Cancel", Main, MAINWINDOW_LOGOUT);
-    Dialog->setThirdButton("Store", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Main, MAINWINDOW_RESUME_AND_STORE);
+    CGUIComponent* Receiver = ButtonReceiver(Main, Dialog);
+    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, MAINWINDOW_RESUME);
+    Dialog->setCancelButton("Cancel", Receiver, MAINWINDOW_LOGOUT);
+    Dialog->setThirdButton("Store", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, MAINWINDOW_RESUME_AND_STORE);
     return Dialog;
 }
 PASS_ON(Kind, RemainingPenalty)

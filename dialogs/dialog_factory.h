@@ -3,23 +3,14 @@
 #pragma once
 #include <string>
 
-#include "app/shared/message_queue.h"
+#include "app/game_step.h"
 
 class CGUIComponent;
 class CGUIModalDialog;
 
-// One internal message as the game step hands it over, with the words the step chose for the dialogs it words
-// itself (captions, texts and the answer event of a question); null where it chose none.
-struct TDialogOrder {
-    CMessageQueue::TMessageData* Message = nullptr;  // a creator that takes a word's data zeroes the word
-    const char* Caption = nullptr;
-    const char* Text = nullptr;
-    int Event = 0;
-};
-
 // What the dialogs reach outside themselves; start-up installs the program's, tests their own.
 struct TDialogServices {
-    CGUIComponent* (*MainWindow)() = nullptr;  // the receiver of the main window's events
+    CGUIComponent* (*MainWindow)() = nullptr;  // the receiver of the main window's events; none: the frame's
     void (*OpenURL)(const char* Address) = nullptr;
     const char* (*WebHost)() = nullptr;  // the operator's web host, for the official website
 };
@@ -39,7 +30,10 @@ enum : int {
 
 namespace DialogFactory {
 // The dialog for the message, or null when the message opens none: a type without a row in the table is logged.
-CGUIModalDialog* createDialog(const TDialogOrder& Order);
+// The game step's request carries the words it chose for the dialogs it words itself.
+CGUIModalDialog* createDialog(const TDialogRequest& Order);
+// The game step's dialog hook.
+CGUIComponent* createDialogForGameStep(TDialogRequest& Request);
 // Whether the table has a row for the type.
 bool hasCreator(int Type);
 

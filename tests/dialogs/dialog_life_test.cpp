@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "app/game_step.h"
 #include "app/input_routing.h"
 #include "app/shared/action_state.h"
 #include "dialogs/dialog_factory.h"
@@ -50,5 +51,44 @@ TEST_F(DialogLife, TheMouseReachesTheDialogInItsOwnCoordinates) {
     EXPECT_EQ(Dialog->getRect().y, 70);
     HandleLeftButtonUp(130, 75, 0);
     EXPECT_EQ(ModalWindow.get(), Dialog) << "ending a drag closes nothing";
+}
+}  // namespace
+
+namespace {
+class DialogsInTheGameStep : public DialogScene {
+protected:
+    void SetUp() override {
+        DialogScene::SetUp();
+        SetActionState(ACTIONSTATE_NONE);
+        DialogHooks().CreateDialog = DialogFactory::createDialogForGameStep;
+    }
+    void TearDown() override {
+        DialogHooks() = TDialogHooks();
+        ModalWindow.reset();
+        GetControlMessageQueue().clear();
+        DialogScene::TearDown();
+    }
+};
+
+TEST_F(DialogsInTheGameStep, ATypeWithoutARowOpensNothingAndTheNextIsTakenInTheSamePass) {
+    PostControlMessage(ENTER_GAME, 0, 0);
+    PostControlMessage(INFO, 0, 0);
+    PostControlMessage(CONFIRM_EXIT, 0, 0);
+    ProcessControlMessages();
+    ASSERT_NE(ModalWindow, nullptr);
+    EXPECT_STREQ(dynamic_cast<CGUIModalDialog&>(*ModalWindow).getCaption(), "Info");
+    EXPECT_EQ(GetActionState(), ACTIONSTATE_DIALOG);
+    EXPECT_EQ(GetControlMessageQueue().size(), 1) << "one dialog a pass";
+    // Without a window to centre in, the dialog is larger than the window: it starts at the origin.
+    EXPECT_EQ(ModalWindow->getRect().x, 0);
+    EXPECT_EQ(ModalWindow->getRect().y, 0);
+
+    HandleKey(27);
+    EXPECT_EQ(ModalWindow, nullptr);
+    ProcessControlMessages();
+    ASSERT_NE(ModalWindow, nullptr);
+    EXPECT_STREQ(dynamic_cast<CGUIModalDialog&>(*ModalWindow).getCaption(), "Warning");
+    HandleKey('n');
+    EXPECT_EQ(mainWindowEvents(), std::vector<int>{MAINWINDOW_CLOSE_DIALOG});
 }
 }  // namespace
