@@ -133,6 +133,8 @@ enum EClientMessage : int {
     CGOSOUTHWEST = 108,
     CGONORTHWEST = 109,
     CTALK = 150,
+    CJOINCHANNEL = 152,
     CSETTACTICS = 160,
+    CCANCEL = 190,
     CERRORFILEENTRY = 232,
 };

@@ -36,3 +36,5 @@ PASS_ON()
 
 void SendStopWalking() try { SendMessage({CSTOPWALKING}); }
 PASS_ON()
+
+void SendClientMessage(const std::vector<std::uint8_t>& Message) { SendMessage(Message); }

@@ -10,6 +10,8 @@
 // installed here; without one it goes nowhere.
 using TClientMessageSender = std::function<void(const std::vector<std::uint8_t>& Message)>;
 void SetClientMessageSender(TClientMessageSender Sender);
+// Hands one message to the installed sender.
+void SendClientMessage(const std::vector<std::uint8_t>& Message);
 
 // One queued step goes as the single-step message of its direction, more as one path message.
 void SendGoPath();
