@@ -16,6 +16,7 @@
 #include "net/connection_events.h"
 #include "net/packet_dispatch.h"
 #include "net/player_socket.h"
+#include "net/walk_messages.h"
 #include "platform/sleep.h"
 #include "world/object_types.h"
 
@@ -65,6 +66,7 @@ void InitControl(bool GameMaster) try {
     GraphicsDataLoaded = true;
     InitNetwork({HandleConnected, EventPacketReceived, HandleConnectionClosed, HandleHostLookupDone});
     NetworkStarted = true;
+    InstallWalkMessageSender();
 }
 PASS_ON(GameMaster)
 

@@ -6,11 +6,14 @@
 #include <iterator>
 
 #include "app/control.h"
+#include "app/main_window.h"
 #include "app/player_app.h"
 #include "app/shared/preferences.h"
 #include "app/timer_tick.h"
 #include "app/window_title.h"
 #include "foundation/error.h"
+#include "gui/layout.h"
+#include "gui/skin.h"
 #include "platform/web_page.h"
 #include "platform/window_messages.h"
 
@@ -54,6 +57,7 @@ PASS_ON(GameMaster)
 
 CMainFrame::~CMainFrame() {
     if (Window != nullptr) DestroyWindow();
+    DeleteMainWindow();
     ExitControl();
     MainFrame = nullptr;
 }
@@ -69,6 +73,11 @@ bool CMainFrame::create() {
     SetFrameTitle("");
     int Width = 0, Height = 0;
     GetClientSize(Width, Height);
+    if (Skins == nullptr) {
+        InitSkins();
+        InitGUILayout();
+    }
+    CreateMainWindow(Width, Height);
     ResizeMainWindow(Width, Height);
     PlaceFromPreferences();
     return true;

@@ -5,6 +5,8 @@
 #include "chat/status_line.h"
 #include "chat/talk.h"
 #include "chat/text_buffer.h"
+#include "gui/layout.h"
+#include "gui/skin.h"
 #include "net/connection_state.h"
 #include "net/session_hooks.h"
 #include "platform/wall_clock.h"
@@ -73,7 +75,10 @@ TEST_F(TLayerHooks, TheSessionNamesTheCharacterInTheTitle) {
 }
 
 TEST_F(TLayerHooks, PremiumUpdatesTheReminderOnceTheGameIsConnected) {
-    CMainWindow Window;
+    InitSkins();
+    InitGUILayout();
+    CMainWindow Window(800, 600);
+    Window.setGameMode(true);
     MainWindow = &Window;
     SetConnectionState(CONNECTED_ADMIN);
     SetPlayerPremium(0, 0);
@@ -92,6 +97,7 @@ TEST_F(TLayerHooks, PremiumUpdatesTheReminderOnceTheGameIsConnected) {
     EXPECT_FALSE(Window.isPremiumWindowOpen());  // a gratis premium is never reminded
     MainWindow = nullptr;
     SetConnectionState(OFFLINE);
+    Skins.reset();
 }
 
 TEST(LayerHooksMissing, AreTheCallersError) {
