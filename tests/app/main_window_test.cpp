@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/control.h"
 #include "app/screen_parts.h"
 #include "app/separator_bar.h"
 #include "app/shared/action_state.h"
@@ -13,6 +14,7 @@
 #include "foundation/web_host.h"
 #include "graphics/font.h"
 #include "graphics/sprite_file.h"
+#include "graphics/window.h"
 #include "gui/content_window.h"
 #include "gui/dialog_window.h"
 #include "gui/frame_window.h"
@@ -22,7 +24,9 @@
 #include "net/connection_state.h"
 #include "net/walk_messages.h"
 #include "platform/key_codes.h"
+#include "tests/graphics/read_back.h"
 #include "tests/gui/skin_scene.h"
+#include "tests/support/app/shell_driver.h"
 
 namespace {
 struct TFrameRequests {
@@ -48,6 +52,25 @@ std::vector<int> QueuedTypes() {
         Message.freeData();
     }
     return Types;
+}
+
+// The title button with this caption, in main-window coordinates.
+TRectangle TitleButton(CMainWindow& Window, const char* Caption) {
+    auto* ButtonFrame = static_cast<CGUIFrameWindow*>(Window.getTitleWindow()->getFirstChild());
+    const TRectangle Frame = ButtonFrame->getRect(), Panel = ButtonFrame->getWindowRect();
+    for (CGUIComponent* Child = ButtonFrame->getWindow()->getFirstChild(); Child; Child = Child->getNext()) {
+        auto* Button = static_cast<CGUITextButton*>(Child);
+        if (std::string(Button->getText()) != Caption) continue;
+        const TRectangle Place = Button->getRect();
+        return {Frame.x + Panel.x + Place.x, Frame.y + Panel.y + Place.y, Place.width, Place.height};
+    }
+    ADD_FAILURE() << "no button " << Caption;
+    return {};
+}
+void Click(CMainWindow& Window, TRectangle Target) {
+    const int x = Target.x + Target.width / 2, y = Target.y + Target.height / 2;
+    Window.handleLeftButtonDown(x, y, 0);
+    Window.handleLeftButtonUp(x, y, 0);
 }
 
 class TMainWindowScene : public SkinScene {
@@ -76,25 +99,6 @@ protected:
         GetControlMessageQueue().clear();
         ExitFonts();
         SkinScene::TearDown();
-    }
-
-    // The title button with this caption, in main-window coordinates.
-    static TRectangle TitleButton(CMainWindow& Window, const char* Caption) {
-        auto* ButtonFrame = static_cast<CGUIFrameWindow*>(Window.getTitleWindow()->getFirstChild());
-        const TRectangle Frame = ButtonFrame->getRect(), Panel = ButtonFrame->getWindowRect();
-        for (CGUIComponent* Child = ButtonFrame->getWindow()->getFirstChild(); Child; Child = Child->getNext()) {
-            auto* Button = static_cast<CGUITextButton*>(Child);
-            if (std::string(Button->getText()) != Caption) continue;
-            const TRectangle Place = Button->getRect();
-            return {Frame.x + Panel.x + Place.x, Frame.y + Panel.y + Place.y, Place.width, Place.height};
-        }
-        ADD_FAILURE() << "no button " << Caption;
-        return {};
-    }
-    static void Click(CMainWindow& Window, TRectangle Target) {
-        const int x = Target.x + Target.width / 2, y = Target.y + Target.height / 2;
-        Window.handleLeftButtonDown(x, y, 0);
-        Window.handleLeftButtonUp(x, y, 0);
     }
 
     std::vector<std::vector<std::uint8_t>> Sent;
@@ -390,4 +394,53 @@ TEST_F(TMainWindowScene, ShellEventsPostTheirMessages) {
     }
     Window.handleEvent(7);
     EXPECT_EQ(Frame.Quits, 1);
+}
+
+TEST(TTitleScreen, EachEngineShowsTheTitleAndExitGameEndsTheProgram) {
+    constexpr TColor GROUND{4, 16, 32};
+    auto Near = [](TColor A, TColor B) {
+        return std::abs(A.R - B.R) <= 3 && std::abs(A.G - B.G) <= 3 && std::abs(A.B - B.B) <= 3;
+    };
+    for (int Engine = 0; Engine <= 2; ++Engine)
+        for (const auto& [Width, Height] : {std::pair{800, 600}, std::pair{1000, 600}}) {
+            const std::string Name = "title_engine_" + std::to_string(Engine) + "_" + std::to_string(Width);
+            SCOPED_TRACE(Name);
+            TShellDriver Driver("gamemaster engine " + std::to_string(Engine));
+            ASSERT_TRUE(Driver.running());
+            Driver.resizeWindow(Width, Height);
+            ASSERT_TRUE(Driver.runPasses(3));
+            ASSERT_NE(MainWindow, nullptr);
+            // The engine's surfaces and the main window follow the new client size.
+            DrawFrame(true);
+            MainWindow->setSize(Width, Height);
+            CSurface* Screen = GetCurrentSurface();
+            ComposeFrame();
+            MainWindow->draw(SCREEN_SURFACE, 0, 0);
+            const std::vector<TColor> Pixels = Screen->readPixels(SCREEN_SURFACE, {0, 0, Width, Height});
+            ASSERT_TRUE(SaveScreenReadBack(*Screen, Width, Height, TShellDriver::screenshotPath(Name).c_str()));
+            Screen->presentFrame();
+            auto At = [&](int x, int y) { return Pixels[y * Width + x]; };
+            // The offscreen driver's GL drawable keeps the size the window was made with; the run of this test
+            // under Xvfb sees OpenGL at every size.
+            const bool DrawableFixed =
+                Engine == ENGINE_OPENGL && std::string(SDL_GetCurrentVideoDriver()) == "offscreen";
+
+            if (!DrawableFixed) {
+                // The bars left and right of a wide window, none on a 4:3 one; the picture between them.
+                EXPECT_EQ(Near(At(60, 300), GROUND), Width == 1000);
+                EXPECT_FALSE(Near(At(Width / 2, 200), GROUND));
+                int Gold = 0;  // the logo's letters
+                for (int y = 15; y < 79; ++y)
+                    for (int x = Width - 216; x < Width - 16; ++x)
+                        if (At(x, y).R > 200 && At(x, y).G > 150 && At(x, y).B < 120) ++Gold;
+                EXPECT_GT(Gold, 100);
+                // The button frame's panel at (25, H - 226).
+                EXPECT_FALSE(Near(At(30, Height - 220), At(Width / 2, Height - 220)));
+            }
+
+            const TRectangle Exit = TitleButton(*MainWindow, "Exit Game");
+            Click(*MainWindow, Exit);
+            EXPECT_FALSE(Driver.runPasses(5));
+            EXPECT_FALSE(Driver.running());
+        }
 }

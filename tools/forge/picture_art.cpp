@@ -57,16 +57,18 @@ TImage Title() {
         }
     for (int Y = HORIZON + 2; Y < HORIZON + 60; Y += 3)
         FillRect(Picture, 380 - (HORIZON + 60 - Y) / 2, Y, HORIZON + 60 - Y, 1, {250, 212, 150});
+    // The near hills slope down into the lake between them: Left and Right are where each starts to fall.
     const struct {
         int Base, Height, Seed, Left, Right;
         TPixel Colour;
-    } Hills[] = {{262, 34, 1, 0, 550, {82, 92, 120}},
-                 {300, 40, 2, 0, 250, {54, 96, 66}},
-                 {360, 36, 3, 300, 550, {44, 84, 52}},
-                 {410, 22, 4, 0, 550, {36, 70, 42}}};
+    } Hills[] = {{262, 34, 1, 0, TITLE_ART_WIDTH, {82, 92, 120}},
+                 {300, 40, 2, 0, 220, {54, 96, 66}},
+                 {360, 36, 3, 320, TITLE_ART_WIDTH, {44, 84, 52}},
+                 {410, 22, 4, 0, TITLE_ART_WIDTH, {36, 70, 42}}};
     for (const auto& Hill : Hills)
-        for (int X = Hill.Left; X < Hill.Right; ++X) {
-            const int Top = HillTop(X, Hill.Base, Hill.Height, Hill.Seed);
+        for (int X = 0; X < TITLE_ART_WIDTH; ++X) {
+            const int Beyond = std::max({0, Hill.Left - X, X - Hill.Right});
+            const int Top = HillTop(X, Hill.Base, Hill.Height, Hill.Seed) + Beyond * Beyond / 20;
             const int Bottom = Hill.Base == 262 ? HORIZON : TITLE_ART_HEIGHT;
             for (int Y = Top; Y < Bottom; ++Y)
                 Picture.set(X, Y, Shade(Hill.Colour, 100 - std::min(30, (Y - Top) / 3) + Noise(X, Y, Hill.Seed) % 6));
