@@ -26,6 +26,7 @@
 #include "net/player_socket.h"
 #include "net/walk_messages.h"
 #include "platform/key_codes.h"
+#include "world/container_view.h"
 #include "world/creature.h"
 #include "world/creature_walk.h"
 #include "world/player.h"
@@ -464,6 +465,27 @@ void CMainWindow::toggleContentWindow(int Identifier) {
     else
         openContentWindow(Identifier);
 }
+
+void CMainWindow::openContainerWindow(int ID) try {
+    CHECK_AS(DialogWindow != nullptr, "DialogWindow != NULL");
+    CHECK_AS(TContainerViewManager::getInstance()->getContainerView(ID) != nullptr, "ContainerView != NULL", ID);
+    auto* Window = dynamic_cast<CContentWindow*>(DialogWindow->findContentWindow(CONTAINER_WINDOW + ID));
+    if (Window == nullptr) {
+        DialogWindow->rearrange(STRATEGY_APPEND, CreateContainerWindow(ID));
+        return;
+    }
+    CGUIContentBody* Body = Window->getBody();
+    CHECK_AS(Body != nullptr, "ContainerWindow != NULL");
+    const int HeightBefore = Body->getHeight();
+    Window->update();
+    if (Body->getMinimumHeight() <= HeightBefore) return;
+    Window->setSize(SidebarWidth(), Body->getMinimumHeight() + GetContentWindowTitleHeight());
+    DialogWindow->rearrange(STRATEGY_RESIZED, Window);
+}
+PASS_ON(ID)
+
+void CMainWindow::closeContainerWindow(int ID) try { closeContentWindow(CONTAINER_WINDOW + ID); }
+PASS_ON(ID)
 
 void CMainWindow::openTradeWindow() try {
     CHECK_AS(DialogWindow != nullptr, "DialogWindow!=NULL");

@@ -51,6 +51,9 @@ public:
     // Side panels of the free column; all do nothing without the columns (the title screen).
     void openContentWindow(int Identifier);
     void closeContentWindow(int Identifier);
+    // The window of container view ID: refreshed when it is open, else added at the bottom of the free column.
+    void openContainerWindow(int ID);
+    void closeContainerWindow(int ID);
     void openTradeWindow();
     void updateTradeWindow();
     void closeTradeWindow();

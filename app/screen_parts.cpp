@@ -7,12 +7,14 @@
 #include "gui/content_window.h"
 #include "gui/layout.h"
 #include "gui/text_rectangle.h"
+#include "world/container_view.h"
 
 namespace {
 constexpr int MAP_FRAME_MINIMUM_WIDTH = 250;
 constexpr int CLOSE_UP = 173;
 constexpr int CLOSE_DOWN = 174;
 constexpr TTextStyle TITLE_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
+constexpr int CONTAINER_BODY_HEIGHT = 76;
 
 // A composite that only keeps the minimum size its final window will have.
 class CEmptyFrame : public CGUIComposite {
@@ -51,14 +53,14 @@ constexpr TPanelShape PANELS[] = {
     {PREMIUM_WINDOW, 64, nullptr, false},    {UNJUST_POINTS_WINDOW, 80, nullptr, false},
 };
 
-CGUIComponent* CreateFreeWindow(const TPanelShape& Shape) {
+CGUIComponent* CreateFreeWindow(const TPanelShape& Shape, const char* Title) {
     auto Window =
         std::make_unique<CContentWindow>(Shape.Identifier, new CEmptyBody(Shape.Height), Shape.Resizable, true);
     // The title-bar parts are placed from the window's width.
     Window->setSize(SkinProperties.ContentWindowWidth, Shape.Height + GetContentWindowTitleHeight());
     Window->setCloseButton(
         new CGUIButton(CLOSE_UP, CLOSE_DOWN, "Close this window", false, 0, 0, Window.get(), CONTENT_WINDOW_CLOSE));
-    if (Shape.Title != nullptr) Window->setTitle(new CGUITextRectangle(TITLE_STYLE, Shape.Title));
+    if (Title != nullptr) Window->setTitle(new CGUITextRectangle(TITLE_STYLE, Title));
     return Window.release();
 }
 }  // namespace
@@ -70,7 +72,7 @@ CGUIComposite* CreateConsoleWindow() { return new CEmptyFrame(0, CONSOLE_MINIMUM
 CGUIComponent* CreateSidePanelWindow(int Identifier) try {
     for (const TPanelShape& Shape : PANELS) {
         if (Shape.Identifier != Identifier) continue;
-        if (Identifier >= SKILLS_WINDOW) return CreateFreeWindow(Shape);
+        if (Identifier >= SKILLS_WINDOW) return CreateFreeWindow(Shape, Shape.Title);
         auto Window = std::make_unique<CSimpleContentWindow>(Identifier, true);
         Window->setSize(SkinProperties.ContentWindowWidth, Shape.Height);
         return Window.release();
@@ -78,3 +80,11 @@ CGUIComponent* CreateSidePanelWindow(int Identifier) try {
     THROW_ERROR("unknown identifier", "", Identifier);
 }
 PASS_ON(Identifier)
+
+CGUIComponent* CreateContainerWindow(int ID) try {
+    const TContainerView* ContainerView = TContainerViewManager::getInstance()->getContainerView(ID);
+    CHECK_AS(ContainerView != nullptr, "ContainerView != NULL", ID);
+    return CreateFreeWindow({CONTAINER_WINDOW + ID, CONTAINER_BODY_HEIGHT, nullptr, true},
+                            ContainerView->getName().c_str());
+}
+PASS_ON(ID)

@@ -30,3 +30,5 @@ CGUIComposite* CreateConsoleWindow();  // caller takes ownership
 // A fixed-column window (1 to 5) at its height, or a titled free-column window (6 to 13) sized to its body;
 // "unknown identifier" for any other.
 CGUIComponent* CreateSidePanelWindow(int Identifier);  // caller takes ownership
+// The titled window of an open container view, named after it; "ContainerView != NULL" for an unknown view.
+CGUIComponent* CreateContainerWindow(int ID);  // caller takes ownership

@@ -27,6 +27,7 @@
 #include "tests/graphics/read_back.h"
 #include "tests/gui/skin_scene.h"
 #include "tests/support/app/shell_driver.h"
+#include "world/container_view.h"
 
 namespace {
 struct TFrameRequests {
@@ -443,4 +444,21 @@ TEST(TTitleScreen, EachEngineShowsTheTitleAndExitGameEndsTheProgram) {
             EXPECT_FALSE(Driver.runPasses(5));
             EXPECT_FALSE(Driver.running());
         }
+}
+
+TEST_F(TMainWindowScene, ContainerWindowsFollowTheirViewsAndAreNeverStored) {
+    CMainWindow Window(1000, 900);
+    Window.setGameMode(true);
+    TContainerViewManager& Views = *TContainerViewManager::getInstance();
+    Views.openContainerView(3, TObject(100), "bag", false, true, false, 20, 4, 0);
+    EXPECT_FAILS_WITH(Window.openContainerWindow(4), "ContainerView != NULL");
+    Window.openContainerWindow(3);
+    Window.openContainerWindow(3);  // a refresh, not a second window
+    Window.openContentWindow(BATTLE_WINDOW);
+    EXPECT_EQ(Identifiers(Window.getFreeColumn()), (std::vector<int>{CONTAINER_WINDOW + 3, BATTLE_WINDOW}));
+    Window.saveContentWindows();
+    EXPECT_EQ(Preferences.OpenDialogs, (std::vector<int>{3, 4, 1, 5, BATTLE_WINDOW}));
+    Window.closeContainerWindow(3);
+    EXPECT_EQ(Identifiers(Window.getFreeColumn()), (std::vector<int>{BATTLE_WINDOW}));
+    Views.m_ContainerViews.clear();
 }
