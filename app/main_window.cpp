@@ -124,6 +124,24 @@ TFrameCallbacks& FrameCallbacks() {
     return Callbacks;
 }
 
+void FrameQuit() try {
+    CHECK(FrameCallbacks().Quit != nullptr);
+    FrameCallbacks().Quit();
+}
+PASS_ON()
+
+void FrameSetViewMode(int Mode) try {
+    CHECK(FrameCallbacks().SetViewMode != nullptr);
+    FrameCallbacks().SetViewMode(Mode);
+}
+PASS_ON(Mode)
+
+void FrameOpenURL(const std::string& Address) try {
+    CHECK(FrameCallbacks().OpenURL != nullptr);
+    FrameCallbacks().OpenURL(Address);
+}
+PASS_ON()
+
 CMainWindow::CMainWindow(int _Width, int _Height) {
     try {
         CGUIComponent::setSize(_Width, _Height);
@@ -243,7 +261,11 @@ void CMainWindow::fitFixedColumn() {
     FrameWindow->setSize(SidebarWidth(), FixedDialogWindow->getMinimumHeight() + FrameWindow->getMinimumHeight());
 }
 
-void CMainWindow::SetWindowTitle(const std::string& Text) { FrameCallbacks().SetWindowTitle(Text); }
+void CMainWindow::SetWindowTitle(const std::string& Text) try {
+    CHECK(FrameCallbacks().SetWindowTitle != nullptr);
+    FrameCallbacks().SetWindowTitle(Text);
+}
+PASS_ON()
 
 void CMainWindow::setSize(int _Width, int _Height) try {
     CGUIComposite::setSize(_Width, _Height);
@@ -329,7 +351,7 @@ void CMainWindow::handleEvent(int Event) try {
             SetActionState(ACTIONSTATE_NONE);
             break;
         case EVENT_EXIT:
-            FrameCallbacks().Quit();
+            FrameQuit();
             break;
         case EVENT_OPEN_OPTIONS:
             PostControlMessage(OPTIONS, 0, 0);
@@ -422,7 +444,7 @@ void CMainWindow::toggleFullscreen() {
         SetFullscreenMode(Mode);
         setSize(MINIMUM_FULLSCREEN_WIDTH, MINIMUM_FULLSCREEN_HEIGHT);
     }
-    FrameCallbacks().SetViewMode(Preferences.ViewMode == WINDOWED_MODE ? FULLSCREEN_MODE : WINDOWED_MODE);
+    FrameSetViewMode(Preferences.ViewMode == WINDOWED_MODE ? FULLSCREEN_MODE : WINDOWED_MODE);
 }
 
 void CMainWindow::setConsoleHeight(int ConsoleHeight) try {

@@ -20,6 +20,10 @@ struct TFrameCallbacks {
     void (*SetWindowTitle)(const std::string& Text) = nullptr;
 };
 TFrameCallbacks& FrameCallbacks();
+// The callbacks' calls; one not installed is the caller's error.
+void FrameQuit();
+void FrameSetViewMode(int Mode);
+void FrameOpenURL(const std::string& Address);
 
 class CMainWindow : public CGUIComposite {
 public:

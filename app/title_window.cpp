@@ -122,7 +122,7 @@ void CTitleWindow::handleEvent(int Event) try {
             TPremiumManager::getInstance()->OpenPaymentPage(FROM_TITLE_SCREEN);
             break;
         case EVENT_ACCESS_ACCOUNT:
-            FrameCallbacks().OpenURL(GetOperatorWebPage(ACCOUNT_PAGE));
+            FrameOpenURL(GetOperatorWebPage(ACCOUNT_PAGE));
             break;
         case EVENT_OPTIONS:
             PostControlMessage(OPTIONS, 0, 0);
@@ -131,7 +131,7 @@ void CTitleWindow::handleEvent(int Event) try {
             PostControlMessage(INFO, 0, 0);
             break;
         case EVENT_EXIT_GAME:
-            FrameCallbacks().Quit();
+            FrameQuit();
             break;
         default:
             break;

@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/shared/message_queue.h"
+#include "app/shared/preferences.h"
 #include "app/start_up.h"
 #include "app/timer_tick.h"
 #include "chat/status_line.h"
@@ -248,5 +249,6 @@ TEST_F(TGameAgainstServer, TheMainWindowsWalkAndTurnKeysReachTheServerAsOneFrame
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
     SetClientMessageSender(nullptr);
     Window.setGameMode(false);
+    Preferences.OpenDialogs.clear();
     Skins.reset();
 }

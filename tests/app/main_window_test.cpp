@@ -94,6 +94,8 @@ protected:
     }
     void TearDown() override {
         MainWindow = nullptr;
+        Preferences.OpenDialogs.clear();
+        Preferences.ConsoleHeight = 0;
         SetClientMessageSender(nullptr);
         FrameCallbacks() = TFrameCallbacks();
         SetConnectionState(OFFLINE);

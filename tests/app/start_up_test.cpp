@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/main_window.h"
+#include "app/shared/preferences.h"
 #include "app/window_title.h"
 #include "chat/status_line.h"
 #include "chat/talk.h"
@@ -77,6 +78,7 @@ TEST_F(TLayerHooks, TheSessionNamesTheCharacterInTheTitle) {
 TEST_F(TLayerHooks, PremiumUpdatesTheReminderOnceTheGameIsConnected) {
     InitSkins();
     InitGUILayout();
+    Preferences.OpenDialogs.clear();
     CMainWindow Window(800, 600);
     Window.setGameMode(true);
     MainWindow = &Window;
