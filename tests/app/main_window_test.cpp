@@ -406,10 +406,12 @@ TEST(TTitleScreen, EachEngineShowsTheTitleAndExitGameEndsTheProgram) {
     };
     for (int Engine = 0; Engine <= 2; ++Engine)
         for (const auto& [Width, Height] : {std::pair{800, 600}, std::pair{1000, 600}}) {
-            const std::string Name = "title_engine_" + std::to_string(Engine) + "_" + std::to_string(Width);
-            SCOPED_TRACE(Name);
             TShellDriver Driver("gamemaster engine " + std::to_string(Engine));
             ASSERT_TRUE(Driver.running());
+            // The runs under the offscreen driver and under Xvfb keep their screenshots apart.
+            const std::string Name = "title_engine_" + std::to_string(Engine) + "_" + std::to_string(Width) + "_" +
+                                     SDL_GetCurrentVideoDriver();
+            SCOPED_TRACE(Name);
             Driver.resizeWindow(Width, Height);
             ASSERT_TRUE(Driver.runPasses(3));
             ASSERT_NE(MainWindow, nullptr);
