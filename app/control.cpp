@@ -1,53 +1,112 @@
 #include "app/control.h"
 
+#include <cstring>
 #include <memory>
 
+#include "app/help.h"
 #include "app/main_frame.h"
+#include "app/main_window.h"
 #include "app/shared/action_state.h"
 #include "app/shared/message_queue.h"
 #include "app/shared/preferences.h"
+#include "app/status.h"
+#include "app/tooltip.h"
 #include "chat/talk.h"
+#include "foundation/clipboard.h"
 #include "foundation/error.h"
-#include "graphics/font.h"
+#include "foundation/paths.h"
+#include "foundation/random.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
 #include "graphics/surface.h"
-#include "graphics/window.h"
+#include "gui/layout.h"
+#include "gui/skin.h"
 #include "net/connection_events.h"
 #include "net/packet_dispatch.h"
 #include "net/player_socket.h"
 #include "net/walk_messages.h"
-#include "platform/sleep.h"
+#include "world/automap.h"
+#include "world/inventory.h"
+#include "world/map.h"
 #include "world/object_types.h"
+#include "world/player.h"
 
 namespace {
-constexpr int LOST_SLEEP_MILLISECONDS = 10;
-constexpr int GRAPHICS_CACHES = 1;  // the consumer number of the sprite caches in testAndClearLost
-constexpr TColor BACKGROUND{24, 28, 36};
-constexpr TColor TITLE_COLOR{208, 192, 144};
-constexpr int TITLE_FONT = 4;
+constexpr const char* CONFIGURATION_FAILED_CAPTION = "Loading configuration failed";
+constexpr const char* CONFIGURATION_FAILED_TEXT =
+    "Olvek could not load the configuration file.\n\nAll settings in the options menu such as your\nhotkeys have "
+    "been reset.";
+constexpr const char* NEWER_CONFIGURATION_TEXT =
+    "Olvek could not load the configuration file as it\nbelongs to a Olvek client newer than this one.\n\nAll "
+    "settings in the options menu such as your\nhotkeys have been reset.";
 
-bool ControlStarted = false;
-bool NetworkStarted = false;
-bool GraphicsDataLoaded = false;
+// What the start brought up, so that the stop after a failed start tears down only that.
+struct TStarted {
+    bool Control = false;
+    bool ObjectTypes = false;
+    bool Sprites = false;
+    bool Talk = false;
+    bool Graphics = false;
+    bool Network = false;
+};
+TStarted Started;
+CMainFrame* ControlFrame = nullptr;  // set while the frame's window exists; the frame clears it in ExitControl
 int PointerX = 0;
 int PointerY = 0;
 
+// The box opens in the first game pass; it owns its copy of the text.
+void ReportUnreadableConfiguration(int Version) {
+    const char* Text =
+        Version != 0 && Version > CONFIGURATION_VERSION ? NEWER_CONFIGURATION_TEXT : CONFIGURATION_FAILED_TEXT;
+    auto Copy = std::make_unique<char[]>(std::strlen(Text) + 1);
+    std::strcpy(Copy.get(), Text);
+    PostControlMessage(MESSAGE_BOX, CONFIGURATION_FAILED_CAPTION, Copy.release());  // the message owns the text
+}
+
+void StartControl(bool GameMaster) {
+    Started.Control = true;
+    AllocateClipboardBuffer();
+    AddTimeEntropy();
+    // Without the file the types come with the first login.
+    if (FileExists(GetFilePath(FILE_OBJECT_TYPES, false))) {
+        LoadObjectTypeFile();
+        Started.ObjectTypes = true;
+    }
+    LoadSprites();
+    Started.Sprites = true;
+    InitMapWindow();
+    ClearInventory();
+    ResetCreatures();
+    InitStatus(GameMaster);
+    InitHelp();
+    int Version = 0;
+    if (!ReadConfiguration(Version)) ReportUnreadableConfiguration(Version);
+    InitTalk();
+    Started.Talk = true;
+    InitGraphics();
+    Started.Graphics = true;
+    InitSkins();
+    InitGUILayout();
+    InitNetwork({HandleConnected, EventPacketReceived, HandleConnectionClosed, HandleHostLookupDone});
+    Started.Network = true;
+    InstallWalkMessageSender();
+}
+
 // Acts on one message; answers whether it was handled, so that the words it took are not freed again.
 bool ActOn(CMessageQueue::TMessageData& Message) {
-    if (MainFrame == nullptr) return false;
+    if (ControlFrame == nullptr) return false;
     switch (Message.Type) {
         case QUIT:
-            MainFrame->Quit();
+            ControlFrame->Quit();
             return true;
         case START_PATCHER:
-            MainFrame->StartPatcher();
+            ControlFrame->StartPatcher();
             return true;
         case OPEN_URL: {
             // The handler frees the address itself, before anything could fail.
             const std::unique_ptr<char[]> Address(Message.Data1.pointer<char>());
             Message.Data1 = 0;
-            if (Address) MainFrame->OpenURL(Address.get());
+            if (Address) ControlFrame->OpenURL(Address.get());
             return true;
         }
         default:
@@ -57,18 +116,23 @@ bool ActOn(CMessageQueue::TMessageData& Message) {
 }  // namespace
 
 void InitControl(bool GameMaster) try {
-    ControlStarted = true;
-    Preferences.GameMaster = GameMaster;
-    InitTalk();
-    LoadObjectTypeFile();
-    LoadSprites();
-    InitGraphics();
-    GraphicsDataLoaded = true;
-    InitNetwork({HandleConnected, EventPacketReceived, HandleConnectionClosed, HandleHostLookupDone});
-    NetworkStarted = true;
-    InstallWalkMessageSender();
+    try {
+        StartControl(GameMaster);
+    } catch (PROGRAM_ERROR) {
+        try {
+            ExitControl();
+        } catch (...) {
+            // The start's own error is the one to report.
+        }
+        throw;
+    }
 }
 PASS_ON(GameMaster)
+
+void RegisterFrameCallbacks(CMainFrame& Frame) {
+    ControlFrame = &Frame;
+    SetDefaultCursorKind(CURSOR_ARROW);
+}
 
 void ReleaseGraphics() {
     if (!HasCurrentSurface()) return;
@@ -81,18 +145,26 @@ void ReleaseGraphics() {
 }
 
 void ExitControl() {
-    if (!ControlStarted) return;
-    ControlStarted = false;
-    if (NetworkStarted) ExitNetwork();
-    NetworkStarted = false;
+    if (!Started.Control) return;
+    const TStarted Was = Started;
+    Started = TStarted();
+    ControlFrame = nullptr;
+    MainWindow = nullptr;
+    SetActionState(ACTIONSTATE_NONE);
+    if (Was.Network) ExitNetwork();
+    Skins.reset();
+    NumberOfSkins = 0;
+    if (Was.Graphics) ExitGraphics();
+    if (Was.Sprites) FreeSpriteFile();
     ReleaseGraphics();
-    if (GraphicsDataLoaded) {
-        ExitGraphics();
-        FreeSpriteFile();
-    }
-    GraphicsDataLoaded = false;
-    FreeObjectTypes();
-    ExitTalk();
+    FreeMessageOfTheDay();
+    WriteConfiguration();
+    if (Was.Talk) ExitTalk();
+    ExitStatus();
+    SaveAutomap();
+    if (Was.ObjectTypes) FreeObjectTypes();
+    ReleaseClipboardBuffer();
+    SetTooltipText(nullptr);
     GetControlMessageQueue().clear();
 }
 
@@ -111,32 +183,6 @@ void ProcessControlMessages() try {
     if (MainFrame != nullptr && MainFrame->exists()) DrawFrame(false);
 }
 PASS_ON()
-
-void DrawFrame(bool Force) try {
-    CSurface* Engine = GetCurrentSurface();
-    TWindowHandle Window = GetMainWindow();
-    if (!Engine->setViewMode(&Window, Preferences.ViewMode, &Preferences.FullscreenMode, Force))
-        throw FATAL_GRAPHICS_ENGINE;
-    if (Engine->testAndClearLost(GRAPHICS_CACHES)) ReloadVideoCaches();
-    if (Engine->isLost()) {
-        SleepMilliseconds(LOST_SLEEP_MILLISECONDS);
-        return;
-    }
-    ComposeFrame();
-    Engine->presentFrame();
-}
-PASS_ON(Force)
-
-void ComposeFrame() try {
-    CSurface* Engine = GetCurrentSurface();
-    int Width = 0, Height = 0;
-    GetClientSize(Width, Height);
-    Engine->fillRectangle(SCREEN_SURFACE, {0, 0, Width, Height}, BACKGROUND, 255);
-    PrintText(SCREEN_SURFACE, Width / 2, Height / 2 - 8, TITLE_FONT, TITLE_COLOR, "Olvek", CENTER_ALIGN);
-}
-PASS_ON()
-
-void ResizeMainWindow(int, int) {}
 
 void HandleKey(int) {}
 

@@ -3,10 +3,17 @@
 // input routing join these later.
 #pragma once
 
-// Starts the control layer: the game-master flag, the data files and the network. Fatal codes 1 to 7 pass.
+class CMainFrame;
+
+// Starts the control layer before the frame's window exists: the data files, the map window, the creatures,
+// the status and help, the configuration file (an unreadable one is reported in a box in the first game pass and
+// the defaults hold), the talk, the interface pictures, skins and layout, and the network. A fatal code that
+// escapes tears down what had started and passes on.
 void InitControl(bool GameMaster);
-// Ends what InitControl and the start-up began; safe to call more than once.
+// Ends what InitControl and the start-up began and writes the configuration file; safe to call more than once.
 void ExitControl();
+// The frame's window exists: its services serve the quit, patch and web-page messages from now on.
+void RegisterFrameCallbacks(CMainFrame& Frame);
 
 // The graphics engine and its caches let go of the window, before the window goes.
 void ReleaseGraphics();
@@ -14,14 +21,16 @@ void ReleaseGraphics();
 // One game step: acts on the queued internal messages, then draws the frame.
 void ProcessControlMessages();
 
-// Applies the view mode (Force re-creates the engine's surfaces), reloads the graphics caches when the engine
-// re-created its surfaces, and draws and shows one frame; with nothing to draw (a minimised window) it sleeps
-// 10 ms instead. An engine that cannot apply the view mode is the fatal code 13.
+// Applies the view mode (Force re-creates the engine's surfaces; an engine that cannot apply it gives way to the
+// software engine), and draws and shows one frame: the windows, the overlay, the tooltip and the drawn pointer;
+// with nothing to draw (a minimised window) it sleeps 10 ms instead.
 void DrawFrame(bool Force);
 // Draws the frame's content into the screen surface without showing it, so that a caller may read it back first.
 void ComposeFrame();
-// The client area has a new size.
+// The client area has a new size (in full-screen mode the display mode's size counts).
 void ResizeMainWindow(int Width, int Height);
+// Shows or hides the frame-rate and latency overlay.
+void ToggleFrameRateOverlay();
 
 // Input from the frame window. Positions are client coordinates while windowed; Modifiers are the held
 // modifier bits of the key codes.

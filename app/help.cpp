@@ -6,6 +6,12 @@ bool HelpChanged = false;
 TRectangle HelpArea;
 }  // namespace
 
+void InitHelp() {
+    HelpContext = 0;
+    HelpChanged = false;
+    HelpArea = TRectangle();
+}
+
 void SetHelpContext(int Context) {
     if (Context != HelpContext) HelpChanged = true;
     HelpContext = Context;

@@ -2,6 +2,8 @@
 #pragma once
 #include "graphics/surface.h"
 
+// No help context and no help rectangle.
+void InitHelp();
 // 0: no help. A context other than the one before sets the help-changed flag.
 void SetHelpContext(int Context);
 int GetHelpContext();

@@ -12,8 +12,6 @@
 #include "app/timer_tick.h"
 #include "app/window_title.h"
 #include "foundation/error.h"
-#include "gui/layout.h"
-#include "gui/skin.h"
 #include "platform/web_page.h"
 #include "platform/window_messages.h"
 
@@ -69,14 +67,11 @@ bool CMainFrame::create() {
         std::fprintf(stderr, "%s\n", Error.getMessage().c_str());
         return false;
     }
+    RegisterFrameCallbacks(*this);
     SetMainWindowMinimumSize(MINIMUM_CLIENT_WIDTH, MINIMUM_CLIENT_HEIGHT);
     SetFrameTitle("");
     int Width = 0, Height = 0;
     GetClientSize(Width, Height);
-    if (Skins == nullptr) {
-        InitSkins();
-        InitGUILayout();
-    }
     CreateMainWindow(Width, Height);
     ResizeMainWindow(Width, Height);
     PlaceFromPreferences();

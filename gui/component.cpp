@@ -89,6 +89,7 @@ void CGUIComponent::draw(int Surface, int x, int y) {
 }
 
 void CGUIComponent::update() {}
+bool CGUIComponent::holdsCapture(const CGUIComponent* Holder) { return Holder == this; }
 void CGUIComponent::handleKey(int) {}
 void CGUIComponent::handleEvent(int) {}
 void CGUIComponent::parentMoved() {}

@@ -70,6 +70,9 @@ public:
     virtual void setCapture(CGUIComponent* Component) = 0;
     virtual void releaseCapture(CGUIComponent* Component) = 0;
     virtual void deleteCapture() = 0;
+    // Whether a capture held for Holder is held in this component's place: Holder is this component or one that
+    // stands in for it. Removing this component drops such a capture.
+    virtual bool holdsCapture(const CGUIComponent* Holder);
 
     int getWidth() const { return Width; }
     int getHeight() const { return Height; }
@@ -92,6 +95,7 @@ protected:
     int Height = 0;
 
     friend class CGUIComposite;
+    friend class CGUIStackedComponent;  // its alternatives stand in its place in its parent
 };
 
 // The base of every leaf: it handles each mouse event it is given and passes capture requests up.

@@ -70,9 +70,9 @@ PASS_ON()
 void CGUIComposite::removeChild(CGUIComponent* Child) try {
     CHECK_AS(Child != nullptr, "Child!=NULL");
     CHECK_AS(Child->Parent == this, "Child->Parent==this");
-    if (Child == Capture) {
-        Child->deleteCapture();
-        Child->releaseCapture(nullptr);
+    if (Capture != nullptr && Child->holdsCapture(Capture)) {
+        Capture->deleteCapture();
+        Capture->releaseCapture(nullptr);
     }
     CGUIComponent* Before = nullptr;
     CGUIComponent* Search = FirstChild;

@@ -32,6 +32,7 @@ public:
     int getNumberOfLines() const { return NumberOfLines; }
     const char* getLine(int Number) const;  // 0 .. NumberOfLines - 1, as shown
     bool isAbbreviated() const { return Abbreviated; }
+    const TTextStyle& getStyle() const { return Style; }
 
     std::string Tooltip;  // owners set it; shown instead of the text when not empty
 

@@ -511,6 +511,8 @@ PASS_ON()
 
 const std::string& GetMessageOfTheDay() { return MessageOfTheDay; }
 
+void FreeMessageOfTheDay() { std::string().swap(MessageOfTheDay); }
+
 bool ReadConfiguration(int& Version) {
     SetDefaultPreferences();
     const std::string Name = GetFilePath(FILE_CONFIGURATION, false);

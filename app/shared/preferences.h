@@ -132,6 +132,8 @@ int GetContentWindowHeight(int Identifier);
 bool SetMessageOfTheDay(const char* Text);
 // Empty while none is stored.
 const std::string& GetMessageOfTheDay();
+// Drops the stored message; the number of the last one stays.
+void FreeMessageOfTheDay();
 
 // Fills the preferences from the user folder's "Olvek.cfg". Version gets the file's version (unchanged without
 // a Version line; 1098 without a file). False when the file could not be read: the defaults then hold, and the

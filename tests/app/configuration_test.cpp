@@ -1,5 +1,11 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/shared/preferences.h"
 #include "foundation/paths.h"
@@ -166,3 +172,28 @@ TEST_F(TConfiguration, NothingIsWrittenBeforeTheRead) {
     EXPECT_EQ(content(), "Engine = 2\r\n");
 }
 }  // namespace
+
+// A writer killed at any moment of a write leaves the last complete file, which reads.
+TEST_F(TConfiguration, AWriterKilledDuringTheWriteLeavesAReadableFile) {
+    int Version = 0;
+    ASSERT_TRUE(ReadConfiguration(Version));
+    Preferences.BasicBrightness = 77;
+    WriteConfiguration();
+    for (int Round = 0; Round < 8; ++Round) {
+        SCOPED_TRACE(Round);
+        const pid_t Writer = fork();
+        ASSERT_GE(Writer, 0);
+        if (Writer == 0) {
+            for (;;) WriteConfiguration();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(300 + Round * 700));
+        ASSERT_EQ(kill(Writer, SIGKILL), 0);
+        int Status = 0;
+        ASSERT_EQ(waitpid(Writer, &Status, 0), Writer);
+        EXPECT_TRUE(WIFSIGNALED(Status));
+        Preferences = TPreferences();
+        EXPECT_TRUE(ReadConfiguration(Version));
+        EXPECT_EQ(Preferences.BasicBrightness, 77);
+        EXPECT_EQ(content("Olvek.cfg.bad"), "<missing>");
+    }
+}

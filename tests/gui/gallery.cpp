@@ -8,6 +8,9 @@
 // come.
 // Two side columns of content windows show one window minimised, one resized by its grip and one being dragged;
 // a second read-back, "<read-back>.dropped.bmp", shows the columns after the dragged window was let go.
+// A third, "<read-back>.markup.bmp", shows the tutorial pictures each at its place on the sheet and a panel of a
+// mark-up text with colours, fonts, a skin and a picture inline beside the player outfit in two colour sets and an
+// object with its count.
 // Usage: gallery <engine 0..2> <data folder> <read-back.bmp> [seconds]
 #include <SDL.h>
 
@@ -35,14 +38,17 @@
 #include "gui/colored_button.h"
 #include "gui/composite.h"
 #include "gui/content_window.h"
+#include "gui/creature_display.h"
 #include "gui/decorate_line.h"
 #include "gui/dialog_window.h"
 #include "gui/edit.h"
 #include "gui/edit_area.h"
 #include "gui/focus_group.h"
+#include "gui/format_text_rectangle.h"
 #include "gui/layout.h"
 #include "gui/link.h"
 #include "gui/listbox.h"
+#include "gui/object_display.h"
 #include "gui/password_edit.h"
 #include "gui/progressbar.h"
 #include "gui/rotate_button.h"
@@ -51,12 +57,16 @@
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
 #include "gui/texture_button.h"
+#include "gui/tutorial_hint_image_display.h"
+#include "gui/tutorial_hint_images.h"
 #include "gui/wrapping_text.h"
 #include "platform/clipboard.h"
 #include "platform/key_codes.h"
 #include "tests/graphics/read_back.h"
 #include "tests/gui/gui_test_hooks.h"
 #include "tests/gui/pieces.h"
+#include "tools/forge/demo_types.h"
+#include "world/object_types.h"
 
 namespace {
 
@@ -637,6 +647,51 @@ std::unique_ptr<CGUIComposite> BuildGallery() {
     return Root;
 }
 
+constexpr TRectangle MARKUP_PANEL{16, 1016, 1168, 168};
+constexpr const char* MARKUP_TEXT =
+    "<font=4>Mark-up text<font=2>: normal, <b>bold<n>, <h>highlighted<n>, <color=139>palette colour 139<n> and "
+    "<red=120><green=200><blue=255>a colour of its own<n>. A skin <skin=154> and a picture <tutorialhintimage=1> "
+    "stand inline; the text breaks at blanks where the rectangle ends.\n<indent=24><br=6>An indented paragraph "
+    "<hspace=20>with<hspace=20>spaces, in <font=3>font 3<font=2> and <font=1>font 1<font=2>; tags with values out "
+    "of range do nothing: <font=><font=99><hspace=201>here.";
+
+// The player outfit in two colour sets, the first with add-ons 1 and 3, and a stack of coins.
+class CMarkupPanel : public CWithPieces<CGUIComposite> {
+public:
+    explicit CMarkupPanel(TRectangle Rect) {
+        place(Rect);
+        setPieces(Frame(PANEL_SKINS, Rect.width, Rect.height));
+        auto* Text = new CGUIFormatTextRectangle(MARKUP_TEXT);
+        appendChild(Text);
+        Text->setOffset(14, 12);
+        Text->setSize(720, Rect.height - 24);
+        const int Colours[2][4] = {{79, 94, 114, 0}, {0, 18, 39, 132}};
+        for (int Set = 0; Set < 2; ++Set) {
+            auto* Outfit = new CGUICreatureDisplay(DEMO_OUTFIT_CITIZEN, Colours[Set], Set == 0 ? 5 : 0, {32, 32, 32});
+            appendChild(Outfit);
+            Outfit->setOffset(760 + Set * 140, 20);
+            Outfit->setSize(128, 128);
+        }
+        auto* Coins = new CGUIObjectDisplay(TObject(DEMO_GOLD_COIN, 57), {32, 32, 32});
+        appendChild(Coins);
+        Coins->setOffset(1060, 60);
+        Coins->setSize(48, 48);
+    }
+};
+
+// Every tutorial picture at its place on the sheet, over the dark ground, and the mark-up panel below.
+std::unique_ptr<CGUIComposite> BuildMarkupPage() {
+    std::unique_ptr<CGUIComposite> Root =
+        Make<CGUIComposite>({0, 0, WINDOW_WIDTH, WINDOW_HEIGHT}, {{7, 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT}});
+    for (int Number = 0; Number < TUTORIALHINTIMAGE_BEYONDLAST; ++Number) {
+        auto* Picture = new CGUITutorialHintImageDisplay(Number);
+        Root->appendChild(Picture);
+        Picture->setOffset(SHEET_LEFT + TUTORIAL_HINT_IMAGES[Number].x, SHEET_TOP + TUTORIAL_HINT_IMAGES[Number].y);
+    }
+    Root->appendChild(new CMarkupPanel(MARKUP_PANEL));
+    return Root;
+}
+
 // The labels are drawn over the tree, straight with the fonts.
 void DrawCaptions() {
     PrintText(SCREEN_SURFACE, 400 + 16 + 24, 16 + 16 + 4, 3, CAPTION, "Ok", CENTER_ALIGN);
@@ -662,6 +717,8 @@ int main(int argc, char** argv) {
         CSurface* Engine = GetCurrentSurface();
         Engine->InitSurfaces();
         Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
+        LoadObjectTypes((Folder + "/Olvek.dat").c_str());
+        LoadSpriteFile((Folder + "/Olvek.spr").c_str());
         LoadPictureFile((Folder + "/Olvek.pic").c_str());
         InitSystemCaches();
         InitFonts();
@@ -688,6 +745,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         Engine->presentFrame();
+        const std::unique_ptr<CGUIComposite> MarkupPage = BuildMarkupPage();
+        MarkupPage->draw(SCREEN_SURFACE, 0, 0);
+        const std::string Markup = std::string(argv[3]) + ".markup.bmp";
+        if (!SaveScreenReadBack(*Engine, WINDOW_WIDTH, WINDOW_HEIGHT, Markup.c_str())) {
+            std::fprintf(stderr, "gallery: cannot save %s: %s\n", Markup.c_str(), SDL_GetError());
+            return 1;
+        }
+        Engine->presentFrame();
         for (int Step = 0; Step < Seconds * 10; ++Step) {
             SDL_Event Event;
             while (SDL_PollEvent(&Event)) {
@@ -700,6 +765,8 @@ int main(int argc, char** argv) {
         }
         Skins.reset();
         ExitGraphics();
+        FreeSpriteFile();
+        FreeObjectTypes();
         Engine->ExitSurfaces();
         SurfaceExitInstance();
         CloseMainWindow();

@@ -5,6 +5,7 @@
 
 #include "tools/forge/glyphs.h"
 #include "tools/forge/skin_art.h"
+#include "tools/forge/tutorial_art.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ std::vector<TImage> DemoPictures() {
     return {
         Title(),
         Logo(),
-        Parchment(8 * 32, 8 * 32, 3),
+        TutorialSheet(Parchment(33 * 32, 31 * 32, 3), SANS_BOLD),
         RenderFontPicture({CONDENSED, 8, 16, 10, false, 0}),
         InterfaceSheet(SANS_BOLD),
         RenderFontPicture({SANS_BOLD, 16, 16, 11, true, 0}),

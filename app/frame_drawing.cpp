@@ -1,0 +1,213 @@
+#include "app/frame_drawing.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "app/control.h"
+#include "app/main_window.h"
+#include "app/shared/action_state.h"
+#include "app/shared/preferences.h"
+#include "app/tooltip.h"
+#include "foundation/error.h"
+#include "foundation/stopwatch.h"
+#include "foundation/text.h"
+#include "graphics/font.h"
+#include "graphics/sprite_cache.h"
+#include "graphics/window.h"
+#include "gui/layout.h"
+#include "gui/skin.h"
+#include "net/connection_state.h"
+#include "net/keep_alive.h"
+#include "platform/sleep.h"
+
+namespace {
+constexpr int LOST_SLEEP_MILLISECONDS = 10;
+constexpr int GRAPHICS_CACHES = 1;  // the consumer number of the sprite caches in testAndClearLost
+constexpr TColor BACKGROUND{24, 28, 36};
+
+constexpr int OVERLAY_FONT = 2;
+constexpr int OVERLAY_MARGIN = 4;
+constexpr int OVERLAY_ICON_GAP = 5;  // between the icon and the text
+constexpr TColor OVERLAY_COLOR{200, 200, 200};
+constexpr int MEDIUM_LATENCY = 200;
+constexpr int BAD_LATENCY = 500;
+constexpr const char* ENGINE_TAGS[] = {"DX5", "OGL", "DX9"};
+constexpr const char* UNKNOWN_ENGINE_TAG = "<?>";
+constexpr int FIRST_CURSOR_KIND = 1;
+constexpr int LAST_CURSOR_KIND = 6;
+
+bool OverlayShown = false;
+TRectangle LatencyIcon;
+
+// Runs one step of an engine switch; a failure names the step, and an engine's own fatal code passes.
+template <typename Step>
+void GuardStep(const char* Text, const char* Name, int Value, Step&& Work) {
+    try {
+        Work();
+    } catch (PROGRAM_ERROR) {
+        throw;
+    } catch (const TMyException& Cause) {
+        throw TMyException(__FILE__, __LINE__, Text, Name, Value, "", 0, Cause);
+    } catch (...) {
+        throw TMyException(__FILE__, __LINE__, std::string(Text) + " with unknown exception", Name, Value, "", 0,
+                           std::string());
+    }
+}
+
+void SwitchEngine(int Engine) {
+    if (Engine == curEngine) return;
+    const int oldEngine = curEngine;
+    curEngine = Engine;
+    GuardStep("ExitSurfaces failed", "oldEngine", oldEngine, [] {
+        if (HasCurrentSurface()) GetCurrentSurface()->ExitSurfaces();
+    });
+    GuardStep("SurfaceExitInstance failed", "", 0, [] { SurfaceExitInstance(); });
+    bool Passed = false;
+    GuardStep("TestEngine failed", "engine", Engine, [&] {
+        CSurface* Surface = GetCurrentSurface();
+        Surface->hWindow = MainWindowHandle;
+        Passed = Surface->TestEngine();
+    });
+    if (!Passed) {
+        curEngine = oldEngine;
+        GuardStep("SurfaceExitInstance after test failed", "", 0, [] { SurfaceExitInstance(); });
+    }
+    GuardStep("InitSurfaces failed", "engine", curEngine, [] { GetCurrentSurface()->InitSurfaces(); });
+    Preferences.Engine = curEngine;
+}
+
+// Applies the view mode; false when the engine cannot.
+bool ApplyViewMode(bool Force) {
+    TWindowHandle Window = GetMainWindow();
+    try {
+        return GetCurrentSurface()->setViewMode(&Window, Preferences.ViewMode, &Preferences.FullscreenMode, Force);
+    } catch (PROGRAM_ERROR) {
+        throw;
+    } catch (...) {
+        throw FATAL_GRAPHICS_ENGINE;
+    }
+}
+
+void DrawMainWindow() {
+    if (MainWindow != nullptr) {
+        MainWindow->draw(SCREEN_SURFACE, 0, 0);
+        return;
+    }
+    int Width = 0, Height = 0;
+    GetClientSize(Width, Height);
+    GetCurrentSurface()->fillRectangle(SCREEN_SURFACE, {0, 0, Width, Height}, BACKGROUND, 255);
+}
+
+void DrawFrameRateOverlay() {
+    const TSkin& GoodIcon = Skins[LATENCY_GOOD_SKIN];
+    const int LineHeight = std::max(GetFontHeight(OVERLAY_FONT), GoodIcon.height);
+    int TextX = OVERLAY_MARGIN;
+    LatencyIcon.clear();
+    if (GetConnectionState() == GAME_RUNNING) {
+        const int Skin = GetLatencySkin(GetLatency());
+        const TSkin& Icon = Skins[Skin];
+        const int IconY = (LineHeight - GoodIcon.height) / 2 + OVERLAY_MARGIN;
+        DrawSkin(SCREEN_SURFACE, OVERLAY_MARGIN, IconY, Icon.width, Icon.height, Skin, 0, 0);
+        LatencyIcon = {OVERLAY_MARGIN, IconY, Icon.width, Icon.height};
+        TextX = Icon.width + OVERLAY_MARGIN + OVERLAY_ICON_GAP;
+    }
+    char Line[OVERLAY_TEXT_LENGTH + 1];
+    FormatFrameRateText(Line, curEngine, GetCurrentSurface()->FramesPerSecond);
+    const int TextY = (LineHeight - GetFontHeight(OVERLAY_FONT)) / 2 + OVERLAY_MARGIN;
+    PrintText(SCREEN_SURFACE, TextX, TextY, OVERLAY_FONT, OVERLAY_COLOR, Line, LEFT_ALIGN);
+}
+
+// The pointer is drawn only while it is inside the window, its image clipped to the screen.
+void DrawPointer() {
+    int x = 0, y = 0;
+    GetControlPointerPosition(x, y);
+    if (x < 0 || y < 0) return;
+    const int Kind = GetCursorKind();
+    if (!In(Kind, 1, NumberOfSkins - 1) || Skins[Kind].width <= 0) return;
+    if (In(Kind, FIRST_CURSOR_KIND, LAST_CURSOR_KIND)) {
+        x -= SkinProperties.CursorHotspots[Kind].x;
+        y -= SkinProperties.CursorHotspots[Kind].y;
+    }
+    TRectangle Screen;
+    GetCurrentSurface()->getSurfaceRect(SCREEN_SURFACE, &Screen);
+    DrawSkinBox(SCREEN_SURFACE, x, y, Skins[Kind].width, Skins[Kind].height, Kind, Screen);
+}
+}  // namespace
+
+int GetLatencySkin(int Latency) {
+    if (In(Latency, 0, MEDIUM_LATENCY - 1)) return LATENCY_GOOD_SKIN;
+    if (In(Latency, MEDIUM_LATENCY, BAD_LATENCY - 1)) return LATENCY_MEDIUM_SKIN;
+    return LATENCY_BAD_SKIN;
+}
+
+void FormatFrameRateText(char (&Line)[OVERLAY_TEXT_LENGTH + 1], int Engine, double FramesPerSecond) {
+    char Tag[4];
+    CopyBounded(Tag, In(Engine, 0, int(std::size(ENGINE_TAGS)) - 1) ? ENGINE_TAGS[Engine] : UNKNOWN_ENGINE_TAG,
+                sizeof(Tag));
+    FormatBounded(Line, sizeof(Line), "%s %.02f fps", Tag, FramesPerSecond);
+}
+
+bool IsFrameRateOverlayShown() { return OverlayShown; }
+
+void ToggleFrameRateOverlay() { OverlayShown = !OverlayShown; }
+
+TRectangle GetLatencyIconRectangle() { return LatencyIcon; }
+
+void CheckSurface(bool Force) try {
+    if (!ApplyViewMode(Force)) {
+        SwitchGraphicsEngine(ENGINE_DIRECTX5);
+        // The fall-back has no surfaces yet; without them no frame could be drawn.
+        if (!ApplyViewMode(Force)) throw FATAL_GRAPHICS_ENGINE;
+    }
+    if (GetCurrentSurface()->testAndClearLost(GRAPHICS_CACHES)) ReloadVideoCaches();
+}
+PASS_ON(Force)
+
+void SwitchGraphicsEngine(int Engine) try {
+    try {
+        SwitchEngine(Engine);
+    } catch (PROGRAM_ERROR) {
+        throw;
+    } catch (const TMyException& Cause) {
+        throw TMyException(__FILE__, __LINE__, "exception occurred", "curEngine", curEngine, "", 0, Cause);
+    } catch (...) {
+        throw TMyException(__FILE__, __LINE__, "unknown exception occurred", "curEngine", curEngine, "", 0,
+                           std::string());
+    }
+}
+PASS_ON(Engine)
+
+void DrawFrame(bool Force) try {
+    CheckSurface(Force);
+    CSurface* Engine = GetCurrentSurface();
+    if (Engine->isLost()) {
+        SleepMilliseconds(LOST_SLEEP_MILLISECONDS);
+        return;
+    }
+    TTimingStatistics& Statistics = *Engine->FrameStatistics;
+    Statistics.addSample();
+    Statistics.getStopwatch().start();
+    ComposeFrame();
+    Engine->presentFrame();
+}
+PASS_ON(Force)
+
+void ComposeFrame() try {
+    DrawMainWindow();
+    if (OverlayShown) DrawFrameRateOverlay();
+    DrawTooltip();
+    if (!Preferences.WindowsMousepointer) DrawPointer();
+}
+PASS_ON()
+
+void ResizeMainWindow(int Width, int Height) try {
+    SetDefaultCursorKind(CURSOR_ARROW);
+    if (Preferences.ViewMode == FULLSCREEN_MODE) {
+        Width = Preferences.FullscreenMode.Width;
+        Height = Preferences.FullscreenMode.Height;
+    }
+    if (MainWindow != nullptr) MainWindow->setSize(Width, Height);
+    SetTooltipArea(Width, Height);
+}
+PASS_ON(Width, Height)

@@ -1,0 +1,168 @@
+// The whole client driven in this process: the drawn pointer and the frame-rate overlay on each engine, the engine
+// switch in the running window, and the display-mode check's fall-back and fatal end.
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/control.h"
+#include "app/frame_drawing.h"
+#include "app/shared/preferences.h"
+#include "foundation/error.h"
+#include "foundation/paths.h"
+#include "graphics/dx9/direct3d9.h"
+#include "graphics/dx9/surface_dx9.h"
+#include "graphics/surface.h"
+#include "graphics/window.h"
+#include "tests/gui/recording_surface.h"
+#include "tests/support/app/shell_driver.h"
+
+namespace {
+// Whether a pixel of the area differs between two screenshots by more than the engines' tolerance: what was drawn
+// over the title screen.
+bool SomethingDrawn(const std::string& Shot, const std::string& Without, TRectangle Area) {
+    using TOwnedSurface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+    auto Load = [](const std::string& Path) {
+        const TOwnedSurface Loaded(SDL_LoadBMP(Path.c_str()), SDL_FreeSurface);
+        return TOwnedSurface(Loaded ? SDL_ConvertSurfaceFormat(Loaded.get(), SDL_PIXELFORMAT_RGB24, 0) : nullptr,
+                             SDL_FreeSurface);
+    };
+    const TOwnedSurface A = Load(Shot), B = Load(Without);
+    if (!A || !B) return false;
+    for (int y = Area.y; y < Area.bottom() && y < A->h && y < B->h; ++y)
+        for (int x = Area.x; x < Area.right() && x < A->w && x < B->w; ++x) {
+            const auto* PixelA = static_cast<const std::uint8_t*>(A->pixels) + y * A->pitch + x * 3;
+            const auto* PixelB = static_cast<const std::uint8_t*>(B->pixels) + y * B->pitch + x * 3;
+            for (int Channel = 0; Channel < 3; ++Channel)
+                if (std::abs(PixelA[Channel] - PixelB[Channel]) > 3) return true;
+        }
+    return false;
+}
+
+std::string FileText(const std::string& Path) {
+    std::ifstream File(Path, std::ios::binary);
+    std::ostringstream Content;
+    Content << File.rdbuf();
+    return Content.str();
+}
+
+class FrameShell : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (IsFrameRateOverlayShown()) ToggleFrameRateOverlay();
+        D3D9Machine = TD3D9Machine();
+        LoadDirect3D9();
+    }
+};
+}  // namespace
+
+TEST_F(FrameShell, EachEngineShowsTheDrawnPointerAndTheOverlay) {
+    const TRectangle OVERLAY{4, 4, 60, 12};
+    const TRectangle POINTER{150, 120, 8, 8};
+    for (int Engine = 0; Engine <= 2; ++Engine) {
+        SCOPED_TRACE(Engine);
+        TShellDriver Driver("engine " + std::to_string(Engine));
+        ASSERT_TRUE(Driver.running());
+        Preferences.WindowsMousepointer = false;
+        const std::string Plain = "frame_plain_engine_" + std::to_string(Engine);
+        Driver.movePointer(400, 300);
+        ASSERT_TRUE(Driver.runPasses(2));
+        ASSERT_TRUE(Driver.screenshot(Plain));
+
+        ToggleFrameRateOverlay();
+        Driver.movePointer(POINTER.x, POINTER.y);
+        ASSERT_TRUE(Driver.runPasses(2));
+        const std::string Shown = "frame_overlay_engine_" + std::to_string(Engine);
+        ASSERT_TRUE(Driver.screenshot(Shown));
+        EXPECT_TRUE(SomethingDrawn(TShellDriver::screenshotPath(Shown), TShellDriver::screenshotPath(Plain), OVERLAY));
+        EXPECT_TRUE(SomethingDrawn(TShellDriver::screenshotPath(Shown), TShellDriver::screenshotPath(Plain), POINTER));
+        ToggleFrameRateOverlay();
+    }
+}
+
+TEST_F(FrameShell, SwitchingEnginesKeepsTheWindowAndAFailedTestKeepsTheEngine) {
+    TShellDriver Driver("engine 2");
+    ASSERT_TRUE(Driver.running());
+    const Uint32 Window = SDL_GetWindowID(Driver.window());
+    // The title screen alone, with the desktop's pointer.
+    Driver.movePointer(150, 120);
+    Preferences.WindowsMousepointer = true;
+    ASSERT_TRUE(Driver.runPasses(2));
+    const std::string Reference = "frame_switch_reference";
+    ASSERT_TRUE(Driver.screenshot(Reference));
+    Preferences.WindowsMousepointer = false;
+    ToggleFrameRateOverlay();
+    for (const int Engine : {ENGINE_OPENGL, ENGINE_DIRECTX5}) {
+        SCOPED_TRACE(Engine);
+        SwitchGraphicsEngine(Engine);
+        EXPECT_EQ(curEngine, Engine);
+        EXPECT_EQ(Preferences.Engine, Engine);
+        ASSERT_TRUE(Driver.runPasses(3));
+        EXPECT_EQ(SDL_GetWindowID(Driver.window()), Window);
+        const std::string Name = "frame_switched_to_" + std::to_string(Engine);
+        ASSERT_TRUE(Driver.screenshot(Name));
+        EXPECT_TRUE(SomethingDrawn(TShellDriver::screenshotPath(Name), TShellDriver::screenshotPath(Reference),
+                                   {150, 120, 8, 8}));
+    }
+
+    // The engine in use: nothing happens, not even a new engine object.
+    CSurface* Before = GetCurrentSurface();
+    SwitchGraphicsEngine(ENGINE_DIRECTX5);
+    EXPECT_EQ(GetCurrentSurface(), Before);
+
+    // An engine whose test fails: the old one runs again, the preference keeps its value.
+    D3D9Machine.Library = false;
+    ASSERT_FALSE(LoadDirect3D9());
+    SwitchGraphicsEngine(ENGINE_DIRECTX9);
+    EXPECT_EQ(curEngine, ENGINE_DIRECTX5);
+    EXPECT_EQ(Preferences.Engine, ENGINE_DIRECTX5);
+    ASSERT_TRUE(Driver.runPasses(2));
+    ASSERT_TRUE(Driver.screenshot("frame_after_failed_switch"));
+
+    WriteConfiguration();
+    EXPECT_NE(FileText(GetFilePath(FILE_CONFIGURATION, false)).find("\r\nEngine = 0\r\n"), std::string::npos);
+}
+
+TEST_F(FrameShell, AnEngineThatRefusesTheViewModeGivesWayToTheSoftwareEngine) {
+    class CRefusingViewMode : public CRecordingSurface {
+        bool setViewMode(TWindowHandle*, int, const TDisplayMode*, bool) override { return false; }
+    };
+    TShellDriver Driver("engine 1");
+    ASSERT_TRUE(Driver.running());
+    ReleaseGraphics();
+    SetSurfaceForTests(std::make_unique<CRefusingViewMode>());
+    DrawFrame(false);
+    EXPECT_EQ(curEngine, ENGINE_DIRECTX5);
+    EXPECT_EQ(Preferences.Engine, ENGINE_DIRECTX5);
+    EXPECT_EQ(dynamic_cast<CRecordingSurface*>(GetCurrentSurface()), nullptr);
+    EXPECT_TRUE(Driver.runPasses(2));
+}
+
+TEST(CheckSurface, AnErrorInsideTheEngineIsCode13AndAnEnginesOwnCodePasses) {
+    struct TCase {
+        int Thrown;  // 0: a plain error of ours
+        int Expected;
+    };
+    for (const TCase Case : {TCase{0, FATAL_GRAPHICS_ENGINE}, TCase{8, 8}}) {
+        SCOPED_TRACE(Case.Thrown);
+        class CFailingViewMode : public CRecordingSurface {
+        public:
+            explicit CFailingViewMode(int Code) : Code(Code) {}
+            bool setViewMode(TWindowHandle*, int, const TDisplayMode*, bool) override {
+                if (Code == 0) THROW_ERROR("mode lost", "");
+                throw static_cast<PROGRAM_ERROR>(Code);
+            }
+            int Code;
+        };
+        SetSurfaceForTests(std::make_unique<CFailingViewMode>(Case.Thrown));
+        int Caught = 0;
+        try {
+            CheckSurface(false);
+        } catch (PROGRAM_ERROR Code) {
+            Caught = Code;
+        }
+        EXPECT_EQ(Caught, Case.Expected);
+        SurfaceExitInstance();
+    }
+}
