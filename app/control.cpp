@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/help.h"
+#include "app/input_routing.h"
 #include "app/main_frame.h"
 #include "app/main_window.h"
 #include "app/shared/action_state.h"
@@ -51,8 +52,6 @@ struct TStarted {
 };
 TStarted Started;
 CMainFrame* ControlFrame = nullptr;  // set while the frame's window exists; the frame clears it in ExitControl
-int PointerX = 0;
-int PointerY = 0;
 
 // The box opens in the first game pass; it owns its copy of the text.
 void ReportUnreadableConfiguration(int Version) {
@@ -150,6 +149,7 @@ void ExitControl() {
     Started = TStarted();
     ControlFrame = nullptr;
     MainWindow = nullptr;
+    ModalWindow.reset();
     SetActionState(ACTIONSTATE_NONE);
     if (Was.Network) ExitNetwork();
     Skins.reset();
@@ -183,33 +183,3 @@ void ProcessControlMessages() try {
     if (MainFrame != nullptr && MainFrame->exists()) DrawFrame(false);
 }
 PASS_ON()
-
-void HandleKey(int) {}
-
-void ForgetLastKey() {}
-
-void HandleMouseMove(int x, int y) {
-    PointerX = x;
-    PointerY = y;
-}
-
-void HandleLeftButtonDown(int, int, int) {}
-
-void HandleLeftButtonDoubleClick(int, int, int) {}
-
-void HandleLeftButtonUp(int, int, int) {}
-
-void HandleRightButtonDown(int, int, int) {}
-
-void HandleRightButtonUp(int, int, int) {}
-
-void HandleMouseWheel(int, int, int) {}
-
-bool HandleCloseRequest() { return true; }
-
-void GetControlPointerPosition(int& x, int& y) {
-    x = PointerX;
-    y = PointerY;
-}
-
-int GetCursorKind() { return GetDefaultCursorKind(); }

@@ -1,6 +1,6 @@
 // The control layer as far as the shell needs it now: its start and stop, the game step that works off the
-// internal messages, drawing a frame, and the input handlers the frame window calls. The windows, dialogs and
-// input routing join these later.
+// internal messages and drawing a frame. The windows and dialogs join these later; the input handlers are in
+// app/input_routing.h.
 #pragma once
 
 class CMainFrame;
@@ -31,22 +31,3 @@ void ComposeFrame();
 void ResizeMainWindow(int Width, int Height);
 // Shows or hides the frame-rate and latency overlay.
 void ToggleFrameRateOverlay();
-
-// Input from the frame window. Positions are client coordinates while windowed; Modifiers are the held
-// modifier bits of the key codes.
-void HandleKey(int Code);
-void ForgetLastKey();
-void HandleMouseMove(int x, int y);
-void HandleLeftButtonDown(int x, int y, int Modifiers);
-void HandleLeftButtonDoubleClick(int x, int y, int Modifiers);
-void HandleLeftButtonUp(int x, int y, int Modifiers);
-void HandleRightButtonDown(int x, int y, int Modifiers);
-void HandleRightButtonUp(int x, int y, int Modifiers);
-// Direction 1 away from the player, 2 towards; one call a whole notch.
-void HandleMouseWheel(int x, int y, int Direction);
-// Whether the window may close now.
-bool HandleCloseRequest();
-// Where the control layer last heard the pointer was.
-void GetControlPointerPosition(int& x, int& y);
-// The pointer shape the action state asks for: 1 arrow, 2 north-south arrows, 3 wait, 4 and 5 use, 6 help.
-int GetCursorKind();

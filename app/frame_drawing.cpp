@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/control.h"
+#include "app/input_routing.h"
 #include "app/main_window.h"
 #include "app/shared/action_state.h"
 #include "app/shared/preferences.h"

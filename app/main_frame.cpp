@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app/control.h"
+#include "app/input_routing.h"
 #include "app/main_window.h"
 #include "app/player_app.h"
 #include "app/shared/preferences.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/control.h"
+#include "app/input_routing.h"
 #include "foundation/error.h"
 #include "graphics/font.h"
 #include "graphics/surface.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/control.h"
+#include "app/input_routing.h"
 #include "app/shared/action_state.h"
 #include "app/shared/preferences.h"
 #include "app/tooltip.h"
@@ -142,8 +143,8 @@ TEST_F(FrameDrawing, PointerIsDrawnAtItsHotSpotOnlyInsideTheWindow) {
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(std::to_string(Case.x) + "," + std::to_string(Case.y));
-        SetDefaultCursorKind(Case.Kind);
         HandleMouseMove(Case.x, Case.y);
+        SetDefaultCursorKind(Case.Kind);  // as the component under the pointer asks while it handles the move
         const std::vector<TDrawCall> Calls = extraCalls();
         ASSERT_EQ(!Calls.empty(), Case.Drawn);
         if (!Case.Drawn) continue;
@@ -183,8 +184,7 @@ TEST_F(FrameDrawing, TooltipBoxSitsAboveRightOfTheAnchorInsideTheWindow) {
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Text);
         HandleMouseMove(Case.x, Case.y);
-        SetTooltipText(Case.Text);
-        HandleMouseMove(-1, -1);  // the box stays where the pointer was when it was set
+        SetTooltipText(Case.Text);  // the pointer drawn after it leaves the box's calls first
         ASSERT_EQ(static_cast<int>(GetTooltipLines().size()), Case.Lines);
         const std::vector<TDrawCall> Calls = extraCalls();
         ASSERT_GE(Calls.size(), 2u);

@@ -443,8 +443,9 @@ TEST(TTitleScreen, EachEngineShowsTheTitleAndExitGameEndsTheProgram) {
                 EXPECT_FALSE(Near(At(30, Height - 220), At(Width / 2, Height - 220)));
             }
 
+            // A player's click, through the frame and the input routing.
             const TRectangle Exit = TitleButton(*MainWindow, "Exit Game");
-            Click(*MainWindow, Exit);
+            Driver.click(SDL_BUTTON_LEFT, Exit.x + Exit.width / 2, Exit.y + Exit.height / 2);
             EXPECT_FALSE(Driver.runPasses(5));
             EXPECT_FALSE(Driver.running());
         }
