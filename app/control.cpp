@@ -90,28 +90,6 @@ void StartControl(bool GameMaster) {
     Started.Network = true;
     InstallWalkMessageSender();
 }
-
-// Acts on one message; answers whether it was handled, so that the words it took are not freed again.
-bool ActOn(CMessageQueue::TMessageData& Message) {
-    if (ControlFrame == nullptr) return false;
-    switch (Message.Type) {
-        case QUIT:
-            ControlFrame->Quit();
-            return true;
-        case START_PATCHER:
-            ControlFrame->StartPatcher();
-            return true;
-        case OPEN_URL: {
-            // The handler frees the address itself, before anything could fail.
-            const std::unique_ptr<char[]> Address(Message.Data1.pointer<char>());
-            Message.Data1 = 0;
-            if (Address) ControlFrame->OpenURL(Address.get());
-            return true;
-        }
-        default:
-            return false;
-    }
-}
 }  // namespace
 
 void InitControl(bool GameMaster) try {
@@ -130,6 +108,7 @@ PASS_ON(GameMaster)
 
 void RegisterFrameCallbacks(CMainFrame& Frame) {
     ControlFrame = &Frame;
+    ClearPacketTypes();
     SetDefaultCursorKind(CURSOR_ARROW);
 }
 
@@ -167,19 +146,3 @@ void ExitControl() {
     SetTooltipText(nullptr);
     GetControlMessageQueue().clear();
 }
-
-void ProcessControlMessages() try {
-    CMessageQueue& Queue = GetControlMessageQueue();
-    while (Queue.size() > 0) {
-        CMessageQueue::TMessageData Message = Queue.pop();
-        try {
-            if (ActOn(Message)) Message.releaseData();
-        } catch (...) {
-            Message.freeData();
-            throw;
-        }
-        Message.freeData();
-    }
-    if (MainFrame != nullptr && MainFrame->exists()) DrawFrame(false);
-}
-PASS_ON()

@@ -18,9 +18,6 @@ void RegisterFrameCallbacks(CMainFrame& Frame);
 // The graphics engine and its caches let go of the window, before the window goes.
 void ReleaseGraphics();
 
-// One game step: acts on the queued internal messages, then draws the frame.
-void ProcessControlMessages();
-
 // Applies the view mode (Force re-creates the engine's surfaces; an engine that cannot apply it gives way to the
 // software engine), and draws and shows one frame: the windows, the overlay, the tooltip and the drawn pointer;
 // with nothing to draw (a minimised window) it sleeps 10 ms instead.

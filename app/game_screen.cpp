@@ -1,18 +1,81 @@
 #include "app/game_screen.h"
 
+#include "app/game_step.h"
+#include "app/input_routing.h"
+#include "app/main_window.h"
+#include "app/shared/action_state.h"
+#include "app/shared/message_queue.h"
+#include "app/shared/preferences.h"
+#include "chat/speech_bubble.h"
+#include "chat/status_line.h"
+#include "chat/talk.h"
 #include "foundation/error.h"
+#include "gui/component.h"
+#include "net/connection_events.h"
+#include "net/keep_alive.h"
 #include "world/creature.h"
 #include "world/creature_walk.h"
+#include "world/inventory.h"
 #include "world/light.h"
 #include "world/map.h"
 #include "world/player.h"
 
-void ResetGameScreen() try {
+namespace {
+constexpr int CHARACTER_LIST_SECONDS = 300;
+
+// The game screen of a login without a main window (before the window exists, and in tests).
+bool ShownWithoutMainWindow = false;
+
+void SetGameScreenShown(bool Shown) {
+    if (MainWindow != nullptr)
+        MainWindow->GameScreenEntered = Shown;
+    else
+        ShownWithoutMainWindow = Shown;
+}
+
+void ClearWorldOfLastGame() {
     const std::uint32_t KeptPlayerID = PlayerID;
     ClearMap();
+    ClearInventory();
     ClearCreatures();
     PlayerID = KeptPlayerID;
     StopPlayerWalk();
+    ClearTalkboxes();
+    SetStatusMessage(nullptr);
+    InitTalk();
     SetAmbientLight(-1, 0);
+    PerformanceStatistics = TPerformanceStatistics();
+}
+
+// An open server dialog survives the end of the game when the server said it should.
+bool KeepServerDialog() {
+    if (ModalWindow == nullptr || GetControlMessageQueue().size() == 0) return false;
+    const CMessageQueue::TMessageData& First = PeekControlMessage();
+    return First.Type == SERVER_MODAL_DIALOG_END && First.Data1.number() == 0;
+}
+}  // namespace
+
+bool IsGameScreenShown() { return MainWindow != nullptr ? MainWindow->GameScreenEntered : ShownWithoutMainWindow; }
+
+void EnterGameScreen() try {
+    SetGameScreenShown(true);
+    if (ModalWindow == nullptr) SetActionState(ACTIONSTATE_NONE);
+    ClearWorldOfLastGame();
+}
+PASS_ON()
+
+void LeaveGameScreen() try {
+    const bool KeepDialog = KeepServerDialog();
+    GetControlMessageQueue().clear();
+    SetGameScreenShown(false);
+    if (KeepDialog) {
+        PostControlMessage(SERVER_MODAL_DIALOG_END, 1, 0);
+    } else {
+        if (ModalWindow != nullptr) CloseModalWindow();
+        SetActionState(ACTIONSTATE_NONE);
+    }
+    ExitTalk();
+    WriteConfiguration();
+    if (!ReloginPending) PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_SECONDS, 0);
 }
 PASS_ON()

@@ -1,5 +1,11 @@
-// Clearing what a game leaves behind: the map, the creatures, the player's walk and the light.
+// Building and tearing down the game screen of one login.
 #pragma once
 
-// Keeps the player's creature id: it arrived with the login, before the world is entered.
-void ResetGameScreen();
+// Whether the game screen of the current login stands.
+bool IsGameScreenShown();
+// The main window's game mode over an emptied world; keeps the player's creature id, which arrived with the login
+// before the world was entered.
+void EnterGameScreen();
+// Back to the title screen: the queue and the open dialog go (an open server dialog may stay), the configuration is
+// written, and unless a relogin runs the character list comes next.
+void LeaveGameScreen();

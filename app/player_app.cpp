@@ -5,6 +5,7 @@
 
 #include "app/control.h"
 #include "app/fatal_error.h"
+#include "app/game_step.h"
 #include "app/input_routing.h"
 #include "app/main_frame.h"
 #include "app/shared/message_queue.h"

@@ -2,6 +2,7 @@
 
 #include "app/clipboard_copy.h"
 #include "app/game_screen.h"
+#include "app/game_step.h"
 #include "app/help.h"
 #include "app/main_window.h"
 #include "app/shared/action_state.h"
@@ -35,7 +36,10 @@ void InstallLayerHooks() {
     World.ShowStatusMessage = SetStatusMessage;
     World.PremiumChanged = HandlePremiumChanged;
     TSessionHooks& Session = SessionHooks();
-    Session.GameScreenReset = ResetGameScreen;
+    Session.GameScreenEntered = IsGameScreenShown;
+    Session.EnterGameScreen = EnterGameScreen;
+    Session.LeaveGameScreen = LeaveGameScreen;
+    Session.RunGameStep = ProcessControlMessages;
     Session.CharacterNameChanged = SetFrameTitle;
     PrepareGraphicsEngine = CreateGraphicsEngine;
     TGuiHooks& Gui = GuiHooks();

@@ -1,42 +1,115 @@
 #include "app/timer_tick.h"
 
-#include <cstdint>
+#include <list>
 #include <memory>
+#include <utility>
 
+#include "app/control.h"
+#include "app/frame_drawing.h"
 #include "app/game_screen.h"
+#include "app/game_step.h"
+#include "app/input_routing.h"
 #include "app/shared/message_queue.h"
+#include "app/tooltip.h"
+#include "chat/speech_bubble.h"
+#include "chat/status_line.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
-#include "graphics/surface.h"
+#include "gui/component.h"
 #include "gui/object_timer.h"
 #include "net/connection_state.h"
 #include "net/keep_alive.h"
 #include "net/player_socket.h"
+#include "world/effects.h"
+#include "world/light.h"
 
 namespace {
 constexpr const char* CONNECTION_LOST_TEXT = "Connection to the game server was lost.\nPlease try again later.";
-
+constexpr int CONNECTION_LOST_TEXT_SIZE = 100;
 constexpr int BLINK_TICKS = 3;
-std::int64_t NextPerformanceReport = PERFORMANCE_REPORT_MILLISECONDS;
+constexpr int AMBIENT_STEP_TICKS = 10;
+constexpr std::int64_t PERFORMANCE_REPORT_TICKS = PERFORMANCE_REPORT_MILLISECONDS / 100;
+
+struct TPeriodicAction {
+    std::int64_t Interval = 0;
+    std::int64_t Due = 0;
+    std::function<void()> Action;
+    bool OneShot = false;
+};
+
+std::list<TPeriodicAction> PeriodicActions;
 std::int64_t LostSince = -1;  // -1 while the connection counts as alive
 
 bool InGamePhase(EConnectionState State) {
     return State == CONNECTED_PENDING || State == DEAD_PENDING || State == GAME_RUNNING;
 }
 
+// The component that gets the pointer's idle and repeat events: the modal window, else the main window's tree.
+CGUIComponent* PointerTarget() { return ModalWindow.get(); }
+
+void PointerInTarget(CGUIComponent* Target, int& x, int& y) {
+    GetControlPointerPosition(x, y);
+    x -= Target->getRect().x;
+    y -= Target->getRect().y;
+}
+
+// Both edges count.
+bool OverLatencyIcon(int x, int y) {
+    const TRectangle Icon = GetLatencyIconRectangle();
+    return Icon.width > 0 && In(x, Icon.x, Icon.right()) && In(y, Icon.y, Icon.bottom());
+}
+
+void ShowHoverTooltip() {
+    const int LastMoveTick = GetLastMoveTick();
+    if (LastMoveTick == 0 || LastMoveTick != GetTimerTicks() - HOVER_TICKS) return;
+    int x = 0, y = 0;
+    GetControlPointerPosition(x, y);
+    if (OverLatencyIcon(x, y)) {
+        SetTooltipText(GetLagText(GetLatency()));
+        return;
+    }
+    CGUIComponent* Target = PointerTarget();
+    if (Target == nullptr) return;
+    PointerInTarget(Target, x, y);
+    Target->handleMouseIdle(x, y);
+}
+
+void AgeTextsAndEffects() {
+    ExpireTalkboxes();
+    ExpireStatusMessage();
+    UpdateEffects(true, true, true);
+    if (GetTimerTicks() % AMBIENT_STEP_TICKS == 0) StepAmbientLight();
+}
+
+// A held left button: the first ticks wait; then the component under the pointer gets the repeat on every tick.
+// Answers whether the tick ends here.
+bool RepeatLongPress() {
+    if (GetLongPressTick() == 0 || GetLongPressCode() != LONG_PRESS_CODE) return false;
+    if (GetTimerTicks() - GetLongPressTick() < LONG_PRESS_TICKS) return true;
+    CGUIComponent* Target = PointerTarget();
+    if (Target == nullptr) return false;
+    int x = 0, y = 0;
+    PointerInTarget(Target, x, y);
+    Target->handleMouseWheel(x, y, LONG_PRESS_CODE);
+    return false;
+}
+
 void EndLostConnection() {
     LostSince = -1;
-    ResetGameScreen();
+    LeaveGameScreen();
     Disconnect(true);
     SetConnectionState(OFFLINE);
-    const std::size_t Size = std::char_traits<char>::length(CONNECTION_LOST_TEXT) + 1;
-    auto Text = std::make_unique<char[]>(Size);
-    CopyBounded(Text.get(), CONNECTION_LOST_TEXT, static_cast<int>(Size));
+    auto Text = std::make_unique<char[]>(CONNECTION_LOST_TEXT_SIZE);
+    CopyBounded(Text.get(), CONNECTION_LOST_TEXT, CONNECTION_LOST_TEXT_SIZE);
     PostControlMessageFront(MESSAGE_BOX, "Connection lost", Text.release());  // the message owns the text
 }
 
 void WatchGameConnection() {
+    if (!InGamePhase(GetConnectionState())) {
+        LostSince = -1;
+        return;
+    }
     if (CheckConnectionAlive()) {
         LostSince = -1;
         return;
@@ -50,23 +123,51 @@ void WatchGameConnection() {
     if (LostSince < 0) LostSince = Now;
     if (Now - LostSince >= CONNECTION_LOST_MILLISECONDS) EndLostConnection();
 }
+
+// The performance report runs from program start as the tick's one periodic action.
+const bool PerformanceReportRegistered = [] {
+    RegisterPeriodicAction(PERFORMANCE_REPORT_TICKS, ReportPerformanceStatistics, false);
+    return true;
+}();
 }  // namespace
 
 int GetBlinkPhase() { return GetTimerTicks() / BLINK_TICKS % 2; }
 
+const char* GetLagText(int Latency) {
+    if (Latency < 0 || Latency >= HEAVY_LAG_MILLISECONDS) return "Heavy lag";
+    return Latency < LOW_LAG_MILLISECONDS ? "Low lag" : "Medium lag";
+}
+
+void RegisterPeriodicAction(std::int64_t Interval, std::function<void()> Action, bool OneShot) {
+    PeriodicActions.push_back({Interval, GetTimerTicks() + Interval, std::move(Action), OneShot});
+}
+
+void RunDueTimers(std::int64_t Now) try {
+    for (auto Entry = PeriodicActions.begin(); Entry != PeriodicActions.end();) {
+        if (Now < Entry->Due) {
+            ++Entry;
+            continue;
+        }
+        CHECK(static_cast<bool>(Entry->Action));
+        Entry->Action();
+        if (Entry->OneShot) {
+            Entry = PeriodicActions.erase(Entry);
+            continue;
+        }
+        Entry->Due = Now + Entry->Interval;
+        ++Entry;
+    }
+}
+PASS_ON(Now)
+
 void HandleTimerTick() try {
     CountTimerTick();
+    ShowHoverTooltip();
+    AgeTextsAndEffects();
+    if (RepeatLongPress()) return;
     CheckConnectTimeout();
-    if (InGamePhase(GetConnectionState()))
-        WatchGameConnection();
-    else
-        LostSince = -1;
-    // A periodic entry: due at most once per tick, then re-armed from now.
-    const std::int64_t Now = GetMilliseconds();
-    if (Now >= NextPerformanceReport) {
-        NextPerformanceReport = Now + PERFORMANCE_REPORT_MILLISECONDS;
-        ReportPerformanceStatistics();
-    }
     TickObjectTimers();
+    RunDueTimers(GetTimerTicks());
+    WatchGameConnection();
 }
 PASS_ON()

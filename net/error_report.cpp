@@ -7,12 +7,12 @@
 
 #include "foundation/error.h"
 #include "foundation/paths.h"
-#include "foundation/system_information.h"
 #include "foundation/text.h"
 #include "graphics/surface.h"
 #include "graphics/window.h"
 #include "net/account.h"
 #include "net/frame.h"
+#include "net/packet_dispatch.h"
 #include "net/stored_error_reports.h"
 #include "world/creature.h"
 
@@ -52,13 +52,6 @@ void WriteSection(std::ostream& Out, const char* FailureLine, F&& Section) {
 
 void WriteEngine(std::ostream& Out) {
     Out << "Graphic Engine: " << EngineName(curEngine) << " (" << curEngine << ")\n";
-}
-
-void WriteControlSection(std::ostream& Out) {
-    Out << "Operating System: " << GetOperatingSystemName(SystemInformation.OperatingSystem) << " in "
-        << SystemInformation.Country << '\n';
-    Out << "Processor: " << GetProcessorText() << '\n';
-    Out << "Video Card: " << GetVideoCardText() << '\n';
 }
 
 void WriteFrameSection(std::ostream& Out) {
@@ -108,7 +101,7 @@ void WriteErrorReport(std::ostream& Out, const TMyException& Error) {
     Report << "\nDebug Assertion " << GetClientVersionText() << ' ' << Error.getLocation();
     Report << '\n' << LocalTimeText();
     WriteSection(Report, "Graphic Engine: (exception)", WriteEngine);
-    WriteSection(Report, "OutputControlErrorInformations: (exception)", WriteControlSection);
+    WriteSection(Report, "OutputControlErrorInformations: (exception)", OutputControlErrorInformations);
     if (GetMainWindow() != nullptr) WriteSection(Report, "OutputErrorInformations: (exception)", WriteFrameSection);
     WriteSection(Report, "Player Name: (exception)", WritePlayerSection);
     Report << Error.getMessage() << '\n' << std::string(RULE_LENGTH, '-');

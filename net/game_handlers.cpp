@@ -15,9 +15,13 @@
 #include "net/login.h"
 #include "net/map_data.h"
 #include "net/map_handlers.h"
+#include "net/packet_dispatch.h"
+#include "net/player_handlers.h"
 #include "net/player_socket.h"
 #include "net/session_hooks.h"
+#include "net/session_messages.h"
 #include "net/stored_error_reports.h"
+#include "world/creature.h"
 #include "world/object_types.h"
 
 bool ObjectTypesLoadedForGame = false;
@@ -25,7 +29,6 @@ bool SpritesLoadedForGame = false;
 
 namespace {
 bool PendingAfterDeath = false;
-bool WorldEnteredSinceLogin = false;
 std::uint32_t ChallengeTimestamp = 0;
 std::uint8_t ChallengeRandomNumber = 0;
 
@@ -46,11 +49,16 @@ void GetReadyForWorld() {
         SpritesLoadedForGame = true;
     }
     SendEnterWorld();
+    for (const int Channel : Preferences.OpenChannel) SendJoinChannel(Channel);
 }
 
 void BeginRunningGame() {
-    if (!WorldEnteredSinceLogin) ResetGameScreenOfSession();
-    WorldEnteredSinceLogin = true;
+    if (!IsGameScreenEntered()) {
+        // The player's id came with the login, before the world; the new screen keeps it.
+        const std::uint32_t KeptPlayerID = PlayerID;
+        EnterGameScreenOfSession();
+        PlayerID = KeptPlayerID;
+    }
     SetConnectionState(GAME_RUNNING);
 }
 
@@ -58,10 +66,7 @@ void SendCombatSettings() {
     SendSetTactics(Preferences.AttackMode, Preferences.ChaseMode, Preferences.SecureMode ? 1 : 0, ExpertPvPMode);
 }
 
-void TakeChallenge() {
-    ReceiveLoginChallenge(ChallengeTimestamp, ChallengeRandomNumber);
-    WorldEnteredSinceLogin = false;
-}
+void TakeChallenge() { ReceiveLoginChallenge(ChallengeTimestamp, ChallengeRandomNumber); }
 
 void AnswerChallenge() {
     TAccountManager& Account = TAccountManager::getInstance();
@@ -113,6 +118,7 @@ const TGameMessageEntry GAME_HANDLERS[] = {
     {SEDITLIST, ReceiveEditList},
     {SSETTACTICS, ReceiveSetTactics},
     {SSETSTOREDEEPLINK, ReceiveSetStoreDeepLink},
+    {SSNAPBACK, ReceiveSnapback},
     {STOPFLOOR, ReceiveTopFloor},
     {SBOTTOMFLOOR, ReceiveBottomFloor},
 };
@@ -140,6 +146,7 @@ void ReadGameMessages() try {
     for (;;) {
         const int Type = GetCommandType();
         if (Type == -1) return;
+        RecordPacketType(Type);
         if (GetConnectionState() == CONNECTED_GAME) SetConnectionState(GAME_RECEIVED);
         DispatchGameMessage(Type);
         if (ConnectionEndedByHandler()) {

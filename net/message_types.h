@@ -137,6 +137,8 @@ enum EClientMessage : int {
     CTURNSOUTH = 113,
     CTURNWEST = 114,
     CTALK = 150,
+    CJOINCHANNEL = 152,
     CSETTACTICS = 160,
+    CCANCEL = 190,
     CERRORFILEENTRY = 232,
 };

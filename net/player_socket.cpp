@@ -433,7 +433,7 @@ void CPlayerSocket::OnConnect(int nErrorCode) try {
         Call(Handlers.Connected);
         return;
     }
-    if (GetConnectionState() == CONNECTING_GAME && RetryGameConnection(nErrorCode)) return;
+    if (GetConnectionState() == CONNECTING_GAME && RetryGameServerConnection()) return;
     handleConnectionError(nErrorCode);
 } PASS_ON(nErrorCode)
 

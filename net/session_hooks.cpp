@@ -7,9 +7,27 @@ TSessionHooks& SessionHooks() {
     return Hooks;
 }
 
-void ResetGameScreenOfSession() try {
-    CHECK(SessionHooks().GameScreenReset != nullptr);
-    SessionHooks().GameScreenReset();
+bool IsGameScreenEntered() try {
+    CHECK(SessionHooks().GameScreenEntered != nullptr);
+    return SessionHooks().GameScreenEntered();
+}
+PASS_ON()
+
+void EnterGameScreenOfSession() try {
+    CHECK(SessionHooks().EnterGameScreen != nullptr);
+    SessionHooks().EnterGameScreen();
+}
+PASS_ON()
+
+void LeaveGameScreenOfSession() try {
+    CHECK(SessionHooks().LeaveGameScreen != nullptr);
+    SessionHooks().LeaveGameScreen();
+}
+PASS_ON()
+
+void RunGameStepOfSession() try {
+    CHECK(SessionHooks().RunGameStep != nullptr);
+    SessionHooks().RunGameStep();
 }
 PASS_ON()
 

@@ -4,12 +4,18 @@
 #include <string>
 
 struct TSessionHooks {
-    void (*GameScreenReset)() = nullptr;                              // a game ended, or a new login reached the world
-    void (*CharacterNameChanged)(const std::string& Name) = nullptr;  // the window title shows it
+    bool (*GameScreenEntered)() = nullptr;  // the game screen of the current login stands
+    void (*EnterGameScreen)() = nullptr;    // builds it for a login that reached the world; it then stands
+    void (*LeaveGameScreen)() = nullptr;    // a game ended: back to the title screen
+    void (*RunGameStep)() = nullptr;        // one game step, so that the screen keeps being drawn
+    void (*CharacterNameChanged)(const std::string& Name) = nullptr;  // the window title shows it; empty: plain
 };
 
 TSessionHooks& SessionHooks();
 
 // Call the installed hooks; each fails while its hook is missing.
-void ResetGameScreenOfSession();
+bool IsGameScreenEntered();
+void EnterGameScreenOfSession();
+void LeaveGameScreenOfSession();
+void RunGameStepOfSession();
 void AnnounceCharacterName(const std::string& Name);

@@ -58,3 +58,4 @@ PASS_ON()
 
 void SendTurnWest() try { SendMessage({CTURNWEST}); }
 PASS_ON()
+void SendClientMessage(const std::vector<std::uint8_t>& Message) { SendMessage(Message); }

@@ -12,6 +12,8 @@ using TClientMessageSender = std::function<void(const std::vector<std::uint8_t>&
 void SetClientMessageSender(TClientMessageSender Sender);
 // The control layer's start installs this sender: every message goes to the game server as one frame.
 void InstallWalkMessageSender();
+// Hands one message to the installed sender.
+void SendClientMessage(const std::vector<std::uint8_t>& Message);
 
 // One queued step goes as the single-step message of its direction, more as one path message.
 void SendGoPath();

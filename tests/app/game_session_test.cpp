@@ -4,6 +4,7 @@
 #include <functional>
 #include <thread>
 
+#include "app/game_screen.h"
 #include "app/main_window.h"
 #include "app/shared/message_queue.h"
 #include "app/shared/preferences.h"
@@ -22,6 +23,7 @@
 #include "net/host_data.h"
 #include "net/keep_alive.h"
 #include "net/packet_dispatch.h"
+#include "net/player_handlers.h"
 #include "net/player_socket.h"
 #include "net/walk_messages.h"
 #include "platform/clock.h"
@@ -63,6 +65,7 @@ protected:
         Account.setToken("");
     }
     void TearDown() override {
+        if (IsGameScreenShown()) LeaveGameScreen();
         ExitNetwork();
         SetLoginEndpointsForTests({});
         EndGameWorldForTest();
@@ -151,6 +154,29 @@ TEST_F(TGameAgainstServer, AStepMovesThePlayerWhenTheServerAnswers) {
     EXPECT_EQ(GetCreature(DEMO_PLAYER_ID)->PosX, DEMO_START_X + 1);
     EXPECT_EQ(FieldObject(MAP_CENTER_RX, MAP_CENTER_RY, 1).Data, static_cast<int>(DEMO_PLAYER_ID));
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+}
+
+TEST_F(TGameAgainstServer, ARefusedStepTurnsThePlayerAndTheNextOneMoves) {
+    TTestServer Server({"--snap-back"});
+    EnterWorld(Server);
+    const int CountBefore = GetSnapbackCount();
+    GetCreature(DEMO_PLAYER_ID)->LookDirection = 3;
+    BeginPacket(102);  // one step east
+    SendPacket(true);
+    ASSERT_TRUE(PollUntil([CountBefore] { return GetSnapbackCount() != CountBefore; }));
+    int x = 0, y = 0, z = 0;
+    GetMapCenter(x, y, z);
+    EXPECT_EQ(x, DEMO_START_X);
+    EXPECT_NE(GetCreature(DEMO_PLAYER_ID)->LookDirection, 3);  // turned the way the server says
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+
+    BeginPacket(102);
+    SendPacket(true);
+    EXPECT_TRUE(PollUntil([] {
+        int x = 0, y = 0, z = 0;
+        GetMapCenter(x, y, z);
+        return x == DEMO_START_X + 1;
+    }));
 }
 
 TEST_F(TGameAgainstServer, PingsKeepTheConnectionAlivePastAMinute) {

@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/main_window.h"
+#include "app/shared/message_queue.h"
 #include "app/shared/preferences.h"
 #include "app/window_title.h"
 #include "chat/status_line.h"
@@ -60,10 +61,14 @@ TEST_F(TLayerHooks, TheSessionClearsTheGameScreenButKeepsThePlayer) {
     PlayerID = PLAYER;
     ReplaceCreature(0, PLAYER);
     ReplaceCreature(0, MONSTER);
-    ResetGameScreenOfSession();
+    EnterGameScreenOfSession();
+    EXPECT_TRUE(IsGameScreenEntered());
     EXPECT_EQ(GetCreature(MONSTER), nullptr);
     EXPECT_EQ(GetCreature(PLAYER), nullptr);
     EXPECT_EQ(GetPlayerID(), PLAYER);
+    LeaveGameScreenOfSession();
+    EXPECT_FALSE(IsGameScreenEntered());
+    GetControlMessageQueue().clear();
     PlayerID = 0;
     ClearMap();
 }

@@ -5,6 +5,7 @@
 
 #include "graphics/surface.h"
 #include "net/account.h"
+#include "net/packet_dispatch.h"
 #include "tests/support/support.h"
 
 using ::testing::HasSubstr;
@@ -21,6 +22,7 @@ TEST(WriteErrorReport, HasTheFormTheReaderExpectsAndCarriesNoSecrets) {
     Account.addCharacter("Aldric", "Testland", 0, Server);
     Account.selectCharacterByName("Aldric");
     const int KeptEngine = curEngine;
+    ClearPacketTypes();
     struct {
         int Engine;
         const char* EngineLine;
@@ -44,7 +46,7 @@ TEST(WriteErrorReport, HasTheFormTheReaderExpectsAndCarriesNoSecrets) {
         EXPECT_THAT(Report, HasSubstr("\nPlayer Action: 049 050 055 046 048 046 048 046 049 058 055 049 055 050\n"));
         EXPECT_THAT(Report, HasSubstr("bad map (Password = ***) (Key = ***), reason:\nline one\nline two\n-"));
         EXPECT_THAT(Report, Not(HasSubstr("open-sesame")));
-        EXPECT_THAT(Report, Not(HasSubstr("Last Packet")));  // no window, no frame section
+        EXPECT_THAT(Report, Not(HasSubstr("Last Packet")));  // no window, no frame section; no type received
     }
     curEngine = KeptEngine;
     Account.clearCharacters();

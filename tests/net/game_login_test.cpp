@@ -8,6 +8,7 @@
 #include "net/account.h"
 #include "net/keep_alive.h"
 #include "net/packet_dispatch.h"
+#include "net/session_hooks.h"
 #include "net/stored_error_reports.h"
 #include "tests/net/game_fixture.h"
 #include "tests/net/recorded_hooks.h"
@@ -153,11 +154,12 @@ TEST_F(WorldEntry, UnknownTypesEndTheConnection) {
     EXPECT_FAILS_WITH(receive(TWire().byte(99)), "unknown packet type during game (Type = 99)");
 }
 
-TEST_F(WorldEntry, AConnectionClosedInTheRunningGameClearsTheGame) {
+TEST_F(WorldEntry, AConnectionClosedInTheRunningGameLeavesTheGameScreen) {
     receive(smallMap());
     ClearRecordedHooks();
+    AnnounceCharacterName("Hero");
     HandleConnectionClosed();
     EXPECT_EQ(GetConnectionState(), OFFLINE);
-    EXPECT_EQ(TakeQueuedTypes(), (std::vector<int>{MESSAGE_BOX, SELECT_CHARACTER}));
-    EXPECT_EQ(RecordedGameScreenResets(), 1);
+    EXPECT_EQ(RecordedGameScreenLeaves(), 1);
+    EXPECT_EQ(RecordedCharacterName(), "");  // the title is plain again
 }

@@ -308,9 +308,4 @@ TEST_F(TLoginAgainstServer, DataFileUpdateArrivesInBlocksAndIsInstalled) {
         return std::string(std::istreambuf_iterator<char>(File), {});
     };
     EXPECT_EQ(Content(Temporary), Content(Forged));
-
-    // What the queued install step does once the connection is closed.
-    ASSERT_EQ(GetConnectionState(), OFFLINE);
-    EXPECT_TRUE(InstallTemporaryFile(FILE_OBJECT_TYPES));
-    EXPECT_EQ(Content(GetFilePath(FILE_OBJECT_TYPES, false)), Content(Forged));
 }

@@ -18,6 +18,7 @@
 #include "net/host_data.h"
 #include "net/keep_alive.h"
 #include "net/login_handlers.h"
+#include "tests/net/client_frames.h"
 #include "tests/net/poll_until.h"
 #include "tests/net/reported_errors.h"
 #include "tests/support/loopback.h"
@@ -100,24 +101,6 @@ std::vector<THostData> LoginEndpoints(std::initializer_list<std::uint16_t> Ports
         Table.push_back(Host);
     }
     return Table;
-}
-
-// Reads one enciphered client frame the way the server does: length, checksum over the enciphered bytes, then
-// deciphering; answers the payload, or nothing when the frame does not hold together.
-TBytes ReadClientFrame(int Server) {
-    const TBytes Head = ReadExactly(Server, 2);
-    if (Head.size() != 2) return {};
-    const int Length = Head[0] | Head[1] << 8;
-    TBytes Body = ReadExactly(Server, Length);
-    if (static_cast<int>(Body.size()) != Length || Length < 12 || (Length - 4) % 8 != 0) return {};
-    const std::uint32_t Checksum = Body[0] | Body[1] << 8 | Body[2] << 16 | static_cast<std::uint32_t>(Body[3]) << 24;
-    if (Checksum != Adler32(Body.data() + 4, static_cast<std::uint32_t>(Length - 4))) return {};
-    TXTEASymmetricKey Cipher;
-    Cipher.setKey(KEY);
-    for (int Offset = 4; Offset < Length; Offset += 8) XTEADecryptBlock(Body.data() + Offset, Cipher);
-    const int PayloadLength = Body[4] | Body[5] << 8;
-    if (PayloadLength > Length - 6) return {};
-    return TBytes(Body.begin() + 6, Body.begin() + 6 + PayloadLength);
 }
 
 class TConnection : public ::testing::Test {
@@ -220,7 +203,7 @@ TEST_F(TConnection, ClientFramesHoldTogetherWhenReadIndependently) {
     PutWord(0x1234);
     PutString("abc");
     SendPacket(true);
-    EXPECT_EQ(ReadClientFrame(Server), (TBytes{0xA0, 0x34, 0x12, 3, 0, 'a', 'b', 'c'}));
+    EXPECT_EQ(ReadClientFrame(Server, KEY), (TBytes{0xA0, 0x34, 0x12, 3, 0, 'a', 'b', 'c'}));
 
     BeginPacket(0x14);
     SendPacket(true);
@@ -235,7 +218,8 @@ TEST_F(TConnection, ClientFramesHoldTogetherWhenReadIndependently) {
     const TBytes Plain = ReadExactly(Server, 11);
     ASSERT_EQ(Plain.size(), 11u);
     EXPECT_EQ(Plain[0] | Plain[1] << 8, 9);
-    const std::uint32_t Checksum = Plain[2] | Plain[3] << 8 | Plain[4] << 16 | static_cast<std::uint32_t>(Plain[5]) << 24;
+    const std::uint32_t Checksum =
+        Plain[2] | Plain[3] << 8 | Plain[4] << 16 | static_cast<std::uint32_t>(Plain[5]) << 24;
     EXPECT_EQ(Checksum, Adler32(Plain.data() + 6, 5));
     EXPECT_EQ(TBytes(Plain.begin() + 6, Plain.end()), (TBytes{1, 0x0D, 0x0C, 0x0B, 0x0A}));
     CloseDescriptor(Server);
@@ -322,7 +306,7 @@ TEST_F(TConnection, APartialSendKeepsEveryByteForLater) {
     std::atomic<int> Intact = 0;
     std::thread Reader([&] {
         for (int Frame = 0; Frame < Frames; ++Frame) {
-            const TBytes Payload = ReadClientFrame(Server);
+            const TBytes Payload = ReadClientFrame(Server, KEY);
             if (Payload.size() != 1 + 4 * WORDS || Payload[0] != 0x42) return;
             if ((Payload[1] | Payload[2] << 8) != (Frame & 0xFFFF)) return;
             ++Intact;
@@ -480,7 +464,8 @@ TEST_F(TConnection, AFailedGameServerLookupShowsTheBoxAndTheCharacterList) {
     const THostData& GameServer = TAccountManager::getInstance().getActiveCharacter()->GameServer;
     const auto Posted = TakeMessages();
     ASSERT_EQ(Posted.size(), 2u);
-    EXPECT_THAT(Posted[0].Text, HasSubstr("Cannot connect to the game server.\n\nError: Connection timed out. (10060)"));
+    EXPECT_THAT(Posted[0].Text,
+                HasSubstr("Cannot connect to the game server.\n\nError: Connection timed out. (10060)"));
     EXPECT_EQ(Posted[1].Type, SELECT_CHARACTER);
     EXPECT_EQ(Posted[1].Data1, 300);
     EXPECT_EQ(CurrentHost(), 0);
@@ -591,7 +576,7 @@ TEST_F(TConnection, PerformanceReportIsSentOnlyWhenAskedForAndAlwaysStartsAnew) 
     ReportPerformanceStatistics();
     EXPECT_EQ(PerformanceStatistics.ObjectSamples, 0);
     // The first frame to arrive is the report: the silent cases sent nothing.
-    EXPECT_EQ(ReadClientFrame(Server), (TBytes{31, 3, 0, 40, 0, 12, 0, 20, 0, 61, 0, 48, 0, 50, 0}));
+    EXPECT_EQ(ReadClientFrame(Server, KEY), (TBytes{31, 3, 0, 40, 0, 12, 0, 20, 0, 61, 0, 48, 0, 50, 0}));
     PerformanceStatisticsEnabled = false;
     SurfaceExitInstance();
     CloseDescriptor(Server);

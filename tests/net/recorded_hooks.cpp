@@ -8,13 +8,25 @@
 
 namespace {
 int GameScreenResets = 0;
+int GameScreenLeaves = 0;
+int GameSteps = 0;
+bool GameScreenShown = false;
 std::string CharacterName;
 std::vector<std::string> Notices;
 
 class TRecordedHooks : public ::testing::Environment {
 public:
     void SetUp() override {
-        SessionHooks().GameScreenReset = [] { ++GameScreenResets; };
+        SessionHooks().GameScreenEntered = [] { return GameScreenShown; };
+        SessionHooks().EnterGameScreen = [] {
+            ++GameScreenResets;
+            GameScreenShown = true;
+        };
+        SessionHooks().LeaveGameScreen = [] {
+            ++GameScreenLeaves;
+            GameScreenShown = false;
+        };
+        SessionHooks().RunGameStep = [] { ++GameSteps; };
         SessionHooks().CharacterNameChanged = [](const std::string& Name) { CharacterName = Name; };
         WorldHooks().ShowNotice = [](const char* Message) { Notices.emplace_back(Message); };
         WorldHooks().ShowStatusMessage = SetStatusMessage;
@@ -31,12 +43,21 @@ const auto* const Installed = ::testing::AddGlobalTestEnvironment(new TRecordedH
 
 int RecordedGameScreenResets() { return GameScreenResets; }
 
+int RecordedGameScreenLeaves() { return GameScreenLeaves; }
+
+int RecordedGameSteps() { return GameSteps; }
+
+void SetRecordedGameScreenShown(bool Shown) { GameScreenShown = Shown; }
+
 const std::string& RecordedCharacterName() { return CharacterName; }
 
 const std::vector<std::string>& RecordedNotices() { return Notices; }
 
 void ClearRecordedHooks() {
     GameScreenResets = 0;
+    GameScreenLeaves = 0;
+    GameSteps = 0;
+    GameScreenShown = false;
     CharacterName.clear();
     Notices.clear();
 }

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+// Game screens entered and left, and game steps run, since the last clear; entering shows the screen until it is
+// left or set otherwise.
 int RecordedGameScreenResets();
+int RecordedGameScreenLeaves();
+int RecordedGameSteps();
+void SetRecordedGameScreenShown(bool Shown);
 // Empty until a character name was announced.
 const std::string& RecordedCharacterName();
 const std::vector<std::string>& RecordedNotices();

@@ -278,7 +278,8 @@ int TGameSession::stepDuration(int x, int y, int z) const {
 void TGameSession::step(int dx, int dy, std::vector<TBytes>& Replies) {
     TDemoCreature& Player = player();
     const int tx = Player.x + dx, ty = Player.y + dy;
-    if (!Map.walkable(tx, ty, Player.z)) {
+    if (SnapBackNext || !Map.walkable(tx, ty, Player.z)) {
+        SnapBackNext = false;
         PathSteps.clear();
         TMessageWriter Writer;
         Writer.byte(SSNAPBACK).byte(Player.Direction);

@@ -27,6 +27,8 @@ public:
     void setSilent(bool Value) { Silent = Value; }
     // The full map then names a floor below the deepest, which the client must refuse.
     void setBrokenMap(bool Value) { BrokenMap = Value; }
+    // The next step is refused with a snap-back, walkable or not.
+    void setSnapBack(bool Value) { SnapBackNext = Value; }
 
     // Message 31, sent without cipher right after the connection stands.
     TBytes challenge() const;
@@ -70,6 +72,7 @@ private:
     bool Ended = false;
     bool Silent = false;
     bool BrokenMap = false;
+    bool SnapBackNext = false;
 };
 
 // Step codes of the client's path messages as coordinate changes; false for any other code.

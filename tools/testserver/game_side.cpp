@@ -73,6 +73,7 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
     TGameSession Session(static_cast<std::uint32_t>(std::time(nullptr)), static_cast<int>(Random() & 0xFF));
     Session.setSilent(Options.Silent);
     Session.setBrokenMap(Options.BrokenMap);
+    Session.setSnapBack(Options.SnapBack);
     if (!Connection.sendPlain(Session.challenge())) return;
     TBytes Request;
     if (!Connection.readPlainFrame(Request)) throw std::runtime_error("no game login after the challenge");

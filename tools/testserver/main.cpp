@@ -1,10 +1,11 @@
 // olvek-testserver: a login and game server on loopback for the integration tests and the demo.
+#include <poll.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <poll.h>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "tools/testserver/accounts.h"
 #include "tools/testserver/game_side.h"
@@ -16,7 +17,7 @@ constexpr std::uint16_t DEFAULT_PORT = 7171;
 
 struct TServerOptions {
     std::uint16_t LoginPort = DEFAULT_PORT;
-    int GamePort = -1;    // -1: the port after the login port, or one the system picks when that is 0
+    int GamePort = -1;  // -1: the port after the login port, or one the system picks when that is 0
     std::string AccountFile = OLVEK_TESTSERVER_ACCOUNTS;
     std::string KeyFile = OLVEK_TESTSERVER_KEY;
     TLoginOptions Login;
@@ -29,7 +30,7 @@ const char* USAGE =
     "unknown-type]\n"
     "  [--motd-number N] [--session-key TEXT] [--send-file NUMBER:PATH] [--send-patch NUMBER:PATH]"
     " [--block-size N]\n"
-    "  [--silent-game] [--broken-map]\n";
+    "  [--silent-game] [--broken-map] [--snap-back]\n";
 
 int ParseNumber(const std::string& Text, int Low, int High) {
     std::size_t End = 0;
@@ -53,8 +54,10 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
     TServerOptions Options;
     for (int Index = 1; Index < Count; ++Index) {
         const std::string Name = Arguments[Index];
-        if (Name == "--silent-game" || Name == "--broken-map") {
-            (Name == "--silent-game" ? Options.Game.Silent : Options.Game.BrokenMap) = true;
+        if (Name == "--silent-game" || Name == "--broken-map" || Name == "--snap-back") {
+            (Name == "--silent-game"  ? Options.Game.Silent
+             : Name == "--broken-map" ? Options.Game.BrokenMap
+                                      : Options.Game.SnapBack) = true;
             continue;
         }
         if (Index + 1 >= Count) throw std::invalid_argument(Name);

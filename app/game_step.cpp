@@ -1,0 +1,474 @@
+#include "app/game_step.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/control.h"
+#include "app/help.h"
+#include "app/input_routing.h"
+#include "app/main_frame.h"
+#include "app/main_window.h"
+#include "app/shared/action_state.h"
+#include "app/shared/preferences.h"
+#include "foundation/error.h"
+#include "foundation/paths.h"
+#include "foundation/stopwatch.h"
+#include "foundation/text.h"
+#include "graphics/sprite_cache.h"
+#include "graphics/window.h"
+#include "gui/component.h"
+#include "net/connection_events.h"
+#include "net/connection_state.h"
+#include "net/effect_handlers.h"
+#include "net/game_handlers.h"
+#include "net/host_data.h"
+#include "net/keep_alive.h"
+#include "net/player_socket.h"
+#include "net/stored_error_reports.h"
+#include "net/walk_messages.h"
+#include "platform/key_codes.h"
+#include "world/creature_walk.h"
+#include "world/object_types.h"
+
+namespace {
+// What an action did besides acting: the words it took over, and whether the pass takes no further message.
+enum : int { ACTED = 0, TOOK_DATA = 1, END_PASS = 2 };
+
+// The action states the queue starts; the input routing names them.
+constexpr EActionState ACTIONSTATE_USE_WITH = static_cast<EActionState>(7);
+constexpr EActionState ACTIONSTATE_TRADE_WITH = static_cast<EActionState>(9);
+constexpr EActionState ACTIONSTATE_HELP_LENS = static_cast<EActionState>(10);
+
+constexpr int EXIT_QUESTION_EVENT = 506;
+constexpr int LINK_COPY_EVENT = 33;
+constexpr int EXPORT_QUESTION_EVENT = 409;
+constexpr int SHUTDOWN_TEXT_SIZE = 200;
+
+constexpr const char* EXPORT_EXPLANATION =
+    "Use this option to export your VIP list and Automap\ninto a single file, which can then be processed by\nthe "
+    "Olvek Migration Tool.\nPlease note that this process may take some time to\ncomplete. We strongly recommend you "
+    "do not start it\nunless your character is safely located in a secure\narea such as a protection zone.Would you "
+    "like to continue?";
+constexpr const char* ACCOUNT_DATA_WARNING_TEXT =
+    "Warning!\nNever give your account name or your password to anybody!\nBrenvik members will never ask you for your "
+    "account data.\nPeople asking for your account data are trying to hack you!\n";
+constexpr const char* LINK_COPY_WARNING_TEXT =
+    "Warning!\nYou are about to copy a link. Keep in mind that unofficial\nwebsites may be used to hack your account! "
+    "Continue?";
+constexpr const char* SHUTDOWN_TEXT =
+    "Olvek will shut down now and run an external patching program.\n\nWhen this program has finished, please "
+    "restart Olvek and log in again.";
+
+int LastHandledMessageType = 0;
+
+using TMessage = CMessageQueue::TMessageData;
+using TAction = int (*)(TMessage& Message);
+
+void DrawFrameIfShown() {
+    if (MainFrame != nullptr && MainFrame->exists()) DrawFrame(false);
+}
+
+// Until the layer that builds a window for the message exists, the message opens nothing and is only noted, so
+// that the queue behind it never stalls.
+int NoteUnbuilt(const TMessage& Message) {
+    std::fprintf(stderr, "internal message %d: nothing to open yet\n", Message.Type);
+    return ACTED;
+}
+
+TDialogRequest RequestFor(TMessage& Message) {
+    TDialogRequest Request;
+    Request.Message = &Message;
+    GetControlPointerPosition(Request.PointerX, Request.PointerY);
+    GetClientSize(Request.Width, Request.Height);
+    return Request;
+}
+
+int Open(TDialogRequest& Request) {
+    if (DialogHooks().CreateDialog == nullptr) return NoteUnbuilt(*Request.Message);
+    ModalWindow.reset(DialogHooks().CreateDialog(Request));  // the control layer owns the window now
+    if (ModalWindow == nullptr) return NoteUnbuilt(*Request.Message);
+    return TOOK_DATA;
+}
+
+int OpenDialog(TMessage& Message) {
+    TDialogRequest Request = RequestFor(Message);
+    return Open(Request);
+}
+
+int OpenWorded(TMessage& Message, const char* Caption, const char* Text, int Event = 0) {
+    TDialogRequest Request = RequestFor(Message);
+    Request.Caption = Caption;
+    Request.Text = Text;
+    Request.Event = Event;
+    return Open(Request);
+}
+
+int WaitCharacterList(TMessage& Message) {
+    return OpenWorded(Message, "Connecting", "Your character list is being loaded. Please wait.");
+}
+
+int WaitGameWorld(TMessage& Message) {
+    return OpenWorded(Message, "Connecting", "Connecting to the game world. Please wait.");
+}
+
+int ConnectionTrouble(TMessage& Message) { return ConnectionLostShown ? OpenDialog(Message) : ACTED; }
+
+int ConfirmExit(TMessage& Message) {
+    return OpenWorded(Message, "Warning", "Are you sure you want to leave Olvek?", EXIT_QUESTION_EVENT);
+}
+
+int LinkCopyWarning(TMessage& Message) {
+    return OpenWorded(Message, "Link Copy Warning", LINK_COPY_WARNING_TEXT, LINK_COPY_EVENT);
+}
+
+int AccountDataWarning(TMessage& Message) {
+    return OpenWorded(Message, "Account Data Warning", ACCOUNT_DATA_WARNING_TEXT);
+}
+
+int OpenPremiumPanel(TMessage&) {
+    UpdatePremiumReminder(true);
+    return ACTED;
+}
+
+int MessageOfTheDay(TMessage& Message) {
+    const std::string& Stored = GetMessageOfTheDay();
+    return OpenWorded(Message, "Message of the Day", Stored.empty() ? "No current information." : Stored.c_str());
+}
+
+int ConfirmExport(TMessage& Message) {
+    return OpenWorded(Message, "Export Data", EXPORT_EXPLANATION, EXPORT_QUESTION_EVENT);
+}
+
+int ErrorReport(TMessage& Message) { return GetNumberOfErrorReports() > 0 ? OpenDialog(Message) : ACTED; }
+
+int StartUseWith(TMessage&) {
+    SetActionState(ACTIONSTATE_USE_WITH);
+    return ACTED;
+}
+
+int StartTradeWith(TMessage&) {
+    SetActionState(ACTIONSTATE_TRADE_WITH);
+    return ACTED;
+}
+
+int StartHelpLens(TMessage&) {
+    SetActionState(ACTIONSTATE_HELP_LENS);
+    SetHelpContext(0);
+    return ACTED;
+}
+
+// No stored messages are kept yet: nothing is due, and the pass ends as after a delivery.
+int DeliverStoredMessages(TMessage&) { return END_PASS; }
+
+// The rule-violation wizard opens at its first step, and a later step only right after the step before it.
+int ReportRuleViolation(TMessage& Message) {
+    if (Message.Data1.number() > 0 && LastHandledMessageType != REPORT_RULE_VIOLATION) return ACTED;
+    return OpenDialog(Message);
+}
+
+int Nothing(TMessage&) { return ACTED; }
+
+int ConnectLoginService(TMessage&) {
+    RestartHostWalk();
+    DrawFrameIfShown();
+    ConnectLoginServer();
+    return ACTED;
+}
+
+int ConnectGame(TMessage&) {
+    DrawFrameIfShown();
+    ConnectGameServer();
+    Preferences.SecureMode = true;
+    ExpertPvPMode = 0;
+    return ACTED;
+}
+
+int Relogin(TMessage&) {
+    if (GetConnectionState() != OFFLINE) {
+        RequestRelogin();
+        return ACTED;
+    }
+    PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
+    PostControlMessage(WAIT_CHARACTER_LIST, 0, 0);
+    return ACTED;
+}
+
+// The installs must wait for the login server to close its connection.
+int WaitForOffline(TMessage&) {
+    if (GetConnectionState() == OFFLINE) return ACTED;
+    PostControlMessageFront(WAIT_FOR_OFFLINE, 0, 0);
+    return END_PASS;
+}
+
+int Install(unsigned FileType) {
+    if (InstallTemporaryFile(FileType)) return ACTED;
+    GetControlMessageQueue().clear();
+    PostControlMessage(SHUTDOWN_FOR_PATCH, 0, 0);
+    return ACTED;
+}
+
+int InstallObjectTypeFile(TMessage&) { return Install(FILE_OBJECT_TYPES); }
+
+int InstallSpriteFile(TMessage&) { return Install(FILE_SPRITES); }
+
+int InstallPictureFile(TMessage&) { return Install(FILE_PICTURES); }
+
+int LoadObjectTypes(TMessage&) {
+    InitObjectTypes();
+    ObjectTypesLoadedForGame = true;
+    return ACTED;
+}
+
+int LoadSprites(TMessage&) {
+    ResetGraphicsCaches();
+    SpritesLoadedForGame = true;
+    return ACTED;
+}
+
+int LoadPictures(TMessage&) {
+    ReloadPictures();
+    return ACTED;
+}
+
+int ShutdownForPatch(TMessage&) {
+    auto Text = std::make_unique<char[]>(SHUTDOWN_TEXT_SIZE);
+    CopyBounded(Text.get(), SHUTDOWN_TEXT, SHUTDOWN_TEXT_SIZE);
+    PostControlMessage(MESSAGE_BOX, "Updating", Text.release());  // the message owns the text
+    PostControlMessage(START_PATCHER, 0, 0);
+    return ACTED;
+}
+
+int StartPatcher(TMessage&) {
+    if (MainFrame != nullptr) MainFrame->StartPatcher();
+    return ACTED;
+}
+
+int Quit(TMessage&) {
+    if (MainFrame != nullptr) MainFrame->Quit();
+    return ACTED;
+}
+
+int OpenURL(TMessage& Message) {
+    // The address is freed here, before anything could fail.
+    const std::unique_ptr<char[]> Address(Message.Data1.pointer<char>());
+    Message.Data1 = 0;
+    if (Address && MainFrame != nullptr) MainFrame->OpenURL(Address.get());
+    return TOOK_DATA;
+}
+
+// One row per internal message type, in type order; a null action opens the message's own dialog or menu.
+constexpr TAction ACTIONS[LAST_MESSAGE_TYPE + 1] = {
+    nullptr,                // 0: no message
+    nullptr,                // MESSAGE_BOX
+    nullptr,                // FORMATTED_MESSAGE_BOX
+    WaitCharacterList,      // WAIT_CHARACTER_LIST
+    WaitGameWorld,          // WAIT_GAME_WORLD
+    ConnectionTrouble,      // CONNECTION_TROUBLE
+    nullptr,                // LOGIN_WAIT
+    ConfirmExit,            // CONFIRM_EXIT
+    nullptr,                // EXIT_CHOICE
+    nullptr,                // ENTER_GAME
+    nullptr,                // CHARACTER_LIST_WAIT
+    nullptr,                // SELECT_CHARACTER
+    nullptr,                // DEATH
+    LinkCopyWarning,        // LINK_COPY_WARNING
+    AccountDataWarning,     // ACCOUNT_DATA_WARNING
+    nullptr,                // MOVE_OBJECTS
+    nullptr,                // SHOW_TEXT
+    nullptr,                // EDIT_LIST
+    nullptr,                // SELECT_OUTFIT
+    OpenPremiumPanel,       // OPEN_PREMIUM_PANEL
+    nullptr,                // PREMIUM_HIGHLIGHT
+    nullptr,                // REPORTING
+    nullptr,                // NEW_CHANNEL
+    nullptr,                // CHANNEL_INVITE
+    nullptr,                // CHANNEL_EXCLUDE
+    nullptr,                // IGNORE_LIST
+    nullptr,                // ADD_BUDDY
+    nullptr,                // EDIT_BUDDY
+    nullptr,                // BUDDY_NAME_ADDED
+    nullptr,                // BUDDY_NAME_REMOVED
+    nullptr,                // QUEST_LOG
+    nullptr,                // QUEST_LINE
+    nullptr,                // INFO
+    nullptr,                // NEW_MARK
+    nullptr,                // EDIT_MARK
+    nullptr,                // HELP
+    nullptr,                // TUTORIAL_HINTS
+    nullptr,                // OPTIONS
+    nullptr,                // GRAPHICS_OPTIONS
+    nullptr,                // ADVANCED_GRAPHICS_OPTIONS
+    nullptr,                // CONSOLE_OPTIONS
+    nullptr,                // HOTKEY_OPTIONS
+    nullptr,                // CLONE_HOTKEY_PRESET
+    nullptr,                // WARNING
+    nullptr,                // GENERAL_OPTIONS
+    MessageOfTheDay,        // MESSAGE_OF_THE_DAY
+    nullptr,                // SURVEY_INVITATION
+    ConfirmExport,          // CONFIRM_EXPORT
+    nullptr,                // EXPORT_DATA
+    nullptr,                // EXPORT_SUCCESSFUL
+    nullptr,                // UPDATING
+    ErrorReport,            // ERROR_REPORT
+    StartUseWith,           // START_USE_WITH
+    StartTradeWith,         // START_TRADE_WITH
+    StartHelpLens,          // START_HELP_LENS
+    DeliverStoredMessages,  // DELIVER_STORED_MESSAGES
+    nullptr,                // OPEN_PRIVATE_CONVERSATION
+    nullptr,                // OPEN_CHANNEL
+    nullptr,                // OPEN_OWN_CHANNEL
+    nullptr,                // OPEN_NPC_CHANNEL
+    nullptr,                // SHOW_NPC_CHANNEL
+    nullptr,                // SELECT_DEFAULT_TAB
+    nullptr,                // SELECT_SERVER_MESSAGES_TAB
+    nullptr,                // EDIT_GUILD_MESSAGE
+    nullptr,                // NPC_OFFER
+    nullptr,                // PLAYER_GOODS
+    nullptr,                // REFRESH_NPC_TRADE
+    nullptr,                // CLOSE_NPC_TRADE
+    nullptr,                // NPC_TRADE_CLOSED
+    nullptr,                // TUTORIAL_HINT
+    ReportRuleViolation,    // REPORT_RULE_VIOLATION
+    nullptr,                // MARKET_OFFERS
+    nullptr,                // MY_OFFERS
+    nullptr,                // SERVER_MODAL_DIALOG
+    Nothing,                // SERVER_MODAL_DIALOG_END
+    nullptr,                // STORE
+    nullptr,                // TOKEN_REQUEST
+    nullptr,                // INSTALL
+    nullptr,                // PLEASE_WAIT
+    nullptr,                // OBJECT_CONTEXT_MENU
+    nullptr,                // ATTACK_CONTEXT_MENU
+    nullptr,                // BUDDYLIST_CONTEXT_MENU
+    nullptr,                // CONSOLE_CONTEXT_MENU
+    nullptr,                // CONSOLE_TAB_CONTEXT_MENU
+    nullptr,                // EDIT_CONTEXT_MENU
+    nullptr,                // AUTOMAP_CONTEXT_MENU
+    nullptr,                // SKILLS_CONTEXT_MENU
+    nullptr,                // WARES_LIST_CONTEXT_MENU
+    ConnectLoginService,    // CONNECT_LOGIN_SERVICE
+    ConnectGame,            // CONNECT_GAME_SERVER
+    Relogin,                // RELOGIN
+    WaitForOffline,         // WAIT_FOR_OFFLINE
+    InstallObjectTypeFile,  // INSTALL_OBJECT_TYPE_FILE
+    InstallSpriteFile,      // INSTALL_SPRITE_FILE
+    InstallPictureFile,     // INSTALL_PICTURE_FILE
+    LoadObjectTypes,        // LOAD_OBJECT_TYPES
+    LoadSprites,            // LOAD_SPRITES
+    LoadPictures,           // LOAD_PICTURES
+    ShutdownForPatch,       // SHUTDOWN_FOR_PATCH
+    StartPatcher,           // START_PATCHER
+    Quit,                   // QUIT
+    OpenURL,                // OPEN_URL
+};
+
+std::string WindowsText() {
+    char Text[64];
+    FormatBounded(Text, sizeof(Text), "MaW: %" PRIXPTR " MoW: %" PRIXPTR, reinterpret_cast<std::uintptr_t>(MainWindow),
+                  reinterpret_cast<std::uintptr_t>(ModalWindow.get()));
+    return Text;
+}
+
+// Runs one part of the pass; what fails in it is wrapped with the windows' addresses (and the message's type).
+template <typename F>
+auto Wrapped(F&& Part, const std::string& Prefix, const std::string& Suffix) try {
+    return Part();
+} catch (PROGRAM_ERROR) {
+    throw;
+} catch (const TMyException& Failure) {
+    throw TMyException(__FILE__, __LINE__, Prefix + WindowsText() + Suffix, OLVEK_PAIRS(), Failure);
+} catch (const std::exception& Failure) {
+    throw TMyException(__FILE__, __LINE__, Prefix + WindowsText() + Suffix, OLVEK_PAIRS(), std::string(Failure.what()));
+}
+
+template <typename F>
+void RunPassPart(F&& Part) {
+    Wrapped(Part, "exception occurred (", " )");
+}
+
+int ActOn(TMessage& Message) {
+    const std::string Prefix = "exception occurred (MessageType: " + std::to_string(Message.Type) + " ";
+    return Wrapped(
+        [&Message] {
+            const int Type = Message.Type;
+            if (!In(Type, 1, LAST_MESSAGE_TYPE)) THROW_ERROR("unknown message type", "", Type);
+            const TAction Action = ACTIONS[Message.Type];
+            return Action != nullptr ? Action(Message) : OpenDialog(Message);
+        },
+        Prefix, ")");
+}
+
+// A dialog ends itself by setting the action state back to none; it is deleted here, never inside its own event.
+void DropFinishedModalWindow() {
+    if (ModalWindow == nullptr || GetActionState() != ACTIONSTATE_NONE) return;
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
+    DrawFrameIfShown();
+}
+
+void RepeatHeldArrowKey() {
+    CStopwatch& Stopwatch = GetKeyRepeatStopwatch();
+    if (!Stopwatch.isRunning()) Stopwatch.start();
+    const int HeldKey = GetHeldKey();
+    if (HeldKey == 0 || Stopwatch.getElapsedTime() <= KEY_REPEAT_MILLISECONDS) return;
+    if (!In(HeldKey, KEY_UP, KEY_DOWN)) return;
+    HandleKey(HeldKey);
+    Stopwatch.start();
+}
+
+// A dialog opens centred in the main window; a context menu has placed itself at the pointer.
+void TakeOverNewModalWindow(int Type) {
+    if (Type < OBJECT_CONTEXT_MENU) {
+        int Width = 0, Height = 0;
+        GetClientSize(Width, Height);
+        ModalWindow->setOffset(Width / 2 - ModalWindow->getWidth() / 2, Height / 2 - ModalWindow->getHeight() / 2);
+        SetActionState(ACTIONSTATE_DIALOG);
+    } else {
+        SetActionState(ACTIONSTATE_CONTEXT_MENU);
+    }
+}
+
+// While a component of the main window holds the mouse (a drag), nothing is taken from the queue.
+bool MainWindowHoldsMouse() { return false; }
+
+void WorkOffMessages() {
+    CMessageQueue& Queue = GetControlMessageQueue();
+    while (!MainWindowHoldsMouse() && ModalWindow == nullptr && Queue.size() > 0) {
+        TMessage Message = Queue.pop();
+        // A message whose action fails is not freed: the error ends the program.
+        const int Result = ActOn(Message);
+        LastHandledMessageType = Message.Type;
+        if ((Result & TOOK_DATA) != 0) Message.releaseData();
+        Message.freeData();
+        if ((Result & END_PASS) != 0) break;
+        if (ModalWindow != nullptr) TakeOverNewModalWindow(Message.Type);
+    }
+}
+
+void AdvanceWalks() {
+    if (GetConnectionState() != GAME_RUNNING) return;
+    if (UpdateCreatures()) SendGoPath();
+}
+}  // namespace
+
+TDialogHooks& DialogHooks() {
+    static TDialogHooks Hooks;
+    return Hooks;
+}
+
+int GetLastHandledMessageType() { return LastHandledMessageType; }
+
+void ProcessControlMessages() {
+    RunPassPart(DropFinishedModalWindow);
+    RunPassPart(RepeatHeldArrowKey);
+    WorkOffMessages();
+    RunPassPart(AdvanceWalks);
+    RunPassPart(DrawFrameIfShown);
+}
+
+void RequestLinkCopyWarning() {
+    SetActionState(ACTIONSTATE_NONE);
+    PostControlMessage(LINK_COPY_WARNING, 0, 0);
+}

@@ -1,0 +1,113 @@
+#include "app/timer_tick.h"
+
+#include <string>
+#include <vector>
+
+#include "app/control.h"
+#include "app/game_step.h"
+#include "app/input_routing.h"
+#include "app/shared/action_state.h"
+#include "app/start_up.h"
+#include "app/tooltip.h"
+#include "gui/component.h"
+#include "tests/support/support.h"
+
+namespace {
+struct TPointerEvent {
+    int x, y, Code;
+    friend bool operator==(const TPointerEvent&, const TPointerEvent&) = default;
+};
+
+// A modal window at (100, 50) that records the idle and repeat events it gets.
+class TRecordingWindow : public CGUIElement {
+public:
+    TRecordingWindow() {
+        setOffset(100, 50);
+        setSize(200, 100);
+    }
+    void handleMouseIdle(int x, int y) override { Idle.push_back({x, y, 0}); }
+    bool handleMouseWheel(int x, int y, int Code) override {
+        Wheel.push_back({x, y, Code});
+        return true;
+    }
+    std::vector<TPointerEvent> Idle;
+    std::vector<TPointerEvent> Wheel;
+};
+
+class TTimerTick : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallLayerHooks();
+        Window = new TRecordingWindow;
+        ModalWindow.reset(Window);  // the control layer owns it
+        SetActionState(ACTIONSTATE_DIALOG);
+        SetTooltipText(nullptr);
+    }
+    void TearDown() override {
+        HandleLeftButtonUp(0, 0, 0);
+        ModalWindow.reset();
+        SetActionState(ACTIONSTATE_NONE);
+        SetTooltipText(nullptr);
+    }
+    static void Ticks(int Count) {
+        for (int Tick = 0; Tick < Count; ++Tick) HandleTimerTick();
+    }
+
+    TRecordingWindow* Window = nullptr;  // owned by ModalWindow
+};
+}  // namespace
+
+TEST(TLagText, FollowsTheLatency) {
+    struct {
+        int Latency;
+        const char* Text;
+    } Cases[] = {{0, "Low lag"},      {199, "Low lag"},   {200, "Medium lag"},
+                 {499, "Medium lag"}, {500, "Heavy lag"}, {-1, "Heavy lag"}};
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(Case.Latency);
+        EXPECT_STREQ(GetLagText(Case.Latency), Case.Text);
+    }
+}
+
+TEST_F(TTimerTick, APointerAtRestForOneSecondAsksForTheTooltipOnce) {
+    Ticks(1);  // a move on tick 0 would count as none
+    HandleMouseMove(130, 70);
+    Ticks(HOVER_TICKS - 1);
+    EXPECT_TRUE(Window->Idle.empty());
+    Ticks(1);
+    EXPECT_EQ(Window->Idle, (std::vector<TPointerEvent>{{30, 20, 0}}));
+    Ticks(5);
+    EXPECT_EQ(Window->Idle.size(), 1u);
+}
+
+TEST_F(TTimerTick, AHeldButtonHoldsTheTickThenRepeatsFromTheSeventh) {
+    Ticks(1);             // a press on tick 0 would count as none
+    static int Runs = 0;  // the action stays registered after the test
+    Runs = 0;
+    RegisterPeriodicAction(
+        1, [] { ++Runs; }, false);
+    HandleMouseMove(110, 60);
+    HandleLeftButtonDown(110, 60, 0);
+    Ticks(LONG_PRESS_TICKS - 1);
+    EXPECT_EQ(Runs, 0);
+    EXPECT_TRUE(Window->Wheel.empty());
+    Ticks(2);
+    EXPECT_EQ(Runs, 2);
+    EXPECT_EQ(Window->Wheel, (std::vector<TPointerEvent>{{10, 10, 6}, {10, 10, 6}}));
+    HandleLeftButtonUp(110, 60, 0);
+    Ticks(1);
+    EXPECT_EQ(Window->Wheel.size(), 2u);
+}
+
+TEST(TPeriodicActions, OneShotsGoAndRepeatingOnesComeBackAfterTheirInterval) {
+    static std::vector<std::string> Ran;  // the repeating action stays registered after the test
+    const std::int64_t Start = GetTimerTicks() + 1000000;
+    RegisterPeriodicAction(
+        3, [] { Ran.push_back("repeating"); }, false);
+    RegisterPeriodicAction(
+        1, [] { Ran.push_back("once"); }, true);
+    RunDueTimers(Start);
+    RunDueTimers(Start + 1);
+    RunDueTimers(Start + 3);
+    EXPECT_EQ(Ran, (std::vector<std::string>{"repeating", "once", "repeating"}));
+}
