@@ -73,7 +73,7 @@ void StartControl(bool GameMaster) {
     }
     LoadSprites();
     Started.Sprites = true;
-    InitMapWindow();
+    InitMap();  // the map window and the automap's block cache
     ClearInventory();
     ResetCreatures();
     InitStatus(GameMaster);
