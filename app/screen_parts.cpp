@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "foundation/error.h"
+#include "graphics/surface.h"
 #include "gui/button.h"
 #include "gui/content_window.h"
 #include "gui/layout.h"
@@ -16,12 +17,18 @@ constexpr int CLOSE_DOWN = 174;
 constexpr TTextStyle TITLE_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
 constexpr int CONTAINER_BODY_HEIGHT = 76;
 
-// A composite that only keeps the minimum size its final window will have.
+// A composite that only keeps the minimum size its final window will have. It paints its area black, as the
+// unseen ground of the map does, so that nothing of an earlier screen shows through.
 class CEmptyFrame : public CGUIComposite {
 public:
     CEmptyFrame(int MinimumWidth, int MinimumHeight) : MinimumWidth(MinimumWidth), MinimumHeight(MinimumHeight) {}
     int getMinimumWidth() override { return MinimumWidth; }
     int getMinimumHeight() override { return MinimumHeight; }
+    void draw(int Surface, int x, int y) override {
+        constexpr int OPAQUE = 255;
+        GetCurrentSurface()->fillRectangle(Surface, x, y, Width, Height, 0, 0, 0, OPAQUE);
+        CGUIComposite::draw(Surface, x, y);
+    }
 
 private:
     int MinimumWidth = 0;
