@@ -25,6 +25,7 @@
 #include "net/connection_events.h"
 #include "net/packet_dispatch.h"
 #include "net/player_socket.h"
+#include "net/walk_messages.h"
 #include "world/automap.h"
 #include "world/inventory.h"
 #include "world/map.h"
@@ -72,7 +73,7 @@ void StartControl(bool GameMaster) {
     }
     LoadSprites();
     Started.Sprites = true;
-    InitMapWindow();
+    InitMap();  // the map window and the automap's block cache
     ClearInventory();
     ResetCreatures();
     InitStatus(GameMaster);
@@ -87,6 +88,7 @@ void StartControl(bool GameMaster) {
     InitGUILayout();
     InitNetwork({HandleConnected, EventPacketReceived, HandleConnectionClosed, HandleHostLookupDone});
     Started.Network = true;
+    InstallWalkMessageSender();
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "app/control.h"
 #include "app/input_routing.h"
+#include "app/main_window.h"
 #include "app/shared/action_state.h"
 #include "app/shared/preferences.h"
 #include "app/tooltip.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr int LOST_SLEEP_MILLISECONDS = 10;
 constexpr int GRAPHICS_CACHES = 1;  // the consumer number of the sprite caches in testAndClearLost
 constexpr TColor BACKGROUND{24, 28, 36};
-constexpr TColor TITLE_COLOR{208, 192, 144};
-constexpr int TITLE_FONT = 4;
 
 constexpr int OVERLAY_FONT = 2;
 constexpr int OVERLAY_MARGIN = 4;
@@ -92,11 +91,13 @@ bool ApplyViewMode(bool Force) {
 }
 
 void DrawMainWindow() {
-    CSurface* Engine = GetCurrentSurface();
+    if (MainWindow != nullptr) {
+        MainWindow->draw(SCREEN_SURFACE, 0, 0);
+        return;
+    }
     int Width = 0, Height = 0;
     GetClientSize(Width, Height);
-    Engine->fillRectangle(SCREEN_SURFACE, {0, 0, Width, Height}, BACKGROUND, 255);
-    PrintText(SCREEN_SURFACE, Width / 2, Height / 2 - 8, TITLE_FONT, TITLE_COLOR, "Olvek", CENTER_ALIGN);
+    GetCurrentSurface()->fillRectangle(SCREEN_SURFACE, {0, 0, Width, Height}, BACKGROUND, 255);
 }
 
 void DrawFrameRateOverlay() {
@@ -207,6 +208,7 @@ void ResizeMainWindow(int Width, int Height) try {
         Width = Preferences.FullscreenMode.Width;
         Height = Preferences.FullscreenMode.Height;
     }
+    if (MainWindow != nullptr) MainWindow->setSize(Width, Height);
     SetTooltipArea(Width, Height);
 }
 PASS_ON(Width, Height)

@@ -26,11 +26,14 @@ constexpr int CHARACTER_LIST_SECONDS = 300;
 // The game screen of a login without a main window (before the window exists, and in tests).
 bool ShownWithoutMainWindow = false;
 
+// The main window switches between the title and the game screen with the flag.
 void SetGameScreenShown(bool Shown) {
-    if (MainWindow != nullptr)
+    if (MainWindow != nullptr) {
+        MainWindow->setGameMode(Shown);
         MainWindow->GameScreenEntered = Shown;
-    else
+    } else {
         ShownWithoutMainWindow = Shown;
+    }
 }
 
 void ClearWorldOfLastGame() {

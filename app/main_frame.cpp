@@ -7,6 +7,7 @@
 
 #include "app/control.h"
 #include "app/input_routing.h"
+#include "app/main_window.h"
 #include "app/player_app.h"
 #include "app/shared/preferences.h"
 #include "app/timer_tick.h"
@@ -55,6 +56,7 @@ PASS_ON(GameMaster)
 
 CMainFrame::~CMainFrame() {
     if (Window != nullptr) DestroyWindow();
+    DeleteMainWindow();
     ExitControl();
     MainFrame = nullptr;
 }
@@ -71,6 +73,7 @@ bool CMainFrame::create() {
     SetFrameTitle("");
     int Width = 0, Height = 0;
     GetClientSize(Width, Height);
+    CreateMainWindow(Width, Height);
     ResizeMainWindow(Width, Height);
     PlaceFromPreferences();
     return true;

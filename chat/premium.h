@@ -5,6 +5,10 @@
 class TPremiumManager : public TSingleton<TPremiumManager> {
     friend class TSingleton<TPremiumManager>;
 
+public:
+    // Opens the operator's payment page in the browser through the game step; Source 0 is the title screen.
+    void OpenPaymentPage(int Source);
+
 private:
     TPremiumManager() = default;
 };

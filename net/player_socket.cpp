@@ -19,6 +19,7 @@
 #include "app/shared/message_queue.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
+#include "foundation/web_host.h"
 #include "net/account.h"
 #include "net/connection_events.h"
 #include "net/connection_state.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr int DISCARD_CHUNK = 256;
 constexpr int CHARACTER_LIST_SECONDS = 300;    // the character list closes itself after this time
 constexpr int SHORT_TEXT_SIZE = 100;
-constexpr const char* OFFICIAL_WEBSITE = "www.olvek.example";
 
 enum EPointerStatus : int {
     SOCKET_CREATED = 1,
@@ -680,7 +680,7 @@ void GetNetworkErrorText(char* Message, int ErrorCode, int ErrorType) try {
         FormatBounded(Short, sizeof(Short), "%s (%d)", Entry.Text, ErrorCode);
         Found = true;
     }
-    FormatBounded(Message, NETWORK_ERROR_TEXT_SIZE, Phase, Short, OFFICIAL_WEBSITE, OFFICIAL_WEBSITE);
+    FormatBounded(Message, NETWORK_ERROR_TEXT_SIZE, Phase, Short, GetOperatorWebHost(), GetOperatorWebHost());
 } PASS_ON(ErrorCode, ErrorType)
 
 CPlayerSocket* GetPlayerSocket() { return PlayerSocket.get(); }

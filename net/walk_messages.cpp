@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "foundation/error.h"
+#include "net/frame.h"
 #include "world/player_walk.h"
 
 namespace {
@@ -18,6 +19,15 @@ void SendMessage(std::vector<std::uint8_t> Message) {
 }  // namespace
 
 void SetClientMessageSender(TClientMessageSender Sender) { MessageSender = std::move(Sender); }
+
+void InstallWalkMessageSender() {
+    SetClientMessageSender([](const std::vector<std::uint8_t>& Message) {
+        if (Message.empty()) return;
+        BeginPacket(Message.front());
+        for (std::size_t Index = 1; Index < Message.size(); ++Index) PutByte(Message[Index]);
+        SendPacket(true);
+    });
+}
 
 void SendGoPath() try {
     const int Steps = PlayerStepCount;
@@ -37,4 +47,15 @@ PASS_ON()
 void SendStopWalking() try { SendMessage({CSTOPWALKING}); }
 PASS_ON()
 
+void SendTurnNorth() try { SendMessage({CTURNNORTH}); }
+PASS_ON()
+
+void SendTurnEast() try { SendMessage({CTURNEAST}); }
+PASS_ON()
+
+void SendTurnSouth() try { SendMessage({CTURNSOUTH}); }
+PASS_ON()
+
+void SendTurnWest() try { SendMessage({CTURNWEST}); }
+PASS_ON()
 void SendClientMessage(const std::vector<std::uint8_t>& Message) { SendMessage(Message); }

@@ -19,20 +19,23 @@
 #include "tests/support/app/shell_driver.h"
 
 namespace {
-constexpr TColor BACKGROUND{24, 28, 36};
-
-// Whether a pixel of the area differs from the background by more than the engines' tolerance.
-bool SomethingDrawn(const std::string& Shot, TRectangle Area) {
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> Loaded(SDL_LoadBMP(Shot.c_str()), SDL_FreeSurface);
-    if (!Loaded) return false;
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> Plain(
-        SDL_ConvertSurfaceFormat(Loaded.get(), SDL_PIXELFORMAT_RGB24, 0), SDL_FreeSurface);
-    for (int y = Area.y; y < Area.bottom() && y < Plain->h; ++y)
-        for (int x = Area.x; x < Area.right() && x < Plain->w; ++x) {
-            const auto* Pixel = static_cast<const std::uint8_t*>(Plain->pixels) + y * Plain->pitch + x * 3;
-            if (std::abs(Pixel[0] - BACKGROUND.R) > 3 || std::abs(Pixel[1] - BACKGROUND.G) > 3 ||
-                std::abs(Pixel[2] - BACKGROUND.B) > 3)
-                return true;
+// Whether a pixel of the area differs between two screenshots by more than the engines' tolerance: what was drawn
+// over the title screen.
+bool SomethingDrawn(const std::string& Shot, const std::string& Without, TRectangle Area) {
+    using TOwnedSurface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+    auto Load = [](const std::string& Path) {
+        const TOwnedSurface Loaded(SDL_LoadBMP(Path.c_str()), SDL_FreeSurface);
+        return TOwnedSurface(Loaded ? SDL_ConvertSurfaceFormat(Loaded.get(), SDL_PIXELFORMAT_RGB24, 0) : nullptr,
+                             SDL_FreeSurface);
+    };
+    const TOwnedSurface A = Load(Shot), B = Load(Without);
+    if (!A || !B) return false;
+    for (int y = Area.y; y < Area.bottom() && y < A->h && y < B->h; ++y)
+        for (int x = Area.x; x < Area.right() && x < A->w && x < B->w; ++x) {
+            const auto* PixelA = static_cast<const std::uint8_t*>(A->pixels) + y * A->pitch + x * 3;
+            const auto* PixelB = static_cast<const std::uint8_t*>(B->pixels) + y * B->pitch + x * 3;
+            for (int Channel = 0; Channel < 3; ++Channel)
+                if (std::abs(PixelA[Channel] - PixelB[Channel]) > 3) return true;
         }
     return false;
 }
@@ -66,16 +69,14 @@ TEST_F(FrameShell, EachEngineShowsTheDrawnPointerAndTheOverlay) {
         Driver.movePointer(400, 300);
         ASSERT_TRUE(Driver.runPasses(2));
         ASSERT_TRUE(Driver.screenshot(Plain));
-        EXPECT_FALSE(SomethingDrawn(TShellDriver::screenshotPath(Plain), OVERLAY));
-        EXPECT_FALSE(SomethingDrawn(TShellDriver::screenshotPath(Plain), POINTER));
 
         ToggleFrameRateOverlay();
         Driver.movePointer(POINTER.x, POINTER.y);
         ASSERT_TRUE(Driver.runPasses(2));
         const std::string Shown = "frame_overlay_engine_" + std::to_string(Engine);
         ASSERT_TRUE(Driver.screenshot(Shown));
-        EXPECT_TRUE(SomethingDrawn(TShellDriver::screenshotPath(Shown), OVERLAY));
-        EXPECT_TRUE(SomethingDrawn(TShellDriver::screenshotPath(Shown), POINTER));
+        EXPECT_TRUE(SomethingDrawn(TShellDriver::screenshotPath(Shown), TShellDriver::screenshotPath(Plain), OVERLAY));
+        EXPECT_TRUE(SomethingDrawn(TShellDriver::screenshotPath(Shown), TShellDriver::screenshotPath(Plain), POINTER));
         ToggleFrameRateOverlay();
     }
 }
@@ -84,9 +85,14 @@ TEST_F(FrameShell, SwitchingEnginesKeepsTheWindowAndAFailedTestKeepsTheEngine) {
     TShellDriver Driver("engine 2");
     ASSERT_TRUE(Driver.running());
     const Uint32 Window = SDL_GetWindowID(Driver.window());
+    // The title screen alone, with the desktop's pointer.
+    Driver.movePointer(150, 120);
+    Preferences.WindowsMousepointer = true;
+    ASSERT_TRUE(Driver.runPasses(2));
+    const std::string Reference = "frame_switch_reference";
+    ASSERT_TRUE(Driver.screenshot(Reference));
     Preferences.WindowsMousepointer = false;
     ToggleFrameRateOverlay();
-    Driver.movePointer(150, 120);
     for (const int Engine : {ENGINE_OPENGL, ENGINE_DIRECTX5}) {
         SCOPED_TRACE(Engine);
         SwitchGraphicsEngine(Engine);
@@ -96,7 +102,8 @@ TEST_F(FrameShell, SwitchingEnginesKeepsTheWindowAndAFailedTestKeepsTheEngine) {
         EXPECT_EQ(SDL_GetWindowID(Driver.window()), Window);
         const std::string Name = "frame_switched_to_" + std::to_string(Engine);
         ASSERT_TRUE(Driver.screenshot(Name));
-        EXPECT_TRUE(SomethingDrawn(TShellDriver::screenshotPath(Name), {150, 120, 8, 8}));
+        EXPECT_TRUE(SomethingDrawn(TShellDriver::screenshotPath(Name), TShellDriver::screenshotPath(Reference),
+                                   {150, 120, 8, 8}));
     }
 
     // The engine in use: nothing happens, not even a new engine object.

@@ -5,11 +5,16 @@
 #include <thread>
 
 #include "app/game_screen.h"
+#include "app/main_window.h"
 #include "app/shared/message_queue.h"
+#include "app/shared/preferences.h"
 #include "app/start_up.h"
 #include "app/timer_tick.h"
+#include "chat/status_line.h"
 #include "chat/talk.h"
 #include "foundation/paths.h"
+#include "gui/layout.h"
+#include "gui/skin.h"
 #include "net/account.h"
 #include "net/connection_events.h"
 #include "net/connection_state.h"
@@ -20,7 +25,9 @@
 #include "net/packet_dispatch.h"
 #include "net/player_handlers.h"
 #include "net/player_socket.h"
+#include "net/walk_messages.h"
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "tests/net/poll_until.h"
 #include "tests/net/reported_errors.h"
 #include "tests/net/session_fixture.h"
@@ -83,6 +90,12 @@ protected:
 };
 
 TObject FieldObject(int rx, int ry, int Position) { return GetMapObject(rx, ry, 0, Position); }
+
+int Occurrences(const std::string& Text, const std::string& Part) {
+    int Count = 0;
+    for (auto At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1)) ++Count;
+    return Count;
+}
 }  // namespace
 
 TEST_F(TGameAgainstServer, WorldEntryGivesTheServersMapCreaturesAndLight) {
@@ -232,4 +245,36 @@ TEST_F(TGameAgainstServer, AMapTheClientCannotHoldEndsTheConnectionOnly) {
     const auto Reports = ReportedErrors();
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_NE(Reports.front().find("z<=LOWEST_FLOOR"), std::string::npos);
+}
+
+TEST_F(TGameAgainstServer, TheMainWindowsWalkAndTurnKeysReachTheServerAsOneFrameEach) {
+    TTestServer Server;
+    EnterWorld(Server);
+    InitSkins();
+    InitGUILayout();
+    InstallWalkMessageSender();
+    CMainWindow Window(800, 600);
+    Window.setGameMode(true);
+
+    // A boulder north of the player: the step is refused here and nothing goes out.
+    int rx = DEMO_START_X, ry = DEMO_START_Y - 1, rz = DEMO_GROUND_FLOOR;
+    AbsoluteToWindow(rx, ry, rz);
+    InsertMapObject(rx, ry, rz, TObject(DEMO_BOULDER));
+    SetStatusMessage(nullptr);
+    Window.handleKey(KEY_UP);
+    EXPECT_STREQ(GetStatusMessage(), "Sorry, not possible.");
+
+    Window.handleKey(KEY_RIGHT);
+    ASSERT_TRUE(Server.waitForLog("game message 102"));
+    Window.handleKey(KEY_CTRL | KEY_RIGHT);
+    ASSERT_TRUE(Server.waitForLog("game message 112"));
+    const std::string Log = Server.log();
+    EXPECT_EQ(Occurrences(Log, "game message 102\n"), 1);
+    EXPECT_EQ(Occurrences(Log, "game message 112\n"), 1);
+    EXPECT_EQ(Occurrences(Log, "game message 101\n"), 0);
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+    SetClientMessageSender(nullptr);
+    Window.setGameMode(false);
+    Preferences.OpenDialogs.clear();
+    Skins.reset();
 }

@@ -83,8 +83,9 @@ TEST_F(TShell, EachEngineOpensTheWindowNamedOlvekAndDrawsIt) {
         const std::string Name = "shell_engine_" + std::to_string(Engine);
         ASSERT_TRUE(Driver.screenshot(Name));
         const TColor Corner = ShotPixel(TShellDriver::screenshotPath(Name), 5, 495);
-        EXPECT_NEAR(Corner.R, 24, 3);
-        EXPECT_NEAR(Corner.B, 36, 3);
+        // The title screen's dark blue ground below its picture.
+        EXPECT_NEAR(Corner.R, 4, 3);
+        EXPECT_NEAR(Corner.B, 32, 3);
         EXPECT_TRUE(TitleDrawn(TShellDriver::screenshotPath(Name)));
         int Width = 0, Height = 0;
         GetClientSize(Width, Height);

@@ -2,10 +2,13 @@
 
 #include "app/main_window.h"
 #include "app/shared/message_queue.h"
+#include "app/shared/preferences.h"
 #include "app/window_title.h"
 #include "chat/status_line.h"
 #include "chat/talk.h"
 #include "chat/text_buffer.h"
+#include "gui/layout.h"
+#include "gui/skin.h"
 #include "net/connection_state.h"
 #include "net/session_hooks.h"
 #include "platform/wall_clock.h"
@@ -78,7 +81,11 @@ TEST_F(TLayerHooks, TheSessionNamesTheCharacterInTheTitle) {
 }
 
 TEST_F(TLayerHooks, PremiumUpdatesTheReminderOnceTheGameIsConnected) {
-    CMainWindow Window;
+    InitSkins();
+    InitGUILayout();
+    Preferences.OpenDialogs.clear();
+    CMainWindow Window(800, 600);
+    Window.setGameMode(true);
     MainWindow = &Window;
     SetConnectionState(CONNECTED_ADMIN);
     SetPlayerPremium(0, 0);
@@ -97,6 +104,7 @@ TEST_F(TLayerHooks, PremiumUpdatesTheReminderOnceTheGameIsConnected) {
     EXPECT_FALSE(Window.isPremiumWindowOpen());  // a gratis premium is never reminded
     MainWindow = nullptr;
     SetConnectionState(OFFLINE);
+    Skins.reset();
 }
 
 TEST(LayerHooksMissing, AreTheCallersError) {

@@ -1,5 +1,6 @@
 #include "tools/forge/picture_art.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/forge/glyphs.h"
@@ -22,34 +23,75 @@ void Paste(TImage& Target, const TImage& Source, int Left, int Top) {
             if (!Source.isKey(X, Y)) Target.set(Left + X, Top + Y, Source.at(X, Y));
 }
 
-// Dusk over rolling hills, with the game's name.
+// A calm evening landscape: sky, sun over a lake, rolling hills and a few pines. The title copies the top-left
+// TITLE_ART_WIDTH x TITLE_ART_HEIGHT of the picture, whose size is rounded up to whole tiles.
+constexpr int TITLE_ART_WIDTH = 550;
+constexpr int TITLE_ART_HEIGHT = 440;
+// The logo is drawn 216 pixels left of the window's right edge: its ink stays within this width.
+constexpr int LOGO_INK_WIDTH = 200;
+
+int HillTop(int X, int Base, int Height, int Seed) {
+    return Base - int(Height * (0.6 * std::sin(X / 70.0 + Seed) + 0.4 * std::sin(X / 23.0 + 2 * Seed)));
+}
+
+void Pine(TImage& Picture, int X, int Foot, int Height, TPixel Colour) {
+    FillRect(Picture, X - 1, Foot - Height / 5, 3, Height / 5, {58, 40, 30});
+    for (int Row = 0; Row < Height * 4 / 5; ++Row) {
+        const int Half = 1 + Row * Height / 5 / std::max(1, Height * 4 / 5);
+        FillRect(Picture, X - Half, Foot - Height + Row, 2 * Half + 1, 1, Shade(Colour, 90 + Row % 7));
+    }
+}
+
 TImage Title() {
-    TImage Picture(17 * 32, 13 * 32);
-    for (int Y = 0; Y < Picture.Height; ++Y)
-        for (int X = 0; X < Picture.Width; ++X)
-            Picture.set(X, Y, Mix({38, 52, 110}, {236, 150, 96}, std::min(100, Y * 100 / 260)));
-    FillEllipse(Picture, 400, 236, 34, 34, {255, 222, 150});
+    TImage Picture(18 * 32, 14 * 32);
+    constexpr int HORIZON = 276;
+    for (int Y = 0; Y < TITLE_ART_HEIGHT; ++Y)
+        for (int X = 0; X < TITLE_ART_WIDTH; ++X)
+            Picture.set(X, Y, Mix({34, 48, 104}, {238, 164, 108}, std::min(100, Y * 100 / HORIZON)));
+    FillEllipse(Picture, 380, 232, 30, 30, {255, 226, 160});
+    // The lake mirrors the sky in darker stripes below the horizon.
+    for (int Y = HORIZON; Y < TITLE_ART_HEIGHT; ++Y)
+        for (int X = 0; X < TITLE_ART_WIDTH; ++X) {
+            const int Mirror = std::max(0, 2 * HORIZON - Y);
+            const TPixel Sky = Mix({34, 48, 104}, {238, 164, 108}, std::min(100, Mirror * 100 / HORIZON));
+            Picture.set(X, Y, Shade(Sky, 70 + (Noise(X / 9, Y / 2, 7) % 8)));
+        }
+    for (int Y = HORIZON + 2; Y < HORIZON + 60; Y += 3)
+        FillRect(Picture, 380 - (HORIZON + 60 - Y) / 2, Y, HORIZON + 60 - Y, 1, {250, 212, 150});
+    // The near hills slope down into the lake between them: Left and Right are where each starts to fall.
     const struct {
-        int Base, Height, Seed;
+        int Base, Height, Seed, Left, Right;
         TPixel Colour;
-    } Hills[] = {{250, 40, 1, {70, 84, 112}}, {300, 36, 2, {52, 98, 66}}, {350, 30, 3, {40, 78, 48}}};
+    } Hills[] = {{262, 34, 1, 0, TITLE_ART_WIDTH, {82, 92, 120}},
+                 {300, 40, 2, 0, 220, {54, 96, 66}},
+                 {360, 36, 3, 320, TITLE_ART_WIDTH, {44, 84, 52}},
+                 {410, 22, 4, 0, TITLE_ART_WIDTH, {36, 70, 42}}};
     for (const auto& Hill : Hills)
-        for (int X = 0; X < Picture.Width; ++X) {
-            const int Top =
-                Hill.Base -
-                int(Hill.Height * (0.6 * std::sin(X / 70.0 + Hill.Seed) + 0.4 * std::sin(X / 23.0 + 2 * Hill.Seed)));
-            for (int Y = Top; Y < Picture.Height; ++Y)
+        for (int X = 0; X < TITLE_ART_WIDTH; ++X) {
+            const int Beyond = std::max({0, Hill.Left - X, X - Hill.Right});
+            const int Top = HillTop(X, Hill.Base, Hill.Height, Hill.Seed) + Beyond * Beyond / 20;
+            const int Bottom = Hill.Base == 262 ? HORIZON : TITLE_ART_HEIGHT;
+            for (int Y = Top; Y < Bottom; ++Y)
                 Picture.set(X, Y, Shade(Hill.Colour, 100 - std::min(30, (Y - Top) / 3) + Noise(X, Y, Hill.Seed) % 6));
         }
-    const TImage Name = RenderLine(SERIF_BOLD, 72, "Olvek", TITLE_GOLD);
-    Paste(Picture, Name, (Picture.Width - Name.Width) / 2, 60);
+    const struct {
+        int X, Height;
+    } Pines[] = {{40, 70}, {66, 54}, {92, 80}, {130, 46}, {470, 60}, {500, 84}, {528, 52}};
+    for (const auto& Tree : Pines) {
+        const bool Left = Tree.X < 250;
+        const int Foot = HillTop(Tree.X, Left ? 300 : 360, Left ? 40 : 36, Left ? 2 : 3) + 6;
+        Pine(Picture, Tree.X, Foot, Tree.Height, {28, 60, 36});
+    }
     return Picture;
 }
 
+// The game's name within the left LOGO_INK_WIDTH columns of a picture of whole tiles.
 TImage Logo() {
     TImage Picture(7 * 32, 2 * 32);
-    const TImage Name = RenderLine(SERIF_BOLD, 36, "Olvek", TITLE_GOLD);
-    Paste(Picture, Name, (Picture.Width - Name.Width) / 2, (Picture.Height - Name.Height) / 2);
+    const TImage Name = RenderLine(SERIF_BOLD, 34, "Olvek", TITLE_GOLD);
+    Paste(Picture, Name, std::max(0, (LOGO_INK_WIDTH - Name.Width) / 2), (Picture.Height - Name.Height) / 2);
+    for (int Y = 0; Y < Picture.Height; ++Y)
+        for (int X = LOGO_INK_WIDTH; X < Picture.Width; ++X) Picture.set(X, Y, Picture.Key);
     return Picture;
 }
 

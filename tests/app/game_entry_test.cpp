@@ -1,0 +1,98 @@
+// The whole client against the test server, driven in this process as a player would: the account goes in through
+// the account manager until the login dialogs exist; then the world, three steps east, a refused step, and the
+// end of the server.
+#include <memory>
+
+#include "app/game_screen.h"
+#include "app/main_window.h"
+#include "app/shared/message_queue.h"
+#include "app/window_title.h"
+#include "net/account.h"
+#include "net/connection_state.h"
+#include "net/host_data.h"
+#include "net/player_handlers.h"
+#include "tests/support/app/shell_driver.h"
+#include "tests/support/test_server.h"
+#include "tools/forge/demo_types.h"
+#include "tools/testserver/demo_map.h"
+#include "world/map.h"
+
+namespace {
+constexpr int PASS_LIMIT = 3000;
+
+int CenterX() {
+    int x = 0, y = 0, z = 0;
+    GetMapCenter(x, y, z);
+    return x;
+}
+
+class TGameEntry : public ::testing::Test {
+protected:
+    // The login endpoints are read when the network starts, with the client.
+    void start(const std::vector<std::string>& Options) {
+        Server = std::make_unique<TTestServer>(Options);
+        THostData Endpoint;
+        Endpoint.HostName = "127.0.0.1";
+        Endpoint.Port = Server->loginPort();
+        SetLoginEndpointsForTests({Endpoint});
+        Driver = std::make_unique<TShellDriver>();
+        ASSERT_TRUE(Driver->running());
+        TAccountManager& Account = TAccountManager::getInstance();
+        Account.setLogin("tester");
+        Account.setPassword("open-sesame");
+        Account.setToken("");
+        PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
+        ASSERT_TRUE(
+            Driver->waitUntil([] { return !TAccountManager::getInstance().getCharacters().empty(); }, PASS_LIMIT));
+        // The character list's choice, until its dialog exists.
+        Account.selectCharacterByName("Aldric");
+        PostControlMessage(CONNECT_GAME_SERVER, 0, 0);
+        ASSERT_TRUE(
+            Driver->waitUntil([] { return GetConnectionState() == GAME_RUNNING && CenterX() != 0; }, PASS_LIMIT));
+    }
+    void TearDown() override {
+        Driver.reset();
+        Server.reset();
+        SetLoginEndpointsForTests({});
+        TAccountManager::getInstance().setPassword("");
+    }
+
+    std::unique_ptr<TTestServer> Server;
+    std::unique_ptr<TShellDriver> Driver;
+};
+}  // namespace
+
+TEST_F(TGameEntry, TheWorldIsEnteredAndThreeStepsEastMoveThreeFields) {
+    start({});
+    EXPECT_EQ(GetWindowTitle(), "Olvek - Aldric");
+    ASSERT_NE(MainWindow, nullptr);
+    EXPECT_TRUE(MainWindow->isGameMode());
+    EXPECT_TRUE(Driver->screenshot("game_entry"));
+    const int Start = CenterX();
+    EXPECT_EQ(Start, DEMO_START_X);
+    for (int Step = 1; Step <= 3; ++Step) {
+        SCOPED_TRACE(Step);
+        Driver->pressKey(SDL_SCANCODE_RIGHT);
+        ASSERT_TRUE(Driver->waitUntil([&] { return CenterX() == Start + Step; }, PASS_LIMIT));
+    }
+    EXPECT_TRUE(Driver->screenshot("game_three_steps_east"));
+
+    // The server goes away: back to the title screen, the program running on.
+    Server.reset();
+    ASSERT_TRUE(Driver->waitUntil([] { return GetConnectionState() == OFFLINE; }, PASS_LIMIT));
+    EXPECT_TRUE(Driver->runPasses(5));
+    EXPECT_FALSE(MainWindow->isGameMode());
+    EXPECT_EQ(GetWindowTitle(), "Olvek");
+    EXPECT_TRUE(Driver->screenshot("game_server_gone"));
+}
+
+TEST_F(TGameEntry, ARefusedStepKeepsThePlayerAndTheConnection) {
+    start({"--snap-back"});
+    const int Start = CenterX();
+    const int Snapbacks = GetSnapbackCount();
+    Driver->pressKey(SDL_SCANCODE_RIGHT);
+    ASSERT_TRUE(Driver->waitUntil([&] { return GetSnapbackCount() != Snapbacks; }, PASS_LIMIT));
+    EXPECT_TRUE(Driver->runPasses(20));
+    EXPECT_EQ(CenterX(), Start);
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+}
