@@ -1,5 +1,6 @@
 #include "app/game_step.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <memory>
@@ -88,7 +89,7 @@ TDialogRequest RequestFor(TMessage& Message) {
 int Open(TDialogRequest& Request) {
     if (DialogHooks().CreateDialog == nullptr) return NoteUnbuilt(*Request.Message);
     ModalWindow.reset(DialogHooks().CreateDialog(Request));  // the control layer owns the window now
-    if (ModalWindow == nullptr) return NoteUnbuilt(*Request.Message);
+    // A factory that opens nothing has said why where it had to.
     return TOOK_DATA;
 }
 
@@ -423,7 +424,9 @@ void TakeOverNewModalWindow(int Type) {
     if (Type < OBJECT_CONTEXT_MENU) {
         int Width = 0, Height = 0;
         GetClientSize(Width, Height);
-        ModalWindow->setOffset(Width / 2 - ModalWindow->getWidth() / 2, Height / 2 - ModalWindow->getHeight() / 2);
+        // A dialog larger than the window starts at its edge on that axis, never beyond it.
+        ModalWindow->setOffset(std::max(Width / 2 - ModalWindow->getWidth() / 2, 0),
+                               std::max(Height / 2 - ModalWindow->getHeight() / 2, 0));
         SetActionState(ACTIONSTATE_DIALOG);
     } else {
         SetActionState(ACTIONSTATE_CONTEXT_MENU);

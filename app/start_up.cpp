@@ -4,6 +4,7 @@
 #include "app/game_screen.h"
 #include "app/game_step.h"
 #include "app/help.h"
+#include "app/main_frame.h"
 #include "app/main_window.h"
 #include "app/shared/action_state.h"
 #include "app/timer_tick.h"
@@ -13,6 +14,7 @@
 #include "chat/talk.h"
 #include "chat/talk_mode.h"
 #include "chat/text_buffer.h"
+#include "dialogs/dialog_factory.h"
 #include "foundation/system_information.h"
 #include "graphics/surface.h"
 #include "gui/gui_hooks.h"
@@ -28,6 +30,10 @@ void ShowServerNotice(const char* Message) {
 }
 
 void CreateGraphicsEngine() { GetCurrentSurface(); }
+
+void OpenAddress(const char* Address) {
+    if (MainFrame != nullptr) MainFrame->OpenURL(Address);
+}
 }  // namespace
 
 void InstallLayerHooks() {
@@ -49,4 +55,6 @@ void InstallLayerHooks() {
     Gui.HelpRectangle = HelpRectangle;
     Gui.SetDefaultCursorKind = SetDefaultCursorKind;
     Gui.CopyTextToClipboard = CopyTextToClipboard;
+    DialogHooks().CreateDialog = DialogFactory::createDialogForGameStep;
+    DialogServices().OpenURL = OpenAddress;
 }

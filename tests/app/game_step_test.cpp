@@ -1,5 +1,6 @@
 #include "app/game_step.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -137,8 +138,9 @@ TEST_F(TGameStep, DialogsAreCentredAndContextMenusStayAtThePointer) {
     PostControlMessage(PLEASE_WAIT, 0, 0);
     ProcessControlMessages();
     ASSERT_NE(ModalWindow, nullptr);
-    EXPECT_EQ(ModalWindow->getRect().x, Width / 2 - 50);
-    EXPECT_EQ(ModalWindow->getRect().y, Height / 2 - 25);
+    // A dialog larger than the window (none stands here) starts at its edge.
+    EXPECT_EQ(ModalWindow->getRect().x, std::max(Width / 2 - 50, 0));
+    EXPECT_EQ(ModalWindow->getRect().y, std::max(Height / 2 - 25, 0));
     EXPECT_EQ(GetActionState(), ACTIONSTATE_DIALOG);
     CloseDialog();
 

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/control.h"
+#include "app/input_routing.h"
 #include "app/main_frame.h"
 #include "app/player_app.h"
+#include "app/shared/action_state.h"
 #include "app/shared/message_queue.h"
 #include "foundation/paths.h"
 #include "graphics/dx/direct_draw.h"
@@ -256,6 +258,12 @@ TEST_F(TShell, TheGameStepFreesWhatMessagesOwnAndOpensOnlyWebAddresses) {
     testing::internal::CaptureStderr();
     ASSERT_TRUE(Driver.runPasses(1));
     EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("not opened"));
+    // The message box stands until the player closes it; the message behind it waits until then.
+    ASSERT_NE(ModalWindow, nullptr);
+    EXPECT_EQ(GetControlMessageQueue().size(), 1);
+    SetActionState(ACTIONSTATE_NONE);  // as its Ok does
+    ASSERT_TRUE(Driver.runPasses(1));
+    ASSERT_EQ(ModalWindow, nullptr);
     EXPECT_EQ(GetControlMessageQueue().size(), 0);
 
     PostControlMessage(OPEN_URL, Text("javascript:alert(1)"), 0);

@@ -1,0 +1,290 @@
+#include "dialogs/dialog_factory.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "dialogs/enter_text_dialog.h"
+#include "dialogs/modal_dialog.h"
+#include "dialogs/yes_no_dialog.h"
+#include "foundation/error.h"
+#include "foundation/text.h"
+#include "graphics/text_style.h"
+#include "gui/composite.h"
+#include "gui/decorate_line.h"
+#include "gui/format_text_rectangle.h"
+#include "gui/frame_window.h"
+#include "gui/link.h"
+#include "gui/text_button.h"
+#include "gui/text_rectangle.h"
+#include "gui/wrapping_text.h"
+#include "net/account.h"
+
+namespace {
+constexpr TTextStyle MESSAGE_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
+constexpr TTextStyle ABOUT_STYLE{4, {176, 176, 176}, CENTER_ALIGN};
+constexpr TTextStyle ABOUT_LINK_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
+
+constexpr int MESSAGE_WIDTH = 560, MESSAGE_HEIGHT = 404;
+constexpr int FORMATTED_WIDTH = 400, FORMATTED_HEIGHT = 340;
+constexpr int ABOUT_WIDTH = 190, ABOUT_HEIGHT = 111;
+
+constexpr const char* DEATH_OPENING =
+    "Alas! Brave adventurer, you have met a sad fate.\nBut do not despair, for the gods will bring you back\ninto "
+    "the world in exchange for a small sacrifice.\n\n";
+constexpr const char* DEATH_CHOICES =
+    "Simply click on 'Ok' to resume your journeys in Olvek\nor on 'Cancel' to get to your character list!\n\n";
+constexpr const char* DEATH_STORE =
+    "Click on 'Store' to resume your journeys\nand to shop blessings to ease the pain\nif you are unfortunate enough "
+    "to lose another fight!";
+constexpr const char* DEATH_REDUCED =
+    "This death penalty has been reduced by %d%%\nbecause it was an unfair fight.\n\n";
+constexpr const char* DEATH_BLESSED =
+    "Alas! Brave adventurer, you have met a sad fate.\nBut do not despair, for the gods will bring you back into the "
+    "world.\n\nThe death penalty has been reduced by 100%\nbecause you are blessed with the Adventurer's "
+    "Blessing.\n\n";
+constexpr const char* DEATH_FREE =
+    "Alas! Brave adventurer, you have met a sad fate.\nBut in this dark hour fortune smiled on you and the gods\nwill "
+    "bring you back into the world for free.\n\nYou lost the battle, but you did not lose any items, experience\nor "
+    "skill points. You also kept any possible blessings\nor an Amulet of Keeping you may have worn.\n\n";
+constexpr const char* DEATH_FREE_STORE =
+    "If you are not protected by any blessings but like to get some\nin case you are unfortunate enough to lose "
+    "another fight,\nclick on 'Store' to shop for them and to resume your journeys!";
+
+constexpr int ABOUT_TEXT_SIZE = 512;
+
+using TMessage = CMessageQueue::TMessageData;
+using TCreator = CGUIModalDialog* (*)(const TDialogRequest& Order);
+
+CGUIComponent* MainWindowReceiver() {
+    return DialogServices().MainWindow != nullptr ? DialogServices().MainWindow() : nullptr;
+}
+
+// Without a main window to receive them, the buttons close the dialog through the frame.
+CGUIComponent* ButtonReceiver(CGUIComponent* Main, CGUIModalDialog* Dialog) { return Main != nullptr ? Main : Dialog; }
+
+// The frame takes the body over only once it stands; until then the body belongs to the creator.
+CGUIModalDialog* Frame(const char* Caption, std::unique_ptr<CGUIComponent> Body) {
+    auto Dialog = std::make_unique<CGUIModalDialog>(Caption, Body.get());
+    Body.release();  // the frame's child now
+    return Dialog.release();
+}
+
+void OpenAddress(const char* Address) {
+    if (DialogServices().OpenURL != nullptr) DialogServices().OpenURL(Address);
+}
+
+std::string WebsiteAddress() {
+    const char* Host = DialogServices().WebHost != nullptr ? DialogServices().WebHost() : nullptr;
+    return "https://" + std::string(Host != nullptr ? Host : "localhost") + "/";
+}
+
+const char* Word(const TMessage& Message, TDataWord TMessage::*Field) {
+    return Message.*Field == TDataWord() ? "" : (Message.*Field).pointer<const char>();
+}
+
+CGUIModalDialog* MessageBox(const TDialogRequest& Order) {
+    return DialogFactory::createMessageDialog(Word(*Order.Message, &TMessage::Data1),
+                                              Word(*Order.Message, &TMessage::Data2));
+}
+
+CGUIModalDialog* FormattedMessageBox(const TDialogRequest& Order) {
+    return DialogFactory::createFormattedMessageDialog(Word(*Order.Message, &TMessage::Data1),
+                                                       Word(*Order.Message, &TMessage::Data2));
+}
+
+CGUIModalDialog* ConnectionLost(const TDialogRequest&) { return DialogFactory::createConnectionLostDialog(); }
+
+CGUIModalDialog* Question(const TDialogRequest& Order) {
+    return DialogFactory::createYesNoDialog(Order.Caption, Order.Text, Order.Event);
+}
+
+CGUIModalDialog* WordedMessageBox(const TDialogRequest& Order) {
+    return DialogFactory::createMessageDialog(Order.Caption, Order.Text);
+}
+
+CGUIModalDialog* Death(const TDialogRequest& Order) {
+    return DialogFactory::createDeathDialog(static_cast<int>(Order.Message->Data1.number()),
+                                            static_cast<int>(Order.Message->Data2.number()));
+}
+
+CGUIModalDialog* Info(const TDialogRequest&) { return DialogFactory::createInfoDialog(); }
+
+CGUIModalDialog* Token(const TDialogRequest& Order) {
+    return DialogFactory::createTokenDialog(static_cast<int>(Order.Message->Data1.number()));
+}
+
+struct TCreatorRow {
+    int Type;
+    TCreator Create;
+};
+
+// Every message type that opens a dialog has its row here, and only here.
+constexpr TCreatorRow CREATORS[] = {
+    {MESSAGE_BOX, MessageBox},
+    {FORMATTED_MESSAGE_BOX, FormattedMessageBox},
+    {CONNECTION_TROUBLE, ConnectionLost},
+    {CONFIRM_EXIT, Question},
+    {DEATH, Death},
+    {LINK_COPY_WARNING, Question},
+    {ACCOUNT_DATA_WARNING, WordedMessageBox},
+    {INFO, Info},
+    {MESSAGE_OF_THE_DAY, WordedMessageBox},
+    {CONFIRM_EXPORT, Question},
+    {TOKEN_REQUEST, Token},
+};
+
+const TCreatorRow* FindRow(int Type) {
+    for (const TCreatorRow& Row : CREATORS)
+        if (Row.Type == Type) return &Row;
+    return nullptr;
+}
+}  // namespace
+
+TDialogServices& DialogServices() {
+    static TDialogServices Services;
+    return Services;
+}
+
+std::string DeathText(int Kind, int RemainingPenalty) {
+    switch (Kind) {
+        case 1: {
+            const std::string Template = std::string(DEATH_OPENING) + DEATH_REDUCED + DEATH_CHOICES + DEATH_STORE;
+            auto Text = std::make_unique<char[]>(Template.size() + 1);
+            FormatBounded(Text.get(), static_cast<std::uint32_t>(Template.size() + 1), Template.c_str(),
+                          100 - RemainingPenalty);
+            return Text.get();
+        }
+        case 2:
+            return std::string(DEATH_BLESSED) + DEATH_CHOICES + DEATH_STORE;
+        case 3:
+            return std::string(DEATH_FREE) + DEATH_CHOICES + DEATH_FREE_STORE;
+        default:
+            return std::string(DEATH_OPENING) + DEATH_CHOICES + DEATH_STORE;
+    }
+}
+
+const char* AboutText() {
+    static char Text[ABOUT_TEXT_SIZE] = {};
+    if (Text[0] == '\0')
+        FormatBounded(Text, sizeof(Text), "Olvek %s Client\n%s%sVersion %d.%02d\n\n%s", "Linux", "", "", 10, 98,
+                      "A game of the Olvek servers.\nAll rights reserved.");
+    return Text;
+}
+
+CGUIComponent* DialogFactory::createDialogForGameStep(TDialogRequest& Request) { return createDialog(Request); }
+
+bool DialogFactory::hasCreator(int Type) { return FindRow(Type) != nullptr; }
+
+CGUIModalDialog* DialogFactory::createDialog(const TDialogRequest& Order) try {
+    CHECK_AS(Order.Message != nullptr, "Order.Message!=NULL");
+    const TCreatorRow* Row = FindRow(Order.Message->Type);
+    if (Row == nullptr) {
+        std::fprintf(stderr, "internal message %d: no dialog for it yet\n", Order.Message->Type);
+        return nullptr;
+    }
+    return Row->Create(Order);
+}
+PASS_ON()
+
+CGUIModalDialog* DialogFactory::createMessageDialog(const char* Caption, const char* Text) try {
+    CHECK_AS(Text != nullptr, "Text!=NULL");
+    CGUIModalDialog* Dialog =
+        Frame(Caption, std::make_unique<CGUIWrappingTextRectangle>(Text, MESSAGE_STYLE, MESSAGE_WIDTH, MESSAGE_HEIGHT));
+    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Dialog, 1);
+    Dialog->setCancelButton(nullptr, nullptr, 0);
+    return Dialog;
+}
+PASS_ON()
+
+CGUIModalDialog* DialogFactory::createFormattedMessageDialog(const char* Caption, const char* Text) try {
+    CHECK_AS(Text != nullptr, "Text!=NULL");
+    auto Body = std::make_unique<CGUIFormatTextRectangle>(Text);
+    Body->setSize(FORMATTED_WIDTH, FORMATTED_HEIGHT);
+    Body->fitToChildrenWithBorder({0, 0, 0, 0}, false);
+    CGUIModalDialog* Dialog = Frame(Caption, std::move(Body));
+    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Dialog, 1);
+    Dialog->setCancelButton(nullptr, nullptr, 0);
+    return Dialog;
+}
+PASS_ON()
+
+CGUIModalDialog* DialogFactory::createConnectionLostDialog() try {
+    CGUIComponent* Main = MainWindowReceiver();
+    CGUIModalDialog* Dialog =
+        Frame("Warning", std::make_unique<CYesNoDialog>(MESSAGE_STYLE, "Connection lost. Please wait.", nullptr, 0,
+                                                        Main, MAINWINDOW_ABORT_CONNECTION));
+    Dialog->setOkButton(nullptr, 0, 0, nullptr, 0);
+    Dialog->setCancelButton("Abort", ButtonReceiver(Main, Dialog), MAINWINDOW_ABORT_CONNECTION);
+    return Dialog;
+}
+PASS_ON()
+
+CGUIModalDialog* DialogFactory::createYesNoDialog(const char* Caption, const char* Text, int YesEvent) try {
+    CHECK_AS(Text != nullptr, "Text!=NULL");
+    CGUIComponent* Main = MainWindowReceiver();
+    CGUIModalDialog* Dialog = Frame(
+        Caption, std::make_unique<CYesNoDialog>(MESSAGE_STYLE, Text, Main, YesEvent, Main, MAINWINDOW_CLOSE_DIALOG));
+    Dialog->setOkButton("Yes", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, ButtonReceiver(Main, Dialog), YesEvent);
+    Dialog->setCancelButton("No", ButtonReceiver(Main, Dialog), MAINWINDOW_CLOSE_DIALOG);
+    return Dialog;
+}
+PASS_ON(YesEvent)
+
+CGUIModalDialog* DialogFactory::createDeathDialog(int Kind, int RemainingPenalty) try {
+    CGUIComponent* Main = MainWindowReceiver();
+    const std::string Text = DeathText(Kind, RemainingPenalty);
+    CGUIModalDialog* Dialog = Frame(
+        "You are dead",
+        std::make_unique<CYesNoDialog>(MESSAGE_STYLE, Text.c_str(), Main, MAINWINDOW_RESUME, Main, MAINWINDOW_LOGOUT));
+    CGUIComponent* Receiver = ButtonReceiver(Main, Dialog);
+    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, MAINWINDOW_RESUME);
+    Dialog->setCancelButton("Cancel", Receiver, MAINWINDOW_LOGOUT);
+    Dialog->setThirdButton("Store", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, MAINWINDOW_RESUME_AND_STORE);
+    return Dialog;
+}
+PASS_ON(Kind, RemainingPenalty)
+
+CGUIModalDialog* DialogFactory::createInfoDialog() try {
+    auto Box = std::make_unique<CGUIComposite>();
+    Box->setSize(ABOUT_WIDTH, ABOUT_HEIGHT);
+    Box->appendChild(new CGUITextRectangle(ABOUT_STYLE, AboutText(), false, 0, 0, ABOUT_WIDTH, 70));  // takes ownership
+    auto Line = std::make_unique<CGUIDecorateLine>(true);
+    Line->setOffset(0, 74);
+    Line->setSize(ABOUT_WIDTH, 2);
+    Box->appendChild(Line.release());  // takes ownership
+    const std::string Address = WebsiteAddress();
+    auto Link =
+        std::make_unique<CGUILink>(Address.c_str(), "Official Website", Address.c_str(), OpenAddress, ABOUT_LINK_STYLE);
+    Link->setOffset(0, 91);
+    Link->setSize(ABOUT_WIDTH, 20);
+    Box->appendChild(Link.release());  // takes ownership
+    auto Body = std::make_unique<CGUIFrameWindow>(Box.get());
+    Box.release();  // the frame window's child now
+    Body->fitToWindow();
+    CGUIModalDialog* Dialog = Frame("Info", std::move(Body));
+    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Dialog, 1);
+    Dialog->setCancelButton(nullptr, nullptr, 0);
+    return Dialog;
+}
+PASS_ON()
+
+CGUIModalDialog* DialogFactory::createTokenDialog(int DropType) try {
+    auto Dialog = std::make_unique<CEnterTextDialog>("Two-Factor Authentication",
+                                                     "Please enter a new, valid token:", MESSAGE_STYLE, "");
+    Dialog->setOkCallback([](const std::string& Text) {
+        TAccountManager::getInstance().setToken(Text);
+        return true;
+    });
+    Dialog->setCancelCallback([DropType](const std::string&) {
+        TAccountManager::getInstance().setToken("");
+        CMessageQueue& Queue = GetControlMessageQueue();
+        if (Queue.size() > 0 && Queue.peek().Type == DropType) {
+            CMessageQueue::TMessageData Dropped = Queue.pop();
+            Dropped.freeData();
+        }
+        return true;
+    });
+    return Dialog.release();
+}
+PASS_ON(DropType)

@@ -1,0 +1,188 @@
+#include "dialogs/modal_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/shared/action_state.h"
+#include "foundation/error.h"
+#include "foundation/numeric.h"
+#include "foundation/text.h"
+#include "graphics/text_style.h"
+#include "graphics/window.h"
+#include "gui/decorate_line.h"
+#include "gui/skin.h"
+#include "gui/text_button.h"
+#include "gui/text_rectangle.h"
+
+namespace {
+constexpr TTextStyle CAPTION_STYLE{4, {144, 144, 144}, CENTER_ALIGN};
+
+// The nine pieces of the window frame.
+enum : int {
+    TOP_LEFT_SKIN = 48,
+    TOP_RIGHT_SKIN = 49,
+    LEFT_SKIN = 50,
+    RIGHT_SKIN = 51,
+    BOTTOM_LEFT_SKIN = 52,
+    BOTTOM_RIGHT_SKIN = 53,
+    TITLE_SKIN = 54,
+    BOTTOM_SKIN = 55,
+    CENTER_SKIN = 56,
+};
+
+// The body's border within the frame: left, top, right and bottom.
+constexpr int BODY_LEFT = 18, BODY_TOP = 32, BODY_RIGHT = 18, BODY_BOTTOM = 60;
+
+enum : int { KEY_ENTER = 13, KEY_ESCAPE = 27 };
+
+int W(int Skin) { return Skins != nullptr ? Skins[Skin].width : 0; }
+int H(int Skin) { return Skins != nullptr ? Skins[Skin].height : 0; }
+
+bool IsEmpty(const CGUIEventTarget& Target) { return Target.Receiver == nullptr && Target.Event == 0; }
+}  // namespace
+
+TMainWindowSize& DialogAreaSize() {
+    static TMainWindowSize Size = GetClientSize;
+    return Size;
+}
+
+CGUIModalDialog::CGUIModalDialog(const char* _Caption, CGUIComponent* _Dialog) {
+    try {
+        CHECK_AS(_Caption != nullptr, "_Caption!=NULL");
+        CHECK_AS(std::strlen(_Caption) < DIALOG_CAPTION_SIZE, "strlen(_Caption)<100", std::strlen(_Caption));
+        CHECK_AS(_Dialog != nullptr, "_Dialog!=NULL");
+        CopyBounded(Caption, _Caption, sizeof(Caption));
+        allocateDrawingList(9);
+        Dialog = _Dialog;
+        addChild(Dialog);
+        CaptionText = new CGUITextRectangle(CAPTION_STYLE, Caption, false, 5, 5, 10, 10);
+        addChild(CaptionText);  // takes ownership
+        SeparatorLine = new CGUIDecorateLine(true);
+        addChild(SeparatorLine);  // takes ownership
+        fitToChild(Dialog, {BODY_LEFT, BODY_TOP, -BODY_RIGHT, -BODY_BOTTOM}, true);
+        setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, this, 1);
+        setCancelButton("Cancel", this, 2);
+    }
+    PASS_ON()
+}
+
+void CGUIModalDialog::update() {
+    Dialog->setOffset(BODY_LEFT, BODY_TOP);
+    Dialog->setSize(Width - BODY_LEFT - BODY_RIGHT, Height - BODY_TOP - BODY_BOTTOM);
+    CaptionText->setOffset(5, 5);
+    CaptionText->setSize(Width - 10, 10);
+    SeparatorLine->setOffset(13, Height - 40);
+    SeparatorLine->setSize(Width - 26, 2);
+    int x = Width - 6;
+    for (CGUITextButton* Button : {CancelButton, OkButton, ThirdButton, FourthButton}) {
+        if (Button == nullptr) continue;
+        x -= 10 + Button->getWidth();
+        Button->setOffset(x, Height - 30);
+    }
+    DrawingList[0] = {TOP_LEFT_SKIN, 0, 0};
+    DrawingList[1] = {TITLE_SKIN, W(TOP_LEFT_SKIN), 0, Width - W(TOP_LEFT_SKIN) - W(TOP_RIGHT_SKIN), H(TITLE_SKIN)};
+    DrawingList[2] = {TOP_RIGHT_SKIN, Width - W(TOP_RIGHT_SKIN), 0};
+    DrawingList[3] = {LEFT_SKIN, 0, H(TOP_LEFT_SKIN), W(LEFT_SKIN), Height - H(TOP_LEFT_SKIN) - H(BOTTOM_LEFT_SKIN)};
+    DrawingList[4] = {RIGHT_SKIN, Width - W(RIGHT_SKIN), H(TOP_RIGHT_SKIN), W(RIGHT_SKIN),
+                      Height - H(TOP_RIGHT_SKIN) - H(BOTTOM_RIGHT_SKIN)};
+    DrawingList[5] = {BOTTOM_LEFT_SKIN, 0, Height - H(BOTTOM_LEFT_SKIN)};
+    DrawingList[6] = {BOTTOM_SKIN, W(BOTTOM_LEFT_SKIN), Height - H(BOTTOM_SKIN),
+                      Width - W(BOTTOM_LEFT_SKIN) - W(BOTTOM_RIGHT_SKIN), H(BOTTOM_SKIN)};
+    DrawingList[7] = {BOTTOM_RIGHT_SKIN, Width - W(BOTTOM_RIGHT_SKIN), Height - H(BOTTOM_RIGHT_SKIN)};
+    DrawingList[8] = {CENTER_SKIN, W(LEFT_SKIN), H(TITLE_SKIN), Width - W(LEFT_SKIN) - W(RIGHT_SKIN),
+                      Height - H(TITLE_SKIN) - H(BOTTOM_SKIN)};
+    CGUIComposite::update();
+}
+
+bool CGUIModalDialog::handleMouseMove(int x, int y) {
+    if (!Dragging) return CGUIComposite::handleMouseMove(x, y);
+    int AreaWidth = 0, AreaHeight = 0;
+    DialogAreaSize()(AreaWidth, AreaHeight);
+    // A dialog larger than the window on an axis stays at 0 there.
+    int NewX = OffsetX + x - DragX, NewY = OffsetY + y - DragY;
+    Clamp(NewX, 0, std::max(AreaWidth - Width, 0));
+    Clamp(NewY, 0, std::max(AreaHeight - Height, 0));
+    setOffset(NewX, NewY);
+    return true;
+}
+
+bool CGUIModalDialog::handleLeftButtonDown(int x, int y, int Flags) {
+    if (CGUIComposite::handleLeftButtonDown(x, y, Flags)) return true;
+    if (In(x, 0, Width - 1) && In(y, 0, H(TITLE_SKIN) - 1)) {
+        Dragging = true;
+        DragX = x;
+        DragY = y;
+    }
+    return true;
+}
+
+bool CGUIModalDialog::handleLeftButtonUp(int x, int y, int Flags) {
+    if (!Dragging) return CGUIComposite::handleLeftButtonUp(x, y, Flags);
+    Dragging = false;
+    return true;
+}
+
+void CGUIModalDialog::handleKey(int Key) {
+    if (Key == KEY_ENTER && OkButton != nullptr && !IsEmpty(EnterTarget) && EnterEnabled) {
+        EnterTarget.send();
+        return;
+    }
+    if (Key == KEY_ESCAPE && EscapeEnabled) {
+        EscapeTarget.send();
+        return;
+    }
+    Dialog->handleKey(Key);
+}
+
+void CGUIModalDialog::handleEvent(int) { SetActionState(ACTIONSTATE_NONE); }
+
+void CGUIModalDialog::replaceButton(CGUITextButton*& Button, const char* Name, const char* Text, int UpSkin,
+                                    int DownSkin, CGUIComponent* Receiver, int Event) {
+    if (Text == nullptr) {
+        CHECK_AS(Button != nullptr, Name);
+        deleteChild(Button);
+        Button = nullptr;
+        return;
+    }
+    if (Button != nullptr) deleteChild(Button);
+    Button = nullptr;
+    auto NewButton = std::make_unique<CGUITextButton>(Text, UpSkin, DownSkin, nullptr, 0, 0, Receiver, Event);
+    Button = NewButton.get();
+    addChild(NewButton.release());  // takes ownership
+}
+
+void CGUIModalDialog::setOkButton(const char* Text, int UpSkin, int DownSkin, CGUIComponent* Receiver, int Event) try {
+    replaceButton(OkButton, "OkButton!=NULL", Text, UpSkin, DownSkin, Receiver, Event);
+    if (Text == nullptr)
+        EnterTarget = {};
+    else if (Receiver == nullptr && Event == 0)
+        EnterTarget = {this, 1};
+    else
+        EnterTarget = {Receiver, Event};
+    update();
+}
+PASS_ON()
+
+void CGUIModalDialog::setCancelButton(const char* Text, CGUIComponent* Receiver, int Event) try {
+    replaceButton(CancelButton, "CancelButton!=NULL", Text, DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, Event);
+    if (Text == nullptr || (Receiver == nullptr && Event == 0))
+        EscapeTarget = {this, 2};
+    else
+        EscapeTarget = {Receiver, Event};
+    update();
+}
+PASS_ON()
+
+void CGUIModalDialog::setThirdButton(const char* Text, int UpSkin, int DownSkin, CGUIComponent* Receiver,
+                                     int Event) try {
+    replaceButton(ThirdButton, "ThirdButton!=NULL", Text, UpSkin, DownSkin, Receiver, Event);
+    update();
+}
+PASS_ON()
+
+void CGUIModalDialog::setFourthButton(const char* Text, CGUIComponent* Receiver, int Event, int UpSkin,
+                                      int DownSkin) try {
+    replaceButton(FourthButton, "FourthButton!=NULL", Text, UpSkin, DownSkin, Receiver, Event);
+    update();
+}
+PASS_ON()
