@@ -196,6 +196,10 @@ PASS_ON(Force)
 
 void ComposeFrame() try {
     DrawMainWindow();
+    if (ModalWindow != nullptr) {
+        const TRectangle Place = ModalWindow->getRect();
+        ModalWindow->draw(SCREEN_SURFACE, Place.x, Place.y);
+    }
     if (OverlayShown) DrawFrameRateOverlay();
     DrawTooltip();
     if (!Preferences.WindowsMousepointer) DrawPointer();
@@ -209,6 +213,11 @@ void ResizeMainWindow(int Width, int Height) try {
         Height = Preferences.FullscreenMode.Height;
     }
     if (MainWindow != nullptr) MainWindow->setSize(Width, Height);
+    if (GetActionState() == ACTIONSTATE_CONTEXT_MENU) {
+        CloseModalWindow();
+        SetActionState(ACTIONSTATE_NONE);
+    }
+    if (GetActionState() == ACTIONSTATE_DIALOG) CentreModalWindow(Width, Height);
     SetTooltipArea(Width, Height);
 }
 PASS_ON(Width, Height)

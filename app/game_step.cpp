@@ -424,9 +424,7 @@ void TakeOverNewModalWindow(int Type) {
     if (Type < OBJECT_CONTEXT_MENU) {
         int Width = 0, Height = 0;
         GetClientSize(Width, Height);
-        // A dialog larger than the window starts at its edge on that axis, never beyond it.
-        ModalWindow->setOffset(std::max(Width / 2 - ModalWindow->getWidth() / 2, 0),
-                               std::max(Height / 2 - ModalWindow->getHeight() / 2, 0));
+        CentreModalWindow(Width, Height);
         SetActionState(ACTIONSTATE_DIALOG);
     } else {
         SetActionState(ACTIONSTATE_CONTEXT_MENU);

@@ -1,5 +1,6 @@
 #include "app/input_routing.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <type_traits>
@@ -140,6 +141,12 @@ void LeftPress(int x, int y, int Modifiers, bool Double) {
 void CloseModalWindow() {
     ModalWindow.reset();
     ActivateConsoleInput(MainWindow);
+}
+
+void CentreModalWindow(int Width, int Height) {
+    if (ModalWindow == nullptr) return;
+    ModalWindow->setOffset(std::max(Width / 2 - ModalWindow->getWidth() / 2, 0),
+                           std::max(Height / 2 - ModalWindow->getHeight() / 2, 0));
 }
 
 void HandleKey(int Key) try {

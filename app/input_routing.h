@@ -15,6 +15,9 @@ class CStopwatch;
 extern std::unique_ptr<CGUIComponent> ModalWindow;
 // Deletes the modal window and gives the console's input line the keyboard focus back.
 void CloseModalWindow();
+// Centres the modal window in a main window of the given size; a dialog larger than the window starts at its edge
+// on that axis, never beyond it.
+void CentreModalWindow(int Width, int Height);
 
 // Positions are client coordinates while windowed; Modifiers are the held modifier bits of the key codes.
 void HandleKey(int Key);

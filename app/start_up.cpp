@@ -16,6 +16,7 @@
 #include "chat/text_buffer.h"
 #include "dialogs/dialog_factory.h"
 #include "foundation/system_information.h"
+#include "foundation/web_host.h"
 #include "graphics/surface.h"
 #include "gui/gui_hooks.h"
 #include "net/session_hooks.h"
@@ -56,5 +57,8 @@ void InstallLayerHooks() {
     Gui.SetDefaultCursorKind = SetDefaultCursorKind;
     Gui.CopyTextToClipboard = CopyTextToClipboard;
     DialogHooks().CreateDialog = DialogFactory::createDialogForGameStep;
-    DialogServices().OpenURL = OpenAddress;
+    TDialogServices& Dialogs = DialogServices();
+    Dialogs.MainWindow = [] { return static_cast<CGUIComponent*>(MainWindow); };
+    Dialogs.OpenURL = OpenAddress;
+    Dialogs.WebHost = GetOperatorWebHost;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/control.h"
+#include "app/input_routing.h"
 #include "app/screen_parts.h"
 #include "app/separator_bar.h"
 #include "app/shared/action_state.h"
@@ -442,6 +443,17 @@ TEST(TTitleScreen, EachEngineShowsTheTitleAndExitGameEndsTheProgram) {
                 // The button frame's panel at (25, H - 226).
                 EXPECT_FALSE(Near(At(30, Height - 220), At(Width / 2, Height - 220)));
             }
+
+            // "Info" opens the about box as the modal window; Escape closes it.
+            const TRectangle Info = TitleButton(*MainWindow, "Info");
+            Driver.click(SDL_BUTTON_LEFT, Info.x + Info.width / 2, Info.y + Info.height / 2);
+            ASSERT_TRUE(Driver.runPasses(3));
+            EXPECT_NE(ModalWindow, nullptr);
+            EXPECT_EQ(GetActionState(), ACTIONSTATE_DIALOG);
+            EXPECT_TRUE(Driver.screenshot(Name + "_about"));
+            Driver.pressKey(SDL_SCANCODE_ESCAPE);
+            ASSERT_TRUE(Driver.runPasses(3));
+            EXPECT_EQ(ModalWindow, nullptr);
 
             // A player's click, through the frame and the input routing.
             const TRectangle Exit = TitleButton(*MainWindow, "Exit Game");
