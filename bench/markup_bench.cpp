@@ -18,7 +18,7 @@ constexpr int TEXT_LENGTH = 4000;
 constexpr int WIDTH = 300;
 
 std::string MarkupText() {
-    const std::string Parts[] = {
+    const std::string Fragments[] = {
         "Welcome to <b>Olvek<n>, traveller. ",
         "<font=4>Press <h>Ctrl<n> and an arrow key to turn.<font=2> ",
         "<indent=12>Items <skin=100> go into your backpack; <color=180>coloured words<n> stand out.\n",
@@ -26,7 +26,7 @@ std::string MarkupText() {
         "<tutorialhintimage=11><br=4>Long words like <b>extraordinarily<n> wrap at blanks.\n<indent=0>",
     };
     std::string Text;
-    for (int Part = 0; int(Text.size()) < TEXT_LENGTH; ++Part) Text += Parts[Part % 5];
+    for (int Fragment = 0; int(Text.size()) < TEXT_LENGTH; ++Fragment) Text += Fragments[Fragment % 5];
     return Text.substr(0, TEXT_LENGTH);
 }
 
