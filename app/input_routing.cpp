@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
-#include <type_traits>
 
 #include "app/control.h"
 #include "app/help.h"
@@ -44,23 +43,7 @@ bool KeyRepeated = false;
 CStopwatch KeyRepeatStopwatch(RESOLUTION_MILLISECONDS);
 CGUIComposite* TestTree = nullptr;
 
-// The main window as the component tree it is; a main window that is no component takes no input.
-template <typename Window>
-CGUIComposite* TreeOf(Window* Main) {
-    if constexpr (std::is_base_of_v<CGUIComposite, Window>)
-        return Main;
-    else
-        return nullptr;
-}
-
-template <typename Window>
-void ActivateConsoleInput(Window* Main) {
-    if constexpr (requires(Window * Tested) { Tested->activateConsoleInput(true); }) {
-        if (Main != nullptr) Main->activateConsoleInput(true);
-    }
-}
-
-CGUIComposite* MainTree() { return TestTree != nullptr ? TestTree : TreeOf(MainWindow); }
+CGUIComposite* MainTree() { return TestTree != nullptr ? TestTree : MainWindow; }
 
 bool IsModalState(EActionState State) { return State == ACTIONSTATE_DIALOG || State == ACTIONSTATE_CONTEXT_MENU; }
 
@@ -140,7 +123,7 @@ void LeftPress(int x, int y, int Modifiers, bool Double) {
 
 void CloseModalWindow() {
     ModalWindow.reset();
-    ActivateConsoleInput(MainWindow);
+    if (MainWindow != nullptr) MainWindow->activateConsoleInput(true);
 }
 
 void CentreModalWindow(int Width, int Height) {
