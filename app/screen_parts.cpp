@@ -72,7 +72,15 @@ CGUIComponent* CreateFreeWindow(const TPanelShape& Shape, const char* Title) {
 }
 }  // namespace
 
-CGUIComposite* CreateMapFrame() { return new CEmptyFrame(MAP_FRAME_MINIMUM_WIDTH, MAP_FRAME_MINIMUM_HEIGHT); }
+TScreenPartHooks& ScreenPartHooks() {
+    static TScreenPartHooks Hooks;
+    return Hooks;
+}
+
+CGUIComposite* CreateMapFrame() {
+    if (ScreenPartHooks().CreateMapFrame != nullptr) return ScreenPartHooks().CreateMapFrame();
+    return new CEmptyFrame(MAP_FRAME_MINIMUM_WIDTH, MAP_FRAME_MINIMUM_HEIGHT);
+}
 
 CGUIComposite* CreateConsoleWindow() { return new CEmptyFrame(0, CONSOLE_MINIMUM_HEIGHT); }
 

@@ -25,6 +25,13 @@ enum : int {
 constexpr int MAP_FRAME_MINIMUM_HEIGHT = 186;
 constexpr int CONSOLE_MINIMUM_HEIGHT = 136;
 
+// The map view stands above the control layer: start-up installs its frame, tests may install their own.
+struct TScreenPartHooks {
+    CGUIComposite* (*CreateMapFrame)() = nullptr;  // caller takes ownership
+};
+TScreenPartHooks& ScreenPartHooks();
+
+// The installed map frame, or an empty one of the map's minimum size.
 CGUIComposite* CreateMapFrame();       // caller takes ownership
 CGUIComposite* CreateConsoleWindow();  // caller takes ownership
 // A fixed-column window (1 to 5) at its height, or a titled free-column window (6 to 13) sized to its body;

@@ -6,6 +6,7 @@
 #include "app/help.h"
 #include "app/main_frame.h"
 #include "app/main_window.h"
+#include "app/screen_parts.h"
 #include "app/shared/action_state.h"
 #include "app/timer_tick.h"
 #include "app/tooltip.h"
@@ -19,6 +20,7 @@
 #include "foundation/web_host.h"
 #include "graphics/surface.h"
 #include "gui/gui_hooks.h"
+#include "mapview/map_frame.h"
 #include "net/session_hooks.h"
 #include "world/world_hooks.h"
 
@@ -56,6 +58,7 @@ void InstallLayerHooks() {
     Gui.HelpRectangle = HelpRectangle;
     Gui.SetDefaultCursorKind = SetDefaultCursorKind;
     Gui.CopyTextToClipboard = CopyTextToClipboard;
+    ScreenPartHooks().CreateMapFrame = CreateMapFrameWindow;
     DialogHooks().CreateDialog = DialogFactory::createDialogForGameStep;
     TDialogServices& Dialogs = DialogServices();
     Dialogs.MainWindow = [] { return static_cast<CGUIComponent*>(MainWindow); };

@@ -1,0 +1,3 @@
+#include "mapview/map_window.h"
+
+void CMapWindow::layoutTalkboxes() {}

@@ -1,0 +1,118 @@
+// The play screen: the component of the main window that shows the world around the character, lights it,
+// labels its creatures, shows what happens on it and turns mouse actions on it into game actions.
+//
+// The class is one; its operations live in the modules of their concern:
+//   map_window.cpp        construction, size, events
+//   map_window_input.cpp  mouse handling, the field and the creature under a pixel, help lookup
+//   map_drawing.cpp       the frame: floors, fields, objects, the copy into the window
+//   creature_drawing.cpp  creature marks, bodies, lights and labels
+//   map_effects.cpp       graphical effects, missiles, animated texts, talkboxes, status message
+//   field_cache.cpp       the cached field images on the cache surface
+//   light_map.cpp         the light per field and the light quads
+#pragma once
+#include <cstdint>
+
+#include "foundation/color.h"
+#include "gui/composite.h"
+#include "world/map.h"
+
+class TCreature;
+class TObject;
+
+// The visible part of the map, in fields of 32 pixels: an image of 480 x 352 pixels.
+constexpr int MAP_WIDTH = 15;
+constexpr int MAP_HEIGHT = 11;
+constexpr int MAP_IMAGE_WIDTH = MAP_WIDTH * 32;
+constexpr int MAP_IMAGE_HEIGHT = MAP_HEIGHT * 32;
+
+constexpr int MAX_CREATURE_LABELS = 1300;
+constexpr int MAX_TEXT_LABELS = 200;
+constexpr int FIELD_CACHE_COLUMNS = 16;
+constexpr int FIELD_CACHE_ROWS = 12;
+constexpr int FIELD_CACHE_PIECES = 10;
+
+// Key events of the map window's shortcuts.
+constexpr int MAP_EVENT_CYCLE_CREATURE_INFO = 600;    // Ctrl+N
+constexpr int MAP_EVENT_DELETE_OLDEST_TALKBOX = 601;  // Ctrl+W
+
+struct TCreatureLabel {
+    std::uint32_t CreatureID = 0;
+    int X = 0;  // horizontal centre of the creature's cell, map-image pixels
+    int Y = 0;  // top of the cell
+};
+
+struct TTextLabel {
+    int EffectNumber = 0;
+    int X = 0, Y = 0;  // centre and top of the text, map-image pixels
+    int FieldX = 0, FieldY = 0, FieldZ = 0;
+};
+
+// The composed image of one field on the cache surface and the pieces it was composed from.
+struct TFieldCacheRecord {
+    int CacheX = 0, CacheY = 0;
+    int CachedCount = 0;
+    int Sprites[FIELD_CACHE_PIECES] = {};  // 0 is the blank tile
+    int OffsetsX[FIELD_CACHE_PIECES] = {};
+    int OffsetsY[FIELD_CACHE_PIECES] = {};
+    int FrameCount = 0;
+    std::uint8_t Flushed = 0;
+};
+
+class CMapWindow : public CGUIComposite {
+public:
+    // Registers Ctrl+N and Ctrl+W.
+    CMapWindow();
+    // Removes the two shortcuts.
+    ~CMapWindow() override;
+
+    // Marks the talkbox layout for renewal.
+    void setSize(int _Width, int _Height) override;
+    int getMinimumWidth() override { return 240; }
+    int getMinimumHeight() override { return 176; }
+    void draw(int Surface, int X, int Y) override;
+    void update() override {}
+    bool handleLeftButtonDown(int x, int y, int Flags) override;
+    bool handleLeftButtonUp(int x, int y, int Flags) override;
+    bool handleRightButtonUp(int x, int y, int Flags) override;
+    bool handleHelp(int x, int y) override;
+    void handleEvent(int Event) override;
+
+    // Input (map_window_input.cpp).
+    void getFieldAtPoint(int x, int y, int& rx, int& ry, int& rz);
+    std::uint32_t getCreatureAtPoint(int x, int y);
+
+    // Drawing of the map image (map_drawing.cpp).
+    void drawField(int x, int y, int rx, int ry, int rz, bool SecondPass);
+    void drawObject(int x, int y, int rz, TObject& Object, int AbsX, int AbsY, int AbsZ);
+
+    // Creatures (creature_drawing.cpp).
+    void drawCreatureOutfit(int x, int y, int rz, TCreature* Creature);
+
+    // Effects and talk (map_effects.cpp).
+    void layoutTalkboxes();
+
+    // Field image cache (field_cache.cpp).
+    TFieldCacheRecord& getFieldCache(int FieldX, int FieldY);
+    bool isFloorVisible(int rx, int ry, int rz);
+    // Colours: head, body, legs, feet; used only with a mask.
+    void drawSpriteAt(int x, int y, int rz, bool Changing, int Sprite, int Mask = 0, const TColor* Colours = nullptr);
+    void addSpriteToField(int FieldX, int FieldY, int Sprite, int DX, int DY);
+    void flushField(int FieldX, int FieldY);
+
+    // Light map (light_map.cpp).
+    void setAmbientFieldLight(int rx, int ry, int Level);
+    void addLightSource(int px, int py, int rz, int Radius, int R, int G, int B);
+    TColor getFieldLight(int x, int y);
+    int getFieldBrightness(int rx, int ry);
+
+    int NumberOfCreatureLabels = 0;
+    TCreatureLabel CreatureLabels[MAX_CREATURE_LABELS];
+    int NumberOfTextLabels = 0;
+    TTextLabel TextLabels[MAX_TEXT_LABELS];
+    TColor LightMap[MAPSIZE_X * MAPSIZE_Y];  // index rx * 14 + ry
+    int CenterX = 0, CenterY = 0, CenterZ = 0;
+    int HighestFloor = 0;
+    int FirstVisibleFloor[MAPSIZE_X * MAPSIZE_Y] = {};  // index rx * 14 + ry
+    int ScrollX = 0, ScrollY = 0;
+    TFieldCacheRecord FieldCache[FIELD_CACHE_COLUMNS * FIELD_CACHE_ROWS];  // index col * 12 + row
+};
