@@ -9,3 +9,4 @@ bool CMapWindow::isFloorVisible(int, int, int) { return true; }
 void CMapWindow::drawSpriteAt(int, int, int, bool, int, int, const TColor*) {}
 void CMapWindow::addSpriteToField(int, int, int, int, int) {}
 void CMapWindow::flushField(int, int) {}
+void CMapWindow::resetFieldCacheForFrame() {}

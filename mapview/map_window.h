@@ -90,6 +90,10 @@ public:
 
     // Effects and talk (map_effects.cpp).
     void layoutTalkboxes();
+    // A field's graphical effects, missiles and animated texts; E is the field's elevation.
+    void drawFieldEffects(int x, int y, int rx, int ry, int rz, int E, bool SecondPass);
+    // Over the copied map image, in window coordinates: talkboxes, the status message, the animated texts.
+    void drawTalkAndTexts(int Surface, int X, int Y);
 
     // Field image cache (field_cache.cpp).
     TFieldCacheRecord& getFieldCache(int FieldX, int FieldY);
@@ -98,12 +102,21 @@ public:
     void drawSpriteAt(int x, int y, int rz, bool Changing, int Sprite, int Mask = 0, const TColor* Colours = nullptr);
     void addSpriteToField(int FieldX, int FieldY, int Sprite, int DX, int DY);
     void flushField(int FieldX, int FieldY);
+    // Before the first floor of a frame: forgets every cell when the cache surface lost its contents, and starts
+    // every record's frame.
+    void resetFieldCacheForFrame();
 
     // Light map (light_map.cpp).
     void setAmbientFieldLight(int rx, int ry, int Level);
     void addLightSource(int px, int py, int rz, int Radius, int R, int G, int B);
     TColor getFieldLight(int x, int y);
     int getFieldBrightness(int rx, int ry);
+    // The floor loop's light steps: light from below the player's floor dimmed once, then the ambient light of
+    // floor n's grounds (K the player's floor index).
+    void dimLightMap();
+    void applyFloorAmbientLight(int n, int K);
+    // Multiplies the finished map image by the light map.
+    void drawLightQuads();
 
     int NumberOfCreatureLabels = 0;
     TCreatureLabel CreatureLabels[MAX_CREATURE_LABELS];
