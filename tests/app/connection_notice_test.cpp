@@ -62,6 +62,7 @@ protected:
         Account.setLogin("tester");
         Account.setPassword("open-sesame");
         Account.setToken("");
+        Account.clearCharacters();  // an earlier engine's list names an earlier server
         PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
     }
 
@@ -86,6 +87,7 @@ TEST_F(TConnectionNotice, ALoginWithNobodyListeningEndsInConnectionFailed) {
         TLoopbackListener Nobody;
         Nobody.close();
         startClient(Engine, Nobody.port());
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Driver->waitUntil([] { return Caption() == "Connection failed"; }, PASS_LIMIT));
         EXPECT_EQ(GetConnectionState(), OFFLINE);
         EXPECT_TRUE(Driver->screenshot("connection_failed_engine_" + std::to_string(Engine)));
@@ -99,6 +101,7 @@ TEST_F(TConnectionNotice, AServerThatStopsAnsweringShowsTheNoticeThenConnectionL
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
         enterWorld(Engine);
+        ASSERT_FALSE(HasFatalFailure());
         TDrivenClock Clock;
         auto WaitDriven = [&](const std::function<bool()>& Condition) {
             return Driver->waitUntil(
@@ -129,6 +132,7 @@ TEST_F(TConnectionNotice, ClosingTheWindowInTheGameOffersLogoutCancelAndExit) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
         enterWorld(Engine);
+        ASSERT_FALSE(HasFatalFailure());
         PostWindowClose();
         ASSERT_TRUE(Driver->waitUntil([] { return Caption() == "Warning"; }));
         ASSERT_NE(dynamic_cast<CExitDialog*>(Dialog()->getDialog()), nullptr);
@@ -146,6 +150,7 @@ TEST_F(TConnectionNotice, ClosingTheWindowInTheGameOffersLogoutCancelAndExit) {
             EXPECT_EQ(Server->log().find("game message 20\n"), std::string::npos);
         } else {
             Driver->typeText("L");
+            EXPECT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, 10));
             ASSERT_TRUE(Server->waitForLog("game message 20\n"));
             ASSERT_TRUE(Driver->waitUntil([] { return GetConnectionState() == OFFLINE; }, PASS_LIMIT));
             EXPECT_TRUE(Driver->runPasses(5));

@@ -7,6 +7,7 @@
 #include "app/shared/action_state.h"
 #include "app/shared/message_queue.h"
 #include "dialogs/dialog_factory.h"
+#include "gui/text_button.h"
 #include "tests/dialogs/dialog_scene.h"
 
 namespace {
