@@ -1,16 +1,18 @@
 // The whole client driven in this process on each engine, as the player meets the end of a connection: a login
 // with nobody listening, a game server that stops answering, and closing the window in the game.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/input_routing.h"
 #include "app/main_window.h"
 #include "app/shared/message_queue.h"
-#include "dialogs/exit_dialog.h"
-#include "dialogs/modal_dialog.h"
-#include "dialogs/yes_no_dialog.h"
 #include "graphics/window.h"
+#include "gui/composite.h"
+#include "gui/text_button.h"
+#include "gui/text_rectangle.h"
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/host_data.h"
@@ -26,13 +28,26 @@ constexpr int ENGINES = 3;
 // The driven clock's step per pass: the timer ticks once per pass however far the clock went.
 constexpr int PASS_MILLISECONDS = 500;
 
-CGUIModalDialog* Dialog() { return dynamic_cast<CGUIModalDialog*>(ModalWindow.get()); }
+// What the open dialog shows, read from its parts: the caption, the lines of its texts and the buttons' labels.
+void CollectTexts(CGUIComponent* Part, std::vector<std::string>& Texts) {
+    if (auto* Text = dynamic_cast<CGUITextRectangle*>(Part))
+        for (int Line = 0; Line < Text->getNumberOfLines(); ++Line) Texts.push_back(Text->getLine(Line));
+    if (auto* Button = dynamic_cast<CGUITextButton*>(Part)) Texts.push_back(Button->getText());
+    auto* Composite = dynamic_cast<CGUIComposite*>(Part);
+    if (Composite == nullptr) return;
+    for (CGUIComponent* Child = Composite->getFirstChild(); Child != nullptr; Child = Child->getNext())
+        CollectTexts(Child, Texts);
+}
 
-std::string Caption() { return Dialog() != nullptr ? Dialog()->getCaption() : ""; }
+std::vector<std::string> DialogTexts() {
+    std::vector<std::string> Texts;
+    if (ModalWindow != nullptr) CollectTexts(ModalWindow.get(), Texts);
+    return Texts;
+}
 
-std::string BodyLine() {
-    auto* Body = Dialog() != nullptr ? dynamic_cast<CGUITextRectangle*>(Dialog()->getDialog()) : nullptr;
-    return Body != nullptr && Body->getNumberOfLines() > 0 ? Body->getLine(0) : "";
+bool Shows(const std::string& Text) {
+    const std::vector<std::string> Texts = DialogTexts();
+    return std::find(Texts.begin(), Texts.end(), Text) != Texts.end();
 }
 
 bool InTheWorld() {
@@ -88,7 +103,7 @@ TEST_F(TConnectionNotice, ALoginWithNobodyListeningEndsInConnectionFailed) {
         Nobody.close();
         startClient(Engine, Nobody.port());
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(Driver->waitUntil([] { return Caption() == "Connection failed"; }, PASS_LIMIT));
+        ASSERT_TRUE(Driver->waitUntil([] { return Shows("Connection failed"); }, PASS_LIMIT));
         EXPECT_EQ(GetConnectionState(), OFFLINE);
         EXPECT_TRUE(Driver->screenshot("connection_failed_engine_" + std::to_string(Engine)));
         Driver->pressKey(SDL_SCANCODE_RETURN);
@@ -112,13 +127,14 @@ TEST_F(TConnectionNotice, AServerThatStopsAnsweringShowsTheNoticeThenConnectionL
                 PASS_LIMIT);
         };
         Server->stop();
-        ASSERT_TRUE(WaitDriven([] { return Caption() == "Warning"; }));
-        EXPECT_NE(dynamic_cast<CYesNoDialog*>(Dialog()->getDialog()), nullptr);
-        EXPECT_EQ(BodyLine(), "Connection lost. Please wait.");
+        ASSERT_TRUE(WaitDriven([] { return Shows("Connection lost. Please wait."); }));
+        std::vector<std::string> Texts = DialogTexts();
+        std::sort(Texts.begin(), Texts.end());
+        EXPECT_EQ(Texts, (std::vector<std::string>{"Abort", "Connection lost. Please wait.", "Warning"}));
         EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
         EXPECT_TRUE(Driver->screenshot("connection_notice_engine_" + std::to_string(Engine)));
 
-        ASSERT_TRUE(WaitDriven([] { return Caption() == "Connection lost"; }));
+        ASSERT_TRUE(WaitDriven([] { return Shows("Connection lost"); }));
         EXPECT_EQ(GetConnectionState(), OFFLINE);
         EXPECT_FALSE(MainWindow->isGameMode());
         EXPECT_TRUE(Driver->screenshot("connection_lost_engine_" + std::to_string(Engine)));
@@ -134,8 +150,8 @@ TEST_F(TConnectionNotice, ClosingTheWindowInTheGameOffersLogoutCancelAndExit) {
         enterWorld(Engine);
         ASSERT_FALSE(HasFatalFailure());
         PostWindowClose();
-        ASSERT_TRUE(Driver->waitUntil([] { return Caption() == "Warning"; }));
-        ASSERT_NE(dynamic_cast<CExitDialog*>(Dialog()->getDialog()), nullptr);
+        ASSERT_TRUE(Driver->waitUntil([] { return Shows("Warning"); }));
+        for (const char* Text : {"Logout", "Cancel", "Exit"}) EXPECT_TRUE(Shows(Text)) << Text;
         EXPECT_TRUE(Driver->screenshot("exit_question_engine_" + std::to_string(Engine)));
         Driver->typeText("c");
         EXPECT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, 10));
@@ -143,7 +159,7 @@ TEST_F(TConnectionNotice, ClosingTheWindowInTheGameOffersLogoutCancelAndExit) {
         EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
 
         PostWindowClose();
-        ASSERT_TRUE(Driver->waitUntil([] { return Caption() == "Warning"; }));
+        ASSERT_TRUE(Driver->waitUntil([] { return Shows("Warning"); }));
         if (Engine == 0) {
             Driver->typeText("e");
             EXPECT_TRUE(Driver->waitUntil([&] { return !Driver->running(); }, 20));
