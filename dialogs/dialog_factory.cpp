@@ -4,7 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#include "app/screen_parts.h"
+#include "dialogs/composed_dialogs.h"
 #include "dialogs/enter_text_dialog.h"
+#include "dialogs/exit_dialog.h"
 #include "dialogs/modal_dialog.h"
 #include "dialogs/yes_no_dialog.h"
 #include "foundation/error.h"
@@ -19,6 +22,7 @@
 #include "gui/text_rectangle.h"
 #include "gui/wrapping_text.h"
 #include "net/account.h"
+#include "platform/wall_clock.h"
 
 namespace {
 constexpr TTextStyle MESSAGE_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
@@ -103,12 +107,22 @@ CGUIModalDialog* WordedMessageBox(const TDialogRequest& Order) {
     return DialogFactory::createMessageDialog(Order.Caption, Order.Text);
 }
 
+CGUIModalDialog* ExitChoice(const TDialogRequest&) { return DialogFactory::createExitDialog(); }
+
+// A death ends any trade with a merchant.
 CGUIModalDialog* Death(const TDialogRequest& Order) {
-    return DialogFactory::createDeathDialog(static_cast<int>(Order.Message->Data1.number()),
-                                            static_cast<int>(Order.Message->Data2.number()));
+    CGUIModalDialog* Dialog = DialogFactory::createDeathDialog(static_cast<int>(Order.Message->Data1.number()),
+                                                               static_cast<int>(Order.Message->Data2.number()));
+    if (DialogServices().CloseContentWindow != nullptr) DialogServices().CloseContentWindow(NPC_TRADE_WINDOW);
+    return Dialog;
 }
 
 CGUIModalDialog* Info(const TDialogRequest&) { return DialogFactory::createInfoDialog(); }
+
+CGUIModalDialog* Report(const TDialogRequest& Order) {
+    return DialogFactory::createReportDialog(static_cast<int>(Order.Message->Data1.number()),
+                                             Order.Message->Data2 != TDataWord());
+}
 
 CGUIModalDialog* Token(const TDialogRequest& Order) {
     return DialogFactory::createTokenDialog(static_cast<int>(Order.Message->Data1.number()));
@@ -125,12 +139,14 @@ constexpr TCreatorRow CREATORS[] = {
     {FORMATTED_MESSAGE_BOX, FormattedMessageBox},
     {CONNECTION_TROUBLE, ConnectionLost},
     {CONFIRM_EXIT, Question},
+    {EXIT_CHOICE, ExitChoice},
     {DEATH, Death},
     {LINK_COPY_WARNING, Question},
     {ACCOUNT_DATA_WARNING, WordedMessageBox},
     {INFO, Info},
     {MESSAGE_OF_THE_DAY, WordedMessageBox},
     {CONFIRM_EXPORT, Question},
+    {REPORT_RULE_VIOLATION, Report},
     {TOKEN_REQUEST, Token},
 };
 
@@ -231,6 +247,18 @@ CGUIModalDialog* DialogFactory::createYesNoDialog(const char* Caption, const cha
 }
 PASS_ON(YesEvent)
 
+CGUIModalDialog* DialogFactory::createExitDialog() try {
+    CGUIComponent* Main = MainWindowReceiver();
+    CGUIModalDialog* Dialog =
+        Frame("Warning", std::make_unique<CExitDialog>(MESSAGE_STYLE, Main, MAINWINDOW_LOGOUT, Main, MAINWINDOW_QUIT));
+    CGUIComponent* Receiver = ButtonReceiver(Main, Dialog);
+    Dialog->setOkButton("Logout", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, MAINWINDOW_LOGOUT);
+    Dialog->setCancelButton("Cancel", Receiver, MAINWINDOW_CLOSE_DIALOG);
+    Dialog->setThirdButton("Exit", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, MAINWINDOW_QUIT);
+    return Dialog;
+}
+PASS_ON()
+
 CGUIModalDialog* DialogFactory::createDeathDialog(int Kind, int RemainingPenalty) try {
     CGUIComponent* Main = MainWindowReceiver();
     const std::string Text = DeathText(Kind, RemainingPenalty);
@@ -268,6 +296,15 @@ CGUIModalDialog* DialogFactory::createInfoDialog() try {
     return Dialog;
 }
 PASS_ON()
+
+CGUIModalDialog* DialogFactory::createReportDialog(int Step, bool ContextCame) try {
+    if (ReportStepToOpen(Step, ContextCame) == 0) return nullptr;
+    if (RefuseEarlyReport(ReadWallClockSeconds())) return nullptr;
+    // No report context is ever made current yet (nothing names a player to report), so there is no report to
+    // fill in and the wizard does not open.
+    return nullptr;
+}
+PASS_ON(Step)
 
 CGUIModalDialog* DialogFactory::createTokenDialog(int DropType) try {
     auto Dialog = std::make_unique<CEnterTextDialog>("Two-Factor Authentication",
