@@ -15,6 +15,10 @@ struct TDialogServices {
     const char* (*WebHost)() = nullptr;  // the operator's web host, for the official website
 };
 TDialogServices& DialogServices();
+// The operator's web site, "https://<host>/".
+std::string WebsiteAddress();
+// Hands the address to the installed opener; nothing without one.
+void OpenWebAddress(const char* Address);
 
 // The main window's events that the dialogs send.
 enum : int {
