@@ -13,6 +13,7 @@
 #include "gui/listbox.h"
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
+#include "gui/wrapping_text.h"
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/host_data.h"
@@ -144,10 +145,9 @@ TEST_P(TLoginRoadBranches, AWrongPasswordIsRefusedAndTheFormComesBack) {
     start({});
     logIn("not-the-password");
     ASSERT_TRUE(waitForDialog("Sorry"));
-    auto* Text = Find<CGUITextRectangle>(ModalWindow.get(), [](CGUITextRectangle& T) {
-        return T.getNumberOfLines() > 0 && std::string(T.getLine(0)).find("not correct") != std::string::npos;
-    });
-    EXPECT_NE(Text, nullptr);
+    auto* Text = Find<CGUIWrappingTextRectangle>(ModalWindow.get(), [](CGUIWrappingTextRectangle&) { return true; });
+    ASSERT_NE(Text, nullptr);
+    EXPECT_EQ(Text->getLines(), std::vector<std::string>{"Account name or password is not correct."});
     Driver->pressKey(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(waitForDialog("Enter Game"));
     EXPECT_EQ(Captions, (std::vector<std::string>{"Enter Game", "Connecting", "Sorry", "Enter Game"}));
