@@ -9,7 +9,8 @@
 #include "app/main_window.h"
 #include "app/shared/preferences.h"
 #include "app/window_title.h"
-#include "dialogs/modal_dialog.h"
+#include "graphics/text_style.h"
+#include "gui/composite.h"
 #include "gui/listbox.h"
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
@@ -23,10 +24,17 @@
 namespace {
 constexpr int PASS_LIMIT = 3000;
 
-// The modal dialog's caption, or "" while none is open.
+constexpr TTextStyle CAPTION_STYLE{4, {144, 144, 144}, CENTER_ALIGN};
+
+// The open dialog's caption, or "" while none is open: the text of the frame in the caption style.
 std::string OpenCaption() {
-    auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow.get());
-    return Dialog != nullptr ? Dialog->getCaption() : "";
+    auto* Frame = dynamic_cast<CGUIComposite*>(ModalWindow.get());
+    for (CGUIComponent* Child = Frame != nullptr ? Frame->getFirstChild() : nullptr; Child != nullptr;
+         Child = Child->getNext())
+        if (auto* Text = dynamic_cast<CGUITextRectangle*>(Child);
+            Text != nullptr && Text->getStyle() == CAPTION_STYLE && Text->getNumberOfLines() > 0)
+            return Text->getLine(0);
+    return "";
 }
 
 // The first component below Root, depth first, of type T that the test accepts.
