@@ -5,10 +5,15 @@
 #include <memory>
 
 #include "app/screen_parts.h"
+#include "app/shared/message_records.h"
 #include "dialogs/composed_dialogs.h"
+#include "dialogs/enter_game_dialog.h"
 #include "dialogs/enter_text_dialog.h"
 #include "dialogs/exit_dialog.h"
+#include "dialogs/login_queue_wait_dialog.h"
 #include "dialogs/modal_dialog.h"
+#include "dialogs/select_character_dialog.h"
+#include "dialogs/wait_dialog.h"
 #include "dialogs/yes_no_dialog.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -74,15 +79,6 @@ CGUIModalDialog* Frame(const char* Caption, std::unique_ptr<CGUIComponent> Body)
     return Dialog.release();
 }
 
-void OpenAddress(const char* Address) {
-    if (DialogServices().OpenURL != nullptr) DialogServices().OpenURL(Address);
-}
-
-std::string WebsiteAddress() {
-    const char* Host = DialogServices().WebHost != nullptr ? DialogServices().WebHost() : nullptr;
-    return "https://" + std::string(Host != nullptr ? Host : "localhost") + "/";
-}
-
 const char* Word(const TMessage& Message, TDataWord TMessage::*Field) {
     return Message.*Field == TDataWord() ? "" : (Message.*Field).pointer<const char>();
 }
@@ -128,6 +124,28 @@ CGUIModalDialog* Token(const TDialogRequest& Order) {
     return DialogFactory::createTokenDialog(static_cast<int>(Order.Message->Data1.number()));
 }
 
+// The login road's dialogs.
+CGUIModalDialog* Connecting(const TDialogRequest& Order) {
+    return DialogFactory::createConnectingDialog(Order.Caption, Order.Text);
+}
+
+CGUIModalDialog* LoginWait(const TDialogRequest& Order) try {
+    const auto* Record = Order.Message->Data1.pointer<const TWaitingListRecord>();
+    CHECK_AS(Record != nullptr, "Record!=NULL");
+    return DialogFactory::createWaitDialog(*Record);
+}
+PASS_ON()
+
+CGUIModalDialog* EnterGame(const TDialogRequest&) { return DialogFactory::createEnterGameDialog(); }
+
+CGUIModalDialog* CharacterListWait(const TDialogRequest& Order) {
+    return DialogFactory::createCharacterListWaitDialog(static_cast<int>(Order.Message->Data1.number()));
+}
+
+CGUIModalDialog* SelectCharacter(const TDialogRequest& Order) {
+    return DialogFactory::createSelectCharacterDialog(static_cast<int>(Order.Message->Data1.number()));
+}
+
 struct TCreatorRow {
     int Type;
     TCreator Create;
@@ -137,9 +155,15 @@ struct TCreatorRow {
 constexpr TCreatorRow CREATORS[] = {
     {MESSAGE_BOX, MessageBox},
     {FORMATTED_MESSAGE_BOX, FormattedMessageBox},
+    {WAIT_CHARACTER_LIST, Connecting},
+    {WAIT_GAME_WORLD, Connecting},
     {CONNECTION_TROUBLE, ConnectionLost},
+    {LOGIN_WAIT, LoginWait},
     {CONFIRM_EXIT, Question},
     {EXIT_CHOICE, ExitChoice},
+    {ENTER_GAME, EnterGame},
+    {CHARACTER_LIST_WAIT, CharacterListWait},
+    {SELECT_CHARACTER, SelectCharacter},
     {DEATH, Death},
     {LINK_COPY_WARNING, Question},
     {ACCOUNT_DATA_WARNING, WordedMessageBox},
@@ -160,6 +184,15 @@ const TCreatorRow* FindRow(int Type) {
 TDialogServices& DialogServices() {
     static TDialogServices Services;
     return Services;
+}
+
+void OpenWebAddress(const char* Address) {
+    if (DialogServices().OpenURL != nullptr) DialogServices().OpenURL(Address);
+}
+
+std::string WebsiteAddress() {
+    const char* Host = DialogServices().WebHost != nullptr ? DialogServices().WebHost() : nullptr;
+    return "https://" + std::string(Host != nullptr ? Host : "localhost") + "/";
 }
 
 std::string DeathText(int Kind, int RemainingPenalty) {
@@ -282,8 +315,8 @@ CGUIModalDialog* DialogFactory::createInfoDialog() try {
     Line->setSize(ABOUT_WIDTH, 2);
     Box->appendChild(Line.release());  // takes ownership
     const std::string Address = WebsiteAddress();
-    auto Link =
-        std::make_unique<CGUILink>(Address.c_str(), "Official Website", Address.c_str(), OpenAddress, ABOUT_LINK_STYLE);
+    auto Link = std::make_unique<CGUILink>(Address.c_str(), "Official Website", Address.c_str(), OpenWebAddress,
+                                           ABOUT_LINK_STYLE);
     Link->setOffset(0, 91);
     Link->setSize(ABOUT_WIDTH, 20);
     Box->appendChild(Link.release());  // takes ownership

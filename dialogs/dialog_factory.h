@@ -16,6 +16,10 @@ struct TDialogServices {
     void (*CloseContentWindow)(int Identifier) = nullptr;  // a side panel of the main window
 };
 TDialogServices& DialogServices();
+// The operator's web site, "https://<host>/".
+std::string WebsiteAddress();
+// Hands the address to the installed opener; nothing without one.
+void OpenWebAddress(const char* Address);
 
 // The main window's events that the dialogs send.
 enum : int {

@@ -155,7 +155,7 @@ TEST_F(DialogFactoryTest, InfoShowsTheAboutBoxWithTheOfficialWebsite) {
 }
 
 TEST_F(DialogFactoryTest, TypesWithoutARowOpenNothing) {
-    for (int Type : {ENTER_GAME, MOVE_OBJECTS, HELP, STORE}) {
+    for (int Type : {QUEST_LOG, MOVE_OBJECTS, HELP, STORE}) {
         SCOPED_TRACE(Type);
         EXPECT_FALSE(DialogFactory::hasCreator(Type));
         EXPECT_EQ(open(Type), nullptr);
