@@ -1,10 +1,9 @@
-#include "mapview/map_window.h"
-
 #include <algorithm>
 
 #include "foundation/error.h"
 #include "graphics/drawing.h"
 #include "graphics/surface.h"
+#include "mapview/map_window.h"
 
 namespace {
 

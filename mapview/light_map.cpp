@@ -1,5 +1,3 @@
-#include "mapview/map_window.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -8,6 +6,7 @@
 #include "foundation/error.h"
 #include "foundation/numeric.h"
 #include "graphics/surface.h"
+#include "mapview/map_window.h"
 #include "world/light.h"
 #include "world/map_queries.h"
 #include "world/object_types.h"

@@ -235,8 +235,14 @@ TEST_F(FieldCache, ChangingAndRecolouredSpritesFlushTheFieldsTheyCoverAndDrawOnT
     const TVideoCacheItem& Recoloured = GetVideoColorizedSprite(OUTFIT, MASK, Colours);
     ASSERT_GE(Outfit.size(), 2u);
     EXPECT_EQ(Outfit[0], CellCopy(Window->getFieldCache(6, 6), imageX(6), imageY(6)));
-    EXPECT_EQ(Outfit[1], (TDrawCall{EDrawCall::COPY, TEMP_SURFACE, {imageX(6), imageY(6), 32, 32}, 0, Recoloured.X,
-                                    Recoloured.Y, UNLIMITED_CLIP, TColor()}));
+    EXPECT_EQ(Outfit[1], (TDrawCall{EDrawCall::COPY,
+                                    TEMP_SURFACE,
+                                    {imageX(6), imageY(6), 32, 32},
+                                    0,
+                                    Recoloured.X,
+                                    Recoloured.Y,
+                                    UNLIMITED_CLIP,
+                                    TColor()}));
 }
 
 TEST_F(FieldCache, NothingIsDrawnOnFieldsWhereTheFloorIsHidden) {

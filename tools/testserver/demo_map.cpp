@@ -180,7 +180,8 @@ TDemoMap BuildDemoMap(const std::string& PlayerName) {
     Map.addCreature(Player);
     Map.addCreature(Monster(DEMO_FIRST_MONSTER_ID, "mole", DEMO_START_X + 3, DEMO_START_Y - 2, DEMO_OUTFIT_MOLE));
     Map.addCreature(Monster(DEMO_FIRST_MONSTER_ID + 1, "slime", DEMO_START_X - 4, DEMO_START_Y + 4, DEMO_OUTFIT_SLIME));
-    TDemoCreature Wisp = Monster(DEMO_FIRST_MONSTER_ID + 2, "wisp", DEMO_START_X + 5, DEMO_START_Y + 5, DEMO_OUTFIT_WISP);
+    TDemoCreature Wisp =
+        Monster(DEMO_FIRST_MONSTER_ID + 2, "wisp", DEMO_START_X + 5, DEMO_START_Y + 5, DEMO_OUTFIT_WISP);
     Wisp.LightBrightness = WISP_LIGHT_RADIUS, Wisp.LightColour = WISP_LIGHT_COLOUR;
     Map.addCreature(Wisp);
     TDemoCreature Guide = Monster(DEMO_FIRST_MONSTER_ID + 3, "guide", x0 + 27, y0 + 5, DEMO_OUTFIT_WANDERER);
