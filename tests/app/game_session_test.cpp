@@ -278,3 +278,41 @@ TEST_F(TGameAgainstServer, TheMainWindowsWalkAndTurnKeysReachTheServerAsOneFrame
     Preferences.OpenDialogs.clear();
     Skins.reset();
 }
+
+// A click on the map walks there, and the object actions of the right click reach the server, which reads them and
+// plays on.
+TEST_F(TGameAgainstServer, AClickOnTheMapWalksThereAndObjectActionsReachTheServer) {
+    TTestServer Server;
+    EnterWorld(Server);
+    InitSkins();
+    InitGUILayout();
+    InstallWalkMessageSender();
+    CMainWindow Window(800, 600);
+    Window.setGameMode(true);
+    const TRectangle Frame = Window.getMapFrame()->getRect();
+    const TRectangle Map = Window.getMapFrame()->getFirstChild()->getRect();
+    // The middle of window field (rx, ry) in main-window pixels.
+    auto At = [&](int rx, int ry, int& x, int& y) {
+        x = Frame.x + Map.x + ((rx - 1) * 32 + 16) * Map.width / 480;
+        y = Frame.y + Map.y + ((ry - 1) * 32 + 16) * Map.height / 352;
+    };
+    int x = 0, y = 0;
+    At(MAP_CENTER_RX + 2, MAP_CENTER_RY, x, y);
+    Window.handleLeftButtonUp(x, y, 0);
+    ASSERT_TRUE(PollUntil([] { return GetCreature(DEMO_PLAYER_ID)->PosX == DEMO_START_X + 2; }));
+    ASSERT_TRUE(Server.waitForLog("game message 100"));
+
+    At(MAP_CENTER_RX, MAP_CENTER_RY + 1, x, y);
+    for (int Modifier : {KEY_SHIFT, KEY_CTRL}) Window.handleRightButtonUp(x, y, Modifier);
+    ASSERT_TRUE(Server.waitForLog("game message 140"));
+    ASSERT_TRUE(Server.waitForLog("game message 130"));
+    // The session plays on: the next click still walks.
+    At(MAP_CENTER_RX - 1, MAP_CENTER_RY, x, y);
+    Window.handleLeftButtonUp(x, y, 0);
+    ASSERT_TRUE(PollUntil([] { return GetCreature(DEMO_PLAYER_ID)->PosX == DEMO_START_X + 1; }));
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+    SetClientMessageSender(nullptr);
+    Window.setGameMode(false);
+    Preferences.OpenDialogs.clear();
+    Skins.reset();
+}
