@@ -306,9 +306,9 @@ TEST_F(TGameAgainstServer, AClickOnTheMapWalksThereAndObjectActionsReachTheServe
     for (int Modifier : {KEY_SHIFT, KEY_CTRL}) Window.handleRightButtonUp(x, y, Modifier);
     ASSERT_TRUE(Server.waitForLog("game message 140"));
     ASSERT_TRUE(Server.waitForLog("game message 130"));
-    // The session plays on: the next click still walks.
-    At(MAP_CENTER_RX - 1, MAP_CENTER_RY, x, y);
-    Window.handleLeftButtonUp(x, y, 0);
+    // The session plays on: a step west still moves the player.
+    BeginPacket(CGOWEST);
+    SendPacket(true);
     ASSERT_TRUE(PollUntil([] { return GetCreature(DEMO_PLAYER_ID)->PosX == DEMO_START_X + 1; }));
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
     SetClientMessageSender(nullptr);

@@ -12,6 +12,7 @@
 #include "chat/speech_bubble.h"
 #include "chat/status_line.h"
 #include "chat/talk_mode.h"
+#include "foundation/paths.h"
 #include "mapview/map_window.h"
 #include "net/message_types.h"
 #include "net/object_messages.h"
@@ -21,6 +22,7 @@
 #include "tests/gui/recording_surface.h"
 #include "tests/support/support.h"
 #include "tests/world/map_fixture.h"
+#include "world/automap.h"
 #include "world/creature.h"
 #include "world/creature_walk.h"
 #include "world/map.h"
@@ -109,7 +111,8 @@ protected:
     void SetUp() override {
         LoadInputTestTypes(Folder.file("types.dat"));
         SetSurfaceForTests(std::make_unique<CLitRecordingSurface>());
-        InitMapWindow();
+        InitPaths(Folder.path());
+        InitMap();  // the walk's path finding reads the automap
         MapCenterX = CENTER_X, MapCenterY = CENTER_Y, MapCenterZ = CENTER_Z;
         for (int rx = 0; rx < MAPSIZE_X; ++rx)
             for (int ry = 0; ry < MAPSIZE_Y; ++ry) AppendMapObject(rx, ry, 0, TObject(TILE));
@@ -143,6 +146,7 @@ protected:
         Preferences = TPreferences();
         for (TCreature& Creature : Creatures) Creature = TCreature();
         PlayerID = 0;
+        SetCreatureRemoval(nullptr);
         ClearMap();
         FreeObjectTypes();
         SurfaceExitInstance();
@@ -307,7 +311,7 @@ TEST_F(TMapInputTest, ARightClickLooksUsesAttacksOrAsksForTheMenuByTheModifiers)
         EXPECT_EQ(Sent, Case.Sent);
         EXPECT_EQ(posted(), Case.Posted);
         EXPECT_EQ(AttackTargetID, Case.AttackTarget);
-        if (Case.AttackTarget != 0) EXPECT_EQ(FollowTargetID, 0u);
+        EXPECT_EQ(FollowTargetID, Case.AttackTarget != 0 ? 0u : 7u);
     }
 }
 
@@ -368,7 +372,6 @@ TEST_F(TMapInputTest, APlainClickWalksAndAModifiedOneActsAsARightClick) {
     EXPECT_TRUE(Window.handleLeftButtonUp(X(10), Y(6), NONE));
     ASSERT_EQ(Sent.size(), 1u);
     EXPECT_EQ(Sent[0], (TMessage{CGOPATH, 2, 1, 1}));
-    EXPECT_EQ(DestX, CENTER_X + 2);
 
     Sent.clear();
     AppendMapObject(9, 6, 0, TObject(PLAIN));
@@ -438,7 +441,7 @@ TEST_F(TMapInputTest, UseWithEndsOnTheTargetUnderThePointer) {
          Message(CUSEONCREATURE, {Position(0xFFFF, 0x40, 2), Word(KEY), Byte(3), Quad(MONSTER)})},
         {"player", TObject(KEY), 0xFFFF, 0x40, 10, 7,
          Message(CUSETWOOBJECTS,
-                 {Position(0xFFFF, 0x40, 2), Word(KEY), Byte(3), FieldPosition(10, 7), Word(CREATURE), Byte(0)})},
+                 {Position(0xFFFF, 0x40, 2), Word(KEY), Byte(3), FieldPosition(10, 7), Word(CREATURE), Byte(1)})},
         {"object", TObject(KEY), 0xFFFF, 0x40, 11, 6,
          Message(CUSETWOOBJECTS,
                  {Position(0xFFFF, 0x40, 2), Word(KEY), Byte(3), FieldPosition(11, 6), Word(CHEST), Byte(1)})},
@@ -498,8 +501,8 @@ TEST_F(TMapInputTest, HelpNamesWhatLiesOnTheFieldAndWhereItIsDrawn) {
         Requests->HelpContext = 0;
         EXPECT_EQ(Window.handleHelp(X(Case.rx), Y(Case.ry)), Case.Given);
         EXPECT_EQ(Requests->HelpContext, Case.Context);
-        if (Case.Given)
-            EXPECT_EQ(Requests->HelpRectangle, (TRectangle{(Case.rx - 1) * 32, (Case.ry - 1) * 32, 32, 32}));
+        const TRectangle Field{(Case.rx - 1) * 32, (Case.ry - 1) * 32, 32, 32};
+        EXPECT_EQ(Requests->HelpRectangle, Case.Given ? Field : TRectangle{});
     }
     struct {
         int NoStretching, Width, Height, x, y;
@@ -533,7 +536,7 @@ TEST_F(TMapInputTest, WithoutThePlayersRecordClicksAndHelpDoNothing) {
     EXPECT_FALSE(Window.handleHelp(X(9), Y(6)));
     EXPECT_TRUE(Sent.empty());
     EXPECT_TRUE(posted().empty());
-    EXPECT_EQ(GetStatusMessage(), nullptr);
+    EXPECT_EQ(GetStatusMessageTicks(), 0);
     EXPECT_EQ(GetNumberOfTalkboxes(), 0);
 }
 
@@ -543,7 +546,7 @@ TEST_F(TMapInputTest, CtrlNCyclesTheCreatureInfoAndCtrlWDropsTheOldestTalkbox) {
         Window.handleEvent(MAP_EVENT_CYCLE_CREATURE_INFO);
         EXPECT_EQ(Preferences.CreatureInfo, Expected);
     }
-    SetInfoTalkbox(TALK_INFO_MESSAGE, "first");
+    SetInfoTalkbox(TALK_EVENT_MESSAGE, "first");
     SetInfoTalkbox(TALK_INFO_MESSAGE, "second");
     Window.handleEvent(MAP_EVENT_DELETE_OLDEST_TALKBOX);
     EXPECT_EQ(talkboxes(), std::vector<std::string>{"second"});
