@@ -46,9 +46,9 @@ struct TPlacedObject {
 TCreature* FindPlayer() { return GetCreature(GetPlayerID()); }
 
 TCreature& Player() {
-    TCreature* Player = FindPlayer();
-    CHECK_AS(Player != nullptr, "Player!=NULL");
-    return *Player;
+    TCreature* Record = FindPlayer();
+    CHECK_AS(Record != nullptr, "Player!=NULL");
+    return *Record;
 }
 
 using TFieldQuery = TObject (*)(int rx, int ry, int rz, int& Position);
@@ -67,7 +67,7 @@ TPlacedObject Slot(TObject (*Get)(int& x, int& y, int& z, int& Stack)) {
     return Placed;
 }
 
-// Walks only the field's own floor: the first object that a click lands on ends the search there.
+// Whether the floor holds what a click lands on: a ground or a covering object that is not looked through.
 bool FloorTakesClick(int rx, int ry, int rz) {
     for (TObject Object = GetFirstMapObject(rx, ry, rz); Object.Type != EMPTY_ITEM; Object = GetNextMapObject()) {
         if ((GetObjectFlag(Object.Type, BANK) || GetObjectFlag(Object.Type, FLAG_COVERS_FLOOR)) &&
@@ -77,6 +77,7 @@ bool FloorTakesClick(int rx, int ry, int rz) {
     return false;
 }
 
+// Whether a ground on one of the floors hides the field from above.
 bool GroundCovers(int rx, int ry, int LowestFloor, int HighestFloor) {
     for (int Floor = LowestFloor; Floor <= HighestFloor; ++Floor) {
         const TObject First = GetFirstMapObject(rx, ry, Floor);
@@ -187,6 +188,13 @@ void FinishDrag(int ToX, int ToY, int ToZ, int Flags) {
     SendMoveObject(Dragged.x, Dragged.y, Dragged.z, Object.Type, Dragged.Stack, ToX, ToY, ToZ, Count);
 }
 
+// Without the player's record no pixel maps to a field yet: false, and the mouse does nothing on the map.
+bool FieldUnderPointer(CMapWindow& Window, int x, int y, int& rx, int& ry, int& rz) {
+    if (FindPlayer() == nullptr) return false;
+    Window.getFieldAtPoint(x, y, rx, ry, rz);
+    return true;
+}
+
 // A plain click walks to the clicked column and row on the player's own floor.
 void WalkTo(int rx, int ry) {
     int x = rx, y = ry, z = GetMapFloorOffset();
@@ -251,10 +259,8 @@ PASS_ON(x, y)
 
 bool CMapWindow::handleLeftButtonDown(int x, int y, int Flags) try {
     if (CGUIComposite::handleLeftButtonDown(x, y, Flags)) return true;
-    // Without the player's record no pixel maps to a field yet: the click does nothing.
-    if (FindPlayer() == nullptr) return true;
     int rx = 0, ry = 0, rz = 0;
-    getFieldAtPoint(x, y, rx, ry, rz);
+    if (!FieldUnderPointer(*this, x, y, rx, ry, rz)) return true;
     const TPlacedObject Moved = TopObject(GetTopMoveObject, rx, ry, rz);
     if (Moved.Object.Type != EMPTY_ITEM) SetDragSource(Moved.Object, Moved.x, Moved.y, Moved.z, Moved.Stack);
     return true;
@@ -263,9 +269,8 @@ PASS_ON(x, y)
 
 bool CMapWindow::handleLeftButtonUp(int x, int y, int Flags) try {
     if (CGUIComposite::handleLeftButtonUp(x, y, Flags)) return true;
-    if (FindPlayer() == nullptr) return true;
     int rx = 0, ry = 0, rz = 0;
-    getFieldAtPoint(x, y, rx, ry, rz);
+    if (!FieldUnderPointer(*this, x, y, rx, ry, rz)) return true;
     switch (GetActionState()) {
         case ACTIONSTATE_USE_WITH:
             FinishUseWith(TopObject(GetTopUseWithObject, rx, ry, rz));
@@ -296,9 +301,8 @@ PASS_ON(x, y)
 
 bool CMapWindow::handleRightButtonUp(int x, int y, int Flags) try {
     if (CGUIComposite::handleRightButtonUp(x, y, Flags)) return true;
-    if (FindPlayer() == nullptr) return true;
     int rx = 0, ry = 0, rz = 0;
-    getFieldAtPoint(x, y, rx, ry, rz);
+    if (!FieldUnderPointer(*this, x, y, rx, ry, rz)) return true;
     // The slots keep what the last click found: a dark field is no click on anything.
     if (isFieldDark(rx, ry)) {
         SetInfoTalkbox(TALK_INFO_MESSAGE, NOTHING_TO_SEE);
@@ -319,9 +323,8 @@ PASS_ON(x, y)
 
 bool CMapWindow::handleHelp(int x, int y) try {
     if (CGUIComposite::handleHelp(x, y)) return true;
-    if (FindPlayer() == nullptr) return false;
     int rx = 0, ry = 0, rz = 0;
-    getFieldAtPoint(x, y, rx, ry, rz);
+    if (!FieldUnderPointer(*this, x, y, rx, ry, rz)) return false;
     if (isFieldDark(rx, ry)) return false;
     int Stack = 0;
     const TObject Looked = GetTopLookObject(rx, ry, rz, Stack);
