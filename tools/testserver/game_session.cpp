@@ -35,6 +35,36 @@ int StackRank(int Type) {
     if (DemoTypeIsGround(Type)) return 0;
     return DemoTypeIsLayered(Type) ? 1 : 2;
 }
+
+// The player's object and target messages, read by their layouts: false when one ends early or runs on.
+bool ObjectMessageHoldsTogether(int Type, TMessageReader& Reader) try {
+    auto Object = [&Reader] { Reader.word(), Reader.word(), Reader.byte(), Reader.word(), Reader.byte(); };
+    auto Position = [&Reader] { Reader.word(), Reader.word(), Reader.byte(); };
+    switch (Type) {
+        case CMOVEOBJECT:
+            Object(), Position(), Reader.byte();
+            break;
+        case CTRADEOBJECT:
+        case CUSEONCREATURE:
+            Object(), Reader.quad();
+            break;
+        case CUSEOBJECT:
+            Object(), Reader.byte();
+            break;
+        case CUSETWOOBJECTS:
+            Object(), Object();
+            break;
+        case CLOOKATOBJECT:
+            Object();
+            break;
+        default:  // attack and follow
+            Reader.quad(), Reader.quad();
+            break;
+    }
+    return Reader.left() == 0;
+} catch (const std::runtime_error&) {
+    return false;
+}
 }  // namespace
 
 bool DecodeDemoStep(int Code, int& dx, int& dy) {
@@ -122,6 +152,18 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             Replies.push_back(talk(Reader.string()));
             break;
         }
+        case CMOVEOBJECT:
+        case CTRADEOBJECT:
+        case CUSEOBJECT:
+        case CUSETWOOBJECTS:
+        case CUSEONCREATURE:
+        case CLOOKATOBJECT:
+        case CATTACK:
+        case CFOLLOW:
+            // The demo world plays no object actions: each is read and let go; one that is no message of its kind
+            // ends the session.
+            if (!ObjectMessageHoldsTogether(Type, Reader)) Ended = true;
+            break;
         default:
             if (Type >= 101 && Type <= 109 && Type != CSTOPWALKING) {
                 static constexpr int CODES[] = {3, 1, 7, 5, 0, 2, 8, 6, 4};  // 101 north .. 109 north-west
