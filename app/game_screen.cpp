@@ -10,6 +10,7 @@
 #include "chat/status_line.h"
 #include "chat/talk.h"
 #include "foundation/error.h"
+#include "graphics/draw_statistics.h"
 #include "gui/component.h"
 #include "net/connection_events.h"
 #include "net/keep_alive.h"
@@ -47,7 +48,7 @@ void ClearWorldOfLastGame() {
     SetStatusMessage(nullptr);
     InitTalk();
     SetAmbientLight(-1, 0);
-    PerformanceStatistics = TPerformanceStatistics();
+    ResetDrawStatistics();
 }
 
 // An open server dialog survives the end of the game when the server said it should.

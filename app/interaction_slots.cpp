@@ -1,5 +1,10 @@
 #include "app/interaction_slots.h"
 
+std::uint32_t LookedCreatureID = 0;
+int MoveTargetX = 0;
+int MoveTargetY = 0;
+int MoveTargetZ = 0;
+
 namespace {
 struct TObjectSlot {
     TObject Object;  // an empty item while the slot holds nothing

@@ -1,11 +1,14 @@
 #include "mapview/map_window.h"
 
+#include "app/shared/preferences.h"
+#include "chat/speech_bubble.h"
 #include "foundation/error.h"
 #include "gui/key_shortcut.h"
 
 namespace {
 constexpr int KEY_CTRL_N = 0x44E;
 constexpr int KEY_CTRL_W = 0x457;
+constexpr int CREATURE_INFO_KINDS = 3;
 }  // namespace
 
 CMapWindow::CMapWindow() {
@@ -28,9 +31,18 @@ CMapWindow::~CMapWindow() {
     RemoveKeyShortcut(KEY_CTRL_W);
 }
 
-void CMapWindow::setSize(int _Width, int _Height) {
+// The talkboxes are placed by the window's size, so a new size lays them out anew.
+void CMapWindow::setSize(int _Width, int _Height) try {
+    TalkDisplayChanged = true;
     CGUIComponent::setSize(_Width, _Height);
     update();
 }
+PASS_ON(_Width, _Height)
 
-void CMapWindow::handleEvent(int) {}
+void CMapWindow::handleEvent(int Event) try {
+    if (Event == MAP_EVENT_CYCLE_CREATURE_INFO)
+        Preferences.CreatureInfo = (Preferences.CreatureInfo + 1) % CREATURE_INFO_KINDS;
+    else if (Event == MAP_EVENT_DELETE_OLDEST_TALKBOX)
+        RemoveOldestTalkbox();
+}
+PASS_ON(Event)

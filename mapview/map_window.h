@@ -80,6 +80,10 @@ public:
     // Input (map_window_input.cpp).
     void getFieldAtPoint(int x, int y, int& rx, int& ry, int& rz);
     std::uint32_t getCreatureAtPoint(int x, int y);
+    // Whether the map is shown at its natural 480 x 352, centred: NoStretching 1 only, an undecided 2 stretches.
+    static bool drawsUnstretched();
+    // Outside the nine fields around the player, a field without light shows nothing to click on.
+    bool isFieldDark(int rx, int ry);
 
     // Drawing of the map image (map_drawing.cpp).
     void drawField(int x, int y, int rx, int ry, int rz, bool SecondPass);

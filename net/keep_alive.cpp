@@ -7,6 +7,7 @@
 #include "app/shared/message_queue.h"
 #include "foundation/error.h"
 #include "foundation/stopwatch.h"
+#include "graphics/draw_statistics.h"
 #include "graphics/surface.h"
 #include "net/connection_state.h"
 #include "net/frame.h"
@@ -20,7 +21,6 @@ std::uint64_t NextPing = 0;
 std::uint64_t Timeout = 0;
 std::int64_t Latency = 0;
 bool ConnectionLostShown = false;
-TPerformanceStatistics PerformanceStatistics;
 
 namespace {
 // Traffic other than a ping answer moves the check time to this many seconds after it.
@@ -112,11 +112,9 @@ void SendPingBack() try { SendEmptyMessage(CPINGBACK); }
 PASS_ON()
 
 void SendPerformanceStatistics(int FrameRateLimit) try {
-    const TPerformanceStatistics& Statistics = PerformanceStatistics;
     BeginPacket(CPERFORMANCEMETRICS);
-    for (double Value : {Statistics.MinimumObjects, Statistics.MaximumObjects, Statistics.AverageObjects,
-                         Statistics.MinimumFrameRate, Statistics.MaximumFrameRate, Statistics.AverageFrameRate}) {
-        PutWord(StatisticWord(Value));
+    for (const TPerformanceStatistics& Statistics : DrawStatistics) {
+        for (double Value : {Statistics.Min, Statistics.Max, Statistics.Mean}) PutWord(StatisticWord(Value));
     }
     PutWord(FrameRateLimit);
     SendPacket(true);
@@ -125,9 +123,9 @@ PASS_ON(FrameRateLimit)
 
 void ReportPerformanceStatistics() try {
     if (GetConnectionState() == GAME_RUNNING && PerformanceStatisticsEnabled &&
-        PerformanceStatistics.FrameSamples >= PERFORMANCE_REPORT_MINIMUM_FRAMES) {
+        DrawStatistics[FRAME_RATE_STATISTICS].Count >= PERFORMANCE_REPORT_MINIMUM_FRAMES) {
         SendPerformanceStatistics(GetCurrentSurface()->FrameRateLimit);
     }
-    PerformanceStatistics = TPerformanceStatistics();
+    ResetDrawStatistics();
 }
 PASS_ON()

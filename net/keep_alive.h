@@ -19,15 +19,6 @@ extern std::uint64_t Timeout;
 extern std::int64_t Latency;  // milliseconds
 extern bool ConnectionLostShown;
 
-// What the map view and the frame loop gather between two performance reports.
-struct TPerformanceStatistics {
-    double MinimumObjects = 0, MaximumObjects = 0, AverageObjects = 0;
-    double MinimumFrameRate = 0, MaximumFrameRate = 0, AverageFrameRate = 0;
-    int FrameSamples = 0;     // frames the frame loop measured
-    int ObjectSamples = 0;    // map frames whose objects the map view counted
-};
-extern TPerformanceStatistics PerformanceStatistics;
-
 void ResetConnectionCheck();
 // Every received message of the game phase, before its handler, with its type.
 void MarkConnectionAlive(int Type);
@@ -44,6 +35,6 @@ void SendPerformanceStatistics(int FrameRateLimit);
 constexpr int PERFORMANCE_REPORT_MILLISECONDS = 3000;
 constexpr int PERFORMANCE_REPORT_MINIMUM_FRAMES = 100;
 
-// The periodic performance report: sends the gathered frame statistics while the game runs and the login server
-// asked for them, then starts a new gathering period in every case.
+// The periodic performance report: sends the map drawing's statistics while the game runs, the login server asked
+// for them and enough frames were measured, then starts a new gathering period in every case.
 void ReportPerformanceStatistics();

@@ -2,6 +2,7 @@
 // the keep-alive with an answering and with a silent server.
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "app/game_screen.h"
@@ -84,6 +85,23 @@ protected:
     void EnterWorld(const TTestServer& Server) {
         ConnectToGame(Server);
         ASSERT_TRUE(PollUntil([] { return GetConnectionState() == GAME_RUNNING && AmbienteBrightness >= 0; }));
+    }
+
+    // An 800 x 600 main window in game mode, whose walk messages go to the server.
+    static std::unique_ptr<CMainWindow> ShowGameScreen() {
+        InitSkins();
+        InitGUILayout();
+        InstallWalkMessageSender();
+        auto Window = std::make_unique<CMainWindow>(800, 600);
+        Window->setGameMode(true);
+        return Window;
+    }
+
+    static void HideGameScreen(CMainWindow& Window) {
+        SetClientMessageSender(nullptr);
+        Window.setGameMode(false);
+        Preferences.OpenDialogs.clear();
+        Skins.reset();
     }
 
     TTemporaryFolder Folder;
@@ -250,11 +268,8 @@ TEST_F(TGameAgainstServer, AMapTheClientCannotHoldEndsTheConnectionOnly) {
 TEST_F(TGameAgainstServer, TheMainWindowsWalkAndTurnKeysReachTheServerAsOneFrameEach) {
     TTestServer Server;
     EnterWorld(Server);
-    InitSkins();
-    InitGUILayout();
-    InstallWalkMessageSender();
-    CMainWindow Window(800, 600);
-    Window.setGameMode(true);
+    const auto Screen = ShowGameScreen();
+    CMainWindow& Window = *Screen;
 
     // A boulder north of the player: the step is refused here and nothing goes out.
     int rx = DEMO_START_X, ry = DEMO_START_Y - 1, rz = DEMO_GROUND_FLOOR;
@@ -273,8 +288,48 @@ TEST_F(TGameAgainstServer, TheMainWindowsWalkAndTurnKeysReachTheServerAsOneFrame
     EXPECT_EQ(Occurrences(Log, "game message 112\n"), 1);
     EXPECT_EQ(Occurrences(Log, "game message 101\n"), 0);
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
-    SetClientMessageSender(nullptr);
-    Window.setGameMode(false);
-    Preferences.OpenDialogs.clear();
-    Skins.reset();
+    HideGameScreen(Window);
+}
+
+// A click on the map walks there, and the object actions of the right click reach the server, which reads them and
+// plays on.
+TEST_F(TGameAgainstServer, AClickOnTheMapWalksThereAndObjectActionsReachTheServer) {
+    TTestServer Server;
+    EnterWorld(Server);
+    const auto Screen = ShowGameScreen();
+    CMainWindow& Window = *Screen;
+    const TRectangle Frame = Window.getMapFrame()->getRect();
+    const TRectangle Map = Window.getMapFrame()->getFirstChild()->getRect();
+    // The middle of window field (rx, ry) in main-window pixels.
+    auto At = [&](int rx, int ry, int& x, int& y) {
+        x = Frame.x + Map.x + ((rx - 1) * 32 + 16) * Map.width / 480;
+        y = Frame.y + Map.y + ((ry - 1) * 32 + 16) * Map.height / 352;
+    };
+    int x = 0, y = 0;
+    At(MAP_CENTER_RX + 2, MAP_CENTER_RY, x, y);
+    Window.handleLeftButtonUp(x, y, 0);
+    ASSERT_TRUE(PollUntil([] { return GetCreature(DEMO_PLAYER_ID)->PosX == DEMO_START_X + 2; }));
+    ASSERT_TRUE(Server.waitForLog("game message 100"));
+
+    At(MAP_CENTER_RX, MAP_CENTER_RY + 1, x, y);
+    for (int Modifier : {KEY_SHIFT, KEY_CTRL}) Window.handleRightButtonUp(x, y, Modifier);
+    ASSERT_TRUE(Server.waitForLog("game message 140"));
+    ASSERT_TRUE(Server.waitForLog("game message 130"));
+    // The session plays on: a step west still moves the player.
+    BeginPacket(CGOWEST);
+    SendPacket(true);
+    ASSERT_TRUE(PollUntil([] { return GetCreature(DEMO_PLAYER_ID)->PosX == DEMO_START_X + 1; }));
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+    HideGameScreen(Window);
+}
+
+TEST_F(TGameAgainstServer, WithNightTheWorldIsEnteredInTheDarkAndTheWispGlows) {
+    TTestServer Server({"--night"});
+    EnterWorld(Server);
+    EXPECT_EQ(AmbienteBrightness, 0);
+    EXPECT_EQ(AmbienteActualBrightness, 0);
+    const TCreature* Wisp = GetCreature(DEMO_FIRST_MONSTER_ID + 2);
+    ASSERT_NE(Wisp, nullptr);
+    EXPECT_EQ(Wisp->LightIntensity, 3);
+    EXPECT_EQ(Wisp->LightColor, 137);
 }

@@ -10,6 +10,7 @@
 #include "foundation/buffer.h"
 #include "foundation/paths.h"
 #include "foundation/xtea.h"
+#include "graphics/draw_statistics.h"
 #include "graphics/surface.h"
 #include "net/account.h"
 #include "net/connection_events.h"
@@ -541,18 +542,15 @@ TEST_F(TConnection, PerformanceReportIsSentOnlyWhenAskedForAndAlwaysStartsAnew) 
     TLoopbackListener Listener;
     const int Server = Open(Listener, GAME_RUNNING);
     GetCurrentSurface()->setFrameRateLimit(50);
-    auto Gathered = [] {
-        TPerformanceStatistics Statistics;
-        Statistics.MinimumObjects = 3.9, Statistics.MaximumObjects = 40, Statistics.AverageObjects = 12.5;
-        Statistics.MinimumFrameRate = 20, Statistics.MaximumFrameRate = 61, Statistics.AverageFrameRate = 48.7;
-        Statistics.FrameSamples = PERFORMANCE_REPORT_MINIMUM_FRAMES;
-        Statistics.ObjectSamples = 90;
-        return Statistics;
+    // Objects 3.9 / 40 / 12.5 and frame rates 20 / 61 / 48.7 (minimum, maximum, mean) over Frames map frames.
+    auto Gather = [](std::uint32_t Frames) {
+        DrawStatistics[OBJECTS_DRAWN_STATISTICS] = {3.9, 40, Frames, 12.5};
+        DrawStatistics[FRAME_RATE_STATISTICS] = {20, 61, Frames, 48.7};
     };
     struct {
         const char* Case;
         bool Enabled;
-        int Frames;
+        std::uint32_t Frames;
         EConnectionState State;
     } Silent[] = {
         {"not asked for", false, PERFORMANCE_REPORT_MINIMUM_FRAMES, GAME_RUNNING},
@@ -562,19 +560,18 @@ TEST_F(TConnection, PerformanceReportIsSentOnlyWhenAskedForAndAlwaysStartsAnew) 
     for (const auto& Case : Silent) {
         SCOPED_TRACE(Case.Case);
         PerformanceStatisticsEnabled = Case.Enabled;
-        PerformanceStatistics = Gathered();
-        PerformanceStatistics.FrameSamples = Case.Frames;
+        Gather(Case.Frames);
         SetConnectionState(Case.State);
         ReportPerformanceStatistics();
-        EXPECT_EQ(PerformanceStatistics.FrameSamples, 0);
-        EXPECT_EQ(PerformanceStatistics.AverageFrameRate, 0);
+        EXPECT_EQ(DrawStatistics[FRAME_RATE_STATISTICS].Count, 0u);
+        EXPECT_EQ(DrawStatistics[FRAME_RATE_STATISTICS].Mean, 0);
     }
 
     SetConnectionState(GAME_RUNNING);
     PerformanceStatisticsEnabled = true;
-    PerformanceStatistics = Gathered();
+    Gather(PERFORMANCE_REPORT_MINIMUM_FRAMES);
     ReportPerformanceStatistics();
-    EXPECT_EQ(PerformanceStatistics.ObjectSamples, 0);
+    EXPECT_EQ(DrawStatistics[OBJECTS_DRAWN_STATISTICS].Count, 0u);
     // The first frame to arrive is the report: the silent cases sent nothing.
     EXPECT_EQ(ReadClientFrame(Server, KEY), (TBytes{31, 3, 0, 40, 0, 12, 0, 20, 0, 61, 0, 48, 0, 50, 0}));
     PerformanceStatisticsEnabled = false;

@@ -20,7 +20,6 @@ constexpr int STEP_GRANULARITY = 50;
 // The ground-speed formula sent with the login: factor = A * ln(speed + B) + C.
 constexpr double SPEED_A = 50.0, SPEED_B = 0.0, SPEED_C = -70.0;
 constexpr int MONSTER_STEP_MS = 2000;
-constexpr int AMBIENT_BRIGHTNESS = 215, AMBIENT_COLOUR = 215;
 constexpr int TALK_SAY = 1;
 
 void WriteDouble(TMessageWriter& Writer, double Value, int Places) {
@@ -35,6 +34,36 @@ void WritePosition(TMessageWriter& Writer, int x, int y, int z) { Writer.word(x)
 int StackRank(int Type) {
     if (DemoTypeIsGround(Type)) return 0;
     return DemoTypeIsLayered(Type) ? 1 : 2;
+}
+
+// The player's object and target messages, read by their layouts: false when one ends early or runs on.
+bool ObjectMessageHoldsTogether(int Type, TMessageReader& Reader) try {
+    auto Object = [&Reader] { Reader.word(), Reader.word(), Reader.byte(), Reader.word(), Reader.byte(); };
+    auto Position = [&Reader] { Reader.word(), Reader.word(), Reader.byte(); };
+    switch (Type) {
+        case CMOVEOBJECT:
+            Object(), Position(), Reader.byte();
+            break;
+        case CTRADEOBJECT:
+        case CUSEONCREATURE:
+            Object(), Reader.quad();
+            break;
+        case CUSEOBJECT:
+            Object(), Reader.byte();
+            break;
+        case CUSETWOOBJECTS:
+            Object(), Object();
+            break;
+        case CLOOKATOBJECT:
+            Object();
+            break;
+        default:  // attack and follow
+            Reader.quad(), Reader.quad();
+            break;
+    }
+    return Reader.left() == 0;
+} catch (const std::runtime_error&) {
+    return false;
 }
 }  // namespace
 
@@ -87,7 +116,10 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
     int dx = 0, dy = 0;
     switch (Type) {
         case CENTERWORLD:
-            if (!InWorld) enterWorld(Replies);
+            if (!InWorld) {
+                Nightfall.start(Now, StartAtNight);
+                enterWorld(Replies);
+            }
             NextMonsterTime = Now + MONSTER_STEP_MS;
             break;
         case CLOGOUT:
@@ -120,6 +152,18 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             Replies.push_back(talk(Reader.string()));
             break;
         }
+        case CMOVEOBJECT:
+        case CTRADEOBJECT:
+        case CUSEOBJECT:
+        case CUSETWOOBJECTS:
+        case CUSEONCREATURE:
+        case CLOOKATOBJECT:
+        case CATTACK:
+        case CFOLLOW:
+            // The demo world plays no object actions: each is read and let go; one that is no message of its kind
+            // ends the session.
+            if (!ObjectMessageHoldsTogether(Type, Reader)) Ended = true;
+            break;
         default:
             if (Type >= 101 && Type <= 109 && Type != CSTOPWALKING) {
                 static constexpr int CODES[] = {3, 1, 7, 5, 0, 2, 8, 6, 4};  // 101 north .. 109 north-west
@@ -152,6 +196,7 @@ std::vector<TBytes> TGameSession::tick(std::int64_t Now) {
         NextMonsterTime = Now + MONSTER_STEP_MS;
         moveMonster(Replies);
     }
+    if (TBytes Light = Nightfall.turn(Now); !Light.empty()) Replies.push_back(Light);
     return Replies;
 }
 
@@ -162,9 +207,7 @@ void TGameSession::enterWorld(std::vector<TBytes>& Replies) {
     Entered.byte(SWORLDENTERED);
     Replies.push_back(Entered.result());
     Replies.push_back(fullMap());
-    TMessageWriter Light;
-    Light.byte(SAMBIENTE).byte(AMBIENT_BRIGHTNESS).byte(AMBIENT_COLOUR);
-    Replies.push_back(Light.result());
+    Replies.push_back(Nightfall.light());
 }
 
 TBytes TGameSession::fullMap() {
