@@ -167,7 +167,9 @@ TEST_F(TConnectionNotice, ClosingTheWindowInTheGameOffersLogoutCancelAndExit) {
         } else {
             Driver->typeText("L");
             EXPECT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, 10));
-            ASSERT_TRUE(Server->waitForLog("game message 20\n"));
+            // Passes, not a fixed wait: on a loaded machine the server may log late.
+            ASSERT_TRUE(Driver->waitUntil([&] { return Server->log().find("game message 20\n") != std::string::npos; },
+                                          PASS_LIMIT));
             ASSERT_TRUE(Driver->waitUntil([] { return GetConnectionState() == OFFLINE; }, PASS_LIMIT));
             EXPECT_TRUE(Driver->runPasses(5));
             EXPECT_FALSE(MainWindow->isGameMode());
