@@ -14,8 +14,6 @@
 #include "app/shared/message_queue.h"
 #include "app/shared/preferences.h"
 #include "graphics/surface.h"
-#include "mapview/map_frame.h"
-#include "mapview/map_window.h"
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/host_data.h"
@@ -58,21 +56,21 @@ protected:
         TAccountManager::getInstance().setPassword("");
     }
 
-    // The map window unstretched in a part of its frame, as the engine in use composes it: copies at their own size
+    // The map unstretched in a smaller frame, as the engine in use composes it: copies at their own size
     // are what every engine must draw alike, where each stretches in its own way.
     std::vector<TColor> unstretchedMap() {
         const int Kept = Preferences.NoStretching;
         Preferences.NoStretching = 1;
-        CMapWindow* Map = static_cast<CMapFrame*>(MainWindow->getMapFrame())->MapWindow;
-        const int Width = Map->getWidth(), Height = Map->getHeight();
-        Map->setSize(COMPARED.width, COMPARED.height);
+        CGUIComponent* Frame = MainWindow->getMapFrame();
+        const int Width = Frame->getWidth(), Height = Frame->getHeight();
+        Frame->setSize(COMPARED.width, COMPARED.height);
         TRect Area = COMPARED;
-        Area.x += MainWindow->getRect().x + MainWindow->getMapFrame()->getRect().x;
-        Area.y += MainWindow->getRect().y + MainWindow->getMapFrame()->getRect().y;
+        Area.x += MainWindow->getRect().x + Frame->getRect().x;
+        Area.y += MainWindow->getRect().y + Frame->getRect().y;
         ComposeFrame();
         std::vector<TColor> Pixels = GetCurrentSurface()->readPixels(SCREEN_SURFACE, Area);
         GetCurrentSurface()->presentFrame();
-        Map->setSize(Width, Height);
+        Frame->setSize(Width, Height);
         Preferences.NoStretching = Kept;
         return Pixels;
     }
