@@ -54,8 +54,16 @@ void WriteSceneTypes(const std::string& Name) {
     File.word(EFFECT_TYPES);
     File.word(1);
     const std::vector<std::initializer_list<std::initializer_list<int>>> Items = {
-        {{BANK, 100}}, {{BANK, 100}, {31}}, {{BANK, 100}, {23}}, {{2}}, {{14}}, {{HEIGHT, 10}}, {{LIGHT, 3, 215}},
-        {{3}},         {{25, 8, 8}},
+        {{BANK, 100}},
+        {{BANK, 100}, {31}},
+        {{BANK, 100}, {23}},
+        {{2}},
+        {{14}},
+        {{HEIGHT, 10}},
+        {{LIGHT, 3, 215}},
+        {{3}},
+        {{25, 8, 8}},
+        {{27}},
     };
     for (const auto& Flags : Items) {
         File.flags(Flags);

@@ -20,7 +20,8 @@ enum : int {
     SCENE_LAMP = 106,                // light of radius 3
     SCENE_ON_TOP = 107,              // flag 3
     SCENE_DISPLACED = 108,           // displacement (8, 8)
-    SCENE_LAST_ITEM = 108,
+    SCENE_OVERLAPPING = 109,         // flag 27: reaches into the fields to its left and above
+    SCENE_LAST_ITEM = 109,
 };
 // Outfits: one facing all four ways with three add-on rows and a mount row, one with a single direction.
 enum : int { SCENE_OUTFIT = 1, SCENE_ONE_WAY_OUTFIT = 2, SCENE_OUTFITS = 2 };

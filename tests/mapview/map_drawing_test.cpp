@@ -115,6 +115,14 @@ TEST_F(TMapDrawing, CreaturesAreDrawnOnceByTheFieldHoldingTheirCellsCornerFromTh
     EXPECT_EQ(Window->CreatureLabels[2].Y, 5 * 32 - 32 + 1);
 }
 
+TEST_F(TMapDrawing, TheRedrawAboveAnOverlappingObjectLabelsNoCreatureTwice) {
+    put(9, 7, 0, SCENE_OVERLAPPING);  // its neighbours up and left, the player's field among them, are drawn again
+    put(8, 7, 0, SCENE_OVERLAPPING);
+    drawFrame();
+    ASSERT_EQ(Window->NumberOfCreatureLabels, 1);
+    EXPECT_EQ(Window->CreatureLabels[0].CreatureID, SCENE_PLAYER_ID);
+}
+
 TEST_F(TMapDrawing, AFieldDrawsAtMostTenCreaturesOfItsBlock) {
     for (int i = 0; i < 9; ++i) addCreature(SCENE_MONSTER_ID + i, 4, 4);
     addCreature(SCENE_MONSTER_ID + 9, 3, 4);   // the column to the west is collected first
