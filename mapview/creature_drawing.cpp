@@ -89,6 +89,11 @@ void DrawIcon(int Surface, int X, int Y, int Skin) {
     DrawSkin(Surface, X, Y, Icon.width, Icon.height, Skin, 0, 0);
 }
 
+// An outfit without pictures for walking is shown standing while it walks.
+int DrawnFrameGroup(int Outfit, int Group) {
+    return GetOutfitPatternWidth(Outfit, Group) == 0 ? FRAMEGROUP_STANDING : Group;
+}
+
 // The phase of the invisibility effect follows the clock, so every invisible creature shimmers in one beat.
 int InvisibilityPhase() {
     const TAnimationReference Type = GetEffectAnimation(INVISIBILITY_EFFECT);
@@ -166,7 +171,9 @@ void CMapWindow::drawCreatureOutfit(int x, int y, int rz, TCreature* Creature) {
     CHECK_AS(Creature != nullptr, "Creature!=NULL");
     CHECK_AS(Creature->OutfitType != 0, "Creature->OutfitType!=0");
     const int Type = Creature->OutfitType;
-    const int Group = Creature->getOutfitFrameGroup();
+    // The phase first: it chooses the frame group for the creature's walk.
+    const int Phase = Creature->getOutfitPhase();
+    const int Group = DrawnFrameGroup(Type, Creature->getOutfitFrameGroup());
     const int Directions = GetOutfitPatternWidth(Type, Group);
     if (Directions != OUTFIT_DIRECTIONS) THROW_ERROR("outfit has not all four directions", "", Type, Directions);
     const int Direction = Creature->getDirection();
@@ -178,8 +185,8 @@ void CMapWindow::drawCreatureOutfit(int x, int y, int rz, TCreature* Creature) {
         DY = GetOutfitDisplacementY(Carrier);
     }
     if (Mount != 0) {
-        const int MountGroup = Creature->MountAnimations.getFrameGroup();
         const int MountPhase = Creature->getMountPhase();
+        const int MountGroup = DrawnFrameGroup(Mount, Creature->MountAnimations.getFrameGroup());
         const int Width = GetOutfitWidth(Mount, MountGroup), Height = GetOutfitHeight(Mount, MountGroup);
         for (int p = 1; p <= GetOutfitPatternHeight(Mount, MountGroup); ++p)
             for (int X = 1; X <= Width; ++X)
@@ -195,7 +202,6 @@ void CMapWindow::drawCreatureOutfit(int x, int y, int rz, TCreature* Creature) {
     for (int i = 0; i < 4; ++i) Colours[i] = GetOutfitColor(Creature->OutfitData[i]);
     const int Addons = Creature->Addons & GetOutfitAddonMask(Type);
     const int PatternZ = Mount != 0 ? MOUNTED_PATTERN : 1;
-    const int Phase = Creature->getOutfitPhase();
     const int Width = GetOutfitWidth(Type, Group), Height = GetOutfitHeight(Type, Group);
     const bool Masked = GetOutfitLayers(Type, Group) == MASK_LAYERS;
     for (int p = 1; p <= GetOutfitPatternHeight(Type, Group); ++p) {

@@ -186,4 +186,15 @@ TEST_F(TCreatureDrawing, AnOutfitMustFaceAllFourWays) {
     EXPECT_FAILS_WITH(Window->drawCreatureOutfit(0, 0, 0, Player), "Creature->OutfitType!=0");
 }
 
+TEST_F(TCreatureDrawing, AnOutfitWithoutWalkingPicturesIsDrawnStandingWhileItWalks) {
+    TCreature& Walker = addCreature(SCENE_MONSTER_ID, 5, 6);
+    Walker.Walking = 1;
+    Walker.StepDuration = 400;
+    Walker.StepEndTime = GetMilliseconds() + 100000;
+    Walker.getOutfitPhase();
+    ASSERT_EQ(Walker.getOutfitFrameGroup(), FRAMEGROUP_MOVING);
+    drawFrame();
+    EXPECT_EQ(Window->NumberOfCreatureLabels, 2);
+}
+
 }  // namespace
