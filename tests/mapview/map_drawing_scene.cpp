@@ -1,7 +1,6 @@
 #include "tests/mapview/map_drawing_scene.h"
 
 #include <fstream>
-#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -28,9 +27,11 @@ public:
     void word(int Value) { byte(Value & 0xFF), byte(Value >> 8 & 0xFF); }
     void quad(std::uint32_t Value) { word(static_cast<int>(Value & 0xFFFF)), word(static_cast<int>(Value >> 16)); }
     // Flags with their parameters, as {flag, parameters...}.
-    void flags(std::initializer_list<std::initializer_list<int>> Flags) {
-        for (const auto& Flag : Flags)
-            for (int Value : Flag) Value == *Flag.begin() ? byte(Value) : word(Value);
+    void flags(const std::vector<std::vector<int>>& Flags) {
+        for (const std::vector<int>& Flag : Flags) {
+            byte(Flag.front());
+            for (std::size_t i = 1; i < Flag.size(); ++i) word(Flag[i]);
+        }
         byte(FLAGS);
     }
     // One 1 x 1 picture per pattern, every sprite a real one of the sprite file.
@@ -53,7 +54,7 @@ void WriteSceneTypes(const std::string& Name) {
     File.word(SCENE_OUTFITS);
     File.word(EFFECT_TYPES);
     File.word(1);
-    const std::vector<std::initializer_list<std::initializer_list<int>>> Items = {
+    const std::vector<std::vector<std::vector<int>>> Items = {
         {{BANK, 100}},
         {{BANK, 100}, {31}},
         {{BANK, 100}, {23}},
