@@ -278,3 +278,14 @@ TEST_F(TGameAgainstServer, TheMainWindowsWalkAndTurnKeysReachTheServerAsOneFrame
     Preferences.OpenDialogs.clear();
     Skins.reset();
 }
+
+TEST_F(TGameAgainstServer, WithNightTheWorldIsEnteredInTheDarkAndTheWispGlows) {
+    TTestServer Server({"--night"});
+    EnterWorld(Server);
+    EXPECT_EQ(AmbienteBrightness, 0);
+    EXPECT_EQ(AmbienteActualBrightness, 0);
+    const TCreature* Wisp = GetCreature(DEMO_FIRST_MONSTER_ID + 2);
+    ASSERT_NE(Wisp, nullptr);
+    EXPECT_EQ(Wisp->LightIntensity, 3);
+    EXPECT_EQ(Wisp->LightColor, 137);
+}

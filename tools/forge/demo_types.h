@@ -15,6 +15,7 @@ enum : int {
     DEMO_WATER = 102,  // not walkable, animated with the clock
     DEMO_SAND = 103,
     DEMO_SAND_BORDER = 104,  // lies on the ground under everything else, along the edge of sand
+    DEMO_ROOF = 105,         // covers a house
 
     // Walls and other things in the way.
     DEMO_WALL_HORIZONTAL = 110,  // hanging objects face south on it

@@ -12,6 +12,7 @@ constexpr int COLOUR_STONE = Cube(3, 3, 3);
 constexpr int COLOUR_WATER = Cube(0, 2, 4);
 constexpr int COLOUR_SAND = Cube(4, 4, 2);
 constexpr int COLOUR_WALL = Cube(2, 2, 2);
+constexpr int COLOUR_ROOF = Cube(3, 1, 0);
 constexpr int COLOUR_ROCK = Cube(1, 1, 1);
 constexpr int COLOUR_FLOOR_CHANGE = Cube(5, 5, 0);
 constexpr int COLOUR_TREE = Cube(0, 2, 0);
@@ -104,6 +105,8 @@ void AddGrounds(std::map<int, TForgeType>& Items) {
         Animated(Still(2, 2), WITH_CLOCK, ENDLESS, 0, 4, 500, 500));
     Items[DEMO_SAND] =
         Item("sand", {{FLAG_BANK, {SPEED_SAND}}, {FLAG_AUTOMAP, {COLOUR_SAND}}, {FLAG_FULL_GROUND, {}}}, Still(2, 2));
+    Items[DEMO_ROOF] =
+        Item("roof", {{FLAG_BANK, {SPEED_STONE}}, {FLAG_AUTOMAP, {COLOUR_ROOF}}, {FLAG_FULL_GROUND, {}}});
     Items[DEMO_SAND_BORDER] = Item("sand border", {{FLAG_CLIP, {}}, {FLAG_UNMOVABLE, {}}}, Still(DIRECTIONS));
 }
 

@@ -83,6 +83,23 @@ TImage StoneFloor() {
     return Image;
 }
 
+// Rows of shingles, each row overlapping the one below by a shadow line.
+TImage Roof() {
+    TImage Image(TILE, TILE);
+    Texture(Image, {156, 70, 44}, 40, 8);
+    for (int Y = 0; Y < TILE; ++Y)
+        for (int X = 0; X < TILE; ++X) {
+            const int ShiftedX = (Y / 8) % 2 ? (X + 4) % TILE : X;
+            if (Y % 8 == 7)
+                Image.set(X, Y, {82, 34, 22});
+            else if (ShiftedX % 8 == 0)
+                Image.set(X, Y, Shade(Image.at(X, Y), 80));
+            else if (Y % 8 == 0)
+                Image.set(X, Y, Shade(Image.at(X, Y), 118));
+        }
+    return Image;
+}
+
 TImage Water(const TArt& Art) {
     TImage Image(TILE, TILE);
     Texture(Image, {42, 96, 176}, 30, 6);
@@ -513,6 +530,8 @@ TImage ItemArt(int Type, const TArt& Art) {
             return StoneFloor();
         case DEMO_WATER:
             return Water(Art);
+        case DEMO_ROOF:
+            return Roof();
         case DEMO_SAND:
             return Sand(Art);
         case DEMO_SAND_BORDER:

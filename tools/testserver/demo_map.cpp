@@ -6,6 +6,10 @@
 #include "tools/forge/demo_world.h"
 
 namespace {
+// The wisp glows pale blue.
+constexpr int WISP_LIGHT_RADIUS = 3;
+constexpr int WISP_LIGHT_COLOUR = 3 * 36 + 4 * 6 + 5;
+
 const TForgeDataSet& DataSet() {
     static const TForgeDataSet Set = DemoDataSet();
     return Set;
@@ -32,6 +36,23 @@ void FillGround(TDemoMap& Map, int x0, int y0, int x1, int y1, int Ground) {
     }
 }
 
+// A storey with its walls over the house, and the roof above it.
+void BuildUpperFloor(TDemoMap& Map, int x0, int y0, int x1, int y1) {
+    const int Storey = DEMO_GROUND_FLOOR - 1, Roof = DEMO_GROUND_FLOOR - 2;
+    for (int x = x0; x <= x1; ++x) {
+        for (int y = y0; y <= y1; ++y) {
+            Map.put(x, y, Storey, {DEMO_STONE_FLOOR, 0});
+            Map.put(x, y, Roof, {DEMO_ROOF, 0});
+        }
+        Map.put(x, y0, Storey, {DEMO_WALL_HORIZONTAL, 0});
+        Map.put(x, y1, Storey, {DEMO_WALL_HORIZONTAL, 0});
+    }
+    for (int y = y0 + 1; y < y1; ++y) {
+        Map.put(x0, y, Storey, {DEMO_WALL_VERTICAL, 0});
+        Map.put(x1, y, Storey, {DEMO_WALL_VERTICAL, 0});
+    }
+}
+
 void BuildHouse(TDemoMap& Map, int x0, int y0, int x1, int y1) {
     FillGround(Map, x0, y0, x1, y1, DEMO_STONE_FLOOR);
     const int z = DEMO_GROUND_FLOOR;
@@ -54,6 +75,7 @@ void BuildHouse(TDemoMap& Map, int x0, int y0, int x1, int y1) {
         for (int y = y0; y <= y1; ++y) Map.put(x, y, z + 1, {DEMO_STONE_FLOOR, 0});
     }
     Map.put(x0 + 2, y0 + 2, z + 1, {DEMO_LADDER_UP, 0});
+    BuildUpperFloor(Map, x0, y0, x1, y1);
 }
 
 TDemoCreature Monster(std::uint32_t ID, const char* Name, int x, int y, int Outfit) {
@@ -158,7 +180,10 @@ TDemoMap BuildDemoMap(const std::string& PlayerName) {
     Map.addCreature(Player);
     Map.addCreature(Monster(DEMO_FIRST_MONSTER_ID, "mole", DEMO_START_X + 3, DEMO_START_Y - 2, DEMO_OUTFIT_MOLE));
     Map.addCreature(Monster(DEMO_FIRST_MONSTER_ID + 1, "slime", DEMO_START_X - 4, DEMO_START_Y + 4, DEMO_OUTFIT_SLIME));
-    Map.addCreature(Monster(DEMO_FIRST_MONSTER_ID + 2, "wisp", DEMO_START_X + 5, DEMO_START_Y + 5, DEMO_OUTFIT_WISP));
+    TDemoCreature Wisp =
+        Monster(DEMO_FIRST_MONSTER_ID + 2, "wisp", DEMO_START_X + 5, DEMO_START_Y + 5, DEMO_OUTFIT_WISP);
+    Wisp.LightBrightness = WISP_LIGHT_RADIUS, Wisp.LightColour = WISP_LIGHT_COLOUR;
+    Map.addCreature(Wisp);
     TDemoCreature Guide = Monster(DEMO_FIRST_MONSTER_ID + 3, "guide", x0 + 27, y0 + 5, DEMO_OUTFIT_WANDERER);
     Guide.CreatureType = 2;
     Map.addCreature(Guide);

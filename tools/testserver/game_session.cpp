@@ -20,7 +20,6 @@ constexpr int STEP_GRANULARITY = 50;
 // The ground-speed formula sent with the login: factor = A * ln(speed + B) + C.
 constexpr double SPEED_A = 50.0, SPEED_B = 0.0, SPEED_C = -70.0;
 constexpr int MONSTER_STEP_MS = 2000;
-constexpr int AMBIENT_BRIGHTNESS = 215, AMBIENT_COLOUR = 215;
 constexpr int TALK_SAY = 1;
 
 void WriteDouble(TMessageWriter& Writer, double Value, int Places) {
@@ -87,7 +86,10 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
     int dx = 0, dy = 0;
     switch (Type) {
         case CENTERWORLD:
-            if (!InWorld) enterWorld(Replies);
+            if (!InWorld) {
+                Nightfall.start(Now, StartAtNight);
+                enterWorld(Replies);
+            }
             NextMonsterTime = Now + MONSTER_STEP_MS;
             break;
         case CLOGOUT:
@@ -152,6 +154,7 @@ std::vector<TBytes> TGameSession::tick(std::int64_t Now) {
         NextMonsterTime = Now + MONSTER_STEP_MS;
         moveMonster(Replies);
     }
+    if (TBytes Light = Nightfall.turn(Now); !Light.empty()) Replies.push_back(Light);
     return Replies;
 }
 
@@ -162,9 +165,7 @@ void TGameSession::enterWorld(std::vector<TBytes>& Replies) {
     Entered.byte(SWORLDENTERED);
     Replies.push_back(Entered.result());
     Replies.push_back(fullMap());
-    TMessageWriter Light;
-    Light.byte(SAMBIENTE).byte(AMBIENT_BRIGHTNESS).byte(AMBIENT_COLOUR);
-    Replies.push_back(Light.result());
+    Replies.push_back(Nightfall.light());
 }
 
 TBytes TGameSession::fullMap() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/testserver/demo_map.h"
+#include "tools/testserver/nightfall.h"
 #include "tools/testserver/server_connection.h"
 
 // What the game login block carried, as the connection deciphered it.
@@ -29,6 +30,9 @@ public:
     void setBrokenMap(bool Value) { BrokenMap = Value; }
     // The next step is refused with a snap-back, walkable or not.
     void setSnapBack(bool Value) { SnapBackNext = Value; }
+    // The world is entered at night instead of by day.
+    void setNight(bool Value) { StartAtNight = Value; }
+    const TNightfall& nightfall() const { return Nightfall; }
 
     // Message 31, sent without cipher right after the connection stands.
     TBytes challenge() const;
@@ -73,6 +77,8 @@ private:
     bool Silent = false;
     bool BrokenMap = false;
     bool SnapBackNext = false;
+    bool StartAtNight = false;
+    TNightfall Nightfall;
 };
 
 // Step codes of the client's path messages as coordinate changes; false for any other code.

@@ -74,6 +74,7 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
     Session.setSilent(Options.Silent);
     Session.setBrokenMap(Options.BrokenMap);
     Session.setSnapBack(Options.SnapBack);
+    Session.setNight(Options.Night);
     if (!Connection.sendPlain(Session.challenge())) return;
     TBytes Request;
     if (!Connection.readPlainFrame(Request)) throw std::runtime_error("no game login after the challenge");

@@ -7,6 +7,7 @@ struct TGameOptions {
     bool Silent = false;     // after world entry the server neither answers nor sends anything
     bool BrokenMap = false;  // the full map names a floor below the deepest
     bool SnapBack = false;   // the first step the player takes is refused with a snap-back
+    bool Night = false;      // the world is entered at night
 };
 
 void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGameOptions& Options);

@@ -30,7 +30,8 @@ const char* USAGE =
     "unknown-type]\n"
     "  [--motd-number N] [--session-key TEXT] [--send-file NUMBER:PATH] [--send-patch NUMBER:PATH]"
     " [--block-size N]\n"
-    "  [--silent-game] [--broken-map] [--snap-back]\n";
+    "  [--silent-game] [--broken-map] [--snap-back]\n"
+    "  [--night]\n";
 
 int ParseNumber(const std::string& Text, int Low, int High) {
     std::size_t End = 0;
@@ -58,6 +59,10 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
             (Name == "--silent-game"  ? Options.Game.Silent
              : Name == "--broken-map" ? Options.Game.BrokenMap
                                       : Options.Game.SnapBack) = true;
+            continue;
+        }
+        if (Name == "--night") {
+            Options.Game.Night = true;
             continue;
         }
         if (Index + 1 >= Count) throw std::invalid_argument(Name);
