@@ -77,7 +77,7 @@ protected:
 
     // Screenshots on every engine; the engines' maps agree within the tolerance, apart from what moves on its own
     // between two frames (water, flames, a wandering monster): at most a few fields' worth of pixels.
-    void compareEngines(const std::string& Name) {
+    void compareEngines(const std::string& Name, int MovingPixels) {
         std::vector<TColor> First;
         for (int Engine = 0; Engine < ENGINES; ++Engine) {
             SCOPED_TRACE(Engine);
@@ -98,12 +98,11 @@ protected:
                     std::abs(A.B - B.B) > TOLERANCE)
                     ++Differing;
             }
-            EXPECT_LE(Differing, MOVING_PIXELS) << "of " << Pixels.size();
+            EXPECT_LE(Differing, MovingPixels) << "of " << Pixels.size();
         }
     }
 
     static constexpr TRect COMPARED{0, 0, 400, 300};
-    static constexpr int MOVING_PIXELS = 4 * 32 * 32;
     std::unique_ptr<TTestServer> Server;
     std::unique_ptr<TShellDriver> Driver;
 };
@@ -111,5 +110,11 @@ protected:
 
 TEST_F(TMapView, TheDemoWorldByDayLooksAlikeOnEveryEngine) {
     start({});
-    compareEngines("map_view_day");
+    compareEngines("map_view_day", 4 * 32 * 32);
+}
+
+TEST_F(TMapView, TheDemoWorldByNightLooksAlikeOnEveryEngine) {
+    start({"--night"});
+    // The light quads' gradients round apart in places besides what moves.
+    compareEngines("map_view_night", 6 * 32 * 32);
 }
