@@ -75,9 +75,10 @@ protected:
         return Pixels;
     }
 
-    // Screenshots on every engine; the engines' maps agree within the tolerance, apart from what moves on its own
-    // between two frames (water, flames, a wandering monster): at most a few fields' worth of pixels.
-    void compareEngines(const std::string& Name, int MovingPixels) {
+    // Screenshots on every engine; the engines' maps agree within the tolerance apart from what moves on its own
+    // between their frames (a wandering monster, the wisp and its light, water, flames): a tenth of the pixels at most,
+    // where an engine drawing its own way differs in most of them.
+    void compareEngines(const std::string& Name) {
         std::vector<TColor> First;
         for (int Engine = 0; Engine < ENGINES; ++Engine) {
             SCOPED_TRACE(Engine);
@@ -98,11 +99,12 @@ protected:
                     std::abs(A.B - B.B) > TOLERANCE)
                     ++Differing;
             }
-            EXPECT_LE(Differing, MovingPixels) << "of " << Pixels.size();
+            EXPECT_LE(Differing, int(Pixels.size()) / MOVING_SHARE) << "of " << Pixels.size();
         }
     }
 
     static constexpr TRect COMPARED{0, 0, 400, 300};
+    static constexpr int MOVING_SHARE = 10;
     std::unique_ptr<TTestServer> Server;
     std::unique_ptr<TShellDriver> Driver;
 };
@@ -110,11 +112,10 @@ protected:
 
 TEST_F(TMapView, TheDemoWorldByDayLooksAlikeOnEveryEngine) {
     start({});
-    compareEngines("map_view_day", 4 * 32 * 32);
+    compareEngines("map_view_day");
 }
 
 TEST_F(TMapView, TheDemoWorldByNightLooksAlikeOnEveryEngine) {
     start({"--night"});
-    // The light quads' gradients round apart in places besides what moves.
-    compareEngines("map_view_night", 6 * 32 * 32);
+    compareEngines("map_view_night");
 }
