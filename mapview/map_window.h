@@ -19,6 +19,9 @@
 class TCreature;
 class TObject;
 
+// The creature whose battle-list row is under the pointer, 0 for none; the battle list sets it while drawing.
+extern std::uint32_t BattleListHoverCreature;
+
 // The visible part of the map, in fields of 32 pixels: an image of 480 x 352 pixels.
 constexpr int MAP_WIDTH = 15;
 constexpr int MAP_HEIGHT = 11;
@@ -88,9 +91,30 @@ public:
     // Drawing of the map image (map_drawing.cpp).
     void drawField(int x, int y, int rx, int ry, int rz, bool SecondPass);
     void drawObject(int x, int y, int rz, TObject& Object, int AbsX, int AbsY, int AbsZ);
+    // Where a map-image pixel shows in the window of the last frame (relative to the window's corner).
+    void mapImageToWindow(int px, int py, int& wx, int& wy) const;
+    // The frame's steps: HighestFloor by what covers the player (K the player's floor index), FirstVisibleFloor,
+    // the creatures a field draws (E its elevation), the map image into the window.
+    void cutAwayUpperFloors(int K);
+    void findFirstVisibleFloors();
+    void drawFieldCreatures(int x, int y, int rx, int ry, int rz, int E, bool SecondPass);
+    void copyMapImage(int Surface, int X, int Y);
 
     // Creatures (creature_drawing.cpp).
     void drawCreatureOutfit(int x, int y, int rz, TCreature* Creature);
+    // Marks, body and, in the normal pass, label entry and lights of a creature whose cell lies at (CX, CY) of the
+    // map image; (DX, DY) its displacement.
+    void drawCreature(int CX, int CY, int DX, int DY, int rz, TCreature* Creature, bool SecondPass);
+    // Over the copied map image, in window coordinates: health bars, names and icons of CreatureLabels.
+    void drawCreatureLabels(int Surface, int X, int Y);
+    void drawCreatureMarks(int CX, int CY, const TCreature& Creature);
+    void flushFieldsUnder(int CX, int CY);
+    // (px, py): the centre of the creature's cell.
+    void addCreatureLights(int px, int py, int rz, const TCreature& Creature, bool IsPlayer);
+    TColor labelColour(const TCreature& Creature);
+    // (LX, LY): the label's place in the window, from the window's corner at (X, Y) of Surface.
+    void drawCreatureInfo(int Surface, int X, int Y, int LX, int LY, const TCreature& Creature);
+    void drawCreatureFlags(int Surface, int X, int Y, int LX, int LY, const TCreature& Creature);
 
     // Effects and talk (map_effects.cpp).
     void layoutTalkboxes();
@@ -131,5 +155,7 @@ public:
     int HighestFloor = 0;
     int FirstVisibleFloor[MAPSIZE_X * MAPSIZE_Y] = {};  // index rx * 14 + ry
     int ScrollX = 0, ScrollY = 0;
+    bool OneToOne = false;     // the last frame copied the map image unstretched (NoStretching 1)
+    int CropX = 0, CropY = 0;  // and cut this much off its left and top
     TFieldCacheRecord FieldCache[FIELD_CACHE_COLUMNS * FIELD_CACHE_ROWS];  // index col * 12 + row
 };

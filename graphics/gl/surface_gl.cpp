@@ -461,7 +461,11 @@ void CSurfaceGL::selectScreen() {
 }
 
 void CSurfaceGL::selectOffscreen(int Number) {
-    if (wglGetCurrentContext() != PixelBufferRC.get()) wglMakeCurrent(PixelBufferDC, PixelBufferRC.get());
+    if (wglGetCurrentContext() != PixelBufferRC.get()) {
+        wglMakeCurrent(PixelBufferDC, PixelBufferRC.get());
+        // The alpha function is the context's own, not shared: keyed texels must leave the target as it was here too.
+        glAlphaFunc(GL_GREATER, 0.0f);
+    }
     const TGLSurface& New = Surface[Number];
     const int OldWidth = CurrentTargetSurface == SCREEN_SURFACE ? 0 : Surface[CurrentTargetSurface].TextureWidth;
     const int OldHeight = CurrentTargetSurface == SCREEN_SURFACE ? 0 : Surface[CurrentTargetSurface].TextureHeight;
