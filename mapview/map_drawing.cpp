@@ -4,6 +4,7 @@
 #include "app/shared/preferences.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"
+#include "graphics/draw_statistics.h"
 #include "graphics/surface.h"
 #include "mapview/map_window.h"
 #include "world/creature.h"
@@ -128,6 +129,8 @@ struct TObjectDrawingState {
 
 }  // namespace
 
+int ObjectsDrawnInFrame = 0;
+
 void CMapWindow::draw(int Surface, int X, int Y) try {
     CSurface* Engine = GetCurrentSurface();
     TCreature* Player = GetCreature(GetPlayerID());
@@ -138,6 +141,7 @@ void CMapWindow::draw(int Surface, int X, int Y) try {
         return;
     }
     CurrentFrameTime = GetMilliseconds();
+    ObjectsDrawnInFrame = 0;
     UpdateEffects(true, false, false);
     const bool LightOn = Preferences.LightEffects && Engine->supportsLightEffects();
     MoveMissiles();
@@ -165,6 +169,7 @@ void CMapWindow::draw(int Surface, int X, int Y) try {
     copyMapImage(Surface, X, Y);
     drawCreatureLabels(Surface, X, Y);
     drawTalkAndTexts(Surface, X, Y);
+    AddMapFrameStatistics(ObjectsDrawnInFrame);
     CGUIComposite::draw(Surface, X, Y);
 }
 PASS_ON(Surface)
@@ -303,6 +308,7 @@ void CMapWindow::drawObject(int x, int y, int rz, TObject& Object, int AbsX, int
         State.Type = Type;
         State.AbsX = AbsX, State.AbsY = AbsY, State.AbsZ = AbsZ;
         CHECK_AS(Type != EMPTY_ITEM, "Obj.Type!=0");
+        ++ObjectsDrawnInFrame;
         State.Step = 1;
         State.PatternX = PatternOf(AbsX, GetObjectPatternWidth(Type));
         State.PatternY = PatternOf(AbsY, GetObjectPatternHeight(Type));

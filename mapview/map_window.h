@@ -38,6 +38,9 @@ constexpr int FIELD_CACHE_PIECES = 10;
 constexpr int MAP_EVENT_CYCLE_CREATURE_INFO = 600;    // Ctrl+N
 constexpr int MAP_EVENT_DELETE_OLDEST_TALKBOX = 601;  // Ctrl+W
 
+// The objects the last map frame drew; a sample of the performance report.
+extern int ObjectsDrawnInFrame;
+
 struct TCreatureLabel {
     std::uint32_t CreatureID = 0;
     int X = 0;  // horizontal centre of the creature's cell, map-image pixels

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/shared/preferences.h"
+#include "graphics/draw_statistics.h"
 #include "graphics/surface.h"
 #include "tests/mapview/map_drawing_scene.h"
 #include "world/map.h"
@@ -200,6 +201,24 @@ TEST_F(TMapDrawing, AnObjectsMarkerIsFramedOnTheMapImageAndAnEmptyObjectFails) {
     const std::string Failure = FailureMessage([&] { Window->drawObject(64, 96, 0, Empty, 100, 100, 7); });
     EXPECT_NE(Failure.find("Obj.Type!=0"), std::string::npos);
     EXPECT_NE(Failure.find("exception occurred (Debug: 0 Type: 0 Coord: 100/100/7"), std::string::npos);
+}
+
+TEST_F(TMapDrawing, EachFrameAddsItsObjectCountToTheStatistics) {
+    ResetDrawStatistics();
+    ClearMapField(4, 6, 0, true);
+    put(4, 6, 0, SCENE_GROUND);
+    put(4, 6, 0, SCENE_RAISER);
+    drawFrame();
+    const int FirstFrame = ObjectsDrawnInFrame;
+    EXPECT_GE(FirstFrame, 2);
+    put(4, 6, 0, SCENE_RAISER);
+    drawFrame();
+    EXPECT_EQ(ObjectsDrawnInFrame, FirstFrame + 1);
+    const TPerformanceStatistics& Objects = DrawStatistics[OBJECTS_DRAWN_STATISTICS];
+    EXPECT_EQ(Objects.Count, 2u);
+    EXPECT_EQ(Objects.Min, FirstFrame);
+    EXPECT_EQ(Objects.Max, FirstFrame + 1);
+    EXPECT_EQ(DrawStatistics[FRAME_RATE_STATISTICS].Count, 2u);
 }
 
 }  // namespace
