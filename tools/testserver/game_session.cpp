@@ -152,6 +152,7 @@ std::vector<TBytes> TGameSession::tick(std::int64_t Now) {
         NextMonsterTime = Now + MONSTER_STEP_MS;
         moveMonster(Replies);
     }
+    guideTalk(Now, Replies);
     return Replies;
 }
 
