@@ -55,8 +55,6 @@ void MapImageToWindow(int Width, int Height, int& X, int& Y) {
     }
 }
 
-TColor ColorOf(int Index) { return TColor::fromIndex(Index); }
-
 int GetLightRadius(int Type, int Phase) {
     const int Brightness = GetEffectLightBrightness(Type);
     if (std::find(std::begin(STEADY_LIGHT_EFFECTS), std::end(STEADY_LIGHT_EFFECTS), Type) !=
@@ -67,14 +65,89 @@ int GetLightRadius(int Type, int Phase) {
     return std::min(Brightness, (Brightness * Distance + 2) / 3);
 }
 
+// Null while the player's record is not known.
+const TCreature* FindPlayer() { return GetPlayerID() != 0 ? GetCreature(GetPlayerID()) : nullptr; }
+
 [[noreturn]] void FailEffectOutOfRange(int EffectNumber, int rx, int ry, int rz) {
     std::string Reason = "EffectNumber: " + std::to_string(EffectNumber) + " X: " + std::to_string(rx) +
                          " Y: " + std::to_string(ry) + " Z: " + std::to_string(rz);
-    if (const TCreature* Player = GetPlayerID() != 0 ? GetCreature(GetPlayerID()) : nullptr; Player != nullptr) {
+    if (const TCreature* Player = FindPlayer(); Player != nullptr) {
         Reason += " PlayerX: " + std::to_string(Player->PosX) + " PlayerY: " + std::to_string(Player->PosY) +
                   " PlayerZ: " + std::to_string(Player->PosZ);
     }
     THROW_ERROR("effect number out of range [bug0000913]", Reason);
+}
+
+void DrawGraphicalEffect(CMapWindow& Window, int EffectNumber, int x, int y, int rx, int ry, int rz, int E,
+                         bool SecondPass) {
+    const int Type = GetGraphicalEffectType(EffectNumber);
+    if (Type == -1) return;
+    const int Phase = GetGraphicalEffectPhase(EffectNumber);
+    // The patterns follow the window coordinates of the field.
+    const int PatternX = rx % GetEffectPatternWidth(Type) + 1;
+    const int PatternY = ry % GetEffectPatternHeight(Type) + 1;
+    for (int X = 1; X <= GetEffectWidth(Type); ++X) {
+        for (int Y = 1; Y <= GetEffectHeight(Type); ++Y) {
+            for (int Layer = 1; Layer <= GetEffectLayers(Type); ++Layer) {
+                const auto Sprite =
+                    static_cast<int>(GetEffectSpriteID(Type, X, Y, Layer, PatternX, PatternY, 1, Phase));
+                if (Sprite != 0)
+                    Window.drawSpriteAt(x - (X - 1) * FIELD_PIXELS - E, y - (Y - 1) * FIELD_PIXELS - E, rz, false,
+                                        Sprite);
+            }
+        }
+    }
+    if (SecondPass || !GetEffectFlag(Type, LIGHT)) return;
+    const TColor Light = TColor::fromIndex(GetEffectLightColour(Type));
+    Window.addLightSource(x - E + FIELD_PIXELS / 2, y - E + FIELD_PIXELS / 2, rz, GetLightRadius(Type, Phase), Light.R,
+                          Light.G, Light.B);
+}
+
+// Missiles move every frame: they go straight onto the map image.
+void DrawMissile(CMapWindow& Window, int EffectNumber, int x, int y, int rz, int E, bool SecondPass) {
+    const int Type = GetMissileType(EffectNumber);
+    if (Type == -1) return;
+    const int OX = GetMissileOffsetX(EffectNumber), OY = GetMissileOffsetY(EffectNumber);
+    const int Direction = GetMissileDirection(EffectNumber);
+    for (int X = 1; X <= GetMissileWidth(Type); ++X) {
+        for (int Y = 1; Y <= GetMissileHeight(Type); ++Y) {
+            for (int Layer = 1; Layer <= GetMissileLayers(Type); ++Layer) {
+                const auto Sprite = static_cast<int>(GetMissileSpriteID(Type, X, Y, Layer, Direction));
+                if (Sprite != 0)
+                    Window.drawSpriteAt(x + OX - (X - 1) * FIELD_PIXELS - E, y + OY - (Y - 1) * FIELD_PIXELS - E, rz,
+                                        true, Sprite);
+            }
+        }
+    }
+    if (SecondPass || !GetMissileLightFlag(Type)) return;
+    const TColor Light = TColor::fromIndex(GetMissileLightColour(Type));
+    Window.addLightSource(x + OX - E + FIELD_PIXELS / 2, y + OY - E + FIELD_PIXELS / 2, rz,
+                          GetMissileLightBrightness(Type), Light.R, Light.G, Light.B);
+}
+
+// The animated texts of one field stand in columns side by side.
+struct TTextColumns {
+    int Offset = 0;       // of the current column from the field
+    int Width = 0;        // its widest text
+    int PreviousTop = 0;  // of the text placed last
+};
+
+// Adds the text to the frame's labels; false when its column would start too far right of the field.
+bool PlaceAnimatedText(CMapWindow& Window, TTextColumns& Columns, int EffectNumber, int x, int y, int rx, int ry,
+                       int rz, int E) {
+    CHECK(Window.NumberOfTextLabels < MAX_TEXT_LABELS, Window.NumberOfTextLabels);
+    // The text rises two pixels per tick of its age; one that does not lie above the last starts a new column.
+    const int Top = y - 2 * GetAnimatedTextAge(EffectNumber) - E;
+    if (Top + GetFontHeight(TALK_FONT) > Columns.PreviousTop) {
+        Columns.Offset += Columns.Width + 1;
+        Columns.Width = 0;
+    }
+    const int Centre = x + Columns.Offset - E + FIELD_PIXELS / 2;
+    if (Centre > x + TEXT_COLUMN_LIMIT) return false;
+    Window.TextLabels[Window.NumberOfTextLabels++] = {EffectNumber, Centre, Top, rx, ry, rz};
+    Columns.PreviousTop = Top;
+    Columns.Width = std::max(Columns.Width, GetTextWidth(TALK_FONT, GetAnimatedText(EffectNumber), WHOLE_TEXT, false));
+    return true;
 }
 
 // The working values of one talkbox while the layout runs.
@@ -182,85 +255,21 @@ int SpreadBoxes(std::vector<TBoxLayout>& Boxes) {
 }  // namespace
 
 void CMapWindow::drawFieldEffects(int x, int y, int rx, int ry, int rz, int E, bool SecondPass) try {
-    // Animated texts of the field stand in columns: Column is the offset of the current one, ColumnWidth its
-    // widest text, PreviousTop the top of the text placed last.
-    int Column = 0, ColumnWidth = 0, PreviousTop = 0;
+    TTextColumns Columns;
     for (int EffectNumber = GetFirstMapEffect(rx, ry, rz); EffectNumber != -1; EffectNumber = GetNextMapEffect()) {
         if (!In(EffectNumber, 0, EFFECTS - 1)) FailEffectOutOfRange(EffectNumber, rx, ry, rz);
         switch (GetEffectStatus(EffectNumber)) {
-            case EFFECT_GRAPHICAL: {
-                const int Type = GetGraphicalEffectType(EffectNumber);
-                if (Type == -1) break;
-                const int Phase = GetGraphicalEffectPhase(EffectNumber);
-                // The patterns follow the window coordinates of the field.
-                const int PatternX = rx % GetEffectPatternWidth(Type) + 1;
-                const int PatternY = ry % GetEffectPatternHeight(Type) + 1;
-                for (int X = 1; X <= GetEffectWidth(Type); ++X) {
-                    for (int Y = 1; Y <= GetEffectHeight(Type); ++Y) {
-                        for (int Layer = 1; Layer <= GetEffectLayers(Type); ++Layer) {
-                            const auto Sprite =
-                                static_cast<int>(GetEffectSpriteID(Type, X, Y, Layer, PatternX, PatternY, 1, Phase));
-                            if (Sprite != 0)
-                                drawSpriteAt(x - (X - 1) * FIELD_PIXELS - E, y - (Y - 1) * FIELD_PIXELS - E, rz, false,
-                                             Sprite);
-                        }
-                    }
-                }
-                if (!SecondPass && GetEffectFlag(Type, LIGHT)) {
-                    const TColor Light = ColorOf(GetEffectLightColour(Type));
-                    addLightSource(x - E + FIELD_PIXELS / 2, y - E + FIELD_PIXELS / 2, rz, GetLightRadius(Type, Phase),
-                                   Light.R, Light.G, Light.B);
-                }
+            case EFFECT_GRAPHICAL:
+                DrawGraphicalEffect(*this, EffectNumber, x, y, rx, ry, rz, E, SecondPass);
                 break;
-            }
-            case EFFECT_TEXT: {
+            case EFFECT_TEXT:
                 if (SecondPass) break;
-                CHECK(NumberOfTextLabels < MAX_TEXT_LABELS, NumberOfTextLabels);
-                TTextLabel& Label = TextLabels[NumberOfTextLabels];
-                // The text rises two pixels per tick of its age.
-                const int Top = y - 2 * GetAnimatedTextAge(EffectNumber) - E;
-                if (Top + GetFontHeight(TALK_FONT) > PreviousTop) {
-                    Column += ColumnWidth + 1;
-                    ColumnWidth = 0;
-                }
-                const int Centre = x + Column - E + FIELD_PIXELS / 2;
                 // No room for another column: the rest of the field's effects wait for a later frame.
-                if (Centre > x + TEXT_COLUMN_LIMIT) return;
-                Label.EffectNumber = EffectNumber;
-                Label.X = Centre;
-                Label.Y = Top;
-                Label.FieldX = rx;
-                Label.FieldY = ry;
-                Label.FieldZ = rz;
-                PreviousTop = Top;
-                ColumnWidth =
-                    std::max(ColumnWidth, GetTextWidth(TALK_FONT, GetAnimatedText(EffectNumber), WHOLE_TEXT, false));
-                NumberOfTextLabels += 1;
+                if (!PlaceAnimatedText(*this, Columns, EffectNumber, x, y, rx, ry, rz, E)) return;
                 break;
-            }
-            case EFFECT_MISSILE: {
-                const int Type = GetMissileType(EffectNumber);
-                if (Type == -1) break;
-                const int OX = GetMissileOffsetX(EffectNumber), OY = GetMissileOffsetY(EffectNumber);
-                const int Direction = GetMissileDirection(EffectNumber);
-                for (int X = 1; X <= GetMissileWidth(Type); ++X) {
-                    for (int Y = 1; Y <= GetMissileHeight(Type); ++Y) {
-                        for (int Layer = 1; Layer <= GetMissileLayers(Type); ++Layer) {
-                            const auto Sprite = static_cast<int>(GetMissileSpriteID(Type, X, Y, Layer, Direction));
-                            // Missiles move every frame: straight onto the map image.
-                            if (Sprite != 0)
-                                drawSpriteAt(x + OX - (X - 1) * FIELD_PIXELS - E, y + OY - (Y - 1) * FIELD_PIXELS - E,
-                                             rz, true, Sprite);
-                        }
-                    }
-                }
-                if (!SecondPass && GetMissileLightFlag(Type)) {
-                    const TColor Light = ColorOf(GetMissileLightColour(Type));
-                    addLightSource(x + OX - E + FIELD_PIXELS / 2, y + OY - E + FIELD_PIXELS / 2, rz,
-                                   GetMissileLightBrightness(Type), Light.R, Light.G, Light.B);
-                }
+            case EFFECT_MISSILE:
+                DrawMissile(*this, EffectNumber, x, y, rz, E, SecondPass);
                 break;
-            }
             default:
                 break;
         }
@@ -322,7 +331,7 @@ void CMapWindow::drawTalkAndTexts(int Surface, int X, int Y) try {
     }
 
     // Boxes over the map move with it while the player walks; pinned boxes and screen boxes stay.
-    const TCreature* Player = GetCreature(GetPlayerID());
+    const TCreature* Player = FindPlayer();
     CHECK_AS(Player != nullptr, "Player!=NULL");
     int WalkX = Player->getWalkOffsetX(), WalkY = Player->getWalkOffsetY();
     if (!MapDrawnOneToOne()) {
@@ -372,8 +381,8 @@ void CMapWindow::drawTalkAndTexts(int Surface, int X, int Y) try {
         const int TextWidth = GetTextWidth(TALK_FONT, Text, WHOLE_TEXT, false);
         Clamp(TextX, TextWidth / 2, Width - TextWidth / 2);
         Clamp(TextY, 0, Height - GetFontHeight(TALK_FONT));
-        PrintText(Surface, X + TextX, Y + TextY, TALK_FONT, ColorOf(GetAnimatedTextColor(Label.EffectNumber)), Text,
-                  CENTER_ALIGN);
+        PrintText(Surface, X + TextX, Y + TextY, TALK_FONT, TColor::fromIndex(GetAnimatedTextColor(Label.EffectNumber)),
+                  Text, CENTER_ALIGN);
     }
 }
 PASS_ON(Surface)
