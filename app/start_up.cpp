@@ -64,4 +64,7 @@ void InstallLayerHooks() {
     Dialogs.MainWindow = [] { return static_cast<CGUIComponent*>(MainWindow); };
     Dialogs.OpenURL = OpenAddress;
     Dialogs.WebHost = GetOperatorWebHost;
+    Dialogs.CloseContentWindow = [](int Identifier) {
+        if (MainWindow != nullptr) MainWindow->closeContentWindow(Identifier);
+    };
 }

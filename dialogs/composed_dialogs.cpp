@@ -15,6 +15,8 @@ namespace {
 constexpr int HEADER_SIZE = 256;
 constexpr int MAXIMUM_MOVE_COUNT = 100;
 constexpr std::int64_t REPORT_PAUSE_SECONDS = 600;
+constexpr int FIRST_REPORT_STEP = 1;
+constexpr int LAST_REPORT_STEP = 3;  // the last step with a body
 constexpr const char* READ_BY = "You read the following, written by";
 constexpr const char* READ = "You read the following.";
 constexpr const char* ENTER_NEW = "You can enter new text.";
@@ -63,6 +65,12 @@ int BugReportPresetLine(int X, const std::string& FirstText) {
 }
 
 int ClampReportStep(int Step) { return Step < 0 ? 0 : Step > 4 ? 4 : Step; }
+
+int ReportStepToOpen(int Step, bool ContextCame) {
+    const int Clamped = ClampReportStep(Step);
+    if (Clamped == 0) return ContextCame ? FIRST_REPORT_STEP : 0;
+    return Clamped <= LAST_REPORT_STEP ? Clamped : 0;
+}
 
 bool RefuseEarlyReport(std::int64_t Now) {
     const std::int64_t Since = Now - LastReportTime;

@@ -20,6 +20,9 @@ int BugReportPresetLine(int X, const std::string& FirstText);
 
 // The report wizard's step, clamped into 0 to 4.
 int ClampReportStep(int Step);
+// The step a report message opens, 1 to 3: step 0 with a report context starts a new report at step 1. 0 when it
+// opens nothing: step 0 without a context, or a step that has no body.
+int ReportStepToOpen(int Step, bool ContextCame);
 // A report within 600 seconds of the last one (either way) is refused with an info message; answers whether it was.
 bool RefuseEarlyReport(std::int64_t Now);
 // The wizard's caption by the report's kind.

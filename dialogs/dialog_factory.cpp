@@ -4,8 +4,16 @@
 #include <cstring>
 #include <memory>
 
+#include "app/screen_parts.h"
+#include "app/shared/message_records.h"
+#include "dialogs/composed_dialogs.h"
+#include "dialogs/enter_game_dialog.h"
 #include "dialogs/enter_text_dialog.h"
+#include "dialogs/exit_dialog.h"
+#include "dialogs/login_queue_wait_dialog.h"
 #include "dialogs/modal_dialog.h"
+#include "dialogs/select_character_dialog.h"
+#include "dialogs/wait_dialog.h"
 #include "dialogs/yes_no_dialog.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -19,6 +27,7 @@
 #include "gui/text_rectangle.h"
 #include "gui/wrapping_text.h"
 #include "net/account.h"
+#include "platform/wall_clock.h"
 
 namespace {
 constexpr TTextStyle MESSAGE_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
@@ -70,15 +79,6 @@ CGUIModalDialog* Frame(const char* Caption, std::unique_ptr<CGUIComponent> Body)
     return Dialog.release();
 }
 
-void OpenAddress(const char* Address) {
-    if (DialogServices().OpenURL != nullptr) DialogServices().OpenURL(Address);
-}
-
-std::string WebsiteAddress() {
-    const char* Host = DialogServices().WebHost != nullptr ? DialogServices().WebHost() : nullptr;
-    return "https://" + std::string(Host != nullptr ? Host : "localhost") + "/";
-}
-
 const char* Word(const TMessage& Message, TDataWord TMessage::*Field) {
     return Message.*Field == TDataWord() ? "" : (Message.*Field).pointer<const char>();
 }
@@ -103,15 +103,47 @@ CGUIModalDialog* WordedMessageBox(const TDialogRequest& Order) {
     return DialogFactory::createMessageDialog(Order.Caption, Order.Text);
 }
 
+CGUIModalDialog* ExitChoice(const TDialogRequest&) { return DialogFactory::createExitDialog(); }
+
+// A death ends any trade with a merchant.
 CGUIModalDialog* Death(const TDialogRequest& Order) {
-    return DialogFactory::createDeathDialog(static_cast<int>(Order.Message->Data1.number()),
-                                            static_cast<int>(Order.Message->Data2.number()));
+    CGUIModalDialog* Dialog = DialogFactory::createDeathDialog(static_cast<int>(Order.Message->Data1.number()),
+                                                               static_cast<int>(Order.Message->Data2.number()));
+    if (DialogServices().CloseContentWindow != nullptr) DialogServices().CloseContentWindow(NPC_TRADE_WINDOW);
+    return Dialog;
 }
 
 CGUIModalDialog* Info(const TDialogRequest&) { return DialogFactory::createInfoDialog(); }
 
+CGUIModalDialog* Report(const TDialogRequest& Order) {
+    return DialogFactory::createReportDialog(static_cast<int>(Order.Message->Data1.number()),
+                                             Order.Message->Data2 != TDataWord());
+}
+
 CGUIModalDialog* Token(const TDialogRequest& Order) {
     return DialogFactory::createTokenDialog(static_cast<int>(Order.Message->Data1.number()));
+}
+
+// The login road's dialogs.
+CGUIModalDialog* Connecting(const TDialogRequest& Order) {
+    return DialogFactory::createConnectingDialog(Order.Caption, Order.Text);
+}
+
+CGUIModalDialog* LoginWait(const TDialogRequest& Order) try {
+    const auto* Record = Order.Message->Data1.pointer<const TWaitingListRecord>();
+    CHECK_AS(Record != nullptr, "Record!=NULL");
+    return DialogFactory::createWaitDialog(*Record);
+}
+PASS_ON()
+
+CGUIModalDialog* EnterGame(const TDialogRequest&) { return DialogFactory::createEnterGameDialog(); }
+
+CGUIModalDialog* CharacterListWait(const TDialogRequest& Order) {
+    return DialogFactory::createCharacterListWaitDialog(static_cast<int>(Order.Message->Data1.number()));
+}
+
+CGUIModalDialog* SelectCharacter(const TDialogRequest& Order) {
+    return DialogFactory::createSelectCharacterDialog(static_cast<int>(Order.Message->Data1.number()));
 }
 
 struct TCreatorRow {
@@ -123,14 +155,22 @@ struct TCreatorRow {
 constexpr TCreatorRow CREATORS[] = {
     {MESSAGE_BOX, MessageBox},
     {FORMATTED_MESSAGE_BOX, FormattedMessageBox},
+    {WAIT_CHARACTER_LIST, Connecting},
+    {WAIT_GAME_WORLD, Connecting},
     {CONNECTION_TROUBLE, ConnectionLost},
+    {LOGIN_WAIT, LoginWait},
     {CONFIRM_EXIT, Question},
+    {EXIT_CHOICE, ExitChoice},
+    {ENTER_GAME, EnterGame},
+    {CHARACTER_LIST_WAIT, CharacterListWait},
+    {SELECT_CHARACTER, SelectCharacter},
     {DEATH, Death},
     {LINK_COPY_WARNING, Question},
     {ACCOUNT_DATA_WARNING, WordedMessageBox},
     {INFO, Info},
     {MESSAGE_OF_THE_DAY, WordedMessageBox},
     {CONFIRM_EXPORT, Question},
+    {REPORT_RULE_VIOLATION, Report},
     {TOKEN_REQUEST, Token},
 };
 
@@ -144,6 +184,15 @@ const TCreatorRow* FindRow(int Type) {
 TDialogServices& DialogServices() {
     static TDialogServices Services;
     return Services;
+}
+
+void OpenWebAddress(const char* Address) {
+    if (DialogServices().OpenURL != nullptr) DialogServices().OpenURL(Address);
+}
+
+std::string WebsiteAddress() {
+    const char* Host = DialogServices().WebHost != nullptr ? DialogServices().WebHost() : nullptr;
+    return "https://" + std::string(Host != nullptr ? Host : "localhost") + "/";
 }
 
 std::string DeathText(int Kind, int RemainingPenalty) {
@@ -231,6 +280,18 @@ CGUIModalDialog* DialogFactory::createYesNoDialog(const char* Caption, const cha
 }
 PASS_ON(YesEvent)
 
+CGUIModalDialog* DialogFactory::createExitDialog() try {
+    CGUIComponent* Main = MainWindowReceiver();
+    CGUIModalDialog* Dialog =
+        Frame("Warning", std::make_unique<CExitDialog>(MESSAGE_STYLE, Main, MAINWINDOW_LOGOUT, Main, MAINWINDOW_QUIT));
+    CGUIComponent* Receiver = ButtonReceiver(Main, Dialog);
+    Dialog->setOkButton("Logout", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, MAINWINDOW_LOGOUT);
+    Dialog->setCancelButton("Cancel", Receiver, MAINWINDOW_CLOSE_DIALOG);
+    Dialog->setThirdButton("Exit", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, MAINWINDOW_QUIT);
+    return Dialog;
+}
+PASS_ON()
+
 CGUIModalDialog* DialogFactory::createDeathDialog(int Kind, int RemainingPenalty) try {
     CGUIComponent* Main = MainWindowReceiver();
     const std::string Text = DeathText(Kind, RemainingPenalty);
@@ -254,8 +315,8 @@ CGUIModalDialog* DialogFactory::createInfoDialog() try {
     Line->setSize(ABOUT_WIDTH, 2);
     Box->appendChild(Line.release());  // takes ownership
     const std::string Address = WebsiteAddress();
-    auto Link =
-        std::make_unique<CGUILink>(Address.c_str(), "Official Website", Address.c_str(), OpenAddress, ABOUT_LINK_STYLE);
+    auto Link = std::make_unique<CGUILink>(Address.c_str(), "Official Website", Address.c_str(), OpenWebAddress,
+                                           ABOUT_LINK_STYLE);
     Link->setOffset(0, 91);
     Link->setSize(ABOUT_WIDTH, 20);
     Box->appendChild(Link.release());  // takes ownership
@@ -268,6 +329,15 @@ CGUIModalDialog* DialogFactory::createInfoDialog() try {
     return Dialog;
 }
 PASS_ON()
+
+CGUIModalDialog* DialogFactory::createReportDialog(int Step, bool ContextCame) try {
+    if (ReportStepToOpen(Step, ContextCame) == 0) return nullptr;
+    if (RefuseEarlyReport(ReadWallClockSeconds())) return nullptr;
+    // No report context is ever made current yet (nothing names a player to report), so there is no report to
+    // fill in and the wizard does not open.
+    return nullptr;
+}
+PASS_ON(Step)
 
 CGUIModalDialog* DialogFactory::createTokenDialog(int DropType) try {
     auto Dialog = std::make_unique<CEnterTextDialog>("Two-Factor Authentication",

@@ -12,9 +12,14 @@ class CGUIModalDialog;
 struct TDialogServices {
     CGUIComponent* (*MainWindow)() = nullptr;  // the receiver of the main window's events; none: the frame's
     void (*OpenURL)(const char* Address) = nullptr;
-    const char* (*WebHost)() = nullptr;  // the operator's web host, for the official website
+    const char* (*WebHost)() = nullptr;                    // the operator's web host, for the official website
+    void (*CloseContentWindow)(int Identifier) = nullptr;  // a side panel of the main window
 };
 TDialogServices& DialogServices();
+// The operator's web site, "https://<host>/".
+std::string WebsiteAddress();
+// Hands the address to the installed opener; nothing without one.
+void OpenWebAddress(const char* Address);
 
 // The main window's events that the dialogs send.
 enum : int {
@@ -42,9 +47,14 @@ CGUIModalDialog* createFormattedMessageDialog(const char* Caption, const char* T
 CGUIModalDialog* createConnectionLostDialog();
 // The no event is always 2; both go to the main window.
 CGUIModalDialog* createYesNoDialog(const char* Caption, const char* Text, int YesEvent);
+// Logout, Cancel or Exit when the window is closed in the game.
+CGUIModalDialog* createExitDialog();
 // Kind 1 states the reduction of the penalty, 100 minus RemainingPenalty percent.
 CGUIModalDialog* createDeathDialog(int Kind, int RemainingPenalty);
 CGUIModalDialog* createInfoDialog();
+// The report wizard at a step; step 0 starts a new report with the context that came along. Null when nothing
+// opens: a step without a body, a report within 600 seconds of the last one, or no report to fill in.
+CGUIModalDialog* createReportDialog(int Step, bool ContextCame);
 // The authenticator token; cancelling drops the queue's front message when it has type DropType.
 CGUIModalDialog* createTokenDialog(int DropType);
 }  // namespace DialogFactory

@@ -34,6 +34,9 @@ std::string SignatureText(std::uint32_t Signature) {
 TEST(TDataUpdate, AnUpdateIsInstalledAndLoadedAndTheLoginRepeatedWithTheNewSignature) {
     TPrivateFolders Folder;
     InstallLayerHooks();
+    // No dialog opens: this loop neither draws nor loads fonts, and a wait dialog would hold the queue until drawn.
+    const TDialogHooks Dialogs = DialogHooks();
+    DialogHooks().CreateDialog = nullptr;
     const std::string Forged = std::string(OLVEK_BUILD_DIR) + "/data/Olvek.dat";
     std::filesystem::create_directories(Folder.file("user"));
     InitPaths(Folder.file("user"));
@@ -65,4 +68,5 @@ TEST(TDataUpdate, AnUpdateIsInstalledAndLoadedAndTheLoginRepeatedWithTheNewSigna
     GetControlMessageQueue().clear();
     SetConnectionState(OFFLINE);
     Account.setPassword("");
+    DialogHooks() = Dialogs;
 }

@@ -7,6 +7,8 @@
 #include "app/shared/report_time.h"
 #include "chat/speech_bubble.h"
 #include "chat/talk_mode.h"
+#include "dialogs/dialog_factory.h"
+#include "platform/wall_clock.h"
 #include "tests/dialogs/dialog_scene.h"
 
 namespace {
@@ -84,5 +86,44 @@ TEST_F(ReportRefusal, AReportWithinTenMinutesOfTheLastIsRefused) {
     EXPECT_STREQ(ReportCaption(1), "Report Statement");
     EXPECT_STREQ(ReportCaption(2), "Report Bot/Macro");
     EXPECT_STREQ(ReportCaption(5), "Report Rule Violation");
+}
+
+TEST(ComposedDialogs, AReportMessageOpensOnlyAStepWithABody) {
+    const struct {
+        int Step;
+        bool ContextCame;
+        int Opens;
+    } Cases[] = {{-3, true, 1}, {0, true, 1},  {0, false, 0}, {-1, false, 0}, {1, false, 1},
+                 {2, true, 2},  {3, false, 3}, {4, true, 0},  {9, false, 0}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(std::to_string(Case.Step) + (Case.ContextCame ? " with a context" : ""));
+        EXPECT_EQ(ReportStepToOpen(Case.Step, Case.ContextCame), Case.Opens);
+    }
+}
+
+TEST_F(ReportRefusal, TheReportRowRefusesEarlyReportsAndOpensNothingWithoutAReport) {
+    Preferences = TPreferences();
+    SetWallClockForTests([] { return std::int64_t{100000}; });
+    int Context = 0;  // stands for the context a context menu hands over; nothing takes it here
+    const struct {
+        int Step;
+        TDataWord Context;
+        std::int64_t Last;
+        bool Refused;
+    } Cases[] = {
+        {0, &Context, 99500, true}, {2, 0, 99500, true},     {0, 0, 99500, false},
+        {4, 0, 99500, false},       {0, &Context, 0, false}, {3, 0, 99400, false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(std::to_string(Case.Step) + " after " + std::to_string(Case.Last));
+        ClearTalkboxes();
+        LastReportTime = Case.Last;
+        CMessageQueue::TMessageData Message{REPORT_RULE_VIOLATION, Case.Step, Case.Context};
+        EXPECT_EQ(DialogFactory::createDialog({&Message}), nullptr);
+        EXPECT_EQ(GetNumberOfTalkboxes(), Case.Refused ? 1 : 0);
+    }
+    ClearTalkboxes();
+    LastReportTime = 0;
+    SetWallClockForTests({});
 }
 }  // namespace

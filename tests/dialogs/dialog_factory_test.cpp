@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/shared/action_state.h"
 #include "dialogs/enter_text_dialog.h"
@@ -77,8 +78,12 @@ TEST_F(DialogFactoryTest, QuestionsAndNoticesHaveTheirButtonsAndTargets) {
 }
 
 TEST_F(DialogFactoryTest, DeathDialogStatesTheReductionAndOffersTheStore) {
+    static std::vector<int> Closed;
+    Closed.clear();
+    DialogServices().CloseContentWindow = [](int Identifier) { Closed.push_back(Identifier); };
     auto Dialog = open(DEATH, 1, 80);
     ASSERT_NE(Dialog, nullptr);
+    EXPECT_EQ(Closed, std::vector<int>{10}) << "the trade with a merchant ends";
     EXPECT_STREQ(Dialog->getCaption(), "You are dead");
     EXPECT_NE(bodyText(*Dialog).find("This death penalty has been reduced by 20%\nbecause it was an unfair fight."),
               std::string::npos);
@@ -150,12 +155,13 @@ TEST_F(DialogFactoryTest, InfoShowsTheAboutBoxWithTheOfficialWebsite) {
 }
 
 TEST_F(DialogFactoryTest, TypesWithoutARowOpenNothing) {
-    for (int Type : {ENTER_GAME, MOVE_OBJECTS, REPORT_RULE_VIOLATION, STORE}) {
+    for (int Type : {QUEST_LOG, MOVE_OBJECTS, HELP, STORE}) {
         SCOPED_TRACE(Type);
         EXPECT_FALSE(DialogFactory::hasCreator(Type));
         EXPECT_EQ(open(Type), nullptr);
     }
-    for (int Type : {1, 2, 5, 7, 12, 13, 14, 32, 45, 47, 76}) EXPECT_TRUE(DialogFactory::hasCreator(Type)) << Type;
+    for (int Type : {1, 2, 5, 7, 8, 12, 13, 14, 32, 45, 47, 70, 76})
+        EXPECT_TRUE(DialogFactory::hasCreator(Type)) << Type;
 }
 
 TEST_F(DialogFactoryTest, TokenDialogStoresTheTokenAndDropsTheRetryOnCancel) {

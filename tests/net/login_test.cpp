@@ -116,11 +116,14 @@ TEST_F(TLoginAgainstServer, CorrectLoginYieldsTheCharacterList) {
 
     TAccountManager& Account = TAccountManager::getInstance();
     const auto Characters = Account.getCharacters();
-    ASSERT_EQ(Characters.size(), 2u);
+    ASSERT_EQ(Characters.size(), 3u);
     EXPECT_EQ(Characters[0].Name, "Aldric");
     EXPECT_EQ(Characters[1].Name, "Brina Vale");
+    EXPECT_EQ(Characters[2].Name, "Cora Wren");
+    EXPECT_EQ(Characters[2].WorldName, "Previewland");
+    EXPECT_EQ(Characters[2].WorldKind, 2);
     for (const auto& Character : Characters) {
-        EXPECT_EQ(Character.WorldName, "Testland");
+        EXPECT_EQ(Character.WorldName, Character.WorldKind == 0 ? "Testland" : "Previewland");
         EXPECT_EQ(Character.GameServer.HostName, "127.0.0.1");
         EXPECT_EQ(Character.GameServer.Port, Server.gamePort());
     }

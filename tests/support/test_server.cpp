@@ -85,10 +85,15 @@ TTestServer::TTestServer(const std::vector<std::string>& Options) : LogPath(NewL
 TTestServer::~TTestServer() {
     if (Pid > 0) {
         ::kill(Pid, SIGTERM);
+        ::kill(Pid, SIGCONT);  // a stopped server takes the end only once it runs again
         ::waitpid(Pid, nullptr, 0);
         Pid = -1;
     }
     std::remove(LogPath.c_str());
+}
+
+void TTestServer::stop() {
+    if (Pid > 0) ::kill(Pid, SIGSTOP);
 }
 
 std::string TTestServer::log() const {

@@ -20,6 +20,9 @@ public:
     // Waits up to five seconds for Text to appear in the log.
     bool waitForLog(const std::string& Text) const;
 
+    // Stops the process as a hung server would: its connections stay open and answer nothing until it ends.
+    void stop();
+
 private:
     int Pid = -1;
     std::uint16_t LoginPort = 0;

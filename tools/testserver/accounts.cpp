@@ -29,6 +29,19 @@ std::string FromHex(const std::string& Text) {
     }
     return Bytes;
 }
+// "<name>" or "<name> @ <world> <kind>"; a name may hold blanks.
+TAccountCharacter ReadCharacter(std::istringstream& Fields, int Number) {
+    std::string Rest;
+    std::getline(Fields >> std::ws, Rest);
+    TAccountCharacter Character;
+    const std::size_t At = Rest.find(" @ ");
+    Character.Name = Rest.substr(0, At);
+    if (At == std::string::npos) return Character;
+    std::istringstream World(Rest.substr(At + 3));
+    if (!(World >> Character.World >> Character.WorldKind) || Character.WorldKind < 0 || Character.WorldKind > 255)
+        throw std::runtime_error("the world of character line " + std::to_string(Number) + " is not understood");
+    return Character;
+}
 }  // namespace
 
 std::vector<TAccount> ReadAccounts(const std::string& FileName) {
@@ -49,9 +62,7 @@ std::vector<TAccount> ReadAccounts(const std::string& FileName) {
             }
             Accounts.push_back(Account);
         } else if (Kind == "character" && !Accounts.empty()) {
-            std::string Name;
-            std::getline(Fields >> std::ws, Name);
-            Accounts.back().Characters.push_back(Name);
+            Accounts.back().Characters.push_back(ReadCharacter(Fields, Number));
         } else {
             throw std::runtime_error("line " + std::to_string(Number) + " of the account file is not understood");
         }

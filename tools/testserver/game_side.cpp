@@ -66,6 +66,26 @@ bool SendAll(TServerConnection& Connection, const std::vector<TBytes>& Messages)
     }
     return true;
 }
+// The first game login of the run waits on the list; the client leaves this connection when it tries again.
+bool AnswerWithWaitingList(TServerConnection& Connection, const TGameOptions& Options) {
+    static bool Answered = false;
+    if (Options.LoginWaitSeconds < 0 || Answered) return false;
+    Answered = true;
+    TMessageWriter Wait;
+    Wait.byte(SLOGINWAIT)
+        .string("Testland is full.\nYou are number 3 on the waiting list.")
+        .byte(Options.LoginWaitSeconds);
+    if (!Connection.send(Wait.result())) return true;
+    std::fprintf(stderr, "put the game login on the waiting list for %d seconds\n", Options.LoginWaitSeconds);
+    // Pings are answered, so that the wait is not taken for a lost connection.
+    TBytes Message;
+    for (int Result = 0; Result >= 0; Result = Connection.readFrame(Message, TICK_MS)) {
+        if (Result > 0 && !Message.empty() && Message[0] == CPING &&
+            !Connection.send(TMessageWriter().byte(SPINGBACK).result()))
+            break;
+    }
+    return true;
+}
 }  // namespace
 
 void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGameOptions& Options) {
@@ -87,6 +107,7 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
                  "character '%s', timestamp %u, random number %d\n",
                  Login.Code, Login.Version, Login.Version2, Login.DataSignature, Login.GameMaster,
                  Known ? "accepted" : "unknown", Login.CharacterName.c_str(), Login.Timestamp, Login.RandomNumber);
+    if (AnswerWithWaitingList(Connection, Options)) return;
     TGameLoginFields Fields{Login.SessionKey, Login.CharacterName, Login.Timestamp, Login.RandomNumber};
     if (!SendAll(Connection, Session.login(Fields, Known)) || Session.ended()) return;
     while (!Session.ended()) {

@@ -4,9 +4,10 @@
 #include "tools/testserver/server_connection.h"
 
 struct TGameOptions {
-    bool Silent = false;     // after world entry the server neither answers nor sends anything
-    bool BrokenMap = false;  // the full map names a floor below the deepest
-    bool SnapBack = false;   // the first step the player takes is refused with a snap-back
+    bool Silent = false;        // after world entry the server neither answers nor sends anything
+    bool BrokenMap = false;     // the full map names a floor below the deepest
+    bool SnapBack = false;      // the first step the player takes is refused with a snap-back
+    int LoginWaitSeconds = -1;  // 0 or more: the first game login is put on the waiting list for that long
 };
 
 void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGameOptions& Options);

@@ -133,15 +133,46 @@ void SendText(TServerConnection& Connection, int Type, const std::string& Text) 
     Send(Connection, TMessageWriter().byte(Type).string(Text));
 }
 
+// Every world serves on the one game port: the first is the regular one, the others as the characters name them.
+struct TWorldEntry {
+    std::string Name;
+    int Kind = 0;
+};
+
+std::vector<TWorldEntry> WorldsOf(const TAccount& Account) {
+    std::vector<TWorldEntry> Worlds{{WORLD_NAME, 0}};
+    for (const TAccountCharacter& Character : Account.Characters) {
+        if (Character.World.empty()) continue;
+        bool Known = false;
+        for (const TWorldEntry& World : Worlds) Known = Known || World.Name == Character.World;
+        if (!Known) Worlds.push_back({Character.World, Character.WorldKind});
+    }
+    return Worlds;
+}
+
+int WorldIndex(const std::vector<TWorldEntry>& Worlds, const TAccountCharacter& Character) {
+    for (std::size_t Index = 0; Index < Worlds.size(); ++Index)
+        if (Worlds[Index].Name == Character.World) return static_cast<int>(Index);
+    return 0;
+}
+
 void SendCharacterList(TServerConnection& Connection, const TAccount& Account, const TLoginOptions& Options,
                        std::uint16_t GamePort) {
     const std::string SessionKey = Options.SessionKey.empty() ? NewSessionKey() : Options.SessionKey;
     IssuedSessionKeys().push_back(SessionKey);
     SendText(Connection, LOGINSERVER_SESSION_KEY, SessionKey);
+    const std::vector<TWorldEntry> Worlds = WorldsOf(Account);
     TMessageWriter List;
-    List.byte(LOGINSERVER_CHARACTER_LIST).byte(1).byte(0).string(WORLD_NAME).string(WORLD_HOST).word(GamePort).byte(0);
+    List.byte(LOGINSERVER_CHARACTER_LIST).byte(static_cast<int>(Worlds.size()));
+    for (std::size_t Index = 0; Index < Worlds.size(); ++Index)
+        List.byte(static_cast<int>(Index))
+            .string(Worlds[Index].Name)
+            .string(WORLD_HOST)
+            .word(GamePort)
+            .byte(Worlds[Index].Kind);
     List.byte(static_cast<int>(Account.Characters.size()));
-    for (const std::string& Name : Account.Characters) List.byte(0).string(Name);
+    for (const TAccountCharacter& Character : Account.Characters)
+        List.byte(WorldIndex(Worlds, Character)).string(Character.Name);
     List.byte(0).byte(1).quad(0);
     Send(Connection, List);
     std::fprintf(stderr, "sent the character list of '%s'\n", Account.Name.c_str());

@@ -30,7 +30,7 @@ const char* USAGE =
     "unknown-type]\n"
     "  [--motd-number N] [--session-key TEXT] [--send-file NUMBER:PATH] [--send-patch NUMBER:PATH]"
     " [--block-size N]\n"
-    "  [--silent-game] [--broken-map] [--snap-back]\n";
+    "  [--silent-game] [--broken-map] [--snap-back] [--login-wait SECONDS]\n";
 
 int ParseNumber(const std::string& Text, int Low, int High) {
     std::size_t End = 0;
@@ -78,6 +78,8 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
             Options.Login.SessionKey = Value;
         } else if (Name == "--send-file" || Name == "--send-patch") {
             Options.Login.Transfer = ParseTransfer(Value, Name == "--send-file");
+        } else if (Name == "--login-wait") {
+            Options.Game.LoginWaitSeconds = ParseNumber(Value, 0, 255);
         } else if (Name == "--block-size") {
             Options.Login.BlockSize = ParseNumber(Value, 1, 65535);
         } else {

@@ -1,0 +1,218 @@
+#include "dialogs/select_character_dialog.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/shared/action_state.h"
+#include "app/shared/message_queue.h"
+#include "app/tooltip.h"
+#include "dialogs/modal_dialog.h"
+#include "foundation/error.h"
+#include "foundation/text.h"
+#include "graphics/text_style.h"
+#include "gui/format_text_rectangle.h"
+#include "gui/listbox.h"
+#include "gui/text_rectangle.h"
+#include "net/account.h"
+#include "net/connection_state.h"
+#include "net/keep_alive.h"
+#include "net/login_handlers.h"
+#include "platform/wall_clock.h"
+#include "world/player.h"
+
+namespace {
+constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
+constexpr TTextStyle LINE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
+constexpr TTextStyle DIMMED_LINE_STYLE{4, {128, 128, 128}, LEFT_ALIGN};
+constexpr TColor WARNING_COLOR{248, 96, 96};
+
+constexpr int BODY_WIDTH = 300, BODY_HEIGHT = 302;
+constexpr int LABEL_HEIGHT = 14;
+constexpr int LIST_Y = 15, LIST_HEIGHT = 246;
+constexpr int STATUS_Y = 274, STATUS_HEIGHT = 28;
+constexpr int STATUS_TEXT_SIZE = 200;
+
+enum : int { EVENT_OK = 1, EVENT_TICK = 31 };
+enum : int { KEY_ENTER = 13, KEY_ESCAPE = 27 };
+
+// Kinds of world: 0 regular, 1 preview without an active preview phase, 2 preview with one. Only the first two
+// can be entered by this client.
+constexpr int PREVIEW_ACTIVE_WORLD = 2;
+constexpr int CHARACTER_LIST_TICKS = 300;
+constexpr int WARNING_DAYS = 14;
+constexpr std::int64_t SECONDS_PER_DAY = 86400;
+constexpr int ACCOUNT_FROZEN = 1;
+
+constexpr const char* PREVIEW_REFUSAL_CAPTION = "Connection not possible";
+constexpr const char* PREVIEW_REFUSAL_TEXT =
+    "This Olvek client can't connect to a character on a preview game world with active preview phase.";
+
+bool Enterable(int WorldKind) { return WorldKind == 0 || WorldKind == 1; }
+
+std::string LineText(const TAccountCharacterData& Character) {
+    return Character.Name + " (" + Character.WorldName + (Character.WorldKind != 0 ? ", Preview" : "") + ")";
+}
+
+// Whole days to the end of the paid period; 0 once it has passed.
+std::int64_t PremiumDaysLeft() {
+    const std::int64_t Left = PremiumEnd - ReadWallClockSeconds();
+    return Left > 0 ? Left / SECONDS_PER_DAY : 0;
+}
+
+// A copy the message owns.
+char* NewText(const char* Text) {
+    const std::size_t Size = std::strlen(Text) + 1;
+    auto Copy = std::make_unique<char[]>(Size);
+    CopyBounded(Copy.get(), Text, static_cast<std::uint32_t>(Size));
+    return Copy.release();
+}
+
+void CloseDialog() { SetActionState(ACTIONSTATE_NONE); }
+
+// The account's status as mark-up: frozen, suspended, gratis premium, free, or premium with the days left, in the
+// warning colour when fewer than 14 remain.
+std::string AccountStatusText() {
+    const TColor Label = LABEL_STYLE.Color;
+    char Text[STATUS_TEXT_SIZE];
+    if (AccountStatus != 0) {
+        FormatBounded(Text, sizeof(Text), "<font=4><red=%d><green=%d><blue=%d>Account Status:\n%s\n", Label.R, Label.G,
+                      Label.B, AccountStatus == ACCOUNT_FROZEN ? "Account frozen" : "Account suspended");
+    } else if (IsPremiumExpired()) {
+        FormatBounded(Text, sizeof(Text),
+                      "<font=4><red=%d><green=%d><blue=%d>Account Status:\nGratis Premium Account\n", Label.R, Label.G,
+                      Label.B);
+    } else if (PlayerPremium == 0) {
+        FormatBounded(Text, sizeof(Text), "<font=4><red=%d><green=%d><blue=%d>Account Status:\nFree Account", Label.R,
+                      Label.G, Label.B);
+    } else {
+        const int Days = static_cast<int>(PremiumDaysLeft());
+        const char* Suffix = Days == 1 ? "" : "s";
+        if (Days < WARNING_DAYS)
+            FormatBounded(Text, sizeof(Text),
+                          "<font=4><red=%d><green=%d><blue=%d>Account Status:\nPremium Account "
+                          "(<red=%d><green=%d><blue=%d>%d day%s left<red=%d><green=%d><blue=%d>)",
+                          Label.R, Label.G, Label.B, WARNING_COLOR.R, WARNING_COLOR.G, WARNING_COLOR.B, Days, Suffix,
+                          Label.R, Label.G, Label.B);
+        else
+            FormatBounded(Text, sizeof(Text),
+                          "<font=4><red=%d><green=%d><blue=%d>Account Status:\nPremium Account (%d day%s left)",
+                          Label.R, Label.G, Label.B, Days, Suffix);
+    }
+    return Text;
+}
+}  // namespace
+
+CSelectCharacterDialog::CSelectCharacterDialog() try {
+    setSize(BODY_WIDTH, BODY_HEIGHT);
+    appendChild(new CGUITextRectangle(LABEL_STYLE, "Select character:", false, 0, 0, BODY_WIDTH,
+                                      LABEL_HEIGHT));  // takes ownership
+    auto Listbox = std::make_unique<CGUIListbox>(0, LIST_Y, BODY_WIDTH, LIST_HEIGHT, nullptr, 0, this, EVENT_OK, true);
+    List = Listbox.get();
+    appendChild(Listbox.release());  // takes ownership
+
+    // The first enterable character is chosen unless a choice stands already.
+    TAccountManager& Account = TAccountManager::getInstance();
+    const TAccountManager::TCharacterList Characters = Account.getCharacters();
+    for (int Index = 0; Index < static_cast<int>(Characters.size()); ++Index) {
+        const TAccountCharacterData& Character = Characters[Index];
+        List->addLine(LineText(Character).c_str(), Enterable(Character.WorldKind) ? LINE_STYLE : DIMMED_LINE_STYLE);
+        if (Account.getActiveCharacter() == Account.charactersEnd() && Enterable(Character.WorldKind))
+            Account.selectCharacter(Index);
+    }
+    // Counted back from the end: the list above is a copy of the account's.
+    const int Selected = static_cast<int>(Characters.size() - (Account.charactersEnd() - Account.getActiveCharacter()));
+    List->selectLine(Selected < static_cast<int>(Characters.size()) ? Selected : 0);
+
+    auto Status = std::make_unique<CGUIFormatTextRectangle>(AccountStatusText().c_str());
+    Status->setOffset(0, STATUS_Y);
+    Status->setSize(BODY_WIDTH, STATUS_HEIGHT);
+    appendChild(Status.release());  // takes ownership
+    update();
+}
+PASS_ON()
+
+CSelectCharacterDialog::~CSelectCharacterDialog() { SetTooltipText(nullptr); }
+
+bool CSelectCharacterDialog::handleLeftButtonDown(int x, int y, int Flags) {
+    restartCountdown();
+    return CGUIComposite::handleLeftButtonDown(x, y, Flags);
+}
+
+bool CSelectCharacterDialog::handleRightButtonUp(int x, int y, int Flags) {
+    restartCountdown();
+    return CGUIComposite::handleRightButtonUp(x, y, Flags);
+}
+
+bool CSelectCharacterDialog::handleMouseWheel(int x, int y, int Code) {
+    restartCountdown();
+    return CGUIComposite::handleMouseWheel(x, y, Code);
+}
+
+void CSelectCharacterDialog::parentMoved() {
+    restartCountdown();
+    CGUIComposite::parentMoved();
+}
+
+void CSelectCharacterDialog::handleKey(int Key) {
+    if (Key == KEY_ENTER || Key == KEY_ESCAPE) {
+        restartCountdown();
+        handleEvent(Key == KEY_ENTER ? EVENT_OK : 2);
+        return;
+    }
+    Timer.reset();
+    List->handleKey(Key);
+    restartCountdown();
+}
+
+void CSelectCharacterDialog::handleEvent(int Event) try {
+    if (Event == EVENT_TICK) {
+        if (Timer == nullptr || Timer->isExpired()) CloseDialog();
+        return;
+    }
+    if (Event == EVENT_OK) connectSelected();
+    CloseDialog();
+}
+PASS_ON(Event)
+
+void CSelectCharacterDialog::connectSelected() {
+    const int Line = List->getSelectedLine();
+    if (Line < 0) return;
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.selectCharacter(Line);
+    const auto Character = Account.getActiveCharacter();
+    if (Character == Account.charactersEnd()) return;
+    const int Kind = Character->WorldKind;
+    if (Enterable(Kind)) {
+        const EConnectionState State = GetConnectionState();
+        if (State == GAME_RUNNING || State == GAME_RECEIVED) {
+            // The game connection closes first; the relogin then goes back to the login service.
+            PostControlMessage(RELOGIN, 0, 0);
+            SendLogout();
+        } else {
+            PostControlMessage(CONNECT_GAME_SERVER, 0, 0);
+            PostControlMessage(WAIT_GAME_WORLD, 0, 0);
+        }
+        return;
+    }
+    if (Kind == PREVIEW_ACTIVE_WORLD)
+        PostControlMessage(MESSAGE_BOX, PREVIEW_REFUSAL_CAPTION, NewText(PREVIEW_REFUSAL_TEXT));  // the message owns it
+    PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_TICKS, 0);
+}
+
+void CSelectCharacterDialog::setTimeout(int Ticks) {
+    Timer.reset();
+    Timer = std::make_unique<CObjectTimer>(Ticks, this, EVENT_TICK);
+    Timeout = Ticks;
+}
+
+CGUIModalDialog* DialogFactory::createSelectCharacterDialog(int Ticks) try {
+    auto Body = std::make_unique<CSelectCharacterDialog>();
+    CSelectCharacterDialog* List = Body.get();
+    auto Dialog = std::make_unique<CGUIModalDialog>("Select Character", List);
+    Body.release();  // the frame's child now
+    if (Ticks > 0) List->setTimeout(Ticks);
+    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, List, EVENT_OK);
+    return Dialog.release();
+}
+PASS_ON(Ticks)

@@ -1,0 +1,180 @@
+// The whole client driven in this process on each engine, as the player meets the end of a connection: a login
+// with nobody listening, a game server that stops answering, and closing the window in the game.
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/input_routing.h"
+#include "app/main_window.h"
+#include "app/shared/message_queue.h"
+#include "graphics/window.h"
+#include "gui/composite.h"
+#include "gui/text_button.h"
+#include "gui/text_rectangle.h"
+#include "net/account.h"
+#include "net/connection_state.h"
+#include "net/host_data.h"
+#include "tests/support/app/shell_driver.h"
+#include "tests/support/loopback.h"
+#include "tests/support/support.h"
+#include "tests/support/test_server.h"
+#include "world/map.h"
+
+namespace {
+constexpr int PASS_LIMIT = 3000;
+constexpr int ENGINES = 3;
+// The driven clock's step per pass: the timer ticks once per pass however far the clock went.
+constexpr int PASS_MILLISECONDS = 500;
+
+// What the open dialog shows, read from its parts: the caption, the lines of its texts and the buttons' labels.
+void CollectTexts(CGUIComponent* Part, std::vector<std::string>& Texts) {
+    if (auto* Text = dynamic_cast<CGUITextRectangle*>(Part))
+        for (int Line = 0; Line < Text->getNumberOfLines(); ++Line) Texts.push_back(Text->getLine(Line));
+    if (auto* Button = dynamic_cast<CGUITextButton*>(Part)) Texts.push_back(Button->getText());
+    auto* Composite = dynamic_cast<CGUIComposite*>(Part);
+    if (Composite == nullptr) return;
+    for (CGUIComponent* Child = Composite->getFirstChild(); Child != nullptr; Child = Child->getNext())
+        CollectTexts(Child, Texts);
+}
+
+std::vector<std::string> DialogTexts() {
+    std::vector<std::string> Texts;
+    if (ModalWindow != nullptr) CollectTexts(ModalWindow.get(), Texts);
+    return Texts;
+}
+
+bool Shows(const std::string& Text) {
+    const std::vector<std::string> Texts = DialogTexts();
+    return std::find(Texts.begin(), Texts.end(), Text) != Texts.end();
+}
+
+bool InTheWorld() {
+    int x = 0, y = 0, z = 0;
+    GetMapCenter(x, y, z);
+    return GetConnectionState() == GAME_RUNNING && x != 0;
+}
+
+class TConnectionNotice : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Driver.reset();
+        Server.reset();
+        SetLoginEndpointsForTests({});
+        TAccountManager::getInstance().setPassword("");
+    }
+
+    // The login endpoints are read when the network starts, with the client.
+    void startClient(int Engine, std::uint16_t LoginPort) {
+        THostData Endpoint;
+        Endpoint.HostName = "127.0.0.1";
+        Endpoint.Port = LoginPort;
+        SetLoginEndpointsForTests({Endpoint});
+        Driver = std::make_unique<TShellDriver>("engine " + std::to_string(Engine));
+        ASSERT_TRUE(Driver->running());
+        TAccountManager& Account = TAccountManager::getInstance();
+        Account.setLogin("tester");
+        Account.setPassword("open-sesame");
+        Account.setToken("");
+        Account.clearCharacters();  // an earlier engine's list names an earlier server
+        PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
+    }
+
+    // Aldric in the world of a new test server; the character list's choice is made here until its dialog exists.
+    void enterWorld(int Engine) {
+        Server = std::make_unique<TTestServer>();
+        startClient(Engine, Server->loginPort());
+        ASSERT_TRUE(
+            Driver->waitUntil([] { return !TAccountManager::getInstance().getCharacters().empty(); }, PASS_LIMIT));
+        TAccountManager::getInstance().selectCharacterByName("Aldric");
+        PostControlMessage(CONNECT_GAME_SERVER, 0, 0);
+        ASSERT_TRUE(Driver->waitUntil(InTheWorld, PASS_LIMIT));
+    }
+
+    std::unique_ptr<TTestServer> Server;
+    std::unique_ptr<TShellDriver> Driver;
+};
+
+TEST_F(TConnectionNotice, ALoginWithNobodyListeningEndsInConnectionFailed) {
+    for (int Engine = 0; Engine < ENGINES; ++Engine) {
+        SCOPED_TRACE(Engine);
+        TLoopbackListener Nobody;
+        Nobody.close();
+        startClient(Engine, Nobody.port());
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Driver->waitUntil([] { return Shows("Connection failed"); }, PASS_LIMIT));
+        EXPECT_EQ(GetConnectionState(), OFFLINE);
+        EXPECT_TRUE(Driver->screenshot("connection_failed_engine_" + std::to_string(Engine)));
+        Driver->pressKey(SDL_SCANCODE_RETURN);
+        EXPECT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, 10));
+        Driver.reset();
+    }
+}
+
+TEST_F(TConnectionNotice, AServerThatStopsAnsweringShowsTheNoticeThenConnectionLost) {
+    for (int Engine = 0; Engine < ENGINES; ++Engine) {
+        SCOPED_TRACE(Engine);
+        enterWorld(Engine);
+        ASSERT_FALSE(HasFatalFailure());
+        TDrivenClock Clock;
+        auto WaitDriven = [&](const std::function<bool()>& Condition) {
+            return Driver->waitUntil(
+                [&] {
+                    Clock.advanceMilliseconds(PASS_MILLISECONDS);
+                    return Condition();
+                },
+                PASS_LIMIT);
+        };
+        Server->stop();
+        ASSERT_TRUE(WaitDriven([] { return Shows("Connection lost. Please wait."); }));
+        std::vector<std::string> Texts = DialogTexts();
+        std::sort(Texts.begin(), Texts.end());
+        EXPECT_EQ(Texts, (std::vector<std::string>{"Abort", "Connection lost. Please wait.", "Warning"}));
+        EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+        EXPECT_TRUE(Driver->screenshot("connection_notice_engine_" + std::to_string(Engine)));
+
+        ASSERT_TRUE(WaitDriven([] { return Shows("Connection lost"); }));
+        EXPECT_EQ(GetConnectionState(), OFFLINE);
+        EXPECT_FALSE(MainWindow->isGameMode());
+        EXPECT_TRUE(Driver->screenshot("connection_lost_engine_" + std::to_string(Engine)));
+        Driver.reset();
+        Server.reset();
+    }
+}
+
+// Closing the window in the game asks first: C goes back, L logs out, E ends the program without a logout.
+TEST_F(TConnectionNotice, ClosingTheWindowInTheGameOffersLogoutCancelAndExit) {
+    for (int Engine = 0; Engine < ENGINES; ++Engine) {
+        SCOPED_TRACE(Engine);
+        enterWorld(Engine);
+        ASSERT_FALSE(HasFatalFailure());
+        PostWindowClose();
+        ASSERT_TRUE(Driver->waitUntil([] { return Shows("Warning"); }));
+        for (const char* Text : {"Logout", "Cancel", "Exit"}) EXPECT_TRUE(Shows(Text)) << Text;
+        EXPECT_TRUE(Driver->screenshot("exit_question_engine_" + std::to_string(Engine)));
+        Driver->typeText("c");
+        EXPECT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, 10));
+        EXPECT_TRUE(Driver->runPasses(5));
+        EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+
+        PostWindowClose();
+        ASSERT_TRUE(Driver->waitUntil([] { return Shows("Warning"); }));
+        if (Engine == 0) {
+            Driver->typeText("e");
+            EXPECT_TRUE(Driver->waitUntil([&] { return !Driver->running(); }, 20));
+            EXPECT_EQ(Server->log().find("game message 20\n"), std::string::npos);
+        } else {
+            Driver->typeText("L");
+            EXPECT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, 10));
+            ASSERT_TRUE(Server->waitForLog("game message 20\n"));
+            ASSERT_TRUE(Driver->waitUntil([] { return GetConnectionState() == OFFLINE; }, PASS_LIMIT));
+            EXPECT_TRUE(Driver->runPasses(5));
+            EXPECT_FALSE(MainWindow->isGameMode());
+            EXPECT_TRUE(Driver->running());
+        }
+        Driver.reset();
+        Server.reset();
+    }
+}
+}  // namespace
