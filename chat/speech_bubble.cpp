@@ -10,7 +10,7 @@
 #include "foundation/error.h"
 #include "foundation/text.h"
 
-bool TalkDisplayChanged = false;
+bool TalkboxLayoutDirty = false;
 
 namespace {
 enum ETalkboxState { TALKBOX_FREE = 0, TALKBOX_SHOWN = 1, TALKBOX_WAITING = 2 };
@@ -214,7 +214,7 @@ int SetTalkbox(int Mode, const char* Speaker, int X, int Y, int Z, const char* T
     } else {
         QueueBehindOthers(Position);
     }
-    TalkDisplayChanged = true;
+    TalkboxLayoutDirty = true;
     return Position;
 }
 PASS_ON(Mode)
@@ -235,7 +235,7 @@ int SetInfoTalkbox(int Mode, const char* Text) try {
     WrapTalkboxText(Bubble, Text);
     Bubble.State = TALKBOX_SHOWN;
     if (Mode != TALK_INFO_MESSAGE) QueueBehindOthers(Position);
-    TalkDisplayChanged = true;
+    TalkboxLayoutDirty = true;
     return Position;
 }
 PASS_ON(Mode)
@@ -258,7 +258,7 @@ void RemoveTalkbox(int Position) try {
         if (Successor != nullptr) Successor->State = TALKBOX_SHOWN;
     }
     Bubble.State = TALKBOX_FREE;
-    TalkDisplayChanged = true;
+    TalkboxLayoutDirty = true;
 }
 PASS_ON(Position)
 
@@ -275,7 +275,7 @@ PASS_ON()
 
 void ClearTalkboxes() {
     for (TTalkbox& Bubble : Talkboxes) Bubble.State = TALKBOX_FREE;
-    TalkDisplayChanged = true;
+    TalkboxLayoutDirty = true;
     NextSequence = 0;
 }
 
@@ -331,20 +331,20 @@ void GetTalkboxPosition(int Number, int& X, int& Y, int& Z) try {
 }
 PASS_ON(Number)
 
-void GetTalkboxPlacement(int Number, int& Left, int& Top, int& Width, int& Height) try {
+void GetTalkboxPlacement(int Number, int& X, int& Top, int& Alignment, int& Pinned) try {
     const TTalkbox& Bubble = GetTalkbox(Number);
-    Left = Bubble.Placement[0];
+    X = Bubble.Placement[0];
     Top = Bubble.Placement[1];
-    Width = Bubble.Placement[2];
-    Height = Bubble.Placement[3];
+    Alignment = Bubble.Placement[2];
+    Pinned = Bubble.Placement[3];
 }
 PASS_ON(Number)
 
-void SetTalkboxPlacement(int Number, int Left, int Top, int Width, int Height) try {
+void SetTalkboxPlacement(int Number, int X, int Top, int Alignment, int Pinned) try {
     TTalkbox& Bubble = GetTalkbox(Number);
-    Bubble.Placement[0] = Left;
+    Bubble.Placement[0] = X;
     Bubble.Placement[1] = Top;
-    Bubble.Placement[2] = Width;
-    Bubble.Placement[3] = Height;
+    Bubble.Placement[2] = Alignment;
+    Bubble.Placement[3] = Pinned;
 }
 PASS_ON(Number)

@@ -6,8 +6,9 @@ constexpr int TALKBOXES = 10;
 constexpr int TALKBOX_LINES = 15;
 constexpr int TALKBOX_LINE_LENGTH = 40;  // 39 characters and the terminator
 
-// Set whenever the bubbles or the status line change; the map view clears it once it has redrawn them.
-extern bool TalkDisplayChanged;
+// Set whenever the bubbles or the status line change, the map is loaded or scrolled, or the map window resized; the
+// map view clears it when it lays the bubbles out again.
+extern bool TalkboxLayoutDirty;
 
 // Mode one of say, whisper, yell, NPC, private message, game-master broadcast or message, animal sounds.
 // Returns the index of the new bubble, or -1 when private and NPC bubbles are switched off.
@@ -29,6 +30,7 @@ int GetTalkboxLineCount(int Number);
 const char* GetTalkboxLine(int Number, int Line);
 // 0, 0, 0 for the bubbles shown in the middle of the screen.
 void GetTalkboxPosition(int Number, int& X, int& Y, int& Z);
-// The map view's layout of a bubble, kept here between frames.
-void GetTalkboxPlacement(int Number, int& Left, int& Top, int& Width, int& Height);
-void SetTalkboxPlacement(int Number, int Left, int Top, int Width, int Height);
+// The map view's layout of a bubble, kept here between frames: the x its lines are aligned at, the top, the
+// alignment (LEFT_ALIGN, CENTER_ALIGN, RIGHT_ALIGN) and the pinned flags (bit 0 horizontal, bit 1 vertical).
+void GetTalkboxPlacement(int Number, int& X, int& Top, int& Alignment, int& Pinned);
+void SetTalkboxPlacement(int Number, int X, int Top, int Alignment, int Pinned);

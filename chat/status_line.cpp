@@ -11,7 +11,7 @@ int StatusMessageTicks = 0;
 }  // namespace
 
 void SetStatusMessage(const char* Message) {
-    TalkDisplayChanged = true;
+    TalkboxLayoutDirty = true;
     if (Message == nullptr) {
         StatusMessageTicks = 0;
         return;
@@ -24,7 +24,7 @@ void SetStatusMessage(const char* Message) {
 void ExpireStatusMessage() {
     if (StatusMessageTicks <= 0) return;
     StatusMessageTicks -= 1;
-    if (StatusMessageTicks == 0) TalkDisplayChanged = true;
+    if (StatusMessageTicks == 0) TalkboxLayoutDirty = true;
 }
 
 const char* GetStatusMessage() { return StatusMessage; }

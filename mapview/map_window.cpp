@@ -33,7 +33,7 @@ CMapWindow::~CMapWindow() {
 
 // The talkboxes are placed by the window's size, so a new size lays them out anew.
 void CMapWindow::setSize(int _Width, int _Height) try {
-    TalkDisplayChanged = true;
+    TalkboxLayoutDirty = true;
     CGUIComponent::setSize(_Width, _Height);
     update();
 }

@@ -123,7 +123,8 @@ public:
     void layoutTalkboxes();
     // A field's graphical effects, missiles and animated texts; E is the field's elevation.
     void drawFieldEffects(int x, int y, int rx, int ry, int rz, int E, bool SecondPass);
-    // Over the copied map image, in window coordinates: talkboxes, the status message, the animated texts.
+    // Over the copied map image, in window coordinates: the talkboxes (laid out anew first when TalkboxLayoutDirty is
+    // set), the status message and, with TextualEffects, the animated texts placed in this frame.
     void drawTalkAndTexts(int Surface, int X, int Y);
 
     // Field image cache (field_cache.cpp).

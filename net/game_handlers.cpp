@@ -21,6 +21,7 @@
 #include "net/session_hooks.h"
 #include "net/session_messages.h"
 #include "net/stored_error_reports.h"
+#include "net/talk_handlers.h"
 #include "world/creature.h"
 #include "world/object_types.h"
 
@@ -118,6 +119,7 @@ const TGameMessageEntry GAME_HANDLERS[] = {
     {SEDITLIST, ReceiveEditList},
     {SSETTACTICS, ReceiveSetTactics},
     {SSETSTOREDEEPLINK, ReceiveSetStoreDeepLink},
+    {STALK, ReceiveTalk},
     {SSNAPBACK, ReceiveSnapback},
     {STOPFLOOR, ReceiveTopFloor},
     {SBOTTOMFLOOR, ReceiveBottomFloor},

@@ -105,11 +105,11 @@ void CheckFloor(int z) { CHECK_AS(z <= LOWEST_FLOOR, "z<=LOWEST_FLOOR", z); }
 void ScrollAndReadBorder(int dx, int dy, int xmin, int ymin, int xmax, int ymax) {
     ScrollMap(dx, dy);
     ReadMapArea(xmin, ymin, xmax, ymax);
-    TalkDisplayChanged = true;
+    TalkboxLayoutDirty = true;
 }
 
 void FinishFloorChange() {
-    TalkDisplayChanged = true;
+    TalkboxLayoutDirty = true;
     StopPlayerWalk();
     RecordFloorIntoAutomap();
 }
@@ -253,7 +253,7 @@ void ReceiveFullMap() {
         ClearMap();
         for (int Index = 0; Index < MAX_CREATURES; ++Index) Creatures[Index].OnMap = 0;
         ReadMapArea(0, 0, MAPSIZE_X - 1, MAPSIZE_Y - 1);
-        TalkDisplayChanged = true;
+        TalkboxLayoutDirty = true;
         StopPlayerWalk();
     }
     PASS_ON(PlayerX, PlayerY)

@@ -201,15 +201,15 @@ TEST_F(Talkboxes, EleventhBubbleRemovesOldestShownOrWaiting) {
 
 TEST_F(Talkboxes, PrivateBubblesNeedTheirOption) {
     Preferences.PrivateMessages = false;
-    TalkDisplayChanged = false;
+    TalkboxLayoutDirty = false;
     EXPECT_EQ(SetTalkbox(TALK_PRIVATE_MESSAGE, "Bob", 0, 0, 0, "psst"), -1);
     EXPECT_EQ(SetTalkbox(TALK_FROM_NPC, "Sam", 3, 3, 7, "Hello"), -1);
     EXPECT_EQ(GetNumberOfTalkboxes(), 0);
-    EXPECT_FALSE(TalkDisplayChanged);
+    EXPECT_FALSE(TalkboxLayoutDirty);
 
     Preferences.PrivateMessages = true;
     EXPECT_EQ(SetTalkbox(TALK_PRIVATE_MESSAGE, "Bob", 4, 5, 6, "psst"), 0);
-    EXPECT_TRUE(TalkDisplayChanged);
+    EXPECT_TRUE(TalkboxLayoutDirty);
 }
 
 TEST_F(Talkboxes, PositionAndPlacement) {
@@ -221,10 +221,10 @@ TEST_F(Talkboxes, PositionAndPlacement) {
     GetTalkboxPosition(2, X, Y, Z);
     EXPECT_EQ((std::vector<int>{X, Y, Z}), (std::vector<int>{100, 200, 7}));
 
-    SetTalkboxPlacement(2, 10, 20, 30, 40);
-    int Left = 0, Top = 0, Width = 0, Height = 0;
-    GetTalkboxPlacement(2, Left, Top, Width, Height);
-    EXPECT_EQ((std::vector<int>{Left, Top, Width, Height}), (std::vector<int>{10, 20, 30, 40}));
+    SetTalkboxPlacement(2, 10, 20, 2, 3);
+    int Alignment = 0, Pinned = 0;
+    GetTalkboxPlacement(2, X, Y, Alignment, Pinned);
+    EXPECT_EQ((std::vector<int>{X, Y, Alignment, Pinned}), (std::vector<int>{10, 20, 2, 3}));
 }
 
 TEST_F(Talkboxes, RefusesBadArguments) {

@@ -12,34 +12,34 @@ void Expire(int Ticks) {
 }  // namespace
 
 TEST(StatusLine, ShowsForFiftyTicksAndRestartsOnNewText) {
-    TalkDisplayChanged = false;
+    TalkboxLayoutDirty = false;
     SetStatusMessage("Sorry, not possible.");
-    EXPECT_TRUE(TalkDisplayChanged);
+    EXPECT_TRUE(TalkboxLayoutDirty);
     EXPECT_STREQ(GetStatusMessage(), "Sorry, not possible.");
     EXPECT_EQ(GetStatusMessageTicks(), 50);
 
     Expire(30);
     SetStatusMessage("You are exhausted.");
     EXPECT_EQ(GetStatusMessageTicks(), 50);
-    TalkDisplayChanged = false;
+    TalkboxLayoutDirty = false;
     Expire(49);
     EXPECT_EQ(GetStatusMessageTicks(), 1);
-    EXPECT_FALSE(TalkDisplayChanged);
+    EXPECT_FALSE(TalkboxLayoutDirty);
     Expire(1);
     EXPECT_EQ(GetStatusMessageTicks(), 0);
-    EXPECT_TRUE(TalkDisplayChanged);
-    TalkDisplayChanged = false;
+    EXPECT_TRUE(TalkboxLayoutDirty);
+    TalkboxLayoutDirty = false;
     Expire(3);
     EXPECT_EQ(GetStatusMessageTicks(), 0);
-    EXPECT_FALSE(TalkDisplayChanged);
+    EXPECT_FALSE(TalkboxLayoutDirty);
 }
 
 TEST(StatusLine, NullClearsAtOnce) {
     SetStatusMessage("shown");
-    TalkDisplayChanged = false;
+    TalkboxLayoutDirty = false;
     SetStatusMessage(nullptr);
     EXPECT_EQ(GetStatusMessageTicks(), 0);
-    EXPECT_TRUE(TalkDisplayChanged);
+    EXPECT_TRUE(TalkboxLayoutDirty);
 }
 
 TEST(StatusLine, OverlongTextsAreCutToFit) {

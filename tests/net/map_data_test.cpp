@@ -15,7 +15,7 @@ TWire WithLightBehind(TWire Map) { return Map.append(TWire().byte(SAMBIENTE).byt
 }  // namespace
 
 TEST_F(MapData, FullMapFillsFieldsAndCreaturesAndReadsExactlyItsBytes) {
-    TalkDisplayChanged = false;
+    TalkboxLayoutDirty = false;
     receive(WithLightBehind(smallMap()));
     int x = 0, y = 0, z = 0;
     GetMapCenter(x, y, z);
@@ -33,7 +33,7 @@ TEST_F(MapData, FullMapFillsFieldsAndCreaturesAndReadsExactlyItsBytes) {
     EXPECT_TRUE(Monster->OnMap);
     EXPECT_STREQ(GetCreature(TEST_PLAYER_ID)->Name, "Hero");
     EXPECT_EQ(PlayerSpeed, 220);
-    EXPECT_TRUE(TalkDisplayChanged);
+    EXPECT_TRUE(TalkboxLayoutDirty);
     EXPECT_EQ(AmbienteBrightness, 77);
 }
 

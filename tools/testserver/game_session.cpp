@@ -197,6 +197,7 @@ std::vector<TBytes> TGameSession::tick(std::int64_t Now) {
         moveMonster(Replies);
     }
     if (TBytes Light = Nightfall.turn(Now); !Light.empty()) Replies.push_back(Light);
+    guideTalk(Now, Replies);
     return Replies;
 }
 

@@ -62,6 +62,11 @@ private:
     int stepDuration(int x, int y, int z) const;
     TDemoCreature& player();
 
+    // The NPC speaks now and then while the player can see it (guide_talk.cpp).
+    void guideTalk(std::int64_t Now, std::vector<TBytes>& Replies);
+    std::int64_t NextGuideTalkTime = 0;
+    int GuideLine = 0;
+
     std::uint32_t Timestamp;
     int RandomNumber;
     TDemoMap Map;

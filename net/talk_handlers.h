@@ -1,0 +1,4 @@
+// The talk message of the server: statements of players, NPCs and creatures, shown in speech bubbles on the map.
+#pragma once
+
+void ReceiveTalk();
