@@ -30,10 +30,8 @@ const char* USAGE =
     "unknown-type]\n"
     "  [--motd-number N] [--session-key TEXT] [--send-file NUMBER:PATH] [--send-patch NUMBER:PATH]"
     " [--block-size N]\n"
-    "  [--silent-game] [--broken-map] [--snap-back] [--login-wait SECONDS]
-"
-    "  [--night]
-";
+    "  [--silent-game] [--broken-map] [--snap-back] [--login-wait SECONDS]\n"
+    "  [--night]\n";
 
 int ParseNumber(const std::string& Text, int Low, int High) {
     std::size_t End = 0;
