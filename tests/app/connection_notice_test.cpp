@@ -81,14 +81,14 @@ protected:
         PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
     }
 
-    // Aldric in the world of a new test server; the character list's choice is made here until its dialog exists.
+    // Aldric in the world of a new test server, chosen in the character list.
     void enterWorld(int Engine) {
         Server = std::make_unique<TTestServer>();
         startClient(Engine, Server->loginPort());
-        ASSERT_TRUE(
-            Driver->waitUntil([] { return !TAccountManager::getInstance().getCharacters().empty(); }, PASS_LIMIT));
-        TAccountManager::getInstance().selectCharacterByName("Aldric");
-        PostControlMessage(CONNECT_GAME_SERVER, 0, 0);
+        // The list comes up with Aldric, the first character, chosen.
+        ASSERT_TRUE(Driver->waitUntil([] { return Shows("Select Character"); }, PASS_LIMIT));
+        ASSERT_EQ(TAccountManager::getInstance().getCharacters().front().Name, "Aldric");
+        Driver->pressKey(SDL_SCANCODE_RETURN);
         ASSERT_TRUE(Driver->waitUntil(InTheWorld, PASS_LIMIT));
     }
 
