@@ -10,12 +10,10 @@
 #include "app/main_window.h"
 #include "app/shared/message_queue.h"
 #include "graphics/window.h"
-#include "gui/composite.h"
-#include "gui/text_button.h"
-#include "gui/text_rectangle.h"
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/host_data.h"
+#include "tests/support/app/dialog_texts.h"
 #include "tests/support/app/shell_driver.h"
 #include "tests/support/loopback.h"
 #include "tests/support/support.h"
@@ -27,28 +25,6 @@ constexpr int PASS_LIMIT = 3000;
 constexpr int ENGINES = 3;
 // The driven clock's step per pass: the timer ticks once per pass however far the clock went.
 constexpr int PASS_MILLISECONDS = 500;
-
-// What the open dialog shows, read from its parts: the caption, the lines of its texts and the buttons' labels.
-void CollectTexts(CGUIComponent* Part, std::vector<std::string>& Texts) {
-    if (auto* Text = dynamic_cast<CGUITextRectangle*>(Part))
-        for (int Line = 0; Line < Text->getNumberOfLines(); ++Line) Texts.push_back(Text->getLine(Line));
-    if (auto* Button = dynamic_cast<CGUITextButton*>(Part)) Texts.push_back(Button->getText());
-    auto* Composite = dynamic_cast<CGUIComposite*>(Part);
-    if (Composite == nullptr) return;
-    for (CGUIComponent* Child = Composite->getFirstChild(); Child != nullptr; Child = Child->getNext())
-        CollectTexts(Child, Texts);
-}
-
-std::vector<std::string> DialogTexts() {
-    std::vector<std::string> Texts;
-    if (ModalWindow != nullptr) CollectTexts(ModalWindow.get(), Texts);
-    return Texts;
-}
-
-bool Shows(const std::string& Text) {
-    const std::vector<std::string> Texts = DialogTexts();
-    return std::find(Texts.begin(), Texts.end(), Text) != Texts.end();
-}
 
 bool InTheWorld() {
     int x = 0, y = 0, z = 0;
@@ -86,7 +62,7 @@ protected:
         Server = std::make_unique<TTestServer>();
         startClient(Engine, Server->loginPort());
         // The list comes up with Aldric, the first character, chosen.
-        ASSERT_TRUE(Driver->waitUntil([] { return Shows("Select Character"); }, PASS_LIMIT));
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Select Character"); }, PASS_LIMIT));
         ASSERT_EQ(TAccountManager::getInstance().getCharacters().front().Name, "Aldric");
         Driver->pressKey(SDL_SCANCODE_RETURN);
         ASSERT_TRUE(Driver->waitUntil(InTheWorld, PASS_LIMIT));
@@ -103,7 +79,7 @@ TEST_F(TConnectionNotice, ALoginWithNobodyListeningEndsInConnectionFailed) {
         Nobody.close();
         startClient(Engine, Nobody.port());
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(Driver->waitUntil([] { return Shows("Connection failed"); }, PASS_LIMIT));
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Connection failed"); }, PASS_LIMIT));
         EXPECT_EQ(GetConnectionState(), OFFLINE);
         EXPECT_TRUE(Driver->screenshot("connection_failed_engine_" + std::to_string(Engine)));
         Driver->pressKey(SDL_SCANCODE_RETURN);
@@ -127,14 +103,14 @@ TEST_F(TConnectionNotice, AServerThatStopsAnsweringShowsTheNoticeThenConnectionL
                 PASS_LIMIT);
         };
         Server->stop();
-        ASSERT_TRUE(WaitDriven([] { return Shows("Connection lost. Please wait."); }));
-        std::vector<std::string> Texts = DialogTexts();
+        ASSERT_TRUE(WaitDriven([] { return ModalWindowShows("Connection lost. Please wait."); }));
+        std::vector<std::string> Texts = ModalWindowTexts();
         std::sort(Texts.begin(), Texts.end());
         EXPECT_EQ(Texts, (std::vector<std::string>{"Abort", "Connection lost. Please wait.", "Warning"}));
         EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
         EXPECT_TRUE(Driver->screenshot("connection_notice_engine_" + std::to_string(Engine)));
 
-        ASSERT_TRUE(WaitDriven([] { return Shows("Connection lost"); }));
+        ASSERT_TRUE(WaitDriven([] { return ModalWindowShows("Connection lost"); }));
         EXPECT_EQ(GetConnectionState(), OFFLINE);
         EXPECT_FALSE(MainWindow->isGameMode());
         EXPECT_TRUE(Driver->screenshot("connection_lost_engine_" + std::to_string(Engine)));
@@ -150,8 +126,8 @@ TEST_F(TConnectionNotice, ClosingTheWindowInTheGameOffersLogoutCancelAndExit) {
         enterWorld(Engine);
         ASSERT_FALSE(HasFatalFailure());
         PostWindowClose();
-        ASSERT_TRUE(Driver->waitUntil([] { return Shows("Warning"); }));
-        for (const char* Text : {"Logout", "Cancel", "Exit"}) EXPECT_TRUE(Shows(Text)) << Text;
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Warning"); }));
+        for (const char* Text : {"Logout", "Cancel", "Exit"}) EXPECT_TRUE(ModalWindowShows(Text)) << Text;
         EXPECT_TRUE(Driver->screenshot("exit_question_engine_" + std::to_string(Engine)));
         Driver->typeText("c");
         EXPECT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, 10));
@@ -159,7 +135,7 @@ TEST_F(TConnectionNotice, ClosingTheWindowInTheGameOffersLogoutCancelAndExit) {
         EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
 
         PostWindowClose();
-        ASSERT_TRUE(Driver->waitUntil([] { return Shows("Warning"); }));
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Warning"); }));
         if (Engine == 0) {
             Driver->typeText("e");
             EXPECT_TRUE(Driver->waitUntil([&] { return !Driver->running(); }, 20));

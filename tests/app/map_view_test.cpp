@@ -17,6 +17,7 @@
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/host_data.h"
+#include "tests/support/app/dialog_texts.h"
 #include "tests/support/app/shell_driver.h"
 #include "tests/support/test_server.h"
 #include "world/creature.h"
@@ -41,10 +42,10 @@ protected:
         Account.setPassword("open-sesame");
         Account.setToken("");
         PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
-        ASSERT_TRUE(
-            Driver->waitUntil([] { return !TAccountManager::getInstance().getCharacters().empty(); }, PASS_LIMIT));
-        Account.selectCharacterByName("Aldric");
-        PostControlMessage(CONNECT_GAME_SERVER, 0, 0);
+        // The list comes up with Aldric, the first character, chosen.
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Select Character"); }, PASS_LIMIT));
+        ASSERT_EQ(Account.getCharacters().front().Name, "Aldric");
+        Driver->pressKey(SDL_SCANCODE_RETURN);
         ASSERT_TRUE(Driver->waitUntil(
             [] { return GetConnectionState() == GAME_RUNNING && GetCreature(GetPlayerID()) != nullptr; }, PASS_LIMIT));
         ASSERT_TRUE(Driver->runPasses(10));
