@@ -18,6 +18,7 @@
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/host_data.h"
+#include "tests/support/app/component_search.h"
 #include "tests/support/app/shell_driver.h"
 #include "tests/support/test_server.h"
 
@@ -35,27 +36,6 @@ std::string OpenCaption() {
             Text != nullptr && Text->getStyle() == CAPTION_STYLE && Text->getNumberOfLines() > 0)
             return Text->getLine(0);
     return "";
-}
-
-// The first component below Root, depth first, of type T that the test accepts.
-template <typename T, typename Test>
-T* Find(CGUIComponent* Root, Test Accept) {
-    if (dynamic_cast<CGUIComposite*>(Root) == nullptr) return nullptr;
-    for (CGUIComponent* Child = Root->getFirstChild(); Child != nullptr; Child = Child->getNext()) {
-        if (auto* Match = dynamic_cast<T*>(Child); Match != nullptr && Accept(*Match)) return Match;
-        if (T* Inner = Find<T>(Child, Accept)) return Inner;
-    }
-    return nullptr;
-}
-
-// The middle of the component in the window: its offsets added up to the root.
-void Middle(CGUIComponent* Component, int& x, int& y) {
-    x = Component->getWidth() / 2;
-    y = Component->getHeight() / 2;
-    for (CGUIComponent* Part = Component; Part != nullptr; Part = Part->getParent()) {
-        x += Part->getRect().x;
-        y += Part->getRect().y;
-    }
 }
 
 class TLoginRoad : public ::testing::TestWithParam<int> {

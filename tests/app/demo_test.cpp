@@ -1,0 +1,158 @@
+// The demo as a person meets it after ./run, on each engine: the title, the login form, the character list, the
+// world; three steps east by key and one by a click on the map, on into the guide's view until it speaks, and out
+// through the exit question.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/main_window.h"
+#include "chat/speech_bubble.h"
+#include "graphics/window.h"
+#include "gui/text_button.h"
+#include "net/account.h"
+#include "net/connection_state.h"
+#include "net/host_data.h"
+#include "tests/support/app/component_search.h"
+#include "tests/support/app/dialog_texts.h"
+#include "tests/support/app/shell_driver.h"
+#include "tests/support/test_server.h"
+#include "tools/testserver/demo_map.h"
+#include "world/map.h"
+
+namespace {
+constexpr int PASS_LIMIT = 3000;
+constexpr int ENGINES = 3;
+// The map image: 15 x 11 fields of 32 pixels, the player's field in the middle.
+constexpr int IMAGE_WIDTH = 480, IMAGE_HEIGHT = 352;
+constexpr int PLAYER_CENTRE_X = 240, PLAYER_CENTRE_Y = 176;
+
+void MapCentre(int& x, int& y) {
+    int z = 0;
+    GetMapCenter(x, y, z);
+}
+
+class TDemo : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Driver.reset();
+        Server.reset();
+        SetLoginEndpointsForTests({});
+        TAccountManager::getInstance().setPassword("");
+    }
+
+    void clickButton(const char* Text) {
+        auto* Button =
+            Find<CGUITextButton>(MainWindow, [&](CGUITextButton& B) { return B.getText() == std::string(Text); });
+        ASSERT_NE(Button, nullptr) << Text;
+        int x = 0, y = 0;
+        Middle(Button, x, y);
+        Driver->click(SDL_BUTTON_LEFT, x, y);
+    }
+
+    // Steps by key until the player stands at (x, y); a wandering monster in the way only delays it.
+    void walkTo(int x, int y) {
+        for (int Try = 0; Try < 40; ++Try) {
+            int cx = 0, cy = 0;
+            MapCentre(cx, cy);
+            if (cx == x && cy == y) return;
+            const SDL_Scancode Key = cx < x   ? SDL_SCANCODE_RIGHT
+                                     : cx > x ? SDL_SCANCODE_LEFT
+                                     : cy < y ? SDL_SCANCODE_DOWN
+                                              : SDL_SCANCODE_UP;
+            Driver->pressKey(Key);
+            Driver->waitUntil(
+                [&] {
+                    int nx = 0, ny = 0;
+                    MapCentre(nx, ny);
+                    return nx != cx || ny != cy;
+                },
+                200);
+        }
+        FAIL() << "did not reach " << x << "," << y;
+    }
+
+    // Lets the last step's movement end, so that the player stands on its field as drawn.
+    void settle() {
+        const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        Driver->waitUntil([&] { return std::chrono::steady_clock::now() >= Until; }, 1 << 30);
+    }
+
+    // A left click on the field dx, dy from the player's, through the main window to the stretched map.
+    void clickField(int dx, int dy) {
+        CGUIComponent* Map = MainWindow->getMapFrame()->getFirstChild();
+        ASSERT_NE(Map, nullptr);
+        int x = (PLAYER_CENTRE_X + dx * 32) * Map->getWidth() / IMAGE_WIDTH;
+        int y = (PLAYER_CENTRE_Y + dy * 32) * Map->getHeight() / IMAGE_HEIGHT;
+        ToWindow(Map, x, y);
+        Driver->click(SDL_BUTTON_LEFT, x, y);
+    }
+
+    std::unique_ptr<TTestServer> Server;
+    std::unique_ptr<TShellDriver> Driver;
+};
+
+TEST_F(TDemo, APlayerLogsInWalksMeetsTheGuideAndLeaves) {
+    for (int Engine = 0; Engine < ENGINES; ++Engine) {
+        SCOPED_TRACE(Engine);
+        const std::string Suffix = "_engine" + std::to_string(Engine);
+        Server = std::make_unique<TTestServer>();
+        THostData Endpoint;
+        Endpoint.HostName = "127.0.0.1";
+        Endpoint.Port = Server->loginPort();
+        SetLoginEndpointsForTests({Endpoint});
+        Driver = std::make_unique<TShellDriver>("engine " + std::to_string(Engine));
+        ASSERT_TRUE(Driver->running());
+        ASSERT_TRUE(Driver->runPasses(2));
+        EXPECT_TRUE(Driver->screenshot("demo_title" + Suffix));
+
+        clickButton("Enter Game");
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Enter Game"); }, PASS_LIMIT));
+        Driver->typeText("tester");
+        Driver->pressKey(SDL_SCANCODE_TAB);
+        Driver->typeText("open-sesame");
+        ASSERT_TRUE(Driver->runPasses(2));
+        EXPECT_TRUE(Driver->screenshot("demo_form" + Suffix));
+        Driver->pressKey(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Select Character"); }, PASS_LIMIT));
+        EXPECT_TRUE(Driver->screenshot("demo_list" + Suffix));
+        Driver->pressKey(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(Driver->waitUntil(
+            [] {
+                int x = 0, y = 0;
+                MapCentre(x, y);
+                return GetConnectionState() == GAME_RUNNING && x == DEMO_START_X;
+            },
+            PASS_LIMIT));
+        ASSERT_TRUE(Driver->runPasses(5));
+        EXPECT_TRUE(Driver->screenshot("demo_map_before" + Suffix));
+
+        walkTo(DEMO_START_X + 3, DEMO_START_Y);
+        ASSERT_FALSE(HasFatalFailure());
+        settle();
+        clickField(1, 0);
+        ASSERT_TRUE(Driver->waitUntil(
+            [] {
+                int x = 0, y = 0;
+                MapCentre(x, y);
+                return x == DEMO_START_X + 4 && y == DEMO_START_Y;
+            },
+            PASS_LIMIT));
+        ASSERT_TRUE(Driver->runPasses(5));
+        EXPECT_TRUE(Driver->screenshot("demo_map_after" + Suffix));
+
+        // The guide stands in its house to the north-east; from the crossing of the roads it is in view.
+        walkTo(DEMO_START_X + 6, DEMO_START_Y - 1);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Driver->waitUntil([] { return GetNumberOfTalkboxes() > 0; }, PASS_LIMIT));
+        ASSERT_TRUE(Driver->runPasses(2));
+        EXPECT_TRUE(Driver->screenshot("demo_talkbox" + Suffix));
+
+        PostWindowClose();
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Exit"); }, PASS_LIMIT));
+        Driver->typeText("e");
+        EXPECT_TRUE(Driver->waitUntil([&] { return !Driver->running(); }, 50));
+        Driver.reset();
+        Server.reset();
+    }
+}
+}  // namespace
