@@ -94,9 +94,9 @@ TMessage Quad(std::uint32_t Value) {
 }
 
 // A message of Type with the parts one after the other.
-TMessage Message(int Type, const std::vector<TMessage>& Parts) {
+TMessage Message(int Type, const std::vector<TMessage>& Pieces) {
     TMessage Result{static_cast<std::uint8_t>(Type)};
-    for (const TMessage& Part : Parts) Result.insert(Result.end(), Part.begin(), Part.end());
+    for (const TMessage& Piece : Pieces) Result.insert(Result.end(), Piece.begin(), Piece.end());
     return Result;
 }
 
