@@ -13,6 +13,7 @@
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/host_data.h"
+#include "tests/support/app/demo_session.h"
 #include "tests/support/app/dialog_texts.h"
 #include "tests/support/app/shell_driver.h"
 #include "tests/support/loopback.h"
@@ -21,26 +22,12 @@
 #include "world/map.h"
 
 namespace {
-constexpr int PASS_LIMIT = 3000;
 constexpr int ENGINES = 3;
 // The driven clock's step per pass: the timer ticks once per pass however far the clock went.
 constexpr int PASS_MILLISECONDS = 500;
 
-bool InTheWorld() {
-    int x = 0, y = 0, z = 0;
-    GetMapCenter(x, y, z);
-    return GetConnectionState() == GAME_RUNNING && x != 0;
-}
-
-class TConnectionNotice : public ::testing::Test {
+class TConnectionNotice : public TDemoSession {
 protected:
-    void TearDown() override {
-        Driver.reset();
-        Server.reset();
-        SetLoginEndpointsForTests({});
-        TAccountManager::getInstance().setPassword("");
-    }
-
     // The login endpoints are read when the network starts, with the client.
     void startClient(int Engine, std::uint16_t LoginPort) {
         THostData Endpoint;
@@ -53,23 +40,15 @@ protected:
         Account.setLogin("tester");
         Account.setPassword("open-sesame");
         Account.setToken("");
-        Account.clearCharacters();  // an earlier engine's list names an earlier server
         PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
     }
 
     // Aldric in the world of a new test server, chosen in the character list.
     void enterWorld(int Engine) {
-        Server = std::make_unique<TTestServer>();
-        startClient(Engine, Server->loginPort());
-        // The list comes up with Aldric, the first character, chosen.
-        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Select Character"); }, PASS_LIMIT));
-        ASSERT_EQ(TAccountManager::getInstance().getCharacters().front().Name, "Aldric");
-        Driver->pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(Driver->waitUntil(InTheWorld, PASS_LIMIT));
+        startServerAndClient({}, "engine " + std::to_string(Engine));
+        ASSERT_FALSE(HasFatalFailure());
+        enterWorldAsAldric();
     }
-
-    std::unique_ptr<TTestServer> Server;
-    std::unique_ptr<TShellDriver> Driver;
 };
 
 TEST_F(TConnectionNotice, ALoginWithNobodyListeningEndsInConnectionFailed) {

@@ -9,18 +9,14 @@
 #include "chat/speech_bubble.h"
 #include "graphics/window.h"
 #include "gui/text_button.h"
-#include "net/account.h"
 #include "net/connection_state.h"
-#include "net/host_data.h"
 #include "tests/support/app/component_search.h"
+#include "tests/support/app/demo_session.h"
 #include "tests/support/app/dialog_texts.h"
-#include "tests/support/app/shell_driver.h"
-#include "tests/support/test_server.h"
 #include "tools/testserver/demo_map.h"
 #include "world/map.h"
 
 namespace {
-constexpr int PASS_LIMIT = 3000;
 constexpr int ENGINES = 3;
 // The map image: 15 x 11 fields of 32 pixels, the player's field in the middle.
 constexpr int IMAGE_WIDTH = 480, IMAGE_HEIGHT = 352;
@@ -31,15 +27,8 @@ void MapCentre(int& x, int& y) {
     GetMapCenter(x, y, z);
 }
 
-class TDemo : public ::testing::Test {
+class TDemo : public TDemoSession {
 protected:
-    void TearDown() override {
-        Driver.reset();
-        Server.reset();
-        SetLoginEndpointsForTests({});
-        TAccountManager::getInstance().setPassword("");
-    }
-
     void clickButton(const char* Text) {
         auto* Button =
             Find<CGUITextButton>(MainWindow, [&](CGUITextButton& B) { return B.getText() == std::string(Text); });
@@ -86,22 +75,14 @@ protected:
         ToWindow(Map, x, y);
         Driver->click(SDL_BUTTON_LEFT, x, y);
     }
-
-    std::unique_ptr<TTestServer> Server;
-    std::unique_ptr<TShellDriver> Driver;
 };
 
 TEST_F(TDemo, APlayerLogsInWalksMeetsTheGuideAndLeaves) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
         const std::string Suffix = "_engine" + std::to_string(Engine);
-        Server = std::make_unique<TTestServer>();
-        THostData Endpoint;
-        Endpoint.HostName = "127.0.0.1";
-        Endpoint.Port = Server->loginPort();
-        SetLoginEndpointsForTests({Endpoint});
-        Driver = std::make_unique<TShellDriver>("engine " + std::to_string(Engine));
-        ASSERT_TRUE(Driver->running());
+        startServerAndClient({}, "engine " + std::to_string(Engine));
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Driver->runPasses(2));
         EXPECT_TRUE(Driver->screenshot("demo_title" + Suffix));
 

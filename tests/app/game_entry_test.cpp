@@ -1,5 +1,5 @@
 // The whole client against the test server, driven in this process as a player would: the account goes in through
-// the account manager until the login dialogs exist; then the world, three steps east, a refused step, and the
+// the account manager; then the world, three steps east, a refused step, and the
 // end of the server.
 #include <memory>
 
@@ -11,54 +11,25 @@
 #include "net/connection_state.h"
 #include "net/host_data.h"
 #include "net/player_handlers.h"
-#include "tests/support/app/dialog_texts.h"
-#include "tests/support/app/shell_driver.h"
-#include "tests/support/test_server.h"
+#include "tests/support/app/demo_session.h"
 #include "tools/forge/demo_types.h"
 #include "tools/testserver/demo_map.h"
 #include "world/map.h"
 
 namespace {
-constexpr int PASS_LIMIT = 3000;
-
 int CenterX() {
     int x = 0, y = 0, z = 0;
     GetMapCenter(x, y, z);
     return x;
 }
 
-class TGameEntry : public ::testing::Test {
+class TGameEntry : public TDemoSession {
 protected:
-    // The login endpoints are read when the network starts, with the client.
     void start(const std::vector<std::string>& Options) {
-        Server = std::make_unique<TTestServer>(Options);
-        THostData Endpoint;
-        Endpoint.HostName = "127.0.0.1";
-        Endpoint.Port = Server->loginPort();
-        SetLoginEndpointsForTests({Endpoint});
-        Driver = std::make_unique<TShellDriver>();
-        ASSERT_TRUE(Driver->running());
-        TAccountManager& Account = TAccountManager::getInstance();
-        Account.setLogin("tester");
-        Account.setPassword("open-sesame");
-        Account.setToken("");
-        PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
-        // The list comes up with Aldric, the first character, chosen.
-        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Select Character"); }, PASS_LIMIT));
-        ASSERT_EQ(Account.getCharacters().front().Name, "Aldric");
-        Driver->pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(
-            Driver->waitUntil([] { return GetConnectionState() == GAME_RUNNING && CenterX() != 0; }, PASS_LIMIT));
+        startServerAndClient(Options);
+        ASSERT_FALSE(HasFatalFailure());
+        enterWorldAsAldric();
     }
-    void TearDown() override {
-        Driver.reset();
-        Server.reset();
-        SetLoginEndpointsForTests({});
-        TAccountManager::getInstance().setPassword("");
-    }
-
-    std::unique_ptr<TTestServer> Server;
-    std::unique_ptr<TShellDriver> Driver;
 };
 }  // namespace
 

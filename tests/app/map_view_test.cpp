@@ -17,44 +17,21 @@
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/host_data.h"
-#include "tests/support/app/dialog_texts.h"
-#include "tests/support/app/shell_driver.h"
-#include "tests/support/test_server.h"
+#include "tests/support/app/demo_session.h"
 #include "world/creature.h"
 
 namespace {
-constexpr int PASS_LIMIT = 3000;
 constexpr int ENGINES = 3;
 constexpr int TOLERANCE = 3;
 
-class TMapView : public ::testing::Test {
+class TMapView : public TDemoSession {
 protected:
     void start(const std::vector<std::string>& Options) {
-        Server = std::make_unique<TTestServer>(Options);
-        THostData Endpoint;
-        Endpoint.HostName = "127.0.0.1";
-        Endpoint.Port = Server->loginPort();
-        SetLoginEndpointsForTests({Endpoint});
-        Driver = std::make_unique<TShellDriver>();
-        ASSERT_TRUE(Driver->running());
-        TAccountManager& Account = TAccountManager::getInstance();
-        Account.setLogin("tester");
-        Account.setPassword("open-sesame");
-        Account.setToken("");
-        PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
-        // The list comes up with Aldric, the first character, chosen.
-        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Select Character"); }, PASS_LIMIT));
-        ASSERT_EQ(Account.getCharacters().front().Name, "Aldric");
-        Driver->pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(Driver->waitUntil(
-            [] { return GetConnectionState() == GAME_RUNNING && GetCreature(GetPlayerID()) != nullptr; }, PASS_LIMIT));
+        startServerAndClient(Options);
+        ASSERT_FALSE(HasFatalFailure());
+        enterWorldAsAldric();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Driver->runPasses(10));
-    }
-    void TearDown() override {
-        Driver.reset();
-        Server.reset();
-        SetLoginEndpointsForTests({});
-        TAccountManager::getInstance().setPassword("");
     }
 
     // The map unstretched in a smaller frame, as the engine in use composes it: copies at their own size
@@ -106,8 +83,6 @@ protected:
 
     static constexpr TRect COMPARED{0, 0, 400, 300};
     static constexpr int MOVING_SHARE = 10;
-    std::unique_ptr<TTestServer> Server;
-    std::unique_ptr<TShellDriver> Driver;
 };
 }  // namespace
 
