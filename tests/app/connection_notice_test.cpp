@@ -105,23 +105,25 @@ TEST_F(TConnectionNotice, ClosingTheWindowInTheGameOffersLogoutCancelAndExit) {
         enterWorld(Engine);
         ASSERT_FALSE(HasFatalFailure());
         PostWindowClose();
-        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Warning"); }));
-        for (const char* Text : {"Logout", "Cancel", "Exit"}) EXPECT_TRUE(ModalWindowShows(Text)) << Text;
+        // The question, not the connection notice, which shares its caption.
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Logout"); }, PASS_LIMIT));
+        for (const char* Text : {"Warning", "Cancel", "Exit"}) EXPECT_TRUE(ModalWindowShows(Text)) << Text;
         EXPECT_TRUE(Driver->screenshot("exit_question_engine_" + std::to_string(Engine)));
         Driver->typeText("c");
-        EXPECT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, 10));
+        EXPECT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, 100));
         EXPECT_TRUE(Driver->runPasses(5));
         EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
 
         PostWindowClose();
-        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Warning"); }));
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Logout"); }, PASS_LIMIT));
         if (Engine == 0) {
             Driver->typeText("e");
             EXPECT_TRUE(Driver->waitUntil([&] { return !Driver->running(); }, 20));
             EXPECT_EQ(Server->log().find("game message 20\n"), std::string::npos);
         } else {
             Driver->typeText("L");
-            EXPECT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, 10));
+            // The question goes; the character list may follow it at once.
+            EXPECT_TRUE(Driver->waitUntil([] { return !ModalWindowShows("Logout"); }, 100));
             // Passes, not a fixed wait: on a loaded machine the server may log late.
             ASSERT_TRUE(Driver->waitUntil([&] { return Server->log().find("game message 20\n") != std::string::npos; },
                                           PASS_LIMIT));
