@@ -5,7 +5,7 @@
 
 #include "app/main_frame.h"
 #include "app/player_app.h"
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "foundation/error.h"
 #include "foundation/program_error.h"
 #include "graphics/window.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 
 class CGUIComponent;
 

@@ -9,7 +9,7 @@
 #include "app/input_routing.h"
 #include "app/main_window.h"
 #include "app/player_app.h"
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "app/timer_tick.h"
 #include "app/window_title.h"
 #include "foundation/error.h"

@@ -1,7 +1,7 @@
 #include "app/separator_bar.h"
 
 #include "app/main_window.h"
-#include "app/shared/action_state.h"
+#include "appstate/action_state.h"
 #include "foundation/error.h"
 #include "gui/skin.h"
 

@@ -7,7 +7,7 @@
 #include "app/main_frame.h"
 #include "app/main_window.h"
 #include "app/screen_parts.h"
-#include "app/shared/action_state.h"
+#include "appstate/action_state.h"
 #include "app/timer_tick.h"
 #include "app/tooltip.h"
 #include "app/window_title.h"

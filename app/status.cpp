@@ -1,7 +1,7 @@
 #include "app/status.h"
 
-#include "app/shared/action_state.h"
-#include "app/shared/preferences.h"
+#include "appstate/action_state.h"
+#include "appstate/preferences.h"
 
 void InitStatus(bool GameMaster) {
     Preferences.GameMaster = GameMaster;

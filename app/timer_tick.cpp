@@ -9,7 +9,7 @@
 #include "app/game_screen.h"
 #include "app/game_step.h"
 #include "app/input_routing.h"
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "app/tooltip.h"
 #include "chat/speech_bubble.h"
 #include "chat/status_line.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/shared/timer_ticks.h"
+#include "appstate/timer_ticks.h"
 
 constexpr int CONNECTION_LOST_MILLISECONDS = 60000;
 constexpr int HOVER_TICKS = 10;            // the pointer rests 1 s before a tooltip shows

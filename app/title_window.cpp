@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "chat/premium.h"
 #include "foundation/error.h"
 #include "foundation/random.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "graphics/dx9/direct3d9.h"
 #include "graphics/font.h"
 #include "graphics/sprite_cache.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "foundation/text.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/surface.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "bench/baselines/openssl_rsa.h"
 #include "bench/baselines/plain_astar.h"
 #include "bench/baselines/sdl_blit.h"

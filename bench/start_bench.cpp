@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/control.h"
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "foundation/paths.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/surface.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "chat/speech_bubble.h"
 #include "chat/talk_mode.h"
 #include "graphics/font.h"

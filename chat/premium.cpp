@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "foundation/error.h"
 #include "foundation/web_host.h"
 #include "platform/wall_clock.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "chat/talk_mode.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"

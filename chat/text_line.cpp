@@ -3,7 +3,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "chat/talk_mode.h"
 #include "foundation/error.h"
 #include "foundation/text.h"

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/shared/action_state.h"
-#include "app/shared/report_time.h"
+#include "appstate/action_state.h"
+#include "appstate/report_time.h"
 #include "chat/speech_bubble.h"
 #include "chat/talk.h"
 #include "chat/talk_mode.h"

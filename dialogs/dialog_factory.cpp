@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/screen_parts.h"
-#include "app/shared/message_records.h"
+#include "appstate/message_records.h"
 #include "dialogs/composed_dialogs.h"
 #include "dialogs/enter_game_dialog.h"
 #include "dialogs/enter_text_dialog.h"

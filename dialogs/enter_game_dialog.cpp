@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/shared/action_state.h"
-#include "app/shared/message_queue.h"
-#include "app/shared/preferences.h"
+#include "appstate/action_state.h"
+#include "appstate/message_queue.h"
+#include "appstate/preferences.h"
 #include "dialogs/dialog_factory.h"
 #include "dialogs/modal_dialog.h"
 #include "foundation/error.h"

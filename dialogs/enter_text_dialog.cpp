@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/shared/action_state.h"
+#include "appstate/action_state.h"
 #include "foundation/error.h"
 #include "gui/composite.h"
 #include "gui/edit.h"

@@ -1,6 +1,6 @@
 #include "dialogs/exit_dialog.h"
 
-#include "app/shared/action_state.h"
+#include "appstate/action_state.h"
 #include "platform/key_codes.h"
 
 namespace {

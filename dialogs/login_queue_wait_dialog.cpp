@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/shared/action_state.h"
-#include "app/shared/message_queue.h"
-#include "app/shared/message_records.h"
+#include "appstate/action_state.h"
+#include "appstate/message_queue.h"
+#include "appstate/message_records.h"
 #include "dialogs/modal_dialog.h"
 #include "foundation/error.h"
 #include "foundation/text.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/shared/action_state.h"
+#include "appstate/action_state.h"
 #include "foundation/error.h"
 #include "foundation/numeric.h"
 #include "foundation/text.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/shared/action_state.h"
-#include "app/shared/message_queue.h"
+#include "appstate/action_state.h"
+#include "appstate/message_queue.h"
 #include "app/tooltip.h"
 #include "dialogs/modal_dialog.h"
 #include "foundation/error.h"

@@ -1,7 +1,7 @@
 #include "dialogs/wait_dialog.h"
 
-#include "app/shared/action_state.h"
-#include "app/shared/message_queue.h"
+#include "appstate/action_state.h"
+#include "appstate/message_queue.h"
 #include "dialogs/dialog_factory.h"
 #include "dialogs/modal_dialog.h"
 #include "foundation/error.h"

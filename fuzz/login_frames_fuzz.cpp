@@ -2,7 +2,7 @@
 // replies, character lists and the transfer of data-file updates, which are checked and written.
 #include <cstdint>
 
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "fuzz/frame_input.h"
 #include "fuzz/fuzz_support.h"
 #include "net/account.h"

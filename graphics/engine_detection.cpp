@@ -1,6 +1,6 @@
 #include "graphics/engine_detection.h"
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "foundation/error.h"
 #include "graphics/dx9/surface_dx9.h"
 #include "graphics/gl/surface_gl.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/shared/display_mode.h"
+#include "appstate/display_mode.h"
 #include "foundation/color.h"
 
 struct SDL_Window;

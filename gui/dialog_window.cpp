@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "foundation/error.h"
 #include "gui/content_window.h"
 #include "gui/layout.h"

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/shared/action_state.h"
-#include "app/shared/message_queue.h"
-#include "app/shared/timer_ticks.h"
+#include "appstate/action_state.h"
+#include "appstate/message_queue.h"
+#include "appstate/timer_ticks.h"
 #include "foundation/clipboard.h"
 #include "foundation/error.h"
 #include "foundation/numeric.h"

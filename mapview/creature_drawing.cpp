@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "app/shared/preferences.h"
-#include "app/shared/timer_ticks.h"
+#include "appstate/preferences.h"
+#include "appstate/timer_ticks.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"
 #include "foundation/numeric.h"

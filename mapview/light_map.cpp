@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "foundation/error.h"
 #include "foundation/numeric.h"
 #include "graphics/surface.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"
 #include "graphics/draw_statistics.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "chat/speech_bubble.h"
 #include "chat/status_line.h"
 #include "chat/talk_mode.h"

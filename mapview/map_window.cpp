@@ -1,6 +1,6 @@
 #include "mapview/map_window.h"
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "chat/speech_bubble.h"
 #include "foundation/error.h"
 #include "gui/key_shortcut.h"

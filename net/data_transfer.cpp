@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "foundation/error.h"
 #include "foundation/patch_data.h"
 #include "foundation/patcher.h"

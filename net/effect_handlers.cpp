@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "app/shared/message_queue.h"
-#include "app/shared/message_records.h"
-#include "app/shared/preferences.h"
+#include "appstate/message_queue.h"
+#include "appstate/message_records.h"
+#include "appstate/preferences.h"
 #include "foundation/error.h"
 #include "net/frame.h"
 #include "net/map_data.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "foundation/error.h"
 #include "graphics/sprite_cache.h"
 #include "net/account.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <random>
 
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "foundation/error.h"
 #include "net/connection_state.h"
 #include "net/player_socket.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/shared/action_state.h"
-#include "app/shared/message_queue.h"
+#include "appstate/action_state.h"
+#include "appstate/message_queue.h"
 #include "foundation/error.h"
 #include "foundation/stopwatch.h"
 #include "graphics/draw_statistics.h"

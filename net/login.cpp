@@ -3,8 +3,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/shared/message_queue.h"
-#include "app/shared/preferences.h"
+#include "appstate/message_queue.h"
+#include "appstate/preferences.h"
 #include "foundation/buffer.h"
 #include "foundation/error.h"
 #include "foundation/random.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "app/shared/message_queue.h"
-#include "app/shared/preferences.h"
+#include "appstate/message_queue.h"
+#include "appstate/preferences.h"
 #include "foundation/buffer.h"
 #include "foundation/error.h"
 #include "foundation/text.h"

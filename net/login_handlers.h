@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/shared/message_records.h"
+#include "appstate/message_records.h"
 
 // One world entry of the character list, held only while the list is read.
 struct TWorldData {

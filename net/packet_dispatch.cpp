@@ -4,8 +4,8 @@
 #include <memory>
 #include <ostream>
 
-#include "app/shared/action_state.h"
-#include "app/shared/message_queue.h"
+#include "appstate/action_state.h"
+#include "appstate/message_queue.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"
 #include "foundation/system_information.h"

@@ -16,7 +16,7 @@
 #include <system_error>
 #include <thread>
 
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "foundation/web_host.h"

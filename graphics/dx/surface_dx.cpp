@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "foundation/error.h"
 #include "platform/sleep.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "graphics/dx/surface_dx.h"
 #include "graphics/engine_detection.h"
 

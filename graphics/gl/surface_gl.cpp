@@ -8,7 +8,7 @@
 #include <set>
 #include <tuple>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "foundation/error.h"
 #include "graphics/engine_detection.h"
 #include "graphics/gl/extensions.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "foundation/paths.h"
 #include "tests/support/support.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/input_routing.h"
 #include "app/main_window.h"
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "graphics/window.h"
 #include "net/account.h"
 #include "net/connection_state.h"

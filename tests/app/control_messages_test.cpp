@@ -1,4 +1,4 @@
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "net/connection_state.h"
 #include "tests/support/support.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/control.h"
-#include "app/shared/message_queue.h"
-#include "app/shared/preferences.h"
+#include "appstate/message_queue.h"
+#include "appstate/preferences.h"
 #include "foundation/paths.h"
 #include "tests/support/app/shell_driver.h"
 #include "world/object_types.h"

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "app/game_step.h"
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "app/start_up.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"

@@ -8,8 +8,8 @@
 
 #include "app/control.h"
 #include "app/input_routing.h"
-#include "app/shared/action_state.h"
-#include "app/shared/preferences.h"
+#include "appstate/action_state.h"
+#include "appstate/preferences.h"
 #include "app/tooltip.h"
 #include "graphics/font.h"
 #include "gui/layout.h"

@@ -8,7 +8,7 @@
 
 #include "app/control.h"
 #include "app/frame_drawing.h"
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
 #include "graphics/dx9/direct3d9.h"

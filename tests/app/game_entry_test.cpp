@@ -5,7 +5,7 @@
 
 #include "app/game_screen.h"
 #include "app/main_window.h"
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "app/window_title.h"
 #include "net/account.h"
 #include "net/connection_state.h"

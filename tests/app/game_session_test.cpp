@@ -7,8 +7,8 @@
 
 #include "app/game_screen.h"
 #include "app/main_window.h"
-#include "app/shared/message_queue.h"
-#include "app/shared/preferences.h"
+#include "appstate/message_queue.h"
+#include "appstate/preferences.h"
 #include "app/start_up.h"
 #include "app/timer_tick.h"
 #include "chat/status_line.h"

@@ -8,7 +8,7 @@
 
 #include "app/control.h"
 #include "app/input_routing.h"
-#include "app/shared/action_state.h"
+#include "appstate/action_state.h"
 #include "app/start_up.h"
 #include "foundation/paths.h"
 #include "graphics/window.h"

@@ -2,7 +2,7 @@
 
 #include "app/clipboard_copy.h"
 #include "app/help.h"
-#include "app/shared/action_state.h"
+#include "appstate/action_state.h"
 #include "app/start_up.h"
 #include "app/timer_tick.h"
 #include "app/tooltip.h"

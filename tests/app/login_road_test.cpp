@@ -7,7 +7,7 @@
 
 #include "app/input_routing.h"
 #include "app/main_window.h"
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "app/window_title.h"
 #include "graphics/text_style.h"
 #include "gui/composite.h"

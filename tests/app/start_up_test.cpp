@@ -1,8 +1,8 @@
 #include "app/start_up.h"
 
 #include "app/main_window.h"
-#include "app/shared/message_queue.h"
-#include "app/shared/preferences.h"
+#include "appstate/message_queue.h"
+#include "appstate/preferences.h"
 #include "app/window_title.h"
 #include "chat/status_line.h"
 #include "chat/talk.h"

@@ -6,7 +6,7 @@
 #include "app/control.h"
 #include "app/game_step.h"
 #include "app/input_routing.h"
-#include "app/shared/action_state.h"
+#include "appstate/action_state.h"
 #include "app/start_up.h"
 #include "app/tooltip.h"
 #include "gui/component.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "chat/talk_mode.h"
 #include "tests/support/support.h"
 

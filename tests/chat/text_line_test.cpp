@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "chat/talk_mode.h"
 #include "tests/support/support.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/shared/action_state.h"
-#include "app/shared/preferences.h"
-#include "app/shared/report_time.h"
+#include "appstate/action_state.h"
+#include "appstate/preferences.h"
+#include "appstate/report_time.h"
 #include "chat/speech_bubble.h"
 #include "chat/talk_mode.h"
 #include "dialogs/dialog_factory.h"

@@ -2,7 +2,7 @@
 
 #include "app/game_step.h"
 #include "app/input_routing.h"
-#include "app/shared/action_state.h"
+#include "appstate/action_state.h"
 #include "dialogs/dialog_factory.h"
 #include "dialogs/modal_dialog.h"
 #include "gui/text_button.h"

@@ -1,6 +1,6 @@
 #include "tests/dialogs/dialog_scene.h"
 
-#include "app/shared/action_state.h"
+#include "appstate/action_state.h"
 #include "dialogs/dialog_factory.h"
 #include "graphics/window.h"
 #include "gui/text_button.h"

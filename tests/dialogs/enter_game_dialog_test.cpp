@@ -1,7 +1,7 @@
 #include "dialogs/enter_game_dialog.h"
 
-#include "app/shared/action_state.h"
-#include "app/shared/preferences.h"
+#include "appstate/action_state.h"
+#include "appstate/preferences.h"
 #include "gui/checkbox.h"
 #include "gui/link.h"
 #include "gui/password_edit.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shared/action_state.h"
-#include "app/shared/message_queue.h"
+#include "appstate/action_state.h"
+#include "appstate/message_queue.h"
 #include "dialogs/dialog_factory.h"
 #include "gui/text_button.h"
 #include "tests/dialogs/dialog_scene.h"

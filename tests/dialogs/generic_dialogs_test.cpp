@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared/action_state.h"
+#include "appstate/action_state.h"
 #include "dialogs/enter_text_dialog.h"
 #include "dialogs/yes_no_dialog.h"
 #include "foundation/error.h"

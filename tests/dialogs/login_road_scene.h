@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "tests/dialogs/dialog_scene.h"
 
 // A queued message with its words as numbers; an owned text is read into Text.

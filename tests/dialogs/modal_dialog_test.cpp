@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/shared/action_state.h"
+#include "appstate/action_state.h"
 #include "foundation/error.h"
 #include "gui/text_button.h"
 #include "tests/dialogs/dialog_scene.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "app/shared/action_state.h"
+#include "appstate/action_state.h"
 #include "graphics/text_style.h"
 #include "gui/format_text_rectangle.h"
 #include "gui/listbox.h"

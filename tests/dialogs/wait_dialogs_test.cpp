@@ -1,7 +1,7 @@
 #include <memory>
 
-#include "app/shared/action_state.h"
-#include "app/shared/message_records.h"
+#include "appstate/action_state.h"
+#include "appstate/message_records.h"
 #include "dialogs/login_queue_wait_dialog.h"
 #include "dialogs/wait_dialog.h"
 #include "graphics/font.h"

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "graphics/dx9/direct3d9.h"
 #include "graphics/dx9/surface_dx9.h"
 #include "graphics/gl/gl_binding.h"

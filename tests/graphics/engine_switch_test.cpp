@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "graphics/dx/direct_draw.h"
 #include "graphics/dx9/direct3d9.h"
 #include "graphics/font.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "graphics/window.h"
 #include "tests/support/support.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "graphics/window.h"
 #include "tests/support/support.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "graphics/engine_detection.h"
 #include "graphics/gl/extensions.h"
 #include "graphics/window.h"

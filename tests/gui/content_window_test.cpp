@@ -4,7 +4,7 @@
 #include <climits>
 #include <memory>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "gui/button.h"
 #include "gui/dialog_window.h"
 #include "gui/layout.h"

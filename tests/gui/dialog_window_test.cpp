@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "gui/content_window.h"
 #include "gui/layout.h"
 #include "gui/skin.h"

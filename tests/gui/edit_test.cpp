@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/shared/action_state.h"
-#include "app/shared/message_queue.h"
-#include "app/shared/timer_ticks.h"
+#include "appstate/action_state.h"
+#include "appstate/message_queue.h"
+#include "appstate/timer_ticks.h"
 #include "foundation/clipboard.h"
 #include "graphics/font.h"
 #include "gui/focus_group.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared/timer_ticks.h"
+#include "appstate/timer_ticks.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"
 #include "foundation/text.h"

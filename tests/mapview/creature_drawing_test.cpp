@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
 #include "graphics/surface.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "mapview/map_window.h"
 #include "tests/mapview/lit_recording_surface.h"
 #include "tests/world/map_fixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "graphics/font.h"
 #include "graphics/sprite_file.h"
 #include "tests/gui/fixed_font.h"

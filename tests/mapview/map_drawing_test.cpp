@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "graphics/draw_statistics.h"
 #include "graphics/surface.h"
 #include "tests/mapview/map_drawing_scene.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "chat/status_line.h"
 #include "tests/gui/fixed_font.h"
 #include "tests/mapview/talk_scene.h"

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "graphics/draw_statistics.h"
 #include "gui/layout.h"
 #include "gui/skin.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/interaction_slots.h"
-#include "app/shared/action_state.h"
-#include "app/shared/message_queue.h"
-#include "app/shared/preferences.h"
+#include "appstate/action_state.h"
+#include "appstate/message_queue.h"
+#include "appstate/preferences.h"
 #include "chat/speech_bubble.h"
 #include "chat/status_line.h"
 #include "chat/talk_mode.h"

@@ -1,6 +1,6 @@
 #include "tests/mapview/talk_scene.h"
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "chat/speech_bubble.h"
 #include "chat/status_line.h"
 #include "graphics/font.h"

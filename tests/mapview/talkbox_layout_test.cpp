@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 #include "chat/speech_bubble.h"
 #include "chat/status_line.h"
 #include "chat/talk_mode.h"

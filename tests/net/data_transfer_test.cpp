@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "foundation/patch_data.h"
 #include "foundation/paths.h"
 #include "net/connection_state.h"

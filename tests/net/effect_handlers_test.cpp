@@ -1,7 +1,7 @@
 #include "net/effect_handlers.h"
 
-#include "app/shared/message_records.h"
-#include "app/shared/preferences.h"
+#include "appstate/message_records.h"
+#include "appstate/preferences.h"
 #include "net/map_data.h"
 #include "tests/net/game_fixture.h"
 #include "world/effects.h"

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "app/shared/action_state.h"
-#include "app/shared/message_records.h"
+#include "appstate/action_state.h"
+#include "appstate/message_records.h"
 #include "chat/ingame_shop.h"
 #include "net/account.h"
 #include "net/keep_alive.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "tests/support/support.h"
 
 namespace {

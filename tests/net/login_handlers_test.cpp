@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/shared/message_queue.h"
-#include "app/shared/preferences.h"
+#include "appstate/message_queue.h"
+#include "appstate/preferences.h"
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/frame.h"

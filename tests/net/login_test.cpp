@@ -8,8 +8,8 @@
 #include <iterator>
 #include <thread>
 
-#include "app/shared/message_queue.h"
-#include "app/shared/preferences.h"
+#include "appstate/message_queue.h"
+#include "appstate/preferences.h"
 #include "foundation/paths.h"
 #include "net/account.h"
 #include "net/connection_events.h"

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "app/shared/message_records.h"
-#include "app/shared/preferences.h"
+#include "appstate/message_records.h"
+#include "appstate/preferences.h"
 #include "net/connection_events.h"
 #include "net/frame.h"
 #include "net/stored_error_reports.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "foundation/buffer.h"
 #include "foundation/paths.h"
 #include "foundation/xtea.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/frame.h"

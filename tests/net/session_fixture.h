@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "chat/talk.h"
 #include "foundation/paths.h"
 #include "net/connection_events.h"

@@ -1,6 +1,6 @@
 #include "tests/support/app/demo_session.h"
 
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/host_data.h"

@@ -1,4 +1,4 @@
-#include "app/shared/action_state.h"
+#include "appstate/action_state.h"
 
 namespace {
 EActionState ActionState = ACTIONSTATE_NONE;

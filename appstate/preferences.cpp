@@ -1,4 +1,4 @@
-#include "app/shared/preferences.h"
+#include "appstate/preferences.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/shared/timer_ticks.h"
+#include "appstate/timer_ticks.h"
 
 namespace {
 int TimerTicks = 0;

@@ -1,8 +1,8 @@
-#include "app/shared/message_queue.h"
+#include "appstate/message_queue.h"
 
 #include <algorithm>
 
-#include "app/shared/message_records.h"
+#include "appstate/message_records.h"
 #include "foundation/error.h"
 
 namespace {

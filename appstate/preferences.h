@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared/display_mode.h"
+#include "appstate/display_mode.h"
 
 enum : int { NO_STRETCHING_OFF = 0, NO_STRETCHING_ON = 1, NO_STRETCHING_UNDECIDED = 2 };
 

@@ -1,3 +1,0 @@
-#include "app/shared/report_time.h"
-
-std::int64_t LastReportTime = 0;

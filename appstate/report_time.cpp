@@ -1,0 +1,3 @@
+#include "appstate/report_time.h"
+
+std::int64_t LastReportTime = 0;
