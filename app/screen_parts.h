@@ -29,22 +29,22 @@ constexpr int CONSOLE_MINIMUM_HEIGHT = 136;
 // The windows of the layers above the control layer: start-up installs each of them, tests may install their own.
 // Until a layer brings its window, start-up installs the empty frame below; an uninstalled member gives it too.
 struct TScreenPartHooks {
-    CGUIComposite* (*CreateMapFrame)() = nullptr;                  // caller takes ownership
-    CGUIComposite* (*CreateConsole)() = nullptr;                   // caller takes ownership
-    CGUIComponent* (*CreateSidePanel)(int Identifier) = nullptr;   // caller takes ownership
-    CGUIComponent* (*CreateContainerWindow)(int ID) = nullptr;     // caller takes ownership
+    CGUIComposite* (*CreateMapFrame)() = nullptr;                 // caller takes ownership
+    CGUIComposite* (*CreateConsole)() = nullptr;                  // caller takes ownership
+    CGUIComponent* (*CreateSidePanel)(int Identifier) = nullptr;  // caller takes ownership
+    CGUIComponent* (*CreateContainerWindow)(int ID) = nullptr;    // caller takes ownership
 };
 TScreenPartHooks& ScreenPartHooks();
 
 // The installed windows, or the empty frames of their sizes.
-CGUIComposite* CreateMapFrame();       // caller takes ownership
-CGUIComposite* CreateConsoleWindow();  // caller takes ownership
+CGUIComposite* CreateMapFrame();                       // caller takes ownership
+CGUIComposite* CreateConsoleWindow();                  // caller takes ownership
 CGUIComponent* CreateSidePanelWindow(int Identifier);  // caller takes ownership
 CGUIComponent* CreateContainerWindow(int ID);          // caller takes ownership
 
 // The empty frames. The console is as high as its minimum. A side panel is a fixed-column window (1 to 5) at its
 // height, or a titled free-column window (6 to 13) sized to its body; "unknown identifier" for any other.
-CGUIComposite* CreateEmptyConsole();                // caller takes ownership
+CGUIComposite* CreateEmptyConsole();                  // caller takes ownership
 CGUIComponent* CreateEmptySidePanel(int Identifier);  // caller takes ownership
 // The titled window of an open container view, named after it; "ContainerView != NULL" for an unknown view.
 CGUIComponent* CreateEmptyContainerWindow(int ID);  // caller takes ownership

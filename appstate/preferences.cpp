@@ -24,9 +24,9 @@ struct TSectionLine {
     bool KeptByDefaults;  // the defaults leave what was read
 };
 constexpr TSectionLine SECTION_LINES[] = {
-    {"HotkeyPreset", nullptr, true},       {"HotkeyActivePreset", "\"Default\"", false},
-    {"AutoSwitchPreset", "no", false},     {"BuddySortmethods", "(1,0,2)", true},
-    {"BuddyHideOffline", "no", true},      {"White", "{}", true},
+    {"HotkeyPreset", nullptr, true},   {"HotkeyActivePreset", "\"Default\"", false},
+    {"AutoSwitchPreset", "no", false}, {"BuddySortmethods", "(1,0,2)", true},
+    {"BuddyHideOffline", "no", true},  {"White", "{}", true},
     {"Ignore", "{}", false},
 };
 constexpr int SECTIONS = static_cast<int>(std::size(SECTION_LINES));

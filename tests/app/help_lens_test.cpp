@@ -44,8 +44,8 @@ TEST_F(THelpLens, CtrlHThenThePointerOverAFieldShowsTheLensAndAClickEndsIt) {
         EXPECT_TRUE(Driver->screenshot("help_lens_engine" + std::to_string(Engine)));
 
         Driver->click(SDL_BUTTON_LEFT, x, y);
-        EXPECT_TRUE(Driver->waitUntil(
-            [] { return GetActionState() == ACTIONSTATE_NONE && ModalWindow == nullptr; }, PASS_LIMIT));
+        EXPECT_TRUE(Driver->waitUntil([] { return GetActionState() == ACTIONSTATE_NONE && ModalWindow == nullptr; },
+                                      PASS_LIMIT));
         EXPECT_TRUE(Driver->runPasses(5));
         EXPECT_TRUE(Driver->running());
         Driver.reset();

@@ -29,7 +29,10 @@ struct THookStruct {
     std::vector<THookMember> Members;
 };
 
-#define HOOK(Accessor, Member) {#Member, [] { return Accessor().Member != nullptr; }}
+#define HOOK(Accessor, Member)                               \
+    {                                                        \
+#Member, [] { return Accessor().Member != nullptr; } \
+    }
 
 template <typename THooks, THooks& (*Accessor)()>
 void Clear() {
