@@ -10,7 +10,6 @@
 #include "app/main_frame.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
-#include "app/start_up.h"
 #include "foundation/clock.h"
 #include "foundation/command_line.h"
 #include "foundation/error.h"
@@ -100,7 +99,6 @@ bool CPlayerApp::InitInstance() {
 }
 
 void CPlayerApp::startUp() {
-    InstallLayerHooks();
     TCommandLineHelper& CommandLine = TCommandLineHelper::getInstance();
     CommandLine.parse(CommandLineText);
     const bool GameMaster = CommandLine.hasKey("gamemaster");

@@ -1,7 +1,9 @@
 #include "app/screen_parts.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "app/main_window.h"
 #include "foundation/error.h"
 #include "graphics/surface.h"
 #include "gui/button.h"
@@ -16,6 +18,8 @@ constexpr int CLOSE_UP = 173;
 constexpr int CLOSE_DOWN = 174;
 constexpr TTextStyle TITLE_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
 constexpr int CONTAINER_BODY_HEIGHT = 76;
+constexpr int LENS_SIZE = 43;   // the lens window's least width and height
+constexpr int LENS_MARGIN = 3;  // between the lens and the help rectangle or the main window's edges
 
 // A composite that only keeps the minimum size its final window will have. It paints its area black, as the
 // unseen ground of the map does, so that nothing of an earlier screen shows through.
@@ -82,9 +86,24 @@ CGUIComposite* CreateMapFrame() {
     return new CEmptyFrame(MAP_FRAME_MINIMUM_WIDTH, MAP_FRAME_MINIMUM_HEIGHT);
 }
 
-CGUIComposite* CreateConsoleWindow() { return new CEmptyFrame(0, CONSOLE_MINIMUM_HEIGHT); }
+CGUIComposite* CreateConsoleWindow() {
+    if (ScreenPartHooks().CreateConsole != nullptr) return ScreenPartHooks().CreateConsole();
+    return CreateEmptyConsole();
+}
 
-CGUIComponent* CreateSidePanelWindow(int Identifier) try {
+CGUIComponent* CreateSidePanelWindow(int Identifier) {
+    if (ScreenPartHooks().CreateSidePanel != nullptr) return ScreenPartHooks().CreateSidePanel(Identifier);
+    return CreateEmptySidePanel(Identifier);
+}
+
+CGUIComponent* CreateContainerWindow(int ID) {
+    if (ScreenPartHooks().CreateContainerWindow != nullptr) return ScreenPartHooks().CreateContainerWindow(ID);
+    return CreateEmptyContainerWindow(ID);
+}
+
+CGUIComposite* CreateEmptyConsole() { return new CEmptyFrame(0, CONSOLE_MINIMUM_HEIGHT); }
+
+CGUIComponent* CreateEmptySidePanel(int Identifier) try {
     for (const TPanelShape& Shape : PANELS) {
         if (Shape.Identifier != Identifier) continue;
         if (Identifier >= SKILLS_WINDOW) return CreateFreeWindow(Shape, Shape.Title);
@@ -96,10 +115,31 @@ CGUIComponent* CreateSidePanelWindow(int Identifier) try {
 }
 PASS_ON(Identifier)
 
-CGUIComponent* CreateContainerWindow(int ID) try {
+CGUIComponent* CreateEmptyContainerWindow(int ID) try {
     const TContainerView* ContainerView = TContainerViewManager::getInstance()->getContainerView(ID);
     CHECK_AS(ContainerView != nullptr, "ContainerView != NULL", ID);
     return CreateFreeWindow({CONTAINER_WINDOW + ID, CONTAINER_BODY_HEIGHT, nullptr, true},
                             ContainerView->getName().c_str());
 }
 PASS_ON(ID)
+
+CGUIComponent* CreateEmptyHelpLensWindow(int) {
+    auto Window = std::make_unique<CEmptyFrame>(LENS_SIZE, LENS_SIZE);
+    Window->setSize(LENS_SIZE, LENS_SIZE);
+    return Window.release();
+}
+
+void PlaceEmptyHelpLensWindow(CGUIComponent* Window, const TRectangle& Area) try {
+    CHECK_AS(Window != nullptr, "Window!=NULL");
+    int x = Area.x + Area.width + LENS_MARGIN;
+    int y = Area.y;
+    if (MainWindow != nullptr) {
+        const int Right = MainWindow->getWidth() - LENS_MARGIN - Window->getWidth();
+        const int Bottom = MainWindow->getHeight() - LENS_MARGIN - Window->getHeight();
+        if (x > Right) x = Area.x - LENS_MARGIN - Window->getWidth();
+        x = std::max(LENS_MARGIN, std::min(x, Right));
+        y = std::max(LENS_MARGIN, std::min(y, Bottom));
+    }
+    Window->setOffset(x, y);
+}
+PASS_ON()

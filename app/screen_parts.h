@@ -1,6 +1,7 @@
 // The parts of the game screen whose own windows come later: the map frame, the console and the side-panel windows
 // stand as empty frames of their final sizes, so that the main window lays out and keeps the real arrangement.
 #pragma once
+#include "graphics/surface.h"
 
 class CGUIComponent;
 class CGUIComposite;
@@ -25,17 +26,30 @@ enum : int {
 constexpr int MAP_FRAME_MINIMUM_HEIGHT = 186;
 constexpr int CONSOLE_MINIMUM_HEIGHT = 136;
 
-// The map view stands above the control layer: start-up installs its frame, tests may install their own.
+// The windows of the layers above the control layer: start-up installs each of them, tests may install their own.
+// Until a layer brings its window, start-up installs the empty frame below; an uninstalled member gives it too.
 struct TScreenPartHooks {
-    CGUIComposite* (*CreateMapFrame)() = nullptr;  // caller takes ownership
+    CGUIComposite* (*CreateMapFrame)() = nullptr;                 // caller takes ownership
+    CGUIComposite* (*CreateConsole)() = nullptr;                  // caller takes ownership
+    CGUIComponent* (*CreateSidePanel)(int Identifier) = nullptr;  // caller takes ownership
+    CGUIComponent* (*CreateContainerWindow)(int ID) = nullptr;    // caller takes ownership
 };
 TScreenPartHooks& ScreenPartHooks();
 
-// The installed map frame, or an empty one of the map's minimum size.
-CGUIComposite* CreateMapFrame();       // caller takes ownership
-CGUIComposite* CreateConsoleWindow();  // caller takes ownership
-// A fixed-column window (1 to 5) at its height, or a titled free-column window (6 to 13) sized to its body;
-// "unknown identifier" for any other.
+// The installed windows, or the empty frames of their sizes.
+CGUIComposite* CreateMapFrame();                       // caller takes ownership
+CGUIComposite* CreateConsoleWindow();                  // caller takes ownership
 CGUIComponent* CreateSidePanelWindow(int Identifier);  // caller takes ownership
+CGUIComponent* CreateContainerWindow(int ID);          // caller takes ownership
+
+// The empty frames. The console is as high as its minimum. A side panel is a fixed-column window (1 to 5) at its
+// height, or a titled free-column window (6 to 13) sized to its body; "unknown identifier" for any other.
+CGUIComposite* CreateEmptyConsole();                  // caller takes ownership
+CGUIComponent* CreateEmptySidePanel(int Identifier);  // caller takes ownership
 // The titled window of an open container view, named after it; "ContainerView != NULL" for an unknown view.
-CGUIComponent* CreateContainerWindow(int ID);  // caller takes ownership
+CGUIComponent* CreateEmptyContainerWindow(int ID);  // caller takes ownership
+
+// The help lens's window until its own comes: an empty frame of the lens's least size, for any context, placed
+// beside the help rectangle within the main window.
+CGUIComponent* CreateEmptyHelpLensWindow(int Context);  // caller takes ownership
+void PlaceEmptyHelpLensWindow(CGUIComponent* Window, const TRectangle& Area);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "foundation/error.h"
@@ -15,6 +16,28 @@ TPreferences Preferences;
 
 namespace {
 std::string MessageOfTheDay;
+
+// The lines whose data a layer above owns, and what the file holds for each while no owner has registered.
+struct TSectionLine {
+    const char* Key;      // as written
+    const char* Default;  // written while nothing was read; null for a repeated line, which has no default line
+    bool KeptByDefaults;  // the defaults leave what was read
+};
+constexpr TSectionLine SECTION_LINES[] = {
+    {"HotkeyPreset", nullptr, true},   {"HotkeyActivePreset", "\"Default\"", false},
+    {"AutoSwitchPreset", "no", false}, {"BuddySortmethods", "(1,0,2)", true},
+    {"BuddyHideOffline", "no", true},  {"White", "{}", true},
+    {"Ignore", "{}", false},
+};
+constexpr int SECTIONS = static_cast<int>(std::size(SECTION_LINES));
+// The registered owners, one per line; an empty entry keeps the line as read.
+TConfigSection Sections[SECTIONS];
+
+int SectionIndex(const char* Key) {
+    for (int Index = 0; Index < SECTIONS; ++Index)
+        if (std::strcmp(SECTION_LINES[Index].Key, Key) == 0) return Index;
+    return -1;
+}
 
 // Byte for byte; a copy that cannot be made is left unreported and the target may stay as it was.
 void CopyFileContent(const std::string& From, const std::string& To) {
@@ -78,6 +101,18 @@ std::string CaptureValue(TReadScriptFile& File) {
     return CaptureCurrent(File);
 }
 
+// A line of a section: its owner reads it, or the value is kept as read (a repeated line adds one).
+void ReadSection(TReadScriptFile& File, const char* Key) {
+    const int Index = SectionIndex(Key);
+    if (Sections[Index].Read != nullptr) {
+        Sections[Index].Read(File);
+        return;
+    }
+    std::vector<std::string>& Values = Preferences.KeptLines[Key];
+    if (SECTION_LINES[Index].Default != nullptr) Values.clear();
+    Values.push_back(CaptureValue(File));
+}
+
 bool ReadYesNo(TReadScriptFile& File) { return std::strcmp(File.readIdentifier(), "yes") == 0; }
 
 // "{" numbers "}", commas skipped anywhere.
@@ -125,7 +160,6 @@ void ReadFullscreenMode(TReadScriptFile& File) {
 // One setting; false for a key this program does not know.
 bool ReadSetting(TReadScriptFile& File, const std::string& Key, int& Version) {
     TPreferences& P = Preferences;
-    TKeptConfigurationLines& Kept = P.Kept;
     if (Key == "version") {
         Version = File.readNumber();
     } else if (Key == "testserver" || Key == "loginmessages" || Key == "shownewhints" || Key == "experiencebar") {
@@ -163,11 +197,11 @@ bool ReadSetting(TReadScriptFile& File, const std::string& Key, int& Version) {
     } else if (Key == "hotkey") {
         CaptureValue(File);  // the old single-preset form; the presets come from HotkeyPreset lines
     } else if (Key == "hotkeypreset") {
-        Kept.HotkeyPreset.push_back(CaptureValue(File));
+        ReadSection(File, "HotkeyPreset");
     } else if (Key == "hotkeyactivepreset") {
-        Kept.HotkeyActivePreset = CaptureValue(File);
+        ReadSection(File, "HotkeyActivePreset");
     } else if (Key == "autoswitchpreset") {
-        Kept.AutoSwitchPreset = CaptureValue(File);
+        ReadSection(File, "AutoSwitchPreset");
     } else if (Key == "windowedmode") {
         TWindowedMode& Mode = P.WindowedMode;
         File.readSymbol('(');
@@ -193,9 +227,9 @@ bool ReadSetting(TReadScriptFile& File, const std::string& Key, int& Version) {
         File.readSymbol(')');
         P.ContentWindow.push_back({Kind, Height});
     } else if (Key == "buddysortmethods") {
-        Kept.BuddySortmethods = CaptureValue(File);
+        ReadSection(File, "BuddySortmethods");
     } else if (Key == "buddyhideoffline") {
-        Kept.BuddyHideOffline = CaptureValue(File);
+        ReadSection(File, "BuddyHideOffline");
     } else if (Key == "opendialogs") {
         const int Identifier = File.readNumber();
         bool Present = false;
@@ -247,9 +281,9 @@ bool ReadSetting(TReadScriptFile& File, const std::string& Key, int& Version) {
         File.readIdentifier();
         File.readSymbol(')');
     } else if (Key == "white") {
-        Kept.White = CaptureValue(File);
+        ReadSection(File, "White");
     } else if (Key == "ignore") {
-        Kept.Ignore = CaptureValue(File);
+        ReadSection(File, "Ignore");
     } else if (Key == "knownhints") {
         File.readSymbol('{');
         do File.nextToken();
@@ -326,9 +360,21 @@ void WriteYesNo(TWriteScriptFile& File, const char* Key, bool Value) { WriteLine
 
 void WriteNumber(TWriteScriptFile& File, const char* Key, int Value) { WriteLine(File, Key, std::to_string(Value)); }
 
+std::vector<std::string> SectionValues(int Index) {
+    if (Sections[Index].Write != nullptr) return Sections[Index].Write();
+    const TSectionLine& Line = SECTION_LINES[Index];
+    const auto Kept = Preferences.KeptLines.find(Line.Key);
+    if (Kept != Preferences.KeptLines.end()) return Kept->second;
+    if (Line.Default == nullptr) return {};
+    return {Line.Default};
+}
+
+void WriteSection(TWriteScriptFile& File, const char* Key) {
+    for (const std::string& Value : SectionValues(SectionIndex(Key))) WriteLine(File, Key, Value);
+}
+
 void WriteSettings(TWriteScriptFile& File) {
     const TPreferences& P = Preferences;
-    const TKeptConfigurationLines& Kept = P.Kept;
     File.writeText("# Olvek - graphical Multi-User-Dungeon");
     File.writeLn();
     File.writeText("# DO NOT EDIT THIS FILE");
@@ -353,9 +399,9 @@ void WriteSettings(TWriteScriptFile& File) {
     WriteYesNo(File, "NoStretching", P.NoStretching == NO_STRETCHING_ON);
     WriteYesNo(File, "Antialiasing", P.Antialiasing);
     WriteNumber(File, "ConfineFramerate", P.ConfineFramerate);
-    for (const std::string& Value : Kept.HotkeyPreset) WriteLine(File, "HotkeyPreset", Value);
-    WriteLine(File, "HotkeyActivePreset", Kept.HotkeyActivePreset);
-    WriteLine(File, "AutoSwitchPreset", Kept.AutoSwitchPreset);
+    WriteSection(File, "HotkeyPreset");
+    WriteSection(File, "HotkeyActivePreset");
+    WriteSection(File, "AutoSwitchPreset");
     const TWindowedMode& Mode = P.WindowedMode;
     WriteLine(File, "WindowedMode",
               "(" + std::to_string(Mode.x) + "," + std::to_string(Mode.y) + "," + std::to_string(Mode.Width) + "," +
@@ -365,8 +411,8 @@ void WriteSettings(TWriteScriptFile& File) {
     for (const TPreferences::TContentWindowHeight& Entry : P.ContentWindow)
         WriteLine(File, "ContentWindow",
                   "(" + std::to_string(Entry.Identifier) + "," + std::to_string(Entry.Height) + ")");
-    WriteLine(File, "BuddySortmethods", Kept.BuddySortmethods);
-    WriteLine(File, "BuddyHideOffline", Kept.BuddyHideOffline);
+    WriteSection(File, "BuddySortmethods");
+    WriteSection(File, "BuddyHideOffline");
     for (const int Identifier : P.OpenDialogs) WriteNumber(File, "OpenDialogs", Identifier);
     WriteYesNo(File, "LinkedAuthenticator", P.LinkedAuthenticator);
     WriteYesNo(File, "StayLoggedDefault", P.StayLoggedDefault);
@@ -385,8 +431,8 @@ void WriteSettings(TWriteScriptFile& File) {
     WriteNumber(File, "AttackMode", P.AttackMode);
     WriteNumber(File, "ChaseMode", P.ChaseMode);
     WriteNumber(File, "SecureMode", P.SecureMode ? 1 : 0);
-    WriteLine(File, "White", Kept.White);
-    WriteLine(File, "Ignore", Kept.Ignore);
+    WriteSection(File, "White");
+    WriteSection(File, "Ignore");
     std::string Hints = "{";
     for (int Hint = 1; Hint < TUTORIAL_HINT_SLOTS; ++Hint) {
         if (P.KnownTutorialHints[Hint] == 0) continue;
@@ -432,13 +478,28 @@ void SetDefaultPreferences() {
     Fresh.ConfigurationRead = P.ConfigurationRead;
     Fresh.OpenChannel = P.OpenChannel;
     Fresh.KnownTutorialHints = P.KnownTutorialHints;
-    Fresh.Kept.HotkeyPreset = P.Kept.HotkeyPreset;
     Fresh.OpenDialogs = P.OpenDialogs;
-    Fresh.Kept.White = P.Kept.White;
-    Fresh.Kept.BuddySortmethods = P.Kept.BuddySortmethods;
-    Fresh.Kept.BuddyHideOffline = P.Kept.BuddyHideOffline;
+    for (const TSectionLine& Line : SECTION_LINES) {
+        const auto Kept = P.KeptLines.find(Line.Key);
+        if (Line.KeptByDefaults && Kept != P.KeptLines.end()) Fresh.KeptLines.insert(*Kept);
+    }
     P = std::move(Fresh);
     MessageOfTheDay.clear();
+    for (const TConfigSection& Section : Sections)
+        if (Section.Reset != nullptr) Section.Reset();
+}
+
+void RegisterConfigSection(const TConfigSection& Section) try {
+    CHECK_AS(Section.Key != nullptr, "Key != NULL");
+    const int Index = SectionIndex(Section.Key);
+    if (Index < 0) THROW_ERROR("unknown section", Section.Key);
+    CHECK(Section.Read != nullptr && Section.Write != nullptr && Section.Reset != nullptr, Index);
+    Sections[Index] = Section;
+}
+PASS_ON()
+
+void ClearConfigSections() {
+    for (TConfigSection& Section : Sections) Section = TConfigSection();
 }
 
 void SetFullscreenMode(const TDisplayMode& Mode) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,16 +27,22 @@ struct TWindowedMode {
     bool Maximized = false;
 };
 
-// Settings whose owners come later: the value of each line as it was read, written back unchanged.
-struct TKeptConfigurationLines {
-    std::vector<std::string> HotkeyPreset;
-    std::string HotkeyActivePreset = "\"Default\"";
-    std::string AutoSwitchPreset = "no";
-    std::string BuddySortmethods = "(1,0,2)";
-    std::string BuddyHideOffline = "no";
-    std::string White = "{}";
-    std::string Ignore = "{}";
+class TReadScriptFile;
+
+// A line of the configuration file whose data a layer above this one owns (the hotkey presets, the white list).
+// The owner registers its section at start-up, before the file is read; the reader and the writer call it at the
+// line's place in their one order of lines. Until an owner registers, the line is kept as it was read.
+struct TConfigSection {
+    const char* Key = nullptr;                      // as written: "White"
+    void (*Read)(TReadScriptFile& File) = nullptr;  // one line's value; an error fails the whole read
+    std::vector<std::string> (*Write)() = nullptr;  // the values in the file's form, one line each; none: no line
+    void (*Reset)() = nullptr;                      // back to the defaults, whenever the preferences get theirs
 };
+// Keys: HotkeyPreset (a repeated line), HotkeyActivePreset, AutoSwitchPreset, BuddySortmethods, BuddyHideOffline,
+// White, Ignore; any other fails with "unknown section".
+void RegisterConfigSection(const TConfigSection& Section);
+// Every line is kept as read again.
+void ClearConfigSections();
 
 struct TPreferences {
     int Engine = -1;  // -1: none chosen yet
@@ -98,7 +105,9 @@ struct TPreferences {
     int SurveyIdentifier = 0;
     int SurveyState = 2;  // 1 ask later, 2 answered
     int MaxReconnectionAttempts = 10;
-    TKeptConfigurationLines Kept;
+    // The values of the section lines whose owner has not registered, as read, by key as written; a line that was
+    // not read is written with its default.
+    std::map<std::string, std::vector<std::string>> KeptLines;
 
     // Not stored in the file.
     int ViewMode = WINDOWED_MODE;

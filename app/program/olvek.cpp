@@ -1,7 +1,8 @@
-// The client program: the application object's start and main loop.
+// The client program: the start-up wiring, then the application object's start and main loop.
 #include <string>
 
 #include "app/player_app.h"
+#include "app/startup/start_up.h"
 
 int main(int argc, char** argv) {
     std::string CommandLine;
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
         if (!CommandLine.empty()) CommandLine += ' ';
         CommandLine += argv[Argument];
     }
+    InstallLayerHooks();
     CPlayerApp App(CommandLine);
     if (!App.InitInstance()) return 0;
     return App.Run();

@@ -5,10 +5,13 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "appstate/preferences.h"
 #include "foundation/paths.h"
+#include "foundation/script_file.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -140,10 +143,10 @@ TEST_F(TConfiguration, WritesBackWhatItReadsIncludingLinesKeptForLaterOwners) {
     Preferences.ShopImagesProxyRead = true;
     Preferences.SurveyIdentifier = 12;
     Preferences.SurveyState = 1;
-    Preferences.Kept.HotkeyPreset = {"(\"Knight\",0,\"exura\",yes)", "(\"Knight\",1,3160,-1)",
-                                     "(\"Druid\",2,\"say \\\"hi\\\\\\n\",no)"};
-    Preferences.Kept.White = "{\"Anna\",\"Bob \\\"B\\\"\"}";
-    Preferences.Kept.Ignore = "{\"Carl\"}";
+    Preferences.KeptLines["HotkeyPreset"] = {"(\"Knight\",0,\"exura\",yes)", "(\"Knight\",1,3160,-1)",
+                                             "(\"Druid\",2,\"say \\\"hi\\\\\\n\",no)"};
+    Preferences.KeptLines["White"] = {"{\"Anna\",\"Bob \\\"B\\\"\"}"};
+    Preferences.KeptLines["Ignore"] = {"{\"Carl\"}"};
     WriteConfiguration();
     const std::string First = content();
     EXPECT_NE(First.find("HotkeyPreset = (\"Knight\",0,\"exura\",yes)\r\n"), std::string::npos) << First;
@@ -161,9 +164,66 @@ TEST_F(TConfiguration, WritesBackWhatItReadsIncludingLinesKeptForLaterOwners) {
     EXPECT_TRUE(Preferences.WindowedMode.Maximized);
     EXPECT_EQ(Preferences.ShopImagesProxy, Written.ShopImagesProxy);
     EXPECT_EQ(Preferences.SurveyIdentifier, 12);
-    EXPECT_EQ(Preferences.Kept.HotkeyPreset, Written.Kept.HotkeyPreset);
+    EXPECT_EQ(Preferences.KeptLines["HotkeyPreset"], Written.KeptLines.at("HotkeyPreset"));
     WriteConfiguration();
     EXPECT_EQ(content(), First);
+}
+
+TEST_F(TConfiguration, AFileOfAnEarlierClientReadsAndWritesBackByteForByte) {
+    std::ifstream Fixture(FixturePath("configuration_written_earlier.cfg"), std::ios::binary);
+    std::ostringstream Earlier;
+    Earlier << Fixture.rdbuf();
+    ASSERT_FALSE(Earlier.str().empty());
+    EXPECT_TRUE(read(Earlier.str()));
+    WriteConfiguration();
+    EXPECT_EQ(content(), Earlier.str());
+}
+
+// The white list as a layer above would own it: the names alone, in a section it registers.
+std::vector<std::string> WhiteNames;
+int WhiteResets = 0;
+const TConfigSection WHITE_SECTION = {
+    "White",
+    [](TReadScriptFile& File) {
+        File.readSymbol('{');
+        for (File.nextToken(); !(File.Token == TOKEN_SPECIAL && File.Special == '}'); File.nextToken())
+            if (File.Token == TOKEN_END)
+                File.error("unexpected end of file");
+            else if (File.Token != TOKEN_SPECIAL)
+                WhiteNames.push_back(File.getString());
+    },
+    [] {
+        std::string List;
+        for (const std::string& Name : WhiteNames) List += (List.empty() ? "\"" : ",\"") + Name + "\"";
+        return std::vector<std::string>{"{" + List + "}"};
+    },
+    [] {
+        WhiteNames.clear();
+        ++WhiteResets;
+    },
+};
+
+TEST_F(TConfiguration, ARegisteredSectionOwnsItsLineAtItsPlaceAndTheOthersStayAsRead) {
+    RegisterConfigSection(WHITE_SECTION);
+    EXPECT_TRUE(read("White = {\"Anna\",\"Bob\"}\r\nIgnore = {\"Carl\"}\r\n"));
+    EXPECT_EQ(WhiteNames, (std::vector<std::string>{"Anna", "Bob"}));
+    EXPECT_EQ(Preferences.KeptLines.count("White"), 0u);
+    WhiteNames.push_back("Cora");
+    WriteConfiguration();
+    EXPECT_NE(content().find("SecureMode = 1\r\nWhite = {\"Anna\",\"Bob\",\"Cora\"}\r\nIgnore = {\"Carl\"}\r\n"),
+              std::string::npos)
+        << content();
+    // A read that fails brings the defaults back, the section's too.
+    WhiteResets = 0;
+    EXPECT_FALSE(read("White = {\"Dan\"}\r\nLightEffects = 1\r\n"));
+    EXPECT_TRUE(WhiteNames.empty());
+    EXPECT_GT(WhiteResets, 0);
+
+    TConfigSection Unknown = WHITE_SECTION;
+    Unknown.Key = "Whitelist";
+    EXPECT_FAILS_WITH(RegisterConfigSection(Unknown), "unknown section");
+    ClearConfigSections();
+    WhiteNames.clear();
 }
 
 TEST_F(TConfiguration, NothingIsWrittenBeforeTheRead) {

@@ -9,7 +9,7 @@
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
 #include "foundation/paths.h"
-#include "tests/support/app/shell_driver.h"
+#include "tests/support/app/startup/shell_driver.h"
 #include "world/object_types.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "graphics/surface.h"
 #include "graphics/window.h"
 #include "tests/gui/recording_surface.h"
-#include "tests/support/app/shell_driver.h"
+#include "tests/support/app/startup/shell_driver.h"
 
 namespace {
 // Whether a pixel of the area differs between two screenshots by more than the engines' tolerance: what was drawn

@@ -9,7 +9,7 @@
 #include "app/main_window.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
-#include "app/start_up.h"
+#include "tests/support/app/startup/shell_driver.h"
 #include "app/timer_tick.h"
 #include "chat/status_line.h"
 #include "chat/talk.h"

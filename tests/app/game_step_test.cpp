@@ -9,7 +9,7 @@
 #include "app/control.h"
 #include "app/input_routing.h"
 #include "appstate/action_state.h"
-#include "app/start_up.h"
+#include "tests/support/app/startup/shell_driver.h"
 #include "foundation/paths.h"
 #include "graphics/window.h"
 #include "gui/component.h"

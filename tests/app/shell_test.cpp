@@ -20,7 +20,7 @@
 #include "graphics/window.h"
 #include "net/stored_error_reports.h"
 #include "tests/gui/recording_surface.h"
-#include "tests/support/app/shell_driver.h"
+#include "tests/support/app/startup/shell_driver.h"
 
 using ::testing::HasSubstr;
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/support/app/shell_driver.h"
+#include "tests/support/app/startup/shell_driver.h"
 
 namespace {
 constexpr int WAIT_MILLISECONDS = 20000;

@@ -7,7 +7,7 @@
 #include "app/game_step.h"
 #include "app/input_routing.h"
 #include "appstate/action_state.h"
-#include "app/start_up.h"
+#include "tests/support/app/startup/shell_driver.h"
 #include "app/tooltip.h"
 #include "gui/component.h"
 #include "tests/support/support.h"

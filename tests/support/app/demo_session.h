@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/app/shell_driver.h"
+#include "tests/support/app/startup/shell_driver.h"
 #include "tests/support/test_server.h"
 
 class TDemoSession : public ::testing::Test {

@@ -8,14 +8,16 @@
 #include <memory>
 #include <string>
 
+#include "app/startup/start_up.h"  // the program's own wiring; tests of the shell without a window install it too
 #include "tests/support/support.h"
 
 class CPlayerApp;
 
 class TShellDriver {
 public:
-    // Private folders with the demo data in the program folder, then the client's start with CommandLine, as the
-    // words after the program's name ("engine 1", "gamemaster"). A fatal error ends the process as in the program.
+    // Private folders with the demo data in the program folder, then the program's start-up wiring and the client's
+    // start with CommandLine, as the words after the program's name ("engine 1", "gamemaster"). A fatal error ends the
+    // process as in the program.
     explicit TShellDriver(const std::string& CommandLine = "");
     // Closes the window as the player would and runs the loop out.
     ~TShellDriver();

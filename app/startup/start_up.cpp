@@ -1,16 +1,17 @@
-#include "app/start_up.h"
+#include "app/startup/start_up.h"
 
 #include "app/clipboard_copy.h"
 #include "app/game_screen.h"
 #include "app/game_step.h"
 #include "app/help.h"
+#include "app/input_routing.h"
 #include "app/main_frame.h"
 #include "app/main_window.h"
 #include "app/screen_parts.h"
-#include "appstate/action_state.h"
 #include "app/timer_tick.h"
 #include "app/tooltip.h"
 #include "app/window_title.h"
+#include "appstate/action_state.h"
 #include "chat/status_line.h"
 #include "chat/talk.h"
 #include "chat/talk_mode.h"
@@ -58,7 +59,14 @@ void InstallLayerHooks() {
     Gui.HelpRectangle = HelpRectangle;
     Gui.SetDefaultCursorKind = SetDefaultCursorKind;
     Gui.CopyTextToClipboard = CopyTextToClipboard;
-    ScreenPartHooks().CreateMapFrame = CreateMapFrameWindow;
+    TScreenPartHooks& ScreenParts = ScreenPartHooks();
+    ScreenParts.CreateMapFrame = CreateMapFrameWindow;
+    ScreenParts.CreateConsole = CreateEmptyConsole;
+    ScreenParts.CreateSidePanel = CreateEmptySidePanel;
+    ScreenParts.CreateContainerWindow = CreateEmptyContainerWindow;
+    TInputRoutingHooks& Input = InputRoutingHooks();
+    Input.CreateHelpLensWindow = CreateEmptyHelpLensWindow;
+    Input.PlaceHelpLensWindow = PlaceEmptyHelpLensWindow;
     DialogHooks().CreateDialog = DialogFactory::createDialogForGameStep;
     TDialogServices& Dialogs = DialogServices();
     Dialogs.MainWindow = [] { return static_cast<CGUIComponent*>(MainWindow); };

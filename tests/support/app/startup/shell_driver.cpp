@@ -1,4 +1,4 @@
-#include "tests/support/app/shell_driver.h"
+#include "tests/support/app/startup/shell_driver.h"
 
 #include <filesystem>
 
@@ -39,6 +39,7 @@ void TShellDriver::linkDataFiles(const TPrivateFolders& Folders) {
 
 TShellDriver::TShellDriver(const std::string& CommandLine) {
     linkDataFiles(Folders);
+    InstallLayerHooks();
     App = std::make_unique<CPlayerApp>(CommandLine);
     Started = App->InitInstance();
 }

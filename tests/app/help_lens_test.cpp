@@ -1,0 +1,55 @@
+// The help lens in the demo world, on each engine, with the program's own wiring: Ctrl+H starts it, the pointer
+// over the player's field opens its window beside the field, and a click ends it; the client runs on.
+#include <string>
+
+#include "app/input_routing.h"
+#include "app/main_window.h"
+#include "appstate/action_state.h"
+#include "tests/support/app/component_search.h"
+#include "tests/support/app/demo_session.h"
+
+namespace {
+constexpr int ENGINES = 3;
+// The map image: 15 x 11 fields of 32 pixels, the player's field in the middle.
+constexpr int IMAGE_WIDTH = 480, IMAGE_HEIGHT = 352;
+constexpr int PLAYER_CENTRE_X = 240, PLAYER_CENTRE_Y = 176;
+
+class THelpLens : public TDemoSession {};
+
+TEST_F(THelpLens, CtrlHThenThePointerOverAFieldShowsTheLensAndAClickEndsIt) {
+    for (int Engine = 0; Engine < ENGINES; ++Engine) {
+        SCOPED_TRACE(Engine);
+        startServerAndClient({}, "engine " + std::to_string(Engine));
+        ASSERT_FALSE(HasFatalFailure());
+        enterWorldAsAldric();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Driver->runPasses(5));
+
+        Driver->keyDown(SDL_SCANCODE_LCTRL);
+        Driver->pressKey(SDL_SCANCODE_H);
+        Driver->keyUp(SDL_SCANCODE_LCTRL);
+        ASSERT_TRUE(Driver->waitUntil([] { return GetActionState() == ACTIONSTATE_HELP_LENS; }, PASS_LIMIT));
+
+        CGUIComponent* Map = MainWindow->getMapFrame()->getFirstChild();
+        ASSERT_NE(Map, nullptr);
+        int x = PLAYER_CENTRE_X * Map->getWidth() / IMAGE_WIDTH;
+        int y = PLAYER_CENTRE_Y * Map->getHeight() / IMAGE_HEIGHT;
+        ToWindow(Map, x, y);
+        // From elsewhere: the client takes a move only where the pointer changes its place.
+        Driver->movePointer(0, 0);
+        ASSERT_TRUE(Driver->runPasses(2));
+        Driver->movePointer(x, y);
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow != nullptr; }, PASS_LIMIT));
+        EXPECT_GT(ModalWindow->getRect().x, x);  // beside the field, not over it
+        EXPECT_TRUE(Driver->screenshot("help_lens_engine" + std::to_string(Engine)));
+
+        Driver->click(SDL_BUTTON_LEFT, x, y);
+        EXPECT_TRUE(Driver->waitUntil([] { return GetActionState() == ACTIONSTATE_NONE && ModalWindow == nullptr; },
+                                      PASS_LIMIT));
+        EXPECT_TRUE(Driver->runPasses(5));
+        EXPECT_TRUE(Driver->running());
+        Driver.reset();
+        Server.reset();
+    }
+}
+}  // namespace

@@ -1,0 +1,93 @@
+// The program's own start-up wiring leaves no member of any hooks struct empty: tests install their own hooks, so
+// only this test sees a hook that the program forgets.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "app/game_step.h"
+#include "app/input_routing.h"
+#include "app/screen_parts.h"
+#include "app/startup/start_up.h"
+#include "dialogs/dialog_factory.h"
+#include "foundation/system_information.h"
+#include "gui/gui_hooks.h"
+#include "net/session_hooks.h"
+#include "tests/support/support.h"
+#include "world/world_hooks.h"
+
+namespace {
+struct THookMember {
+    const char* Name;
+    bool (*Installed)();
+};
+
+// One row per hooks struct, naming every member; a member added to a struct but not here fails the size check.
+struct THookStruct {
+    const char* Name;
+    std::size_t Size;
+    void (*Clear)();
+    std::vector<THookMember> Members;
+};
+
+#define HOOK(Accessor, Member)                               \
+    {                                                        \
+#Member, [] { return Accessor().Member != nullptr; } \
+    }
+
+template <typename THooks, THooks& (*Accessor)()>
+void Clear() {
+    Accessor() = THooks();
+}
+
+const std::vector<THookStruct>& HookStructs() {
+    static const std::vector<THookStruct> Structs = {
+        {"TWorldHooks",
+         sizeof(TWorldHooks),
+         Clear<TWorldHooks, WorldHooks>,
+         {HOOK(WorldHooks, ShowNotice), HOOK(WorldHooks, ShowStatusMessage), HOOK(WorldHooks, PremiumChanged)}},
+        {"TSessionHooks",
+         sizeof(TSessionHooks),
+         Clear<TSessionHooks, SessionHooks>,
+         {HOOK(SessionHooks, GameScreenEntered), HOOK(SessionHooks, EnterGameScreen),
+          HOOK(SessionHooks, LeaveGameScreen), HOOK(SessionHooks, RunGameStep),
+          HOOK(SessionHooks, CharacterNameChanged)}},
+        {"TGuiHooks",
+         sizeof(TGuiHooks),
+         Clear<TGuiHooks, GuiHooks>,
+         {HOOK(GuiHooks, GetBlinkPhase), HOOK(GuiHooks, SetTooltipText), HOOK(GuiHooks, SetHelpContext),
+          HOOK(GuiHooks, HelpRectangle), HOOK(GuiHooks, SetDefaultCursorKind), HOOK(GuiHooks, CopyTextToClipboard)}},
+        {"TScreenPartHooks",
+         sizeof(TScreenPartHooks),
+         Clear<TScreenPartHooks, ScreenPartHooks>,
+         {HOOK(ScreenPartHooks, CreateMapFrame), HOOK(ScreenPartHooks, CreateConsole),
+          HOOK(ScreenPartHooks, CreateSidePanel), HOOK(ScreenPartHooks, CreateContainerWindow)}},
+        {"TDialogHooks", sizeof(TDialogHooks), Clear<TDialogHooks, DialogHooks>, {HOOK(DialogHooks, CreateDialog)}},
+        {"TInputRoutingHooks",
+         sizeof(TInputRoutingHooks),
+         Clear<TInputRoutingHooks, InputRoutingHooks>,
+         {HOOK(InputRoutingHooks, CreateHelpLensWindow), HOOK(InputRoutingHooks, PlaceHelpLensWindow)}},
+        {"TDialogServices",
+         sizeof(TDialogServices),
+         Clear<TDialogServices, DialogServices>,
+         {HOOK(DialogServices, MainWindow), HOOK(DialogServices, OpenURL), HOOK(DialogServices, WebHost),
+          HOOK(DialogServices, CloseContentWindow)}},
+        {"system information",
+         sizeof(PrepareGraphicsEngine),
+         [] { PrepareGraphicsEngine = nullptr; },
+         {{"PrepareGraphicsEngine", [] { return PrepareGraphicsEngine != nullptr; }}}},
+    };
+    return Structs;
+}
+}  // namespace
+
+TEST(ProductionWiring, InstallsEveryMemberOfEveryHooksStruct) {
+    for (const THookStruct& Hooks : HookStructs()) Hooks.Clear();
+    InstallLayerHooks();
+    for (const THookStruct& Hooks : HookStructs()) {
+        // Every member is a function pointer.
+        EXPECT_EQ(Hooks.Members.size() * sizeof(void (*)()), Hooks.Size)
+            << Hooks.Name << " has members that this test does not name";
+        for (const THookMember& Member : Hooks.Members)
+            EXPECT_TRUE(Member.Installed()) << Hooks.Name << "::" << Member.Name << " is left unset";
+    }
+}
