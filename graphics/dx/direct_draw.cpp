@@ -93,6 +93,67 @@ std::vector<SDL_DisplayMode> ListModes(SDL_Window* Window) {
     return Modes;
 }
 
+// The widest light quad whose columns the typed path keeps in a table; wider ones take the generic path.
+constexpr int MAX_LIGHT_QUAD_WIDTH = 256;
+
+// A colour channel of a light quad: its corner values and differences as the shading takes them, and its place in
+// a 32-bit pixel whose components are a byte each.
+struct TLightChannel {
+    float TopLeft, TopRightLessTopLeft, BottomLeftLessTopLeft;
+    float BottomRight, BottomLeftLessBottomRight, TopRightLessBottomRight;
+    int Shift;
+};
+
+// One row of a light quad over 32-bit pixels: Columns holds the horizontal position U of each pixel, V is the row's.
+// Each channel is shaded and multiplied exactly as the generic path does it, pixel by pixel, with no branch, so that
+// the row goes in vector steps.
+__attribute__((target_clones("avx2", "default"))) void LightRow32(std::uint8_t* Row, const float* Columns, int Count,
+                                                                  float V, const TLightChannel* Channels) {
+    // Copies: the row's bytes could otherwise alias them, which would keep each step from being vectorised.
+    const TLightChannel Red = Channels[0], Green = Channels[1], Blue = Channels[2];
+    const auto Lit = [V](const TLightChannel& C, float U, bool Upper, std::uint32_t Value) {
+        const float Upward = C.TopLeft + U * C.TopRightLessTopLeft + V * C.BottomLeftLessTopLeft;
+        const float Downward =
+            C.BottomRight + (1.0f - U) * C.BottomLeftLessBottomRight + (1.0f - V) * C.TopRightLessBottomRight;
+        const float Light = Upper ? Upward : Downward;
+        const int Component = static_cast<int>((Value >> C.Shift) & 0xFF);
+        return static_cast<std::uint32_t>(static_cast<int>(Component * Light / 255.0f) & 0xFF) << C.Shift;
+    };
+    // Eight pixels a step: the same operations on vectors of eight lanes.
+    using TFloats = float __attribute__((vector_size(32)));
+    using TWords = std::uint32_t __attribute__((vector_size(32)));
+    using TInts = std::int32_t __attribute__((vector_size(32)));
+    int X = 0;
+    for (; X + 8 <= Count; X += 8) {
+        TFloats U;
+        TWords Values;
+        std::memcpy(&U, Columns + X, sizeof U);
+        std::memcpy(&Values, Row + X * 4, sizeof Values);
+        const TInts Upper = U + V <= 1.0f;
+        TWords Result = {};
+        for (const TLightChannel* C : {&Red, &Green, &Blue}) {
+            const TFloats Upward = C->TopLeft + U * C->TopRightLessTopLeft + V * C->BottomLeftLessTopLeft;
+            const TFloats Downward =
+                C->BottomRight + (1.0f - U) * C->BottomLeftLessBottomRight + (1.0f - V) * C->TopRightLessBottomRight;
+            const TFloats Light = Upper ? Upward : Downward;
+            const TFloats Component = __builtin_convertvector((Values >> C->Shift) & 0xFF, TFloats);
+            const TInts Lit = __builtin_convertvector(Component * Light / 255.0f, TInts);
+            Result |= (__builtin_convertvector(Lit, TWords) & 0xFF) << C->Shift;
+        }
+        std::memcpy(Row + X * 4, &Result, sizeof Result);
+    }
+    for (; X < Count; ++X) {
+        const float U = Columns[X];
+        // The strip's two triangles meet on the diagonal from top right to bottom left.
+        const bool Upper = U + V <= 1.0f;
+        std::uint32_t Value;
+        std::memcpy(&Value, Row + X * 4, 4);
+        const std::uint32_t Result =
+            Lit(Red, U, Upper, Value) | Lit(Green, U, Upper, Value) | Lit(Blue, U, Upper, Value);
+        std::memcpy(Row + X * 4, &Result, 4);
+    }
+}
+
 using TQuad = std::uint32_t __attribute__((vector_size(16)));
 
 // Four 32-bit pixels: the key test becomes a mask that picks source or target pixels.
@@ -368,13 +429,50 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
         }
     } else {
         // Nearest-neighbour scaling: each target pixel takes the source pixel its position maps onto.
-        for (int Row = 0; Row < DestHeight; ++Row) {
-            const int SourceRow = static_cast<int>(static_cast<long long>(Row) * SourceHeight / DestHeight);
+        if (Bytes == 4) {
+            // Source column of each target column, found by integer steps: Column * SourceWidth / DestWidth.
+            std::vector<int>& Columns = Owner->StretchColumns;
+            Columns.resize(static_cast<std::size_t>(DestWidth));
+            int SourceColumn = 0, Remainder = 0;
             for (int Column = 0; Column < DestWidth; ++Column) {
-                const int SourceColumn = static_cast<int>(static_cast<long long>(Column) * SourceWidth / DestWidth);
-                const std::uint8_t* Pixel = From + static_cast<long>(SourceRow) * Source->Pitch + SourceColumn * Bytes;
-                if (Keyed && ReadValue(Pixel, Bytes) == Key) continue;
-                std::memcpy(To + static_cast<long>(Row) * Pitch + Column * Bytes, Pixel, Bytes);
+                Columns[Column] = SourceColumn;
+                Remainder += SourceWidth;
+                while (Remainder >= DestWidth) {
+                    Remainder -= DestWidth;
+                    ++SourceColumn;
+                }
+            }
+            int SourceRow = 0, RowRemainder = 0, SourceRowAbove = -1;
+            for (int Row = 0; Row < DestHeight; ++Row) {
+                const std::uint8_t* Line = From + static_cast<long>(SourceRow) * Source->Pitch;
+                std::uint8_t* Target = To + static_cast<long>(Row) * Pitch;
+                if (SourceRow == SourceRowAbove && !Keyed && Source != this) {
+                    // A row that repeats the source row above repeats the target row above.
+                    std::memcpy(Target, Target - Pitch, static_cast<std::size_t>(DestWidth) * 4);
+                } else {
+                    for (int Column = 0; Column < DestWidth; ++Column) {
+                        std::uint32_t Pixel;
+                        std::memcpy(&Pixel, Line + Columns[Column] * 4, 4);
+                        if (!Keyed || Pixel != Key) std::memcpy(Target + Column * 4, &Pixel, 4);
+                    }
+                }
+                SourceRowAbove = SourceRow;
+                RowRemainder += SourceHeight;
+                while (RowRemainder >= DestHeight) {
+                    RowRemainder -= DestHeight;
+                    ++SourceRow;
+                }
+            }
+        } else {
+            for (int Row = 0; Row < DestHeight; ++Row) {
+                const int SourceRow = static_cast<int>(static_cast<long long>(Row) * SourceHeight / DestHeight);
+                for (int Column = 0; Column < DestWidth; ++Column) {
+                    const int SourceColumn = static_cast<int>(static_cast<long long>(Column) * SourceWidth / DestWidth);
+                    const std::uint8_t* Pixel =
+                        From + static_cast<long>(SourceRow) * Source->Pitch + SourceColumn * Bytes;
+                    if (Keyed && ReadValue(Pixel, Bytes) == Key) continue;
+                    std::memcpy(To + static_cast<long>(Row) * Pitch + Column * Bytes, Pixel, Bytes);
+                }
             }
         }
         ++DDCounters.ScaledBlits;
@@ -580,6 +678,27 @@ void CDDLightDevice::drawQuad(const TDDLightVertex* Corners) {
         return BottomRightValue + (1.0f - U) * (BottomLeftValue - BottomRightValue) +
                (1.0f - V) * (TopRightValue - BottomRightValue);
     };
+    if (Right <= Left || Bottom <= Top) return;
+    // The horizontal position of each column, the same for every row.
+    float Columns[MAX_LIGHT_QUAD_WIDTH];
+    const bool Typed = Bytes == 4 && Right - Left <= MAX_LIGHT_QUAD_WIDTH && ShapeOf(Format.RedMask).Width == 8 &&
+                       ShapeOf(Format.GreenMask).Width == 8 && ShapeOf(Format.BlueMask).Width == 8;
+    if (Typed) {
+        for (int X = Left; X < Right; ++X) Columns[X - Left] = (X + 0.5f - TopLeft.X) / Width;
+        const auto Shape = [&](std::uint32_t Mask, int TL, int TR, int BL, int BR) {
+            return TLightChannel{float(TL),      float(TR - TL), float(BL - TL),     float(BR),
+                                 float(BL - BR), float(TR - BR), ShapeOf(Mask).Shift};
+        };
+        const TLightChannel Channels[3] = {
+            Shape(Format.RedMask, TopLeft.Color.R, TopRight.Color.R, BottomLeft.Color.R, BottomRight.Color.R),
+            Shape(Format.GreenMask, TopLeft.Color.G, TopRight.Color.G, BottomLeft.Color.G, BottomRight.Color.G),
+            Shape(Format.BlueMask, TopLeft.Color.B, TopRight.Color.B, BottomLeft.Color.B, BottomRight.Color.B),
+        };
+        for (int Y = Top; Y < Bottom; ++Y)
+            LightRow32(Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(Left) * 4, Columns, Right - Left,
+                       (Y + 0.5f - TopLeft.Y) / Height, Channels);
+        return;
+    }
     for (int Y = Top; Y < Bottom; ++Y) {
         const float V = (Y + 0.5f - TopLeft.Y) / Height;
         for (int X = Left; X < Right; ++X) {

@@ -218,6 +218,7 @@ private:
     TDisplayMode FullscreenMode;
     long long VideoMemoryUsed = 0;
     CDDSurface* WindowBacked = nullptr;  // the surface drawn straight into the window, if any
+    std::vector<int> StretchColumns;     // a scaled blit's source column per target column, kept between blits
     // Gives the window's surface back to the primary alone: the backed surface takes its part into its memory.
     void releaseWindowBacking();
 };
