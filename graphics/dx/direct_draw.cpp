@@ -679,6 +679,7 @@ void CDDLightDevice::drawQuad(const TDDLightVertex* Corners) {
                (1.0f - V) * (TopRightValue - BottomRightValue);
     };
     if (Right <= Left || Bottom <= Top) return;
+    DDCounters.LightPixels += static_cast<long long>(Right - Left) * (Bottom - Top);
     // The horizontal position of each column, the same for every row.
     float Columns[MAX_LIGHT_QUAD_WIDTH];
     const bool Typed = Bytes == 4 && Right - Left <= MAX_LIGHT_QUAD_WIDTH && ShapeOf(Format.RedMask).Width == 8 &&

@@ -51,6 +51,7 @@ struct TDDCounters {
     int Locks = 0;
     int Presents = 0;  // blits and flips that reached the window
     int LightQuads = 0;
+    long long LightPixels = 0;  // pixels the light quads multiplied
     long long BlitPixels = 0;  // destination area of all blits and fills
 };
 extern TDDCounters DDCounters;
