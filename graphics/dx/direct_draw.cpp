@@ -96,29 +96,26 @@ std::vector<SDL_DisplayMode> ListModes(SDL_Window* Window) {
 // The widest light quad whose columns the typed path keeps in a table; wider ones take the generic path.
 constexpr int MAX_LIGHT_QUAD_WIDTH = 256;
 
-// A colour channel of a light quad: its corner values and differences as the shading takes them, and its place in
-// a 32-bit pixel whose components are a byte each.
-struct TLightChannel {
-    float TopLeft, TopRightLessTopLeft, BottomLeftLessTopLeft;
-    float BottomRight, BottomLeftLessBottomRight, TopRightLessBottomRight;
-    int Shift;
+// The shading of a light quad over 32-bit pixels whose components are a byte each. A channel's light at (U, V) is
+// (TopLeft + U * (TopRight - TopLeft)) + V * (BottomLeft - TopLeft) above the diagonal from top right to bottom
+// left and (BottomRight + (1 - U) * (BottomLeft - BottomRight)) + (1 - V) * (TopRight - BottomRight) below it: the
+// bracketed sums depend on the column alone and the last products on the row alone, so both are reckoned once and
+// each pixel adds them, with the same roundings as reckoning the whole sum there.
+struct TLightColumns {
+    float U[MAX_LIGHT_QUAD_WIDTH];
+    float Upward[3][MAX_LIGHT_QUAD_WIDTH];    // per channel
+    float Downward[3][MAX_LIGHT_QUAD_WIDTH];  // per channel
 };
 
-// One row of a light quad over 32-bit pixels: Columns holds the horizontal position U of each pixel, V is the row's.
-// Each channel is shaded and multiplied exactly as the generic path does it, pixel by pixel, with no branch, so that
-// the row goes in vector steps.
-__attribute__((target_clones("avx2", "default"))) void LightRow32(std::uint8_t* Row, const float* Columns, int Count,
-                                                                  float V, const TLightChannel* Channels) {
+// One row of a light quad: Count pixels, V the row's position, UpwardRow and DownwardRow the row's products per
+// channel, Shifts the channels' places in a pixel.
+__attribute__((target_clones("avx2", "default"))) void LightRow32(std::uint8_t* Row, const TLightColumns& Columns,
+                                                                  int Count, float V, const float* UpwardRow,
+                                                                  const float* DownwardRow, const int* Shifts) {
     // Copies: the row's bytes could otherwise alias them, which would keep each step from being vectorised.
-    const TLightChannel Red = Channels[0], Green = Channels[1], Blue = Channels[2];
-    const auto Lit = [V](const TLightChannel& C, float U, bool Upper, std::uint32_t Value) {
-        const float Upward = C.TopLeft + U * C.TopRightLessTopLeft + V * C.BottomLeftLessTopLeft;
-        const float Downward =
-            C.BottomRight + (1.0f - U) * C.BottomLeftLessBottomRight + (1.0f - V) * C.TopRightLessBottomRight;
-        const float Light = Upper ? Upward : Downward;
-        const int Component = static_cast<int>((Value >> C.Shift) & 0xFF);
-        return static_cast<std::uint32_t>(static_cast<int>(Component * Light / 255.0f) & 0xFF) << C.Shift;
-    };
+    const float Up[3] = {UpwardRow[0], UpwardRow[1], UpwardRow[2]};
+    const float Down[3] = {DownwardRow[0], DownwardRow[1], DownwardRow[2]};
+    const int Shift[3] = {Shifts[0], Shifts[1], Shifts[2]};
     // Eight pixels a step: the same operations on vectors of eight lanes.
     using TFloats = float __attribute__((vector_size(32)));
     using TWords = std::uint32_t __attribute__((vector_size(32)));
@@ -127,29 +124,32 @@ __attribute__((target_clones("avx2", "default"))) void LightRow32(std::uint8_t* 
     for (; X + 8 <= Count; X += 8) {
         TFloats U;
         TWords Values;
-        std::memcpy(&U, Columns + X, sizeof U);
+        std::memcpy(&U, Columns.U + X, sizeof U);
         std::memcpy(&Values, Row + X * 4, sizeof Values);
         const TInts Upper = U + V <= 1.0f;
         TWords Result = {};
-        for (const TLightChannel* C : {&Red, &Green, &Blue}) {
-            const TFloats Upward = C->TopLeft + U * C->TopRightLessTopLeft + V * C->BottomLeftLessTopLeft;
-            const TFloats Downward =
-                C->BottomRight + (1.0f - U) * C->BottomLeftLessBottomRight + (1.0f - V) * C->TopRightLessBottomRight;
-            const TFloats Light = Upper ? Upward : Downward;
-            const TFloats Component = __builtin_convertvector((Values >> C->Shift) & 0xFF, TFloats);
+        for (int Channel = 0; Channel < 3; ++Channel) {
+            TFloats Upward, Downward;
+            std::memcpy(&Upward, Columns.Upward[Channel] + X, sizeof Upward);
+            std::memcpy(&Downward, Columns.Downward[Channel] + X, sizeof Downward);
+            const TFloats Light = Upper ? Upward + Up[Channel] : Downward + Down[Channel];
+            const TFloats Component = __builtin_convertvector((Values >> Shift[Channel]) & 0xFF, TFloats);
             const TInts Lit = __builtin_convertvector(Component * Light / 255.0f, TInts);
-            Result |= (__builtin_convertvector(Lit, TWords) & 0xFF) << C->Shift;
+            Result |= (__builtin_convertvector(Lit, TWords) & 0xFF) << Shift[Channel];
         }
         std::memcpy(Row + X * 4, &Result, sizeof Result);
     }
     for (; X < Count; ++X) {
-        const float U = Columns[X];
-        // The strip's two triangles meet on the diagonal from top right to bottom left.
-        const bool Upper = U + V <= 1.0f;
+        const bool Upper = Columns.U[X] + V <= 1.0f;
         std::uint32_t Value;
         std::memcpy(&Value, Row + X * 4, 4);
-        const std::uint32_t Result =
-            Lit(Red, U, Upper, Value) | Lit(Green, U, Upper, Value) | Lit(Blue, U, Upper, Value);
+        std::uint32_t Result = 0;
+        for (int Channel = 0; Channel < 3; ++Channel) {
+            const float Light =
+                Upper ? Columns.Upward[Channel][X] + Up[Channel] : Columns.Downward[Channel][X] + Down[Channel];
+            const int Component = static_cast<int>((Value >> Shift[Channel]) & 0xFF);
+            Result |= static_cast<std::uint32_t>(static_cast<int>(Component * Light / 255.0f) & 0xFF) << Shift[Channel];
+        }
         std::memcpy(Row + X * 4, &Result, 4);
     }
 }
@@ -680,24 +680,37 @@ void CDDLightDevice::drawQuad(const TDDLightVertex* Corners) {
     };
     if (Right <= Left || Bottom <= Top) return;
     DDCounters.LightPixels += static_cast<long long>(Right - Left) * (Bottom - Top);
-    // The horizontal position of each column, the same for every row.
-    float Columns[MAX_LIGHT_QUAD_WIDTH];
     const bool Typed = Bytes == 4 && Right - Left <= MAX_LIGHT_QUAD_WIDTH && ShapeOf(Format.RedMask).Width == 8 &&
                        ShapeOf(Format.GreenMask).Width == 8 && ShapeOf(Format.BlueMask).Width == 8;
     if (Typed) {
-        for (int X = Left; X < Right; ++X) Columns[X - Left] = (X + 0.5f - TopLeft.X) / Width;
-        const auto Shape = [&](std::uint32_t Mask, int TL, int TR, int BL, int BR) {
-            return TLightChannel{float(TL),      float(TR - TL), float(BL - TL),     float(BR),
-                                 float(BL - BR), float(TR - BR), ShapeOf(Mask).Shift};
+        const int Corners[3][4] = {
+            {TopLeft.Color.R, TopRight.Color.R, BottomLeft.Color.R, BottomRight.Color.R},
+            {TopLeft.Color.G, TopRight.Color.G, BottomLeft.Color.G, BottomRight.Color.G},
+            {TopLeft.Color.B, TopRight.Color.B, BottomLeft.Color.B, BottomRight.Color.B},
         };
-        const TLightChannel Channels[3] = {
-            Shape(Format.RedMask, TopLeft.Color.R, TopRight.Color.R, BottomLeft.Color.R, BottomRight.Color.R),
-            Shape(Format.GreenMask, TopLeft.Color.G, TopRight.Color.G, BottomLeft.Color.G, BottomRight.Color.G),
-            Shape(Format.BlueMask, TopLeft.Color.B, TopRight.Color.B, BottomLeft.Color.B, BottomRight.Color.B),
-        };
-        for (int Y = Top; Y < Bottom; ++Y)
-            LightRow32(Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(Left) * 4, Columns, Right - Left,
-                       (Y + 0.5f - TopLeft.Y) / Height, Channels);
+        const int Shifts[3] = {ShapeOf(Format.RedMask).Shift, ShapeOf(Format.GreenMask).Shift,
+                               ShapeOf(Format.BlueMask).Shift};
+        TLightColumns Columns;
+        for (int X = Left; X < Right; ++X) {
+            const float U = (X + 0.5f - TopLeft.X) / Width;
+            Columns.U[X - Left] = U;
+            for (int Channel = 0; Channel < 3; ++Channel) {
+                const int* C = Corners[Channel];
+                Columns.Upward[Channel][X - Left] = C[0] + U * (C[1] - C[0]);
+                Columns.Downward[Channel][X - Left] = C[3] + (1.0f - U) * (C[2] - C[3]);
+            }
+        }
+        for (int Y = Top; Y < Bottom; ++Y) {
+            const float V = (Y + 0.5f - TopLeft.Y) / Height;
+            float UpwardRow[3], DownwardRow[3];
+            for (int Channel = 0; Channel < 3; ++Channel) {
+                const int* C = Corners[Channel];
+                UpwardRow[Channel] = V * (C[2] - C[0]);
+                DownwardRow[Channel] = (1.0f - V) * (C[1] - C[3]);
+            }
+            LightRow32(Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(Left) * 4, Columns, Right - Left, V,
+                       UpwardRow, DownwardRow, Shifts);
+        }
         return;
     }
     for (int Y = Top; Y < Bottom; ++Y) {
