@@ -154,6 +154,14 @@ __attribute__((target_clones("avx2", "default"))) void LightRow32(std::uint8_t* 
     }
 }
 
+// One row of a scaled copy: target pixel i takes source pixel Columns[i]; processors with 256-bit vectors gather
+// eight at a time.
+__attribute__((target_clones("avx2", "default"))) void StretchRow32(std::uint32_t* __restrict Target,
+                                                                    const std::uint32_t* __restrict Source,
+                                                                    const int* __restrict Columns, int Count) {
+    for (int Column = 0; Column < Count; ++Column) Target[Column] = Source[Columns[Column]];
+}
+
 using TQuad = std::uint32_t __attribute__((vector_size(16)));
 
 // Four 32-bit pixels: the key test becomes a mask that picks source or target pixels.
@@ -449,12 +457,15 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
                 if (SourceRow == SourceRowAbove && !Keyed && Source != this) {
                     // A row that repeats the source row above repeats the target row above.
                     std::memcpy(Target, Target - Pitch, static_cast<std::size_t>(DestWidth) * 4);
-                } else {
+                } else if (Keyed) {
                     for (int Column = 0; Column < DestWidth; ++Column) {
                         std::uint32_t Pixel;
                         std::memcpy(&Pixel, Line + Columns[Column] * 4, 4);
-                        if (!Keyed || Pixel != Key) std::memcpy(Target + Column * 4, &Pixel, 4);
+                        if (Pixel != Key) std::memcpy(Target + Column * 4, &Pixel, 4);
                     }
+                } else {
+                    StretchRow32(reinterpret_cast<std::uint32_t*>(Target), reinterpret_cast<const std::uint32_t*>(Line),
+                                 Columns.data(), DestWidth);
                 }
                 SourceRowAbove = SourceRow;
                 RowRemainder += SourceHeight;
