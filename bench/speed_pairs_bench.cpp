@@ -249,14 +249,14 @@ void BM_SoftwareEngineMapFrame(benchmark::State& State) {
     CloseMainWindow();
 }
 
-// --- The software engine's whole map frame: the demo world at 800 x 600 by night (light quads over the map image,
-// stretched to the window), warm as in play, against the floor of what it costs: a memcpy of as many bytes as the
-// frame writes, and a plain SDL_Renderer frame of as many sprites and light quads and the same stretch, in a window
-// of its own beside the engine's.
+// --- The software engine's whole map frame: the demo world at 800 x 600 by day and by night (light quads over the
+// map image, stretched to the window), warm as in play, against the floor of what it costs: a memcpy of as many bytes
+// as the frame writes, and a plain SDL_Renderer frame of as many sprites and light quads and the same stretch, in a
+// window of its own beside the engine's.
 
 enum TFloor { MEMCPY_FLOOR, RENDERER_FLOOR };
 
-void EngineMapFrameAgainst(benchmark::State& State, TFloor Floor) {
+void EngineMapFrameAgainst(benchmark::State& State, TFloor Floor, int Brightness) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     TWindowHandle Window = OpenMainWindow("bench", 800, 600, false);
@@ -270,7 +270,7 @@ void EngineMapFrameAgainst(benchmark::State& State, TFloor Floor) {
     InitVideoCaches();
     InitSkins();
     FillMapWindowFromDemoWorld(true);
-    SetAmbientLight(0, 215);
+    SetAmbientLight(Brightness, 215);
     AmbienteActualBrightness = AmbienteBrightness;
     AmbienteActualColor = AmbienteColor;
     {
@@ -318,8 +318,13 @@ void EngineMapFrameAgainst(benchmark::State& State, TFloor Floor) {
     Preferences.NoStretching = NO_STRETCHING_UNDECIDED;
 }
 
-void BM_EngineMapFrameAgainstMemcpy(benchmark::State& State) { EngineMapFrameAgainst(State, MEMCPY_FLOOR); }
-void BM_EngineMapFrameAgainstRenderer(benchmark::State& State) { EngineMapFrameAgainst(State, RENDERER_FLOOR); }
+constexpr int DAY = 215, NIGHT = 0;
+void BM_EngineDayFrameAgainstMemcpy(benchmark::State& State) { EngineMapFrameAgainst(State, MEMCPY_FLOOR, DAY); }
+void BM_EngineNightFrameAgainstMemcpy(benchmark::State& State) { EngineMapFrameAgainst(State, MEMCPY_FLOOR, NIGHT); }
+void BM_EngineDayFrameAgainstRenderer(benchmark::State& State) { EngineMapFrameAgainst(State, RENDERER_FLOOR, DAY); }
+void BM_EngineNightFrameAgainstRenderer(benchmark::State& State) {
+    EngineMapFrameAgainst(State, RENDERER_FLOOR, NIGHT);
+}
 
 const int Registered = [] {
     Register("RSAEncryptBlock_vs_OpenSSL", BM_RSAEncryptBlock);
@@ -327,8 +332,10 @@ const int Registered = [] {
     Register("LoadDemoObjectTypes_vs_ReadingTheBytes", BM_LoadDemoObjectTypes);
     Register("LoadLargeObjectTypes_vs_ReadingTheBytes", BM_LoadLargeObjectTypes);
     Register("SoftwareEngineMapFrame_vs_SDLBlit", BM_SoftwareEngineMapFrame);
-    Register("EngineMapFrame_vs_MemcpyOfItsBytes", BM_EngineMapFrameAgainstMemcpy);
-    Register("EngineMapFrame_vs_SDLRenderer", BM_EngineMapFrameAgainstRenderer);
+    Register("EngineDayMapFrame_vs_MemcpyOfItsBytes", BM_EngineDayFrameAgainstMemcpy);
+    Register("EngineNightMapFrame_vs_MemcpyOfItsBytes", BM_EngineNightFrameAgainstMemcpy);
+    Register("EngineDayMapFrame_vs_SDLRenderer", BM_EngineDayFrameAgainstRenderer);
+    Register("EngineNightMapFrame_vs_SDLRenderer", BM_EngineNightFrameAgainstRenderer);
     return 0;
 }();
 }  // namespace
