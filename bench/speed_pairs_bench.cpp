@@ -1,11 +1,13 @@
 // Each measured cost beside a plain way of doing the same job (bench/baselines/), both timed in every iteration
 // of the same run: "ours_us" and "baseline_us" per operation, "ratio" = ours / baseline. Five repetitions by
 // default, with their median, minimum and maximum.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,12 +16,20 @@
 #include "bench/baselines/openssl_rsa.h"
 #include "bench/baselines/plain_astar.h"
 #include "bench/baselines/sdl_blit.h"
+#include "bench/baselines/sdl_renderer_frame.h"
 #include "foundation/binary_file.h"
 #include "foundation/paths.h"
 #include "foundation/rsa.h"
+#include "graphics/dx/direct_draw.h"
 #include "graphics/dx/surface_dx.h"
+#include "graphics/sprite_cache.h"
 #include "graphics/window.h"
+#include "gui/skin.h"
+#include "mapview/map_window.h"
+#include "tests/graphics/demo_scene.h"
+#include "tests/mapview/demo_world_scene.h"
 #include "world/automap.h"
+#include "world/light.h"
 #include "world/object_types.h"
 #include "world/path_finding.h"
 #include "world/player_walk.h"
@@ -239,12 +249,93 @@ void BM_SoftwareEngineMapFrame(benchmark::State& State) {
     CloseMainWindow();
 }
 
+// --- The software engine's whole map frame: the demo world at 800 x 600 by day and by night (light quads over the
+// map image, stretched to the window), warm as in play, against the floor of what it costs: a memcpy of as many bytes
+// as the frame writes, and a plain SDL_Renderer frame of as many sprites and light quads and the same stretch, in a
+// window of its own beside the engine's.
+
+enum TFloor { MEMCPY_FLOOR, RENDERER_FLOOR };
+
+void EngineMapFrameAgainst(benchmark::State& State, TFloor Floor, int Brightness) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    TWindowHandle Window = OpenMainWindow("bench", 800, 600, false);
+    Preferences.ConfineFramerate = NO_FRAME_RATE_LIMIT;
+    Preferences.NoStretching = NO_STRETCHING_OFF;
+    curEngine = ENGINE_DIRECTX5;
+    CSurface* Engine = GetCurrentSurface();
+    Engine->InitSurfaces();
+    Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
+    LoadDemoData(std::string(OLVEK_BUILD_DIR) + "/data");
+    InitVideoCaches();
+    InitSkins();
+    FillMapWindowFromDemoWorld(true);
+    SetAmbientLight(Brightness, 215);
+    AmbienteActualBrightness = AmbienteBrightness;
+    AmbienteActualColor = AmbienteColor;
+    {
+        CMapWindow Map;
+        Map.setSize(800, 600);
+        const auto Frame = [&] {
+            Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
+            Map.draw(SCREEN_SURFACE, 0, 0);
+            benchmark::DoNotOptimize(Engine->readPixel(SCREEN_SURFACE, 0, 0));
+            Engine->presentFrame();
+        };
+        Frame();
+        // What one warm frame does, counted on the next.
+        DDCounters = TDDCounters();
+        Frame();
+        const TDDCounters Counted = DDCounters;
+        const std::size_t Bytes = static_cast<std::size_t>(Counted.BlitPixels + Counted.LightPixels) * 4;
+        State.counters["frame_bytes"] = static_cast<double>(Bytes);
+        if (Floor == MEMCPY_FLOOR) {
+            std::vector<std::uint8_t> From(Bytes, 1), To(Bytes, 0);
+            RunPair(State, Frame, [&] {
+                std::memcpy(To.data(), From.data(), Bytes);
+                benchmark::DoNotOptimize(To.data());
+            });
+        } else {
+            SDL_Window* PlainWindow =
+                SDL_CreateWindow("plain", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 800, 600, 0);
+            const std::vector<std::uint8_t> Page = SpritePage();
+            {
+                TSDLRendererFrame Plain(PlainWindow, PAGE, Page.data(), KEY.R << 16 | KEY.G << 8 | KEY.B,
+                                        MAP_IMAGE_WIDTH, MAP_IMAGE_HEIGHT);
+                State.SetLabel(Plain.rendererName());
+                RunPair(State, Frame, [&] { Plain.draw(Counted.KeyedBlits, Counted.LightQuads); });
+            }
+            SDL_DestroyWindow(PlainWindow);
+        }
+    }
+    ClearDemoWorld();
+    Skins.reset();
+    NumberOfSkins = 0;
+    FreeDemoData();
+    Engine->ExitSurfaces();
+    SurfaceExitInstance();
+    CloseMainWindow();
+    Preferences.NoStretching = NO_STRETCHING_UNDECIDED;
+}
+
+constexpr int DAY = 215, NIGHT = 0;
+void BM_EngineDayFrameAgainstMemcpy(benchmark::State& State) { EngineMapFrameAgainst(State, MEMCPY_FLOOR, DAY); }
+void BM_EngineNightFrameAgainstMemcpy(benchmark::State& State) { EngineMapFrameAgainst(State, MEMCPY_FLOOR, NIGHT); }
+void BM_EngineDayFrameAgainstRenderer(benchmark::State& State) { EngineMapFrameAgainst(State, RENDERER_FLOOR, DAY); }
+void BM_EngineNightFrameAgainstRenderer(benchmark::State& State) {
+    EngineMapFrameAgainst(State, RENDERER_FLOOR, NIGHT);
+}
+
 const int Registered = [] {
     Register("RSAEncryptBlock_vs_OpenSSL", BM_RSAEncryptBlock);
     Register("FindPath_vs_PlainAStar", BM_FindPathThroughObstacles);
     Register("LoadDemoObjectTypes_vs_ReadingTheBytes", BM_LoadDemoObjectTypes);
     Register("LoadLargeObjectTypes_vs_ReadingTheBytes", BM_LoadLargeObjectTypes);
     Register("SoftwareEngineMapFrame_vs_SDLBlit", BM_SoftwareEngineMapFrame);
+    Register("EngineDayMapFrame_vs_MemcpyOfItsBytes", BM_EngineDayFrameAgainstMemcpy);
+    Register("EngineNightMapFrame_vs_MemcpyOfItsBytes", BM_EngineNightFrameAgainstMemcpy);
+    Register("EngineDayMapFrame_vs_SDLRenderer", BM_EngineDayFrameAgainstRenderer);
+    Register("EngineNightMapFrame_vs_SDLRenderer", BM_EngineNightFrameAgainstRenderer);
     return 0;
 }();
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <exception>
+#include <future>
 
 #include "foundation/error.h"
 #include "platform/system_probe.h"
@@ -386,9 +387,17 @@ void DetectProcessorTopology() {
     SystemInformation.LogicalProcessors = Topology.LogicalProcessors;
 }
 
+// The measurement busy-waits on the clock; only the login's block needs its result, so it runs on a thread of its
+// own while the program goes on, and the block waits for it.
+std::future<int> MeasuredProcessorSpeed;
+
 void DetectProcessorSpeed() {
     SystemInformation.ProcessorSpeed = ReadNominalProcessorMHz();
-    SystemInformation.MeasuredProcessorSpeed = MeasureProcessorMHz();
+    if (!MeasuredProcessorSpeed.valid()) MeasuredProcessorSpeed = std::async(std::launch::async, MeasureProcessorMHz);
+}
+
+void FinishProcessorSpeed() {
+    if (MeasuredProcessorSpeed.valid()) SystemInformation.MeasuredProcessorSpeed = MeasuredProcessorSpeed.get();
 }
 
 // The name of the adapter comes from the OpenGL probe (vendor and renderer), the one place Linux names it.
@@ -571,6 +580,7 @@ void CollectSystemInformation() {
 void SerializeSystemInformation(std::uint8_t* ByteArray) {
     CHECK_AS(ByteArray != nullptr, "ByteArray != NULL");
     try {
+        FinishProcessorSpeed();
         WriteBlock(ByteArray);
     } catch (const TMyException& Cause) {
         throw TMyException(__FILE__, __LINE__, "failed to write to byte array", "", 0, "", 0, Cause);

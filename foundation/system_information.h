@@ -48,11 +48,12 @@ extern std::string OpenGLAdapterTexts[3];
 // subsystem points it at its engine factory; while it is null the flags are read as they are.
 extern void (*PrepareGraphicsEngine)();
 
-// Fills SystemInformation; never fails (a detector that cannot read leaves zeros or "Error"). Takes at least
-// 200 ms, for the measurement of the processor's clock.
+// Fills SystemInformation; never fails (a detector that cannot read leaves zeros or "Error"). The processor's clock
+// is measured over 200 ms on a thread of its own: MeasuredProcessorSpeed holds it once SerializeSystemInformation
+// has run.
 void CollectSystemInformation();
 
-// Writes the 47-byte login block of SystemInformation.
+// Writes the 47-byte login block of SystemInformation, after waiting for a measurement of the clock still running.
 void SerializeSystemInformation(std::uint8_t* ByteArray);
 
 const char* GetOperatingSystemName(int Id);

@@ -159,6 +159,7 @@ void CMapWindow::draw(int Surface, int X, int Y) try {
     for (int n = 0; n <= HighestFloor; ++n) {
         if (n != 0 && n == K) dimLightMap();
         applyFloorAmbientLight(n, K);
+        gatherFloorCreatures(n);
         for (int rx = 0; rx < MAPSIZE_X; ++rx)
             for (int ry = 0; ry < MAPSIZE_Y; ++ry)
                 drawField(rx * FIELD - ScrollX, ry * FIELD - ScrollY, rx, ry, n, false);
@@ -273,6 +274,22 @@ void CMapWindow::drawField(int x, int y, int rx, int ry, int rz, bool SecondPass
 }
 PASS_ON(rx, ry)
 
+void CMapWindow::gatherFloorCreatures(int rz) {
+    FloorCreatures.clear();
+    for (int Field = 0; Field < MAPSIZE_X * MAPSIZE_Y; ++Field) {
+        FloorCreatureStart[Field] = static_cast<int>(FloorCreatures.size());
+        // A field never offers more creatures than one field draws.
+        int Held = 0;
+        for (TObject Object = GetFirstMapObject(Field / MAPSIZE_Y, Field % MAPSIZE_Y, rz);
+             Object.Type != EMPTY_ITEM && Held < CREATURES_PER_FIELD; Object = GetNextMapObject())
+            if (Object.Type == CREATURE) {
+                FloorCreatures.push_back(static_cast<std::uint32_t>(Object.Data));
+                ++Held;
+            }
+    }
+    FloorCreatureStart[MAPSIZE_X * MAPSIZE_Y] = static_cast<int>(FloorCreatures.size());
+}
+
 // Each creature is drawn by the field that holds the bottom-right corner of its cell, so that it lies above
 // everything to its left and above it.
 void CMapWindow::drawFieldCreatures(int x, int y, int rx, int ry, int rz, int E, bool SecondPass) {
@@ -281,12 +298,12 @@ void CMapWindow::drawFieldCreatures(int x, int y, int rx, int ry, int rz, int E,
     int Held = 0;
     for (int cx = std::max(rx - 1, 0); cx <= std::min(rx + 1, MAPSIZE_X - 1); ++cx)
         for (int cy = std::max(ry - 1, 0); cy <= std::min(ry + 1, MAPSIZE_Y - 1); ++cy) {
-            const TFieldObjects Field = FieldObjects(cx, cy, rz);
-            for (int i = 0; i < Field.Count && Held < CREATURES_PER_FIELD; ++i) {
-                if (Field.Objects[i].Type != CREATURE) continue;
+            const int Field = FieldIndex(cx, cy);
+            for (int i = FloorCreatureStart[Field]; i < FloorCreatureStart[Field + 1] && Held < CREATURES_PER_FIELD;
+                 ++i) {
                 ++Held;
                 TCollectedCreature Entry;
-                Entry.Creature = GetCreature(static_cast<std::uint32_t>(Field.Objects[i].Data));
+                Entry.Creature = GetCreature(FloorCreatures[i]);
                 if (Entry.Creature == nullptr) continue;
                 if (!CreatureDisplacement(*Entry.Creature, Entry.DX, Entry.DY)) continue;
                 Entry.PX = Entry.Creature->getWalkOffsetX() + (cx - rx) * FIELD - Entry.DX;

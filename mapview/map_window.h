@@ -11,6 +11,7 @@
 //   light_map.cpp         the light per field and the light quads
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "foundation/color.h"
 #include "gui/composite.h"
@@ -100,6 +101,8 @@ public:
     // the creatures a field draws (E its elevation), the map image into the window.
     void cutAwayUpperFloors(int K);
     void findFirstVisibleFloors();
+    // The creatures of every field of floor rz in draw order, before its fields are drawn.
+    void gatherFloorCreatures(int rz);
     void drawFieldCreatures(int x, int y, int rx, int ry, int rz, int E, bool SecondPass);
     void copyMapImage(int Surface, int X, int Y);
 
@@ -159,6 +162,10 @@ public:
     int HighestFloor = 0;
     int FirstVisibleFloor[MAPSIZE_X * MAPSIZE_Y] = {};  // index rx * 14 + ry
     int ScrollX = 0, ScrollY = 0;
+    // The floor being drawn: the IDs of the creatures on field i at FloorCreatures[FloorCreatureStart[i]] up to
+    // FloorCreatures[FloorCreatureStart[i + 1]] (index rx * 14 + ry).
+    std::vector<std::uint32_t> FloorCreatures;
+    int FloorCreatureStart[MAPSIZE_X * MAPSIZE_Y + 1] = {};
     bool OneToOne = false;     // the last frame copied the map image unstretched (NoStretching 1)
     int CropX = 0, CropY = 0;  // and cut this much off its left and top
     TFieldCacheRecord FieldCache[FIELD_CACHE_COLUMNS * FIELD_CACHE_ROWS];  // index col * 12 + row

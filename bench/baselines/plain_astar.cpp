@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <functional>
 #include <queue>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -12,12 +11,19 @@
 #include "world/path_finding.h"
 
 namespace {
+constexpr int SIDE = 2 * PATH_SEARCH_RANGE + 1;
+
 struct TVisit {
     int Cost = INT_MAX;
     int Parent = -1;
+    unsigned Search = 0;  // the search that last wrote the entry; older entries count as unvisited
 };
 
-int Key(int x, int y) { return (x + PATH_SEARCH_RANGE) * (2 * PATH_SEARCH_RANGE + 1) + (y + PATH_SEARCH_RANGE); }
+int Key(int x, int y) { return (x + PATH_SEARCH_RANGE) * SIDE + (y + PATH_SEARCH_RANGE); }
+
+// One entry per field of the search window, kept between searches.
+std::vector<TVisit> Visits(SIDE* SIDE);
+unsigned SearchNumber = 0;
 }  // namespace
 
 int PlainAStarSteps(int StartX, int StartY, int Z, int DestX, int DestY, int SmallestSpeed) {
@@ -34,25 +40,29 @@ int PlainAStarSteps(int StartX, int StartY, int Z, int DestX, int DestY, int Sma
                          [X % AUTOMAP_BLOCK_SIZE * AUTOMAP_BLOCK_SIZE + Y % AUTOMAP_BLOCK_SIZE]};
     };
     const int dx = DestX - StartX, dy = DestY - StartY;
-    auto Estimate = [&](int x, int y) { return SmallestSpeed * std::max(std::abs(dx - x), std::abs(dy - y)); };
-
-    std::unordered_map<int, TVisit> Visits;
-    Visits.reserve(1024);
+    // Each step moves one field along one axis or, for three times the cost, along both.
+    auto Estimate = [&](int x, int y) { return SmallestSpeed * (std::abs(dx - x) + std::abs(dy - y)); };
+    ++SearchNumber;
+    auto Visit = [&](int Key) -> TVisit& {
+        TVisit& Entry = Visits[Key];
+        if (Entry.Search != SearchNumber) Entry = {INT_MAX, -1, SearchNumber};
+        return Entry;
+    };
     using TOpen = std::pair<int, int>;  // estimated total, key
     std::priority_queue<TOpen, std::vector<TOpen>, std::greater<>> Open;
-    Visits[Key(0, 0)].Cost = 0;
+    Visit(Key(0, 0)).Cost = 0;
     Open.push({Estimate(0, 0), Key(0, 0)});
     const int Goal = Key(dx, dy);
     while (!Open.empty()) {
         const auto [Total, Current] = Open.top();
         Open.pop();
-        const int x = Current / (2 * PATH_SEARCH_RANGE + 1) - PATH_SEARCH_RANGE;
-        const int y = Current % (2 * PATH_SEARCH_RANGE + 1) - PATH_SEARCH_RANGE;
-        const int Cost = Visits[Current].Cost;
+        const int x = Current / SIDE - PATH_SEARCH_RANGE;
+        const int y = Current % SIDE - PATH_SEARCH_RANGE;
+        const int Cost = Visit(Current).Cost;
         if (Total > Cost + Estimate(x, y)) continue;  // a stale entry
         if (Current == Goal) {
             int Steps = 0;
-            for (int Node = Goal; Visits[Node].Parent != -1; Node = Visits[Node].Parent) ++Steps;
+            for (int Node = Goal; Visit(Node).Parent != -1; Node = Visit(Node).Parent) ++Steps;
             return Steps;
         }
         for (int sx = -1; sx <= 1; ++sx)
@@ -63,10 +73,10 @@ int PlainAStarSteps(int StartX, int StartY, int Z, int DestX, int DestY, int Sma
                 const int FieldSpeed = Speed(nx, ny);
                 if (FieldSpeed == AUTOMAP_SPEED_BLOCKED && Key(nx, ny) != Goal) continue;
                 const int Next = Cost + (sx != 0 && sy != 0 ? 3 : 1) * FieldSpeed;
-                TVisit& Visit = Visits[Key(nx, ny)];
-                if (Next >= Visit.Cost) continue;
-                Visit.Cost = Next;
-                Visit.Parent = Current;
+                TVisit& Neighbour = Visit(Key(nx, ny));
+                if (Next >= Neighbour.Cost) continue;
+                Neighbour.Cost = Next;
+                Neighbour.Parent = Current;
                 Open.push({Next + Estimate(nx, ny), Key(nx, ny)});
             }
     }

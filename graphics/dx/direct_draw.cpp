@@ -93,6 +93,75 @@ std::vector<SDL_DisplayMode> ListModes(SDL_Window* Window) {
     return Modes;
 }
 
+// The widest light quad whose columns the typed path keeps in a table; wider ones take the generic path.
+constexpr int MAX_LIGHT_QUAD_WIDTH = 256;
+
+// The shading of a light quad over 32-bit pixels whose components are a byte each. A channel's light at (U, V) is
+// (TopLeft + U * (TopRight - TopLeft)) + V * (BottomLeft - TopLeft) above the diagonal from top right to bottom
+// left and (BottomRight + (1 - U) * (BottomLeft - BottomRight)) + (1 - V) * (TopRight - BottomRight) below it: the
+// bracketed sums depend on the column alone and the last products on the row alone, so both are reckoned once and
+// each pixel adds them, with the same roundings as reckoning the whole sum there.
+struct TLightColumns {
+    float U[MAX_LIGHT_QUAD_WIDTH];
+    float Upward[3][MAX_LIGHT_QUAD_WIDTH];    // per channel
+    float Downward[3][MAX_LIGHT_QUAD_WIDTH];  // per channel
+};
+
+// One row of a light quad: Count pixels, V the row's position, UpwardRow and DownwardRow the row's products per
+// channel, Shifts the channels' places in a pixel.
+__attribute__((target_clones("avx2", "default"))) void LightRow32(std::uint8_t* Row, const TLightColumns& Columns,
+                                                                  int Count, float V, const float* UpwardRow,
+                                                                  const float* DownwardRow, const int* Shifts) {
+    // Copies: the row's bytes could otherwise alias them, which would keep each step from being vectorised.
+    const float Up[3] = {UpwardRow[0], UpwardRow[1], UpwardRow[2]};
+    const float Down[3] = {DownwardRow[0], DownwardRow[1], DownwardRow[2]};
+    const int Shift[3] = {Shifts[0], Shifts[1], Shifts[2]};
+    // Eight pixels a step: the same operations on vectors of eight lanes.
+    using TFloats = float __attribute__((vector_size(32)));
+    using TWords = std::uint32_t __attribute__((vector_size(32)));
+    using TInts = std::int32_t __attribute__((vector_size(32)));
+    int X = 0;
+    for (; X + 8 <= Count; X += 8) {
+        TFloats U;
+        TWords Values;
+        std::memcpy(&U, Columns.U + X, sizeof U);
+        std::memcpy(&Values, Row + X * 4, sizeof Values);
+        const TInts Upper = U + V <= 1.0f;
+        TWords Result = {};
+        for (int Channel = 0; Channel < 3; ++Channel) {
+            TFloats Upward, Downward;
+            std::memcpy(&Upward, Columns.Upward[Channel] + X, sizeof Upward);
+            std::memcpy(&Downward, Columns.Downward[Channel] + X, sizeof Downward);
+            const TFloats Light = Upper ? Upward + Up[Channel] : Downward + Down[Channel];
+            const TFloats Component = __builtin_convertvector((Values >> Shift[Channel]) & 0xFF, TFloats);
+            const TInts Lit = __builtin_convertvector(Component * Light / 255.0f, TInts);
+            Result |= (__builtin_convertvector(Lit, TWords) & 0xFF) << Shift[Channel];
+        }
+        std::memcpy(Row + X * 4, &Result, sizeof Result);
+    }
+    for (; X < Count; ++X) {
+        const bool Upper = Columns.U[X] + V <= 1.0f;
+        std::uint32_t Value;
+        std::memcpy(&Value, Row + X * 4, 4);
+        std::uint32_t Result = 0;
+        for (int Channel = 0; Channel < 3; ++Channel) {
+            const float Light =
+                Upper ? Columns.Upward[Channel][X] + Up[Channel] : Columns.Downward[Channel][X] + Down[Channel];
+            const int Component = static_cast<int>((Value >> Shift[Channel]) & 0xFF);
+            Result |= static_cast<std::uint32_t>(static_cast<int>(Component * Light / 255.0f) & 0xFF) << Shift[Channel];
+        }
+        std::memcpy(Row + X * 4, &Result, 4);
+    }
+}
+
+// One row of a scaled copy: target pixel i takes source pixel Columns[i]; processors with 256-bit vectors gather
+// eight at a time.
+__attribute__((target_clones("avx2", "default"))) void StretchRow32(std::uint32_t* __restrict Target,
+                                                                    const std::uint32_t* __restrict Source,
+                                                                    const int* __restrict Columns, int Count) {
+    for (int Column = 0; Column < Count; ++Column) Target[Column] = Source[Columns[Column]];
+}
+
 using TQuad = std::uint32_t __attribute__((vector_size(16)));
 
 // Four 32-bit pixels: the key test becomes a mask that picks source or target pixels.
@@ -368,13 +437,53 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
         }
     } else {
         // Nearest-neighbour scaling: each target pixel takes the source pixel its position maps onto.
-        for (int Row = 0; Row < DestHeight; ++Row) {
-            const int SourceRow = static_cast<int>(static_cast<long long>(Row) * SourceHeight / DestHeight);
+        if (Bytes == 4) {
+            // Source column of each target column, found by integer steps: Column * SourceWidth / DestWidth.
+            std::vector<int>& Columns = Owner->StretchColumns;
+            Columns.resize(static_cast<std::size_t>(DestWidth));
+            int SourceColumn = 0, Remainder = 0;
             for (int Column = 0; Column < DestWidth; ++Column) {
-                const int SourceColumn = static_cast<int>(static_cast<long long>(Column) * SourceWidth / DestWidth);
-                const std::uint8_t* Pixel = From + static_cast<long>(SourceRow) * Source->Pitch + SourceColumn * Bytes;
-                if (Keyed && ReadValue(Pixel, Bytes) == Key) continue;
-                std::memcpy(To + static_cast<long>(Row) * Pitch + Column * Bytes, Pixel, Bytes);
+                Columns[Column] = SourceColumn;
+                Remainder += SourceWidth;
+                while (Remainder >= DestWidth) {
+                    Remainder -= DestWidth;
+                    ++SourceColumn;
+                }
+            }
+            int SourceRow = 0, RowRemainder = 0, SourceRowAbove = -1;
+            for (int Row = 0; Row < DestHeight; ++Row) {
+                const std::uint8_t* Line = From + static_cast<long>(SourceRow) * Source->Pitch;
+                std::uint8_t* Target = To + static_cast<long>(Row) * Pitch;
+                if (SourceRow == SourceRowAbove && !Keyed && Source != this) {
+                    // A row that repeats the source row above repeats the target row above.
+                    std::memcpy(Target, Target - Pitch, static_cast<std::size_t>(DestWidth) * 4);
+                } else if (Keyed) {
+                    for (int Column = 0; Column < DestWidth; ++Column) {
+                        std::uint32_t Pixel;
+                        std::memcpy(&Pixel, Line + Columns[Column] * 4, 4);
+                        if (Pixel != Key) std::memcpy(Target + Column * 4, &Pixel, 4);
+                    }
+                } else {
+                    StretchRow32(reinterpret_cast<std::uint32_t*>(Target), reinterpret_cast<const std::uint32_t*>(Line),
+                                 Columns.data(), DestWidth);
+                }
+                SourceRowAbove = SourceRow;
+                RowRemainder += SourceHeight;
+                while (RowRemainder >= DestHeight) {
+                    RowRemainder -= DestHeight;
+                    ++SourceRow;
+                }
+            }
+        } else {
+            for (int Row = 0; Row < DestHeight; ++Row) {
+                const int SourceRow = static_cast<int>(static_cast<long long>(Row) * SourceHeight / DestHeight);
+                for (int Column = 0; Column < DestWidth; ++Column) {
+                    const int SourceColumn = static_cast<int>(static_cast<long long>(Column) * SourceWidth / DestWidth);
+                    const std::uint8_t* Pixel =
+                        From + static_cast<long>(SourceRow) * Source->Pitch + SourceColumn * Bytes;
+                    if (Keyed && ReadValue(Pixel, Bytes) == Key) continue;
+                    std::memcpy(To + static_cast<long>(Row) * Pitch + Column * Bytes, Pixel, Bytes);
+                }
             }
         }
         ++DDCounters.ScaledBlits;
@@ -580,6 +689,41 @@ void CDDLightDevice::drawQuad(const TDDLightVertex* Corners) {
         return BottomRightValue + (1.0f - U) * (BottomLeftValue - BottomRightValue) +
                (1.0f - V) * (TopRightValue - BottomRightValue);
     };
+    if (Right <= Left || Bottom <= Top) return;
+    DDCounters.LightPixels += static_cast<long long>(Right - Left) * (Bottom - Top);
+    const bool Typed = Bytes == 4 && Right - Left <= MAX_LIGHT_QUAD_WIDTH && ShapeOf(Format.RedMask).Width == 8 &&
+                       ShapeOf(Format.GreenMask).Width == 8 && ShapeOf(Format.BlueMask).Width == 8;
+    if (Typed) {
+        const int Corners[3][4] = {
+            {TopLeft.Color.R, TopRight.Color.R, BottomLeft.Color.R, BottomRight.Color.R},
+            {TopLeft.Color.G, TopRight.Color.G, BottomLeft.Color.G, BottomRight.Color.G},
+            {TopLeft.Color.B, TopRight.Color.B, BottomLeft.Color.B, BottomRight.Color.B},
+        };
+        const int Shifts[3] = {ShapeOf(Format.RedMask).Shift, ShapeOf(Format.GreenMask).Shift,
+                               ShapeOf(Format.BlueMask).Shift};
+        TLightColumns Columns;
+        for (int X = Left; X < Right; ++X) {
+            const float U = (X + 0.5f - TopLeft.X) / Width;
+            Columns.U[X - Left] = U;
+            for (int Channel = 0; Channel < 3; ++Channel) {
+                const int* C = Corners[Channel];
+                Columns.Upward[Channel][X - Left] = C[0] + U * (C[1] - C[0]);
+                Columns.Downward[Channel][X - Left] = C[3] + (1.0f - U) * (C[2] - C[3]);
+            }
+        }
+        for (int Y = Top; Y < Bottom; ++Y) {
+            const float V = (Y + 0.5f - TopLeft.Y) / Height;
+            float UpwardRow[3], DownwardRow[3];
+            for (int Channel = 0; Channel < 3; ++Channel) {
+                const int* C = Corners[Channel];
+                UpwardRow[Channel] = V * (C[2] - C[0]);
+                DownwardRow[Channel] = (1.0f - V) * (C[1] - C[3]);
+            }
+            LightRow32(Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(Left) * 4, Columns, Right - Left, V,
+                       UpwardRow, DownwardRow, Shifts);
+        }
+        return;
+    }
     for (int Y = Top; Y < Bottom; ++Y) {
         const float V = (Y + 0.5f - TopLeft.Y) / Height;
         for (int X = Left; X < Right; ++X) {

@@ -51,6 +51,7 @@ struct TDDCounters {
     int Locks = 0;
     int Presents = 0;  // blits and flips that reached the window
     int LightQuads = 0;
+    long long LightPixels = 0;  // pixels the light quads multiplied
     long long BlitPixels = 0;  // destination area of all blits and fills
 };
 extern TDDCounters DDCounters;
@@ -218,6 +219,7 @@ private:
     TDisplayMode FullscreenMode;
     long long VideoMemoryUsed = 0;
     CDDSurface* WindowBacked = nullptr;  // the surface drawn straight into the window, if any
+    std::vector<int> StretchColumns;     // a scaled blit's source column per target column, kept between blits
     // Gives the window's surface back to the primary alone: the backed surface takes its part into its memory.
     void releaseWindowBacking();
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/system_probe.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -194,4 +195,6 @@ TEST_F(SystemInformationTest, CollectsThisMachineAndTheEngineFindings) {
     EXPECT_EQ(Info.AdapterExtensions, "GL_ARB_multitexture");
     EXPECT_EQ(GetVideoCardText(), "NVIDIA Quadro K600/PCIE");
     EXPECT_EQ(Block().size(), 47u);
+    // The clock's measurement, taken beside the rest, is in by the time the block is written.
+    EXPECT_EQ(Info.MeasuredProcessorSpeed > 0, MeasureProcessorMHz() > 0);
 }
