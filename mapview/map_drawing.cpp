@@ -278,13 +278,12 @@ PASS_ON(rx, ry)
 void CMapWindow::drawFieldCreatures(int x, int y, int rx, int ry, int rz, int E, bool SecondPass) {
     TCollectedCreature Creatures[CREATURES_PER_FIELD];
     int Count = 0;
-    int Held = 0;
+    // Only the creatures this field draws count against its limit: a crowd beside it must not hide its own.
     for (int cx = std::max(rx - 1, 0); cx <= std::min(rx + 1, MAPSIZE_X - 1); ++cx)
         for (int cy = std::max(ry - 1, 0); cy <= std::min(ry + 1, MAPSIZE_Y - 1); ++cy) {
             const TFieldObjects Field = FieldObjects(cx, cy, rz);
-            for (int i = 0; i < Field.Count && Held < CREATURES_PER_FIELD; ++i) {
+            for (int i = 0; i < Field.Count && Count < CREATURES_PER_FIELD; ++i) {
                 if (Field.Objects[i].Type != CREATURE) continue;
-                ++Held;
                 TCollectedCreature Entry;
                 Entry.Creature = GetCreature(static_cast<std::uint32_t>(Field.Objects[i].Data));
                 if (Entry.Creature == nullptr) continue;
