@@ -190,10 +190,14 @@ void OpenWebAddress(const char* Address) {
     if (DialogServices().OpenURL != nullptr) DialogServices().OpenURL(Address);
 }
 
-std::string WebsiteAddress() {
+namespace {
+const char* WebsiteHost() {
     const char* Host = DialogServices().WebHost != nullptr ? DialogServices().WebHost() : nullptr;
-    return "https://" + std::string(Host != nullptr ? Host : "localhost") + "/";
+    return Host != nullptr ? Host : "localhost";
 }
+}  // namespace
+
+std::string WebsiteAddress() { return "https://" + std::string(WebsiteHost()) + "/"; }
 
 std::string DeathText(int Kind, int RemainingPenalty) {
     switch (Kind) {
@@ -314,8 +318,10 @@ CGUIModalDialog* DialogFactory::createInfoDialog() try {
     Line->setOffset(0, 74);
     Line->setSize(ABOUT_WIDTH, 2);
     Box->appendChild(Line.release());  // takes ownership
+    // The line shows the address as people write it, the host name: with its scheme it would not fit left of
+    // the button.
     const std::string Address = WebsiteAddress();
-    auto Link = std::make_unique<CGUILink>(Address.c_str(), "Official Website", Address.c_str(), OpenWebAddress,
+    auto Link = std::make_unique<CGUILink>(WebsiteHost(), "Official Website", Address.c_str(), OpenWebAddress,
                                            ABOUT_LINK_STYLE);
     Link->setOffset(0, 91);
     Link->setSize(ABOUT_WIDTH, 20);

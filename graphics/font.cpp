@@ -205,7 +205,9 @@ PASS_ON(Surface, FontNumber)
 int GetTextWidth(int FontNumber, const char* Text, int Length, bool Highlight) try {
     CHECK_AS(In(FontNumber, 1, NumberOfFonts), "In(FontNumber,1,NumberOfFonts)", FontNumber);
     CHECK_AS(Text != nullptr, "Text!=NULL");
-    const int Whole = int(std::strlen(Text));
+    // Only as far as the measured part: callers measure the starts of long texts piece by piece.
+    int Whole = 0;
+    while (Whole < Length && Text[Whole] != 0) ++Whole;
     if (Length == WHOLE_TEXT) Length = Whole;
     CHECK_AS(Length <= Whole, "Length <= (int) strlen(Text)", Length);
     const TFont& Font = FontOf(FontNumber);
@@ -222,12 +224,13 @@ int GetNumberOfFittingCharacters(int FontNumber, const char* Text, int MaxWidth,
     CHECK_AS(Text != nullptr, "Text!=NULL");
     const TFont& Font = FontOf(FontNumber);
     int Width = -Font.Spacing;
-    const int Whole = int(std::strlen(Text));
-    for (int Index = 0; Index < Whole; ++Index) {
+    // Stops at the first character that does not fit: the rest of a long text is never looked at.
+    int Index = 0;
+    for (; Text[Index] != 0; ++Index) {
         Width += Advance(Font, GetGlyphIndex(static_cast<unsigned char>(Text[Index]), Highlight));
         if (Width > MaxWidth) return Index;
     }
-    return Whole;
+    return Index;
 }
 PASS_ON(FontNumber)
 

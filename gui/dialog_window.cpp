@@ -228,9 +228,14 @@ void CDialogWindow::shrinkToFit() {
         if (Child == nullptr) return;
         const int DeltaHeight = std::min(-Free, Child->getHeight() - Child->getMinimumHeight());
         CHECK_AS(DeltaHeight > 0, "DeltaHeight>0", DeltaHeight);
-        Child->setSize(Child->getWidth(), Child->getHeight() - DeltaHeight);
+        const int Before = Child->getHeight();
+        Child->setSize(Child->getWidth(), Before - DeltaHeight);
+        // A window may round the height it is given to a step of its own, and so give back less, or nothing:
+        // then asking again would never end.
+        const int Given = Before - Child->getHeight();
+        if (Given <= 0) return;
         for (CGUIComponent* Below = Child->getNext(); Below != nullptr; Below = Below->getNext())
-            Below->setOffset(Below->getRect().x, Below->getRect().y - DeltaHeight);
+            Below->setOffset(Below->getRect().x, Below->getRect().y - Given);
     }
 }
 

@@ -86,6 +86,10 @@ struct TRun {
 TRun ScanRun(const char* P, const TLayoutState& State) {
     TRun Run;
     int LastBlank = -1;
+    // The width of the characters before i, one character added at a time: measuring the run from its start
+    // for every character would cost time in the square of its length.
+    const int Spacing = State.Limit >= 0 ? Fonts[State.Font - 1].Spacing : 0;
+    int Width = -Spacing;
     for (int i = 0;; ++i) {
         const char c = P[i];
         Run.Length = i;
@@ -112,7 +116,8 @@ TRun ScanRun(const char* P, const TLayoutState& State) {
             Run.Skip = 1;
             return Run;
         }
-        if (State.Limit >= 0 && State.X + GetTextWidth(State.Font, P, i + 1, false) > State.Limit) {
+        if (State.Limit >= 0) Width += GetTextWidth(State.Font, P + i, 1, false) + Spacing;
+        if (State.Limit >= 0 && State.X + Width > State.Limit) {
             Run.LineBreak = true;
             if (LastBlank >= 1) {
                 Run.Length = LastBlank;

@@ -1,5 +1,8 @@
 #include "gui/object_timer.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "foundation/clock.h"
 #include "foundation/error.h"
 
@@ -9,10 +12,17 @@ std::int64_t LastTickTime = 0;
 namespace {
 constexpr int MILLISECONDS_PER_TICK = 100;
 bool Ticked = false;  // whether LastTickTime has been set
+
+// Ticks in milliseconds, held at the ends of the int range: the clock ends the program before the longest runs out.
+int TicksToMilliseconds(int Ticks) {
+    return static_cast<int>(
+        std::clamp(std::int64_t{Ticks} * MILLISECONDS_PER_TICK, std::int64_t{INT_MIN}, std::int64_t{INT_MAX}));
+}
+
 }  // namespace
 
 CObjectTimer::CObjectTimer(int Ticks, CGUIComponent* Receiver, int Event)
-    : Remaining(Ticks * MILLISECONDS_PER_TICK), Target(Receiver, Event) {
+    : Remaining(TicksToMilliseconds(Ticks)), Target(Receiver, Event) {
     if (Remaining == 0) return;
     RegisterObjectTimer(this);
     Running = true;

@@ -57,10 +57,10 @@ PASS_ON(x, y)
 
 bool CGUIResizer::handleLeftButtonUp(int x, int y, int) try {
     CHECK_AS(ToResize != nullptr, "ToResize!=NULL");
-    if (Dragging) {
-        resizeTarget(x, y);
-        releaseCapture(this);
-    }
+    if (!Dragging) return true;
+    // The drag ends first: resizing may close the window that holds this grip.
+    releaseCapture(this);
+    resizeTarget(x, y);
     return true;
 }
 PASS_ON(x, y)

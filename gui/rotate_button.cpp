@@ -14,9 +14,11 @@ CGUIRotateButton::CGUIRotateButton(int X, int Y, const TRotateButtonState States
 
 bool CGUIRotateButton::handleLeftButtonUp(int x, int y, int) try {
     if (!takeClick(x, y, false)) return true;
-    Targets[CurrentState].send();
+    const CGUIEventTarget Clicked = Targets[CurrentState];
     CurrentState = (CurrentState + 1) % NumberOfStates;
     setSkins(UpSkins[CurrentState], DownSkins[CurrentState]);
+    // Last: the receiver may close the window that holds this button.
+    Clicked.send();
     return true;
 }
 PASS_ON(x, y)

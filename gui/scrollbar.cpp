@@ -22,7 +22,12 @@ void CGUIScrollbar::settle() {
     update();
 }
 
-int CGUIScrollbar::draggedValue(int Along) { return _Min + (Along * (_Max - _Min + 1)) / (Height - Thumb.Length + 1); }
+int CGUIScrollbar::draggedValue(int Along) {
+    // A bar shorter than its shortest thumb leaves the thumb no way to go.
+    const int Way = Height - Thumb.Length + 1;
+    if (Way <= 0) return _Value;
+    return _Min + (Along * (_Max - _Min + 1)) / Way;
+}
 
 void CGUIScrollbar::setRange(int _Min, int _Max, int _Value, int PageSize) try {
     CHECK_AS(_Min <= _Max, "_Min<=_Max", _Min, _Max);

@@ -60,6 +60,7 @@ CGUISlider::CGUISlider(int _Min, int _Max, int _Value, int PageSize, CGUICompone
         this->_Min = _Min;
         this->_Max = _Max;
         this->_Value = _Value;
+        Told = _Value;
         this->PageSize = PageSize;
         Enabled = _Min != _Max;
     }
@@ -71,11 +72,13 @@ int CGUISlider::getMinimumHeight() { return SkinProperties.Scrollbars.SliderHeig
 
 void CGUISlider::settle() {
     SnapToStep(_Value, _Min, _Max, Step);
-    Target.send();
     update();
+    // Only a change is told: an owner that sets the value from its own handler would otherwise never stop.
+    if (_Value == Told) return;
+    Told = _Value;
+    // Last: the receiver may delete this slider.
+    Target.send();
 }
-
-void CGUISlider::repeatPaged() { settle(); }
 
 int CGUISlider::draggedValue(int Along) {
     const double Scale = double(_Max - _Min + 1) / double(Width - Thumb.Length + 1);
@@ -92,6 +95,7 @@ void CGUISlider::setRange(int _Min, int _Max, int _Value, int Step) try {
     Enabled = _Min != _Max;
     if (!Dragging) this->_Value = _Value;
     SnapToStep(this->_Value, _Min, _Max, Step);
+    Told = this->_Value;
     PageSize = RANGE_PAGE_SIZE;
     update();
 }

@@ -1,5 +1,6 @@
 // A horizontal slider that chooses an integer of a range on a grid of steps: drag the thumb, click beside it, turn
-// the wheel or press LEFT and RIGHT. Every change snaps the value to the grid and tells the owner through an event.
+// the wheel or press LEFT and RIGHT. Every change snaps the value to the grid and tells the owner through an event
+// when the value is a new one.
 #pragma once
 #include "gui/event_target.h"
 #include "gui/track.h"
@@ -21,15 +22,15 @@ public:
 
     // Sends no event; the page size becomes 11. A drag in progress keeps its value.
     void setRange(int _Min, int _Max, int _Value, int Step);
-    // Snaps and sends the event.
+    // Snaps, and sends the event when the value changed.
     void setValue(int _Value) override;
 
 private:
-    // Snaps, sends and redraws.
+    // Snaps, redraws, and sends when the value is not the one the owner knows.
     void settle() override;
     int draggedValue(int Along) override;
-    void repeatPaged() override;
 
     int Step = 1;
+    int Told = 0;  // the value the owner last learned of: given, set by range, or sent
     CGUIEventTarget Target;
 };

@@ -79,7 +79,6 @@ bool CGUITrack::handleMouseWheel(int x, int y, int Code) try {
     if (Code == NOTCH_TOWARDS) _Value += ButtonRange;
     if (Code == HELD_BUTTON_REPEAT && Pressed && !Dragging && inside(x, y)) {
         _Value += PageStep(along(x, y), Thumb, PageClicks, PageSize);
-        repeatPaged();
     }
     settle();
     return true;

@@ -49,8 +49,6 @@ protected:
     virtual void settle() = 0;
     // The value for the thumb's start dragged to Along.
     virtual int draggedValue(int Along) = 0;
-    // After the held-button repeat paged: a slider settles twice, a scroll bar once.
-    virtual void repeatPaged() {}
 
     int _Min = 0;
     int _Max = 0;

@@ -10,7 +10,7 @@ namespace {
 
 // Where a line that holds Fitting characters is cut: at the last blank from position Fitting - 1 down to 1, else
 // after the characters that fit.
-std::size_t CutPosition(const std::string& Line, int Fitting) {
+std::size_t CutPosition(const char* Line, int Fitting) {
     for (int p = Fitting - 1; p >= 1; --p)
         if (IsSpace(Line[p])) return p;
     return Fitting;
@@ -36,20 +36,24 @@ std::vector<std::string> SplitLines(const char* Text) {
 
 void WrapTextLines(std::vector<std::string>& Lines, int FontNumber, int MaximumWidth) try {
     const int Limit = MaximumWidth - 1;
-    for (std::size_t i = 0; i < Lines.size(); ++i) {
+    // Into a new list, each line read once from front to back: cutting pieces off the front of a long line and
+    // inserting them into the list would cost time in the square of its length.
+    std::vector<std::string> Wrapped;
+    Wrapped.reserve(Lines.size());
+    for (std::string& Line : Lines) {
+        std::size_t Start = 0;
         for (;;) {
-            std::string& Line = Lines[i];
-            const int Fitting = GetNumberOfFittingCharacters(FontNumber, Line.c_str(), Limit, false);
-            if (Fitting < 1 || Fitting >= static_cast<int>(Line.size())) break;
-            const std::size_t Cut = CutPosition(Line, Fitting);
-            std::string Piece = Line.substr(0, Cut);
-            std::size_t RestStart = Cut;
-            while (RestStart < Line.size() && IsSpace(Line[RestStart])) ++RestStart;
-            Line.erase(0, RestStart);
-            Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(i), std::move(Piece));
-            ++i;  // on to the rest, which moved one place on
+            const char* Rest = Line.c_str() + Start;
+            const int Fitting = GetNumberOfFittingCharacters(FontNumber, Rest, Limit, false);
+            if (Fitting < 1 || std::size_t(Fitting) >= Line.size() - Start) break;
+            const std::size_t Cut = CutPosition(Rest, Fitting);
+            Wrapped.emplace_back(Rest, Cut);
+            Start += Cut;
+            while (Start < Line.size() && IsSpace(Line[Start])) ++Start;
         }
+        Wrapped.push_back(Start == 0 ? std::move(Line) : Line.substr(Start));
     }
+    Lines = std::move(Wrapped);
 }
 PASS_ON(FontNumber, MaximumWidth)
 

@@ -295,13 +295,12 @@ void CMapWindow::gatherFloorCreatures(int rz) {
 void CMapWindow::drawFieldCreatures(int x, int y, int rx, int ry, int rz, int E, bool SecondPass) {
     TCollectedCreature Creatures[CREATURES_PER_FIELD];
     int Count = 0;
-    int Held = 0;
+    // Only the creatures this field draws count against its limit: a crowd beside it must not hide its own.
     for (int cx = std::max(rx - 1, 0); cx <= std::min(rx + 1, MAPSIZE_X - 1); ++cx)
         for (int cy = std::max(ry - 1, 0); cy <= std::min(ry + 1, MAPSIZE_Y - 1); ++cy) {
             const int Field = FieldIndex(cx, cy);
-            for (int i = FloorCreatureStart[Field]; i < FloorCreatureStart[Field + 1] && Held < CREATURES_PER_FIELD;
+            for (int i = FloorCreatureStart[Field]; i < FloorCreatureStart[Field + 1] && Count < CREATURES_PER_FIELD;
                  ++i) {
-                ++Held;
                 TCollectedCreature Entry;
                 Entry.Creature = GetCreature(FloorCreatures[i]);
                 if (Entry.Creature == nullptr) continue;

@@ -170,6 +170,13 @@ void CheckFrameGroupHasPictures(const TFrameGroup& Group) {
              "frame group without pictures", Group.Width * Group.Height * Group.Layers, Group.Phases);
 }
 
+// The map lays an effect's patterns out over the fields by dividing by their numbers: none is refused while
+// loading. Items may have none; their pattern rules take that into account.
+void CheckEffectHasPatterns(const TFrameGroup& Group) {
+    const int PatternWidth = Group.PatternWidth, PatternHeight = Group.PatternHeight;
+    CHECK_AS(PatternWidth > 0 && PatternHeight > 0, "effect without patterns", PatternWidth, PatternHeight);
+}
+
 // Into a group as a new one is (all zero, no animation, no sprites).
 void ReadFrameGroup(TObjectTypeReader& File, TFrameGroup& Group) {
     Group.Width = File.readByte();
@@ -438,6 +445,7 @@ void ReadObjectTypeEntry(int Kind, TObjectTypeReader& File, TObjectTypeEntry& En
         }
         Entry.FrameGroups[FrameGroupID] = std::move(Read);
     }
+    if (Kind == KIND_EFFECT) CheckEffectHasPatterns(Entry.FrameGroups[STANDING]);
 }
 PASS_ON(Kind)
 

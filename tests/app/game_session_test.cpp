@@ -197,6 +197,23 @@ TEST_F(TGameAgainstServer, ARefusedStepTurnsThePlayerAndTheNextOneMoves) {
     }));
 }
 
+TEST_F(TGameAgainstServer, ATurnComesBackAsThePlayersNewDirection) {
+    TTestServer Server;
+    EnterWorld(Server);
+    const struct {
+        int Message;
+        int Direction;
+    } Cases[] = {{CTURNNORTH, 0}, {CTURNWEST, 3}, {CTURNEAST, 1}, {CTURNSOUTH, 2}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Direction);
+        BeginPacket(Case.Message);
+        SendPacket(true);
+        EXPECT_TRUE(PollUntil([&Case] { return GetCreature(DEMO_PLAYER_ID)->LookDirection == Case.Direction; }));
+    }
+    EXPECT_EQ(FieldObject(MAP_CENTER_RX, MAP_CENTER_RY, 1).Data, static_cast<int>(DEMO_PLAYER_ID));
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+}
+
 TEST_F(TGameAgainstServer, PingsKeepTheConnectionAlivePastAMinute) {
     TTestServer Server;
     EnterWorld(Server);

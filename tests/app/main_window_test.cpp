@@ -149,6 +149,15 @@ TEST_F(TMainWindowScene, TheTitleKeepsItsPictureAtFiveToFourWithTheLogoAndButton
         const TRectangle ButtonFrame = Window.getTitleWindow()->getFirstChild()->getRect();
         EXPECT_EQ(std::make_pair(ButtonFrame.x, ButtonFrame.y), std::make_pair(25, Case.Height - 226));
     }
+    // Each button fills the width of the 86 x 170 panel, the highlighted "Get Premium" too.
+    CMainWindow Window(800, 600);
+    auto* ButtonFrame = static_cast<CGUIFrameWindow*>(Window.getTitleWindow()->getFirstChild());
+    EXPECT_EQ(ButtonFrame->getWindow()->getWidth(), 86);
+    for (CGUIComponent* Button = ButtonFrame->getWindow()->getFirstChild(); Button; Button = Button->getNext()) {
+        SCOPED_TRACE(static_cast<CGUITextButton*>(Button)->getText());
+        EXPECT_EQ(Button->getRect().x, 0);
+        EXPECT_EQ(Button->getWidth(), 86);
+    }
 }
 
 TEST_F(TMainWindowScene, TheForgedTitlePicturesFitTheTitleScreen) {

@@ -8,6 +8,7 @@
 #include "dialogs/enter_text_dialog.h"
 #include "dialogs/modal_dialog.h"
 #include "dialogs/yes_no_dialog.h"
+#include "graphics/font.h"
 #include "gui/edit.h"
 #include "gui/frame_window.h"
 #include "gui/link.h"
@@ -150,6 +151,11 @@ TEST_F(DialogFactoryTest, InfoShowsTheAboutBoxWithTheOfficialWebsite) {
         if (Link == nullptr) Link = dynamic_cast<CGUILink*>(Child);
     ASSERT_NE(Link, nullptr);
     EXPECT_EQ(Link->getDestination(), "https://olvek.test/");
+    // The line shows the host name, whole, left of the button.
+    const CGUITextRectangle* Shown = Link->getTextRectangle();
+    EXPECT_STREQ(Shown->getLine(0), "olvek.test");
+    EXPECT_LE(GetTextWidth(Shown->getStyle().FontNumber, Shown->getLine(0), WHOLE_TEXT, false), Shown->getWidth());
+    EXPECT_LE(Shown->getRect().right(), Link->getButton()->getRect().x);
     Link->handleEvent(1);
     EXPECT_EQ(OpenedAddresses, std::vector<std::string>{"https://olvek.test/"});
 }

@@ -211,6 +211,15 @@ TEST_F(Button, ARotateButtonSendsEachStatesEventAndShowsTheNextStatesSkins) {
     EXPECT_EQ(Requests->Tooltips, std::vector<std::string>{"Adjust volume"});
 }
 
+TEST_F(Button, ARotateButtonsReceiverMayCloseItsWindow) {
+    const TRotateButtonState States[3] = {{UP, DOWN, &Receiver, 10}, {21, 22, &Receiver, 11}, {23, 24, &Receiver, 12}};
+    add(new CGUIRotateButton(0, 0, States));
+    Receiver.OnEvent = [this](int) { Root.deleteChild(Root.getFirstChild()); };
+    click(1, 1);
+    EXPECT_EQ(events(), std::vector<int>{10});
+    EXPECT_EQ(Root.getFirstChild(), nullptr);
+}
+
 TEST_F(Button, ATextButtonCaptionMustStayBelowFiftyCharacters) {
     const std::string Longest(49, 'x');
     const std::string TooLong(50, 'x');

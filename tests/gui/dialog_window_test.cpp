@@ -33,6 +33,13 @@ private:
     bool Closable = true;
 };
 
+// A window whose height goes up to a whole number of 20-pixel lines.
+class CLinedWindow : public CStubWindow {
+public:
+    using CStubWindow::CStubWindow;
+    void setSize(int _Width, int _Height) override { CStubWindow::setSize(_Width, (_Height + 19) / 20 * 20); }
+};
+
 // Identifier, top and height of a window.
 struct TStacked {
     int Identifier = 0;
@@ -239,6 +246,18 @@ TEST_F(Column, AGrownWindowTakesTheOverflowFromTheLowestWindowsAboveTheirMinimum
     Side.rearrange(STRATEGY_SHRINK, A);
     // More than the others can give: the rest is taken back from the grown window itself.
     EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 210}, {2, 210, 50}, {3, 260, 40}}));
+}
+
+TEST_F(Column, AWindowThatRoundsItsHeightBackUpEndsTheShrinking) {
+    CStubWindow* A = add(1, 100, 50);
+    auto* Lined = new CLinedWindow(2, 100, 20);
+    Side.rearrange(STRATEGY_APPEND, Lined);
+    A->setSize(176, 205);
+    Side.rearrange(STRATEGY_SHRINK, A);
+    EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 205}, {2, 205, 100}}));
+    A->setSize(176, 230);
+    Side.rearrange(STRATEGY_SHRINK, A);
+    EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 230}, {2, 230, 80}}));
 }
 
 TEST_F(Column, FindsWindowsAndStoresTheOpenOnesInThePreferences) {

@@ -122,6 +122,35 @@ TEST_F(Grip, FollowsThePointerInHeightOnlyUntilReleased) {
     EXPECT_EQ(Target.getHeight(), 80);
 }
 
+// A window whose column closes it as soon as it reaches past the column's bottom at 100.
+class CClosingWindow : public CGUIComposite {
+public:
+    void setSize(int _Width, int _Height) override {
+        if (_Height > 100)
+            getParent()->deleteChild(this);
+        else
+            CGUIComposite::setSize(_Width, _Height);
+    }
+};
+
+TEST_F(FrameElements, AGripMayCloseItsOwnWindowOnTheRelease) {
+    CGUIComposite Column;
+    Column.setSize(200, 300);
+    auto* Window = new CClosingWindow();
+    Column.appendChild(Window);
+    Window->setSize(100, 50);
+    auto* OwnGrip = new CGUIResizer(Window, false);
+    Window->appendChild(OwnGrip);
+    OwnGrip->setSize(13, 13);
+    OwnGrip->setOffset(0, 37);
+    Column.handleLeftButtonDown(5, 40, 0);
+    Column.handleMouseMove(5, 80);
+    ASSERT_EQ(Window->getHeight(), 90);
+    Column.handleLeftButtonUp(5, 80, 0);
+    EXPECT_EQ(Column.getFirstChild(), nullptr);
+    EXPECT_EQ(Column.getCapture(), nullptr);
+}
+
 TEST_F(Grip, ACaptureTakenFromOutsideEndsTheDrag) {
     Root.handleLeftButtonDown(5, 5, 0);
     Root.removeChild(Resizer);

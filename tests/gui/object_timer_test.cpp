@@ -1,5 +1,6 @@
 #include "gui/object_timer.h"
 
+#include <climits>
 #include <memory>
 
 #include "tests/gui/probe.h"
@@ -72,6 +73,16 @@ TEST_F(ObjectTimer, NoTimeNeverRunsAndNegativeTimeNeverRunsOut) {
     EXPECT_EQ(events(), 20);
     EXPECT_EQ(Endless.Remaining, -100);
     EXPECT_FALSE(Endless.isExpired());
+}
+
+TEST_F(ObjectTimer, TimesBeyondTheIntRangeOfMillisecondsHoldAtItsEnds) {
+    CObjectTimer Long(30'000'000, &Receiver, 1);
+    CObjectTimer EndlessLong(-30'000'000, &Receiver, 2);
+    tickAfter(100);
+    EXPECT_EQ(Long.Remaining, INT_MAX - 100);
+    EXPECT_FALSE(Long.isExpired());
+    EXPECT_EQ(EndlessLong.Remaining, INT_MIN);
+    EXPECT_FALSE(EndlessLong.isExpired());
 }
 
 TEST_F(ObjectTimer, FreedSlotsAreTakenAgainFirst) {

@@ -76,6 +76,15 @@ TEST_F(Scrollbar, DraggingFollowsThePointerAndStopsAtTheEnds) {
     EXPECT_EQ(Bar->_Value, 9);
 }
 
+TEST_F(Scrollbar, ABarShorterThanItsShortestThumbKeepsItsValueWhenDragged) {
+    auto* Bar = add(new CGUIScrollbar(0, 0, 12, 11));
+    Bar->setRange(0, 20, 5, 10);
+    ASSERT_GT(Bar->getThumb().Length, 11);
+    Root.handleLeftButtonDown(5, 2, 0);
+    Root.handleMouseMove(5, 8);
+    EXPECT_EQ(Bar->_Value, 5);
+}
+
 TEST_F(Scrollbar, AButtonScrollbarIsAlwaysOneBarWideAndAtLeastItsLeastHeight) {
     auto* Bar = add(new CGUIButtonScrollbar(5, 6, 40, 100, 1));
     EXPECT_EQ(Bar->getRect(), (TRectangle{5, 6, 12, 100}));

@@ -1,5 +1,7 @@
 #include "gui/slider.h"
 
+#include <algorithm>
+
 #include "graphics/font.h"
 #include "gui/button_slider.h"
 #include "gui/layout.h"
@@ -81,17 +83,17 @@ TEST_F(Slider, SetValueSnapsToTheStepAndSends) {
     EXPECT_EQ(takeValues(), std::vector<int>{20});
 }
 
-TEST_F(Slider, APlainSliderStepsByOneAndSnapsBackYetStillSends) {
+TEST_F(Slider, APlainSliderStepsByOneAndSnapsBackWithoutAnEvent) {
     Watched = add(new CGUISlider(0, 0, 100, 12, 0, 100, 10, 5, 5, &Receiver, 1));
     ASSERT_GT(Watched->getThumb().Position, 2);
     Root.handleLeftButtonDown(1, 5, 0);
     Root.handleLeftButtonUp(1, 5, 0);
-    EXPECT_EQ(takeValues(), std::vector<int>{10});
-    // On the thumb nothing moves, and the event still goes.
+    EXPECT_EQ(Watched->_Value, 10);
+    // On the thumb nothing moves either.
     const int OnThumb = Watched->getThumb().Position + 1;
     Root.handleLeftButtonDown(OnThumb, 5, 0);
     Root.handleLeftButtonUp(OnThumb + 30, 5, 0);
-    EXPECT_EQ(takeValues(), std::vector<int>{10});
+    EXPECT_EQ(takeValues(), std::vector<int>{});
 }
 
 TEST_F(Slider, OneValueRangeShowsNoThumbAndTakesNoInput) {
@@ -107,7 +109,8 @@ TEST_F(Slider, OneValueRangeShowsNoThumbAndTakesNoInput) {
     Watched->handleKey(KEY_RIGHT);
     EXPECT_EQ(takeValues(), std::vector<int>{});
     Watched->setValue(9);
-    EXPECT_EQ(takeValues(), std::vector<int>{4});
+    EXPECT_EQ(Watched->_Value, 4);
+    EXPECT_EQ(takeValues(), std::vector<int>{});
 }
 
 TEST_F(Slider, KeysWheelAndArrowsMoveByTheButtonRangeAndStopAtTheEnd) {
@@ -116,7 +119,7 @@ TEST_F(Slider, KeysWheelAndArrowsMoveByTheButtonRangeAndStopAtTheEnd) {
     Slider->handleKey(KEY_RIGHT);
     Slider->handleKey(KEY_RIGHT + KEY_SHIFT);
     Slider->handleKey(KEY_LEFT);
-    EXPECT_EQ(takeValues(), (std::vector<int>{100, 100, 90}));
+    EXPECT_EQ(takeValues(), (std::vector<int>{100, 90}));
     // A notch over an arrow, which does not take notches, moves the slider.
     Root.handleMouseWheel(3, 3, 2);
     Root.handleMouseWheel(60, 3, 1);
@@ -129,14 +132,39 @@ TEST_F(Slider, KeysWheelAndArrowsMoveByTheButtonRangeAndStopAtTheEnd) {
     EXPECT_EQ(takeValues(), (std::vector<int>{80, 70, 60, 50}));
 }
 
-TEST_F(Slider, HoldingBesideTheThumbPagesOnEveryRepeatTickAndSendsTwice) {
+TEST_F(Slider, HoldingBesideTheThumbPagesOnEveryRepeatTick) {
     Watched = add(new CGUISlider(0, 0, 100, 12, 0, 100, 0, 1, 5, &Receiver, 1));
     Watched->PageClicks = true;
     Root.handleLeftButtonDown(90, 5, 0);
     Root.handleMouseWheel(90, 5, HELD_BUTTON_REPEAT);
     Root.handleMouseWheel(90, 5, HELD_BUTTON_REPEAT);
     Root.handleLeftButtonUp(90, 5, 0);
-    EXPECT_EQ(takeValues(), (std::vector<int>{4, 4, 8, 8, 12}));
+    EXPECT_EQ(takeValues(), (std::vector<int>{4, 8, 12}));
+}
+
+TEST_F(Slider, AnOwnerMaySetTheValueOrDeleteTheSliderWhileHandlingItsEvent) {
+    // An owner that holds the value at 50 or below hears of each value once.
+    Watched = add(new CGUISlider(0, 0, 100, 12, 0, 100, 0, 1, 5, &Receiver, 1));
+    Receiver.OnEvent = [this](int) {
+        Values.push_back(Watched->_Value);
+        Watched->setValue(std::min(Watched->_Value, 50));
+    };
+    Watched->setValue(80);
+    EXPECT_EQ(Watched->_Value, 50);
+    EXPECT_EQ(takeValues(), (std::vector<int>{80, 50}));
+
+    // One that deletes the slider: the held-button repeat and a key must not touch it afterwards.
+    Receiver.OnEvent = [this](int) {
+        Root.deleteChild(Watched);
+        Watched = nullptr;
+    };
+    Watched->PageClicks = true;
+    Root.handleLeftButtonDown(95, 5, 0);
+    Root.handleMouseWheel(95, 5, HELD_BUTTON_REPEAT);
+    EXPECT_EQ(Root.getFirstChild(), nullptr);
+    Watched = add(new CGUISlider(0, 0, 100, 12, 0, 100, 0, 1, 5, &Receiver, 1));
+    Watched->handleKey(KEY_RIGHT);
+    EXPECT_EQ(Root.getFirstChild(), nullptr);
 }
 
 TEST_F(Slider, DraggingFollowsThePointerAndStopsAtTheEnds) {

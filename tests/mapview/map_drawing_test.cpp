@@ -124,17 +124,24 @@ TEST_F(TMapDrawing, TheRedrawAboveAnOverlappingObjectLabelsNoCreatureTwice) {
     EXPECT_EQ(Window->CreatureLabels[0].CreatureID, SCENE_PLAYER_ID);
 }
 
-TEST_F(TMapDrawing, AFieldDrawsAtMostTenCreaturesOfItsBlock) {
-    for (int i = 0; i < 9; ++i) addCreature(SCENE_MONSTER_ID + i, 4, 4);
-    addCreature(SCENE_MONSTER_ID + 9, 3, 4);   // the column to the west is collected first
-    addCreature(SCENE_MONSTER_ID + 10, 4, 5);  // the eleventh of field (4, 5)'s block
+TEST_F(TMapDrawing, AFieldDrawsAtMostTenOfItsOwnCreatures) {
+    // Ten in the column west of the player belong to their own fields and take nothing from the player's.
+    for (int i = 0; i < 9; ++i) addCreature(SCENE_MONSTER_ID + i, MAP_CENTER_RX - 1, MAP_CENTER_RY);
+    addCreature(SCENE_MONSTER_ID + 9, MAP_CENTER_RX - 1, MAP_CENTER_RY + 1);
+    // Field (4, 4) holds nine, and two more whose cells reach into it as they walk in from the west: one is left out.
+    for (int i = 10; i < 19; ++i) addCreature(SCENE_MONSTER_ID + i, 4, 4);
+    for (int i = 19; i < 21; ++i) addCreature(SCENE_MONSTER_ID + i, 3, 4).WalkOffsetX = 1;
     drawFrame();
-    int Labelled = 0;
-    for (int i = 0; i < Window->NumberOfCreatureLabels; ++i)
-        if (Window->CreatureLabels[i].CreatureID != SCENE_PLAYER_ID) ++Labelled;
-    EXPECT_EQ(Labelled, 10);
-    for (int i = 0; i < Window->NumberOfCreatureLabels; ++i)
-        EXPECT_NE(Window->CreatureLabels[i].CreatureID, SCENE_MONSTER_ID + 10);
+    int Monsters = 0;
+    bool PlayerDrawn = false;
+    for (int i = 0; i < Window->NumberOfCreatureLabels; ++i) {
+        if (Window->CreatureLabels[i].CreatureID == SCENE_PLAYER_ID)
+            PlayerDrawn = true;
+        else
+            ++Monsters;
+    }
+    EXPECT_TRUE(PlayerDrawn);
+    EXPECT_EQ(Monsters, 10 + 10);
 }
 
 TEST_F(TMapDrawing, AnInvisibleMonsterIsNotDrawnButAnInvisiblePlayerIs) {

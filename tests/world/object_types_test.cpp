@@ -342,6 +342,12 @@ TEST_F(ObjectTypesTest, RefusesBrokenFiles) {
          "frame group without pictures"},
         {"no layers", TDatBytes().header(100).byte(255).group(1, 1, 0, 1, 1, 1, 1).plainRest(), -1,
          "frame group without pictures"},
+        {"an effect of pattern width 0",
+         TDatBytes().header(100).plain().plainOutfit().byte(255).group(1, 1, 1, 0, 1, 1, 1).plain(), -1,
+         "(PatternWidth = 0) (PatternHeight = 1), reason:\neffect without patterns"},
+        {"an effect of pattern height 0",
+         TDatBytes().header(100).plain().plainOutfit().byte(255).group(1, 1, 1, 1, 0, 1, 1).plain(), -1,
+         "effect without patterns"},
         {"no outfits", TDatBytes().header(100, 0).plain().plain().plain(), -1, "d>0"},
         {"no item type", TDatBytes().header(99).plainRest(), -1, "d>0"},
     };
@@ -350,6 +356,7 @@ TEST_F(ObjectTypesTest, RefusesBrokenFiles) {
         Message.clear();
         EXPECT_EQ(loadFailure(Case.Bytes), Case.Expected);
         EXPECT_THAT(Message, ::testing::HasSubstr(Case.Text));
+        if (Case.Expected == -1) EXPECT_THAT(Message, ::testing::HasSubstr("types.dat"));
     }
     EXPECT_FAILS_WITH(LoadObjectTypes(nullptr), "FileName!=NULL");
     EXPECT_FAILS_WITH(LoadObjectTypes(Folder.file("none.dat").c_str()), "failed to open file");

@@ -145,6 +145,12 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
         case CSTOPWALKING:
             PathSteps.clear();
             break;
+        case CTURNNORTH:
+        case CTURNEAST:
+        case CTURNSOUTH:
+        case CTURNWEST:
+            turn(Type - CTURNNORTH, Replies);
+            break;
         case CTALK: {
             const int Mode = Reader.byte();
             if (Mode == 5 || Mode == 16) Reader.string();
@@ -370,6 +376,18 @@ void TGameSession::step(int dx, int dy, std::vector<TBytes>& Replies) {
 
 // Monsters take turns; one steps to a free neighbouring field when both fields are in the player's view, so that
 // the client sees the whole move.
+// As a game server answers a turn: the player's creature on its field, changed to face the new way.
+void TGameSession::turn(int Direction, std::vector<TBytes>& Replies) {
+    TDemoCreature& Player = player();
+    Player.Direction = Direction;
+    TMessageWriter Change;
+    Change.byte(SCHANGEONMAP);
+    WritePosition(Change, Player.x, Player.y, Player.z);
+    Change.byte(creatureStackPosition(Player.x, Player.y, Player.z));
+    writeCreature(Change, Player);
+    Replies.push_back(Change.result());
+}
+
 void TGameSession::moveMonster(std::vector<TBytes>& Replies) {
     static constexpr int DX[] = {0, 1, 0, -1};
     static constexpr int DY[] = {-1, 0, 1, 0};

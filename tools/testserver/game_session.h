@@ -1,5 +1,5 @@
 // The test server's game side as a conversation: the challenge, the check of the game login, world entry with
-// the map of the demo world, and the answers to pings, steps, paths and talk. It only turns client messages
+// the map of the demo world, and the answers to pings, steps, turns, paths and talk. It only turns client messages
 // into server messages; the connection carries them.
 #pragma once
 #include <cstdint>
@@ -56,6 +56,7 @@ private:
     TBytes talk(const std::string& Text);
     void enterWorld(std::vector<TBytes>& Replies);
     void step(int dx, int dy, std::vector<TBytes>& Replies);
+    void turn(int Direction, std::vector<TBytes>& Replies);  // 0 north, 1 east, 2 south, 3 west
     void moveMonster(std::vector<TBytes>& Replies);
     bool inView(int x, int y, int z) const;
     int creatureStackPosition(int x, int y, int z) const;
