@@ -1,6 +1,8 @@
 // The whole client driven in this process on each engine, as the player meets the end of a connection: a login
 // with nobody listening, a game server that stops answering, and closing the window in the game.
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,10 +12,10 @@
 #include "app/main_window.h"
 #include "appstate/message_queue.h"
 #include "graphics/window.h"
+#include "gui/text_button.h"
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/host_data.h"
-#include "gui/text_button.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/app/dialog_texts.h"
@@ -28,6 +30,12 @@ namespace {
 constexpr int ENGINES = 3;
 // The driven clock's step per pass: the timer ticks once per pass however far the clock went.
 constexpr int PASS_MILLISECONDS = 500;
+
+std::uint64_t RealNanoseconds() {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
 
 class TConnectionNotice : public TDemoSession {
 protected:
@@ -108,22 +116,33 @@ TEST_F(TConnectionNotice, AbortOnTheNoticeReturnsToTheTitleAndANewLoginEntersThe
         SCOPED_TRACE(Engine);
         enterWorld(Engine);
         ASSERT_FALSE(HasFatalFailure());
-        {
-            TDrivenClock Clock;
-            Server->stop();
-            ASSERT_TRUE(Driver->waitUntil(
+        // The clock runs ahead while the server is silent, then on at the real pace: were it to go back, the frame
+        // pacing would wait out the lead.
+        TDrivenClock Clock;
+        Server->stop();
+        ASSERT_TRUE(Driver->waitUntil(
+            [&] {
+                Clock.advanceMilliseconds(PASS_MILLISECONDS);
+                return ModalWindowShows("Connection lost. Please wait.");
+            },
+            PASS_LIMIT));
+        const std::uint64_t Lead = Clock.nanoseconds() - RealNanoseconds();
+        auto WaitPaced = [&](const std::function<bool()>& Condition) {
+            return Driver->waitUntil(
                 [&] {
-                    Clock.advanceMilliseconds(PASS_MILLISECONDS);
-                    return ModalWindowShows("Connection lost. Please wait.");
+                    Clock.setNanoseconds(RealNanoseconds() + Lead);
+                    return Condition();
                 },
-                PASS_LIMIT));
-        }
-        auto* Abort = Find<CGUITextButton>(ModalWindow.get(), [](CGUITextButton& B) { return B.getText() == std::string("Abort"); });
+                PASS_LIMIT);
+        };
+
+        auto* Abort =
+            Find<CGUITextButton>(ModalWindow.get(), [](CGUITextButton& B) { return B.getText() == std::string("Abort"); });
         ASSERT_NE(Abort, nullptr);
         int x = 0, y = 0;
         Middle(Abort, x, y);
         Driver->click(SDL_BUTTON_LEFT, x, y);
-        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Select Character"); }, PASS_LIMIT));
+        ASSERT_TRUE(WaitPaced([] { return ModalWindowShows("Select Character"); }));
         EXPECT_EQ(GetConnectionState(), OFFLINE);
         EXPECT_FALSE(MainWindow->isGameMode());
         EXPECT_TRUE(ModalWindowShows("Gratis Premium Account"));
@@ -131,8 +150,8 @@ TEST_F(TConnectionNotice, AbortOnTheNoticeReturnsToTheTitleAndANewLoginEntersThe
 
         Server->resume();
         Driver->pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(Driver->waitUntil(
-            [] { return GetConnectionState() == GAME_RUNNING && GetCreature(GetPlayerID()) != nullptr; }, PASS_LIMIT));
+        ASSERT_TRUE(WaitPaced(
+            [] { return GetConnectionState() == GAME_RUNNING && GetCreature(GetPlayerID()) != nullptr; }));
         EXPECT_TRUE(MainWindow->isGameMode());
         EXPECT_TRUE(Driver->runPasses(5));
         EXPECT_TRUE(Driver->screenshot("game_after_abort_engine_" + std::to_string(Engine)));

@@ -105,7 +105,7 @@ TEST_F(TErrorFile, PreparedReportsFitOneFrameAndCarryNoSecrets) {
     SetErrorReportDate("today");
     AddErrorReportLine("password open-sesame, key session-key-text, token 123456, xtea abcdefghijklmnop");
     for (int Line = 0; Line < 40; ++Line) AddErrorReportLine((std::string(40, 'x') + " open-sesame").c_str());
-    SetErrorReportComment((std::string(400, 'c') + "123456").c_str());
+    SetErrorReportComment((std::string(400, 'c') + " 123456").c_str());
 
     const TPreparedErrorReport Prepared = PrepareErrorReport(0);
     const std::string All = Prepared.Title + Prepared.Date + Prepared.Comment + Prepared.Text;
