@@ -136,8 +136,8 @@ TEST_F(TConnectionNotice, AbortOnTheNoticeReturnsToTheTitleAndANewLoginEntersThe
                 PASS_LIMIT);
         };
 
-        auto* Abort =
-            Find<CGUITextButton>(ModalWindow.get(), [](CGUITextButton& B) { return B.getText() == std::string("Abort"); });
+        auto* Abort = Find<CGUITextButton>(ModalWindow.get(),
+                                           [](CGUITextButton& B) { return B.getText() == std::string("Abort"); });
         ASSERT_NE(Abort, nullptr);
         int x = 0, y = 0;
         Middle(Abort, x, y);
@@ -150,8 +150,8 @@ TEST_F(TConnectionNotice, AbortOnTheNoticeReturnsToTheTitleAndANewLoginEntersThe
 
         Server->resume();
         Driver->pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(WaitPaced(
-            [] { return GetConnectionState() == GAME_RUNNING && GetCreature(GetPlayerID()) != nullptr; }));
+        ASSERT_TRUE(
+            WaitPaced([] { return GetConnectionState() == GAME_RUNNING && GetCreature(GetPlayerID()) != nullptr; }));
         EXPECT_TRUE(MainWindow->isGameMode());
         EXPECT_TRUE(Driver->runPasses(5));
         EXPECT_TRUE(Driver->screenshot("game_after_abort_engine_" + std::to_string(Engine)));

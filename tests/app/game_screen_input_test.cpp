@@ -33,7 +33,8 @@ TEST_F(TGameScreenInput, ARestOverASidePanelButtonShowsItsTooltip) {
         Driver->keyUp(SDL_SCANCODE_LCTRL);
         CContentWindow* Skills = nullptr;
         ASSERT_TRUE(Driver->waitUntil([&] {
-            Skills = Find<CContentWindow>(MainWindow, [](CContentWindow& W) { return W.getIdentifier() == SKILLS_WINDOW; });
+            Skills =
+                Find<CContentWindow>(MainWindow, [](CContentWindow& W) { return W.getIdentifier() == SKILLS_WINDOW; });
             return Skills != nullptr;
         }));
         auto* Close = Find<CGUIButton>(Skills, [](CGUIButton&) { return true; });

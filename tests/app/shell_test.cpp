@@ -380,7 +380,8 @@ TEST_F(TShellDeathTest, AFatalErrorWhileADialogCountsDownLeavesNoDialogForTheExi
             PostControlMessage(CHARACTER_LIST_WAIT, 20, 0);
             if (!Driver.waitUntil([] { return ModalWindow != nullptr; }, 20)) std::_Exit(2);
             // Registered after the globals were built, so it runs before any of them is destroyed.
-            std::atexit([] { std::fputs(ModalWindow == nullptr ? "no dialog at exit\n" : "a dialog at exit\n", stderr); });
+            std::atexit(
+                [] { std::fputs(ModalWindow == nullptr ? "no dialog at exit\n" : "a dialog at exit\n", stderr); });
             FrameInput().Key = [](int) { THROW_ERROR("a handler failed", "the reason"); };
             Driver.pressKey(SDL_SCANCODE_F1);
             Driver.app().Run();

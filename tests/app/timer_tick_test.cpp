@@ -7,11 +7,11 @@
 #include "app/control.h"
 #include "app/game_step.h"
 #include "app/input_routing.h"
-#include "appstate/action_state.h"
 #include "app/start_up.h"
 #include "app/tooltip.h"
-#include "gui/composite.h"
+#include "appstate/action_state.h"
 #include "graphics/draw_statistics.h"
+#include "gui/composite.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -100,7 +100,11 @@ TEST_P(TTimerTick, AHeldButtonHoldsTheTickThenRepeatsFromTheSeventh) {
     Ticks(1);             // a press on tick 0 would count as none
     // The action stays registered after the test: once for both targets.
     static int Runs = 0;
-    static const bool Registered = (RegisterPeriodicAction(1, [] { ++Runs; }, false), true);
+    static const bool Registered = [] {
+        RegisterPeriodicAction(
+            1, [] { ++Runs; }, false);
+        return true;
+    }();
     ASSERT_TRUE(Registered);
     Runs = 0;
     HandleMouseMove(110, 60);

@@ -72,12 +72,8 @@ bool TShellDriver::waitUntil(const std::function<bool()>& Condition, int Limit) 
 Uint16 TShellDriver::modifiers() const { return HeldModifiers | (NumLock ? KMOD_NUM : 0); }
 
 TShellDriver::TKeyMap TShellDriver::frenchKeyMap() {
-    return {{SDL_SCANCODE_A, SDLK_q},
-            {SDL_SCANCODE_Q, SDLK_a},
-            {SDL_SCANCODE_W, SDLK_z},
-            {SDL_SCANCODE_Z, SDLK_w},
-            {SDL_SCANCODE_SEMICOLON, SDLK_m},
-            {SDL_SCANCODE_M, SDLK_COMMA}};
+    return {{SDL_SCANCODE_A, SDLK_q}, {SDL_SCANCODE_Q, SDLK_a},         {SDL_SCANCODE_W, SDLK_z},
+            {SDL_SCANCODE_Z, SDLK_w}, {SDL_SCANCODE_SEMICOLON, SDLK_m}, {SDL_SCANCODE_M, SDLK_COMMA}};
 }
 
 SDL_Keycode TShellDriver::symbol(SDL_Scancode Key) const {
