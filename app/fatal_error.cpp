@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/input_routing.h"
 #include "app/main_frame.h"
 #include "app/player_app.h"
 #include "appstate/preferences.h"
@@ -59,5 +60,8 @@ void ShowFatalErrorAndExit(const char* Text, const char* Caption) {
     });
     Protected([] { HideMainWindow(); });
     ShowErrorMessageBox(Caption, Text);
+    // The exit runs the globals' destructors, the timer pool's among them, in an order of their own; an open
+    // dialog's timers must leave the pool while it still stands.
+    Protected([] { ModalWindow.reset(); });
     std::exit(FATAL_EXIT_CODE);
 }

@@ -330,3 +330,5 @@ TInputRoutingHooks& InputRoutingHooks() {
 }
 
 void SetInputTreeForTests(CGUIComposite* Tree) { TestTree = Tree; }
+
+CGUIComposite* GetInputTree() { return MainTree(); }

@@ -65,3 +65,5 @@ TInputRoutingHooks& InputRoutingHooks();
 // Input that no modal window takes goes down the main window's tree; a test gives its own tree instead (null:
 // the main window's again).
 void SetInputTreeForTests(CGUIComposite* Tree);
+// That tree: the test's when one is set, else the main window; null before the main window exists.
+CGUIComposite* GetInputTree();

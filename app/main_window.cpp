@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/game_screen.h"
 #include "app/main_frame.h"
 #include "app/screen_parts.h"
 #include "app/separator_bar.h"
@@ -381,6 +382,10 @@ void CMainWindow::handleEvent(int Event) try {
                 PostControlMessage(CHARACTER_LIST_WAIT, CHARACTER_LIST_WAIT_VALUE, 0);
                 PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_SECONDS, 0);
             }
+            // Abort on the connection notice ends the game: the title comes back, and the next world entry
+            // builds a new game screen. This deletes the notice, whose button is still on the stack: nothing
+            // of the dialog is touched after its event is sent.
+            if (IsGameScreenShown()) LeaveGameScreen();
             SetConnectionState(OFFLINE);
             SetActionState(ACTIONSTATE_NONE);
             break;

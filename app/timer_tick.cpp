@@ -17,6 +17,7 @@
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "gui/component.h"
+#include "gui/composite.h"
 #include "gui/object_timer.h"
 #include "net/connection_state.h"
 #include "net/keep_alive.h"
@@ -29,7 +30,6 @@ constexpr const char* CONNECTION_LOST_TEXT = "Connection to the game server was 
 constexpr int CONNECTION_LOST_TEXT_SIZE = 100;
 constexpr int BLINK_TICKS = 3;
 constexpr int AMBIENT_STEP_TICKS = 10;
-constexpr std::int64_t PERFORMANCE_REPORT_TICKS = PERFORMANCE_REPORT_MILLISECONDS / 100;
 
 struct TPeriodicAction {
     std::int64_t Interval = 0;
@@ -46,7 +46,10 @@ bool InGamePhase(EConnectionState State) {
 }
 
 // The component that gets the pointer's idle and repeat events: the modal window, else the main window's tree.
-CGUIComponent* PointerTarget() { return ModalWindow.get(); }
+CGUIComponent* PointerTarget() {
+    if (ModalWindow != nullptr) return ModalWindow.get();
+    return GetInputTree();
+}
 
 void PointerInTarget(CGUIComponent* Target, int& x, int& y) {
     GetControlPointerPosition(x, y);

@@ -20,6 +20,7 @@ constexpr int EVENT_ABORT = 29;
 constexpr int EVENT_TICK = 31;
 constexpr int WAIT_FOR_GAME_SERVER = 1;
 constexpr int TICKS_PER_SECOND = 10;
+constexpr int MINIMUM_WAIT_SECONDS = 1;
 constexpr int TICKS_PER_MINUTE = 600;
 constexpr int MILLISECONDS_PER_TICK = 100;
 constexpr int GAP = 13;
@@ -33,8 +34,9 @@ constexpr const char* GROWTH = "8888";
 
 CLoginQueueWaitDialog::CLoginQueueWaitDialog(const TWaitingListRecord& Record) try {
     Kind = Record.Kind;
-    // A list of no seconds would give the bar no range and the countdown nothing to wait for: it waits one tick.
-    Ticks = std::max(Record.Seconds * TICKS_PER_SECOND, 1);
+    // A server that answers every attempt with no seconds would be asked again ten times a second: the wait is one
+    // second at least.
+    Ticks = std::max(Record.Seconds, MINIMUM_WAIT_SECONDS) * TICKS_PER_SECOND;
     Timer = std::make_unique<CObjectTimer>(Ticks, this, EVENT_TICK);
     formatCountdown(CountdownText, sizeof(CountdownText), Ticks + SHOWN_AHEAD);
 

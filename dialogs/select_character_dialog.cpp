@@ -19,7 +19,6 @@
 #include "net/keep_alive.h"
 #include "net/login_handlers.h"
 #include "platform/wall_clock.h"
-#include "world/player.h"
 
 namespace {
 constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
@@ -54,11 +53,14 @@ std::string LineText(const TAccountCharacterData& Character) {
     return Character.Name + " (" + Character.WorldName + (Character.WorldKind != 0 ? ", Preview" : "") + ")";
 }
 
-// Whole days to the end of the paid period; 0 once it has passed.
+// Whole days to the end of the paid period the list gave; 0 once it has passed.
 std::int64_t PremiumDaysLeft() {
-    const std::int64_t Left = PremiumEnd - ReadWallClockSeconds();
+    const std::int64_t Left = ListedPremium.End - ReadWallClockSeconds();
     return Left > 0 ? Left / SECONDS_PER_DAY : 0;
 }
+
+// A premium account whose paid period ended before the list arrived.
+bool IsGratisPremium() { return ListedPremium.Premium && ListedPremium.End < ListedPremium.ReceivedTime; }
 
 // A copy the message owns.
 char* NewText(const char* Text) {
@@ -70,19 +72,19 @@ char* NewText(const char* Text) {
 
 void CloseDialog() { SetActionState(ACTIONSTATE_NONE); }
 
-// The account's status as mark-up: frozen, suspended, gratis premium, free, or premium with the days left, in the
-// warning colour when fewer than 14 remain.
+// The account's status as mark-up, as the character list gave it: frozen, suspended, gratis premium, free, or
+// premium with the days left, in the warning colour when fewer than 14 remain.
 std::string AccountStatusText() {
     const TColor Label = LABEL_STYLE.Color;
     char Text[STATUS_TEXT_SIZE];
     if (AccountStatus != 0) {
         FormatBounded(Text, sizeof(Text), "<font=4><red=%d><green=%d><blue=%d>Account Status:\n%s\n", Label.R, Label.G,
                       Label.B, AccountStatus == ACCOUNT_FROZEN ? "Account frozen" : "Account suspended");
-    } else if (IsPremiumExpired()) {
+    } else if (IsGratisPremium()) {
         FormatBounded(Text, sizeof(Text),
                       "<font=4><red=%d><green=%d><blue=%d>Account Status:\nGratis Premium Account\n", Label.R, Label.G,
                       Label.B);
-    } else if (PlayerPremium == 0) {
+    } else if (!ListedPremium.Premium) {
         FormatBounded(Text, sizeof(Text), "<font=4><red=%d><green=%d><blue=%d>Account Status:\nFree Account", Label.R,
                       Label.G, Label.B);
     } else {

@@ -227,6 +227,32 @@ std::string ReplaceAll(std::string Text, const std::string& Pattern, const std::
 }
 PASS_ON()
 
+namespace {
+// Letters and digits of Latin-1.
+bool IsWordCharacter(char Character) {
+    const int C = Code(Character);
+    return In(C, '0', '9') || In(C, 'A', 'Z') || In(C, 'a', 'z') || (C >= 0xC0 && C != 0xD7 && C != 0xF7);
+}
+}  // namespace
+
+std::string ReplaceWholeOccurrences(std::string Text, const std::string& Pattern, const std::string& Replacement) try {
+    CHECK(!Pattern.empty());
+    std::size_t Position = 0;
+    while ((Position = Text.find(Pattern, Position)) != std::string::npos) {
+        const std::size_t End = Position + Pattern.size();
+        const bool Apart = (Position == 0 || !IsWordCharacter(Text[Position - 1])) &&
+                           (End == Text.size() || !IsWordCharacter(Text[End]));
+        if (!Apart) {
+            ++Position;
+            continue;
+        }
+        Text.replace(Position, Pattern.size(), Replacement);
+        Position += Replacement.size();
+    }
+    return Text;
+}
+PASS_ON()
+
 std::string ReplaceControlCharacters(std::string Text) {
     constexpr unsigned char DELETE = 0x7F;
     constexpr unsigned char LAST_8BIT_CONTROL = 0x9F;

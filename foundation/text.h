@@ -43,6 +43,9 @@ std::string ReplaceControlCharacters(std::string Text);
 std::vector<std::string> SplitString(const std::string& Text, char Separator);
 // Pattern must not be empty.
 std::string ReplaceAll(std::string Text, const std::string& Pattern, const std::string& Replacement);
+// Only the occurrences that stand apart: no letter or digit right before or after them, so that a short pattern
+// leaves the words that merely contain it alone. Pattern must not be empty.
+std::string ReplaceWholeOccurrences(std::string Text, const std::string& Pattern, const std::string& Replacement);
 
 // Digits grouped by three with ',', e.g. "1,234,567"; ShowSign puts '+' before zero and positive values.
 std::string FormatNumber(std::int64_t Value, bool ShowSign);

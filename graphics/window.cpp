@@ -23,6 +23,9 @@ void StartVideoOnce() {
     // Both hints must stand before the first window surface or renderer, or the engines cannot share the window.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    // A click on the close button is one close request. SDL would follow the last window's close event with a quit
+    // event, a second request, and in the game a second exit question behind the first.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) THROW_ERROR("cannot start the video system", SDL_GetError());
     Started = true;
 }

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "foundation/buffer.h"
 #include "foundation/error.h"
 #include "foundation/random.h"
+#include "foundation/text.h"
 #include "foundation/xtea.h"
 #include "net/connection_state.h"
 #include "net/player_socket.h"
@@ -181,10 +183,7 @@ void HideSymmetricKey(std::string& Text) {
         Hex += DIGITS[Byte >> 4];
         Hex += DIGITS[Byte & 15];
     }
-    for (const std::string& Form : {Raw, Hex}) {
-        for (std::size_t At = Text.find(Form); At != std::string::npos; At = Text.find(Form, At + 3))
-            Text.replace(At, Form.size(), "***");
-    }
+    for (const std::string& Form : {Raw, Hex}) Text = ReplaceWholeOccurrences(std::move(Text), Form, "***");
     std::fill(std::begin(Bytes), std::end(Bytes), 0);
 }
 

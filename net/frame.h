@@ -18,7 +18,8 @@ void PutString(const char* Text);
 void PutBlock(const unsigned char* Buffer);    // exactly 128 bytes
 void SendPacket(bool Encrypt);
 void SetSymmetricKey(const unsigned char* Key);    // 16 bytes; null leaves the key as it is
-// Replaces the cipher key in Text, as its 16 bytes or as their hexadecimal text, by "***"; no key set, no change.
+// Replaces the cipher key in Text, as its 16 bytes or as their hexadecimal text, by "***" where it stands apart
+// from the words around it; no key set, no change.
 void HideSymmetricKey(std::string& Text);
 
 // Receive side, for the dispatcher and the message handlers.

@@ -32,7 +32,8 @@ void SendPing();
 void SendPingBack();
 void SendPerformanceStatistics(int FrameRateLimit);
 
-constexpr int PERFORMANCE_REPORT_MILLISECONDS = 3000;
+// Ticks of the control layer's 100 ms timer between two reports: five minutes.
+constexpr int PERFORMANCE_REPORT_TICKS = 3000;
 constexpr int PERFORMANCE_REPORT_MINIMUM_FRAMES = 100;
 
 // The periodic performance report: sends the map drawing's statistics while the game runs, the login server asked

@@ -15,6 +15,7 @@
 #include "net/frame.h"
 #include "net/host_data.h"
 #include "net/player_socket.h"
+#include "platform/wall_clock.h"
 #include "world/player.h"
 
 bool SurveyInvitationShown = false;
@@ -22,6 +23,7 @@ bool PerformanceStatisticsEnabled = false;
 std::uint32_t LastSurveyID = 0;
 int SurveyState = SURVEY_NOT_ANSWERED;
 int AccountStatus = 0;
+TListedPremium ListedPremium;
 
 namespace {
 constexpr int CHARACTER_LIST_SECONDS = 300;
@@ -151,6 +153,7 @@ void ReceiveCharacterList() {
         const bool Premium = GetByte() != 0;
         const std::uint32_t PremiumUntil = GetDWord();
         SetPlayerPremium(Premium, PremiumUntil);
+        ListedPremium = {Premium, PremiumUntil, ReadWallClockSeconds()};
         const std::string Preselected = Account.getPreselectedCharacterName();
         if (!Preselected.empty()) {
             Account.selectCharacterByName(Preselected);

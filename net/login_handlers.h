@@ -24,6 +24,15 @@ extern std::uint32_t LastSurveyID;
 extern int SurveyState;
 extern int AccountStatus;  // 0 normal, 1 frozen, anything else suspended
 
+// The account's premium as the last character list gave it. The list shows this until the next list comes,
+// whatever the game does with the player's own premium data meanwhile.
+struct TListedPremium {
+    bool Premium = false;
+    std::int64_t End = 0;           // seconds, as the server sent it
+    std::int64_t ReceivedTime = 0;  // local seconds when the list arrived
+};
+extern TListedPremium ListedPremium;
+
 void ReceiveLoginServerFailure();
 void ReceiveLoginRefused();
 void ReceivePerformanceStatisticsSwitch();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "foundation/container.h"
@@ -35,11 +36,11 @@ const TErrorReport* FindReport(int Number) {
     return &ErrorReports.at(Number);
 }
 
+// Where the secret stands as a value of its own; inside other words it is only a coincidence of letters, and
+// masking it there would spell out a short secret.
 void Hide(std::string& Text, const std::string& Secret) {
     if (Secret.empty()) return;
-    for (std::size_t At = Text.find(Secret); At != std::string::npos; At = Text.find(Secret, At + 3)) {
-        Text.replace(At, Secret.size(), HIDDEN);
-    }
+    Text = ReplaceWholeOccurrences(std::move(Text), Secret, HIDDEN);
 }
 
 std::string Cut(std::string Text, std::size_t Limit) {

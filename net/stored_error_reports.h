@@ -39,7 +39,7 @@ const char* GetErrorReportComment(int Number);
 void DeleteErrorFile();
 
 // One report as it goes out: the four texts cut to fit one frame together, and the account's password, token,
-// session key and cipher key replaced wherever they appear.
+// session key and cipher key replaced wherever they stand as values of their own.
 struct TPreparedErrorReport {
     std::string Title;
     std::string Date;
@@ -48,7 +48,8 @@ struct TPreparedErrorReport {
 };
 TPreparedErrorReport PrepareErrorReport(int Number);
 
-// Replaces every account secret in Text by "***".
+// Replaces every account secret in Text by "***" where it stands apart: with no letter or digit right before or
+// after it, as in a name/value pair. The same letters inside other words stay.
 void HideSecrets(std::string& Text);
 
 // Sends every stored report once. The file goes first and the table is emptied before anything is sent, so a

@@ -83,14 +83,26 @@ int KeyCode(const SDL_Keysym& Key) {
     return 0;
 }
 
+// The letter the keyboard layout puts on the key, 0 for none. A layout of another script (Cyrillic, Greek) gives
+// symbols beyond ASCII: its letter keys count by their place, as on the US layout.
+int LayoutLetter(const SDL_Keysym& Key) {
+    if (Key.sym >= SDLK_a && Key.sym <= SDLK_z) return static_cast<int>(Key.sym - SDLK_a) + 'a';
+    const bool OtherScript = Key.sym > 0x7F && (Key.sym & SDLK_SCANCODE_MASK) == 0;
+    if (OtherScript && Key.scancode >= SDL_SCANCODE_A && Key.scancode <= SDL_SCANCODE_Z)
+        return Key.scancode - SDL_SCANCODE_A + 'a';
+    return 0;
+}
+
 // The character a key press gives that no text event brings: Enter, Tab, Backspace and Escape without Ctrl or
-// Alt, and a letter with Ctrl as its control character (1 for A to 26 for Z). 0 for none.
+// Alt, and a letter of the layout with Ctrl as its control character (1 for A to 26 for Z). 0 for none.
 int KeyCharacter(const SDL_Keysym& Key, bool& LetterKey) {
     LetterKey = false;
     const bool Ctrl = (Key.mod & KMOD_CTRL) != 0, Alt = (Key.mod & KMOD_ALT) != 0;
-    if (Ctrl && !Alt && Key.scancode >= SDL_SCANCODE_A && Key.scancode <= SDL_SCANCODE_Z) {
+    if (Ctrl && !Alt) {
+        const int Letter = LayoutLetter(Key);
+        if (Letter == 0) return 0;
         LetterKey = true;
-        return Key.scancode - SDL_SCANCODE_A + 1;
+        return Letter - 'a' + 1;
     }
     if (Ctrl || Alt) return 0;
     for (const auto& Entry : KEY_CHARACTERS)

@@ -1,5 +1,7 @@
 // The client as a whole, driven in this process: its window on each engine, the key codes, the wheel, the
 // minimum size, the game step's messages, the fatal error box and the report of an error nothing handled.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +145,27 @@ TEST_F(TShell, KeyEventsGiveTheProgramsKeyCodes) {
              D.keyUp(SDL_SCANCODE_LCTRL);
          },
          {0x400, 0x463}},
+        {"Ctrl with the letter the French layout puts on the key",
+         [](TShellDriver& D) {
+             D.setKeyMap(TShellDriver::frenchKeyMap());
+             D.keyDown(SDL_SCANCODE_LCTRL);
+             D.pressKey(SDL_SCANCODE_A);
+             D.pressKey(SDL_SCANCODE_Q);
+             D.pressKey(SDL_SCANCODE_SEMICOLON);
+             D.pressKey(SDL_SCANCODE_M);
+             D.keyUp(SDL_SCANCODE_LCTRL);
+             D.setKeyMap({});
+         },
+         {0x400, 0x471, 0x461, 0x46D}},
+        {"Ctrl with a letter of another script counts by the key's place",
+         [](TShellDriver& D) {
+             D.setKeyMap({{SDL_SCANCODE_Q, 0x439}});
+             D.keyDown(SDL_SCANCODE_LCTRL);
+             D.pressKey(SDL_SCANCODE_Q);
+             D.keyUp(SDL_SCANCODE_LCTRL);
+             D.setKeyMap({});
+         },
+         {0x400, 0x471}},
         {"Ctrl+[ gives nothing",
          [](TShellDriver& D) {
              D.keyDown(SDL_SCANCODE_LCTRL);
@@ -345,6 +368,25 @@ TEST_F(TShellDeathTest, AnErrorNothingHandledIsReportedAndShownAndReadBackAtTheN
         EXPECT_THAT(GetErrorReportText(0), HasSubstr("the reason"));
     }
     ClearErrorReports();
+}
+
+// The exit after the box destroys the globals, the timer pool among them: an open dialog's countdown must have
+// left the pool before.
+TEST_F(TShellDeathTest, AFatalErrorWhileADialogCountsDownLeavesNoDialogForTheExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TShellDriver Driver("gamemaster engine 1");
+            PostControlMessage(CHARACTER_LIST_WAIT, 20, 0);
+            if (!Driver.waitUntil([] { return ModalWindow != nullptr; }, 20)) std::_Exit(2);
+            // Registered after the globals were built, so it runs before any of them is destroyed.
+            std::atexit(
+                [] { std::fputs(ModalWindow == nullptr ? "no dialog at exit\n" : "a dialog at exit\n", stderr); });
+            FrameInput().Key = [](int) { THROW_ERROR("a handler failed", "the reason"); };
+            Driver.pressKey(SDL_SCANCODE_F1);
+            Driver.app().Run();
+        },
+        ::testing::ExitedWithCode(1), "Debug Assertion(.|\n)*no dialog at exit");
 }
 
 TEST_F(TShellDeathTest, AnEngineThatCannotStartGivesCode13) {

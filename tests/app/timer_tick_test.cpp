@@ -1,15 +1,17 @@
 #include "app/timer_tick.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/control.h"
 #include "app/game_step.h"
 #include "app/input_routing.h"
-#include "appstate/action_state.h"
 #include "tests/support/app/startup/shell_driver.h"
 #include "app/tooltip.h"
-#include "gui/component.h"
+#include "appstate/action_state.h"
+#include "graphics/draw_statistics.h"
+#include "gui/composite.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -18,8 +20,8 @@ struct TPointerEvent {
     friend bool operator==(const TPointerEvent&, const TPointerEvent&) = default;
 };
 
-// A modal window at (100, 50) that records the idle and repeat events it gets.
-class TRecordingWindow : public CGUIElement {
+// A window at (100, 50) that records the idle and repeat events it gets.
+class TRecordingWindow : public CGUIComposite {
 public:
     TRecordingWindow() {
         setOffset(100, 50);
@@ -34,18 +36,26 @@ public:
     std::vector<TPointerEvent> Wheel;
 };
 
-class TTimerTick : public ::testing::Test {
+// The pointer's idle and repeat events go to the open dialog, or down the main window's tree when none is open.
+class TTimerTick : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         InstallLayerHooks();
-        Window = new TRecordingWindow;
-        ModalWindow.reset(Window);  // the control layer owns it
-        SetActionState(ACTIONSTATE_DIALOG);
         SetTooltipText(nullptr);
+        if (GetParam()) {
+            Window = new TRecordingWindow;
+            ModalWindow.reset(Window);  // the control layer owns it
+            SetActionState(ACTIONSTATE_DIALOG);
+        } else {
+            Tree = std::make_unique<TRecordingWindow>();
+            Window = Tree.get();
+            SetInputTreeForTests(Tree.get());
+        }
     }
     void TearDown() override {
         HandleLeftButtonUp(0, 0, 0);
         ModalWindow.reset();
+        SetInputTreeForTests(nullptr);
         SetActionState(ACTIONSTATE_NONE);
         SetTooltipText(nullptr);
     }
@@ -53,8 +63,14 @@ protected:
         for (int Tick = 0; Tick < Count; ++Tick) HandleTimerTick();
     }
 
-    TRecordingWindow* Window = nullptr;  // owned by ModalWindow
+    std::unique_ptr<TRecordingWindow> Tree;
+    TRecordingWindow* Window = nullptr;  // owned by ModalWindow or Tree
 };
+
+INSTANTIATE_TEST_SUITE_P(DialogOrMainWindow, TTimerTick, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "Dialog" : "MainWindow";
+                         });
 }  // namespace
 
 TEST(TLagText, FollowsTheLatency) {
@@ -69,7 +85,7 @@ TEST(TLagText, FollowsTheLatency) {
     }
 }
 
-TEST_F(TTimerTick, APointerAtRestForOneSecondAsksForTheTooltipOnce) {
+TEST_P(TTimerTick, APointerAtRestForOneSecondAsksForTheTooltipOnce) {
     Ticks(1);  // a move on tick 0 would count as none
     HandleMouseMove(130, 70);
     Ticks(HOVER_TICKS - 1);
@@ -80,12 +96,17 @@ TEST_F(TTimerTick, APointerAtRestForOneSecondAsksForTheTooltipOnce) {
     EXPECT_EQ(Window->Idle.size(), 1u);
 }
 
-TEST_F(TTimerTick, AHeldButtonHoldsTheTickThenRepeatsFromTheSeventh) {
+TEST_P(TTimerTick, AHeldButtonHoldsTheTickThenRepeatsFromTheSeventh) {
     Ticks(1);             // a press on tick 0 would count as none
-    static int Runs = 0;  // the action stays registered after the test
+    // The action stays registered after the test: once for both targets.
+    static int Runs = 0;
+    static const bool Registered = [] {
+        RegisterPeriodicAction(
+            1, [] { ++Runs; }, false);
+        return true;
+    }();
+    ASSERT_TRUE(Registered);
     Runs = 0;
-    RegisterPeriodicAction(
-        1, [] { ++Runs; }, false);
     HandleMouseMove(110, 60);
     HandleLeftButtonDown(110, 60, 0);
     Ticks(LONG_PRESS_TICKS - 1);
@@ -110,4 +131,16 @@ TEST(TPeriodicActions, OneShotsGoAndRepeatingOnesComeBackAfterTheirInterval) {
     RunDueTimers(Start + 1);
     RunDueTimers(Start + 3);
     EXPECT_EQ(Ran, (std::vector<std::string>{"repeating", "once", "repeating"}));
+}
+
+// The report gathers for 3000 ticks, five minutes, before it starts a new gathering period.
+TEST(TPeriodicActions, ThePerformanceReportComesEveryThreeThousandTicks) {
+    // Far beyond every due tick: every action runs now, and the report's next turn lies one interval on.
+    const std::int64_t Start = GetTimerTicks() + 1000000000;
+    RunDueTimers(Start);
+    DrawStatistics[FRAME_RATE_STATISTICS].Count = 5;
+    RunDueTimers(Start + 2999);
+    EXPECT_EQ(DrawStatistics[FRAME_RATE_STATISTICS].Count, 5u);
+    RunDueTimers(Start + 3000);
+    EXPECT_EQ(DrawStatistics[FRAME_RATE_STATISTICS].Count, 0u);
 }

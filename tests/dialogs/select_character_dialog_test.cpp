@@ -60,12 +60,10 @@ protected:
             Account.addCharacter(Character.Name, Character.World, Character.Kind, THostData());
         Account.selectCharacter(Selected);
     }
-    // The premium end counts from NOW; the premium data arrived at NOW.
+    // The premium end counts from NOW; the list arrived at NOW.
     static void setStatus(int Status, int Premium, std::int64_t EndFromNow) {
         AccountStatus = Status;
-        PlayerPremium = static_cast<std::uint8_t>(Premium);
-        PremiumEnd = NOW + EndFromNow;
-        PremiumReceivedTime = NOW;
+        ListedPremium = {Premium != 0, NOW + EndFromNow, NOW};
     }
     static int selectedCharacter() {
         TAccountManager& Account = TAccountManager::getInstance();
@@ -221,3 +219,12 @@ TEST_F(SelectCharacterDialogTest, TheAccountStatusShowsThePremiumDaysLeft) {
     }
 }
 }  // namespace
+
+// The game clears the player's own premium data when it starts; the list still shows what the login server said.
+TEST_F(SelectCharacterDialogTest, TheAccountStatusIsTheListsUntilTheNextList) {
+    setStatus(0, 1, -1);
+    ClearCreatures();
+    auto Dialog = openList();
+    const std::vector<TRun> Runs = statusRuns(*Dialog);
+    EXPECT_NE(std::find(Runs.begin(), Runs.end(), TRun{"Gratis Premium Account", LABEL_GREY}), Runs.end());
+}

@@ -140,8 +140,8 @@ TEST_F(WaitDialogsTest, ShortAndEmptyWaitingListsAndTheLoginServicesList) {
         std::vector<TQueued> AtTheEnd;
     } Cases[] = {
         {5, 1, "Trying to reconnect in 6 seconds.", 50, {{CONNECT_GAME_SERVER, 0, 0}, {WAIT_GAME_WORLD, 0, 0}}},
-        // No seconds at all: the bar still has a range and the attempt follows after one tick.
-        {0, 1, "Trying to reconnect in 1 second.", 1, {{CONNECT_GAME_SERVER, 0, 0}, {WAIT_GAME_WORLD, 0, 0}}},
+        // No seconds at all: a server that keeps answering so is asked again once a second, not every tick.
+        {0, 1, "Trying to reconnect in 2 seconds.", 10, {{CONNECT_GAME_SERVER, 0, 0}, {WAIT_GAME_WORLD, 0, 0}}},
         {2, 0, "Trying to reconnect in 3 seconds.", 20, {{CONNECT_LOGIN_SERVICE, 0, 0}, {WAIT_CHARACTER_LIST, 0, 0}}},
     };
     for (const auto& Case : Cases) {

@@ -104,8 +104,8 @@ TEST_F(TErrorFile, PreparedReportsFitOneFrameAndCarryNoSecrets) {
     SetErrorReportTitle("Crash with open-sesame");
     SetErrorReportDate("today");
     AddErrorReportLine("password open-sesame, key session-key-text, token 123456, xtea abcdefghijklmnop");
-    for (int Line = 0; Line < 40; ++Line) AddErrorReportLine((std::string(40, 'x') + "open-sesame").c_str());
-    SetErrorReportComment((std::string(400, 'c') + "123456").c_str());
+    for (int Line = 0; Line < 40; ++Line) AddErrorReportLine((std::string(40, 'x') + " open-sesame").c_str());
+    SetErrorReportComment((std::string(400, 'c') + " 123456").c_str());
 
     const TPreparedErrorReport Prepared = PrepareErrorReport(0);
     const std::string All = Prepared.Title + Prepared.Date + Prepared.Comment + Prepared.Text;
@@ -122,4 +122,27 @@ TEST_F(TErrorFile, PreparedReportsFitOneFrameAndCarryNoSecrets) {
     Account.SessionKey.clear();
     const unsigned char NoKey[16] = {};
     SetSymmetricKey(NoKey);
+}
+
+// A secret is masked where it stands as a value of its own; the same letters inside other words stay, or a short
+// password would spell itself out all over the report.
+TEST(THideSecrets, MasksTheSecretWhereItStandsApartNotInsideOtherWords) {
+    struct {
+        const char* Password;
+        std::string Text, Expected;
+    } Cases[] = {
+        {"e", "Debug Assertion 10.98 login.cpp 12: bad (Password = e)",
+         "Debug Assertion 10.98 login.cpp 12: bad (Password = ***)"},
+        {"open-sesame", "password open-sesame,open-sesame.", "password ***,***."},
+        {"sesame", "open-sesame sesames sesame", "open-*** sesames ***"},
+    };
+    TAccountManager& Account = TAccountManager::getInstance();
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(Case.Password);
+        Account.setPassword(Case.Password);
+        std::string Text = Case.Text;
+        HideSecrets(Text);
+        EXPECT_EQ(Text, Case.Expected);
+    }
+    Account.setPassword("");
 }

@@ -96,6 +96,10 @@ void TTestServer::stop() {
     if (Pid > 0) ::kill(Pid, SIGSTOP);
 }
 
+void TTestServer::resume() {
+    if (Pid > 0) ::kill(Pid, SIGCONT);
+}
+
 std::string TTestServer::log() const {
     std::ifstream File(LogPath);
     return std::string(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());

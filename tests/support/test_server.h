@@ -20,8 +20,11 @@ public:
     // Waits up to five seconds for Text to appear in the log.
     bool waitForLog(const std::string& Text) const;
 
-    // Stops the process as a hung server would: its connections stay open and answer nothing until it ends.
+    // Stops the process as a hung server would: its connections stay open and answer nothing until it ends or
+    // resumes.
     void stop();
+    // Lets a stopped server run on.
+    void resume();
 
 private:
     int Pid = -1;

@@ -72,6 +72,16 @@ bool TShellDriver::waitUntil(const std::function<bool()>& Condition, int Limit) 
 
 Uint16 TShellDriver::modifiers() const { return HeldModifiers | (NumLock ? KMOD_NUM : 0); }
 
+TShellDriver::TKeyMap TShellDriver::frenchKeyMap() {
+    return {{SDL_SCANCODE_A, SDLK_q}, {SDL_SCANCODE_Q, SDLK_a},         {SDL_SCANCODE_W, SDLK_z},
+            {SDL_SCANCODE_Z, SDLK_w}, {SDL_SCANCODE_SEMICOLON, SDLK_m}, {SDL_SCANCODE_M, SDLK_COMMA}};
+}
+
+SDL_Keycode TShellDriver::symbol(SDL_Scancode Key) const {
+    const auto Entry = KeyMap.find(Key);
+    return Entry != KeyMap.end() ? Entry->second : SDL_GetKeyFromScancode(Key);
+}
+
 void TShellDriver::push(SDL_Event& Event) { SDL_PushEvent(&Event); }
 
 void TShellDriver::keyDown(SDL_Scancode Key, bool Repeat) {
@@ -82,7 +92,7 @@ void TShellDriver::keyDown(SDL_Scancode Key, bool Repeat) {
     Event.key.state = SDL_PRESSED;
     Event.key.repeat = Repeat ? 1 : 0;
     Event.key.keysym.scancode = Key;
-    Event.key.keysym.sym = SDL_GetKeyFromScancode(Key);
+    Event.key.keysym.sym = symbol(Key);
     Event.key.keysym.mod = modifiers();
     push(Event);
 }
@@ -94,7 +104,7 @@ void TShellDriver::keyUp(SDL_Scancode Key) {
     Event.key.windowID = SDL_GetWindowID(window());
     Event.key.state = SDL_RELEASED;
     Event.key.keysym.scancode = Key;
-    Event.key.keysym.sym = SDL_GetKeyFromScancode(Key);
+    Event.key.keysym.sym = symbol(Key);
     Event.key.keysym.mod = modifiers();
     push(Event);
 }
@@ -155,6 +165,14 @@ void TShellDriver::turnWheel(float Notches) {
 }
 
 void TShellDriver::resizeWindow(int Width, int Height) { SDL_SetWindowSize(window(), Width, Height); }
+
+void TShellDriver::closeWindow() {
+    PostWindowClose();
+    if (SDL_GetHintBoolean(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, SDL_TRUE) == SDL_FALSE) return;
+    SDL_Event Quit{};
+    Quit.type = SDL_QUIT;
+    push(Quit);
+}
 
 std::string TShellDriver::screenshotPath(const std::string& Name) {
     return std::string(OLVEK_BUILD_DIR) + "/screenshots/" + Name + ".bmp";

@@ -5,8 +5,10 @@
 #include <SDL.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/startup/start_up.h"  // the program's own wiring; tests of the shell without a window install it too
 #include "tests/support/support.h"
@@ -41,6 +43,12 @@ public:
     void keyUp(SDL_Scancode Key);
     void pressKey(SDL_Scancode Key);  // down and up
     void setNumLock(bool On) { NumLock = On; }
+    // The symbols the keyboard layout puts on keys, where they differ from the US layout's; empty for the US
+    // layout itself.
+    using TKeyMap = std::map<SDL_Scancode, SDL_Keycode>;
+    void setKeyMap(TKeyMap Map) { KeyMap = std::move(Map); }
+    // The French layout (AZERTY): a and q, z and w change places, m lies right of l.
+    static TKeyMap frenchKeyMap();
     // Latin-1 text as the desktop's text input delivers it.
     void typeText(const std::string& Text);
     void movePointer(int x, int y);
@@ -51,6 +59,9 @@ public:
     // Notches of the wheel, away from the player when positive; fractions are finer wheels.
     void turnWheel(float Notches);
     void resizeWindow(int Width, int Height);
+    // The desktop's close button: the window's close event, and the quit event that SDL sends after it for the
+    // last window unless told not to.
+    void closeWindow();
 
     // Draws the frame, reads back what the window shows and saves it as build/screenshots/Name.bmp; then shows
     // the frame. False when the file cannot be written.
@@ -62,10 +73,12 @@ public:
 private:
     void push(SDL_Event& Event);
     Uint16 modifiers() const;
+    SDL_Keycode symbol(SDL_Scancode Key) const;
 
     TPrivateFolders Folders;
     std::unique_ptr<CPlayerApp> App;
     bool Started = false;
     Uint16 HeldModifiers = 0;
     bool NumLock = false;
+    TKeyMap KeyMap;
 };
