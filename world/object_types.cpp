@@ -466,6 +466,18 @@ const std::uint8_t* FindObjectFlags(int Type) {
     return ObjectProperties->at(Type).Flags;
 }
 
+bool IsObjectType(int Type) {
+    return ObjectProperties != nullptr && In(Type, ObjectProperties->low(), ObjectProperties->high());
+}
+
+bool IsOutfitType(int Number) {
+    return OutfitProperties != nullptr && In(Number, OutfitProperties->low(), OutfitProperties->high());
+}
+
+bool IsMissileType(int Number) {
+    return MissileProperties != nullptr && In(Number, MissileProperties->low(), MissileProperties->high());
+}
+
 bool GetOutfitFlag(int Number, int Flag) try { return GetEntryFlag(Outfit(Number), Flag); }
 PASS_ON(Number, Flag)
 
