@@ -12,6 +12,7 @@
 #include "net/error_report.h"
 #include "net/player_socket.h"
 #include "platform/message_box.h"
+#include "platform/single_instance.h"
 
 namespace {
 constexpr int FATAL_EXIT_CODE = 1;
@@ -58,6 +59,8 @@ void ShowFatalErrorAndExit(const char* Text, const char* Caption) {
         if (Preferences.ViewMode != WINDOWED_MODE && MainFrame != nullptr) MainFrame->SetViewMode(WINDOWED_MODE);
     });
     Protected([] { HideMainWindow(); });
+    // The box may run in a process of its own, which would otherwise keep the lock while the player reads it.
+    ReleaseSingleInstanceLock();
     ShowErrorMessageBox(Caption, Text);
     std::exit(FATAL_EXIT_CODE);
 }
