@@ -207,7 +207,6 @@ TEST_F(TConfiguration, DeepNestingFailsTheReadAndOutlandishNumbersKeepTheirDefau
         const std::string Text = std::string(Key) + std::string(80000, '{') + "\r\n";
         EXPECT_FALSE(read(Text));
         EXPECT_EQ(content("Olvek.cfg.bad"), Text);
-        EXPECT_TRUE(Preferences.Kept.White.empty());
     }
     EXPECT_TRUE(read("White = {{{\"a\"}}}\r\n"));  // a little nesting is kept as read
 

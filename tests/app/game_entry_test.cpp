@@ -1,7 +1,6 @@
 // The whole client against the test server, driven in this process as a player would: the account goes in through
 // the account manager; then the world, three steps east, a refused step, and the
 // end of the server.
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "net/host_data.h"
 #include "net/player_handlers.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/net/reported_errors.h"
 #include "tests/support/app/dialog_texts.h"
 #include "tools/forge/demo_types.h"
 #include "tools/testserver/demo_map.h"
@@ -75,10 +75,20 @@ TEST_F(TGameEntry, ARefusedStepKeepsThePlayerAndTheConnection) {
 // Small, well-formed messages whose values the data or the icons lack, right after world entry: each ends the
 // connection with a protocol error, never the program, and the next login gets into the world and draws it.
 TEST_F(TGameEntry, AHostileMessageEndsOnlyTheConnection) {
-    for (const char* Fault : {"missile", "outfit", "skull", "party"}) {
-        SCOPED_TRACE(Fault);
-        startServerAndClient({"--fault", Fault}, "engine 0");
+    const struct {
+        const char* Fault;
+        const char* Reason;  // the check that refused the message, as the error report names it
+    } Cases[] = {
+        {"missile", "IsMissileType(Type)"},
+        {"outfit", "IsObjectType(ObjectType)"},
+        {"skull", "In(PKFlag,0,6)"},
+        {"party", "In(PARTYFlag,0,11)"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Fault);
+        startServerAndClient({"--fault", Case.Fault}, "engine 0");
         ASSERT_FALSE(HasFatalFailure());
+        ForgetReportedErrors();
         TAccountManager& Account = TAccountManager::getInstance();
         Account.setLogin("tester");
         Account.setPassword("open-sesame");
@@ -87,9 +97,9 @@ TEST_F(TGameEntry, AHostileMessageEndsOnlyTheConnection) {
         ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Select Character"); }, PASS_LIMIT));
         Driver->pressKey(SDL_SCANCODE_RETURN);
         ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Connection failed"); }, PASS_LIMIT));
-        const std::vector<std::string> Texts = ModalWindowTexts();
-        EXPECT_TRUE(std::any_of(Texts.begin(), Texts.end(),
-                                [](const std::string& Text) { return Text.starts_with("Protocol mismatch"); }));
+        const std::vector<std::string> Reports = ReportedErrors();
+        ASSERT_EQ(Reports.size(), 1u);
+        EXPECT_NE(Reports.front().find(Case.Reason), std::string::npos) << Reports.front();
         EXPECT_EQ(GetConnectionState(), OFFLINE);
         Driver->pressKey(SDL_SCANCODE_RETURN);
         ASSERT_TRUE(Driver->waitUntil([] { return !ModalWindowShows("Connection failed"); }, PASS_LIMIT));
