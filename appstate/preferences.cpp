@@ -198,7 +198,9 @@ bool ReadSetting(TReadScriptFile& File, const std::string& Key, int& Version) {
         Mode.Maximized = ReadYesNo(File);
         File.readSymbol(')');
         // A placement out of all reason is no placement: the frame is centred as with none stored.
-        const auto Reasonable = [](int Value) { return Value >= -WINDOW_COORDINATE_LIMIT && Value <= WINDOW_COORDINATE_LIMIT; };
+        const auto Reasonable = [](int Value) {
+            return Value >= -WINDOW_COORDINATE_LIMIT && Value <= WINDOW_COORDINATE_LIMIT;
+        };
         if (Reasonable(Mode.x) && Reasonable(Mode.y) && Reasonable(Mode.Width) && Reasonable(Mode.Height)) {
             P.WindowedMode = Mode;
         } else {

@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     StartGameWorldForTest(PrivateFolder() + "/data");
     EnterRunningGame(KEY);
     ReceiveGameFrame(SmallMap(PLAYER_X, PLAYER_Y, PLAYER_Z), KEY);
-    const bool Accepted =
-        RunRefusing([&] { return FeedFrames(Data, Size, KEY); }) && RunRefusing(ReadGameMessages);
+    const bool Accepted = RunRefusing([&] { return FeedFrames(Data, Size, KEY); }) && RunRefusing(ReadGameMessages);
     // A refused frame ends the connection and with it the game screen: nothing is drawn then.
     if (Accepted && GetConnectionState() == GAME_RUNNING) {
         CMapWindow Map;

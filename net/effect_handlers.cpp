@@ -44,8 +44,8 @@ void ApplyToCreature(std::uint32_t CreatureID, TApply Apply) {
 // The creature messages that carry one value for one field of the record: u32 CreatureID, then the value.
 struct TCreatureValueMessage {
     int Type;
-    bool Word;                    // the value is a u16, else a u8
-    void (*Check)(int Value);     // null: every value is drawn
+    bool Word;                 // the value is a u16, else a u8
+    void (*Check)(int Value);  // null: every value is drawn
     void (*Store)(TCreature& Creature, int Value);
 };
 

@@ -210,8 +210,9 @@ TEST_F(TConfiguration, DeepNestingFailsTheReadAndOutlandishNumbersKeepTheirDefau
     }
     EXPECT_TRUE(read("White = {{{\"a\"}}}\r\n"));  // a little nesting is kept as read
 
-    EXPECT_TRUE(read("WindowedMode = (2147483000,0,1000,600,yes)\r\nMaxReconnectionAttempts = -2147483648\r\n"
-                     "CreatureInfo = 9\r\nAttackMode = 0\r\nEngine = 7\r\nSortOrderSell = -1\r\n"));
+    EXPECT_TRUE(
+        read("WindowedMode = (2147483000,0,1000,600,yes)\r\nMaxReconnectionAttempts = -2147483648\r\n"
+             "CreatureInfo = 9\r\nAttackMode = 0\r\nEngine = 7\r\nSortOrderSell = -1\r\n"));
     EXPECT_EQ(Preferences.WindowedMode.x, -1);
     EXPECT_EQ(Preferences.WindowedMode.Width, 0);
     EXPECT_TRUE(Preferences.WindowedMode.Maximized);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "tools/testserver/accounts.h"
-#include "tools/testserver/game_side.h"
 #include "tools/testserver/game_session.h"
+#include "tools/testserver/game_side.h"
 #include "tools/testserver/login_side.h"
 #include "tools/testserver/server_connection.h"
 
