@@ -22,14 +22,14 @@
 namespace {
 constexpr std::uint8_t KEY[16] = {2, 7, 1, 8, 2, 8, 1, 8, 2, 8, 4, 5, 9, 0, 4, 5};
 constexpr int PLAYER_X = 1000, PLAYER_Y = 1000, PLAYER_Z = 7;
-constexpr int WIDTH = 480, HEIGHT = 352;
+constexpr int MAP_WIDTH_PIXELS = 480, MAP_HEIGHT_PIXELS = 352;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     UsePrivateFolders();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    TWindowHandle Window = OpenMainWindow("fuzz", WIDTH, HEIGHT, false);
+    TWindowHandle Window = OpenMainWindow("fuzz", MAP_WIDTH_PIXELS, MAP_HEIGHT_PIXELS, false);
     curEngine = ENGINE_DIRECTX5;
     CSurface* Engine = GetCurrentSurface();
     Engine->InitSurfaces();
@@ -48,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     // A refused frame ends the connection and with it the game screen: nothing is drawn then.
     if (Accepted && GetConnectionState() == GAME_RUNNING) {
         CMapWindow Map;
-        Map.setSize(WIDTH, HEIGHT);
+        Map.setSize(MAP_WIDTH_PIXELS, MAP_HEIGHT_PIXELS);
         try {
             Map.draw(SCREEN_SURFACE, 0, 0);
         } catch (const TMyException& Error) {
-            std::fprintf(stderr, "%s\n", Error.what());
+            std::fprintf(stderr, "%s\n", Error.getMessage().c_str());
             FailInput("the map of accepted frames draws");
         } catch (const std::exception& Error) {
             std::fprintf(stderr, "%s\n", Error.what());
