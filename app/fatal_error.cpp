@@ -13,6 +13,7 @@
 #include "net/error_report.h"
 #include "net/player_socket.h"
 #include "platform/message_box.h"
+#include "platform/single_instance.h"
 
 namespace {
 constexpr int FATAL_EXIT_CODE = 1;
@@ -59,6 +60,8 @@ void ShowFatalErrorAndExit(const char* Text, const char* Caption) {
         if (Preferences.ViewMode != WINDOWED_MODE && MainFrame != nullptr) MainFrame->SetViewMode(WINDOWED_MODE);
     });
     Protected([] { HideMainWindow(); });
+    // The box may run in a process of its own, which would otherwise keep the lock while the player reads it.
+    ReleaseSingleInstanceLock();
     ShowErrorMessageBox(Caption, Text);
     // The exit runs the globals' destructors, the timer pool's among them, in an order of their own; an open
     // dialog's timers must leave the pool while it still stands.

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "foundation/error.h"
@@ -63,8 +65,12 @@ std::string QuotedText(const char* Text) {
     return Result + "\"";
 }
 
+// How deep tuples and lists may nest in a kept value: far beyond what the writer produces, and a bound on the
+// recursion that reads them, so that a hostile file cannot exhaust the stack.
+constexpr int MAX_VALUE_NESTING = 64;
+
 // The current token and, for a tuple or list, everything up to its closing bracket, in the writer's form.
-std::string CaptureCurrent(TReadScriptFile& File) {
+std::string CaptureCurrent(TReadScriptFile& File, int Depth = 0) {
     switch (File.Token) {
         case TOKEN_IDENTIFIER:
             return File.String;
@@ -86,12 +92,13 @@ std::string CaptureCurrent(TReadScriptFile& File) {
         return "-" + std::to_string(File.Number);
     }
     if (Opening != '(' && Opening != '{') return std::string(1, Opening);
+    if (Depth >= MAX_VALUE_NESTING) File.error("value nested too deeply");
     const char Closing = Opening == '(' ? ')' : '}';
     std::string Result(1, Opening);
     for (;;) {
         File.nextToken();
         if (File.Token == TOKEN_SPECIAL && File.Special == Closing) break;
-        Result += CaptureCurrent(File);
+        Result += CaptureCurrent(File, Depth + 1);
     }
     return Result + Closing;
 }
@@ -114,6 +121,15 @@ void ReadSection(TReadScriptFile& File, const char* Key) {
 }
 
 bool ReadYesNo(TReadScriptFile& File) { return std::strcmp(File.readIdentifier(), "yes") == 0; }
+
+// A number outside Low..High leaves Setting as it was: the rest of the program relies on the range.
+void ReadNumberIn(TReadScriptFile& File, int Low, int High, int& Setting) {
+    const int Number = File.readNumber();
+    if (Number >= Low && Number <= High) Setting = Number;
+}
+
+// Far beyond any screen, and small enough that a position plus a size cannot overflow.
+constexpr int WINDOW_COORDINATE_LIMIT = 1000000;
 
 // "{" numbers "}", commas skipped anywhere.
 template <typename TAction>
@@ -169,7 +185,7 @@ bool ReadSetting(TReadScriptFile& File, const std::string& Key, int& Version) {
     } else if (Key == "serverport") {
         File.readNumber();
     } else if (Key == "engine") {
-        P.Engine = File.readNumber();
+        ReadNumberIn(File, -1, 2, P.Engine);
     } else if (Key == "fullscreenmode") {
         ReadFullscreenMode(File);
     } else if (Key == "basicbrightness") {
@@ -181,7 +197,7 @@ bool ReadSetting(TReadScriptFile& File, const std::string& Key, int& Version) {
     } else if (Key == "textualeffects") {
         P.TextualEffects = ReadYesNo(File);
     } else if (Key == "creatureinfo") {
-        P.CreatureInfo = File.readNumber();
+        ReadNumberIn(File, 0, 2, P.CreatureInfo);
     } else if (Key == "creaturemarks") {
         P.CreatureMarks = ReadYesNo(File);
     } else if (Key == "creatureicons") {
@@ -203,7 +219,7 @@ bool ReadSetting(TReadScriptFile& File, const std::string& Key, int& Version) {
     } else if (Key == "autoswitchpreset") {
         ReadSection(File, "AutoSwitchPreset");
     } else if (Key == "windowedmode") {
-        TWindowedMode& Mode = P.WindowedMode;
+        TWindowedMode Mode;
         File.readSymbol('(');
         Mode.x = File.readNumber();
         File.readSymbol(',');
@@ -215,6 +231,15 @@ bool ReadSetting(TReadScriptFile& File, const std::string& Key, int& Version) {
         File.readSymbol(',');
         Mode.Maximized = ReadYesNo(File);
         File.readSymbol(')');
+        // A placement out of all reason is no placement: the frame is centred as with none stored.
+        const auto Reasonable = [](int Value) {
+            return Value >= -WINDOW_COORDINATE_LIMIT && Value <= WINDOW_COORDINATE_LIMIT;
+        };
+        if (Reasonable(Mode.x) && Reasonable(Mode.y) && Reasonable(Mode.Width) && Reasonable(Mode.Height)) {
+            P.WindowedMode = Mode;
+        } else {
+            P.WindowedMode.Maximized = Mode.Maximized;
+        }
     } else if (Key == "consoleheight") {
         P.ConsoleHeight = File.readNumber();
     } else if (Key == "automapzoom") {
@@ -264,7 +289,7 @@ bool ReadSetting(TReadScriptFile& File, const std::string& Key, int& Version) {
     } else if (Key == "autochaseoff") {
         P.AutoChaseOff = ReadYesNo(File);
     } else if (Key == "attackmode") {
-        P.AttackMode = File.readNumber();
+        ReadNumberIn(File, 1, 3, P.AttackMode);
     } else if (Key == "chasemode") {
         const int Mode = File.readNumber();
         P.ChaseMode = Mode == 1 ? 1 : 0;
@@ -305,9 +330,9 @@ bool ReadSetting(TReadScriptFile& File, const std::string& Key, int& Version) {
     } else if (Key == "offlinetrainingbar") {
         P.OfflineTrainingBar = ReadYesNo(File);
     } else if (Key == "sortorderbuy") {
-        P.SortOrderBuy = File.readNumber();
+        ReadNumberIn(File, 0, 2, P.SortOrderBuy);
     } else if (Key == "sortordersell") {
-        P.SortOrderSell = File.readNumber();
+        ReadNumberIn(File, 0, 2, P.SortOrderSell);
     } else if (Key == "buywithbackpacks") {
         P.BuyWithBackpacks = ReadYesNo(File);
     } else if (Key == "ignorecapacity") {
@@ -320,7 +345,7 @@ bool ReadSetting(TReadScriptFile& File, const std::string& Key, int& Version) {
         P.ShopImagesProxy = File.readString();
         P.ShopImagesProxyRead = true;
     } else if (Key == "maxreconnectionattempts") {
-        P.MaxReconnectionAttempts = File.readNumber();
+        ReadNumberIn(File, 0, std::numeric_limits<int>::max(), P.MaxReconnectionAttempts);
     } else if (Key == "survey") {
         File.readSymbol('(');
         P.SurveyIdentifier = File.readNumber();
@@ -577,6 +602,13 @@ void FreeMessageOfTheDay() { std::string().swap(MessageOfTheDay); }
 bool ReadConfiguration(int& Version) {
     SetDefaultPreferences();
     const std::string Name = GetFilePath(FILE_CONFIGURATION, false);
+    // A folder in the file's place would take no save: the player hears of it now rather than losing every change.
+    std::error_code Failure;
+    if (std::filesystem::is_directory(Name, Failure)) {
+        SetDefaultPreferences();
+        Preferences.ConfigurationRead = true;
+        return false;
+    }
     if (!FileExists(Name)) {
         Version = CONFIGURATION_VERSION;
         Preferences.ConfigurationRead = true;

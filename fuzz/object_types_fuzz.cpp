@@ -46,7 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     CurrentFrameTime = 0;
     const bool Usable = ObjectTypeFileIsUsable(Path.c_str());
     const bool Loaded = RunRefusing([&] { LoadObjectTypes(Path.c_str()); });
-    if (Usable != Loaded) FailInput("the check of a received file agrees with the load");
+    // The check asks more than the load (what drawing needs), never less.
+    if (Usable && !Loaded) FailInput("a file the check of a received file accepts loads");
+    if (Usable) {
+        const int Missiles = HeaderWord(Data, 10);
+        for (int Missile = 1; Missile <= Missiles; ++Missile)
+            for (int Direction = 0; Direction < 8; ++Direction)
+                if (!RunRefusing([&] { GetMissileSpriteID(Missile, 1, 1, 1, Direction); }))
+                    FailInput("every missile of an accepted file can be drawn in every direction");
+    }
     if (!Loaded || Size < HEADER_SIZE) return 0;
     const int MaxItemType = HeaderWord(Data, 4);
     for (int Type = FIRST_ITEM_TYPE; Type <= MaxItemType; ++Type) CheckDrawable(GetObjectTypeEntry(Type));

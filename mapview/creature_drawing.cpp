@@ -280,13 +280,14 @@ void CMapWindow::drawCreatureInfo(int Surface, int X, int Y, int LX, int LY, con
 }
 
 void CMapWindow::drawCreatureFlags(int Surface, int X, int Y, int LX, int LY, const TCreature& Creature) {
-    int Party = FlagSkin(PARTY_SKINS, 11, Creature.PARTYFlag, "unknown creature party flag", "Creature->PARTYFlag",
-                         "[bug0001106]");
+    int Party = FlagSkin(PARTY_SKINS, HIGHEST_PARTY_FLAG, Creature.PARTYFlag, "unknown creature party flag",
+                         "Creature->PARTYFlag", "[bug0001106]");
     if (Creature.PARTYFlag <= 0 && Creature.CreatureType == 3) Party = TYPE_3_SKIN;
     if (Creature.PARTYFlag <= 0 && Creature.CreatureType == 4) Party = TYPE_4_SKIN;
-    const int PK = FlagSkin(PK_SKINS, 6, Creature.PKFlag, "unknown creature PK flag", "Creature->PKFlag", "");
-    const int Guild =
-        FlagSkin(GUILD_SKINS, 5, Creature.GUILDFlag, "unknown creature guild war flag", "Creature->GUILDFlag", "");
+    const int PK =
+        FlagSkin(PK_SKINS, HIGHEST_PK_FLAG, Creature.PKFlag, "unknown creature PK flag", "Creature->PKFlag", "");
+    const int Guild = FlagSkin(GUILD_SKINS, HIGHEST_GUILD_FLAG, Creature.GUILDFlag, "unknown creature guild war flag",
+                               "Creature->GUILDFlag", "");
     const int Risky = Creature.getRiskinessFlag() == 1 ? RISKY_SKIN : 0;
     const int First = Party != 0 ? Party : PK;
     int Row = 0;

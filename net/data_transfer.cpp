@@ -25,7 +25,8 @@ namespace {
 constexpr int FILE_NUMBER_PROGRAM = 0;
 constexpr int FILE_NUMBER_PATCHER = 4;
 constexpr int FILE_NUMBER_ERROR_DISPLAY = 5;
-constexpr int FAILURE_TEXT_SIZE = PATH_LENGTH + 40;
+constexpr int FAILURE_TEXT_SIZE = PATH_LENGTH + 80;
+constexpr const char* REFUSED_FILE_TEXT = "The received file was refused: this client cannot read it.\n%s";
 constexpr const char* PROGRAM_UPDATE_TEXT =
     "This version of Olvek is out of date, and program updates cannot be installed on this system.\n\n"
     "Please install the new version of Olvek, then log in again.";
@@ -111,18 +112,25 @@ bool TemporaryFileLoads(unsigned Type, const std::string& Path) {
     return PictureFileIsUsable(Path.c_str());
 }
 
-bool WriteTemporaryFile(const TDataFile& File, std::uint32_t Signature) {
+enum ETemporaryFile { TEMPORARY_WRITTEN, TEMPORARY_NOT_WRITTEN, TEMPORARY_REFUSED };
+
+ETemporaryFile WriteTemporaryFile(const TDataFile& File, std::uint32_t Signature) {
     const bool Written = PatchIsWholeFile ? CreateBackupFile(File.Type) : PatchDataFile(File.Type, Signature);
-    if (!Written) return false;
+    if (!Written) return TEMPORARY_NOT_WRITTEN;
     const std::string Path = GetFilePath(File.Type, true);
-    if (TemporaryFileLoads(File.Type, Path)) return true;
+    if (TemporaryFileLoads(File.Type, Path)) return TEMPORARY_WRITTEN;
     std::remove(Path.c_str());
-    return false;
+    return TEMPORARY_REFUSED;
 }
 
-void ReportWriteFailure(unsigned Type) {
+// A file that could not be written names its temporary path; a refused one says so and names the file it was for.
+void ReportWriteFailure(unsigned Type, bool Refused) {
     auto Text = std::make_unique<char[]>(FAILURE_TEXT_SIZE);
-    FormatBounded(Text.get(), FAILURE_TEXT_SIZE, "Cannot create temporary file:\n%s", GetFilePath(Type, true));
+    if (Refused) {
+        FormatBounded(Text.get(), FAILURE_TEXT_SIZE, REFUSED_FILE_TEXT, GetFilePath(Type, false));
+    } else {
+        FormatBounded(Text.get(), FAILURE_TEXT_SIZE, "Cannot create temporary file:\n%s", GetFilePath(Type, true));
+    }
     SetConnectionState(OFFLINE);
     Disconnect(false);
     GetControlMessageQueue().clear();
@@ -142,12 +150,12 @@ void CompleteTransfer(std::uint32_t ObjectTypeSignature, std::uint32_t SpriteSig
     CheckFileNumber(PatchFileNumber);
     const std::uint32_t SIGNATURES[] = {ObjectTypeSignature, SpriteSignature, PictureSignature};
     const TDataFile& File = DataFile(PatchFileNumber);
-    const bool Written = WriteTemporaryFile(File, SIGNATURES[PatchFileNumber - FIRST_DATA_FILE]);
+    const ETemporaryFile Result = WriteTemporaryFile(File, SIGNATURES[PatchFileNumber - FIRST_DATA_FILE]);
     PatchData.reset();
-    if (Written) {
+    if (Result == TEMPORARY_WRITTEN) {
         QueueInstallation(File);
     } else {
-        ReportWriteFailure(File.Type);
+        ReportWriteFailure(File.Type, Result == TEMPORARY_REFUSED);
     }
     PatchProgress = PATCH_PROGRESS_NONE;
 }

@@ -17,6 +17,7 @@
 #include "world/light.h"
 #include "world/map.h"
 #include "world/object.h"
+#include "world/object_types.h"
 #include "world/player.h"
 
 int ExpertPvPMode = 0;
@@ -43,18 +44,19 @@ void ApplyToCreature(std::uint32_t CreatureID, TApply Apply) {
 // The creature messages that carry one value for one field of the record: u32 CreatureID, then the value.
 struct TCreatureValueMessage {
     int Type;
-    bool Word;  // the value is a u16, else a u8
+    bool Word;                 // the value is a u16, else a u8
+    void (*Check)(int Value);  // null: every value is drawn
     void (*Store)(TCreature& Creature, int Value);
 };
 
 constexpr TCreatureValueMessage CREATURE_VALUE_MESSAGES[] = {
-    {SCREATUREHEALTH, false, [](TCreature& Creature, int Health) { Creature.HealthPercent = Health; }},
-    {SCREATURESKULL, false, [](TCreature& Creature, int Skull) { Creature.PKFlag = Skull; }},
-    {SCREATUREPARTY, false, [](TCreature& Creature, int Party) { Creature.PARTYFlag = Party; }},
-    {SCREATUREUNPASS, false,
+    {SCREATUREHEALTH, false, nullptr, [](TCreature& Creature, int Health) { Creature.HealthPercent = Health; }},
+    {SCREATURESKULL, false, CheckCreatureSkull, [](TCreature& Creature, int Skull) { Creature.PKFlag = Skull; }},
+    {SCREATUREPARTY, false, CheckCreatureParty, [](TCreature& Creature, int Party) { Creature.PARTYFlag = Party; }},
+    {SCREATUREUNPASS, false, nullptr,
      [](TCreature& Creature, int Unpassable) { Creature.Unpassable = Unpassable != 0 ? 1 : 0; }},
-    {SCREATUREPVPHELPERS, true, [](TCreature& Creature, int Helpers) { Creature.PvPHelpers = Helpers; }},
-    {SCREATURETYPE, false, [](TCreature& Creature, int Type) { Creature.CreatureType = Type; }},
+    {SCREATUREPVPHELPERS, true, nullptr, [](TCreature& Creature, int Helpers) { Creature.PvPHelpers = Helpers; }},
+    {SCREATURETYPE, false, nullptr, [](TCreature& Creature, int Type) { Creature.CreatureType = Type; }},
 };
 
 void ReceiveCreatureValue(int Type) {
@@ -65,6 +67,7 @@ void ReceiveCreatureValue(int Type) {
         CHECK(Message != std::end(CREATURE_VALUE_MESSAGES), Type);
         CreatureID = GetDWord();
         const int Value = Message->Word ? GetWord() : GetByte();
+        if (Message->Check != nullptr) Message->Check(Value);
         ApplyToCreature(CreatureID, [&](TCreature& Creature) { Message->Store(Creature, Value); });
     }
     PASS_ON(CreatureID)
@@ -99,6 +102,8 @@ void ReceiveMissileEffect() {
         ReadWindowPosition(sx, sy, sz);
         ReadWindowPosition(tx, ty, tz);
         const int Type = GetByte();
+        // 0 is left to the world model's own check.
+        CHECK_AS(Type == 0 || IsMissileType(Type), "IsMissileType(Type)", Type);
         AddMissile(sx, sy, sz, tx, ty, tz, Type);
     }
     PASS_ON(sx, sy)
@@ -137,6 +142,7 @@ void ReceiveCreatureOutfit() {
             OutfitData[0] = GetWord();
         }
         const int Mount = GetWord();
+        CheckCreatureOutfit(OutfitType, OutfitType == 0 ? OutfitData[0] : 0, Mount);
         ApplyToCreature(CreatureID, [&](TCreature& Creature) {
             Creature.OutfitType = OutfitType;
             for (int Index = 0; Index < 4; ++Index) Creature.OutfitData[Index] = OutfitData[Index];

@@ -1,6 +1,7 @@
 #include "net/map_data.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "chat/speech_bubble.h"
@@ -39,27 +40,44 @@ void SetPlayerPosition(int x, int y, int z) {
 TColor MarkColour(int Index) { return TColor::fromIndex(Index); }
 
 void ReadOutfit(TCreature& Creature) {
-    Creature.OutfitType = GetWord();
-    if (Creature.OutfitType != 0) {
-        for (int& Colour : Creature.OutfitData) Colour = GetByte();
-        Creature.Addons = GetByte();
+    const int OutfitType = GetWord();
+    int OutfitData[4] = {};
+    int Addons = Creature.Addons;
+    if (OutfitType != 0) {
+        for (int& Colour : OutfitData) Colour = GetByte();
+        Addons = GetByte();
     } else {
-        Creature.OutfitData[0] = GetWord();
+        OutfitData[0] = GetWord();
     }
-    Creature.MountType = GetWord();
+    const int Mount = GetWord();
+    CheckCreatureOutfit(OutfitType, OutfitType == 0 ? OutfitData[0] : 0, Mount);
+    Creature.OutfitType = OutfitType;
+    std::copy(std::begin(OutfitData), std::end(OutfitData), Creature.OutfitData);
+    Creature.Addons = Addons;
+    Creature.MountType = Mount;
 }
 
 // The fields that a new creature and a full update share, between the health and the unpassable flag.
 void ReadCreatureDetails(TCreature& Creature, bool WithGuild) {
     Creature.HealthPercent = GetByte();
-    Creature.LookDirection = GetByte();
+    const int Direction = GetByte();
+    CheckLookDirection(Direction);
+    Creature.LookDirection = Direction;
     ReadOutfit(Creature);
     Creature.LightIntensity = GetByte();
     Creature.LightColor = GetByte();
     Creature.Speed = GetWord();
-    Creature.PKFlag = GetByte();
-    Creature.PARTYFlag = GetByte();
-    if (WithGuild) Creature.GUILDFlag = GetByte();
+    const int Skull = GetByte();
+    CheckCreatureSkull(Skull);
+    Creature.PKFlag = Skull;
+    const int Party = GetByte();
+    CheckCreatureParty(Party);
+    Creature.PARTYFlag = Party;
+    if (WithGuild) {
+        const int Guild = GetByte();
+        CheckCreatureGuild(Guild);
+        Creature.GUILDFlag = Guild;
+    }
     Creature.CreatureType = GetByte();
     Creature.setSpeechFlag(GetByte());
     const int Mark = GetByte();
@@ -94,6 +112,7 @@ TCreature* ReadShortCreature(std::uint32_t CreatureID) {
     TCreature* Creature = GetCreature(CreatureID);
     const int Direction = GetByte();
     const int Unpassable = GetByte();
+    CheckLookDirection(Direction);
     if (!Creature) return nullptr;
     Creature->LookDirection = Direction;
     Creature->Unpassable = Unpassable != 0;
@@ -114,6 +133,22 @@ void FinishFloorChange() {
     RecordFloorIntoAutomap();
 }
 }  // namespace
+
+void CheckCreatureOutfit(int OutfitType, int ObjectType, int Mount) {
+    CHECK_AS(OutfitType == 0 || IsOutfitType(OutfitType), "OutfitType==0 || IsOutfitType(OutfitType)", OutfitType);
+    CHECK_AS(ObjectType == 0 || IsObjectType(ObjectType), "ObjectType==0 || IsObjectType(ObjectType)", ObjectType);
+    CHECK_AS(Mount == 0 || IsOutfitType(Mount), "Mount==0 || IsOutfitType(Mount)", Mount);
+}
+
+void CheckCreatureSkull(int Skull) { CHECK_AS(In(Skull, 0, HIGHEST_PK_FLAG), "In(PKFlag,0,6)", Skull); }
+
+void CheckCreatureParty(int Party) { CHECK_AS(In(Party, 0, HIGHEST_PARTY_FLAG), "In(PARTYFlag,0,11)", Party); }
+
+void CheckCreatureGuild(int Guild) { CHECK_AS(In(Guild, 0, HIGHEST_GUILD_FLAG), "In(GUILDFlag,0,5)", Guild); }
+
+void CheckLookDirection(int Direction) {
+    CHECK_AS(In(Direction, 0, HIGHEST_LOOK_DIRECTION), "In(LookDirection,0,3)", Direction);
+}
 
 void ReadObjectData(TObject& Object) try {
     const int Mark = GetByte();

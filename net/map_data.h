@@ -15,6 +15,14 @@ constexpr int NO_MARK_INDEX = 255;
 
 extern int FieldSkipCounter;
 
+// The values of a creature that drawing looks up, checked where a message carries them: a value the loaded data or
+// the icons do not have is a protocol error, which ends the connection before anything is kept.
+void CheckCreatureOutfit(int OutfitType, int ObjectType, int Mount);
+void CheckCreatureSkull(int Skull);
+void CheckCreatureParty(int Party);
+void CheckCreatureGuild(int Guild);
+void CheckLookDirection(int Direction);
+
 void ReadObjectData(TObject& Object);
 // 0 and nothing read for a Type that introduces no creature. Without AtField the record keeps its position.
 std::uint32_t ReadCreatureDescription(int Type, int rx, int ry, int rz, bool AtField = true);

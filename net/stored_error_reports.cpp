@@ -22,7 +22,8 @@ constexpr std::size_t DATE_LIMIT = 50;
 constexpr std::size_t COMMENT_LIMIT = 512;
 constexpr const char* HIDDEN = "***";
 
-TDynamicArray<TErrorReport> ErrorReports(0, 0, 1, TErrorReport());
+// Grown by doubling (block 0): a file of many reports must not cost a copy of the whole table per report.
+TDynamicArray<TErrorReport> ErrorReports(0, 0, 0, TErrorReport());
 
 // -1 when no entry is in use.
 int LastReportInUse() {
@@ -72,6 +73,15 @@ EReadState ReadReportLine(std::string& Line, EReadState State) {
             return OUTSIDE_REPORT;
     }
 }
+
+// The reports the file begins, counted by their opening rules.
+int CountReportStarts(const char* Path) {
+    std::ifstream File(Path);
+    int Starts = 0;
+    std::string Line;
+    while (std::getline(File, Line)) Starts += !Line.empty() && Line[0] == '+';
+    return Starts;
+}
 }  // namespace
 
 void ReadErrorReports() try {
@@ -79,6 +89,9 @@ void ReadErrorReports() try {
     if (!FileExists(Path)) return;
     std::ifstream File(Path);
     if (!File.is_open()) return;
+    // Only the newest reports are kept: a server that keeps failing must not make every start slower.
+    int Skipped = CountReportStarts(Path) - MAX_STORED_ERROR_REPORTS;
+    bool Skipping = Skipped > 0;
     EReadState State = OUTSIDE_REPORT;
     std::string Line;
     for (;;) {
@@ -87,7 +100,8 @@ void ReadErrorReports() try {
         if (!Read && !Failed) break;
         if (Failed) Line += " (bad input file)";
         if (!Line.empty() && Line.back() == '\r') Line.pop_back();
-        if (!Line.empty()) State = ReadReportLine(Line, State);
+        if (!Line.empty() && Line[0] == '+') Skipping = Skipped-- > 0;
+        if (!Skipping && !Line.empty()) State = ReadReportLine(Line, State);
         if (Failed) break;
     }
 }

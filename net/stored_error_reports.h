@@ -7,6 +7,8 @@ constexpr int ERROR_REPORT_TITLE_SIZE = 64;
 constexpr int ERROR_REPORT_DATE_SIZE = 26;
 constexpr int ERROR_REPORT_LINES_SIZE = 2048;
 constexpr int ERROR_REPORT_COMMENT_SIZE = 512;
+// The most reports read back from the error file: the newest ones.
+constexpr int MAX_STORED_ERROR_REPORTS = 100;
 
 // Zero-terminated, zero-filled texts; an entry is in use when its title is not empty.
 struct TErrorReport {
@@ -16,7 +18,8 @@ struct TErrorReport {
     char Comment[ERROR_REPORT_COMMENT_SIZE] = {};
 };
 
-// Reads "Error.txt" of the user folder into the table; a missing or damaged file never fails. Lines may end in
+// Reads "Error.txt" of the user folder into the table, at most the newest MAX_STORED_ERROR_REPORTS reports; a
+// missing or damaged file never fails. Lines may end in
 // a line feed or in a carriage return and a line feed.
 void ReadErrorReports();
 

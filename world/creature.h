@@ -36,6 +36,13 @@ private:
     std::map<int, TAnimationReference> Animations;
 };
 
+// The highest skull, party and guild-war flags that have an icon; 0 shows none.
+constexpr int HIGHEST_PK_FLAG = 6;
+constexpr int HIGHEST_PARTY_FLAG = 11;
+constexpr int HIGHEST_GUILD_FLAG = 5;
+// Look directions run 0 north to 3 west.
+constexpr int HIGHEST_LOOK_DIRECTION = 3;
+
 class TCreature {
 public:
     // What a record taken for a new creature starts with; the fields the description sets are left as they are.

@@ -353,6 +353,20 @@ void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
     ReadTable(KIND_EFFECT, File, *Tables.Effects);
     ReadTable(KIND_MISSILE, File, *Tables.Missiles);
 }
+
+// A missile is drawn from the pattern of its flight direction, the first phase of the first plane: a file whose
+// missiles lack any of them would stop the program at the first such missile.
+bool MissilesCanBeDrawn(const TTypeTable& Missiles) {
+    const int PatternWidth = *std::max_element(std::begin(MISSILE_PATTERN_X), std::end(MISSILE_PATTERN_X));
+    const int PatternHeight = *std::max_element(std::begin(MISSILE_PATTERN_Y), std::end(MISSILE_PATTERN_Y));
+    for (int Number = Missiles.low(); Number <= Missiles.high(); ++Number) {
+        const TFrameGroup& Group = FirstGroup(Missiles.at(Number));
+        if (Group.PatternWidth < PatternWidth || Group.PatternHeight < PatternHeight || Group.PatternDepth < 1 ||
+            Group.Phases < 1)
+            return false;
+    }
+    return true;
+}
 }  // namespace
 
 void LoadObjectTypes(const char* FileName) try {
@@ -384,7 +398,7 @@ bool ObjectTypeFileIsUsable(const char* FileName) {
     try {
         TTypeTables Tables;
         ReadObjectTypeTables(FileName, Tables);
-        return true;
+        return MissilesCanBeDrawn(*Tables.Missiles);
     } catch (const TMyException&) {
         return false;
     } catch (PROGRAM_ERROR) {
@@ -472,6 +486,18 @@ const std::uint8_t* FindObjectFlags(int Type) {
     if (Type == CREATURE) return CREATURE_FLAGS;
     if (ObjectProperties == nullptr || !In(Type, ObjectProperties->low(), ObjectProperties->high())) return nullptr;
     return ObjectProperties->at(Type).Flags;
+}
+
+bool IsObjectType(int Type) {
+    return ObjectProperties != nullptr && In(Type, ObjectProperties->low(), ObjectProperties->high());
+}
+
+bool IsOutfitType(int Number) {
+    return OutfitProperties != nullptr && In(Number, OutfitProperties->low(), OutfitProperties->high());
+}
+
+bool IsMissileType(int Number) {
+    return MissileProperties != nullptr && In(Number, MissileProperties->low(), MissileProperties->high());
 }
 
 bool GetOutfitFlag(int Number, int Flag) try { return GetEntryFlag(Outfit(Number), Flag); }

@@ -180,6 +180,11 @@ bool GetOutfitFlag(int Number, int Flag);
 bool GetEffectFlag(int Number, int Flag);
 bool GetMissileLightFlag(int Number);
 
+// Whether the loaded data has an entry of that number: for values from the network, before they are kept.
+bool IsObjectType(int Type);
+bool IsOutfitType(int Number);
+bool IsMissileType(int Number);
+
 // Item types.
 const TObjectTypeEntry& GetObjectTypeEntry(int Type);
 int GetBankWaypoints(int Type);

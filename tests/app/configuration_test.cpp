@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -256,4 +257,40 @@ TEST_F(TConfiguration, AWriterKilledDuringTheWriteLeavesAReadableFile) {
         EXPECT_EQ(Preferences.BasicBrightness, 77);
         EXPECT_EQ(content("Olvek.cfg.bad"), "<missing>");
     }
+}
+
+// A hostile or broken file cannot stop the start: nesting beyond all reason fails the read and the file is kept
+// aside; numbers the rest of the program could not take keep their defaults.
+TEST_F(TConfiguration, DeepNestingFailsTheReadAndOutlandishNumbersKeepTheirDefaults) {
+    for (const char* Key : {"White = ", "HotkeyPreset = "}) {
+        SCOPED_TRACE(Key);
+        const std::string Text = std::string(Key) + std::string(80000, '{') + "\r\n";
+        EXPECT_FALSE(read(Text));
+        EXPECT_EQ(content("Olvek.cfg.bad"), Text);
+    }
+    EXPECT_TRUE(read("White = {{{\"a\"}}}\r\n"));  // a little nesting is kept as read
+
+    EXPECT_TRUE(
+        read("WindowedMode = (2147483000,0,1000,600,yes)\r\nMaxReconnectionAttempts = -2147483648\r\n"
+             "CreatureInfo = 9\r\nAttackMode = 0\r\nEngine = 7\r\nSortOrderSell = -1\r\n"));
+    EXPECT_EQ(Preferences.WindowedMode.x, -1);
+    EXPECT_EQ(Preferences.WindowedMode.Width, 0);
+    EXPECT_TRUE(Preferences.WindowedMode.Maximized);
+    EXPECT_EQ(Preferences.MaxReconnectionAttempts, 10);
+    EXPECT_EQ(Preferences.CreatureInfo, 2);
+    EXPECT_EQ(Preferences.AttackMode, 2);
+    EXPECT_EQ(Preferences.Engine, -1);
+    EXPECT_EQ(Preferences.SortOrderSell, 2);
+    EXPECT_TRUE(read("WindowedMode = (-20,30,1000,600,no)\r\nMaxReconnectionAttempts = 0\r\n"));
+    EXPECT_EQ(Preferences.WindowedMode.x, -20);
+    EXPECT_EQ(Preferences.WindowedMode.Height, 600);
+    EXPECT_EQ(Preferences.MaxReconnectionAttempts, 0);
+}
+
+// A folder where the file belongs would never take a save: the reader says so, as for an unreadable file.
+TEST_F(TConfiguration, AFolderInTheFilesPlaceFailsTheRead) {
+    std::filesystem::create_directory(Folder.file("Olvek.cfg"));
+    int Version = 0;
+    EXPECT_FALSE(ReadConfiguration(Version));
+    EXPECT_TRUE(Preferences.ConfigurationRead);
 }

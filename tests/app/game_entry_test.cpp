@@ -2,6 +2,8 @@
 // the account manager; then the world, three steps east, a refused step, and the
 // end of the server.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/game_screen.h"
 #include "app/main_window.h"
@@ -12,6 +14,8 @@
 #include "net/host_data.h"
 #include "net/player_handlers.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/net/reported_errors.h"
+#include "tests/support/app/dialog_texts.h"
 #include "tools/forge/demo_types.h"
 #include "tools/testserver/demo_map.h"
 #include "world/map.h"
@@ -66,4 +70,46 @@ TEST_F(TGameEntry, ARefusedStepKeepsThePlayerAndTheConnection) {
     EXPECT_TRUE(Driver->runPasses(20));
     EXPECT_EQ(CenterX(), Start);
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+}
+
+// Small, well-formed messages whose values the data or the icons lack, right after world entry: each ends the
+// connection with a protocol error, never the program, and the next login gets into the world and draws it.
+TEST_F(TGameEntry, AHostileMessageEndsOnlyTheConnection) {
+    const struct {
+        const char* Fault;
+        const char* Reason;  // the check that refused the message, as the error report names it
+    } Cases[] = {
+        {"missile", "IsMissileType(Type)"},
+        {"outfit", "IsObjectType(ObjectType)"},
+        {"skull", "In(PKFlag,0,6)"},
+        {"party", "In(PARTYFlag,0,11)"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Fault);
+        startServerAndClient({"--fault", Case.Fault}, "engine 0");
+        ASSERT_FALSE(HasFatalFailure());
+        ForgetReportedErrors();
+        TAccountManager& Account = TAccountManager::getInstance();
+        Account.setLogin("tester");
+        Account.setPassword("open-sesame");
+        Account.setToken("");
+        PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Select Character"); }, PASS_LIMIT));
+        Driver->pressKey(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Connection failed"); }, PASS_LIMIT));
+        const std::vector<std::string> Reports = ReportedErrors();
+        ASSERT_EQ(Reports.size(), 1u);
+        EXPECT_NE(Reports.front().find(Case.Reason), std::string::npos) << Reports.front();
+        EXPECT_EQ(GetConnectionState(), OFFLINE);
+        Driver->pressKey(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(Driver->waitUntil([] { return !ModalWindowShows("Connection failed"); }, PASS_LIMIT));
+
+        enterWorldAsAldric();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(Driver->runPasses(10));
+        EXPECT_TRUE(Driver->running());
+        EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+        Driver.reset();
+        Server.reset();
+    }
 }

@@ -1,6 +1,7 @@
 // Two starts of the program itself in one user folder: the second stops with the box for code 29, unless it runs
 // in game-master mode.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "app/fatal_error.h"
+#include "platform/single_instance.h"
 #include "tests/support/app/startup/shell_driver.h"
 
 namespace {
@@ -86,4 +89,38 @@ TEST(SingleInstance, ASecondStartStopsWithCode29UnlessInGameMasterMode) {
     EXPECT_EQ(WaitForExit(GameMaster, 3000), -1) << ReadAll(Folders.file("gamemaster.txt"));
     Stop(GameMaster);
     Stop(First);
+}
+
+// While the fatal box is up (here: while its text waits on a full error stream) the lock is free already, so a box
+// shown by a process of its own cannot keep the next start out.
+TEST(SingleInstance, TheFatalBoxHoldsNoLock) {
+    TPrivateFolders Folders;
+    const std::string Lock = Folders.file("lock");
+    int Stream[2] = {-1, -1};
+    ASSERT_EQ(pipe(Stream), 0);
+    const pid_t Child = fork();
+    if (Child == 0) {
+        close(Stream[0]);
+        if (!AcquireSingleInstanceLock(Lock)) _exit(2);
+        dup2(Stream[1], STDERR_FILENO);
+        // Fill the stream, so that the box's text blocks until the test reads.
+        fcntl(STDERR_FILENO, F_SETFL, O_NONBLOCK);
+        while (write(STDERR_FILENO, "x", 1) == 1) {
+        }
+        fcntl(STDERR_FILENO, F_SETFL, 0);
+        ShowFatalErrorAndExit("text", "Olvek Error");
+    }
+    close(Stream[1]);
+    // Something on the stream: the child holds the lock and is on its way to the box.
+    pollfd Readable{Stream[0], POLLIN, 0};
+    ASSERT_EQ(poll(&Readable, 1, WAIT_MILLISECONDS), 1);
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
+    while (LockIsHeld(Lock) && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(LockIsHeld(Lock));
+    EXPECT_EQ(WaitForExit(Child, 100), -1);  // still at its box
+    // The child of a process with drawing threads may hang in its exit: it is stopped, not waited for.
+    kill(Child, SIGKILL);
+    WaitForExit(Child, WAIT_MILLISECONDS);
+    close(Stream[0]);
 }

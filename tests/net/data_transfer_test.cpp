@@ -143,7 +143,7 @@ TEST_F(TTransfer, AnEmptyFileIsCompleteWithItsFirstBlock) {
     EXPECT_EQ(PatchData, nullptr);
     EXPECT_EQ(PatchProgress, PATCH_PROGRESS_NONE);
     // No sprite file is empty: it is refused rather than installed.
-    EXPECT_THAT(TakeBoxText(), HasSubstr("Cannot create temporary file:\n"));
+    EXPECT_THAT(TakeBoxText(), HasSubstr("The received file was refused: this client cannot read it.\n"));
     EXPECT_FALSE(std::filesystem::exists(GetFilePath(FILE_SPRITES, true)));
 }
 
@@ -202,11 +202,15 @@ TEST_F(TTransfer, UnusableResultsAreNotInstalled) {
         int Type;
         std::uint32_t LoadedSignature;
         std::string Content;
+        const char* Text;
+        const char* File;
     } Cases[] = {
         // A delta for a file that no longer starts with the signature the program loaded.
-        {"signature", 30, 0x12345678, std::string("\x3F\x04\x00\x00\x00", 5)},
-        // A whole object-type file that does not load.
-        {"broken", 31, 0, "not an object-type file"},
+        {"signature", 30, 0x12345678, std::string("\x3F\x04\x00\x00\x00", 5), "Cannot create temporary file:\n",
+         "Olvek_dat.bak"},
+        // A whole object-type file that does not load: refused, naming the file it was for.
+        {"broken", 31, 0, "not an object-type file", "The received file was refused: this client cannot read it.\n",
+         "Olvek.dat"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -219,8 +223,8 @@ TEST_F(TTransfer, UnusableResultsAreNotInstalled) {
         Receive(Block(TBytes(Case.Content.begin(), Case.Content.end())));
 
         const auto Box = TakeBoxText();
-        EXPECT_THAT(Box, HasSubstr("Cannot create temporary file:\n"));
-        EXPECT_THAT(Box, ::testing::EndsWith("Olvek_dat.bak"));
+        EXPECT_THAT(Box, ::testing::StartsWith(Case.Text));
+        EXPECT_THAT(Box, ::testing::EndsWith(std::string("/") + Case.File));
         EXPECT_EQ(GetConnectionState(), OFFLINE);
         EXPECT_FALSE(std::filesystem::exists(GetFilePath(FILE_OBJECT_TYPES, true)));
         ObjectTypeFileSignature = 0;
@@ -236,7 +240,7 @@ TEST_F(TTransfer, ASpriteFileBrokenInsideIsNotInstalled) {
     PostControlMessage(RELOGIN, 0, 0);
     Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, static_cast<std::uint32_t>(Content.size())));
     Receive(Block(Content));
-    EXPECT_THAT(TakeBoxText(), HasSubstr("Cannot create temporary file:\n"));
+    EXPECT_THAT(TakeBoxText(), HasSubstr("The received file was refused: this client cannot read it.\n"));
     EXPECT_EQ(GetConnectionState(), OFFLINE);
     EXPECT_FALSE(std::filesystem::exists(GetFilePath(FILE_SPRITES, true)));
 }
@@ -258,9 +262,16 @@ TEST_F(TTransfer, APictureFileIsInstalledOnlyWhenEveryTileDecodesAndTheFontsAreT
         PostControlMessage(RELOGIN, 0, 0);
         Receive(Announce(LOGINSERVER_NEW_FILE, PICTURES, static_cast<std::uint32_t>(Case.Content.size())));
         Receive(Block(Case.Content));
-        const std::vector<int> Types = TakeQueuedTypes();
-        EXPECT_EQ(std::count(Types.begin(), Types.end(), INSTALL_PICTURE_FILE), Case.Installed ? 1 : 0);
         EXPECT_EQ(std::filesystem::exists(GetFilePath(FILE_PICTURES, true)), Case.Installed);
+        if (Case.Installed) {
+            const std::vector<int> Types = TakeQueuedTypes();
+            EXPECT_EQ(std::count(Types.begin(), Types.end(), INSTALL_PICTURE_FILE), 1);
+        } else {
+            // The refusal is named, with the file it was for, not a temporary file that was never kept.
+            const std::string Box = TakeBoxText();
+            EXPECT_THAT(Box, ::testing::StartsWith("The received file was refused: this client cannot read it.\n"));
+            EXPECT_THAT(Box, ::testing::EndsWith("/Olvek.pic"));
+        }
         std::filesystem::remove(GetFilePath(FILE_PICTURES, true));
     }
 }

@@ -112,6 +112,41 @@ TEST_F(CreatureState, LightEffectsAndMissiles) {
                       "Type>0");
 }
 
+// Values that drawing would look up and not find fail where they are read, and nothing of them is kept.
+TEST_F(CreatureState, ValuesTheDataOrTheIconsLackFailAtOnceAndChangeNothing) {
+    struct {
+        const char* Reason;
+        TWire Message;
+    } Cases[] = {
+        {"IsMissileType(Type)", TWire()
+                                    .byte(SMISSILEEFFECT)
+                                    .position(PLAYER_X, PLAYER_Y, PLAYER_Z)
+                                    .position(PLAYER_X + 1, PLAYER_Y, PLAYER_Z)
+                                    .byte(DEMO_MISSILE_COUNT + 1)},
+        {"IsObjectType(ObjectType)", TWire().byte(SCREATUREOUTFIT).quad(TEST_MONSTER_ID).word(0).word(9999).word(0)},
+        {"IsOutfitType(OutfitType)",
+         TWire().byte(SCREATUREOUTFIT).quad(TEST_MONSTER_ID).word(999).byte(1).byte(2).byte(3).byte(4).byte(0).word(0)},
+        {"IsOutfitType(Mount)", TWire().byte(SCREATUREOUTFIT).quad(TEST_MONSTER_ID).word(0).word(0).word(999)},
+        {"In(PKFlag,0,6)", TWire().byte(SCREATURESKULL).quad(TEST_MONSTER_ID).byte(255)},
+        {"In(PARTYFlag,0,11)", TWire().byte(SCREATUREPARTY).quad(TEST_MONSTER_ID).byte(255)},
+        // Not even a creature out of view may carry them: the message is wrong whoever it is for.
+        {"In(PKFlag,0,6)", TWire().byte(SCREATURESKULL).quad(777).byte(7)},
+    };
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(Case.Reason);
+        const TCreature Before = monster();
+        EXPECT_FAILS_WITH(receive(Case.Message), Case.Reason);
+        EXPECT_EQ(monster().OutfitType, Before.OutfitType);
+        EXPECT_EQ(monster().OutfitData[0], Before.OutfitData[0]);
+        EXPECT_EQ(monster().MountType, Before.MountType);
+        EXPECT_EQ(monster().PKFlag, Before.PKFlag);
+        EXPECT_EQ(monster().PARTYFlag, Before.PARTYFlag);
+    }
+    int Missiles = 0;
+    for (const TEffect& Effect : Effects) Missiles += Effect.Status == EFFECT_MISSILE;
+    EXPECT_EQ(Missiles, 0);
+}
+
 TEST_F(CreatureState, TextRequestsTakeTheObjectDataAndGoToTheDialog) {
     receive(TWire()
                 .byte(150)

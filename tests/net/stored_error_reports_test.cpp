@@ -146,3 +146,16 @@ TEST(THideSecrets, MasksTheSecretWhereItStandsApartNotInsideOtherWords) {
     }
     Account.setPassword("");
 }
+
+// A file of many reports keeps only the newest, and reading it takes no copy of the table per report.
+TEST_F(TErrorFile, OnlyTheNewestReportsAreKept) {
+    std::string File;
+    const int Written = MAX_STORED_ERROR_REPORTS + 5;
+    for (int Number = 0; Number < Written; ++Number) File += Report("T" + std::to_string(Number), "body");
+    write(File);
+    ReadErrorReports();
+    ASSERT_EQ(GetNumberOfErrorReports(), MAX_STORED_ERROR_REPORTS);
+    EXPECT_STREQ(GetErrorReportTitle(0), "T5");
+    EXPECT_STREQ(GetErrorReportTitle(MAX_STORED_ERROR_REPORTS - 1), ("T" + std::to_string(Written - 1)).c_str());
+    EXPECT_STREQ(GetErrorReportText(0), "body");
+}

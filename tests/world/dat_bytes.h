@@ -41,6 +41,8 @@ public:
     TDatBytes& plain(std::uint32_t Sprite = 1) { return byte(255).group(1, 1, 1, 1, 1, 1, 1).quad(Sprite); }
     // An outfit with no flags and one standing picture.
     TDatBytes& plainOutfit() { return byte(255).byte(1).byte(0).group(1, 1, 1, 1, 1, 1, 1).quad(1); }
+    // A missile with no flags and the pattern of its eight flight directions.
+    TDatBytes& plainMissile() { return byte(255).group(1, 1, 1, 3, 3, 1, 1).sprites(9, 1); }
     // What follows the items in a file with one outfit, effect and missile.
     TDatBytes& plainRest() { return plainOutfit().plain().plain(); }
 

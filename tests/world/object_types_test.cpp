@@ -494,8 +494,12 @@ TEST_F(ObjectTypesTest, CheckingAFileLeavesTheLoadedTypesAlone) {
     const std::string Cut = Folder.file("cut.dat");
     std::ofstream(Cut, std::ios::binary) << Bytes.substr(0, Bytes.size() - 1);
     const std::string Other = Folder.file("other.dat");
-    TDatBytes().header(100, 1, 1, 1, 0xCAFE).plain().plainRest().save(Other);
+    TDatBytes().header(100, 1, 1, 1, 0xCAFE).plain().plainOutfit().plain().plainMissile().save(Other);
+    // Reads whole, yet its missile has one pattern where drawing needs one per flight direction.
+    const std::string FlatMissile = Folder.file("flat_missile.dat");
+    TDatBytes().header(100, 1, 1, 1, 0xCAFE).plain().plainRest().save(FlatMissile);
 
+    EXPECT_FALSE(ObjectTypeFileIsUsable(FlatMissile.c_str()));
     EXPECT_FALSE(ObjectTypeFileIsUsable(Cut.c_str()));
     EXPECT_FALSE(ObjectTypeFileIsUsable(Folder.file("missing.dat").c_str()));
     EXPECT_TRUE(ObjectTypeFileIsUsable(Other.c_str()));

@@ -67,6 +67,26 @@ bool ObjectMessageHoldsTogether(int Type, TMessageReader& Reader) try {
 }
 }  // namespace
 
+TBytes HostileMessage(const std::string& Name, int PlayerX, int PlayerY, int PlayerZ) {
+    constexpr int NO_SUCH_MISSILE = DEMO_MISSILE_COUNT + 1;
+    constexpr int NO_SUCH_OBJECT_TYPE = 9999;
+    constexpr int NO_SUCH_FLAG = 255;
+    TMessageWriter Writer;
+    if (Name == "missile") {
+        Writer.byte(SMISSILEEFFECT);
+        WritePosition(Writer, PlayerX, PlayerY, PlayerZ);
+        WritePosition(Writer, PlayerX + 1, PlayerY, PlayerZ);
+        Writer.byte(NO_SUCH_MISSILE);
+    } else if (Name == "outfit") {
+        Writer.byte(SCREATUREOUTFIT).quad(DEMO_FIRST_MONSTER_ID).word(0).word(NO_SUCH_OBJECT_TYPE).word(0);
+    } else if (Name == "skull" || Name == "party") {
+        Writer.byte(Name == "skull" ? SCREATURESKULL : SCREATUREPARTY).quad(DEMO_FIRST_MONSTER_ID).byte(NO_SUCH_FLAG);
+    }
+    return Writer.result();
+}
+
+bool IsHostileMessageName(const std::string& Name) { return !HostileMessage(Name, 0, 0, 0).empty(); }
+
 bool DecodeDemoStep(int Code, int& dx, int& dy) {
     static constexpr int DX[] = {1, 1, 0, -1, -1, -1, 0, 1};
     static constexpr int DY[] = {0, -1, -1, -1, 0, 1, 1, 1};
@@ -215,6 +235,7 @@ void TGameSession::enterWorld(std::vector<TBytes>& Replies) {
     Replies.push_back(Entered.result());
     Replies.push_back(fullMap());
     Replies.push_back(Nightfall.light());
+    if (!Fault.empty()) Replies.push_back(HostileMessage(Fault, player().x, player().y, player().z));
 }
 
 TBytes TGameSession::fullMap() {

@@ -32,6 +32,9 @@ public:
     void setSnapBack(bool Value) { SnapBackNext = Value; }
     // The world is entered at night instead of by day.
     void setNight(bool Value) { StartAtNight = Value; }
+    // After world entry a small well-formed message with a value the client's data or icons lack: "missile",
+    // "outfit", "skull" or "party" (HostileMessage).
+    void setFault(const std::string& Name) { Fault = Name; }
     const TNightfall& nightfall() const { return Nightfall; }
 
     // Message 31, sent without cipher right after the connection stands.
@@ -84,8 +87,13 @@ private:
     bool BrokenMap = false;
     bool SnapBackNext = false;
     bool StartAtNight = false;
+    std::string Fault;
     TNightfall Nightfall;
 };
+
+// The message a fault name stands for, aimed at the player's field and the first monster; empty for another name.
+TBytes HostileMessage(const std::string& Name, int PlayerX, int PlayerY, int PlayerZ);
+bool IsHostileMessageName(const std::string& Name);
 
 // Step codes of the client's path messages as coordinate changes; false for any other code.
 bool DecodeDemoStep(int Code, int& dx, int& dy);

@@ -95,6 +95,12 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
     Session.setBrokenMap(Options.BrokenMap);
     Session.setSnapBack(Options.SnapBack);
     Session.setNight(Options.Night);
+    // Only the first world entry of the run meets the fault: the client's next login must get in.
+    static bool FaultSent = false;
+    if (!FaultSent && !Options.Fault.empty()) {
+        Session.setFault(Options.Fault);
+        FaultSent = true;
+    }
     if (!Connection.sendPlain(Session.challenge())) return;
     TBytes Request;
     if (!Connection.readPlainFrame(Request)) throw std::runtime_error("no game login after the challenge");

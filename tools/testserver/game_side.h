@@ -1,6 +1,8 @@
 // The game server's side of a connection: sends the challenge, reads the game login and checks its session key,
 // then plays the demo world with the client until it logs out or goes away.
 #pragma once
+#include <string>
+
 #include "tools/testserver/server_connection.h"
 
 struct TGameOptions {
@@ -9,6 +11,7 @@ struct TGameOptions {
     bool SnapBack = false;      // the first step the player takes is refused with a snap-back
     bool Night = false;         // the world is entered at night
     int LoginWaitSeconds = -1;  // 0 or more: the first game login is put on the waiting list for that long
+    std::string Fault;          // not empty: the first world entry is followed by this hostile message
 };
 
 void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGameOptions& Options);

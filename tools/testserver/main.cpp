@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/testserver/accounts.h"
+#include "tools/testserver/game_session.h"
 #include "tools/testserver/game_side.h"
 #include "tools/testserver/login_side.h"
 #include "tools/testserver/server_connection.h"
@@ -31,7 +32,7 @@ const char* USAGE =
     "  [--motd-number N] [--session-key TEXT] [--send-file NUMBER:PATH] [--send-patch NUMBER:PATH]"
     " [--block-size N]\n"
     "  [--silent-game] [--broken-map] [--snap-back] [--login-wait SECONDS]\n"
-    "  [--night]\n";
+    "  [--night] [--fault missile|outfit|skull|party]\n";
 
 int ParseNumber(const std::string& Text, int Low, int High) {
     std::size_t End = 0;
@@ -85,6 +86,9 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
             Options.Login.Transfer = ParseTransfer(Value, Name == "--send-file");
         } else if (Name == "--login-wait") {
             Options.Game.LoginWaitSeconds = ParseNumber(Value, 0, 255);
+        } else if (Name == "--fault") {
+            if (!IsHostileMessageName(Value)) throw std::invalid_argument(Value);
+            Options.Game.Fault = Value;
         } else if (Name == "--block-size") {
             Options.Login.BlockSize = ParseNumber(Value, 1, 65535);
         } else {
