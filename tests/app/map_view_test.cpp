@@ -1,5 +1,5 @@
 // The map of the demo world as the player sees it after logging in, on each engine: screenshots for a person to
-// look at, and the engines' pictures of the map held against each other.
+// look at, and the engines' pictures of the map and of its light held against each other.
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,6 +14,8 @@
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
 #include "graphics/surface.h"
+#include "mapview/map_frame.h"
+#include "mapview/map_window.h"
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/host_data.h"
@@ -81,6 +83,51 @@ protected:
         }
     }
 
+    // The light alone: one light map, as the first engine's last frame left it, laid by every engine over a white
+    // map image, to the last pixel of the work surface. Nothing that moves between the frames changes it here.
+    void compareLight() {
+        CMapWindow* Map = static_cast<CMapFrame*>(MainWindow->getMapFrame())->MapWindow;
+        std::vector<TColor> LightMap, First;
+        int ScrollX = 0, ScrollY = 0;
+        for (int Engine = 0; Engine < ENGINES; ++Engine) {
+            SCOPED_TRACE(Engine);
+            SwitchGraphicsEngine(Engine);
+            CheckSurface(false);
+            ASSERT_EQ(curEngine, Engine);
+            if (Engine == 0) {
+                LightMap.assign(std::begin(Map->LightMap), std::end(Map->LightMap));
+                ScrollX = Map->ScrollX;
+                ScrollY = Map->ScrollY;
+            }
+            std::copy(LightMap.begin(), LightMap.end(), Map->LightMap);
+            Map->ScrollX = ScrollX;
+            Map->ScrollY = ScrollY;
+            CSurface* Surface = GetCurrentSurface();
+            ASSERT_TRUE(Surface->supportsLightEffects());
+            TRect Whole;
+            Surface->getSurfaceRect(TEMP_SURFACE, &Whole);
+            Surface->fillRectangle(TEMP_SURFACE, Whole, {255, 255, 255}, 255);
+            Map->drawLightQuads();
+            const std::vector<TColor> Pixels = Surface->readPixels(TEMP_SURFACE, Whole);
+            if (Engine == 0) {
+                First = Pixels;
+                continue;
+            }
+            ASSERT_EQ(Pixels.size(), First.size());
+            int Worst = 0;
+            std::size_t WorstAt = 0;
+            for (std::size_t i = 0; i < Pixels.size(); ++i) {
+                const TColor A = Pixels[i], B = First[i];
+                const int Difference = std::max({std::abs(A.R - B.R), std::abs(A.G - B.G), std::abs(A.B - B.B)});
+                if (Difference > Worst) {
+                    Worst = Difference;
+                    WorstAt = i;
+                }
+            }
+            EXPECT_LE(Worst, TOLERANCE) << "at " << WorstAt % Whole.width << ", " << WorstAt / Whole.width;
+        }
+    }
+
     static constexpr TRect COMPARED{0, 0, 400, 300};
     static constexpr int MOVING_SHARE = 10;
 };
@@ -94,4 +141,5 @@ TEST_F(TMapView, TheDemoWorldByDayLooksAlikeOnEveryEngine) {
 TEST_F(TMapView, TheDemoWorldByNightLooksAlikeOnEveryEngine) {
     start({"--night"});
     compareEngines("map_view_night");
+    compareLight();
 }

@@ -322,6 +322,18 @@ TEST_F(Direct3D9Engine, LightQuadsMultiplyOnlyTheTempSurfaceInRoundsOf1600) {
     EXPECT_LT(at(TEMP_SURFACE, 100, 100).R, 10);
     EXPECT_GT(at(TEMP_SURFACE, 198, 198).R, 245);
 
+    // A quad reaching past the bottom right corner lights what is inside as the whole quad would: white on the left
+    // fading to black on the right, half-way at its middle column.
+    const TColor Fading[4] = {WHITE, {0, 0, 0}, WHITE, {0, 0, 0}};
+    const TRect Corner{464, 336, 32, 32};
+    fill(TEMP_SURFACE, WHITE);
+    Engine.drawLightQuads(TEMP_SURFACE, 1, &Corner, Fading);
+    for (const int X : {464, 472, 479}) {
+        SCOPED_TRACE(X);
+        const int Expected = int(255 * (1 - (X + 0.5 - Corner.x) / Corner.width));
+        EXPECT_TRUE(Near(at(TEMP_SURFACE, X, 351), {Expected, Expected, Expected}, 2)) << at(TEMP_SURFACE, X, 351).R;
+    }
+
     // More quads than one buffer holds: every one is drawn.
     constexpr int MANY = MAX_BATCH_QUADS + 100;
     std::vector<TRect> Rects;
