@@ -288,7 +288,22 @@ void CSurfaceDX::setVideoMode(int VMode, const TDisplayMode* GMode) try {
 PASS_ON(VMode)
 
 void CSurfaceDX::updateWindowRect() {
-    if (ViewMode == WINDOWED_MODE) readClientRect();
+    if (ViewMode != WINDOWED_MODE) return;
+    readClientRect();
+    growScreenSurface();
+}
+
+// The screen surface has the screen's size, but a window may grow past the screen; a smaller surface could not take
+// the frame, and the window would keep showing the last one that fitted. The next frame draws it all anew.
+void CSurfaceDX::growScreenSurface() {
+    CDDSurface* Screen = Surface[SCREEN_SURFACE].get();
+    const TEdgeRect& Window = Rect[SCREEN_SURFACE];
+    if (Screen == nullptr || (Window.right <= Screen->getWidth() && Window.bottom <= Screen->getHeight())) return;
+    const int Width = std::max(Window.right, Screen->getWidth());
+    const int Height = std::max(Window.bottom, Screen->getHeight());
+    Surface[SCREEN_SURFACE].reset();
+    --CreatedSurfaceCount;
+    createOffscreen(SCREEN_SURFACE, Width, Height, false, FATAL_NO_SCREEN_SURFACE);
 }
 
 void CSurfaceDX::attachClipper() try {

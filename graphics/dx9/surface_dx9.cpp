@@ -568,7 +568,23 @@ void CSurfaceDX9::setVideoMode(int VMode, const TDisplayMode* GMode) try {
 PASS_ON(VMode)
 
 void CSurfaceDX9::updateWindowRect() {
-    if (ViewMode == WINDOWED_MODE) readClientRect();
+    if (ViewMode != WINDOWED_MODE) return;
+    readClientRect();
+    growBackBuffer();
+}
+
+// The back buffer has the desktop's size, but a window may grow past it (over two screens); a frame larger than the
+// back buffer would be cut off, and what is left stretched over the window.
+void CSurfaceDX9::growBackBuffer() {
+    const TEdgeRect& Window = Rect[SCREEN_SURFACE];
+    if (Device == nullptr ||
+        (Window.right <= Device->getBackBufferWidth() && Window.bottom <= Device->getBackBufferHeight()))
+        return;
+    // Quads still waiting for the old back buffer go there first, so that they are kept with it.
+    flushVertices();
+    Device->growBackBuffer(Window.right, Window.bottom);
+    PresentParameters.BackBufferWidth = Device->getBackBufferWidth();
+    PresentParameters.BackBufferHeight = Device->getBackBufferHeight();
 }
 
 void CSurfaceDX9::createTexture(std::unique_ptr<CD3DTexture9>* Texture, int Width, int Height, bool RenderTarget,

@@ -94,6 +94,7 @@ private:
                        PROGRAM_ERROR Failure);
     void createDevice();
     void readClientRect();
+    void growBackBuffer();
     void readValues(int Surface, TRect Area, std::vector<std::uint32_t>* Values);
     void writeBlock(CD3DTexture9* Texture, int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
                     bool HasAlpha);

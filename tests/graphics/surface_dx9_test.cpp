@@ -349,6 +349,23 @@ TEST_F(Direct3D9Engine, LightQuadsMultiplyOnlyTheTempSurfaceInRoundsOf1600) {
     EXPECT_EQ(at(TEMP_SURFACE, Last.x + 5, Last.y + 2), TColor(0, 0, 0));
 }
 
+// A window grown past the desktop, as over two screens: the back buffer grows with it and keeps what it held, so a
+// frame is drawn and read back whole instead of cut off.
+TEST_F(Direct3D9Engine, AWindowGrownPastTheDesktopGetsABackBufferAsLarge) {
+    startWindowed();
+    Engine.fillRectangle(SCREEN_SURFACE, 0, 0, 10, 10, RED.R, RED.G, RED.B, 255);
+    SDL_DisplayMode Desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &Desktop), 0);
+    const int Width = Desktop.w + 100, Height = Desktop.h + 50;
+    SDL_SetWindowSize(Window, Width, Height);
+    ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, false));
+    EXPECT_EQ(at(SCREEN_SURFACE, 5, 5), RED);
+    Engine.fillRectangle(SCREEN_SURFACE, Width - 10, Height - 10, 10, 10, BLUE.R, BLUE.G, BLUE.B, 255);
+    EXPECT_EQ(at(SCREEN_SURFACE, Width - 1, Height - 1), BLUE);
+    EXPECT_EQ(Engine.Device->getBackBufferWidth(), Width);
+    EXPECT_EQ(Engine.Device->getBackBufferHeight(), Height);
+}
+
 TEST_F(Direct3D9Engine, ALostDeviceSkipsOneFrameAndIsRebuiltInTheNext) {
     startWindowed();
     EXPECT_FALSE(Engine.isLost());
