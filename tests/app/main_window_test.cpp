@@ -22,6 +22,7 @@
 #include "gui/key_shortcut.h"
 #include "gui/layout.h"
 #include "gui/text_button.h"
+#include "mapview/map_frame.h"
 #include "net/connection_state.h"
 #include "net/walk_messages.h"
 #include "platform/key_codes.h"
@@ -271,6 +272,29 @@ TEST_F(TMainWindowScene, TheConsoleKeepsItsHeightAndTheMapItsMinimum) {
     EXPECT_TRUE(Window.getSeparatorBar()->handleLeftButtonUp(0, 0, 0));
     EXPECT_EQ(Window.getConsole()->getHeight(), CONSOLE_MINIMUM_HEIGHT);
     MainWindow = nullptr;
+}
+
+// The real map frame keeps the map at 15:11 and leaves the console the height it does not use. That height is not
+// the console's own: a smaller window gives it back to the map.
+TEST_F(TMainWindowScene, AfterALargeWindowASmallOneGivesTheMapWhatTheMapFrameLeftOver) {
+    const TScreenPartHooks Installed = ScreenPartHooks();
+    ScreenPartHooks().CreateMapFrame = CreateMapFrameWindow;
+    const int Stretching = Preferences.NoStretching;
+    Preferences.NoStretching = 0;
+    CMainWindow Window(1000, 1000);
+    Window.setGameMode(true);
+    const int LargeConsole = Window.getConsole()->getHeight();
+    EXPECT_GT(LargeConsole, CONSOLE_MINIMUM_HEIGHT);
+
+    // The map asks for 500 - 5 - 136 = 359; 414 pixels wide at 15:11 it takes 303 and its border 10.
+    Window.setSize(600, 500);
+    EXPECT_EQ(Window.getMapFrame()->getHeight(), 313);
+    EXPECT_EQ(Window.getConsole()->getHeight(), 500 - 5 - 313);
+
+    Window.setSize(1000, 1000);
+    EXPECT_EQ(Window.getConsole()->getHeight(), LargeConsole);
+    Preferences.NoStretching = Stretching;
+    ScreenPartHooks() = Installed;
 }
 
 TEST_F(TMainWindowScene, AWindowTooLowForTheStoredConsoleGivesTheConsoleItsMinimum) {
