@@ -277,11 +277,17 @@ void CSurfaceDX::setVideoMode(int VMode, const TDisplayMode* GMode) try {
         if (DirectDraw->setCooperativeLevel(hWindow, false) != DD_OK) throw FATAL_COOPERATIVE_LEVEL;
         readClientRect();
     } else {
-        DisplayMode = *GMode;
+        // A configured mode that the screen does not offer gives way to the nearest one it does.
+        TDisplayMode* Listed = nullptr;
+        const int Count = getDisplayModes(&Listed);
+        const std::unique_ptr<TDisplayMode[]> Owned(Listed);
+        const TDisplayMode* Nearest = NearestDisplayMode(Listed, Count, *GMode);
+        DisplayMode = Nearest != nullptr ? *Nearest : *GMode;
         if (DirectDraw->setCooperativeLevel(hWindow, true) != DD_OK) throw FATAL_COOPERATIVE_LEVEL;
-        if (DirectDraw->setDisplayMode(GMode->Width, GMode->Height, GMode->BitsPerPixel, GMode->RefreshRate) != DD_OK)
+        if (DirectDraw->setDisplayMode(DisplayMode.Width, DisplayMode.Height, DisplayMode.BitsPerPixel,
+                                       DisplayMode.RefreshRate) != DD_OK)
             throw FATAL_DISPLAY_MODE;
-        Rect[PRIMARY_SURFACE] = Rect[SCREEN_SURFACE] = WindowRect = {0, 0, GMode->Width, GMode->Height};
+        Rect[PRIMARY_SURFACE] = Rect[SCREEN_SURFACE] = WindowRect = {0, 0, DisplayMode.Width, DisplayMode.Height};
     }
     ViewMode = VMode;
 }

@@ -553,7 +553,7 @@ void CSurfaceDX9::setVideoMode(int VMode, const TDisplayMode* GMode) try {
         if (Found != Modes + Count) {
             DisplayMode = *GMode;
         } else if (Count > 0) {
-            DisplayMode = Modes[0];
+            DisplayMode = *NearestDisplayMode(Modes, Count, *GMode);
         } else {
             VMode = WINDOWED_MODE;
         }
