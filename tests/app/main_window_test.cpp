@@ -22,7 +22,6 @@
 #include "gui/key_shortcut.h"
 #include "gui/layout.h"
 #include "gui/text_button.h"
-#include "mapview/map_frame.h"
 #include "net/connection_state.h"
 #include "net/walk_messages.h"
 #include "platform/key_codes.h"
@@ -274,13 +273,20 @@ TEST_F(TMainWindowScene, TheConsoleKeepsItsHeightAndTheMapItsMinimum) {
     MainWindow = nullptr;
 }
 
-// The real map frame keeps the map at 15:11 and leaves the console the height it does not use. That height is not
-// the console's own: a smaller window gives it back to the map.
+// A map frame that keeps the map at 15:11 within a border of 5, as the map view's does, takes less height than it is
+// given and leaves the rest to the console. That rest is not the console's own: a smaller window gives it back to
+// the map.
 TEST_F(TMainWindowScene, AfterALargeWindowASmallOneGivesTheMapWhatTheMapFrameLeftOver) {
+    class CProportionalMapFrame : public CGUIComposite {
+    public:
+        int getMinimumHeight() override { return MAP_FRAME_MINIMUM_HEIGHT; }
+        void setSize(int _Width, int _Height) override {
+            const int MapWidth = std::min(_Width - 10, (_Height - 10) * 15 / 11);
+            CGUIComposite::setSize(_Width, MapWidth * 11 / 15 + 10);
+        }
+    };
     const TScreenPartHooks Installed = ScreenPartHooks();
-    ScreenPartHooks().CreateMapFrame = CreateMapFrameWindow;
-    const int Stretching = Preferences.NoStretching;
-    Preferences.NoStretching = 0;
+    ScreenPartHooks().CreateMapFrame = []() -> CGUIComposite* { return new CProportionalMapFrame(); };
     CMainWindow Window(1000, 1000);
     Window.setGameMode(true);
     const int LargeConsole = Window.getConsole()->getHeight();
@@ -293,7 +299,6 @@ TEST_F(TMainWindowScene, AfterALargeWindowASmallOneGivesTheMapWhatTheMapFrameLef
 
     Window.setSize(1000, 1000);
     EXPECT_EQ(Window.getConsole()->getHeight(), LargeConsole);
-    Preferences.NoStretching = Stretching;
     ScreenPartHooks() = Installed;
 }
 

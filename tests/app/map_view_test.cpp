@@ -13,9 +13,8 @@
 #include "app/main_window.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
+#include "graphics/dx/surface_dx.h"
 #include "graphics/surface.h"
-#include "mapview/map_frame.h"
-#include "mapview/map_window.h"
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/host_data.h"
@@ -83,31 +82,43 @@ protected:
         }
     }
 
-    // The light alone: one light map, as the first engine's last frame left it, laid by every engine over a white
-    // map image, to the last pixel of the work surface. Nothing that moves between the frames changes it here.
+    // The light alone: the light quads of one frame, recorded on their way to the software engine, laid by every
+    // engine over a white map image, to the last pixel of the work surface. Nothing that moves between the engines'
+    // frames changes them here.
     void compareLight() {
-        CMapWindow* Map = static_cast<CMapFrame*>(MainWindow->getMapFrame())->MapWindow;
-        std::vector<TColor> LightMap, First;
-        int ScrollX = 0, ScrollY = 0;
+        class CLightRecordingSurface : public CSurfaceDX {
+        public:
+            void drawLightQuads(int Surface, int Count, const TRect* Rects, const TColor* CornerColors) override {
+                Quads.assign(Rects, Rects + Count);
+                Corners.assign(CornerColors, CornerColors + 4 * Count);
+                CSurfaceDX::drawLightQuads(Surface, Count, Rects, CornerColors);
+            }
+            std::vector<TRect> Quads;
+            std::vector<TColor> Corners;
+        };
+        SwitchGraphicsEngine(ENGINE_DIRECTX5);
+        ReleaseGraphics();
+        auto Recording = std::make_unique<CLightRecordingSurface>();
+        CLightRecordingSurface* Recorder = Recording.get();
+        SetSurfaceForTests(std::move(Recording));
+        Recorder->InitSurfaces();
+        ASSERT_TRUE(Driver->runPasses(2));
+        const std::vector<TRect> Quads = Recorder->Quads;
+        const std::vector<TColor> Corners = Recorder->Corners;
+        ASSERT_FALSE(Quads.empty());
+
+        std::vector<TColor> First;
         for (int Engine = 0; Engine < ENGINES; ++Engine) {
             SCOPED_TRACE(Engine);
             SwitchGraphicsEngine(Engine);
             CheckSurface(false);
             ASSERT_EQ(curEngine, Engine);
-            if (Engine == 0) {
-                LightMap.assign(std::begin(Map->LightMap), std::end(Map->LightMap));
-                ScrollX = Map->ScrollX;
-                ScrollY = Map->ScrollY;
-            }
-            std::copy(LightMap.begin(), LightMap.end(), Map->LightMap);
-            Map->ScrollX = ScrollX;
-            Map->ScrollY = ScrollY;
             CSurface* Surface = GetCurrentSurface();
             ASSERT_TRUE(Surface->supportsLightEffects());
             TRect Whole;
             Surface->getSurfaceRect(TEMP_SURFACE, &Whole);
             Surface->fillRectangle(TEMP_SURFACE, Whole, {255, 255, 255}, 255);
-            Map->drawLightQuads();
+            Surface->drawLightQuads(TEMP_SURFACE, int(Quads.size()), Quads.data(), Corners.data());
             const std::vector<TColor> Pixels = Surface->readPixels(TEMP_SURFACE, Whole);
             if (Engine == 0) {
                 First = Pixels;
