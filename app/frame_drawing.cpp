@@ -78,16 +78,22 @@ void SwitchEngine(int Engine) {
     Preferences.Engine = curEngine;
 }
 
-// Applies the view mode; false when the engine cannot.
+// Applies the view mode; false when the engine cannot. In full screen the engine takes the listed mode nearest to
+// the configured one; the configuration follows it, so that the next frame asks for the mode in force instead of
+// changing it again, and the main window is laid out at its size.
 bool ApplyViewMode(bool Force) {
     TWindowHandle Window = GetMainWindow();
+    CSurface* Engine = GetCurrentSurface();
     try {
-        return GetCurrentSurface()->setViewMode(&Window, Preferences.ViewMode, &Preferences.FullscreenMode, Force);
+        if (!Engine->setViewMode(&Window, Preferences.ViewMode, &Preferences.FullscreenMode, Force)) return false;
     } catch (PROGRAM_ERROR) {
         throw;
     } catch (...) {
         throw FATAL_GRAPHICS_ENGINE;
     }
+    if (Preferences.ViewMode == FULLSCREEN_MODE && Engine->ViewMode == FULLSCREEN_MODE)
+        Preferences.FullscreenMode = Engine->DisplayMode;
+    return true;
 }
 
 void DrawMainWindow() {
@@ -208,7 +214,9 @@ PASS_ON()
 
 void ResizeMainWindow(int Width, int Height) try {
     SetDefaultCursorKind(CURSOR_ARROW);
-    if (Preferences.ViewMode == FULLSCREEN_MODE) {
+    // An engine that found no full-screen mode to take stays in the window.
+    if (Preferences.ViewMode == FULLSCREEN_MODE && HasCurrentSurface() &&
+        GetCurrentSurface()->ViewMode == FULLSCREEN_MODE) {
         Width = Preferences.FullscreenMode.Width;
         Height = Preferences.FullscreenMode.Height;
     }

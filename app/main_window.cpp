@@ -226,6 +226,7 @@ void CMainWindow::buildGameScreen() {
     ConsoleWindow->setSize(MapWidth, ConsoleHeight);
     ConsoleWindow->setOffset(0, MapHeight + SeparatorHeight());
     ConsoleWindow->update();
+    OwnConsoleHeight = ConsoleHeight;
 
     fitFixedColumn();
     FrameWindow->setOffset(MapWidth, 0);
@@ -287,7 +288,8 @@ void CMainWindow::doLayout() try {
     const int W = Width, H = Height;
     const int Upper = std::max(MapFrame->getMinimumHeight(), H - SeparatorHeight() - ConsoleWindow->getMinimumHeight());
     const int MapHeight =
-        std::min(std::max(H - SeparatorHeight() - ConsoleWindow->getHeight(), MapFrame->getMinimumHeight()), Upper);
+        std::min(std::max(H - SeparatorHeight() - OwnConsoleHeight, MapFrame->getMinimumHeight()), Upper);
+    OwnConsoleHeight = H - SeparatorHeight() - MapHeight;
     const int MapWidth = W - SidebarWidth();
     MapFrame->setOffset(0, 0);
     MapFrame->setSize(MapWidth, MapHeight);
@@ -454,7 +456,8 @@ void CMainWindow::toggleFullscreen() {
 
 void CMainWindow::setConsoleHeight(int ConsoleHeight) try {
     CHECK_AS(ConsoleWindow != nullptr, "ConsoleWindow != NULL");
-    ConsoleWindow->setSize(ConsoleWindow->getWidth(), std::max(ConsoleHeight, ConsoleWindow->getMinimumHeight()));
+    OwnConsoleHeight = std::max(ConsoleHeight, ConsoleWindow->getMinimumHeight());
+    ConsoleWindow->setSize(ConsoleWindow->getWidth(), OwnConsoleHeight);
 }
 PASS_ON(ConsoleHeight)
 

@@ -95,6 +95,10 @@ private:
     void toggleFullscreen();
 
     bool InventoryAutoMinimized = false;
+    // The console's height as the player or the preference chose it, kept by the layout as the window changes. The
+    // console shows more where the map frame leaves height unused; that surplus goes back to the map when the window
+    // shrinks, so it does not count here.
+    int OwnConsoleHeight = 0;
     // The children of the mode that is built; the others are null. All are owned through the child list.
     CGUIComposite* MapFrame = nullptr;
     CGUIFrameWindow* FrameWindow = nullptr;  // holds FixedDialogWindow

@@ -1,6 +1,8 @@
 #include "graphics/surface.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <tuple>
 
 #include "foundation/error.h"
 #include "foundation/stopwatch.h"
@@ -262,6 +264,19 @@ void CSurface::waitForNextFrame() try {
     }
 }
 PASS_ON()
+
+const TDisplayMode* NearestDisplayMode(const TDisplayMode* Modes, int Count, const TDisplayMode& Wanted) {
+    const auto Distance = [&Wanted](const TDisplayMode& Mode) {
+        const bool RateKnown = Mode.RefreshRate != 0 && Wanted.RefreshRate != 0;
+        return std::make_tuple(std::abs(Mode.Width - Wanted.Width) + std::abs(Mode.Height - Wanted.Height),
+                               Mode.BitsPerPixel != Wanted.BitsPerPixel,
+                               RateKnown ? std::abs(Mode.RefreshRate - Wanted.RefreshRate) : 0);
+    };
+    const TDisplayMode* Nearest = nullptr;
+    for (const TDisplayMode* Mode = Modes; Mode != Modes + Count; ++Mode)
+        if (Nearest == nullptr || Distance(*Mode) < Distance(*Nearest)) Nearest = Mode;
+    return Nearest;
+}
 
 TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors, bool* Recoloured) {
     static constexpr struct {

@@ -224,6 +224,11 @@ protected:
 TColor ColorizePixel(const std::uint8_t* Pixel, const std::uint8_t* Mask, const TColor* Colors,
                      bool* Recoloured = nullptr);
 
+// The listed mode nearest to Wanted, for a full-screen mode the screen does not offer: least difference in width plus
+// height first, then the same colour depth, then the nearest refresh rate (0, unknown, is near every rate); the
+// first listed of equals. Null for an empty list.
+const TDisplayMode* NearestDisplayMode(const TDisplayMode* Modes, int Count, const TDisplayMode& Wanted);
+
 extern int curEngine;
 extern int CommandLineEngine;  // -1 when the command line names none
 extern TWindowHandle MainWindowHandle;

@@ -277,18 +277,39 @@ void CSurfaceDX::setVideoMode(int VMode, const TDisplayMode* GMode) try {
         if (DirectDraw->setCooperativeLevel(hWindow, false) != DD_OK) throw FATAL_COOPERATIVE_LEVEL;
         readClientRect();
     } else {
-        DisplayMode = *GMode;
+        // A configured mode that the screen does not offer gives way to the nearest one it does.
+        TDisplayMode* Listed = nullptr;
+        const int Count = getDisplayModes(&Listed);
+        const std::unique_ptr<TDisplayMode[]> Owned(Listed);
+        const TDisplayMode* Nearest = NearestDisplayMode(Listed, Count, *GMode);
+        DisplayMode = Nearest != nullptr ? *Nearest : *GMode;
         if (DirectDraw->setCooperativeLevel(hWindow, true) != DD_OK) throw FATAL_COOPERATIVE_LEVEL;
-        if (DirectDraw->setDisplayMode(GMode->Width, GMode->Height, GMode->BitsPerPixel, GMode->RefreshRate) != DD_OK)
+        if (DirectDraw->setDisplayMode(DisplayMode.Width, DisplayMode.Height, DisplayMode.BitsPerPixel,
+                                       DisplayMode.RefreshRate) != DD_OK)
             throw FATAL_DISPLAY_MODE;
-        Rect[PRIMARY_SURFACE] = Rect[SCREEN_SURFACE] = WindowRect = {0, 0, GMode->Width, GMode->Height};
+        Rect[PRIMARY_SURFACE] = Rect[SCREEN_SURFACE] = WindowRect = {0, 0, DisplayMode.Width, DisplayMode.Height};
     }
     ViewMode = VMode;
 }
 PASS_ON(VMode)
 
 void CSurfaceDX::updateWindowRect() {
-    if (ViewMode == WINDOWED_MODE) readClientRect();
+    if (ViewMode != WINDOWED_MODE) return;
+    readClientRect();
+    growScreenSurface();
+}
+
+// The screen surface has the screen's size, but a window may grow past the screen; a smaller surface could not take
+// the frame, and the window would keep showing the last one that fitted. The next frame draws it all anew.
+void CSurfaceDX::growScreenSurface() {
+    CDDSurface* Screen = Surface[SCREEN_SURFACE].get();
+    const TEdgeRect& Window = Rect[SCREEN_SURFACE];
+    if (Screen == nullptr || (Window.right <= Screen->getWidth() && Window.bottom <= Screen->getHeight())) return;
+    const int Width = std::max(Window.right, Screen->getWidth());
+    const int Height = std::max(Window.bottom, Screen->getHeight());
+    Surface[SCREEN_SURFACE].reset();
+    --CreatedSurfaceCount;
+    createOffscreen(SCREEN_SURFACE, Width, Height, false, FATAL_NO_SCREEN_SURFACE);
 }
 
 void CSurfaceDX::attachClipper() try {

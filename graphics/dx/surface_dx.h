@@ -73,6 +73,7 @@ private:
     void createOffscreen(int Number, int Width, int Height, bool VideoMemoryOnly, PROGRAM_ERROR Failure);
     bool setUpLightEffects();
     void readClientRect();
+    void growScreenSurface();
 
     int MemoryKind[NUMBER_OF_SURFACES] = {};
     // The colour last asked for as a key, and its pixel value in KeyFormat.

@@ -166,6 +166,27 @@ TD3DResult CD3DDevice9::reset(const TD3DPresentParameters&) {
     return D3D_OK;
 }
 
+TD3DResult CD3DDevice9::growBackBuffer(int Width, int Height) {
+    const int OldWidth = Parameters.BackBufferWidth, OldHeight = Parameters.BackBufferHeight;
+    if (Width <= OldWidth && Height <= OldHeight) return D3D_OK;
+    if (Lost) return D3DERR_DEVICELOST;
+    Width = std::max(Width, OldWidth);
+    Height = std::max(Height, OldHeight);
+    TSDLTexture Grown(SDL_CreateTexture(Renderer, TEXTURE_FORMAT, SDL_TEXTUREACCESS_TARGET, Width, Height));
+    if (Grown == nullptr) return D3DERR_OUTOFVIDEOMEMORY;
+    SDL_SetTextureBlendMode(Grown.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(Renderer, Grown.get());
+    SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderFillRect(Renderer, nullptr);
+    const SDL_Rect Kept{0, 0, OldWidth, OldHeight};
+    SDL_RenderCopy(Renderer, BackBuffer.get(), &Kept, &Kept);
+    BackBuffer = std::move(Grown);
+    Parameters.BackBufferWidth = Width;
+    Parameters.BackBufferHeight = Height;
+    return bindTarget(Target);
+}
+
 TD3DResult CD3DDevice9::createTexture(int Width, int Height, bool RenderTarget, std::unique_ptr<CD3DTexture9>* Made) {
     Made->reset();
     if (Width <= 0 || Height <= 0) return D3DERR_INVALIDCALL;

@@ -154,6 +154,8 @@ public:
     TD3DResult readTarget(const TEdgeRect& Area, std::uint32_t* Pixels);
     // Read-back of a texture: a dynamic one from its copy, a render target from the renderer; null: the back buffer.
     TD3DResult readTexture(CD3DTexture9* Texture, const TEdgeRect& Area, std::uint32_t* Pixels);
+    // Makes the back buffer at least Width x Height, keeping what it holds in its top left corner.
+    TD3DResult growBackBuffer(int Width, int Height);
     int getBackBufferWidth() const { return Parameters.BackBufferWidth; }
     int getBackBufferHeight() const { return Parameters.BackBufferHeight; }
 

@@ -51,6 +51,58 @@ void GetDesktopSize(TWindowHandle Window, int* Width, int* Height) {
     *Height = std::max(Mode.h, WindowHeight);
 }
 
+// A corner of a light polygon: where it lies, in pixel edges of the work surface, and its light.
+struct TLightCorner {
+    float X = 0, Y = 0;
+    float R = 0, G = 0, B = 0;
+};
+
+// A triangle cut by the four edges of a rectangle keeps at most one corner more per edge.
+constexpr int MAX_CLIPPED_CORNERS = 3 + 4;
+// A quad's two triangles, each cut into a polygon drawn as a fan of triangles.
+constexpr int MAX_LIGHT_QUAD_VERTICES = 2 * (MAX_CLIPPED_CORNERS - 2) * 3;
+// Light quads come in pixel edges, as the other engines take them; our vertices name pixel centres.
+constexpr float LIGHT_EDGE_SHIFT = 0.5f;
+
+TLightCorner Between(const TLightCorner& A, const TLightCorner& B, float Share) {
+    return {A.X + (B.X - A.X) * Share, A.Y + (B.Y - A.Y) * Share, A.R + (B.R - A.R) * Share,
+            A.G + (B.G - A.G) * Share, A.B + (B.B - A.B) * Share};
+}
+
+// The part of a triangle inside (0, 0, Width, Height) as a convex polygon, its light interpolated where the edges cut
+// it; the number of corners, 0 when nothing is inside.
+int ClipToSurface(const TLightCorner (&Triangle)[3], float Width, float Height,
+                  TLightCorner (&Polygon)[MAX_CLIPPED_CORNERS]) {
+    // Each edge as the side of a line that is inside: Sign * (coordinate - Limit) >= 0.
+    const struct {
+        bool Vertical;
+        float Limit;
+        float Sign;
+    } Edges[] = {{true, 0, 1}, {true, Width, -1}, {false, 0, 1}, {false, Height, -1}};
+    int Count = 3;
+    std::copy(std::begin(Triangle), std::end(Triangle), Polygon);
+    for (const auto& Edge : Edges) {
+        const auto Inside = [&Edge](const TLightCorner& Corner) {
+            return Edge.Sign * ((Edge.Vertical ? Corner.X : Corner.Y) - Edge.Limit);
+        };
+        TLightCorner Kept[MAX_CLIPPED_CORNERS];
+        int KeptCount = 0;
+        for (int Index = 0; Index < Count; ++Index) {
+            const TLightCorner& From = Polygon[Index];
+            const TLightCorner& To = Polygon[(Index + 1) % Count];
+            const float FromInside = Inside(From), ToInside = Inside(To);
+            if (FromInside >= 0) Kept[KeptCount++] = From;
+            if ((FromInside < 0) != (ToInside < 0))
+                Kept[KeptCount++] = Between(From, To, FromInside / (FromInside - ToInside));
+        }
+        Count = KeptCount;
+        std::copy(Kept, Kept + Count, Polygon);
+    }
+    return Count;
+}
+
+int ChannelOf(float Light) { return std::clamp(static_cast<int>(Light + 0.5f), 0, 255); }
+
 // Holds a lock on a part of a dynamic texture and releases it in its destructor.
 class TTextureLock {
 public:
@@ -276,43 +328,57 @@ PASS_ON(ToSurface, FromSurface)
 
 void CSurfaceDX9::drawLightQuads(int Surface, int Count, const TRect* Rects, const TColor* CornerColors) try {
     if (Surface != TEMP_SURFACE || Direct3D == nullptr || Device == nullptr || LightVertexBuffer == nullptr) return;
-    // The light buffer holds one batch of quads; more are drawn in as many rounds as they need.
-    for (int First = 0; First < Count; First += MAX_BATCH_QUADS) {
-        LightVertex = LightVertexBuffer->lock();
-        for (int Quad = First; Quad < std::min(Count, First + MAX_BATCH_QUADS); ++Quad) {
-            const TRect& Area = Rects[Quad];
-            const TColor* Colors = &CornerColors[4 * Quad];
-            addLightQuad(Area.x, Area.y, Area.right(), Area.bottom(), Pack(Colors[0]), Pack(Colors[1]), Pack(Colors[3]),
-                         Pack(Colors[2]));
+    LightVertex = LightVertexBuffer->lock();
+    for (int Quad = 0; Quad < Count; ++Quad) {
+        // The buffer is drawn before it could overflow, as often as the quads need.
+        if (LightVertexCount + MAX_LIGHT_QUAD_VERTICES > LightVertexBuffer->size()) {
+            LightVertexBuffer->unlock();
+            drawLightVertices();
+            LightVertex = LightVertexBuffer->lock();
         }
-        LightVertexBuffer->unlock();
-        LightVertex = nullptr;
-        if (LightVertexCount > 0) drawLightVertices();
+        addLightQuad(Rects[Quad], &CornerColors[4 * Quad]);
     }
+    LightVertexBuffer->unlock();
+    LightVertex = nullptr;
+    if (LightVertexCount > 0) drawLightVertices();
 }
 PASS_ON(Surface, Count)
 
-void CSurfaceDX9::addLightQuad(int X1, int Y1, int X2, int Y2, std::uint32_t C1, std::uint32_t C2, std::uint32_t C3,
-                               std::uint32_t C4) {
-    const double Width = Rect[TEMP_SURFACE].right;
-    const double Height = Rect[TEMP_SURFACE].bottom;
-    const auto Vertex = [&](int X, int Y, std::uint32_t Color) {
-        TVertex9 Made;
-        Made.X = static_cast<float>(X);
-        Made.Y = static_cast<float>(Y);
-        Made.Diffuse = Color;
-        Made.U = static_cast<float>((X + 0.5) / Width);
-        Made.V = static_cast<float>((Y + 0.5) / Height);
-        return Made;
+// Two triangles that meet on the diagonal from top right to bottom left, as the other engines split a quad, each cut
+// to the work surface with its colours interpolated along the cut: the part inside is lit exactly as the whole quad
+// would light it. A corner moved onto the edge with its own colour would squeeze the gradient into what remains.
+void CSurfaceDX9::addLightQuad(const TRect& Area, const TColor* Colors) {
+    const float Width = static_cast<float>(Rect[TEMP_SURFACE].right);
+    const float Height = static_cast<float>(Rect[TEMP_SURFACE].bottom);
+    const auto Corner = [](int X, int Y, const TColor& Color) {
+        return TLightCorner{static_cast<float>(X), static_cast<float>(Y), static_cast<float>(Color.R),
+                            static_cast<float>(Color.G), static_cast<float>(Color.B)};
     };
-    TVertex9* At = LightVertex + LightVertexCount;
-    At[0] = Vertex(X1, Y1, C1);
-    At[1] = Vertex(X2, Y1, C2);
-    At[2] = Vertex(X2, Y2, C3);
-    At[3] = At[2];
-    At[4] = Vertex(X1, Y2, C4);
-    At[5] = At[0];
-    LightVertexCount += VERTICES_PER_QUAD;
+    const TLightCorner TopLeft = Corner(Area.x, Area.y, Colors[0]);
+    const TLightCorner TopRight = Corner(Area.right(), Area.y, Colors[1]);
+    const TLightCorner BottomLeft = Corner(Area.x, Area.bottom(), Colors[2]);
+    const TLightCorner BottomRight = Corner(Area.right(), Area.bottom(), Colors[3]);
+    const TLightCorner Triangles[2][3] = {{TopLeft, TopRight, BottomLeft}, {BottomRight, BottomLeft, TopRight}};
+    for (const auto& Triangle : Triangles) {
+        TLightCorner Polygon[MAX_CLIPPED_CORNERS];
+        const int Corners = ClipToSurface(Triangle, Width, Height, Polygon);
+        const auto Vertex = [&](const TLightCorner& Made) {
+            TVertex9 Result;
+            Result.X = Made.X - LIGHT_EDGE_SHIFT;
+            Result.Y = Made.Y - LIGHT_EDGE_SHIFT;
+            Result.Diffuse = Pack(ChannelOf(Made.R), ChannelOf(Made.G), ChannelOf(Made.B), 255);
+            Result.U = Made.X / Width;
+            Result.V = Made.Y / Height;
+            return Result;
+        };
+        for (int Fan = 1; Fan + 1 < Corners; ++Fan) {
+            TVertex9* At = LightVertex + LightVertexCount;
+            At[0] = Vertex(Polygon[0]);
+            At[1] = Vertex(Polygon[Fan]);
+            At[2] = Vertex(Polygon[Fan + 1]);
+            LightVertexCount += 3;
+        }
+    }
 }
 
 void CSurfaceDX9::drawLightVertices() {
@@ -487,7 +553,7 @@ void CSurfaceDX9::setVideoMode(int VMode, const TDisplayMode* GMode) try {
         if (Found != Modes + Count) {
             DisplayMode = *GMode;
         } else if (Count > 0) {
-            DisplayMode = Modes[0];
+            DisplayMode = *NearestDisplayMode(Modes, Count, *GMode);
         } else {
             VMode = WINDOWED_MODE;
         }
@@ -502,7 +568,23 @@ void CSurfaceDX9::setVideoMode(int VMode, const TDisplayMode* GMode) try {
 PASS_ON(VMode)
 
 void CSurfaceDX9::updateWindowRect() {
-    if (ViewMode == WINDOWED_MODE) readClientRect();
+    if (ViewMode != WINDOWED_MODE) return;
+    readClientRect();
+    growBackBuffer();
+}
+
+// The back buffer has the desktop's size, but a window may grow past it (over two screens); a frame larger than the
+// back buffer would be cut off, and what is left stretched over the window.
+void CSurfaceDX9::growBackBuffer() {
+    const TEdgeRect& Window = Rect[SCREEN_SURFACE];
+    if (Device == nullptr ||
+        (Window.right <= Device->getBackBufferWidth() && Window.bottom <= Device->getBackBufferHeight()))
+        return;
+    // Quads still waiting for the old back buffer go there first, so that they are kept with it.
+    flushVertices();
+    Device->growBackBuffer(Window.right, Window.bottom);
+    PresentParameters.BackBufferWidth = Device->getBackBufferWidth();
+    PresentParameters.BackBufferHeight = Device->getBackBufferHeight();
 }
 
 void CSurfaceDX9::createTexture(std::unique_ptr<CD3DTexture9>* Texture, int Width, int Height, bool RenderTarget,

@@ -86,14 +86,15 @@ private:
     void selectTexture(int Surface);
     void addTexturedQuad(int X1, int Y1, int X2, int Y2, double U1, double U2, double V1, double V2);
     void flushVertices();
-    void addLightQuad(int X1, int Y1, int X2, int Y2, std::uint32_t C1, std::uint32_t C2, std::uint32_t C3,
-                      std::uint32_t C4);
+    // Colors: top left, top right, bottom left, bottom right.
+    void addLightQuad(const TRect& Area, const TColor* Colors);
     void drawLightVertices();
     void colorFill(int Surface, const TEdgeRect& Area, std::uint32_t Color);
     void createTexture(std::unique_ptr<CD3DTexture9>* Texture, int Width, int Height, bool RenderTarget,
                        PROGRAM_ERROR Failure);
     void createDevice();
     void readClientRect();
+    void growBackBuffer();
     void readValues(int Surface, TRect Area, std::vector<std::uint32_t>* Values);
     void writeBlock(CD3DTexture9* Texture, int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
                     bool HasAlpha);

@@ -248,7 +248,7 @@ void CSurfaceGL::setVideoMode(int VMode, const TDisplayMode* GMode) try {
         const TDisplayMode* Chosen = nullptr;
         for (int Index = 0; Index < Count && Chosen == nullptr; ++Index)
             if (SameMode(*GMode, Modes[Index])) Chosen = &Modes[Index];
-        if (Chosen == nullptr && Count > 0) Chosen = &Modes[0];
+        if (Chosen == nullptr) Chosen = NearestDisplayMode(Modes.get(), Count, *GMode);
         if (Chosen != nullptr && ChangeDisplaySettings(hWindow, Chosen) == 0) {
             DisplayMode = *Chosen;
             Reached = FULLSCREEN_MODE;

@@ -2,12 +2,14 @@
 // switch in the running window, and the display-mode check's fall-back and fatal end.
 #include <SDL.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "app/control.h"
 #include "app/frame_drawing.h"
+#include "app/main_window.h"
 #include "appstate/preferences.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
@@ -137,6 +139,36 @@ TEST_F(FrameShell, AnEngineThatRefusesTheViewModeGivesWayToTheSoftwareEngine) {
     EXPECT_EQ(Preferences.Engine, ENGINE_DIRECTX5);
     EXPECT_EQ(dynamic_cast<CRecordingSurface*>(GetCurrentSurface()), nullptr);
     EXPECT_TRUE(Driver.runPasses(2));
+}
+
+// A configured full-screen mode the screen does not list, larger than the screen: Ctrl+F takes the nearest listed
+// mode, the configuration keeps it, and the main window is laid out at the size the engine shows. An engine that
+// lists no mode at all stays in the window.
+TEST_F(FrameShell, AFullScreenModeTheScreenDoesNotListGivesWayToTheNearestListedOne) {
+    for (int Engine = 0; Engine <= 2; ++Engine) {
+        SCOPED_TRACE(Engine);
+        TShellDriver Driver("engine " + std::to_string(Engine));
+        ASSERT_TRUE(Driver.running());
+        Preferences.FullscreenMode = {2560, 1440, 32, 0};
+        Driver.keyDown(SDL_SCANCODE_LCTRL);
+        Driver.pressKey(SDL_SCANCODE_F);
+        Driver.keyUp(SDL_SCANCODE_LCTRL);
+        ASSERT_TRUE(Driver.runPasses(3));
+
+        CSurface* Surface = GetCurrentSurface();
+        TDisplayMode* Listed = nullptr;
+        const int Count = Surface->getDisplayModes(&Listed);
+        const std::unique_ptr<TDisplayMode[]> Modes(Listed);
+        EXPECT_EQ(Surface->ViewMode, Count > 0 ? FULLSCREEN_MODE : WINDOWED_MODE);
+        if (Count > 0) {
+            EXPECT_EQ(Preferences.FullscreenMode, Surface->DisplayMode);
+            EXPECT_NE(std::find(Listed, Listed + Count, Surface->DisplayMode), Listed + Count);
+        }
+        TRect Screen;
+        Surface->getSurfaceRect(SCREEN_SURFACE, &Screen);
+        EXPECT_EQ(MainWindowWidth, Screen.width);
+        EXPECT_EQ(MainWindowHeight, Screen.height);
+    }
 }
 
 TEST(CheckSurface, AnErrorInsideTheEngineIsCode13AndAnEnginesOwnCodePasses) {

@@ -282,6 +282,35 @@ TEST_F(TMainWindowScene, TheConsoleKeepsItsHeightAndTheMapItsMinimum) {
     MainWindow = nullptr;
 }
 
+// A map frame that keeps the map at 15:11 within a border of 5, as the map view's does, takes less height than it is
+// given and leaves the rest to the console. That rest is not the console's own: a smaller window gives it back to
+// the map.
+TEST_F(TMainWindowScene, AfterALargeWindowASmallOneGivesTheMapWhatTheMapFrameLeftOver) {
+    class CProportionalMapFrame : public CGUIComposite {
+    public:
+        int getMinimumHeight() override { return MAP_FRAME_MINIMUM_HEIGHT; }
+        void setSize(int _Width, int _Height) override {
+            const int MapWidth = std::min(_Width - 10, (_Height - 10) * 15 / 11);
+            CGUIComposite::setSize(_Width, MapWidth * 11 / 15 + 10);
+        }
+    };
+    const TScreenPartHooks Installed = ScreenPartHooks();
+    ScreenPartHooks().CreateMapFrame = []() -> CGUIComposite* { return new CProportionalMapFrame(); };
+    CMainWindow Window(1000, 1000);
+    Window.setGameMode(true);
+    const int LargeConsole = Window.getConsole()->getHeight();
+    EXPECT_GT(LargeConsole, CONSOLE_MINIMUM_HEIGHT);
+
+    // The map asks for 500 - 5 - 136 = 359; 414 pixels wide at 15:11 it takes 303 and its border 10.
+    Window.setSize(600, 500);
+    EXPECT_EQ(Window.getMapFrame()->getHeight(), 313);
+    EXPECT_EQ(Window.getConsole()->getHeight(), 500 - 5 - 313);
+
+    Window.setSize(1000, 1000);
+    EXPECT_EQ(Window.getConsole()->getHeight(), LargeConsole);
+    ScreenPartHooks() = Installed;
+}
+
 TEST_F(TMainWindowScene, AWindowTooLowForTheStoredConsoleGivesTheConsoleItsMinimum) {
     Preferences.ConsoleHeight = 400;
     CMainWindow Window(800, 500);

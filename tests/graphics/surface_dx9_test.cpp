@@ -322,6 +322,18 @@ TEST_F(Direct3D9Engine, LightQuadsMultiplyOnlyTheTempSurfaceInRoundsOf1600) {
     EXPECT_LT(at(TEMP_SURFACE, 100, 100).R, 10);
     EXPECT_GT(at(TEMP_SURFACE, 198, 198).R, 245);
 
+    // A quad reaching past the bottom right corner lights what is inside as the whole quad would: white on the left
+    // fading to black on the right, half-way at its middle column.
+    const TColor Fading[4] = {WHITE, {0, 0, 0}, WHITE, {0, 0, 0}};
+    const TRect Corner{464, 336, 32, 32};
+    fill(TEMP_SURFACE, WHITE);
+    Engine.drawLightQuads(TEMP_SURFACE, 1, &Corner, Fading);
+    for (const int X : {464, 472, 479}) {
+        SCOPED_TRACE(X);
+        const int Expected = int(255 * (1 - (X + 0.5 - Corner.x) / Corner.width));
+        EXPECT_TRUE(Near(at(TEMP_SURFACE, X, 351), {Expected, Expected, Expected}, 2)) << at(TEMP_SURFACE, X, 351).R;
+    }
+
     // More quads than one buffer holds: every one is drawn.
     constexpr int MANY = MAX_BATCH_QUADS + 100;
     std::vector<TRect> Rects;
@@ -335,6 +347,23 @@ TEST_F(Direct3D9Engine, LightQuadsMultiplyOnlyTheTempSurfaceInRoundsOf1600) {
     EXPECT_EQ(at(TEMP_SURFACE, 5, 2), TColor(0, 0, 0));
     const TRect& Last = Rects.back();
     EXPECT_EQ(at(TEMP_SURFACE, Last.x + 5, Last.y + 2), TColor(0, 0, 0));
+}
+
+// A window grown past the desktop, as over two screens: the back buffer grows with it and keeps what it held, so a
+// frame is drawn and read back whole instead of cut off.
+TEST_F(Direct3D9Engine, AWindowGrownPastTheDesktopGetsABackBufferAsLarge) {
+    startWindowed();
+    Engine.fillRectangle(SCREEN_SURFACE, 0, 0, 10, 10, RED.R, RED.G, RED.B, 255);
+    SDL_DisplayMode Desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &Desktop), 0);
+    const int Width = Desktop.w + 100, Height = Desktop.h + 50;
+    SDL_SetWindowSize(Window, Width, Height);
+    ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, false));
+    EXPECT_EQ(at(SCREEN_SURFACE, 5, 5), RED);
+    Engine.fillRectangle(SCREEN_SURFACE, Width - 10, Height - 10, 10, 10, BLUE.R, BLUE.G, BLUE.B, 255);
+    EXPECT_EQ(at(SCREEN_SURFACE, Width - 1, Height - 1), BLUE);
+    EXPECT_EQ(Engine.Device->getBackBufferWidth(), Width);
+    EXPECT_EQ(Engine.Device->getBackBufferHeight(), Height);
 }
 
 TEST_F(Direct3D9Engine, ALostDeviceSkipsOneFrameAndIsRebuiltInTheNext) {

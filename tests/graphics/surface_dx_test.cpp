@@ -414,6 +414,22 @@ TEST_F(SoftwareEngine, DrawingStraightIntoTheWindowKeepsTheScreenSurfaceItsOwn) 
     EXPECT_EQ(at(PRIMARY_SURFACE, 499, 399), WHITE);
 }
 
+TEST_F(SoftwareEngine, AWindowGrownPastTheScreenShowsEachNewFrameWhole) {
+    startWindowed();
+    fill(SCREEN_SURFACE, RED);
+    Engine.presentFrame();
+    int ScreenWidth = 0, ScreenHeight = 0;
+    Engine.DirectDraw->getScreenSize(&ScreenWidth, &ScreenHeight);
+    const int Width = ScreenWidth + 100, Height = ScreenHeight + 50;
+    SDL_SetWindowSize(Window, Width, Height);
+    ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, false));
+    fill(SCREEN_SURFACE, BLUE);
+    EXPECT_EQ(at(SCREEN_SURFACE, Width - 1, Height - 1), BLUE);
+    Engine.presentFrame();
+    EXPECT_EQ(at(PRIMARY_SURFACE, 5, 5), BLUE);
+    EXPECT_EQ(at(PRIMARY_SURFACE, Width - 1, Height - 1), BLUE);
+}
+
 TEST_F(SoftwareEngine, DisplayModesAreAtLeast640x480With16Bits) {
     startWindowed();
     TDisplayMode* Modes = nullptr;

@@ -1,5 +1,6 @@
 #include "graphics/surface.h"
 
+#include <iterator>
 #include <vector>
 
 #include "foundation/stopwatch.h"
@@ -134,6 +135,29 @@ TEST(ColorizePixel, RecoloursByMaskOrByKeyColour) {
         SCOPED_TRACE(Case.Name);
         EXPECT_EQ(ColorizePixel(Case.Pixel, Case.Mask.empty() ? nullptr : Case.Mask.data(), Colors), Case.Expected);
     }
+}
+
+TEST(NearestDisplayMode, SizeFirstThenDepthThenRefreshRate) {
+    const TDisplayMode Listed[] = {
+        {800, 600, 32, 60}, {1280, 1024, 16, 60}, {1280, 1024, 32, 60}, {1280, 1024, 32, 75}, {1920, 1080, 32, 60},
+    };
+    struct {
+        const char* Name;
+        TDisplayMode Wanted;
+        int Expected;
+    } Cases[] = {
+        {"listed as asked", {1280, 1024, 32, 75}, 3},
+        {"any rate takes the first", {1280, 1024, 32, 0}, 2},
+        {"nearest rate", {1280, 1024, 32, 70}, 3},
+        {"the depth before the rate", {1280, 1024, 16, 75}, 1},
+        {"larger than the screen", {2560, 1440, 32, 0}, 4},
+        {"between two sizes", {1024, 768, 32, 0}, 0},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(NearestDisplayMode(Listed, int(std::size(Listed)), Case.Wanted), &Listed[Case.Expected]);
+    }
+    EXPECT_EQ(NearestDisplayMode(nullptr, 0, Listed[0]), nullptr);
 }
 
 class CurrentEngine : public ::testing::Test {
