@@ -55,7 +55,8 @@ TEST(MapFramePixels, TheDemoFramesOfEveryEngineKeepTheirPixels) {
     } Cases[] = {
         {ENGINE_DIRECTX5, 15110880094736594729ull, 8403839576851757817ull},
         {ENGINE_OPENGL, 12829847128130389800ull, 2518965459095464573ull},
-        {ENGINE_DIRECTX9, 16086728131833241667ull, 1037060685570574386ull},
+        // Engine 2 cuts its light quads at the work surface's edges and splits them as the other engines do.
+        {ENGINE_DIRECTX9, 11668514672600358949ull, 11594707388365413645ull},
     };
     DDMachine = TDDMachine();
     D3D9Machine = TD3D9Machine();
