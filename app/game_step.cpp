@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "appstate/action_state.h"
 #include "appstate/preferences.h"
+#include "chat/message_storage.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
 #include "foundation/stopwatch.h"
@@ -161,7 +162,10 @@ int StartHelpLens(TMessage&) {
 }
 
 // No stored messages are kept yet: nothing is due, and the pass ends as after a delivery.
-int DeliverStoredMessages(TMessage&) { return END_PASS; }
+int DeliverStoredMessages(TMessage&) {
+    TMessageStorage::getInstance()->tick();
+    return END_PASS;
+}
 
 // The rule-violation wizard opens at its first step, and a later step only right after the step before it.
 int ReportRuleViolation(TMessage& Message) {
