@@ -7,12 +7,14 @@
 
 #include "app/game_screen.h"
 #include "app/main_window.h"
+#include "app/timer_tick.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
-#include "tests/support/app/startup/shell_driver.h"
-#include "app/timer_tick.h"
+#include "chat/ignore_list.h"
 #include "chat/status_line.h"
 #include "chat/talk.h"
+#include "chat/talk_mode.h"
+#include "chat/text_buffer.h"
 #include "foundation/paths.h"
 #include "gui/layout.h"
 #include "gui/skin.h"
@@ -32,6 +34,7 @@
 #include "tests/net/poll_until.h"
 #include "tests/net/reported_errors.h"
 #include "tests/net/session_fixture.h"
+#include "tests/support/app/startup/shell_driver.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"
 #include "tools/forge/demo_types.h"
@@ -349,4 +352,24 @@ TEST_F(TGameAgainstServer, WithNightTheWorldIsEnteredInTheDarkAndTheWispGlows) {
     ASSERT_NE(Wisp, nullptr);
     EXPECT_EQ(Wisp->LightIntensity, 3);
     EXPECT_EQ(Wisp->LightColor, 137);
+}
+
+TEST_F(TGameAgainstServer, TheEchoOfASayLandsInTheDefaultBufferAndTheIgnoreListOutlivesTheGame) {
+    TTestServer Server;
+    EnterWorld(Server);
+    AddToIgnoreList("Mallory", true);
+    BeginPacket(CTALK);
+    PutByte(TALK_SAY);
+    PutString("hello world");
+    SendPacket(true);
+    ASSERT_TRUE(PollUntil([] { return GetDefaultTextBuffer()->getLineCount() == 1; }));
+    CTextLine* Line = GetDefaultTextBuffer()->seekLine(0);
+    EXPECT_STREQ(Line->getText(), "hello world");
+    EXPECT_STREQ(Line->getSpeaker(), CHARACTER);
+    EXPECT_EQ(Line->getMode(), TALK_SAY);
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+
+    LeaveGameScreen();
+    EXPECT_TRUE(IsIgnored(TALK_SAY, "Mallory"));
+    ClearIgnoreList();
 }
