@@ -215,6 +215,7 @@ void TGameSession::enterWorld(std::vector<TBytes>& Replies) {
     Replies.push_back(Entered.result());
     Replies.push_back(fullMap());
     Replies.push_back(Nightfall.light());
+    if (ChatScript) chatScript(Replies);
 }
 
 TBytes TGameSession::fullMap() {

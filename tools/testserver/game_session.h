@@ -32,6 +32,8 @@ public:
     void setSnapBack(bool Value) { SnapBackNext = Value; }
     // The world is entered at night instead of by day.
     void setNight(bool Value) { StartAtNight = Value; }
+    // Right after world entry, one of each chat message the client reads (chat_script.cpp).
+    void setChatScript(bool Value) { ChatScript = Value; }
     const TNightfall& nightfall() const { return Nightfall; }
 
     // Message 31, sent without cipher right after the connection stands.
@@ -65,6 +67,7 @@ private:
 
     // The NPC speaks now and then while the player can see it (guide_talk.cpp).
     void guideTalk(std::int64_t Now, std::vector<TBytes>& Replies);
+    void chatScript(std::vector<TBytes>& Replies);
     std::int64_t NextGuideTalkTime = 0;
     int GuideLine = 0;
 
@@ -84,6 +87,7 @@ private:
     bool BrokenMap = false;
     bool SnapBackNext = false;
     bool StartAtNight = false;
+    bool ChatScript = false;
     TNightfall Nightfall;
 };
 

@@ -95,6 +95,7 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
     Session.setBrokenMap(Options.BrokenMap);
     Session.setSnapBack(Options.SnapBack);
     Session.setNight(Options.Night);
+    Session.setChatScript(Options.Chat);
     if (!Connection.sendPlain(Session.challenge())) return;
     TBytes Request;
     if (!Connection.readPlainFrame(Request)) throw std::runtime_error("no game login after the challenge");
