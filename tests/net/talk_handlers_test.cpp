@@ -106,18 +106,31 @@ TEST_F(Talk, TheDemoGuideSpeaksWhileInView) {
         if (Creature.Name == "guide") Guide = &Creature;
     ASSERT_NE(Guide, nullptr);
     TDemoCreature& Player = *Session.map().creature(DEMO_PLAYER_ID);
-    Player.x = Guide->x - 3;
+    Player.x = Guide->x - 4;
     Player.y = Guide->y + 2;
     const std::vector<TBytes> First = Talks(200);
     ASSERT_EQ(First.size(), 1u);
     EXPECT_TRUE(Talks(1200).empty());
     EXPECT_EQ(Talks(5200).size(), 1u);
 
+    // One step nearer, the guide answers in three parts, once while the player stays near.
+    Player.x = Guide->x - 3;
+    const std::vector<TBytes> Answer = Talks(5300);
+    ASSERT_EQ(Answer.size(), 3u);
+    EXPECT_EQ(Answer[0].at(5 + 2 + 5 + 2), 10);  // statement id, name "guide", level: then the mode
+    EXPECT_EQ(Answer[2].at(5 + 2 + 5 + 2), 11);
+    EXPECT_TRUE(Talks(5400).empty());
+
     TWire Message;
     Message.Bytes = First[0];
     receive(Message);
     ASSERT_EQ(GetNumberOfTalkboxes(), 1);
     EXPECT_STREQ(GetTalkboxLine(1, 0), "guide says:");
+    for (const TBytes& Part : Answer) {
+        Message.Bytes = Part;
+        receive(Message);
+    }
+    EXPECT_EQ(FindTextBuffer(TALK_FROM_NPC, nullptr, NPC_CHANNEL_ID)->getLineCount(), 3);
     int x = 0, y = 0, z = 0;
     GetTalkboxPosition(1, x, y, z);
     EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{Guide->x, Guide->y, Guide->z}));

@@ -70,6 +70,7 @@ private:
     void chatScript(std::vector<TBytes>& Replies);
     std::int64_t NextGuideTalkTime = 0;
     int GuideLine = 0;
+    bool GuideAnswered = false;  // the player stands near the guide, who has answered
 
     std::uint32_t Timestamp;
     int RandomNumber;
