@@ -6,6 +6,7 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
+#include "chat/ignore_list.h"
 #include "chat/speech_bubble.h"
 #include "chat/status_line.h"
 #include "chat/talk.h"
@@ -47,6 +48,7 @@ void ClearWorldOfLastGame() {
     ClearTalkboxes();
     SetStatusMessage(nullptr);
     InitTalk();
+    ReportPermanentIgnores();
     SetAmbientLight(-1, 0);
     ResetDrawStatistics();
 }
@@ -78,7 +80,8 @@ void LeaveGameScreen() try {
         if (ModalWindow != nullptr) CloseModalWindow();
         SetActionState(ACTIONSTATE_NONE);
     }
-    ExitTalk();
+    // The ignore and white lists outlive the game; the configuration keeps their permanent names.
+    ResetTalk();
     WriteConfiguration();
     if (!ReloginPending) PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_SECONDS, 0);
 }

@@ -13,6 +13,8 @@
 #include "app/main_window.h"
 #include "appstate/action_state.h"
 #include "appstate/preferences.h"
+#include "chat/ignore_list.h"
+#include "chat/message_storage.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
 #include "foundation/stopwatch.h"
@@ -160,8 +162,21 @@ int StartHelpLens(TMessage&) {
     return ACTED;
 }
 
-// No stored messages are kept yet: nothing is due, and the pass ends as after a delivery.
-int DeliverStoredMessages(TMessage&) { return END_PASS; }
+// The NPC answer's next part, when due; the pass ends as after a delivery.
+int DeliverStoredMessages(TMessage&) {
+    TMessageStorage::getInstance()->tick();
+    return END_PASS;
+}
+
+// The buddies are the exceptions of the VIP list.
+int BuddyNameAdded(TMessage& Message) {
+    AddToVIPList(Message.Data1.pointer<char>());
+    return ACTED;
+}
+int BuddyNameRemoved(TMessage& Message) {
+    RemoveFromVIPList(Message.Data1.pointer<char>());
+    return ACTED;
+}
 
 // The rule-violation wizard opens at its first step, and a later step only right after the step before it.
 int ReportRuleViolation(TMessage& Message) {
@@ -289,8 +304,8 @@ constexpr TAction ACTIONS[LAST_MESSAGE_TYPE + 1] = {
     nullptr,                // IGNORE_LIST
     nullptr,                // ADD_BUDDY
     nullptr,                // EDIT_BUDDY
-    nullptr,                // BUDDY_NAME_ADDED
-    nullptr,                // BUDDY_NAME_REMOVED
+    BuddyNameAdded,         // BUDDY_NAME_ADDED
+    BuddyNameRemoved,       // BUDDY_NAME_REMOVED
     nullptr,                // QUEST_LOG
     nullptr,                // QUEST_LINE
     nullptr,                // INFO

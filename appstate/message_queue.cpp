@@ -9,6 +9,7 @@ namespace {
 using TFreeWord = void (*)(TDataWord Word);
 
 void FreeText(TDataWord Word) { delete[] Word.pointer<char>(); }
+void FreeNumbers(TDataWord Word) { delete[] Word.pointer<int>(); }
 
 template <typename TRecord>
 void FreeRecord(TDataWord Word) {
@@ -32,7 +33,10 @@ constexpr TOwnedData OWNED_DATA[] = {
     {BUDDY_NAME_ADDED, FreeText, nullptr},
     {BUDDY_NAME_REMOVED, FreeText, nullptr},
     {SURVEY_INVITATION, FreeRecord<TSurveyInvitation>, nullptr},
+    {NEW_CHANNEL, FreeNumbers, FreeText},
     {OPEN_PRIVATE_CONVERSATION, nullptr, FreeText},
+    {OPEN_CHANNEL, nullptr, FreeRecord<TChannelInfo>},
+    {OPEN_OWN_CHANNEL, nullptr, FreeRecord<TChannelInfo>},
     {EDIT_GUILD_MESSAGE, FreeText, nullptr},
     {AUTOMAP_CONTEXT_MENU, FreeText, nullptr},
     {OPEN_URL, FreeText, nullptr},
@@ -55,6 +59,21 @@ const TOwnedData* FindOwnedData(int Type) {
     return nullptr;
 }
 
+}  // namespace
+
+TChannelInfo::TChannelInfo(int ChannelID, const std::string& ChannelName, CTextBuffer* TextBuffer)
+    : ChannelID(ChannelID), ChannelName(ChannelName), TextBuffer(TextBuffer) {
+    CHECK_AS(TextBuffer != nullptr, "TextBuffer != nullptr");
+    CHECK_AS(ChannelName.size() > 0, "ChannelName.size() > 0");
+}
+
+const std::string& TChannelInfo::getParticipant(int Index) const {
+    const int Size = static_cast<int>(m_Participants.size());
+    CHECK_AS(In(Index, 0, Size - 1), "In(Index, 0, m_Participants.size() - 1)", Index, Size);
+    return m_Participants[Index];
+}
+
+namespace {
 std::string WordText(TDataWord Word) {
     return Word.number() == 0 ? std::string("NULL") : std::to_string(Word.number());
 }

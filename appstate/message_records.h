@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class CTextBuffer;
 
 // Internal message LOGIN_WAIT.
 struct TWaitingListRecord {
@@ -33,4 +36,17 @@ struct TListRequest {
     int ListType = 0;
     std::uint32_t ListID = 0;
     std::string Text;
+};
+
+// Internal messages OPEN_CHANNEL and OPEN_OWN_CHANNEL: an opened chat channel on its way to the console. The
+// channel's text buffer belongs to the chat state.
+struct TChannelInfo {
+    TChannelInfo(int ChannelID, const std::string& ChannelName, CTextBuffer* TextBuffer);
+    const std::string& getParticipant(int Index) const;
+
+    int ChannelID = 0;
+    std::string ChannelName;
+    std::vector<std::string> m_Participants;
+    std::vector<std::string> m_Invitees;
+    CTextBuffer* TextBuffer = nullptr;
 };

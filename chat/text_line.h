@@ -25,6 +25,10 @@ public:
     void setMark(int TypeID);
     bool hasMark(int TypeID) const;
 
+    // The neighbours in the text buffer that owns the line.
+    CTextLine* Previous = nullptr;
+    CTextLine* Next = nullptr;
+
 private:
     void setTimeText(std::int64_t DiffTime);
     void setLevelText();

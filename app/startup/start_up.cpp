@@ -12,6 +12,7 @@
 #include "app/tooltip.h"
 #include "app/window_title.h"
 #include "appstate/action_state.h"
+#include "chat/ignore_list.h"
 #include "chat/status_line.h"
 #include "chat/talk.h"
 #include "chat/talk_mode.h"
@@ -75,4 +76,5 @@ void InstallLayerHooks() {
     Dialogs.CloseContentWindow = [](int Identifier) {
         if (MainWindow != nullptr) MainWindow->closeContentWindow(Identifier);
     };
+    RegisterIgnoreConfigSections();
 }

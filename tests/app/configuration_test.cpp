@@ -20,6 +20,7 @@ class TConfiguration : public ::testing::Test {
 protected:
     void SetUp() override {
         InitPaths(Folder.path());
+        ClearConfigSections();
         Preferences = TPreferences();
     }
     void TearDown() override { Preferences = TPreferences(); }

@@ -7,12 +7,14 @@
 
 #include "app/game_screen.h"
 #include "app/main_window.h"
+#include "app/timer_tick.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
-#include "tests/support/app/startup/shell_driver.h"
-#include "app/timer_tick.h"
+#include "chat/ignore_list.h"
 #include "chat/status_line.h"
 #include "chat/talk.h"
+#include "chat/talk_mode.h"
+#include "chat/text_buffer.h"
 #include "foundation/paths.h"
 #include "gui/layout.h"
 #include "gui/skin.h"
@@ -32,6 +34,7 @@
 #include "tests/net/poll_until.h"
 #include "tests/net/reported_errors.h"
 #include "tests/net/session_fixture.h"
+#include "tests/support/app/startup/shell_driver.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"
 #include "tools/forge/demo_types.h"
@@ -349,4 +352,72 @@ TEST_F(TGameAgainstServer, WithNightTheWorldIsEnteredInTheDarkAndTheWispGlows) {
     ASSERT_NE(Wisp, nullptr);
     EXPECT_EQ(Wisp->LightIntensity, 3);
     EXPECT_EQ(Wisp->LightColor, 137);
+}
+
+TEST_F(TGameAgainstServer, TheEchoOfASayLandsInTheDefaultBufferAndTheIgnoreListOutlivesTheGame) {
+    TTestServer Server;
+    EnterWorld(Server);
+    AddToIgnoreList("Mallory", true);
+    BeginPacket(CTALK);
+    PutByte(TALK_SAY);
+    PutString("hello world");
+    SendPacket(true);
+    ASSERT_TRUE(PollUntil([] { return GetDefaultTextBuffer()->getLineCount() == 1; }));
+    CTextLine* Line = GetDefaultTextBuffer()->seekLine(0);
+    EXPECT_STREQ(Line->getText(), "hello world");
+    EXPECT_STREQ(Line->getSpeaker(), CHARACTER);
+    EXPECT_EQ(Line->getMode(), TALK_SAY);
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+
+    LeaveGameScreen();
+    EXPECT_TRUE(IsIgnored(TALK_SAY, "Mallory"));
+    ClearIgnoreList();
+}
+
+TEST_F(TGameAgainstServer, TheChatScriptFillsTheBuffersBubblesAndStatusLine) {
+    TTestServer Server({"--chat"});
+    EnterWorld(Server);
+    ASSERT_TRUE(PollUntil([] { return GetServerMessagesTextBuffer()->getLineCount() == 4; }));
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+
+    struct TExpected {
+        const char* Text;
+        int Mode;
+        const char* Speaker;
+        int Level;
+        bool Marked;
+    };
+    const auto Check = [](CTextBuffer* Buffer, const std::vector<TExpected>& Lines) {
+        ASSERT_NE(Buffer, nullptr);
+        ASSERT_EQ(Buffer->getLineCount(), static_cast<int>(Lines.size()));
+        for (int Index = 0; Index < Buffer->getLineCount(); ++Index) {
+            SCOPED_TRACE(Index);
+            const CTextLine* Line = Buffer->seekLine(Index);
+            EXPECT_EQ(std::string(Line->getText()).substr(0, 40), std::string(Lines[Index].Text).substr(0, 40));
+            EXPECT_EQ(Line->getMode(), Lines[Index].Mode);
+            EXPECT_STREQ(Line->getSpeaker(), Lines[Index].Speaker);
+            EXPECT_EQ(Line->getSpeakerLevel(), Lines[Index].Level);
+            EXPECT_EQ(Line->hasMark(0), Lines[Index].Marked);
+            EXPECT_EQ(Line->hasMark(1), Lines[Index].Marked);
+        }
+    };
+    Check(GetDefaultTextBuffer(), {{"Nice day.", TALK_SAY, "Walter", 12, true},
+                                   {"Psst.", TALK_WHISPER, "Walter", 12, true},
+                                   {"HELLO!", TALK_YELL, "Walter", 12, true},
+                                   {"Are you there?", TALK_PRIVATE_MESSAGE, "Bob", 30, true}});
+    Check(FindTextBuffer(TALK_CHANNEL_CALL, nullptr, 3),
+          {{"Selling a shovel.", TALK_CHANNEL_CALL, "Walter", 12, true},
+           {"Carla has entered the channel.", TALK_CHANNEL_MESSAGE, "", 0, false},
+           {"The channel has been closed. You need to re-join the channel if you get invited.", TALK_ADMIN_MESSAGE, "",
+            0, false}});
+    const std::string Long(600, 'z');
+    Check(GetServerMessagesTextBuffer(), {{"You lose 15 hitpoints.", TALK_STATUS_MESSAGE, "", 0, false},
+                                          {"Walter loses 15 hitpoints.", TALK_STATUS_MESSAGE, "", 0, false},
+                                          {"Walter heals you.", TALK_STATUS_MESSAGE, "", 0, false},
+                                          {Long.c_str(), TALK_HINT_MESSAGE, "", 0, false}});
+    EXPECT_EQ(std::string(GetServerMessagesTextBuffer()->seekLine(3)->getText()), Long);
+    EXPECT_EQ(std::string(GetStatusMessage()), Long.substr(0, 511));
+    EXPECT_FALSE(FindTextBuffer(TALK_CHANNEL_CALL, nullptr, 3)->isOpen() &&
+                 FindTextBuffer(TALK_CHANNEL_CALL, nullptr, 3)->hasPrivateChannelID());
+    EXPECT_NE(FindTextBuffer(TALK_CHANNEL_CALL, nullptr, 42), nullptr);
 }

@@ -36,6 +36,8 @@ inline void StartGameWorldForTest(const std::string& Folder) {
 }
 
 inline void EndGameWorldForTest() {
+    for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i)
+        if (ConsoleFilterList.at(i) != nullptr) RemoveFilter(i, ConsoleFilterList);
     ExitTalk();
     SetCreatureRemoval(nullptr);
     ClearMap();

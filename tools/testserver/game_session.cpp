@@ -236,6 +236,7 @@ void TGameSession::enterWorld(std::vector<TBytes>& Replies) {
     Replies.push_back(fullMap());
     Replies.push_back(Nightfall.light());
     if (!Fault.empty()) Replies.push_back(HostileMessage(Fault, player().x, player().y, player().z));
+    if (ChatScript) chatScript(Replies);
 }
 
 TBytes TGameSession::fullMap() {

@@ -35,6 +35,8 @@ public:
     // After world entry a small well-formed message with a value the client's data or icons lack: "missile",
     // "outfit", "skull" or "party" (HostileMessage).
     void setFault(const std::string& Name) { Fault = Name; }
+    // Right after world entry, one of each chat message the client reads (chat_script.cpp).
+    void setChatScript(bool Value) { ChatScript = Value; }
     const TNightfall& nightfall() const { return Nightfall; }
 
     // Message 31, sent without cipher right after the connection stands.
@@ -68,8 +70,10 @@ private:
 
     // The NPC speaks now and then while the player can see it (guide_talk.cpp).
     void guideTalk(std::int64_t Now, std::vector<TBytes>& Replies);
+    void chatScript(std::vector<TBytes>& Replies);
     std::int64_t NextGuideTalkTime = 0;
     int GuideLine = 0;
+    bool GuideAnswered = false;  // the player stands near the guide, who has answered
 
     std::uint32_t Timestamp;
     int RandomNumber;
@@ -88,6 +92,7 @@ private:
     bool SnapBackNext = false;
     bool StartAtNight = false;
     std::string Fault;
+    bool ChatScript = false;
     TNightfall Nightfall;
 };
 

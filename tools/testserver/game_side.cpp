@@ -101,6 +101,7 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
         Session.setFault(Options.Fault);
         FaultSent = true;
     }
+    Session.setChatScript(Options.Chat);
     if (!Connection.sendPlain(Session.challenge())) return;
     TBytes Request;
     if (!Connection.readPlainFrame(Request)) throw std::runtime_error("no game login after the challenge");

@@ -1,4 +1,6 @@
-// The demo's NPC: it says one of its lines every few seconds while the player can see it.
+// The demo's NPC: it says one of its lines every few seconds while the player can see it, and answers in three
+// parts when the player comes within three fields of it.
+#include <cstdlib>
 #include <iterator>
 
 #include "net/message_types.h"
@@ -9,6 +11,14 @@ constexpr int GUIDE_TALK_MS = 5000;
 constexpr int GUIDE_LEVEL = 1;
 constexpr int SAY = 1;
 constexpr int NPC = 2;
+constexpr int NPC_FIRST = 10;
+constexpr int NPC_MORE = 11;
+constexpr int NEAR_FIELDS = 3;
+const char* const GUIDE_ANSWER[] = {
+    "Ah, a visitor! Let me tell you about our village.",
+    "The well in the square gives the freshest water for miles around.",
+    "And should you meet the slime, keep your distance.",
+};
 const char* const GUIDE_LINES[] = {
     "Welcome to the village, traveller!",
     "Mind the slime down by the pond.",
@@ -17,6 +27,26 @@ const char* const GUIDE_LINES[] = {
 }  // namespace
 
 void TGameSession::guideTalk(std::int64_t Now, std::vector<TBytes>& Replies) {
+    const TDemoCreature& Me = player();
+    for (const TDemoCreature& Guide : Map.creatures()) {
+        if (Guide.CreatureType != NPC) continue;
+        const bool Near =
+            Guide.z == Me.z && std::abs(Guide.x - Me.x) <= NEAR_FIELDS && std::abs(Guide.y - Me.y) <= NEAR_FIELDS;
+        if (Near && !GuideAnswered) {
+            for (int Part = 0; Part < static_cast<int>(std::size(GUIDE_ANSWER)); ++Part) {
+                TMessageWriter Writer;
+                Writer.byte(STALK).quad(++Statements).string(Guide.Name).word(GUIDE_LEVEL);
+                if (Part == 0)
+                    Writer.byte(NPC_FIRST).word(Guide.x).word(Guide.y).byte(Guide.z);
+                else
+                    Writer.byte(NPC_MORE);
+                Writer.string(GUIDE_ANSWER[Part]);
+                Replies.push_back(Writer.result());
+            }
+        }
+        GuideAnswered = Near;
+        break;
+    }
     if (Now < NextGuideTalkTime) return;
     for (const TDemoCreature& Guide : Map.creatures()) {
         if (Guide.CreatureType != NPC || !inView(Guide.x, Guide.y, Guide.z)) continue;

@@ -32,7 +32,7 @@ const char* USAGE =
     "  [--motd-number N] [--session-key TEXT] [--send-file NUMBER:PATH] [--send-patch NUMBER:PATH]"
     " [--block-size N]\n"
     "  [--silent-game] [--broken-map] [--snap-back] [--login-wait SECONDS]\n"
-    "  [--night] [--fault missile|outfit|skull|party]\n";
+    "  [--night] [--fault missile|outfit|skull|party] [--chat]\n";
 
 int ParseNumber(const std::string& Text, int Low, int High) {
     std::size_t End = 0;
@@ -62,8 +62,8 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
                                       : Options.Game.SnapBack) = true;
             continue;
         }
-        if (Name == "--night") {
-            Options.Game.Night = true;
+        if (Name == "--night" || Name == "--chat") {
+            (Name == "--night" ? Options.Game.Night : Options.Game.Chat) = true;
             continue;
         }
         if (Index + 1 >= Count) throw std::invalid_argument(Name);
