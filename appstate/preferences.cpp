@@ -86,6 +86,9 @@ std::string CaptureCurrent(TReadScriptFile& File, int Depth = 0) {
             File.error("value expected");
     }
     const char Opening = File.Special;
+    // A kept value is written back as text: a control character (a zero byte above all) would cut its line short
+    // and leave a file that cannot be read again.
+    if (static_cast<unsigned char>(Opening) < ' ') File.error("unexpected character");
     if (Opening == '-') {
         File.nextToken();
         if (File.Token != TOKEN_NUMBER) File.error("number expected");

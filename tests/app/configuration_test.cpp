@@ -270,6 +270,10 @@ TEST_F(TConfiguration, DeepNestingFailsTheReadAndOutlandishNumbersKeepTheirDefau
         EXPECT_EQ(content("Olvek.cfg.bad"), Text);
     }
     EXPECT_TRUE(read("White = {{{\"a\"}}}\r\n"));  // a little nesting is kept as read
+    // A zero byte in a kept value would cut the line the writer writes back: such a file is set aside at once.
+    const std::string ZeroByte = std::string("HotkeyPreset = (\"a\",") + '\0' + "1)\r\n";
+    EXPECT_FALSE(read(ZeroByte));
+    EXPECT_EQ(content("Olvek.cfg.bad"), ZeroByte);
 
     EXPECT_TRUE(
         read("WindowedMode = (2147483000,0,1000,600,yes)\r\nMaxReconnectionAttempts = -2147483648\r\n"
