@@ -59,6 +59,8 @@ private:
     void writeField(TMessageWriter& Writer, int x, int y, int z, int& Pending);
     void writeCreature(TMessageWriter& Writer, const TDemoCreature& Creature);
     TBytes talk(const std::string& Text);
+    // What a look at a field's object or creature sees, as an information message; empty when nothing is there.
+    TBytes look(const TBytes& Message) const;
     void enterWorld(std::vector<TBytes>& Replies);
     void step(int dx, int dy, std::vector<TBytes>& Replies);
     void turn(int Direction, std::vector<TBytes>& Replies);  // 0 north, 1 east, 2 south, 3 west
