@@ -20,6 +20,7 @@ constexpr int STEP_GRANULARITY = 50;
 // The ground-speed formula sent with the login: factor = A * ln(speed + B) + C.
 constexpr double SPEED_A = 50.0, SPEED_B = 0.0, SPEED_C = -70.0;
 constexpr int MONSTER_STEP_MS = 2000;
+constexpr int PASSER_BY_DELAY_MS = 15000;
 constexpr int TALK_SAY = 1;
 constexpr int INFO_DESCRIPTION = 22;  // the message mode of a look's answer
 
@@ -142,6 +143,7 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
                 enterWorld(Replies);
             }
             NextMonsterTime = Now + MONSTER_STEP_MS;
+            NextPasserByTime = Now + PASSER_BY_DELAY_MS;
             break;
         case CLOGOUT:
             Ended = true;
@@ -231,6 +233,7 @@ std::vector<TBytes> TGameSession::tick(std::int64_t Now) {
     }
     if (TBytes Light = Nightfall.turn(Now); !Light.empty()) Replies.push_back(Light);
     guideTalk(Now, Replies);
+    passerByTalk(Now, Replies);
     return Replies;
 }
 
