@@ -25,6 +25,7 @@
 #include "net/game_handlers.h"
 #include "net/host_data.h"
 #include "net/keep_alive.h"
+#include "net/object_messages.h"
 #include "net/packet_dispatch.h"
 #include "net/player_handlers.h"
 #include "net/player_socket.h"
@@ -372,6 +373,31 @@ TEST_F(TGameAgainstServer, TheEchoOfASayLandsInTheDefaultBufferAndTheIgnoreListO
     LeaveGameScreen();
     EXPECT_TRUE(IsIgnored(TALK_SAY, "Mallory"));
     ClearIgnoreList();
+}
+
+TEST_F(TGameAgainstServer, ALookIsAnsweredWithWhatLiesOnTheField) {
+    TTestServer Server;
+    EnterWorld(Server);
+    InstallWalkMessageSender();
+    struct TCase {
+        int x, y, Type;
+        const char* Text;
+    };
+    const TCase Cases[] = {
+        {DEMO_START_X, DEMO_START_Y - 1, DEMO_GRASS, "You see grass."},
+        {DEMO_START_X + 3, DEMO_START_Y - 2, 99, "You see mole."},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Text);
+        const int Before = GetServerMessagesTextBuffer()->getLineCount();
+        SendLookAtObject(Case.x, Case.y, DEMO_GROUND_FLOOR, Case.Type, Case.Type == 99 ? 1 : 0);
+        ASSERT_TRUE(PollUntil([Before] { return GetServerMessagesTextBuffer()->getLineCount() == Before + 1; }));
+        const CTextLine* Line = GetServerMessagesTextBuffer()->seekLine(Before);
+        EXPECT_STREQ(Line->getText(), Case.Text);
+        EXPECT_EQ(Line->getMode(), TALK_INFO_MESSAGE);
+    }
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+    SetClientMessageSender(nullptr);
 }
 
 TEST_F(TGameAgainstServer, TheChatScriptFillsTheBuffersBubblesAndStatusLine) {

@@ -136,6 +136,36 @@ TEST_F(Talk, TheDemoGuideSpeaksWhileInView) {
     EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{Guide->x, Guide->y, Guide->z}));
 }
 
+// A monster in view makes its sound a quarter of a minute after world entry and every quarter of a minute after.
+TEST_F(Talk, ADemoMonsterInViewMakesItsSoundNowAndThen) {
+    constexpr std::uint32_t TIMESTAMP = 5;
+    TGameSession Session(TIMESTAMP, 9);
+    TGameLoginFields Login;
+    Login.CharacterName = "Hero";
+    Login.Timestamp = TIMESTAMP;
+    Login.RandomNumber = 9;
+    Session.login(Login, true);
+    Session.receive({CENTERWORLD}, 1000);
+    auto Talks = [&Session](std::int64_t Now) {
+        std::vector<TBytes> Talking;
+        for (const TBytes& Message : Session.tick(Now))
+            if (Message.at(0) == STALK) Talking.push_back(Message);
+        return Talking;
+    };
+    EXPECT_TRUE(Talks(15900).empty());
+    const std::vector<TBytes> First = Talks(16000);
+    ASSERT_EQ(First.size(), 1u);
+    EXPECT_TRUE(Talks(30900).empty());
+    EXPECT_EQ(Talks(31000).size(), 1u);
+
+    TWire Message;
+    Message.Bytes = First[0];
+    receive(Message);
+    ASSERT_EQ(GetNumberOfTalkboxes(), 1);
+    ASSERT_EQ(GetTalkboxLineCount(1), 1);
+    EXPECT_STREQ(GetTalkboxLine(1, 0), "Squeak!");
+}
+
 namespace {
 struct Chat : Talk {
     static TWire say(const char* Speaker, int Mode, const std::string& Text) {

@@ -135,6 +135,11 @@ bool DemoTypeIsAnimated(int Type) {
     return Group != Entry->second.FrameGroups.end() && Group->second.Phases >= 2;
 }
 
+std::string DemoTypeName(int Type) {
+    const auto Entry = DataSet().Items.find(Type);
+    return Entry == DataSet().Items.end() ? std::string() : Entry->second.Name;
+}
+
 bool DemoTypeIsGround(int Type) { return HasFlag(Type, FLAG_BANK); }
 
 bool DemoTypeIsLayered(int Type) {

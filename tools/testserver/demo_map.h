@@ -61,6 +61,9 @@ private:
 // monsters and an NPC.
 TDemoMap BuildDemoMap(const std::string& PlayerName);
 
+// The name the forge gives an item type, empty for an unknown one.
+std::string DemoTypeName(int Type);
+
 // What the object data on the wire holds for a type, after its mark byte.
 bool DemoTypeHasData(int Type);
 bool DemoTypeIsAnimated(int Type);

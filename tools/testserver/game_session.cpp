@@ -20,7 +20,9 @@ constexpr int STEP_GRANULARITY = 50;
 // The ground-speed formula sent with the login: factor = A * ln(speed + B) + C.
 constexpr double SPEED_A = 50.0, SPEED_B = 0.0, SPEED_C = -70.0;
 constexpr int MONSTER_STEP_MS = 2000;
+constexpr int PASSER_BY_DELAY_MS = 15000;
 constexpr int TALK_SAY = 1;
+constexpr int INFO_DESCRIPTION = 22;  // the message mode of a look's answer
 
 void WriteDouble(TMessageWriter& Writer, double Value, int Places) {
     Writer.byte(Places);
@@ -141,6 +143,7 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
                 enterWorld(Replies);
             }
             NextMonsterTime = Now + MONSTER_STEP_MS;
+            NextPasserByTime = Now + PASSER_BY_DELAY_MS;
             break;
         case CLOGOUT:
             Ended = true;
@@ -178,12 +181,18 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             Replies.push_back(talk(Reader.string()));
             break;
         }
+        case CLOOKATOBJECT:
+            if (!ObjectMessageHoldsTogether(Type, Reader)) {
+                Ended = true;
+                break;
+            }
+            if (TBytes Answer = look(Message); !Answer.empty()) Replies.push_back(Answer);
+            break;
         case CMOVEOBJECT:
         case CTRADEOBJECT:
         case CUSEOBJECT:
         case CUSETWOOBJECTS:
         case CUSEONCREATURE:
-        case CLOOKATOBJECT:
         case CATTACK:
         case CFOLLOW:
             // The demo world plays no object actions: each is read and let go; one that is no message of its kind
@@ -224,7 +233,27 @@ std::vector<TBytes> TGameSession::tick(std::int64_t Now) {
     }
     if (TBytes Light = Nightfall.turn(Now); !Light.empty()) Replies.push_back(Light);
     guideTalk(Now, Replies);
+    passerByTalk(Now, Replies);
     return Replies;
+}
+
+TBytes TGameSession::look(const TBytes& Message) const {
+    TMessageReader Reader(Message);
+    Reader.byte();
+    const int x = Reader.word(), y = Reader.word(), z = Reader.byte();
+    const int Type = Reader.word();
+    std::string Name;
+    if (Type == SHORT_CREATURE) {
+        if (const TDemoCreature* Creature = Map.creatureAt(x, y, z)) Name = Creature->Name;
+    } else {
+        for (const TDemoObject& Object : Map.field(x, y, z)) {
+            if (Object.Type == Type) Name = DemoTypeName(Type);
+        }
+    }
+    if (Name.empty()) return {};
+    TMessageWriter Writer;
+    Writer.byte(SMESSAGE).byte(INFO_DESCRIPTION).string("You see " + Name + ".");
+    return Writer.result();
 }
 
 void TGameSession::enterWorld(std::vector<TBytes>& Replies) {

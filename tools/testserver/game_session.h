@@ -59,6 +59,8 @@ private:
     void writeField(TMessageWriter& Writer, int x, int y, int z, int& Pending);
     void writeCreature(TMessageWriter& Writer, const TDemoCreature& Creature);
     TBytes talk(const std::string& Text);
+    // What a look at a field's object or creature sees, as an information message; empty when nothing is there.
+    TBytes look(const TBytes& Message) const;
     void enterWorld(std::vector<TBytes>& Replies);
     void step(int dx, int dy, std::vector<TBytes>& Replies);
     void turn(int Direction, std::vector<TBytes>& Replies);  // 0 north, 1 east, 2 south, 3 west
@@ -71,7 +73,11 @@ private:
     // The NPC speaks now and then while the player can see it (guide_talk.cpp).
     void guideTalk(std::int64_t Now, std::vector<TBytes>& Replies);
     void chatScript(std::vector<TBytes>& Replies);
+    // The first monster in view makes a sound every quarter of a minute after world entry.
+    void passerByTalk(std::int64_t Now, std::vector<TBytes>& Replies);
     std::int64_t NextGuideTalkTime = 0;
+    std::int64_t NextPasserByTime = 0;
+    int PasserBySound = 0;
     int GuideLine = 0;
     bool GuideAnswered = false;  // the player stands near the guide, who has answered
 

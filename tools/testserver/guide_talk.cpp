@@ -1,5 +1,5 @@
 // The demo's NPC: it says one of its lines every few seconds while the player can see it, and answers in three
-// parts when the player comes within three fields of it.
+// parts when the player comes within three fields of it. Now and then a monster passing by makes its sound.
 #include <cstdlib>
 #include <iterator>
 
@@ -19,6 +19,10 @@ const char* const GUIDE_ANSWER[] = {
     "The well in the square gives the freshest water for miles around.",
     "And should you meet the slime, keep your distance.",
 };
+constexpr int PASSER_BY_TALK_MS = 15000;
+constexpr int MONSTER = 1;
+constexpr int ANIMAL_LOW = 36;
+const char* const PASSER_BY_SOUNDS[] = {"Squeak!", "Sniff, sniff."};
 const char* const GUIDE_LINES[] = {
     "Welcome to the village, traveller!",
     "Mind the slime down by the pond.",
@@ -57,6 +61,21 @@ void TGameSession::guideTalk(std::int64_t Now, std::vector<TBytes>& Replies) {
         Replies.push_back(Writer.result());
         GuideLine = (GuideLine + 1) % static_cast<int>(std::size(GUIDE_LINES));
         NextGuideTalkTime = Now + GUIDE_TALK_MS;
+        return;
+    }
+}
+
+void TGameSession::passerByTalk(std::int64_t Now, std::vector<TBytes>& Replies) {
+    if (Now < NextPasserByTime) return;
+    NextPasserByTime = Now + PASSER_BY_TALK_MS;
+    for (const TDemoCreature& Monster : Map.creatures()) {
+        if (Monster.CreatureType != MONSTER || !inView(Monster.x, Monster.y, Monster.z)) continue;
+        TMessageWriter Writer;
+        Writer.byte(STALK).quad(++Statements).string(Monster.Name).word(0).byte(ANIMAL_LOW);
+        Writer.word(Monster.x).word(Monster.y).byte(Monster.z);
+        Writer.string(PASSER_BY_SOUNDS[PasserBySound]);
+        Replies.push_back(Writer.result());
+        PasserBySound = (PasserBySound + 1) % static_cast<int>(std::size(PASSER_BY_SOUNDS));
         return;
     }
 }
