@@ -51,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Map.setSize(MAP_WIDTH_PIXELS, MAP_HEIGHT_PIXELS);
         try {
             Map.draw(SCREEN_SURFACE, 0, 0);
+            // Presented as the program presents every frame, which also starts the frame's counters anew.
+            GetCurrentSurface()->presentFrame();
         } catch (const TMyException& Error) {
             std::fprintf(stderr, "%s\n", Error.getMessage().c_str());
             FailInput("the map of accepted frames draws");
