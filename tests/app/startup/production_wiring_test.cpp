@@ -1,6 +1,7 @@
 // The program's own start-up wiring leaves no member of any hooks struct empty: tests install their own hooks, so
 // only this test sees a hook that the program forgets.
 #include <cstddef>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,11 @@
 #include "app/input_routing.h"
 #include "app/screen_parts.h"
 #include "app/startup/start_up.h"
+#include "appstate/preferences.h"
+#include "chat/ignore_list.h"
+#include "chat/talk.h"
 #include "dialogs/dialog_factory.h"
+#include "foundation/paths.h"
 #include "foundation/system_information.h"
 #include "gui/gui_hooks.h"
 #include "net/session_hooks.h"
@@ -90,4 +95,20 @@ TEST(ProductionWiring, InstallsEveryMemberOfEveryHooksStruct) {
         for (const THookMember& Member : Hooks.Members)
             EXPECT_TRUE(Member.Installed()) << Hooks.Name << "::" << Member.Name << " is left unset";
     }
+}
+
+// The lines whose data the chat state owns reach it only when the wiring has registered its sections.
+TEST(ProductionWiring, RegistersTheConfigurationSectionsOfTheLayersAbove) {
+    TTemporaryFolder Folder;
+    InitPaths(Folder.path());
+    ClearConfigSections();
+    InstallLayerHooks();
+    std::ofstream(Folder.file("Olvek.cfg"), std::ios::binary) << "White = {\"Anna\"}\r\nIgnore = {\"Carl\"}\r\n";
+    int Version = 0;
+    ASSERT_TRUE(ReadConfiguration(Version));
+    EXPECT_TRUE(GetWhiteListFlag("Anna"));
+    EXPECT_TRUE(GetIgnoreListFlag("Carl"));
+    ExitTalk();
+    ClearConfigSections();
+    SetDefaultPreferences();
 }
