@@ -98,10 +98,15 @@ std::string CaptureCurrent(TReadScriptFile& File, int Depth = 0) {
     if (Depth >= MAX_VALUE_NESTING) File.error("value nested too deeply");
     const char Closing = Opening == '(' ? ')' : '}';
     std::string Result(1, Opening);
+    std::string Previous = ",";
     for (;;) {
         File.nextToken();
         if (File.Token == TOKEN_SPECIAL && File.Special == Closing) break;
-        Result += CaptureCurrent(File, Depth + 1);
+        const std::string Element = CaptureCurrent(File, Depth + 1);
+        // Two words written side by side would read back as one: elements not parted by a comma keep a space.
+        if (Previous != "," && Element != ",") Result += ' ';
+        Result += Element;
+        Previous = Element;
     }
     return Result + Closing;
 }

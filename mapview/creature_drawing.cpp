@@ -201,7 +201,8 @@ void CMapWindow::drawCreatureOutfit(int x, int y, int rz, TCreature* Creature) {
     TColor Colours[4];
     for (int i = 0; i < 4; ++i) Colours[i] = GetOutfitColor(Creature->OutfitData[i]);
     const int Addons = Creature->Addons & GetOutfitAddonMask(Type);
-    const int PatternZ = Mount != 0 ? MOUNTED_PATTERN : 1;
+    // A server may put a rider on a mount whose outfit has no mounted pictures: it is drawn standing on it.
+    const int PatternZ = Mount != 0 && GetOutfitPatternDepth(Type, Group) >= MOUNTED_PATTERN ? MOUNTED_PATTERN : 1;
     const int Width = GetOutfitWidth(Type, Group), Height = GetOutfitHeight(Type, Group);
     const bool Masked = GetOutfitLayers(Type, Group) == MASK_LAYERS;
     for (int p = 1; p <= GetOutfitPatternHeight(Type, Group); ++p) {

@@ -634,6 +634,11 @@ int GetOutfitPatternHeight(int Number, int FrameGroupID) try {
 }
 PASS_ON(Number, FrameGroupID)
 
+int GetOutfitPatternDepth(int Number, int FrameGroupID) try {
+    return FrameGroup(Outfit(Number), FrameGroupID).PatternDepth;
+}
+PASS_ON(Number, FrameGroupID)
+
 int GetOutfitExactSize(int Number) try { return FirstGroup(Outfit(Number)).ExactSize; }
 PASS_ON(Number)
 

@@ -223,6 +223,8 @@ int GetOutfitHeight(int Number, int FrameGroupID);
 int GetOutfitLayers(int Number, int FrameGroupID);
 int GetOutfitPatternWidth(int Number, int FrameGroupID);
 int GetOutfitPatternHeight(int Number, int FrameGroupID);
+// 2 when the outfit has pictures of its wearer mounted.
+int GetOutfitPatternDepth(int Number, int FrameGroupID);
 int GetOutfitExactSize(int Number);
 // One bit per add-on the outfit offers.
 int GetOutfitAddonMask(int Number);

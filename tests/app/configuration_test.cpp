@@ -149,6 +149,8 @@ TEST_F(TConfiguration, WritesBackWhatItReadsIncludingLinesKeptForLaterOwners) {
                                              "(\"Druid\",2,\"say \\\"hi\\\\\\n\",no)"};
     Preferences.KeptLines["White"] = {"{\"Anna\",\"Bob \\\"B\\\"\"}"};
     Preferences.KeptLines["Ignore"] = {"{\"Carl\"}"};
+    // Words parted only by a space stay apart, however long.
+    Preferences.KeptLines["BuddySortmethods"] = {"(" + std::string(99, 'e') + " b c,{d e})"};
     WriteConfiguration();
     const std::string First = content();
     EXPECT_NE(First.find("HotkeyPreset = (\"Knight\",0,\"exura\",yes)\r\n"), std::string::npos) << First;
@@ -167,6 +169,7 @@ TEST_F(TConfiguration, WritesBackWhatItReadsIncludingLinesKeptForLaterOwners) {
     EXPECT_EQ(Preferences.ShopImagesProxy, Written.ShopImagesProxy);
     EXPECT_EQ(Preferences.SurveyIdentifier, 12);
     EXPECT_EQ(Preferences.KeptLines["HotkeyPreset"], Written.KeptLines.at("HotkeyPreset"));
+    EXPECT_EQ(Preferences.KeptLines["BuddySortmethods"], Written.KeptLines.at("BuddySortmethods"));
     WriteConfiguration();
     EXPECT_EQ(content(), First);
 }

@@ -186,6 +186,14 @@ TEST_F(TCreatureDrawing, AnOutfitMustFaceAllFourWays) {
     EXPECT_FAILS_WITH(Window->drawCreatureOutfit(0, 0, 0, Player), "Creature->OutfitType!=0");
 }
 
+TEST_F(TCreatureDrawing, ARiderWhoseOutfitHasNoMountedPicturesIsDrawnUnmountedOnTheMount) {
+    Player->OutfitType = SCENE_UNMOUNTED_OUTFIT;
+    Player->MountType = SCENE_OUTFIT;
+    drawFrame();
+    EXPECT_EQ(Window->NumberOfCreatureLabels, 1);
+    Player->MountType = 0;
+}
+
 TEST_F(TCreatureDrawing, AnOutfitWithoutWalkingPicturesIsDrawnStandingWhileItWalks) {
     TCreature& Walker = addCreature(SCENE_MONSTER_ID, 5, 6);
     Walker.Walking = 1;

@@ -79,6 +79,11 @@ void WriteSceneTypes(const std::string& Name) {
     File.byte(1);
     File.byte(0);
     File.group();
+    // Four directions, without pictures of its wearer mounted.
+    File.flags({});
+    File.byte(1);
+    File.byte(0);
+    File.group(4);
     for (int Effect = 1; Effect <= EFFECT_TYPES + 1; ++Effect) {
         File.flags({});
         File.group();

@@ -24,7 +24,7 @@ enum : int {
     SCENE_LAST_ITEM = 109,
 };
 // Outfits: one facing all four ways with three add-on rows and a mount row, one with a single direction.
-enum : int { SCENE_OUTFIT = 1, SCENE_ONE_WAY_OUTFIT = 2, SCENE_OUTFITS = 2 };
+enum : int { SCENE_OUTFIT = 1, SCENE_ONE_WAY_OUTFIT = 2, SCENE_UNMOUNTED_OUTFIT = 3, SCENE_OUTFITS = 3 };
 
 constexpr std::uint32_t SCENE_PLAYER_ID = 0x10000001;
 constexpr std::uint32_t SCENE_MONSTER_ID = 0x40000001;
