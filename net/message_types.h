@@ -149,7 +149,7 @@ enum EClientMessage : int {
     CFOLLOW = 162,
     CCANCEL = 190,
     CERRORFILEENTRY = 232,
-    // The in-game store.
+    // The in-game store's messages.
     CSELECTSHOPOFFER = 233,
     CTRANSFERCOINS = 239,
     COPENSHOP = 250,
