@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/error.h"
-#include "graphics/formatted_text.h"
+#include "foundation/formatted_text.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
 

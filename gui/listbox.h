@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/formatted_text.h"
+#include "foundation/formatted_text.h"
 #include "graphics/text_style.h"
 #include "gui/composite.h"
 #include "gui/event_target.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "graphics/formatted_text.h"
+#include "foundation/formatted_text.h"
 #include "graphics/text_style.h"
 
 class TListboxLine {

@@ -89,9 +89,9 @@ void ReceiveLoginSuccess() try {
     StepSpeedA = A;
     StepSpeedB = B;
     StepSpeedC = C;
-    TIngameShopManager& Shop = TIngameShopManager::getInstance();
-    Shop.StoreImageUrl = ImageUrl.get();
-    Shop.CoinStep = CoinStep;
+    TIngameShopManager* Shop = TIngameShopManager::getInstance();
+    Shop->StoreImageUrl = ImageUrl.get();
+    Shop->CoinStep = static_cast<std::uint16_t>(CoinStep);
     CanReportBugs = ReportBugs;
     PvPFramesAllowed = PvPFrames;
     ExpertPvPAllowed = ExpertPvP;

@@ -14,6 +14,7 @@
 #include "appstate/action_state.h"
 #include "chat/ignore_list.h"
 #include "chat/status_line.h"
+#include "chat/store_hooks.h"
 #include "chat/talk.h"
 #include "chat/talk_mode.h"
 #include "chat/text_buffer.h"
@@ -24,6 +25,7 @@
 #include "gui/gui_hooks.h"
 #include "mapview/map_frame.h"
 #include "net/session_hooks.h"
+#include "net/store_messages.h"
 #include "world/world_hooks.h"
 
 namespace {
@@ -53,6 +55,10 @@ void InstallLayerHooks() {
     Session.RunGameStep = ProcessControlMessages;
     Session.CharacterNameChanged = SetFrameTitle;
     PrepareGraphicsEngine = CreateGraphicsEngine;
+    TStoreHooks& Store = StoreHooks();
+    Store.SendOpenShop = SendOpenShop;
+    Store.SendBuyShopOffer = SendBuyShopOffer;
+    Store.SendTransferCoins = SendTransferCoins;
     TGuiHooks& Gui = GuiHooks();
     Gui.GetBlinkPhase = GetBlinkPhase;
     Gui.SetTooltipText = SetTooltipText;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "graphics/formatted_text.h"
+#include "foundation/formatted_text.h"
 #include "graphics/sprite_cache.h"
 #include "tests/graphics/graphics_scene.h"
 

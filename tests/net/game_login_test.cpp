@@ -38,8 +38,8 @@ TEST_F(WorldEntry, LoginSuccessKeepsTheGameConstants) {
     EXPECT_DOUBLE_EQ(StepSpeedB, 1.0);
     EXPECT_DOUBLE_EQ(StepSpeedC, -70.0);
     EXPECT_TRUE(CanReportBugs && PvPFramesAllowed && ExpertPvPAllowed);
-    EXPECT_EQ(TIngameShopManager::getInstance().getStoreImageUrl(), "http://store/");
-    EXPECT_EQ(TIngameShopManager::getInstance().CoinStep, 25);
+    EXPECT_EQ(TIngameShopManager::getInstance()->getStoreImageUrl(), "http://store/");
+    EXPECT_EQ(TIngameShopManager::getInstance()->CoinStep, 25);
     EXPECT_EQ(RecordedCharacterName(), "Hero");
 
     receive(loginSuccess(40, 0));

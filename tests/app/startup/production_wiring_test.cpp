@@ -11,6 +11,7 @@
 #include "app/startup/start_up.h"
 #include "appstate/preferences.h"
 #include "chat/ignore_list.h"
+#include "chat/store_hooks.h"
 #include "chat/talk.h"
 #include "dialogs/dialog_factory.h"
 #include "foundation/paths.h"
@@ -56,6 +57,10 @@ const std::vector<THookStruct>& HookStructs() {
          {HOOK(SessionHooks, GameScreenEntered), HOOK(SessionHooks, EnterGameScreen),
           HOOK(SessionHooks, LeaveGameScreen), HOOK(SessionHooks, RunGameStep),
           HOOK(SessionHooks, CharacterNameChanged)}},
+        {"TStoreHooks",
+         sizeof(TStoreHooks),
+         Clear<TStoreHooks, StoreHooks>,
+         {HOOK(StoreHooks, SendOpenShop), HOOK(StoreHooks, SendBuyShopOffer), HOOK(StoreHooks, SendTransferCoins)}},
         {"TGuiHooks",
          sizeof(TGuiHooks),
          Clear<TGuiHooks, GuiHooks>,

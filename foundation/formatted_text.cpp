@@ -1,4 +1,4 @@
-#include "graphics/formatted_text.h"
+#include "foundation/formatted_text.h"
 
 TTextSection MakeTextSection(const std::string& Text) { return {Text, false, TColor()}; }
 
