@@ -103,7 +103,7 @@ TEST_F(Talk, TheDemoGuideSpeaksWhileInView) {
 
     const TDemoCreature* Guide = nullptr;
     for (const TDemoCreature& Creature : Session.map().creatures())
-        if (Creature.Name == "guide") Guide = &Creature;
+        if (Creature.Name == "Guide") Guide = &Creature;
     ASSERT_NE(Guide, nullptr);
     TDemoCreature& Player = *Session.map().creature(DEMO_PLAYER_ID);
     Player.x = Guide->x - 4;
@@ -117,7 +117,7 @@ TEST_F(Talk, TheDemoGuideSpeaksWhileInView) {
     Player.x = Guide->x - 3;
     const std::vector<TBytes> Answer = Talks(5300);
     ASSERT_EQ(Answer.size(), 3u);
-    EXPECT_EQ(Answer[0].at(5 + 2 + 5 + 2), 10);  // statement id, name "guide", level: then the mode
+    EXPECT_EQ(Answer[0].at(5 + 2 + 5 + 2), 10);  // statement id, name "Guide", level: then the mode
     EXPECT_EQ(Answer[2].at(5 + 2 + 5 + 2), 11);
     EXPECT_TRUE(Talks(5400).empty());
 
@@ -125,7 +125,7 @@ TEST_F(Talk, TheDemoGuideSpeaksWhileInView) {
     Message.Bytes = First[0];
     receive(Message);
     ASSERT_EQ(GetNumberOfTalkboxes(), 1);
-    EXPECT_STREQ(GetTalkboxLine(1, 0), "guide says:");
+    EXPECT_STREQ(GetTalkboxLine(1, 0), "Guide says:");
     for (const TBytes& Part : Answer) {
         Message.Bytes = Part;
         receive(Message);
