@@ -136,8 +136,9 @@ TEST_F(Talk, TheDemoGuideSpeaksWhileInView) {
     EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{Guide->x, Guide->y, Guide->z}));
 }
 
-// A monster in view makes its sound a quarter of a minute after world entry and every quarter of a minute after.
-TEST_F(Talk, ADemoMonsterInViewMakesItsSoundNowAndThen) {
+// A monster in view makes its sound a quarter of a minute after world entry, and a quarter of a minute later says
+// something of its own, which lands in the default buffer too.
+TEST_F(Talk, ADemoMonsterInViewMakesItsSoundOrSaysSomethingNowAndThen) {
     constexpr std::uint32_t TIMESTAMP = 5;
     TGameSession Session(TIMESTAMP, 9);
     TGameLoginFields Login;
@@ -153,17 +154,27 @@ TEST_F(Talk, ADemoMonsterInViewMakesItsSoundNowAndThen) {
         return Talking;
     };
     EXPECT_TRUE(Talks(15900).empty());
-    const std::vector<TBytes> First = Talks(16000);
-    ASSERT_EQ(First.size(), 1u);
+    const std::vector<TBytes> Sound = Talks(16000);
+    ASSERT_EQ(Sound.size(), 1u);
     EXPECT_TRUE(Talks(30900).empty());
-    EXPECT_EQ(Talks(31000).size(), 1u);
+    const std::vector<TBytes> Words = Talks(31000);
+    ASSERT_EQ(Words.size(), 1u);
 
     TWire Message;
-    Message.Bytes = First[0];
+    Message.Bytes = Sound[0];
     receive(Message);
     ASSERT_EQ(GetNumberOfTalkboxes(), 1);
     ASSERT_EQ(GetTalkboxLineCount(1), 1);
     EXPECT_STREQ(GetTalkboxLine(1, 0), "Squeak!");
+    EXPECT_EQ(GetDefaultTextBuffer()->getLineCount(), 0);
+    Message.Bytes = Words[0];
+    receive(Message);
+    ASSERT_EQ(GetNumberOfTalkboxes(), 2);
+    EXPECT_EQ(GetTalkboxMode(2), TALK_SAY);
+    EXPECT_STREQ(GetTalkboxLine(2, 0), "mole says:");
+    ASSERT_EQ(GetDefaultTextBuffer()->getLineCount(), 1);
+    EXPECT_STREQ(GetDefaultTextBuffer()->seekLine(0)->getText(), "Lovely soft ground today.");
+    EXPECT_STREQ(GetDefaultTextBuffer()->seekLine(0)->getSpeaker(), "mole");
 }
 
 namespace {
