@@ -13,6 +13,7 @@
 #include "chat/talk_mode.h"
 #include "chat/text_buffer.h"
 #include "foundation/clock.h"
+#include "net/session_hooks.h"
 #include "tests/net/game_fixture.h"
 #include "tools/testserver/game_session.h"
 #include "world/light.h"
@@ -243,6 +244,24 @@ TEST_F(Chat, AMarketMessageQueuesTheOwnOffersWindowOnce) {
         Message.freeData();
     }
     EXPECT_EQ(Types, (std::vector<int>{MESSAGE_BOX, MESSAGE_BOX, MY_OFFERS}));
+}
+
+// Talk and server texts pass the link masking before anything else sees them: here a stand-in that masks every
+// byte above 127.
+TEST_F(Chat, ReceivedTextsAreMaskedBeforeTheyLandAnywhere) {
+    SessionHooks().SanitizeLinks = [](char* Text) {
+        for (char* Character = Text; *Character != 0; ++Character)
+            if (static_cast<unsigned char>(*Character) > 127) *Character = '?';
+        return true;
+    };
+    receive(say("Walter", 1, "see w\xe4lter.com"));
+    receive(TWire().byte(SMESSAGE).byte(22).string("t\xf6ken.de"));
+    SessionHooks().SanitizeLinks = [](char*) { return false; };
+    ASSERT_EQ(lines(), 1);
+    EXPECT_STREQ(GetDefaultTextBuffer()->seekLine(0)->getText(), "see w?lter.com");
+    EXPECT_STREQ(GetTalkboxLine(1, 1), "see w?lter.com");
+    CTextBuffer* Server = GetServerMessagesTextBuffer();
+    EXPECT_STREQ(Server->seekLine(Server->getLineCount() - 1)->getText(), "t?ken.de");
 }
 
 TEST_F(Chat, ServerMessagesAndChannels) {
