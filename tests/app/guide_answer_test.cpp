@@ -1,5 +1,7 @@
 // The demo's guide answers a player who comes near in three parts: all three reach the NPC channel at once, and their
 // bubbles over the guide follow one another, each once the one before it has had its time to be read.
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,9 +11,14 @@
 #include "chat/talk_mode.h"
 #include "chat/text_buffer.h"
 #include "net/connection_state.h"
+#include "net/message_types.h"
+#include "net/player_handlers.h"
+#include "net/walk_messages.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/support.h"
 #include "tools/testserver/demo_map.h"
+#include "world/map.h"
+#include "world/player_walk.h"
 
 namespace {
 using TGuideAnswer = TDemoSession;
@@ -42,8 +49,23 @@ TEST_F(TGuideAnswer, ThreePartsReachTheNpcChannelAndTheirBubblesFollowAtTheirPac
     ASSERT_FALSE(HasFatalFailure());
     enterWorldAsAldric();
     ASSERT_FALSE(HasFatalFailure());
-    // Along the road and up to the door in the middle of the house's south wall; the guide stands inside.
+    // Along the road and up to the door in the middle of the house's south wall, as one path; the guide stands
+    // inside. A monster that steps into the way stops the path, and the rest goes by key.
     const int DoorX = DEMO_ORIGIN_X + 28, DoorY = DEMO_ORIGIN_Y + 9;
+    std::vector<std::uint8_t> Path{CGOPATH, static_cast<std::uint8_t>(DoorX - DEMO_START_X + DEMO_START_Y - DoorY)};
+    Path.insert(Path.end(), DoorX - DEMO_START_X, STEP_EAST);
+    Path.insert(Path.end(), DEMO_START_Y - DoorY, STEP_NORTH);
+    const int Snapbacks = GetSnapbackCount();
+    SendClientMessage(Path);
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    Driver->waitUntil(
+        [&] {
+            int x = 0, y = 0, z = 0;
+            GetMapCenter(x, y, z);
+            return (x == DoorX && y == DoorY) || GetSnapbackCount() != Snapbacks ||
+                   std::chrono::steady_clock::now() > Until;
+        },
+        1 << 30);
     walkTo(DoorX, DoorY);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(FindTextBuffer(TALK_FROM_NPC, nullptr, NPC_CHANNEL_ID), nullptr);
