@@ -1,7 +1,45 @@
 #include "app/status.h"
 
+#include <cstring>
+#include <memory>
+#include <string>
+
 #include "appstate/action_state.h"
 #include "appstate/preferences.h"
+#include "foundation/error.h"
+#include "foundation/regex.h"
+#include "foundation/text.h"
+
+namespace {
+// Labels ending in a dot, then one of the top-level domains (the first alternative that leads to a match wins), or
+// four groups of one to three digits.
+const char LINK_PATTERN[] =
+    "(([a-z0-9_$\\+-]+\\.)+(xn\\-\\-hlcj6aya9esc7a|xn\\-\\-hgbk6aj7f53bba|xn\\-\\-11b5bs3a9aj6g|xn\\-\\-80akhbyknj4"
+    "f|xn\\-\\-9t4b11yi5a|xn\\-\\-kgbechtv|xn\\-\\-jxalpdlp|xn\\-\\-g6w251d|xn\\-\\-deba0ad|xn\\-\\-0zwm56d|xn\\-\\-zck"
+    "zah|travel|museum|name|mobi|jobs|info|coop|asia|arpa|aero|tel|pro|org|net|mil|int|gov|edu|com|cat|bi"
+    "z|zw|zm|za|yu|yt|ye|ws|wf|vu|vn|vi|vg|ve|vc|va|uz|uy|us|uk|ug|ua|tz|tw|tv|tt|tr|tp|to|tn|tm|tl|tk|tj"
+    "|th|tg|tf|td|tc|sz|sy|sv|su|st|sr|so|sn|sm|sl|sk|sj|si|sh|sg|se|sd|sc|sb|sa|rw|ru|rs|ro|re|qa|py|pw|"
+    "pt|ps|pr|pn|pm|pl|pk|ph|pg|pf|pe|pa|om|nz|nu|nr|np|no|nl|ni|ng|nf|ne|nc|na|mz|my|mx|mw|mv|mu|mt|ms|m"
+    "r|mq|mp|mo|mn|mm|ml|mk|mh|mg|me|md|mc|ma|ly|lv|lu|lt|ls|lr|lk|li|lc|lb|la|kz|ky|kw|kr|kp|kn|km|ki|kh"
+    "|kg|ke|jp|jo|jm|je|it|is|ir|iq|io|in|im|il|ie|id|hu|ht|hr|hn|hm|hk|gy|gw|gu|gt|gs|gr|gq|gp|gn|gm|gl|"
+    "gi|gh|gg|gf|ge|gd|gb|ga|fr|fo|fm|fk|fj|fi|eu|et|es|er|eg|ee|ec|dz|do|dm|dk|dj|de|cz|cy|cx|cv|cu|cr|c"
+    "o|cn|cm|cl|ck|ci|ch|cg|cf|cd|cc|ca|bz|by|bw|bv|bt|bs|br|bo|bn|bm|bj|bi|bh|bg|bf|be|bd|bb|ba|az|ax|aw"
+    "|au|at|as|ar|aq|ao|an|am|al|ai|ag|af|ae|ad|ac)|[0-9][0-9]?[0-9]?\\.[0-9][0-9]?[0-9]?\\.[0-9][0-9]?[0-9"
+    "]?\\.[0-9][0-9]?[0-9]?)";
+
+bool IsPlainCharacter(char Character) {
+    const unsigned char Byte = static_cast<unsigned char>(Character);
+    if ((Byte >= 'a' && Byte <= 'z') || (Byte >= 'A' && Byte <= 'Z') || (Byte >= '0' && Byte <= '9')) return true;
+    return Byte != 0 && std::strchr("\n $&)+-./:;=?@_", Byte) != nullptr;
+}
+
+// Compiled at its first use, once.
+TRegexpProgram* LinkPattern() {
+    static const std::unique_ptr<TRegexpProgram> Program = RegComp(LINK_PATTERN);
+    CHECK_AS(Program != nullptr, "LinkPattern!=NULL");
+    return Program.get();
+}
+}  // namespace
 
 void InitStatus(bool GameMaster) {
     Preferences.GameMaster = GameMaster;
@@ -9,3 +47,35 @@ void InitStatus(bool GameMaster) {
 }
 
 void ExitStatus() { SetActionState(ACTIONSTATE_NONE); }
+
+// The search runs on a lowered copy whose unusual characters are "_", so that letters outside a to z inside an
+// address still count as label characters; the spans found there are masked in the text itself.
+bool SanitizeLinks(char* Text) try {
+    CHECK_AS(Text != nullptr, "Text");
+    std::string Copy(Text);
+    StrToLower(Copy.data());
+    for (char& Character : Copy)
+        if (!IsPlainCharacter(Character)) Character = '_';
+    TRegexpProgram* Program = LinkPattern();
+    const char* const Begin = Copy.c_str();
+    const char* const End = Begin + Copy.size();
+    const char* Search = Begin;
+    bool Found = false;
+    while (Search < End && RegExec(Program, Search) == 1) {
+        Found = true;
+        const char* SpanStart = End;
+        const char* SpanEnd = Search;
+        for (int Slot = 0; Slot < REGEXP_SLOTS; ++Slot) {
+            if (Program->MatchStart[Slot] != nullptr && Program->MatchStart[Slot] < SpanStart)
+                SpanStart = Program->MatchStart[Slot];
+            if (Program->MatchEnd[Slot] != nullptr && Program->MatchEnd[Slot] > SpanEnd)
+                SpanEnd = Program->MatchEnd[Slot];
+        }
+        if (SpanStart >= SpanEnd) break;
+        for (char* Character = Text + (SpanStart - Begin); Character < Text + (SpanEnd - Begin); ++Character)
+            if (!IsPlainCharacter(*Character)) *Character = '?';
+        Search = SpanEnd;
+    }
+    return Found;
+}
+PASS_ON()

@@ -4,3 +4,9 @@
 // Takes the game-master flag and leaves the mouse idle (no action state).
 void InitStatus(bool GameMaster);
 void ExitStatus();
+
+// Masks the links in a received text: inside every web address (a host name ending in a known top-level domain)
+// and every dotted IPv4 address found, each character outside the plain set (ASCII letters and digits, line feed,
+// blank and "$&)+-./:;=?@_") becomes "?", so that an address built from look-alike letters shows broken. The text
+// is changed in place; true when it holds a link.
+bool SanitizeLinks(char* Text);

@@ -15,6 +15,16 @@
 bool TextBuffersChanged = false;
 TConsoleFilterList ConsoleFilterList(0, 4, 5, nullptr);
 
+namespace {
+// The console closes the buffers of its tabs; whatever is still registered when the program ends goes with it.
+struct TRegisteredBuffersAtExit {
+    ~TRegisteredBuffersAtExit() {
+        for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i)
+            if (ConsoleFilterList.at(i) != nullptr) RemoveFilter(i, ConsoleFilterList);
+    }
+} RegisteredBuffersAtExit;
+}  // namespace
+
 const char* const HELP_CHANNEL_WELCOME_TEXT =
     "Welcome to the help channel.\nIn this channel you can ask questions about Olvek. Experienced players will gladly "
     "help you to the best of their knowledge. If their answer was helpful, reward them with a \"Thank You!\" which "

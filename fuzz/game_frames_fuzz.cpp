@@ -2,8 +2,10 @@
 // that has the demo object types and a small map with the player and a monster.
 #include <cstdint>
 
+#include "app/status.h"
 #include "fuzz/frame_input.h"
 #include "fuzz/fuzz_support.h"
+#include "net/session_hooks.h"
 #include "net/stored_error_reports.h"
 #include "tests/net/running_game.h"
 #include "tests/net/session_fixture.h"
@@ -15,6 +17,7 @@ constexpr int PLAYER_X = 1000, PLAYER_Y = 1000, PLAYER_Z = 7;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     UsePrivateFolders();
+    SessionHooks().SanitizeLinks = SanitizeLinks;  // chat texts are masked as in the program
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/status.h"
 #include "appstate/message_queue.h"
 #include "fuzz/frame_input.h"
 #include "fuzz/fuzz_support.h"
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Hooks.LeaveGameScreen = [] { ScreenEntered = false; };
     Hooks.RunGameStep = [] {};
     Hooks.CharacterNameChanged = [](const std::string&) {};
+    Hooks.SanitizeLinks = SanitizeLinks;
     return 0;
 }
 

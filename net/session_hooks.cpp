@@ -36,3 +36,9 @@ void AnnounceCharacterName(const std::string& Name) try {
     SessionHooks().CharacterNameChanged(Name);
 }
 PASS_ON(Name)
+
+void SanitizeReceivedLinks(char* Text) try {
+    CHECK(SessionHooks().SanitizeLinks != nullptr);
+    SessionHooks().SanitizeLinks(Text);
+}
+PASS_ON()

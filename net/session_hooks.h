@@ -9,6 +9,7 @@ struct TSessionHooks {
     void (*LeaveGameScreen)() = nullptr;    // a game ended: back to the title screen
     void (*RunGameStep)() = nullptr;        // one game step, so that the screen keeps being drawn
     void (*CharacterNameChanged)(const std::string& Name) = nullptr;  // the window title shows it; empty: plain
+    bool (*SanitizeLinks)(char* Text) = nullptr;  // masks the links in a received chat text, in place
 };
 
 TSessionHooks& SessionHooks();
@@ -19,3 +20,5 @@ void EnterGameScreenOfSession();
 void LeaveGameScreenOfSession();
 void RunGameStepOfSession();
 void AnnounceCharacterName(const std::string& Name);
+// Every received chat text passes through it before anything else sees it.
+void SanitizeReceivedLinks(char* Text);

@@ -18,6 +18,7 @@
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "net/frame.h"
+#include "net/session_hooks.h"
 #include "world/effects.h"
 #include "world/map.h"
 
@@ -131,6 +132,7 @@ void ReceiveTalk() {
         }
         char Text[TALK_TEXT_LENGTH];
         GetString(Text, TALK_TEXT_LENGTH);
+        SanitizeReceivedLinks(Text);
         ChannelID = RegisteredChannel(ChannelID);
 
         const int TalkMode = ChatMessageModeToTalkMode(ChatMessageMode, ChannelID != -1);
@@ -245,6 +247,7 @@ void ReceiveMessage() {
         }
         char Text[TALK_TEXT_LENGTH];
         GetString(Text, TALK_TEXT_LENGTH);
+        SanitizeReceivedLinks(Text);
 
         if (Value1 != 0 || Value2 != 0) {
             AbsoluteToWindow(x, y, z);

@@ -8,6 +8,7 @@
 #include "app/main_frame.h"
 #include "app/main_window.h"
 #include "app/screen_parts.h"
+#include "app/status.h"
 #include "app/timer_tick.h"
 #include "app/tooltip.h"
 #include "app/window_title.h"
@@ -54,6 +55,7 @@ void InstallLayerHooks() {
     Session.LeaveGameScreen = LeaveGameScreen;
     Session.RunGameStep = ProcessControlMessages;
     Session.CharacterNameChanged = SetFrameTitle;
+    Session.SanitizeLinks = SanitizeLinks;
     PrepareGraphicsEngine = CreateGraphicsEngine;
     TStoreHooks& Store = StoreHooks();
     Store.SendOpenShop = SendOpenShop;

@@ -38,28 +38,6 @@ protected:
         Driver->click(SDL_BUTTON_LEFT, x, y);
     }
 
-    // Steps by key until the player stands at (x, y); a wandering monster in the way only delays it.
-    void walkTo(int x, int y) {
-        for (int Try = 0; Try < 40; ++Try) {
-            int cx = 0, cy = 0;
-            MapCentre(cx, cy);
-            if (cx == x && cy == y) return;
-            const SDL_Scancode Key = cx < x   ? SDL_SCANCODE_RIGHT
-                                     : cx > x ? SDL_SCANCODE_LEFT
-                                     : cy < y ? SDL_SCANCODE_DOWN
-                                              : SDL_SCANCODE_UP;
-            Driver->pressKey(Key);
-            Driver->waitUntil(
-                [&] {
-                    int nx = 0, ny = 0;
-                    MapCentre(nx, ny);
-                    return nx != cx || ny != cy;
-                },
-                200);
-        }
-        FAIL() << "did not reach " << x << "," << y;
-    }
-
     // Lets the last step's movement end, so that the player stands on its field as drawn.
     void settle() {
         const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(1);

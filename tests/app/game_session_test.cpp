@@ -9,8 +9,10 @@
 #include "app/main_window.h"
 #include "app/timer_tick.h"
 #include "appstate/message_queue.h"
+#include "appstate/message_records.h"
 #include "appstate/preferences.h"
 #include "chat/ignore_list.h"
+#include "chat/speech_bubble.h"
 #include "chat/status_line.h"
 #include "chat/talk.h"
 #include "chat/talk_mode.h"
@@ -446,4 +448,66 @@ TEST_F(TGameAgainstServer, TheChatScriptFillsTheBuffersBubblesAndStatusLine) {
     EXPECT_FALSE(FindTextBuffer(TALK_CHANNEL_CALL, nullptr, 3)->isOpen() &&
                  FindTextBuffer(TALK_CHANNEL_CALL, nullptr, 3)->hasPrivateChannelID());
     EXPECT_NE(FindTextBuffer(TALK_CHANNEL_CALL, nullptr, 42), nullptr);
+
+    // The internal messages for the dialogs and console tabs, in the order the server's messages came.
+    std::vector<CMessageQueue::TMessageData> Posted;
+    for (CMessageQueue& Queue = GetControlMessageQueue(); Queue.size() > 0;) {
+        CMessageQueue::TMessageData Message = Queue.pop();
+        if (Message.Type == MESSAGE_BOX || (Message.Type >= NEW_CHANNEL && Message.Type <= EDIT_GUILD_MESSAGE))
+            Posted.push_back(Message);
+        else
+            Message.freeData();
+    }
+    std::vector<int> Types;
+    for (const CMessageQueue::TMessageData& Message : Posted) Types.push_back(Message.Type);
+    ASSERT_EQ(Types, (std::vector<int>{OPEN_PRIVATE_CONVERSATION, NEW_CHANNEL, OPEN_CHANNEL, EDIT_GUILD_MESSAGE,
+                                       OPEN_OWN_CHANNEL, MESSAGE_BOX}));
+    EXPECT_STREQ(Posted[0].Data2.pointer<const char>(), "Bob");
+    const int* Ids = Posted[1].Data1.pointer<const int>();
+    EXPECT_EQ((std::vector<int>{Ids[0], Ids[1], Ids[2]}), (std::vector<int>{2, 3, 7}));
+    const char* Names = Posted[1].Data2.pointer<const char>();
+    EXPECT_STREQ(Names, "Trade");
+    EXPECT_STREQ(Names + 30, "Help");
+    const struct {
+        const TChannelInfo* Info;
+        int ID;
+        const char* Name;
+        std::vector<std::string> Participants;
+    } Channels[] = {{Posted[2].Data2.pointer<const TChannelInfo>(), 3, "Trade", {"Walter", "Bob"}},
+                    {Posted[4].Data2.pointer<const TChannelInfo>(), 42, "Hero's Channel", {"Hero"}}};
+    for (const auto& Channel : Channels) {
+        SCOPED_TRACE(Channel.Name);
+        EXPECT_EQ(Channel.Info->ChannelID, Channel.ID);
+        EXPECT_EQ(Channel.Info->ChannelName, Channel.Name);
+        EXPECT_EQ(Channel.Info->m_Participants, Channel.Participants);
+        EXPECT_TRUE(Channel.Info->m_Invitees.empty());
+        EXPECT_EQ(Channel.Info->TextBuffer, FindTextBuffer(TALK_CHANNEL_CALL, nullptr, Channel.ID));
+    }
+    EXPECT_STREQ(Posted[3].Data1.pointer<const char>(), "Our guild meets at noon.");
+    EXPECT_EQ(Posted[3].Data2.number(), 255);
+    EXPECT_STREQ(Posted[5].Data1.pointer<const char>(), "Market Message");
+    EXPECT_STREQ(Posted[5].Data2.pointer<const char>(), "Your offer has been created.");
+    for (CMessageQueue::TMessageData& Message : Posted) Message.freeData();
+
+    // Bubbles: Walter's three beside the player, Bob's private message without a place on the map.
+    const struct {
+        int Mode;
+        int x, y, z;
+        std::vector<std::string> Lines;
+    } Bubbles[] = {{TALK_SAY, DEMO_START_X + 1, DEMO_START_Y, DEMO_GROUND_FLOOR, {"Walter says:", "Nice day."}},
+                   {TALK_WHISPER, DEMO_START_X + 1, DEMO_START_Y, DEMO_GROUND_FLOOR, {"Walter whispers:", "Psst."}},
+                   {TALK_YELL, DEMO_START_X + 1, DEMO_START_Y, DEMO_GROUND_FLOOR, {"Walter yells:", "HELLO!"}},
+                   {TALK_PRIVATE_MESSAGE, 0, 0, 0, {"Bob:", "Are you there?"}}};
+    ASSERT_EQ(GetNumberOfTalkboxes(), 4);
+    for (int Number = 1; Number <= 4; ++Number) {
+        SCOPED_TRACE(Number);
+        const auto& Bubble = Bubbles[Number - 1];
+        EXPECT_EQ(GetTalkboxMode(Number), Bubble.Mode);
+        int x = 0, y = 0, z = 0;
+        GetTalkboxPosition(Number, x, y, z);
+        EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{Bubble.x, Bubble.y, Bubble.z}));
+        std::vector<std::string> Lines;
+        for (int Line = 0; Line < GetTalkboxLineCount(Number); ++Line) Lines.emplace_back(GetTalkboxLine(Number, Line));
+        EXPECT_EQ(Lines, Bubble.Lines);
+    }
 }

@@ -28,6 +28,7 @@ public:
         };
         SessionHooks().RunGameStep = [] { ++GameSteps; };
         SessionHooks().CharacterNameChanged = [](const std::string& Name) { CharacterName = Name; };
+        SessionHooks().SanitizeLinks = [](char*) { return false; };  // the real masking lives above the network
         WorldHooks().ShowNotice = [](const char* Message) { Notices.emplace_back(Message); };
         WorldHooks().ShowStatusMessage = SetStatusMessage;
         WorldHooks().PremiumChanged = [] {};

@@ -13,6 +13,7 @@
 #include "chat/talk_mode.h"
 #include "chat/text_buffer.h"
 #include "foundation/clock.h"
+#include "net/session_hooks.h"
 #include "tests/net/game_fixture.h"
 #include "tools/testserver/game_session.h"
 #include "world/light.h"
@@ -103,7 +104,7 @@ TEST_F(Talk, TheDemoGuideSpeaksWhileInView) {
 
     const TDemoCreature* Guide = nullptr;
     for (const TDemoCreature& Creature : Session.map().creatures())
-        if (Creature.Name == "guide") Guide = &Creature;
+        if (Creature.Name == "Guide") Guide = &Creature;
     ASSERT_NE(Guide, nullptr);
     TDemoCreature& Player = *Session.map().creature(DEMO_PLAYER_ID);
     Player.x = Guide->x - 4;
@@ -117,7 +118,7 @@ TEST_F(Talk, TheDemoGuideSpeaksWhileInView) {
     Player.x = Guide->x - 3;
     const std::vector<TBytes> Answer = Talks(5300);
     ASSERT_EQ(Answer.size(), 3u);
-    EXPECT_EQ(Answer[0].at(5 + 2 + 5 + 2), 10);  // statement id, name "guide", level: then the mode
+    EXPECT_EQ(Answer[0].at(5 + 2 + 5 + 2), 10);  // statement id, name "Guide", level: then the mode
     EXPECT_EQ(Answer[2].at(5 + 2 + 5 + 2), 11);
     EXPECT_TRUE(Talks(5400).empty());
 
@@ -125,7 +126,7 @@ TEST_F(Talk, TheDemoGuideSpeaksWhileInView) {
     Message.Bytes = First[0];
     receive(Message);
     ASSERT_EQ(GetNumberOfTalkboxes(), 1);
-    EXPECT_STREQ(GetTalkboxLine(1, 0), "guide says:");
+    EXPECT_STREQ(GetTalkboxLine(1, 0), "Guide says:");
     for (const TBytes& Part : Answer) {
         Message.Bytes = Part;
         receive(Message);
@@ -136,8 +137,9 @@ TEST_F(Talk, TheDemoGuideSpeaksWhileInView) {
     EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{Guide->x, Guide->y, Guide->z}));
 }
 
-// A monster in view makes its sound a quarter of a minute after world entry and every quarter of a minute after.
-TEST_F(Talk, ADemoMonsterInViewMakesItsSoundNowAndThen) {
+// A monster in view makes its sound a quarter of a minute after world entry, and a quarter of a minute later says
+// something of its own, which lands in the default buffer too.
+TEST_F(Talk, ADemoMonsterInViewMakesItsSoundOrSaysSomethingNowAndThen) {
     constexpr std::uint32_t TIMESTAMP = 5;
     TGameSession Session(TIMESTAMP, 9);
     TGameLoginFields Login;
@@ -153,17 +155,27 @@ TEST_F(Talk, ADemoMonsterInViewMakesItsSoundNowAndThen) {
         return Talking;
     };
     EXPECT_TRUE(Talks(15900).empty());
-    const std::vector<TBytes> First = Talks(16000);
-    ASSERT_EQ(First.size(), 1u);
+    const std::vector<TBytes> Sound = Talks(16000);
+    ASSERT_EQ(Sound.size(), 1u);
     EXPECT_TRUE(Talks(30900).empty());
-    EXPECT_EQ(Talks(31000).size(), 1u);
+    const std::vector<TBytes> Words = Talks(31000);
+    ASSERT_EQ(Words.size(), 1u);
 
     TWire Message;
-    Message.Bytes = First[0];
+    Message.Bytes = Sound[0];
     receive(Message);
     ASSERT_EQ(GetNumberOfTalkboxes(), 1);
     ASSERT_EQ(GetTalkboxLineCount(1), 1);
     EXPECT_STREQ(GetTalkboxLine(1, 0), "Squeak!");
+    EXPECT_EQ(GetDefaultTextBuffer()->getLineCount(), 0);
+    Message.Bytes = Words[0];
+    receive(Message);
+    ASSERT_EQ(GetNumberOfTalkboxes(), 2);
+    EXPECT_EQ(GetTalkboxMode(2), TALK_SAY);
+    EXPECT_STREQ(GetTalkboxLine(2, 0), "mole says:");
+    ASSERT_EQ(GetDefaultTextBuffer()->getLineCount(), 1);
+    EXPECT_STREQ(GetDefaultTextBuffer()->seekLine(0)->getText(), "Lovely soft ground today.");
+    EXPECT_STREQ(GetDefaultTextBuffer()->seekLine(0)->getSpeaker(), "mole");
 }
 
 namespace {
@@ -232,6 +244,24 @@ TEST_F(Chat, AMarketMessageQueuesTheOwnOffersWindowOnce) {
         Message.freeData();
     }
     EXPECT_EQ(Types, (std::vector<int>{MESSAGE_BOX, MESSAGE_BOX, MY_OFFERS}));
+}
+
+// Talk and server texts pass the link masking before anything else sees them: here a stand-in that masks every
+// byte above 127.
+TEST_F(Chat, ReceivedTextsAreMaskedBeforeTheyLandAnywhere) {
+    SessionHooks().SanitizeLinks = [](char* Text) {
+        for (char* Character = Text; *Character != 0; ++Character)
+            if (static_cast<unsigned char>(*Character) > 127) *Character = '?';
+        return true;
+    };
+    receive(say("Walter", 1, "see w\xe4lter.com"));
+    receive(TWire().byte(SMESSAGE).byte(22).string("t\xf6ken.de"));
+    SessionHooks().SanitizeLinks = [](char*) { return false; };
+    ASSERT_EQ(lines(), 1);
+    EXPECT_STREQ(GetDefaultTextBuffer()->seekLine(0)->getText(), "see w?lter.com");
+    EXPECT_STREQ(GetTalkboxLine(1, 1), "see w?lter.com");
+    CTextBuffer* Server = GetServerMessagesTextBuffer();
+    EXPECT_STREQ(Server->seekLine(Server->getLineCount() - 1)->getText(), "t?ken.de");
 }
 
 TEST_F(Chat, ServerMessagesAndChannels) {

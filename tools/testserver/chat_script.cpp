@@ -51,6 +51,9 @@ void TGameSession::chatScript(std::vector<TBytes>& Replies) {
     Replies.push_back(Statement(++Statements, "Walter", 12, WHISPER, x, y, z, "Psst."));
     Replies.push_back(Statement(++Statements, "Walter", 12, YELL, x, y, z, "HELLO!"));
     Replies.push_back(Statement(++Statements, "Bob", 30, PRIVATE, 0, 0, 0, "Are you there?"));
+    TMessageWriter Conversation;
+    Conversation.byte(SPRIVATECHANNEL).string("Bob");
+    Replies.push_back(Conversation.result());
     TMessageWriter Channels;
     Channels.byte(SCHANNELS).byte(2).word(TRADE_CHANNEL).string("Trade").word(7).string("Help");
     Replies.push_back(Channels.result());

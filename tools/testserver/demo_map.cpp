@@ -189,7 +189,8 @@ TDemoMap BuildDemoMap(const std::string& PlayerName) {
         Monster(DEMO_FIRST_MONSTER_ID + 2, "wisp", DEMO_START_X + 5, DEMO_START_Y + 5, DEMO_OUTFIT_WISP);
     Wisp.LightBrightness = WISP_LIGHT_RADIUS, Wisp.LightColour = WISP_LIGHT_COLOUR;
     Map.addCreature(Wisp);
-    TDemoCreature Guide = Monster(DEMO_FIRST_MONSTER_ID + 3, "guide", x0 + 27, y0 + 5, DEMO_OUTFIT_WANDERER);
+    // An NPC's name is sent as the client shows it: its talk is matched with its creature by name.
+    TDemoCreature Guide = Monster(DEMO_FIRST_MONSTER_ID + 3, "Guide", x0 + 27, y0 + 5, DEMO_OUTFIT_WANDERER);
     Guide.CreatureType = 2;
     Map.addCreature(Guide);
     return Map;

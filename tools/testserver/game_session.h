@@ -73,11 +73,12 @@ private:
     // The NPC speaks now and then while the player can see it (guide_talk.cpp).
     void guideTalk(std::int64_t Now, std::vector<TBytes>& Replies);
     void chatScript(std::vector<TBytes>& Replies);
-    // The first monster in view makes a sound every quarter of a minute after world entry.
+    // The first monster in view makes a sound or says something, by turns, every quarter of a minute after world
+    // entry.
     void passerByTalk(std::int64_t Now, std::vector<TBytes>& Replies);
     std::int64_t NextGuideTalkTime = 0;
     std::int64_t NextPasserByTime = 0;
-    int PasserBySound = 0;
+    int PasserByTurn = 0;
     int GuideLine = 0;
     bool GuideAnswered = false;  // the player stands near the guide, who has answered
 

@@ -1,5 +1,6 @@
 // The demo's NPC: it says one of its lines every few seconds while the player can see it, and answers in three
-// parts when the player comes within three fields of it. Now and then a monster passing by makes its sound.
+// parts when the player comes within three fields of it. Now and then a monster passing by makes its sound or says
+// something of its own.
 #include <cstdlib>
 #include <iterator>
 
@@ -23,6 +24,7 @@ constexpr int PASSER_BY_TALK_MS = 15000;
 constexpr int MONSTER = 1;
 constexpr int ANIMAL_LOW = 36;
 const char* const PASSER_BY_SOUNDS[] = {"Squeak!", "Sniff, sniff."};
+const char* const PASSER_BY_WORDS[] = {"Lovely soft ground today.", "Has anyone seen my burrow?"};
 const char* const GUIDE_LINES[] = {
     "Welcome to the village, traveller!",
     "Mind the slime down by the pond.",
@@ -70,12 +72,16 @@ void TGameSession::passerByTalk(std::int64_t Now, std::vector<TBytes>& Replies) 
     NextPasserByTime = Now + PASSER_BY_TALK_MS;
     for (const TDemoCreature& Monster : Map.creatures()) {
         if (Monster.CreatureType != MONSTER || !inView(Monster.x, Monster.y, Monster.z)) continue;
+        // A sound, then words, by turns.
+        const bool Words = PasserByTurn % 2 == 1;
+        const char* Text = Words ? PASSER_BY_WORDS[PasserByTurn / 2 % std::size(PASSER_BY_WORDS)]
+                                 : PASSER_BY_SOUNDS[PasserByTurn / 2 % std::size(PASSER_BY_SOUNDS)];
         TMessageWriter Writer;
-        Writer.byte(STALK).quad(++Statements).string(Monster.Name).word(0).byte(ANIMAL_LOW);
+        Writer.byte(STALK).quad(++Statements).string(Monster.Name).word(0).byte(Words ? SAY : ANIMAL_LOW);
         Writer.word(Monster.x).word(Monster.y).byte(Monster.z);
-        Writer.string(PASSER_BY_SOUNDS[PasserBySound]);
+        Writer.string(Text);
         Replies.push_back(Writer.result());
-        PasserBySound = (PasserBySound + 1) % static_cast<int>(std::size(PASSER_BY_SOUNDS));
+        ++PasserByTurn;
         return;
     }
 }

@@ -56,7 +56,7 @@ const std::vector<THookStruct>& HookStructs() {
          Clear<TSessionHooks, SessionHooks>,
          {HOOK(SessionHooks, GameScreenEntered), HOOK(SessionHooks, EnterGameScreen),
           HOOK(SessionHooks, LeaveGameScreen), HOOK(SessionHooks, RunGameStep),
-          HOOK(SessionHooks, CharacterNameChanged)}},
+          HOOK(SessionHooks, CharacterNameChanged), HOOK(SessionHooks, SanitizeLinks)}},
         {"TStoreHooks",
          sizeof(TStoreHooks),
          Clear<TStoreHooks, StoreHooks>,

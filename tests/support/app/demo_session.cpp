@@ -42,3 +42,24 @@ void TDemoSession::enterWorldAsAldric() {
         },
         PASS_LIMIT));
 }
+
+void TDemoSession::walkTo(int x, int y) {
+    for (int Try = 0; Try < 60; ++Try) {
+        int cx = 0, cy = 0, cz = 0;
+        GetMapCenter(cx, cy, cz);
+        if (cx == x && cy == y) return;
+        const SDL_Scancode Key = cx < x   ? SDL_SCANCODE_RIGHT
+                                 : cx > x ? SDL_SCANCODE_LEFT
+                                 : cy < y ? SDL_SCANCODE_DOWN
+                                          : SDL_SCANCODE_UP;
+        Driver->pressKey(Key);
+        Driver->waitUntil(
+            [&] {
+                int nx = 0, ny = 0, nz = 0;
+                GetMapCenter(nx, ny, nz);
+                return nx != cx || ny != cy;
+            },
+            200);
+    }
+    FAIL() << "did not reach " << x << "," << y;
+}

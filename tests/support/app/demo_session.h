@@ -22,6 +22,9 @@ protected:
     // The demo account put in through the account manager and Aldric, the first character, chosen in the list, until
     // the player stands in the world.
     void enterWorldAsAldric();
+    // Steps by key until the player stands at (x, y), first along x, then along y; a wandering monster in the way
+    // only delays it.
+    void walkTo(int x, int y);
 
     std::unique_ptr<TTestServer> Server;
     std::unique_ptr<TShellDriver> Driver;
