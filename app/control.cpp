@@ -25,7 +25,7 @@
 #include "net/connection_events.h"
 #include "net/packet_dispatch.h"
 #include "net/player_socket.h"
-#include "net/walk_messages.h"
+#include "net/client_messages.h"
 #include "world/automap.h"
 #include "world/inventory.h"
 #include "world/map.h"

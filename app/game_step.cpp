@@ -30,7 +30,7 @@
 #include "net/keep_alive.h"
 #include "net/player_socket.h"
 #include "net/stored_error_reports.h"
-#include "net/walk_messages.h"
+#include "net/client_messages.h"
 #include "platform/key_codes.h"
 #include "world/creature_walk.h"
 #include "world/object_types.h"
@@ -198,6 +198,8 @@ int ConnectGame(TMessage&) {
     ConnectGameServer();
     Preferences.SecureMode = true;
     ExpertPvPMode = 0;
+    // An outfit request the last connection left unanswered must not hold back the next one.
+    OutfitRequestPending = false;
     return ACTED;
 }
 

@@ -25,7 +25,7 @@
 #include "net/game_login.h"
 #include "net/keep_alive.h"
 #include "net/player_socket.h"
-#include "net/walk_messages.h"
+#include "net/client_messages.h"
 #include "platform/key_codes.h"
 #include "world/container_view.h"
 #include "world/creature.h"

@@ -20,6 +20,9 @@ constexpr int CHECKSUMMED_FROM = 6;      // checksum and cipher both start behin
 constexpr int SMALLEST_FRAME_LENGTH = 12;
 constexpr int LOGIN_BLOCK_SIZE = 128;
 constexpr std::int64_t DOUBLE_BIAS = 2147483647;
+// An enciphered frame pads what follows its length and checksum to whole cipher blocks; the padding must fit too.
+constexpr int LARGEST_ENCIPHERED_END = CHECKSUMMED_FROM + (SEND_BUFFER_SIZE - CHECKSUMMED_FROM) / XTEA_BLOCK_SIZE * XTEA_BLOCK_SIZE;
+constexpr int STRING_COUNT_SIZE = 2;
 
 std::uint8_t SendBuffer[SEND_BUFFER_SIZE];
 TWriteBuffer Writer(SendBuffer, SEND_BUFFER_SIZE);
@@ -152,6 +155,15 @@ void PutString(const char* Text) try {
     Writer.writeString(Text);
 } PASS_ON()
 
+void PutCutString(const char* Text, int KeepFree) try {
+    CHECK_AS(Text != nullptr, "Text!=NULL");
+    CHECK(KeepFree >= 0, KeepFree);
+    const int Room = std::max(0, LARGEST_ENCIPHERED_END - Writer.Position - STRING_COUNT_SIZE - KeepFree);
+    const std::size_t Length = std::min<std::size_t>(std::strlen(Text), static_cast<std::size_t>(Room));
+    Writer.writeWord(static_cast<std::uint16_t>(Length));
+    Writer.writeBytes(reinterpret_cast<const std::uint8_t*>(Text), static_cast<int>(Length));
+} PASS_ON(KeepFree)
+
 void PutBlock(const unsigned char* Buffer) try {
     CHECK_AS(Buffer != nullptr, "Buffer!=NULL");
     Writer.writeBytes(Buffer, LOGIN_BLOCK_SIZE);
@@ -166,6 +178,11 @@ void SendPacket(bool Encrypt) try {
         SendPlain();
     }
 } PASS_ON(Encrypt)
+
+std::vector<std::uint8_t> GetPacketPayload() {
+    if (Writer.Position <= HEADER_SIZE) return {};
+    return std::vector<std::uint8_t>(SendBuffer + HEADER_SIZE, SendBuffer + Writer.Position);
+}
 
 void SetSymmetricKey(const unsigned char* Key) { SymmetricKey.setKey(Key); }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int SEND_BUFFER_SIZE = 2048;
 // Covers the largest read limit a frame can announce (8 + 65,535) beside what is already held.
@@ -15,8 +16,13 @@ void PutByte(int Data);
 void PutWord(int Data);
 void PutDWord(int Data);
 void PutString(const char* Text);
+// A free text (typed, edited or pasted) cut to what the frame still holds, leaving KeepFree bytes for the fields
+// that follow it, so that no text makes the frame fail.
+void PutCutString(const char* Text, int KeepFree);
 void PutBlock(const unsigned char* Buffer);    // exactly 128 bytes
 void SendPacket(bool Encrypt);
+// The message built since BeginPacket: its type byte, then its fields.
+std::vector<std::uint8_t> GetPacketPayload();
 void SetSymmetricKey(const unsigned char* Key);    // 16 bytes; null leaves the key as it is
 // Replaces the cipher key in Text, as its 16 bytes or as their hexadecimal text, by "***" where it stands apart
 // from the words around it; no key set, no change.

@@ -10,7 +10,7 @@
 #include "net/effect_handlers.h"
 #include "net/frame.h"
 #include "net/game_login.h"
-#include "net/game_messages.h"
+#include "net/client_messages.h"
 #include "net/keep_alive.h"
 #include "net/login.h"
 #include "net/map_data.h"
@@ -19,7 +19,6 @@
 #include "net/player_handlers.h"
 #include "net/player_socket.h"
 #include "net/session_hooks.h"
-#include "net/session_messages.h"
 #include "net/stored_error_reports.h"
 #include "net/talk_handlers.h"
 #include "world/creature.h"
@@ -64,7 +63,7 @@ void BeginRunningGame() {
 }
 
 void SendCombatSettings() {
-    SendSetTactics(Preferences.AttackMode, Preferences.ChaseMode, Preferences.SecureMode ? 1 : 0, ExpertPvPMode);
+    SendSetTactics();
 }
 
 void TakeChallenge() { ReceiveLoginChallenge(ChallengeTimestamp, ChallengeRandomNumber); }

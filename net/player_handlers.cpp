@@ -2,8 +2,7 @@
 
 #include "foundation/error.h"
 #include "net/frame.h"
-#include "net/session_messages.h"
-#include "net/walk_messages.h"
+#include "net/client_messages.h"
 #include "world/creature.h"
 #include "world/creature_walk.h"
 #include "world/player.h"

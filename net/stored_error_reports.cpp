@@ -12,7 +12,7 @@
 #include "foundation/text.h"
 #include "net/account.h"
 #include "net/frame.h"
-#include "net/game_messages.h"
+#include "net/client_messages.h"
 
 namespace {
 // Type byte, four length words, the frame's header and the cipher padding.

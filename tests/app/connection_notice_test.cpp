@@ -189,13 +189,13 @@ TEST_F(TConnectionNotice, ClosingTheWindowInTheGameOffersLogoutCancelAndExit) {
         if (Engine == 0) {
             Driver->typeText("e");
             EXPECT_TRUE(Driver->waitUntil([&] { return !Driver->running(); }, 20));
-            EXPECT_EQ(Server->log().find("game message 20\n"), std::string::npos);
+            EXPECT_EQ(Server->log().find("game message 20 CLOGOUT\n"), std::string::npos);
         } else {
             Driver->typeText("L");
             // The question goes; the character list may follow it at once.
             EXPECT_TRUE(Driver->waitUntil([] { return !ModalWindowShows("Logout"); }, 100));
             // Passes, not a fixed wait: on a loaded machine the server may log late.
-            ASSERT_TRUE(Driver->waitUntil([&] { return Server->log().find("game message 20\n") != std::string::npos; },
+            ASSERT_TRUE(Driver->waitUntil([&] { return Server->log().find("game message 20 CLOGOUT\n") != std::string::npos; },
                                           PASS_LIMIT));
             ASSERT_TRUE(Driver->waitUntil([] { return GetConnectionState() == OFFLINE; }, PASS_LIMIT));
             EXPECT_TRUE(Driver->runPasses(5));

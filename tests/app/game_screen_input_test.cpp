@@ -72,7 +72,7 @@ TEST_F(TGameScreenInput, CtrlQUnderAFrenchKeyMapLogsOut) {
         Driver->keyDown(SDL_SCANCODE_LCTRL);
         Driver->pressKey(SDL_SCANCODE_A);
         Driver->keyUp(SDL_SCANCODE_LCTRL);
-        ASSERT_TRUE(Driver->waitUntil([&] { return Server->log().find("game message 20\n") != std::string::npos; },
+        ASSERT_TRUE(Driver->waitUntil([&] { return Server->log().find("game message 20 CLOGOUT\n") != std::string::npos; },
                                       PASS_LIMIT));
         ASSERT_TRUE(Driver->waitUntil([] { return GetConnectionState() == OFFLINE; }, PASS_LIMIT));
         EXPECT_TRUE(Driver->runPasses(5));

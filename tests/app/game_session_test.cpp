@@ -21,17 +21,16 @@
 #include "gui/layout.h"
 #include "gui/skin.h"
 #include "net/account.h"
+#include "net/client_messages.h"
 #include "net/connection_events.h"
 #include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/game_handlers.h"
 #include "net/host_data.h"
 #include "net/keep_alive.h"
-#include "net/object_messages.h"
 #include "net/packet_dispatch.h"
 #include "net/player_handlers.h"
 #include "net/player_socket.h"
-#include "net/walk_messages.h"
 #include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "tests/net/poll_until.h"
@@ -44,6 +43,7 @@
 #include "tools/testserver/demo_map.h"
 #include "world/automap.h"
 #include "world/creature.h"
+#include "world/creature_walk.h"
 #include "world/light.h"
 #include "world/map.h"
 #include "world/object_types.h"
@@ -303,13 +303,13 @@ TEST_F(TGameAgainstServer, TheMainWindowsWalkAndTurnKeysReachTheServerAsOneFrame
     EXPECT_STREQ(GetStatusMessage(), "Sorry, not possible.");
 
     Window.handleKey(KEY_RIGHT);
-    ASSERT_TRUE(Server.waitForLog("game message 102"));
+    ASSERT_TRUE(Server.waitForLog("game message 102 CGOEAST\n"));
     Window.handleKey(KEY_CTRL | KEY_RIGHT);
-    ASSERT_TRUE(Server.waitForLog("game message 112"));
+    ASSERT_TRUE(Server.waitForLog("game message 112 CTURNEAST\n"));
     const std::string Log = Server.log();
-    EXPECT_EQ(Occurrences(Log, "game message 102\n"), 1);
-    EXPECT_EQ(Occurrences(Log, "game message 112\n"), 1);
-    EXPECT_EQ(Occurrences(Log, "game message 101\n"), 0);
+    EXPECT_EQ(Occurrences(Log, "game message 102 CGOEAST\n"), 1);
+    EXPECT_EQ(Occurrences(Log, "game message 112 CTURNEAST\n"), 1);
+    EXPECT_EQ(Occurrences(Log, "game message 101 "), 0);
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
     HideGameScreen(Window);
 }
@@ -332,12 +332,12 @@ TEST_F(TGameAgainstServer, AClickOnTheMapWalksThereAndObjectActionsReachTheServe
     At(MAP_CENTER_RX + 2, MAP_CENTER_RY, x, y);
     Window.handleLeftButtonUp(x, y, 0);
     ASSERT_TRUE(PollUntil([] { return GetCreature(DEMO_PLAYER_ID)->PosX == DEMO_START_X + 2; }));
-    ASSERT_TRUE(Server.waitForLog("game message 100"));
+    ASSERT_TRUE(Server.waitForLog("game message 100 CGOPATH steps=2 step=1 step=1\n"));
 
     At(MAP_CENTER_RX, MAP_CENTER_RY + 1, x, y);
     for (int Modifier : {KEY_SHIFT, KEY_CTRL}) Window.handleRightButtonUp(x, y, Modifier);
-    ASSERT_TRUE(Server.waitForLog("game message 140"));
-    ASSERT_TRUE(Server.waitForLog("game message 130"));
+    ASSERT_TRUE(Server.waitForLog("game message 140 CLOOKATOBJECT at="));
+    ASSERT_TRUE(Server.waitForLog("game message 130 CUSEOBJECT at="));
     // The session plays on: a step west still moves the player.
     BeginPacket(CGOWEST);
     SendPacket(true);
@@ -510,4 +510,90 @@ TEST_F(TGameAgainstServer, TheChatScriptFillsTheBuffersBubblesAndStatusLine) {
         for (int Line = 0; Line < GetTalkboxLineCount(Number); ++Line) Lines.emplace_back(GetTalkboxLine(Number, Line));
         EXPECT_EQ(Lines, Bubble.Lines);
     }
+}
+
+TEST_F(TGameAgainstServer, AThreeStepPathPlannedByTheWalkGoesOutAndThePlayerWalksIt) {
+    TTestServer Server;
+    EnterWorld(Server);
+    InstallWalkMessageSender();
+    ASSERT_EQ(StartAutoWalk(DEMO_START_X + 3, DEMO_START_Y, DEMO_GROUND_FLOOR, true, false), AUTOWALK_SEND_PATH);
+    SendGoPath();
+    ASSERT_TRUE(Server.waitForLog("game message 100 CGOPATH steps=3 step=1 step=1 step=1\n"));
+    EXPECT_TRUE(PollUntil([] { return GetCreature(DEMO_PLAYER_ID)->PosX == DEMO_START_X + 3; }));
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+}
+
+// Each group of messages, and a message the server cannot read, reach its log; the session plays on.
+TEST_F(TGameAgainstServer, OneMessageOfEachGroupReachesTheServerWithExactlyItsFields) {
+    TTestServer Server;
+    EnterWorld(Server);
+    InstallWalkMessageSender();
+    LastRequestedQuestID = -1;
+    const int Colors[] = {10, 20, 30, 40};
+    const std::uint32_t Sequence = TargetSequenceNumber + 1;
+    const struct {
+        const char* Group;
+        std::function<void()> Send;
+        std::string Logged;
+    } Cases[] = {
+        {"walk", [] { SendStopWalking(); }, "105 CSTOPWALKING"},
+        {"object", [] { SendRotateObject(DEMO_START_X, DEMO_START_Y + 1, DEMO_GROUND_FLOOR, DEMO_GRASS, 0); },
+         "133 CROTATEOBJECT at=" + std::to_string(DEMO_START_X) + "," + std::to_string(DEMO_START_Y + 1) + "," +
+             std::to_string(DEMO_GROUND_FLOOR) + " type=" + std::to_string(DEMO_GRASS) + " stack=0"},
+        {"container", [] { SendSeekInContainer(2, 16); }, "204 CSEEKINCONTAINER container=2 index=16"},
+        {"trade", [] { SendLookAtTradeObject(1, 3); }, "126 CLOOKATTRADEOBJECT side=1 position=3"},
+        {"talk", [] { SendTalk(TALK_YELL, "Hello there"); }, "150 CTALK mode=3 text=\"Hello there\" (11)"},
+        {"channel", [] { SendInviteToChannel("Brina Vale", 10001); },
+         "171 CINVITETOCHANNEL name=\"Brina Vale\" (10) channel=10001"},
+        {"party", [] { SendInviteToParty(0x10000002); }, "163 CINVITETOPARTY character=268435458"},
+        {"combat", [] { SendAttack(DEMO_FIRST_MONSTER_ID); },
+         "161 CATTACK creature=" + std::to_string(DEMO_FIRST_MONSTER_ID) + " sequence=" + std::to_string(Sequence)},
+        {"outfit", [&Colors] { SendSetOutfit(128, Colors, 1, 0); },
+         "211 CSETOUTFIT outfit=128 head=10 primary=20 secondary=30 detail=40 addons=1 mount=0"},
+        {"buddy", [] { SendAddBuddy("Cora Wren"); }, "220 CADDBUDDY name=\"Cora Wren\" (9)"},
+        {"report", [] { SendBugReport(BUG_MAP, "A hole", 1000, 1001, 7, nullptr, nullptr); },
+         "230 CBUGREPORT category=0 text=\"A hole\" (6) at=1000,1001,7"},
+        {"quest", [] { SendRequestQuestLine(12); }, "241 CREQUESTQUESTLINE quest=12"},
+        {"market", [] { SendCreateMarketOffer(false, 3031, 2, 150, true); },
+         "246 CCREATEMARKETOFFER kind=1 type=3031 amount=2 price=150 anonymous=1"},
+        {"dialog answer", [] { SendModalDialogAnswer(77, 1, 2); },
+         "249 CMODALDIALOGANSWER dialog=77 button=1 choice=2"},
+        {"store",
+         [] {
+             BeginPacket(CBUYSHOPOFFER);
+             PutDWord(4001);
+             PutByte(1);
+             PutString("New Name");
+             SendPacket(true);
+         },
+         "252 CBUYSHOPOFFER offer=4001 named=1 name=\"New Name\" (8)"},
+        {"undecodable",
+         [] {
+             BeginPacket(CTALK);
+             PutByte(99);
+             SendPacket(true);
+         },
+         "150 CTALK undecodable (2 bytes)"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Group);
+        Case.Send();
+        EXPECT_TRUE(Server.waitForLog("game message " + Case.Logged + "\n"));
+    }
+    SendTurnNorth();
+    EXPECT_TRUE(PollUntil([] { return GetCreature(DEMO_PLAYER_ID)->LookDirection == 0; }));
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+}
+
+// A server may let a text be longer than one frame of the send buffer holds: it goes out cut, and the game goes on.
+TEST_F(TGameAgainstServer, ALongEditedTextArrivesCutAndTheConnectionStays) {
+    TTestServer Server;
+    EnterWorld(Server);
+    InstallWalkMessageSender();
+    SendEditText(0x01020304, std::string(60000, 'x').c_str());
+    EXPECT_TRUE(
+        Server.waitForLog("game message 137 CEDITTEXT object=16909060 text=\"" + std::string(80, 'x') + "\" (2031)\n"));
+    SendTurnNorth();
+    EXPECT_TRUE(PollUntil([] { return GetCreature(DEMO_PLAYER_ID)->LookDirection == 0; }));
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
 }

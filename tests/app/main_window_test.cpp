@@ -23,7 +23,7 @@
 #include "gui/layout.h"
 #include "gui/text_button.h"
 #include "net/connection_state.h"
-#include "net/walk_messages.h"
+#include "net/client_messages.h"
 #include "platform/key_codes.h"
 #include "tests/graphics/read_back.h"
 #include "tests/gui/skin_scene.h"

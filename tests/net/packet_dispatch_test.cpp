@@ -7,7 +7,7 @@
 #include "net/connection_events.h"
 #include "net/frame.h"
 #include "net/stored_error_reports.h"
-#include "net/walk_messages.h"
+#include "net/client_messages.h"
 #include "tests/net/client_frames.h"
 #include "tests/net/poll_until.h"
 #include "tests/net/recorded_hooks.h"

@@ -1,6 +1,6 @@
 #include "net/player_handlers.h"
 
-#include "net/walk_messages.h"
+#include "net/client_messages.h"
 #include "tests/net/game_fixture.h"
 #include "world/player_walk.h"
 

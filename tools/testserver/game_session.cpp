@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "net/message_types.h"
+#include "tools/testserver/client_message_log.h"
 #include "tools/forge/data_set.h"
 #include "tools/forge/demo_types.h"
 
@@ -23,6 +24,9 @@ constexpr int MONSTER_STEP_MS = 2000;
 constexpr int PASSER_BY_DELAY_MS = 15000;
 constexpr int TALK_SAY = 1;
 constexpr int INFO_DESCRIPTION = 22;  // the message mode of a look's answer
+// The wire modes of talk that name an addressee or a channel.
+constexpr int CHATMESSAGE_PRIVATE_TO = 5, CHATMESSAGE_GAMEMASTER_PRIVATE_TO = 16;
+constexpr int CHANNEL_CALL = 7, GAMEMASTER_CHANNEL_CALL = 14, CHANNEL_MESSAGE = 33, CHANNEL_MESSAGE_OTHER = 35;
 
 void WriteDouble(TMessageWriter& Writer, double Value, int Places) {
     Writer.byte(Places);
@@ -38,35 +42,6 @@ int StackRank(int Type) {
     return DemoTypeIsLayered(Type) ? 1 : 2;
 }
 
-// The player's object and target messages, read by their layouts: false when one ends early or runs on.
-bool ObjectMessageHoldsTogether(int Type, TMessageReader& Reader) try {
-    auto Object = [&Reader] { Reader.word(), Reader.word(), Reader.byte(), Reader.word(), Reader.byte(); };
-    auto Position = [&Reader] { Reader.word(), Reader.word(), Reader.byte(); };
-    switch (Type) {
-        case CMOVEOBJECT:
-            Object(), Position(), Reader.byte();
-            break;
-        case CTRADEOBJECT:
-        case CUSEONCREATURE:
-            Object(), Reader.quad();
-            break;
-        case CUSEOBJECT:
-            Object(), Reader.byte();
-            break;
-        case CUSETWOOBJECTS:
-            Object(), Object();
-            break;
-        case CLOOKATOBJECT:
-            Object();
-            break;
-        default:  // attack and follow
-            Reader.quad(), Reader.quad();
-            break;
-    }
-    return Reader.left() == 0;
-} catch (const std::runtime_error&) {
-    return false;
-}
 }  // namespace
 
 TBytes HostileMessage(const std::string& Name, int PlayerX, int PlayerY, int PlayerZ) {
@@ -133,6 +108,8 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
         return Replies;
     }
     if (Silent && InWorld) return Replies;
+    // A message that does not hold together is logged as such and let go; the session plays on.
+    if (!DecodesAsClientMessage(Message)) return Replies;
     TMessageReader Reader(Message);
     const int Type = Reader.byte();
     int dx = 0, dy = 0;
@@ -176,28 +153,15 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             break;
         case CTALK: {
             const int Mode = Reader.byte();
-            if (Mode == 5 || Mode == 16) Reader.string();
-            if (Mode == 7 || Mode == 8 || Mode == 14) Reader.word();
+            if (Mode == CHATMESSAGE_PRIVATE_TO || Mode == CHATMESSAGE_GAMEMASTER_PRIVATE_TO) Reader.string();
+            if (Mode == CHANNEL_CALL || Mode == GAMEMASTER_CHANNEL_CALL || Mode == CHANNEL_MESSAGE ||
+                Mode == CHANNEL_MESSAGE_OTHER)
+                Reader.word();
             Replies.push_back(talk(Reader.string()));
             break;
         }
         case CLOOKATOBJECT:
-            if (!ObjectMessageHoldsTogether(Type, Reader)) {
-                Ended = true;
-                break;
-            }
             if (TBytes Answer = look(Message); !Answer.empty()) Replies.push_back(Answer);
-            break;
-        case CMOVEOBJECT:
-        case CTRADEOBJECT:
-        case CUSEOBJECT:
-        case CUSETWOOBJECTS:
-        case CUSEONCREATURE:
-        case CATTACK:
-        case CFOLLOW:
-            // The demo world plays no object actions: each is read and let go; one that is no message of its kind
-            // ends the session.
-            if (!ObjectMessageHoldsTogether(Type, Reader)) Ended = true;
             break;
         default:
             if (Type >= 101 && Type <= 109 && Type != CSTOPWALKING) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "net/message_types.h"
+#include "tools/testserver/client_message_log.h"
 #include "tools/testserver/game_session.h"
 #include "tools/testserver/login_side.h"
 
@@ -123,7 +124,7 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
         const int Result = Connection.readFrame(Message, TICK_MS);
         if (Result < 0) break;
         if (Result > 0) {
-            if (!Message.empty()) std::fprintf(stderr, "game message %d\n", Message[0]);
+            std::fprintf(stderr, "game message %s\n", DescribeClientMessage(Message).c_str());
             if (!SendAll(Connection, Session.receive(Message, NowMilliseconds()))) break;
         }
         if (!SendAll(Connection, Session.tick(NowMilliseconds()))) break;
