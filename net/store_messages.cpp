@@ -5,12 +5,8 @@
 #include "net/message_types.h"
 
 namespace {
-// What a text of a store message may take so that the message always fits the send buffer: the buffer less the
-// frame's head (8 bytes), the type byte, the longest fixed fields beside a text (u32 and u8), the text's length
-// word and the cipher's padding of up to 7 bytes. A longer text is cut rather than failing the writer.
-constexpr std::size_t TEXT_ROOM = SEND_BUFFER_SIZE - 8 - 1 - 5 - 2 - 7;
-
-void PutText(const std::string& Text) { PutString(Text.substr(0, TEXT_ROOM).c_str()); }
+// A text longer than the send buffer holds is cut rather than failing the writer; KeepFree is what follows it.
+void PutText(const std::string& Text, int KeepFree = 0) { PutCutString(Text.c_str(), KeepFree); }
 
 // The byte before the offer id of a purchase: whether a new name follows.
 constexpr int PLAIN_PURCHASE = 0;
@@ -66,7 +62,7 @@ PASS_ON(OfferID)
 // 239: string Recipient, u32 Amount
 void SendTransferCoins(const std::string& Recipient, std::uint32_t Amount) try {
     BeginPacket(CTRANSFERCOINS);
-    PutText(Recipient);
+    PutText(Recipient, 4);
     PutDWord(static_cast<int>(Amount));
     SendPacket(true);
 }

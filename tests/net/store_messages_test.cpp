@@ -92,18 +92,15 @@ TEST_F(StoreMessages, EachBuilderWritesItsFieldsInOrder) {
 
 // A name or category longer than the send buffer holds goes out cut, and the message after it still arrives.
 TEST_F(StoreMessages, AnOverlongTextIsCutToFitTheSendBuffer) {
+    // The largest message a 2,048-byte send buffer holds, with the frame's head and the cipher's padding.
+    constexpr std::size_t LARGEST_MESSAGE = 2038;
     const std::string Long(60000, 'n');
     SendBuyShopOfferWithName(7, Long);
-    const TBytes Frame = next();
-    ASSERT_GT(Frame.size(), 8u);
-    const std::size_t Length = Frame[6] | Frame[7] << 8;
-    EXPECT_GT(Length, 2000u);
-    EXPECT_EQ(Frame.size(), 8 + Length);
-    EXPECT_EQ(Frame, Text(CBUYSHOPOFFER, {7, 0, 0, 0, 1}, Long.substr(0, Length)));
+    EXPECT_EQ(next(), Text(CBUYSHOPOFFER, {7, 0, 0, 0, 1}, Long.substr(0, LARGEST_MESSAGE - 8)));
     SendTransferCoins(Long, 1);
-    EXPECT_EQ(next(), Text(CTRANSFERCOINS, {}, Long.substr(0, Length), {1, 0, 0, 0}));
+    EXPECT_EQ(next(), Text(CTRANSFERCOINS, {}, Long.substr(0, LARGEST_MESSAGE - 7), {1, 0, 0, 0}));
     SendOpenShop(1, Long);
-    EXPECT_EQ(next().size(), 4 + Length);
+    EXPECT_EQ(next(), Text(COPENSHOP, {1}, Long.substr(0, LARGEST_MESSAGE - 4)));
     SendOpenTransactionHistory();
     EXPECT_EQ(next(), (TBytes{COPENTRANSACTIONHISTORY, 16}));
 }
