@@ -11,9 +11,9 @@
 #include "chat/talk_mode.h"
 #include "chat/text_buffer.h"
 #include "net/connection_state.h"
+#include "net/frame.h"
 #include "net/message_types.h"
 #include "net/player_handlers.h"
-#include "net/walk_messages.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/support.h"
 #include "tools/testserver/demo_map.h"
@@ -52,11 +52,12 @@ TEST_F(TGuideAnswer, ThreePartsReachTheNpcChannelAndTheirBubblesFollowAtTheirPac
     // Along the road and up to the door in the middle of the house's south wall, as one path; the guide stands
     // inside. A monster that steps into the way stops the path, and the rest goes by key.
     const int DoorX = DEMO_ORIGIN_X + 28, DoorY = DEMO_ORIGIN_Y + 9;
-    std::vector<std::uint8_t> Path{CGOPATH, static_cast<std::uint8_t>(DoorX - DEMO_START_X + DEMO_START_Y - DoorY)};
-    Path.insert(Path.end(), DoorX - DEMO_START_X, STEP_EAST);
-    Path.insert(Path.end(), DEMO_START_Y - DoorY, STEP_NORTH);
     const int Snapbacks = GetSnapbackCount();
-    SendClientMessage(Path);
+    BeginPacket(CGOPATH);
+    PutByte(DoorX - DEMO_START_X + DEMO_START_Y - DoorY);
+    for (int i = 0; i < DoorX - DEMO_START_X; ++i) PutByte(STEP_EAST);
+    for (int i = 0; i < DEMO_START_Y - DoorY; ++i) PutByte(STEP_NORTH);
+    SendPacket(true);
     const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     Driver->waitUntil(
         [&] {
