@@ -24,6 +24,7 @@
 #include "gui/gui_hooks.h"
 #include "mapview/map_frame.h"
 #include "net/session_hooks.h"
+#include "panels/console_factory.h"
 #include "world/world_hooks.h"
 
 namespace {
@@ -62,7 +63,9 @@ void InstallLayerHooks() {
     Gui.CopyTextToClipboard = CopyTextToClipboard;
     TScreenPartHooks& ScreenParts = ScreenPartHooks();
     ScreenParts.CreateMapFrame = CreateMapFrameWindow;
-    ScreenParts.CreateConsole = CreateEmptyConsole;
+    ScreenParts.CreateConsole = CreateConsole;
+    ScreenParts.ConsoleMessage = HandleConsoleMessage;
+    ScreenParts.ActivateConsoleInput = ActivateConsoleInput;
     ScreenParts.CreateSidePanel = CreateEmptySidePanel;
     ScreenParts.CreateContainerWindow = CreateEmptyContainerWindow;
     TInputRoutingHooks& Input = InputRoutingHooks();
