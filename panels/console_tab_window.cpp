@@ -151,11 +151,13 @@ void CConsoleTabWindow::arrange(CConsoleTab* Dragged) try {
     DraggedTab = Dragged;
     if (Dragged != nullptr) {
         CHECK_AS(CGUIComposite::hasChild(Dragged), "Search!=NULL");
+        // Both neighbours are taken before a swap: the left one, swapped, would otherwise count as the right one
+        // at its old place and be swapped straight back.
         CGUIComponent* Left = Dragged->getPrevious();
+        CGUIComponent* Right = Dragged->getNext();
         if (Left != nullptr && Dragged->getRect().x < Left->getRect().x + Left->getWidth() / 2)
             CGUIComposite::swapChildren(Left, Dragged);
-        CGUIComponent* Right = Dragged->getNext();
-        if (Right != nullptr && Dragged->getRect().right() > Right->getRect().x + Right->getWidth() / 2)
+        else if (Right != nullptr && Dragged->getRect().right() > Right->getRect().x + Right->getWidth() / 2)
             CGUIComposite::swapChildren(Dragged, Right);
     }
     int Sum = 0;
