@@ -7,12 +7,17 @@
 
 #include "app/main_window.h"
 #include "appstate/preferences.h"
+#include "graphics/font.h"
 #include "appstate/timer_ticks.h"
+#include "chat/talk.h"
 #include "chat/talk_mode.h"
 #include "net/session_messages.h"
 #include "panels/console_tab.h"
 #include "panels/console_tab_window.h"
+#include "panels/console_text_window.h"
 #include "panels/console_window.h"
+#include "panels/text_window.h"
+#include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
 
 namespace {
@@ -70,4 +75,45 @@ TEST_F(TConsoleSession, StoredChannelsAreJoinedAfterTheWorldEntryAndOpenBehindLo
     std::sort(Stored.begin(), Stored.end());
     EXPECT_EQ(Stored, (std::vector<int>{3, 5, 7}));
     EXPECT_TRUE(Server->waitForLog("leave channel 5\n"));
+}
+
+// For a person to judge on each engine: "Local Chat" with wrapped lines and a selection, "Server Log", and a channel
+// tab flashing with new text.
+TEST_F(TConsoleSession, TheConsoleOnEachEngineShowsTabsWrappedTextAndASelection) {
+    constexpr int ENGINES = 3;
+    for (int Engine = 0; Engine < ENGINES; ++Engine) {
+        SCOPED_TRACE(Engine);
+        startServerAndClient({}, "engine " + std::to_string(Engine));
+        ASSERT_FALSE(HasFatalFailure());
+        Preferences.OpenChannel = {5};
+        enterWorldAsAldric();
+        ASSERT_TRUE(Driver->waitUntil([] { return HasTab("Game Chat"); }, PASS_LIMIT));
+        AddTalk(0, "Welcome to the demo world. This line is long enough to wrap in the console, and its later lines "
+                   "stand indented by ten pixels.", TALK_SAY, "Walter", 12, -1, false);
+        AddTalk(0, "Server texts wrap without an indent, as this long information message shows in the Server Log.", TALK_INFO_MESSAGE, nullptr, 0, -1, false);
+        AddTalk(0, "Short line.", TALK_WHISPER, "Walter", 12, -1, false);
+        ASSERT_TRUE(Driver->runPasses(2));
+        // A drag from the middle of the first line down into the last one.
+        CGUITextWindow* Text = Console()->getCurrentConsole()->getTextWindow();
+        const int Last = Text->getLastLineNumber();
+        ASSERT_GE(Last, 2);
+        int x1 = 60, y1 = Text->getHeight() - 6 - GetFontLineHeight(4) * Last, x2 = 40, y2 = Text->getHeight() - 6;
+        ToWindow(Text, x1, y1);
+        ToWindow(Text, x2, y2);
+        // The pointer is polled once a pass: each step gets its pass.
+        Driver->movePointer(x1, y1);
+        ASSERT_TRUE(Driver->runPasses(1));
+        Driver->buttonDown(SDL_BUTTON_LEFT, x1, y1);
+        ASSERT_TRUE(Driver->runPasses(1));
+        Driver->movePointer(x2, y2);
+        ASSERT_TRUE(Driver->runPasses(1));
+        Driver->buttonUp(SDL_BUTTON_LEFT, x2, y2);
+        ASSERT_TRUE(Driver->runPasses(1));
+        EXPECT_TRUE(Text->hasSelection());
+        AddTalk(0, "Anyone up for a hunt?", TALK_CHANNEL_CALL, "Walter", 12, 5, false);
+        ASSERT_TRUE(Driver->runPasses(1));
+        EXPECT_TRUE(Driver->screenshot("console_engine" + std::to_string(Engine)));
+        Driver.reset();
+        Server.reset();
+    }
 }
