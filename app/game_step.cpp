@@ -456,7 +456,7 @@ void TakeOverNewModalWindow(int Type) {
 }
 
 // While a component of the main window holds the mouse (a drag), nothing is taken from the queue.
-bool MainWindowHoldsMouse() { return false; }
+bool MainWindowHoldsMouse() { return MainWindow != nullptr && MainWindow->getCapture() != nullptr; }
 
 void WorkOffMessages() {
     CMessageQueue& Queue = GetControlMessageQueue();
