@@ -78,10 +78,13 @@ TEST_F(CooldownBar, ASpellsTooltipNamesItsWholeCooldownInSecondsAndAnEndedSpellG
     std::vector<TDrawCall> Calls = draw();
     const int SpellsStart = 3 + 4 * 25 + 2 + 3;
     EXPECT_TRUE(hasIcon(Calls, SpellsStart, 343));
+    // The tooltip counts the entries by position, whether they have an icon or not.
+    Bar.handleMouseIdle(SpellsStart + 25 + 5, 10);
     Bar.handleMouseIdle(SpellsStart + 5, 10);
     Bar.handleMouseIdle(SpellsStart + 23, 10);  // the gap after the first icon: nothing new
     Bar.handleMouseIdle(28 + 5, 10);
-    EXPECT_EQ(Requests->Tooltips, (std::vector<std::string>{"Intense Healing Rune (60 sec. cooldown)", "Healing"}));
+    EXPECT_EQ(Requests->Tooltips, (std::vector<std::string>{"Light Healing (30 sec. cooldown)",
+                                                            "Intense Healing Rune (60 sec. cooldown)", "Healing"}));
     Clock->advanceMilliseconds(10501);
     draw();
     ASSERT_EQ(SpellDelays.size(), 1u);
