@@ -66,8 +66,8 @@ void CConsoleTab::setCaption(const char* _Caption) {
     TrimCopy(Text.get(), _Caption);
     FullCaption = Text.get();
     const int Room = SkinProperties.ConsoleTab.TabSize.Width - 2 * SkinProperties.ConsoleTab.TextMargin;
-    const int Fitting = GetNumberOfFittingCharacters(SkinProperties.ConsoleTab.CurrentText.FontNumber, Text.get(),
-                                                     Room, false);
+    const int Fitting =
+        GetNumberOfFittingCharacters(SkinProperties.ConsoleTab.CurrentText.FontNumber, Text.get(), Room, false);
     Abbreviated = AbbreviateText(Text.get(), Fitting);
     Caption = Text.get();
 }

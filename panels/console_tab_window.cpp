@@ -17,8 +17,7 @@ CConsoleTab* AsTab(CGUIComponent* Child) { return static_cast<CConsoleTab*>(Chil
 
 // Channels kept for the next login: only the public ones, 0 to 9.
 bool IsStoredChannel(int ChannelID) {
-    return ChannelID != -1 && !In(ChannelID, FIRST_PRIVATE_CHANNEL, LAST_PRIVATE_CHANNEL) &&
-           ChannelID < NPC_CHANNEL_ID;
+    return ChannelID != -1 && !In(ChannelID, FIRST_PRIVATE_CHANNEL, LAST_PRIVATE_CHANNEL) && ChannelID < NPC_CHANNEL_ID;
 }
 
 void OverflowState(CGUIComposite& List, bool& Unread, bool& Flashing) {

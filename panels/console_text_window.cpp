@@ -33,7 +33,8 @@ int SkinHeight(int Skin) { return Skins ? Skins[Skin].height : 0; }
 CConsoleTextWindow::CConsoleTextWindow() {
     auto Text = std::make_unique<CGUITextWindow>();
     const int BarWidth = SkinProperties.Scrollbars.ButtonScrollbarWidth;
-    auto Bar = std::make_unique<CGUIButtonScrollbar>(0, 0, BarWidth, SkinProperties.Scrollbars.ButtonScrollbarMinimumHeight, 1);
+    auto Bar = std::make_unique<CGUIButtonScrollbar>(0, 0, BarWidth,
+                                                     SkinProperties.Scrollbars.ButtonScrollbarMinimumHeight, 1);
     TextWindow = Text.get();
     Scrollbar = Bar.get();
     appendChild(Text.release());
@@ -81,8 +82,7 @@ void CConsoleTextWindow::setScrollRange() {
         THROW_ERROR("invalid range for console text window scroll bar (minimum: " + std::to_string(Minimum) +
                         ", maximum: " + std::to_string(Maximum) + ", visible: " + std::to_string(Visible) +
                         ", TotalLines: " + std::to_string(Total) + ", InvisibleLines: " + std::to_string(Invisible) +
-                        ", FirstLineNumber: " + std::to_string(First) + ", TotalLines: " + std::to_string(Total) +
-                        ")",
+                        ", FirstLineNumber: " + std::to_string(First) + ", TotalLines: " + std::to_string(Total) + ")",
                     "");
     }
     CGUIScrollbar* Bar = Scrollbar->Scrollbar;

@@ -28,6 +28,6 @@ private:
     void setScrollRange();
     void buildBorder();
 
-    CGUITextWindow* TextWindow = nullptr;     // a child
+    CGUITextWindow* TextWindow = nullptr;      // a child
     CGUIButtonScrollbar* Scrollbar = nullptr;  // a child
 };

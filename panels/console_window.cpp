@@ -60,9 +60,9 @@ struct TShortcut {
 };
 // In the order they are registered.
 constexpr TShortcut SHORTCUTS[] = {
-    {KEY_CTRL | 'I', EVENT_IGNORE_LIST},       {KEY_CTRL | 'O', EVENT_NEW_CHANNEL},
-    {KEY_CTRL | 'E', EVENT_CLOSE_CHANNEL},     {KEY_CTRL | 'M', EVENT_TOGGLE_SERVER_MESSAGES},
-    {KEY_CTRL | 'K', EVENT_HOTKEY_OPTIONS},    {KEY_CTRL | 'J', EVENT_NEXT_HOTKEY_PRESET},
+    {KEY_CTRL | 'I', EVENT_IGNORE_LIST},    {KEY_CTRL | 'O', EVENT_NEW_CHANNEL},
+    {KEY_CTRL | 'E', EVENT_CLOSE_CHANNEL},  {KEY_CTRL | 'M', EVENT_TOGGLE_SERVER_MESSAGES},
+    {KEY_CTRL | 'K', EVENT_HOTKEY_OPTIONS}, {KEY_CTRL | 'J', EVENT_NEXT_HOTKEY_PRESET},
     {KEY_CTRL | 'D', EVENT_LOCAL_CHAT},
 };
 
@@ -75,8 +75,15 @@ constexpr int PARTICIPANT_ROOM = 32;        // per name, with its separator
 constexpr int PARTICIPANTS_LINE_ROOM = 23;  // the words around the names and the terminator
 
 enum : int {
-    TOP_LEFT = 219, TOP_RIGHT = 220, BOTTOM_LEFT = 221, BOTTOM_RIGHT = 222,
-    LEFT_EDGE = 223, RIGHT_EDGE = 224, TOP_EDGE = 225, BOTTOM_EDGE = 226, BACKGROUND = 227,
+    TOP_LEFT = 219,
+    TOP_RIGHT = 220,
+    BOTTOM_LEFT = 221,
+    BOTTOM_RIGHT = 222,
+    LEFT_EDGE = 223,
+    RIGHT_EDGE = 224,
+    TOP_EDGE = 225,
+    BOTTOM_EDGE = 226,
+    BACKGROUND = 227,
 };
 enum : int { IGNORE_UP = 234, IGNORE_LIT = 235, IGNORE_DOWN = 236 };
 
@@ -122,10 +129,10 @@ CConsoleWindow::CConsoleWindow() {
     IgnoreButton = new CGUIButton(IGNORE_UP, IGNORE_DOWN, "Ignore and unignore other players (Ctrl+I)", false, 0, 0,
                                   this, EVENT_IGNORE_LIST);
     NewChannelButton = new CGUIButton(237, 238, "Open new channel (Ctrl+O)", false, 0, 0, this, EVENT_NEW_CHANNEL);
-    ScrollRightButton = new CGUIButton(245, 246, "Move channels to the right", false, 0, 0, Tabs.get(),
-                                       CConsoleTabWindow::REVEAL_LEFT);
-    ScrollLeftButton = new CGUIButton(249, 250, "Move channels to the left", false, 0, 0, Tabs.get(),
-                                      CConsoleTabWindow::REVEAL_RIGHT);
+    ScrollRightButton =
+        new CGUIButton(245, 246, "Move channels to the right", false, 0, 0, Tabs.get(), CConsoleTabWindow::REVEAL_LEFT);
+    ScrollLeftButton =
+        new CGUIButton(249, 250, "Move channels to the left", false, 0, 0, Tabs.get(), CConsoleTabWindow::REVEAL_RIGHT);
     for (const TShortcut& Shortcut : SHORTCUTS) AddKeyShortcut(Shortcut.Key, this, Shortcut.Event);
     HoldConsoleTabsBack();
 
@@ -152,15 +159,17 @@ CConsoleWindow::~CConsoleWindow() {
     }
     Preferences.ConsoleHeight = Height;
     InputHistory.reset();
-    for (CGUIComponent* Button : {static_cast<CGUIComponent*>(TalkModeButton), static_cast<CGUIComponent*>(CloseButton),
-                                  static_cast<CGUIComponent*>(ServerMessagesButton),
-                                  static_cast<CGUIComponent*>(ScrollRightButton),
-                                  static_cast<CGUIComponent*>(ScrollLeftButton)})
+    for (CGUIComponent* Button :
+         {static_cast<CGUIComponent*>(TalkModeButton), static_cast<CGUIComponent*>(CloseButton),
+          static_cast<CGUIComponent*>(ServerMessagesButton), static_cast<CGUIComponent*>(ScrollRightButton),
+          static_cast<CGUIComponent*>(ScrollLeftButton)})
         if (!CGUIComposite::hasChild(Button)) delete Button;
     for (const TShortcut& Shortcut : SHORTCUTS) RemoveKeyShortcut(Shortcut.Key);
 }
 
-int CConsoleWindow::barHeight() const { return CooldownBarWindow != nullptr ? SkinProperties.CooldownBar.BarHeight : 0; }
+int CConsoleWindow::barHeight() const {
+    return CooldownBarWindow != nullptr ? SkinProperties.CooldownBar.BarHeight : 0;
+}
 
 int CConsoleWindow::getMinimumHeight() { return MINIMUM_HEIGHT; }
 
@@ -181,8 +190,8 @@ void CConsoleWindow::placeChildren() {
     const struct {
         CGUIComponent* Button;
         int x, y;
-    } Places[] = {{TalkModeButton, 5, -20},   {IgnoreButton, -16, T},     {NewChannelButton, -32, T},
-                  {CloseButton, -64, T},      {ServerMessagesButton, -48, T}, {ScrollRightButton, 0, T},
+    } Places[] = {{TalkModeButton, 5, -20},  {IgnoreButton, -16, T},         {NewChannelButton, -32, T},
+                  {CloseButton, -64, T},     {ServerMessagesButton, -48, T}, {ScrollRightButton, 0, T},
                   {ScrollLeftButton, -82, T}};
     for (const auto& Place : Places)
         if (CGUIComposite::hasChild(Place.Button)) placeChild(Place.Button, Place.x, Place.y);

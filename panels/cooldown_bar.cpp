@@ -74,8 +74,8 @@ void CCooldownBarWindow::drawIcon(int Surface, int x, int y, int Skin, int Progr
             Engine->drawHorizontalLine(Surface, x + Frame + Progress, BarY, Bar.ProgressBarWidth - Progress,
                                        Bar.ElapsedColor);
     }
-    const int Outer = Bar.IconWidth + 2 * Frame;                                 // 22
-    const int Tall = Bar.IconHeight + Bar.ProgressBarHeight + 2 * Frame;         // 24
+    const int Outer = Bar.IconWidth + 2 * Frame;                          // 22
+    const int Tall = Bar.IconHeight + Bar.ProgressBarHeight + 2 * Frame;  // 24
     Engine->drawHorizontalLine(Surface, x, y, Outer, Bar.LightFrameColor);
     Engine->drawVerticalLine(Surface, x, y + 1, Tall - 1, Bar.LightFrameColor);
     Engine->drawHorizontalLine(Surface, x + 1, y + Tall - 1, Outer - 1, Bar.DarkFrameColor);

@@ -2,8 +2,8 @@
 
 #include "foundation/error.h"
 
-TLineFormat::TLineFormat(CTextLine* _TextLine, const char* _LineText, int _LineLength, int _OriginalOffset,
-                         int _Indent, int _FontNumber, TColor _Color, bool _Highlight, bool _EndOfParagraph) try
+TLineFormat::TLineFormat(CTextLine* _TextLine, const char* _LineText, int _LineLength, int _OriginalOffset, int _Indent,
+                         int _FontNumber, TColor _Color, bool _Highlight, bool _EndOfParagraph) try
     : LineText(_LineText),
       LineLength(_LineLength),
       OriginalOffset(_OriginalOffset),

@@ -242,8 +242,8 @@ void CGUITextWindow::draw(int Surface, int x, int y) try {
         if (!isLayoutValid()) return;
     }
     int StartLine = 0, StartPosition = 0, EndLine = 0, EndPosition = 0;
-    const bool Selected = hasSelection() && getSelectionStart(StartLine, StartPosition) &&
-                          getSelectionEnd(EndLine, EndPosition);
+    const bool Selected =
+        hasSelection() && getSelectionStart(StartLine, StartPosition) && getSelectionEnd(EndLine, EndPosition);
     int Rest = Height;
     for (int CurrentLine = CurrentLineNumber; CurrentLine >= getFirstLineNumber(); --CurrentLine) {
         const TLineFormat* Format = getLineFormat(CurrentLine);

@@ -7,10 +7,10 @@
 
 #include "app/main_window.h"
 #include "appstate/preferences.h"
-#include "graphics/font.h"
 #include "appstate/timer_ticks.h"
 #include "chat/talk.h"
 #include "chat/talk_mode.h"
+#include "graphics/font.h"
 #include "net/session_messages.h"
 #include "panels/console_tab.h"
 #include "panels/console_tab_window.h"
@@ -88,9 +88,12 @@ TEST_F(TConsoleSession, TheConsoleOnEachEngineShowsTabsWrappedTextAndASelection)
         Preferences.OpenChannel = {5};
         enterWorldAsAldric();
         ASSERT_TRUE(Driver->waitUntil([] { return HasTab("Game Chat"); }, PASS_LIMIT));
-        AddTalk(0, "Welcome to the demo world. This line is long enough to wrap in the console, and its later lines "
-                   "stand indented by ten pixels.", TALK_SAY, "Walter", 12, -1, false);
-        AddTalk(0, "Server texts wrap without an indent, as this long information message shows in the Server Log.", TALK_INFO_MESSAGE, nullptr, 0, -1, false);
+        AddTalk(0,
+                "Welcome to the demo world. This line is long enough to wrap in the console, and its later lines "
+                "stand indented by ten pixels.",
+                TALK_SAY, "Walter", 12, -1, false);
+        AddTalk(0, "Server texts wrap without an indent, as this long information message shows in the Server Log.",
+                TALK_INFO_MESSAGE, nullptr, 0, -1, false);
         AddTalk(0, "Short line.", TALK_WHISPER, "Walter", 12, -1, false);
         ASSERT_TRUE(Driver->runPasses(2));
         // A drag from the middle of the first line down into the last one.

@@ -95,8 +95,8 @@ TEST_F(ConsoleTabRow, OnlyThePublicChannelsAreStoredForTheNextLogin) {
         Row->appendChild(new CConsoleTab("Tab", Buffer, nullptr, 0));
     }
     Row->appendChild(new CConsoleTab("Local Chat", GetDefaultTextBuffer(), nullptr, 0));
-    Row->appendChild(new CConsoleTab("NPCs", CreateTextBuffer(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID),
-                                     nullptr, 0));
+    Row->appendChild(
+        new CConsoleTab("NPCs", CreateTextBuffer(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID), nullptr, 0));
     Preferences.OpenChannel = {3};
     Row->storeOpenChannels();
     EXPECT_EQ(Preferences.OpenChannel, (std::vector<int>{5, 0}));

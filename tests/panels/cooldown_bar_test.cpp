@@ -9,8 +9,8 @@
 #include "world/player.h"
 
 namespace {
-constexpr int LIGHT_HEALING = 1;          // has an icon
-constexpr int INTENSE_HEALING_RUNE = 4;   // has none
+constexpr int LIGHT_HEALING = 1;         // has an icon
+constexpr int INTENSE_HEALING_RUNE = 4;  // has none
 constexpr TColor WHITE{255, 255, 255}, BLACK{0, 0, 0};
 }  // namespace
 

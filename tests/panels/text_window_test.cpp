@@ -42,8 +42,8 @@ protected:
         std::vector<TShownLine> Lines;
         for (int Number = 0; Number <= Window.getLastLineNumber(); ++Number) {
             const TLineFormat* Format = Window.getLineFormat(Number);
-            Lines.push_back({std::string(Format->LineText, Format->LineLength), Format->Indent,
-                             Format->EndOfParagraph});
+            Lines.push_back(
+                {std::string(Format->LineText, Format->LineLength), Format->Indent, Format->EndOfParagraph});
         }
         return Lines;
     }
@@ -88,8 +88,8 @@ TEST_F(TextWindow, WrapsAtBlanksAndLineFeedsAndIndentsTalkButNotServerTexts) {
         std::vector<TShownLine> Lines;
         for (int Number = 0; Number <= Window.getLastLineNumber(); ++Number) {
             const TLineFormat* Format = Window.getLineFormat(Number);
-            Lines.push_back({std::string(Format->LineText, Format->LineLength), Format->Indent,
-                             Format->EndOfParagraph});
+            Lines.push_back(
+                {std::string(Format->LineText, Format->LineLength), Format->Indent, Format->EndOfParagraph});
         }
         EXPECT_EQ(Lines, Case.Expected);
         Window.setTextBuffer(nullptr);
@@ -135,8 +135,7 @@ TEST_F(TextWindow, TheSelectionBandLiesBehindTheSelectedCharactersOfTheBottomLin
     for (const TDrawCall& Call : Engine->Calls)
         if (Call.Kind == EDrawCall::FILL) Fills.push_back(Call);
     ASSERT_EQ(Fills.size(), 1u);
-    const TRectangle Band{50 + FixedTextWidth(4),
-                          60 + 100 - GetFontHeight(4), FixedTextWidth(3), GetFontHeight(4)};
+    const TRectangle Band{50 + FixedTextWidth(4), 60 + 100 - GetFontHeight(4), FixedTextWidth(3), GetFontHeight(4)};
     EXPECT_EQ(Fills[0].Target, Band);
     EXPECT_EQ(Fills[0].Color, (TColor{128, 128, 128}));
 }
