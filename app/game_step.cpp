@@ -11,6 +11,7 @@
 #include "app/input_routing.h"
 #include "app/main_frame.h"
 #include "app/main_window.h"
+#include "app/screen_parts.h"
 #include "appstate/action_state.h"
 #include "appstate/preferences.h"
 #include "chat/ignore_list.h"
@@ -268,6 +269,14 @@ int Quit(TMessage&) {
     return ACTED;
 }
 
+// Messages 56 to 62 open and select console tabs; without a console they open nothing.
+int ActOnConsole(TMessage& Message) {
+    CGUIComponent* Console = MainWindow != nullptr ? MainWindow->getConsole() : nullptr;
+    if (Console == nullptr || ScreenPartHooks().ConsoleMessage == nullptr) return NoteUnbuilt(Message);
+    ScreenPartHooks().ConsoleMessage(Console, Message);
+    return TOOK_DATA;
+}
+
 int OpenURL(TMessage& Message) {
     // The address is freed here, before anything could fail.
     const std::unique_ptr<char[]> Address(Message.Data1.pointer<char>());
@@ -334,13 +343,13 @@ constexpr TAction ACTIONS[LAST_MESSAGE_TYPE + 1] = {
     StartTradeWith,         // START_TRADE_WITH
     StartHelpLens,          // START_HELP_LENS
     DeliverStoredMessages,  // DELIVER_STORED_MESSAGES
-    nullptr,                // OPEN_PRIVATE_CONVERSATION
-    nullptr,                // OPEN_CHANNEL
-    nullptr,                // OPEN_OWN_CHANNEL
-    nullptr,                // OPEN_NPC_CHANNEL
-    nullptr,                // SHOW_NPC_CHANNEL
-    nullptr,                // SELECT_DEFAULT_TAB
-    nullptr,                // SELECT_SERVER_MESSAGES_TAB
+    ActOnConsole,           // OPEN_PRIVATE_CONVERSATION
+    ActOnConsole,           // OPEN_CHANNEL
+    ActOnConsole,           // OPEN_OWN_CHANNEL
+    ActOnConsole,           // OPEN_NPC_CHANNEL
+    ActOnConsole,           // SHOW_NPC_CHANNEL
+    ActOnConsole,           // SELECT_DEFAULT_TAB
+    ActOnConsole,           // SELECT_SERVER_MESSAGES_TAB
     nullptr,                // EDIT_GUILD_MESSAGE
     nullptr,                // NPC_OFFER
     nullptr,                // PLAYER_GOODS
@@ -449,7 +458,7 @@ void TakeOverNewModalWindow(int Type) {
 }
 
 // While a component of the main window holds the mouse (a drag), nothing is taken from the queue.
-bool MainWindowHoldsMouse() { return false; }
+bool MainWindowHoldsMouse() { return MainWindow != nullptr && MainWindow->getCapture() != nullptr; }
 
 void WorkOffMessages() {
     CMessageQueue& Queue = GetControlMessageQueue();

@@ -463,8 +463,10 @@ PASS_ON(ConsoleHeight)
 
 int CMainWindow::getConsoleHeight() { return ConsoleWindow == nullptr ? 0 : ConsoleWindow->getHeight(); }
 
-// The console's input line comes with the console itself.
-void CMainWindow::activateConsoleInput(bool) {}
+void CMainWindow::activateConsoleInput(bool Active) {
+    if (ConsoleWindow != nullptr && ScreenPartHooks().ActivateConsoleInput != nullptr)
+        ScreenPartHooks().ActivateConsoleInput(ConsoleWindow, Active);
+}
 
 void CMainWindow::openContentWindow(int Identifier) try {
     if (DialogWindow == nullptr || DialogWindow->hasContentWindow(Identifier)) return;

@@ -1,6 +1,7 @@
 // The parts of the game screen whose own windows come later: the map frame, the console and the side-panel windows
 // stand as empty frames of their final sizes, so that the main window lays out and keeps the real arrangement.
 #pragma once
+#include "appstate/message_queue.h"
 #include "graphics/surface.h"
 
 class CGUIComponent;
@@ -33,6 +34,11 @@ struct TScreenPartHooks {
     CGUIComposite* (*CreateConsole)() = nullptr;                  // caller takes ownership
     CGUIComponent* (*CreateSidePanel)(int Identifier) = nullptr;  // caller takes ownership
     CGUIComponent* (*CreateContainerWindow)(int ID) = nullptr;    // caller takes ownership
+    // The control messages that open and select console tabs, given to the main window's console; what the
+    // console keeps of a message it takes over (message 60's buffer).
+    void (*ConsoleMessage)(CGUIComponent* Console, CMessageQueue::TMessageData& Message) = nullptr;
+    // Gives or takes the keyboard focus of the console's input line.
+    void (*ActivateConsoleInput)(CGUIComponent* Console, bool Active) = nullptr;
 };
 TScreenPartHooks& ScreenPartHooks();
 

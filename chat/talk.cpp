@@ -264,8 +264,9 @@ void AddOwnTalk(const char* Speaker, int SpeakerLevel, const char* Text, int Sen
 void InitTalk() {
     SetIgnoreDefaults();
     ResetTalk();
-    DefaultTextBuffer = std::make_unique<CTextBuffer>(TALK_SAY);
-    ServerMessagesTextBuffer = std::make_unique<CTextBuffer>(TALK_SAY);
+    // The console's permanent tabs show these two: a game entry empties them but keeps them.
+    if (DefaultTextBuffer == nullptr) DefaultTextBuffer = std::make_unique<CTextBuffer>(TALK_SAY);
+    if (ServerMessagesTextBuffer == nullptr) ServerMessagesTextBuffer = std::make_unique<CTextBuffer>(TALK_SAY);
 }
 
 void ResetTalk() {

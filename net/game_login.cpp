@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "appstate/action_state.h"
+#include "appstate/console_hold_off.h"
 #include "appstate/message_queue.h"
 #include "appstate/message_records.h"
 #include "chat/ingame_shop.h"
@@ -37,7 +38,11 @@ std::string ActiveCharacterName() {
 void ReceivePendingStateEntered() {}
 
 // 15: no fields
-void ReceiveWorldEntered() try { SetActionState(ACTIONSTATE_NONE); }
+void ReceiveWorldEntered() try {
+    SetActionState(ACTIONSTATE_NONE);
+    // The channels rejoined after the world entry open their tabs in the background.
+    HoldConsoleTabsBack();
+}
 PASS_ON()
 
 // 20: string Text

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <list>
 
+#include "world/spells.h"
+
 constexpr int SKILLS = 13;
 constexpr int EXPERIENCE_HISTORY_MINUTES = 15;
 constexpr int XP_GAIN_RATES = 5;
 constexpr int UNJUSTIFIED_POINTS = 7;
 
-enum : int { SPELLGROUP_NONE = 0, SPELLGROUP_BEYONDLAST = 5 };
-enum : int { SPELL_NONE = 0, SPELL_BEYONDLAST = 181 };
 // The store boost's entry of XPGainRates.
 constexpr int XP_GAIN_RATE_STORE_BOOST = 3;
 

@@ -1,12 +1,12 @@
 // Names of spells and spell groups by the numbers the server uses, and the cooldown-bar skin of each spell.
 #pragma once
 
-enum : unsigned {
+enum : int {
     SPELLGROUP_NONE = 0,
     SPELLGROUP_BEYONDLAST = 5,  // groups run from 1 to 4
 };
 
-enum : unsigned {
+enum : int {
     SPELL_NONE = 0,
     SPELL_BEYONDLAST = 181,  // spells run from 1 to 180, with gaps
 };

@@ -27,6 +27,7 @@
 #include "mapview/map_frame.h"
 #include "net/session_hooks.h"
 #include "net/store_messages.h"
+#include "panels/console_factory.h"
 #include "world/world_hooks.h"
 
 namespace {
@@ -70,7 +71,9 @@ void InstallLayerHooks() {
     Gui.CopyTextToClipboard = CopyTextToClipboard;
     TScreenPartHooks& ScreenParts = ScreenPartHooks();
     ScreenParts.CreateMapFrame = CreateMapFrameWindow;
-    ScreenParts.CreateConsole = CreateEmptyConsole;
+    ScreenParts.CreateConsole = CreateConsole;
+    ScreenParts.ConsoleMessage = HandleConsoleMessage;
+    ScreenParts.ActivateConsoleInput = ActivateConsoleInput;
     ScreenParts.CreateSidePanel = CreateEmptySidePanel;
     ScreenParts.CreateContainerWindow = CreateEmptyContainerWindow;
     TInputRoutingHooks& Input = InputRoutingHooks();

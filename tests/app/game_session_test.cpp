@@ -18,6 +18,7 @@
 #include "chat/talk_mode.h"
 #include "chat/text_buffer.h"
 #include "foundation/paths.h"
+#include "graphics/font.h"
 #include "gui/layout.h"
 #include "gui/skin.h"
 #include "net/account.h"
@@ -36,6 +37,7 @@
 #include "tests/net/poll_until.h"
 #include "tests/net/reported_errors.h"
 #include "tests/net/session_fixture.h"
+#include "tests/gui/fixed_font.h"
 #include "tests/support/app/startup/shell_driver.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"
@@ -97,6 +99,7 @@ protected:
     static std::unique_ptr<CMainWindow> ShowGameScreen() {
         InitSkins();
         InitGUILayout();
+        InstallFixedFontMetrics();  // the console measures its captions and lines
         InstallWalkMessageSender();
         auto Window = std::make_unique<CMainWindow>(800, 600);
         Window->setGameMode(true);
@@ -108,6 +111,7 @@ protected:
         Window.setGameMode(false);
         Preferences.OpenDialogs.clear();
         Skins.reset();
+        ExitFonts();
     }
 
     TTemporaryFolder Folder;

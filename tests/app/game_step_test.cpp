@@ -8,11 +8,14 @@
 
 #include "app/control.h"
 #include "app/input_routing.h"
+#include "app/main_window.h"
 #include "appstate/action_state.h"
 #include "tests/support/app/startup/shell_driver.h"
 #include "foundation/paths.h"
 #include "graphics/window.h"
 #include "gui/component.h"
+#include "gui/skin.h"
+#include "gui/layout.h"
 #include "net/connection_events.h"
 #include "net/connection_state.h"
 #include "tests/support/support.h"
@@ -164,6 +167,24 @@ TEST_F(TGameStep, MessagesBehindAWaitForOfflineWaitForTheConnectionToEnd) {
     ProcessControlMessages();
     EXPECT_EQ(Requests.size(), 1u);
     EXPECT_EQ(GetControlMessageQueue().size(), 0);
+}
+
+TEST_F(TGameStep, NothingIsTakenWhileAWindowHoldsTheMouse) {
+    InitSkins();
+    InitGUILayout();
+    CMainWindow Window(800, 600);
+    MainWindow = &Window;
+    auto* Holder = new TTestDialog;
+    Window.appendChild(Holder);  // the window owns it
+    Holder->setCapture(Holder);  // a drag in progress
+    PostControlMessage(MESSAGE_BOX, "Caption", 0);
+    ProcessControlMessages();
+    EXPECT_TRUE(Requests.empty());
+    Holder->releaseCapture(Holder);
+    ProcessControlMessages();
+    EXPECT_EQ(Requests.size(), 1u);
+    MainWindow = nullptr;
+    Skins.reset();
 }
 
 TEST_F(TGameStep, WithoutAFactoryTheQueueNeverStalls) {

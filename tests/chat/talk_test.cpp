@@ -29,6 +29,19 @@ protected:
 };
 }  // namespace
 
+// The console's permanent tabs hold the two standard buffers across game entries.
+TEST_F(TalkTest, AGameEntryEmptiesTheStandardBuffersButKeepsThem) {
+    CTextBuffer* Default = GetDefaultTextBuffer();
+    CTextBuffer* ServerMessages = GetServerMessagesTextBuffer();
+    AddTalkToTextBuffer(Default, 0, "old", TALK_SAY, nullptr, 0);
+    AddTalkToTextBuffer(ServerMessages, 0, "old", TALK_INFO_MESSAGE, nullptr, 0);
+    InitTalk();
+    EXPECT_EQ(GetDefaultTextBuffer(), Default);
+    EXPECT_EQ(GetServerMessagesTextBuffer(), ServerMessages);
+    EXPECT_EQ(Default->getLineCount(), 0);
+    EXPECT_EQ(ServerMessages->getLineCount(), 0);
+}
+
 TEST_F(TalkTest, TheThousandAndFirstLineDropsTheFirstAndMovesTheCursorOn) {
     CTextBuffer* Buffer = GetServerMessagesTextBuffer();
     TextBuffersChanged = false;

@@ -22,6 +22,7 @@ constexpr int STEP_GRANULARITY = 50;
 constexpr double SPEED_A = 50.0, SPEED_B = 0.0, SPEED_C = -70.0;
 constexpr int MONSTER_STEP_MS = 2000;
 constexpr int PASSER_BY_DELAY_MS = 15000;
+constexpr int CHANNEL_TALK_DELAY_MS = 20000;
 constexpr int TALK_SAY = 1;
 constexpr int INFO_DESCRIPTION = 22;  // the message mode of a look's answer
 // The wire modes of talk that name an addressee or a channel.
@@ -121,6 +122,13 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             }
             NextMonsterTime = Now + MONSTER_STEP_MS;
             NextPasserByTime = Now + PASSER_BY_DELAY_MS;
+            NextChannelTalkTime = Now + CHANNEL_TALK_DELAY_MS;
+            break;
+        case CJOINCHANNEL:
+            joinChannel(Reader.word(), Replies);
+            break;
+        case CLEAVECHANNEL:
+            leaveChannel(Reader.word());
             break;
         case CLOGOUT:
             Ended = true;
@@ -198,6 +206,7 @@ std::vector<TBytes> TGameSession::tick(std::int64_t Now) {
     if (TBytes Light = Nightfall.turn(Now); !Light.empty()) Replies.push_back(Light);
     guideTalk(Now, Replies);
     passerByTalk(Now, Replies);
+    channelTalk(Now, Replies);
     return Replies;
 }
 

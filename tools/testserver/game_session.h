@@ -76,6 +76,14 @@ private:
     // The first monster in view makes a sound or says something, by turns, every quarter of a minute after world
     // entry.
     void passerByTalk(std::int64_t Now, std::vector<TBytes>& Replies);
+    // Chat channels (channel_talk.cpp): a join is answered with the channel's open message and a line in it, a
+    // leave is logged; now and then a line arrives in every joined channel.
+    void joinChannel(int ChannelID, std::vector<TBytes>& Replies);
+    void leaveChannel(int ChannelID);
+    void channelTalk(std::int64_t Now, std::vector<TBytes>& Replies);
+    std::set<int> JoinedChannels;
+    std::int64_t NextChannelTalkTime = 0;
+    int ChannelTalkLine = 0;
     std::int64_t NextGuideTalkTime = 0;
     std::int64_t NextPasserByTime = 0;
     int PasserByTurn = 0;

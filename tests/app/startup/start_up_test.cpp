@@ -7,11 +7,13 @@
 #include "chat/status_line.h"
 #include "chat/talk.h"
 #include "chat/text_buffer.h"
+#include "graphics/font.h"
 #include "gui/layout.h"
 #include "gui/skin.h"
 #include "net/connection_state.h"
 #include "net/session_hooks.h"
 #include "platform/wall_clock.h"
+#include "tests/gui/fixed_font.h"
 #include "tests/support/support.h"
 #include "world/automap.h"
 #include "world/creature.h"
@@ -83,6 +85,7 @@ TEST_F(TLayerHooks, TheSessionNamesTheCharacterInTheTitle) {
 TEST_F(TLayerHooks, PremiumUpdatesTheReminderOnceTheGameIsConnected) {
     InitSkins();
     InitGUILayout();
+    InstallFixedFontMetrics();  // the console measures its captions
     Preferences.OpenDialogs.clear();
     CMainWindow Window(800, 600);
     Window.setGameMode(true);
@@ -105,6 +108,7 @@ TEST_F(TLayerHooks, PremiumUpdatesTheReminderOnceTheGameIsConnected) {
     MainWindow = nullptr;
     SetConnectionState(OFFLINE);
     Skins.reset();
+    ExitFonts();
 }
 
 TEST(LayerHooksMissing, AreTheCallersError) {
