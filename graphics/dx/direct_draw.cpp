@@ -294,17 +294,15 @@ std::uint32_t ConvertColor(const TDDPixelFormat& Format, int R, int G, int B) {
     return Contribution(Format.RedMask, R) | Contribution(Format.GreenMask, G) | Contribution(Format.BlueMask, B);
 }
 
-CDDSurface::CDDSurface(CDirectDraw* Owner, int Width, int Height, const TDDPixelFormat& Format, int MemoryKind,
-                       bool Cleared)
+CDDSurface::CDDSurface(CDirectDraw* Owner, int Width, int Height, const TDDPixelFormat& Format, int MemoryKind)
     : Owner(Owner), Width(Width), Height(Height), Format(Format), MemoryKind(MemoryKind) {
     // A row length of a multiple of 512 bytes (a screen 1024 pixels wide) would put the rows of a sprite onto the
     // same few cache sets; a little slack spreads them.
     Pitch = Width * Format.bytesPerPixel();
     if (Pitch % 512 == 0) Pitch += 16 * Format.bytesPerPixel();
     OwnPitch = Pitch;
-    const std::size_t Bytes = static_cast<std::size_t>(Pitch) * Height;
-    Memory = Cleared ? std::make_unique<std::uint8_t[]>(Bytes) : std::make_unique_for_overwrite<std::uint8_t[]>(Bytes);
-    Pixels = Memory.get();
+    Memory.assign(static_cast<std::size_t>(Pitch) * Height, 0);
+    Pixels = Memory.data();
 }
 
 CDDSurface::~CDDSurface() {
@@ -623,13 +621,13 @@ void CDDSurface::unbindFromWindow(bool CopyBack) {
     if (CopyBack) {
         const std::size_t RowBytes = static_cast<std::size_t>(BackingWidth) * Format.bytesPerPixel();
         for (int Row = 0; Row < BackingHeight; ++Row)
-            std::memcpy(Memory.get() + static_cast<long>(Row) * OwnPitch, Pixels + static_cast<long>(Row) * Pitch,
+            std::memcpy(Memory.data() + static_cast<long>(Row) * OwnPitch, Pixels + static_cast<long>(Row) * Pitch,
                         RowBytes);
     }
     SDL_DelEventWatch(watchWindow, this);
     Backing = nullptr;
     BackingMark = nullptr;
-    Pixels = Memory.get();
+    Pixels = Memory.data();
     Pitch = OwnPitch;
     if (Owner->WindowBacked == this) Owner->WindowBacked = nullptr;
 }
@@ -651,7 +649,7 @@ TColor CDDSurface::readPixel(int X, int Y) {
     const int Bytes = Format.bytesPerPixel();
     const bool InWindow = Backing != nullptr && X < BackingWidth && Y < BackingHeight;
     const std::uint8_t* Row = Backing == nullptr || InWindow ? Pixels + static_cast<long>(Y) * Pitch
-                                                             : Memory.get() + static_cast<long>(Y) * OwnPitch;
+                                                             : Memory.data() + static_cast<long>(Y) * OwnPitch;
     const std::uint32_t Value = ReadValue(Row + static_cast<long>(X) * Bytes, Bytes);
     return TColor(Expand(Value, Format.RedMask), Expand(Value, Format.GreenMask), Expand(Value, Format.BlueMask));
 }
@@ -848,7 +846,7 @@ TDDResult CDirectDraw::createPrimarySurface(std::unique_ptr<CDDSurface>* Surface
 }
 
 TDDResult CDirectDraw::createOffscreenSurface(int Width, int Height, bool VideoMemoryOnly,
-                                              std::unique_ptr<CDDSurface>* Surface, bool Cleared) {
+                                              std::unique_ptr<CDDSurface>* Surface) {
     if (Width <= 0 || Height <= 0) return DDERR_INVALIDPARAMS;
     const TDDPixelFormat Format = displayFormat();
     const long long Bytes = static_cast<long long>(Width) * Height * Format.bytesPerPixel();
@@ -857,7 +855,7 @@ TDDResult CDirectDraw::createOffscreenSurface(int Width, int Height, bool VideoM
         if (VideoMemoryOnly) return DDERR_OUTOFVIDEOMEMORY;
         Kind = DDMEMORY_SYSTEM;
     }
-    *Surface = std::unique_ptr<CDDSurface>(new CDDSurface(this, Width, Height, Format, Kind, Cleared));
+    *Surface = std::unique_ptr<CDDSurface>(new CDDSurface(this, Width, Height, Format, Kind));
     if (Kind == DDMEMORY_VIDEO) VideoMemoryUsed += Bytes;
     return DD_OK;
 }

@@ -94,9 +94,7 @@ public:
 
 private:
     friend class CDirectDraw;
-    // Cleared: the memory starts black; otherwise it is left as allocated, for surfaces written before they are read.
-    CDDSurface(CDirectDraw* Owner, int Width, int Height, const TDDPixelFormat& Format, int MemoryKind,
-               bool Cleared = true);
+    CDDSurface(CDirectDraw* Owner, int Width, int Height, const TDDPixelFormat& Format, int MemoryKind);
 
     // Points Pixels and Pitch at the current memory (for the primary: the window surface, fetched anew each time).
     bool map();
@@ -118,7 +116,7 @@ private:
     bool Locked = false;
     bool Lost = false;
     std::uint32_t ColorKey = 0;
-    std::unique_ptr<std::uint8_t[]> Memory;
+    std::vector<std::uint8_t> Memory;
     std::uint8_t* Pixels = nullptr;
     int Pitch = 0;
     CDDSurface* BackBuffer = nullptr;  // a flipping primary's; the engine releases the primary right after it
@@ -203,9 +201,7 @@ public:
     TDDResult testCooperativeLevel() const { return DD_OK; }
     // With BackBuffer (non-null): a flipping chain with one back buffer of the display's size.
     TDDResult createPrimarySurface(std::unique_ptr<CDDSurface>* Surface, std::unique_ptr<CDDSurface>* BackBuffer);
-    // Uncleared surfaces start with whatever their memory held: for those written before they are read.
-    TDDResult createOffscreenSurface(int Width, int Height, bool VideoMemoryOnly, std::unique_ptr<CDDSurface>* Surface,
-                                     bool Cleared = true);
+    TDDResult createOffscreenSurface(int Width, int Height, bool VideoMemoryOnly, std::unique_ptr<CDDSurface>* Surface);
     std::unique_ptr<CDDLightDevice> createLightDevice(CDDSurface* Target);
     TWindowHandle getWindow() const { return Window; }
     // The size of the screen the window is on.

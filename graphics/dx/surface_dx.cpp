@@ -322,10 +322,8 @@ void CSurfaceDX::attachClipper() try {
 }
 PASS_ON()
 
-void CSurfaceDX::createOffscreen(int Number, int Width, int Height, bool VideoMemoryOnly, PROGRAM_ERROR Failure,
-                                 bool Cleared) {
-    if (DirectDraw->createOffscreenSurface(Width, Height, VideoMemoryOnly, &Surface[Number], Cleared) != DD_OK)
-        throw Failure;
+void CSurfaceDX::createOffscreen(int Number, int Width, int Height, bool VideoMemoryOnly, PROGRAM_ERROR Failure) {
+    if (DirectDraw->createOffscreenSurface(Width, Height, VideoMemoryOnly, &Surface[Number]) != DD_OK) throw Failure;
     MemoryKind[Number] = Surface[Number]->getMemoryKind();
     ++CreatedSurfaceCount;
 }
@@ -377,17 +375,14 @@ bool CSurfaceDX::createSurfaces() try {
     createOffscreen(AUTOMAP_SURFACE, Rect[AUTOMAP_SURFACE].right, Rect[AUTOMAP_SURFACE].bottom, false,
                     FATAL_NO_AUTOMAP_SURFACE);
 
-    // The sprite cache writes every item of a page (key colour, then the picture) before anything copies from it,
-    // so the pages need not be cleared: untouched parts cost no memory.
     NumberOfSpriteSurfaces = 0;
     for (int Page = 0; Page < NUMBER_OF_SPRITE_SURFACES; ++Page) {
         const int Number = SPRITE_SURFACE + Page;
         if (Page < REQUIRED_SPRITE_PAGES) {
-            createOffscreen(Number, SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE, false, FATAL_NO_SPRITE_SURFACE, false);
+            createOffscreen(Number, SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE, false, FATAL_NO_SPRITE_SURFACE);
         } else {
             // Pages beyond the required ones only pay off in video memory.
-            if (DirectDraw->createOffscreenSurface(SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE, true, &Surface[Number],
-                                                   false) != DD_OK)
+            if (DirectDraw->createOffscreenSurface(SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE, true, &Surface[Number]) != DD_OK)
                 break;
             MemoryKind[Number] = DDMEMORY_VIDEO;
             ++CreatedSurfaceCount;

@@ -70,8 +70,7 @@ private:
     // Runs a blit, waiting while the surface is busy; any other failure draws nothing.
     void blit(int ToSurface, const TEdgeRect& Dest, int FromSurface, const TEdgeRect& Source, unsigned Flags,
               std::uint32_t FillColor = 0);
-    void createOffscreen(int Number, int Width, int Height, bool VideoMemoryOnly, PROGRAM_ERROR Failure,
-                         bool Cleared = true);
+    void createOffscreen(int Number, int Width, int Height, bool VideoMemoryOnly, PROGRAM_ERROR Failure);
     bool setUpLightEffects();
     void readClientRect();
     void growScreenSurface();
