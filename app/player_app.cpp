@@ -104,6 +104,8 @@ void CPlayerApp::startUp() {
     const bool GameMaster = CommandLine.hasKey("gamemaster");
     ProvidePaths();
     CommandLineEngine = CommandLine.hasKey("engine") ? std::atoi(CommandLine.getValue("engine").c_str()) : -1;
+    // The engines are tried in a child process while this one starts, before its video system runs.
+    StartEngineProbe();
     ReadErrorReports();
 
     Frame = std::make_unique<CMainFrame>(GameMaster);

@@ -22,6 +22,7 @@
 #include "foundation/rsa.h"
 #include "graphics/dx/direct_draw.h"
 #include "graphics/dx/surface_dx.h"
+#include "graphics/dx9/direct3d9.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/window.h"
 #include "gui/skin.h"
@@ -256,7 +257,9 @@ void BM_SoftwareEngineMapFrame(benchmark::State& State) {
 
 enum TFloor { MEMCPY_FLOOR, RENDERER_FLOOR };
 
-void EngineMapFrameAgainst(benchmark::State& State, TFloor Floor, int Brightness) {
+// Engine: the software engine, or another one drawing the same frame; the floors' counts (keyed sprite copies,
+// light quads, bytes) are always those of the software engine's frame, which counts what it does.
+void EngineMapFrameAgainst(benchmark::State& State, TFloor Floor, int Brightness, int EngineNumber = ENGINE_DIRECTX5) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     TWindowHandle Window = OpenMainWindow("bench", 800, 600, false);
@@ -289,6 +292,23 @@ void EngineMapFrameAgainst(benchmark::State& State, TFloor Floor, int Brightness
         const TDDCounters Counted = DDCounters;
         const std::size_t Bytes = static_cast<std::size_t>(Counted.BlitPixels + Counted.LightPixels) * 4;
         State.counters["frame_bytes"] = static_cast<double>(Bytes);
+        if (EngineNumber != ENGINE_DIRECTX5) {
+            Engine->ExitSurfaces();
+            SurfaceExitInstance();
+            curEngine = EngineNumber;
+            Engine = GetCurrentSurface();
+            Engine->InitSurfaces();
+            Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
+            InitVideoCaches();
+            Frame();
+            D3DCounters = TD3DCounters();
+            Frame();
+            State.counters["geometry_calls"] = static_cast<double>(D3DCounters.Draws);
+            State.counters["texture_switches"] = static_cast<double>(D3DCounters.TextureSwitches);
+            State.counters["target_switches"] = static_cast<double>(D3DCounters.TargetSwitches);
+            State.counters["fills"] = static_cast<double>(D3DCounters.ColorFills);
+            State.counters["triangles"] = static_cast<double>(D3DCounters.Primitives);
+        }
         if (Floor == MEMCPY_FLOOR) {
             std::vector<std::uint8_t> From(Bytes, 1), To(Bytes, 0);
             RunPair(State, Frame, [&] {
@@ -314,6 +334,7 @@ void EngineMapFrameAgainst(benchmark::State& State, TFloor Floor, int Brightness
     FreeDemoData();
     Engine->ExitSurfaces();
     SurfaceExitInstance();
+    curEngine = ENGINE_DIRECTX5;
     CloseMainWindow();
     Preferences.NoStretching = NO_STRETCHING_UNDECIDED;
 }
@@ -324,6 +345,13 @@ void BM_EngineNightFrameAgainstMemcpy(benchmark::State& State) { EngineMapFrameA
 void BM_EngineDayFrameAgainstRenderer(benchmark::State& State) { EngineMapFrameAgainst(State, RENDERER_FLOOR, DAY); }
 void BM_EngineNightFrameAgainstRenderer(benchmark::State& State) {
     EngineMapFrameAgainst(State, RENDERER_FLOOR, NIGHT);
+}
+// Engine 2 (SDL_Renderer over OpenGL) against the plain SDL_Renderer frame of the same sprites, quads and stretch.
+void BM_Engine2DayFrameAgainstRenderer(benchmark::State& State) {
+    EngineMapFrameAgainst(State, RENDERER_FLOOR, DAY, ENGINE_DIRECTX9);
+}
+void BM_Engine2NightFrameAgainstRenderer(benchmark::State& State) {
+    EngineMapFrameAgainst(State, RENDERER_FLOOR, NIGHT, ENGINE_DIRECTX9);
 }
 
 const int Registered = [] {
@@ -336,6 +364,8 @@ const int Registered = [] {
     Register("EngineNightMapFrame_vs_MemcpyOfItsBytes", BM_EngineNightFrameAgainstMemcpy);
     Register("EngineDayMapFrame_vs_SDLRenderer", BM_EngineDayFrameAgainstRenderer);
     Register("EngineNightMapFrame_vs_SDLRenderer", BM_EngineNightFrameAgainstRenderer);
+    Register("Engine2DayMapFrame_vs_SDLRenderer", BM_Engine2DayFrameAgainstRenderer);
+    Register("Engine2NightMapFrame_vs_SDLRenderer", BM_Engine2NightFrameAgainstRenderer);
     return 0;
 }();
 }  // namespace

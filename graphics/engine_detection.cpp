@@ -1,20 +1,129 @@
 #include "graphics/engine_detection.h"
 
+#include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "appstate/preferences.h"
 #include "foundation/error.h"
 #include "graphics/dx9/surface_dx9.h"
 #include "graphics/gl/surface_gl.h"
+#include "graphics/window.h"
 
 namespace {
 bool IsEngineNumber(int Engine) { return In(Engine, ENGINE_DIRECTX5, ENGINE_DIRECTX9); }
 
+// What trying the two hardware engines found.
+struct TProbeResult {
+    bool DirectX9Present = false;
+    bool DirectX9Usable = false;
+    bool OpenGLUsable = false;
+    std::string AdapterTexts[3];
+};
+
 bool TestDirectX9Engine() {
+    const int Before = curEngine;
     curEngine = ENGINE_DIRECTX9;
     CSurface* Engine = GetCurrentSurface();
     Engine->hWindow = MainWindowHandle;
     const bool Passed = Engine->TestEngine();
     SurfaceExitInstance();
+    curEngine = Before;
     return Passed;
+}
+
+// Tries the engines on a hidden window of their own, so that the main window stays as it was made.
+TProbeResult ProbeHere() {
+    TProbeResult Result;
+    SDL_Window* Probe = OpenProbeWindow();
+    const TWindowHandle Main = MainWindowHandle;
+    MainWindowHandle = Probe;
+    try {
+        Result.DirectX9Present = LoadDirect3D9();
+        if (Result.DirectX9Present) Result.DirectX9Usable = TestDirectX9Engine();
+        Result.OpenGLUsable = HasAcceleratedPixelFormat(Probe) && TestOpenGLSupport(Probe);
+        for (int Index = 0; Index < 3; ++Index) Result.AdapterTexts[Index] = OpenGLAdapterTexts[Index];
+    } catch (...) {
+        MainWindowHandle = Main;
+        CloseProbeWindow(Probe);
+        throw;
+    }
+    MainWindowHandle = Main;
+    CloseProbeWindow(Probe);
+    return Result;
+}
+
+// The probe started in a child process before this one started its video system: the child loads the OpenGL
+// libraries and the software rasteriser (some 50 MB that stay mapped once loaded), this process only when an engine
+// it runs needs them.
+struct TChildProbe {
+    pid_t Child = -1;
+    int Pipe = -1;
+} ChildProbe;
+
+bool WriteAll(int File, const void* Data, std::size_t Size) {
+    const char* Bytes = static_cast<const char*>(Data);
+    while (Size > 0) {
+        const ssize_t Written = write(File, Bytes, Size);
+        if (Written < 0 && errno == EINTR) continue;
+        if (Written <= 0) return false;
+        Bytes += Written;
+        Size -= static_cast<std::size_t>(Written);
+    }
+    return true;
+}
+
+// Flags, then each text as its length and its bytes.
+bool WriteResult(int File, const TProbeResult& Result) {
+    const unsigned char Flags[3] = {Result.DirectX9Present, Result.DirectX9Usable, Result.OpenGLUsable};
+    if (!WriteAll(File, Flags, sizeof Flags)) return false;
+    for (const std::string& Text : Result.AdapterTexts) {
+        const std::uint32_t Length = static_cast<std::uint32_t>(Text.size());
+        if (!WriteAll(File, &Length, sizeof Length) || !WriteAll(File, Text.data(), Text.size())) return false;
+    }
+    return true;
+}
+
+// False unless the whole result arrived.
+bool ReadResult(int File, TProbeResult& Result) {
+    std::string Bytes;
+    char Buffer[4096];
+    for (;;) {
+        const ssize_t Read = read(File, Buffer, sizeof Buffer);
+        if (Read < 0 && errno == EINTR) continue;
+        if (Read < 0) return false;
+        if (Read == 0) break;
+        Bytes.append(Buffer, static_cast<std::size_t>(Read));
+    }
+    std::size_t At = 3;
+    if (Bytes.size() < At) return false;
+    Result.DirectX9Present = Bytes[0] != 0;
+    Result.DirectX9Usable = Bytes[1] != 0;
+    Result.OpenGLUsable = Bytes[2] != 0;
+    for (std::string& Text : Result.AdapterTexts) {
+        std::uint32_t Length = 0;
+        if (Bytes.size() - At < sizeof Length) return false;
+        std::memcpy(&Length, Bytes.data() + At, sizeof Length);
+        At += sizeof Length;
+        if (Bytes.size() - At < Length) return false;
+        Text.assign(Bytes, At, Length);
+        At += Length;
+    }
+    return At == Bytes.size();
+}
+
+bool CollectChildProbe(TProbeResult& Result) {
+    if (ChildProbe.Child < 0) return false;
+    const bool Complete = ReadResult(ChildProbe.Pipe, Result);
+    close(ChildProbe.Pipe);
+    int Status = 0;
+    while (waitpid(ChildProbe.Child, &Status, 0) < 0 && errno == EINTR) {
+    }
+    ChildProbe = TChildProbe();
+    return Complete && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
 }
 
 int SettledEngine(bool Settled, bool DirectX9Usable, bool OpenGLUsable) {
@@ -25,6 +134,31 @@ int SettledEngine(bool Settled, bool DirectX9Usable, bool OpenGLUsable) {
 }
 }  // namespace
 
+void StartEngineProbe() {
+    // Once the video system runs, a child would share its display connection.
+    if (IsEngineNumber(CommandLineEngine) || ChildProbe.Child >= 0 || SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
+    int Ends[2];
+    if (pipe(Ends) != 0) return;
+    const pid_t Child = fork();
+    if (Child < 0) {
+        close(Ends[0]);
+        close(Ends[1]);
+        return;
+    }
+    if (Child == 0) {
+        close(Ends[0]);
+        bool Written = false;
+        try {
+            Written = WriteResult(Ends[1], ProbeHere());
+        } catch (...) {
+        }
+        // Nothing of the parent's (buffers, exit handlers, the libraries' teardown) runs here.
+        _exit(Written ? 0 : 1);
+    }
+    close(Ends[1]);
+    ChildProbe = {Child, Ends[0]};
+}
+
 void DetectGraphicsEngines(TWindowHandle* Window) {
     MainWindowHandle = *Window;
     if (IsEngineNumber(CommandLineEngine)) {
@@ -34,29 +168,27 @@ void DetectGraphicsEngines(TWindowHandle* Window) {
     const int Configured = Preferences.Engine;
     curEngine = Configured;
     bool Settled = IsEngineNumber(Configured);
-    bool DirectX9Usable = false;
-    bool OpenGLUsable = false;
+    TProbeResult Probed;
     // Whatever goes wrong while probing leaves no engine that could be trusted to start.
     try {
-        if (LoadDirect3D9()) {
-            DirectX9Usable = TestDirectX9Engine();
-            curEngine = Configured;
-            if (DirectX9Usable) {
-                EngineAvailabilityFlags |= DIRECTX9_AVAILABLE;
-                if (!Settled) curEngine = ENGINE_DIRECTX9;
-                Settled = true;
-            } else {
-                Settled = false;
-            }
-        }
-        OpenGLUsable = HasAcceleratedPixelFormat(MainWindowHandle) && TestOpenGLSupport(MainWindowHandle);
+        if (!CollectChildProbe(Probed)) Probed = ProbeHere();
     } catch (...) {
         throw FATAL_GRAPHICS_ENGINE;
     }
-    if (OpenGLUsable) {
+    for (int Index = 0; Index < 3; ++Index) OpenGLAdapterTexts[Index] = Probed.AdapterTexts[Index];
+    if (Probed.DirectX9Present) {
+        if (Probed.DirectX9Usable) {
+            EngineAvailabilityFlags |= DIRECTX9_AVAILABLE;
+            if (!Settled) curEngine = ENGINE_DIRECTX9;
+            Settled = true;
+        } else {
+            Settled = false;
+        }
+    }
+    if (Probed.OpenGLUsable) {
         EngineAvailabilityFlags |= OPENGL_AVAILABLE;
         if (!Settled) curEngine = ENGINE_OPENGL;
         Settled = true;
     }
-    curEngine = Preferences.Engine = SettledEngine(Settled, DirectX9Usable, OpenGLUsable);
+    curEngine = Preferences.Engine = SettledEngine(Settled, Probed.DirectX9Usable, Probed.OpenGLUsable);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "foundation/error.h"
@@ -30,22 +31,58 @@ void StartVideoOnce() {
     Started = true;
 }
 
+// Loaded once the first window needs it and kept from then on (see above).
 void KeepOpenGLLoaded() {
     static bool Loaded = false;
     if (!Loaded && SDL_GL_LoadLibrary(nullptr) == 0) Loaded = true;
+}
+
+int OpenGLRendererIndex() {
+    for (int Index = 0; Index < SDL_GetNumRenderDrivers(); ++Index) {
+        SDL_RendererInfo Info{};
+        if (SDL_GetRenderDriverInfo(Index, &Info) == 0 && std::strcmp(Info.name, "opengl") == 0) return Index;
+    }
+    return -1;
 }
 }  // namespace
 
 SDL_Window* OpenMainWindow(const char* Title, int Width, int Height, bool Visible) try {
     CHECK(MainWindow == nullptr);
     StartVideoOnce();
-    const Uint32 Flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (Visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    // A plain window: the software engine needs no more, and OpenGL with its libraries costs tens of megabytes.
+    // The engines that draw through OpenGL make it able to carry a context when they start on it.
+    const Uint32 Flags = SDL_WINDOW_RESIZABLE | (Visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     MainWindow = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height, Flags);
     if (MainWindow == nullptr) THROW_ERROR("cannot create the window", SDL_GetError(), Width, Height);
-    KeepOpenGLLoaded();
     return MainWindow;
 }
 PASS_ON(Width, Height)
+
+bool MakeWindowOpenGL(SDL_Window* Window) {
+    if (Window == nullptr) return false;
+    if ((SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL) != 0) return true;
+    KeepOpenGLLoaded();
+    // SDL has no call that turns a window into an OpenGL one, but its OpenGL renderer remakes the window it is
+    // given as one, under the same handle, size, place and state, and leaves it so when it goes.
+    const int Driver = OpenGLRendererIndex();
+    if (Driver < 0 || SDL_GetRenderer(Window) != nullptr) return false;
+    if (SDL_Renderer* Renderer = SDL_CreateRenderer(Window, Driver, 0)) SDL_DestroyRenderer(Renderer);
+    return (SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL) != 0;
+}
+
+SDL_Window* OpenProbeWindow() try {
+    StartVideoOnce();
+    KeepOpenGLLoaded();
+    SDL_Window* Probe = SDL_CreateWindow("probe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
+                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (Probe == nullptr) THROW_ERROR("cannot create the probe window", SDL_GetError());
+    return Probe;
+}
+PASS_ON()
+
+void CloseProbeWindow(SDL_Window* Probe) {
+    if (Probe != nullptr) SDL_DestroyWindow(Probe);
+}
 
 void CloseMainWindow() {
     if (MainWindow == nullptr) return;

@@ -4,9 +4,18 @@
 
 struct SDL_Window;
 
-// Makes the window, able to carry an OpenGL context; the first call starts the video system for the rest of the
-// run. Fails with the system's reason.
+// Makes the window, a plain one without OpenGL; the first call starts the video system for the rest of the run.
+// Fails with the system's reason.
 SDL_Window* OpenMainWindow(const char* Title, int Width, int Height, bool Visible);
+
+// Makes a window able to carry an OpenGL context, keeping its handle, size, place and state, and loads the OpenGL
+// library for the rest of the run; nothing when it already is one. False when it cannot be done.
+bool MakeWindowOpenGL(SDL_Window* Window);
+
+// A small hidden OpenGL window on which the engines are tried at start-up, so that the main window stays plain.
+// Fails with the system's reason.
+SDL_Window* OpenProbeWindow();
+void CloseProbeWindow(SDL_Window* Probe);
 
 // Destroys the window; nothing when no window is open.
 void CloseMainWindow();

@@ -199,11 +199,13 @@ void ReadFrameGroup(TObjectTypeReader& File, TFrameGroup& Group) {
 int FoldCase(int Byte) { return Byte >= 'A' && Byte <= 'Z' ? Byte - 'A' + 'a' : Byte; }
 
 // Sorted by name byte by byte over at most the name length, letters folded to lower case; a prefix sorts first.
-// The names are folded once, so that a comparison is a plain one of unsigned bytes.
+// The names are folded once into keys of big-endian words, zero after the name's end, so that comparing the words
+// in turn orders as comparing the bytes does.
 void BuildMarketObjectList() {
+    constexpr int KEY_WORDS = (OBJECT_NAME_LENGTH + 7) / 8;
     struct TMarketItem {
+        std::uint64_t Key[KEY_WORDS];
         int Type;
-        char Name[OBJECT_NAME_LENGTH];
     };
     std::vector<TMarketItem> Items;
     const TObjectTypeEntry* Entry = &ObjectProperties->at(ObjectProperties->low());
@@ -211,12 +213,14 @@ void BuildMarketObjectList() {
         if ((Entry->Flags[MARKET / 8] >> (MARKET % 8) & 1) == 0 || Entry->MarketTradeAs != Type) continue;
         TMarketItem& Item = Items.emplace_back();  // zeroed
         Item.Type = Type;
-        // A comparison ends at the end of the name, so the bytes after it stay zero.
         for (int i = 0; i < OBJECT_NAME_LENGTH && Entry->Name[i] != '\0'; ++i)
-            Item.Name[i] = static_cast<char>(FoldCase(static_cast<unsigned char>(Entry->Name[i])));
+            Item.Key[i / 8] |= static_cast<std::uint64_t>(FoldCase(static_cast<unsigned char>(Entry->Name[i])))
+                               << (56 - 8 * (i % 8));
     }
     const auto Before = [](const TMarketItem& Left, const TMarketItem& Right) {
-        return std::strncmp(Left.Name, Right.Name, OBJECT_NAME_LENGTH) < 0;
+        for (int Word = 0; Word < KEY_WORDS; ++Word)
+            if (Left.Key[Word] != Right.Key[Word]) return Left.Key[Word] < Right.Key[Word];
+        return false;
     };
     // A short list is sorted in place by insertion, which keeps equal names in order without a buffer.
     constexpr std::size_t SHORT_LIST = 64;

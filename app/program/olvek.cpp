@@ -1,4 +1,5 @@
 // The client program: the start-up wiring, then the application object's start and main loop.
+#include <cstdlib>
 #include <string>
 
 #include "app/player_app.h"
@@ -13,5 +14,7 @@ int main(int argc, char** argv) {
     InstallLayerHooks();
     CPlayerApp App(CommandLine);
     if (!App.InitInstance()) return 0;
+    // For measuring the start: the process ends as soon as the first frame is shown.
+    if (std::getenv("OLVEK_EXIT_AFTER_FIRST_FRAME") != nullptr) std::_Exit(0);
     return App.Run();
 }

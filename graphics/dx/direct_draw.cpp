@@ -4,7 +4,9 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "foundation/error.h"
 
@@ -301,8 +303,10 @@ CDDSurface::CDDSurface(CDirectDraw* Owner, int Width, int Height, const TDDPixel
     Pitch = Width * Format.bytesPerPixel();
     if (Pitch % 512 == 0) Pitch += 16 * Format.bytesPerPixel();
     OwnPitch = Pitch;
-    Memory.assign(static_cast<std::size_t>(Pitch) * Height, 0);
-    Pixels = Memory.data();
+    const std::size_t Bytes = static_cast<std::size_t>(Pitch) * Height;
+    Memory.reset(static_cast<std::uint8_t*>(std::calloc(std::max<std::size_t>(Bytes, 1), 1)));
+    if (Memory == nullptr) throw std::bad_alloc();
+    Pixels = Memory.get();
 }
 
 CDDSurface::~CDDSurface() {
@@ -621,13 +625,13 @@ void CDDSurface::unbindFromWindow(bool CopyBack) {
     if (CopyBack) {
         const std::size_t RowBytes = static_cast<std::size_t>(BackingWidth) * Format.bytesPerPixel();
         for (int Row = 0; Row < BackingHeight; ++Row)
-            std::memcpy(Memory.data() + static_cast<long>(Row) * OwnPitch, Pixels + static_cast<long>(Row) * Pitch,
+            std::memcpy(Memory.get() + static_cast<long>(Row) * OwnPitch, Pixels + static_cast<long>(Row) * Pitch,
                         RowBytes);
     }
     SDL_DelEventWatch(watchWindow, this);
     Backing = nullptr;
     BackingMark = nullptr;
-    Pixels = Memory.data();
+    Pixels = Memory.get();
     Pitch = OwnPitch;
     if (Owner->WindowBacked == this) Owner->WindowBacked = nullptr;
 }
@@ -649,7 +653,7 @@ TColor CDDSurface::readPixel(int X, int Y) {
     const int Bytes = Format.bytesPerPixel();
     const bool InWindow = Backing != nullptr && X < BackingWidth && Y < BackingHeight;
     const std::uint8_t* Row = Backing == nullptr || InWindow ? Pixels + static_cast<long>(Y) * Pitch
-                                                             : Memory.data() + static_cast<long>(Y) * OwnPitch;
+                                                             : Memory.get() + static_cast<long>(Y) * OwnPitch;
     const std::uint32_t Value = ReadValue(Row + static_cast<long>(X) * Bytes, Bytes);
     return TColor(Expand(Value, Format.RedMask), Expand(Value, Format.GreenMask), Expand(Value, Format.BlueMask));
 }

@@ -2,6 +2,7 @@
 // colour-keyed and scaled blits, locks, a primary that is the window's surface, and multiplying light quads.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -116,7 +117,12 @@ private:
     bool Locked = false;
     bool Lost = false;
     std::uint32_t ColorKey = 0;
-    std::vector<std::uint8_t> Memory;
+    struct TFreeMemory {
+        void operator()(std::uint8_t* Bytes) const { std::free(Bytes); }
+    };
+    // Black from the start: the system hands out zeroed pages and calloc does not clear them again, so a surface
+    // costs no time and no resident memory before it is drawn on.
+    std::unique_ptr<std::uint8_t[], TFreeMemory> Memory;
     std::uint8_t* Pixels = nullptr;
     int Pitch = 0;
     CDDSurface* BackBuffer = nullptr;  // a flipping primary's; the engine releases the primary right after it

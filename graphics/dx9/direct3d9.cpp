@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "graphics/window.h"
+
 TD3DCounters D3DCounters;
 TD3D9Machine D3D9Machine;
 
@@ -132,6 +134,9 @@ TD3DResult CDirect3D9::createDevice(TWindowHandle FocusWindow, unsigned, const T
             return D3DERR_NOTAVAILABLE;
         Made->Fullscreen = true;
     }
+    // The renderer would remake a plain window as an OpenGL one by itself, but then SDL unloads the OpenGL library
+    // with the window, and Mesa's EGL leaves memory behind each time: made here, the library stays loaded.
+    if (!MakeWindowOpenGL(Window)) return D3DERR_NOTAVAILABLE;
     Made->Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (Made->Renderer == nullptr) return D3DERR_NOTAVAILABLE;
     Made->BackBuffer.reset(SDL_CreateTexture(Made->Renderer, TEXTURE_FORMAT, SDL_TEXTUREACCESS_TARGET,

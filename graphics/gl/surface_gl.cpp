@@ -187,6 +187,8 @@ bool CSurfaceGL::setViewMode(TWindowHandle* Window, int VMode, const TDisplayMod
     releaseContext();
     // Our display settings belong to the window, so it is known before the mode changes.
     hWindow = *Window;
+    // The main window is made plain; it learns OpenGL when this engine first starts on it.
+    if (!MakeWindowOpenGL(hWindow)) return false;
     readClientRect();
     changeVideoMode(VMode, GMode);
     DeviceContext = GetDC(hWindow);

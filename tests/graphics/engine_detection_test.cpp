@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "appstate/preferences.h"
 #include "graphics/dx9/direct3d9.h"
 #include "graphics/dx9/surface_dx9.h"
@@ -51,6 +55,7 @@ TEST(DetectGraphicsEngines, CommandLineWinsElseUsableConfiguredEngineElseOpenGL)
         EXPECT_EQ(EngineAvailabilityFlags, Case.Probed ? OPENGL_AVAILABLE : 0);
         for (auto& Text : OpenGLAdapterTexts) EXPECT_EQ(Text.empty(), !Case.Probed);
         EXPECT_EQ(GLObjectCounts.Contexts, 0);
+        EXPECT_EQ(SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL, 0u) << "the probe leaves the main window plain";
     }
     ResetDetection();
     CloseMainWindow();
@@ -71,8 +76,43 @@ TEST(DetectGraphicsEngines, WithBothEnginesAnUnconfiguredMachineSettlesOnDirectX
         EXPECT_EQ(Preferences.Engine, Case.Expected);
         EXPECT_EQ(EngineAvailabilityFlags, OPENGL_AVAILABLE | DIRECTX9_AVAILABLE);
         EXPECT_EQ(SDL_GetRenderer(Window), nullptr) << "the probe's device is gone again";
+        EXPECT_EQ(SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL, 0u) << "the probe leaves the main window plain";
         EXPECT_EQ(GLObjectCounts.Contexts, 0);
     }
     ResetDetection();
     CloseMainWindow();
+}
+
+namespace {
+bool MapsOpenGLDriver() {
+    std::ifstream Maps("/proc/self/maps");
+    std::string Line;
+    while (std::getline(Maps, Line))
+        if (Line.find("_dri.so") != std::string::npos || Line.find("libLLVM") != std::string::npos) return true;
+    return false;
+}
+
+// In a process whose video system has not started yet: the probe runs in a child, whose findings arrive whole,
+// and this process never loads the OpenGL driver while the engine stays the software one. Exit codes name the fault.
+[[noreturn]] void ProbeInAChildAndExit() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) std::_Exit(10);
+    D3D9Machine = TD3D9Machine();
+    CommandLineEngine = -1;
+    Preferences.Engine = ENGINE_DIRECTX5;
+    EngineAvailabilityFlags = 0;
+    StartEngineProbe();
+    TWindowHandle Window = OpenMainWindow("test", 320, 240, false);
+    DetectGraphicsEngines(&Window);
+    if (curEngine != ENGINE_DIRECTX5) std::_Exit(11);
+    if (EngineAvailabilityFlags != (OPENGL_AVAILABLE | DIRECTX9_AVAILABLE)) std::_Exit(12);
+    if (OpenGLAdapterTexts[1].empty()) std::_Exit(13);
+    if ((SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL) != 0) std::_Exit(14);
+    if (MapsOpenGLDriver()) std::_Exit(15);
+    std::_Exit(0);
+}
+}  // namespace
+
+TEST(DetectGraphicsEngines, AProbeStartedBeforeTheVideoSystemRunsInAChildAndLeavesTheDriverOut) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ProbeInAChildAndExit(), ::testing::ExitedWithCode(0), "");
 }

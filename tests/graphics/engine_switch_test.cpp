@@ -1,4 +1,4 @@
-// The demo scene through every engine in turn, in one window: 2, 1, 0 and 2 again.
+// The demo scene through every engine in turn, in one window: 0 on the plain window, then 2, 1, 0 and 2 again.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -56,8 +56,13 @@ TEST(EngineSwitch, TheSceneLooksTheSameOnEveryEngineAndNoEngineLeavesAnythingBeh
     TWindowHandle Window = OpenMainWindow("test", SCENE_WIDTH, SCENE_HEIGHT, false);
     LoadDemoData(Folder);
 
+    const Uint32 Identity = SDL_GetWindowID(Window);
+    const std::vector<TColor> SoftwareFirst = DrawSceneThrough(ENGINE_DIRECTX5, Window);
+    EXPECT_EQ(SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL, 0u) << "the software engine needs no OpenGL window";
     const std::vector<TColor> DirectX9 = DrawSceneThrough(ENGINE_DIRECTX9, Window);
     EXPECT_EQ(SDL_GetRenderer(Window), nullptr);
+    EXPECT_NE(SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL, 0u);
+    EXPECT_EQ(SDL_GetWindowID(Window), Identity) << "the window keeps its handle when it learns OpenGL";
     const std::vector<TColor> OpenGL = DrawSceneThrough(ENGINE_OPENGL, Window);
     EXPECT_EQ(GLObjectCounts.Contexts, 0);
     EXPECT_EQ(GLObjectCounts.PixelBuffers, 0);
@@ -73,6 +78,7 @@ TEST(EngineSwitch, TheSceneLooksTheSameOnEveryEngineAndNoEngineLeavesAnythingBeh
             << "at " << Where % SCENE_WIDTH << ", " << Where / SCENE_WIDTH;
     }
     EXPECT_EQ(LargestDifference(DirectX9, DirectX9Again, &Where), 0);
+    EXPECT_EQ(LargestDifference(SoftwareFirst, Software, &Where), 0);
     EXPECT_NE(Software[SCENE_WIDTH * 100 + 100], Software[0]);  // the scene was drawn at all
 
     FreeDemoData();

@@ -9,6 +9,7 @@ class ExtensionLoader : public ::testing::Test {
 protected:
     void SetUp() override {
         Window = OpenMainWindow("test", 320, 240, false);
+        ASSERT_TRUE(MakeWindowOpenGL(Window));
         const TPixelFormatDescriptor Wanted{PIXEL_FORMAT_DESCRIPTOR_SIZE, 1, ENGINE_PIXEL_FORMAT_FLAGS, PFD_TYPE_RGBA,
                                             32};
         ASSERT_TRUE(SetPixelFormat(GetDC(Window), ChoosePixelFormat(GetDC(Window), Wanted), Wanted));

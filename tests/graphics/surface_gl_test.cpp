@@ -369,6 +369,8 @@ TEST(OpenGLEngineStart, SettlesAnUndecidedNoStretchingAsOffAndTakesTheFrameRateL
 TEST(OpenGLProbe, FindsThePixelBufferAndLeavesNothingBehind) {
     TWindowHandle Window = OpenMainWindow("test", 320, 240, false);
     for (auto& Text : OpenGLAdapterTexts) Text.clear();
+    EXPECT_FALSE(HasAcceleratedPixelFormat(Window)) << "the main window is made without OpenGL";
+    ASSERT_TRUE(MakeWindowOpenGL(Window));
     EXPECT_TRUE(HasAcceleratedPixelFormat(Window));
     EXPECT_TRUE(TestOpenGLSupport(Window));
     EXPECT_THAT(OpenGLAdapterTexts[1], ::testing::Not(::testing::IsEmpty()));

@@ -396,6 +396,18 @@ TEST_F(ObjectTypesTest, MarketListSortsByNameIgnoringCase) {
     for (int Pair = 0; Pair < LONG / 2; ++Pair)
         Expected.insert(Expected.end(), {100 + LONG - 2 - 2 * Pair, 100 + LONG - 1 - 2 * Pair});
     EXPECT_EQ(GetMarketObjectList(), Expected);
+
+    // Names that differ only far in, up to the longest names and their last letter.
+    const std::string Full(OBJECT_NAME_LENGTH - 2, 'z');
+    TDatBytes Far;
+    Far.header(104);
+    Sold(Far, 100, "longer name b");
+    Sold(Far, 101, "Longer Name A and more");
+    Sold(Far, 102, "longer name a");
+    Sold(Far, 103, Full + "y");
+    Sold(Far, 104, Full + "X");
+    load(Far.plainRest());
+    EXPECT_EQ(GetMarketObjectList(), (std::vector<int>{102, 101, 100, 104, 103}));
 }
 
 TEST_F(ObjectTypesTest, PatternsForCountLiquidAndHook) {
