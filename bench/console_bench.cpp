@@ -64,16 +64,9 @@ static void BM_WrapFullBuffer(benchmark::State& State) {
 BENCHMARK(BM_WrapFullBuffer)->Unit(benchmark::kMillisecond);
 
 static void BM_ConsoleFrame(benchmark::State& State) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    TWindowHandle Window = OpenMainWindow("bench", WINDOW_WIDTH, WINDOW_HEIGHT, false);
-    Preferences.ConfineFramerate = NO_FRAME_RATE_LIMIT;
-    curEngine = static_cast<int>(State.range(0));
-    CSurface* Engine = GetCurrentSurface();
-    Engine->InitSurfaces();
-    Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
-    LoadDemoData(DATA_FOLDER);
-    InitVideoCaches();
+    TWindowHandle Window = nullptr;
+    CSurface* Engine =
+        StartEngineOnDemoData(static_cast<int>(State.range(0)), WINDOW_WIDTH, WINDOW_HEIGHT, DATA_FOLDER, Window);
     InitSkins();
     InitGUILayout();
     InitTalk();

@@ -24,16 +24,9 @@ constexpr int FRAMES = 1000;
 }  // namespace
 
 static void BM_DrawDemoScene(benchmark::State& State) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    TWindowHandle Window = OpenMainWindow("bench", SCENE_WIDTH, SCENE_HEIGHT, false);
-    Preferences.ConfineFramerate = NO_FRAME_RATE_LIMIT;
-    curEngine = static_cast<int>(State.range(0));
-    CSurface* Engine = GetCurrentSurface();
-    Engine->InitSurfaces();
-    Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
-    LoadDemoData(DATA_FOLDER);
-    InitVideoCaches();
+    TWindowHandle Window = nullptr;
+    CSurface* Engine =
+        StartEngineOnDemoData(static_cast<int>(State.range(0)), SCENE_WIDTH, SCENE_HEIGHT, DATA_FOLDER, Window);
     // The cache lives for the program, so its counts run on across repetitions: only this run's share counts.
     const long HitsBefore = Cache32.VideoHits, MissesBefore = Cache32.VideoMisses;
     int Frame = 0;

@@ -25,16 +25,9 @@ double SoftwareSecondsPerFrame = 0;
 }  // namespace
 
 static void BM_SceneFrame(benchmark::State& State) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    TWindowHandle Window = OpenMainWindow("bench", SCENE_WIDTH, SCENE_HEIGHT, false);
-    Preferences.ConfineFramerate = NO_FRAME_RATE_LIMIT;
-    curEngine = static_cast<int>(State.range(0));
-    CSurface* Engine = GetCurrentSurface();
-    Engine->InitSurfaces();
-    Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
-    LoadDemoData(DATA_FOLDER);
-    InitVideoCaches();
+    TWindowHandle Window = nullptr;
+    CSurface* Engine =
+        StartEngineOnDemoData(static_cast<int>(State.range(0)), SCENE_WIDTH, SCENE_HEIGHT, DATA_FOLDER, Window);
     DrawDemoScene(0);  // fills the caches
     Engine->presentFrame();
     D3DCounters = TD3DCounters();

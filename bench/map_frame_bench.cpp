@@ -27,19 +27,12 @@ constexpr int DAY = 215, NIGHT = 0, WHITE = 215;
 }  // namespace
 
 static void BM_MapFrame(benchmark::State& State) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const bool Warm = State.range(1) != 0;
     const int Brightness = State.range(2) != 0 ? NIGHT : DAY;
-    TWindowHandle Window = OpenMainWindow("bench", WINDOW_WIDTH, WINDOW_HEIGHT, false);
-    Preferences.ConfineFramerate = NO_FRAME_RATE_LIMIT;
     Preferences.NoStretching = 0;
-    curEngine = static_cast<int>(State.range(0));
-    CSurface* Engine = GetCurrentSurface();
-    Engine->InitSurfaces();
-    Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
-    LoadDemoData(DATA_FOLDER);
-    InitVideoCaches();
+    TWindowHandle Window = nullptr;
+    CSurface* Engine =
+        StartEngineOnDemoData(static_cast<int>(State.range(0)), WINDOW_WIDTH, WINDOW_HEIGHT, DATA_FOLDER, Window);
     InitSkins();
     FillMapWindowFromDemoWorld(true);
     SetAmbientLight(Brightness, WHITE);

@@ -260,17 +260,10 @@ enum TFloor { MEMCPY_FLOOR, RENDERER_FLOOR };
 // Engine: the software engine, or another one drawing the same frame; the floors' counts (keyed sprite copies,
 // light quads, bytes) are always those of the software engine's frame, which counts what it does.
 void EngineMapFrameAgainst(benchmark::State& State, TFloor Floor, int Brightness, int EngineNumber = ENGINE_DIRECTX5) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    TWindowHandle Window = OpenMainWindow("bench", 800, 600, false);
-    Preferences.ConfineFramerate = NO_FRAME_RATE_LIMIT;
     Preferences.NoStretching = NO_STRETCHING_OFF;
-    curEngine = ENGINE_DIRECTX5;
-    CSurface* Engine = GetCurrentSurface();
-    Engine->InitSurfaces();
-    Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
-    LoadDemoData(std::string(OLVEK_BUILD_DIR) + "/data");
-    InitVideoCaches();
+    TWindowHandle Window = nullptr;
+    CSurface* Engine =
+        StartEngineOnDemoData(ENGINE_DIRECTX5, 800, 600, std::string(OLVEK_BUILD_DIR) + "/data", Window);
     InitSkins();
     FillMapWindowFromDemoWorld(true);
     SetAmbientLight(Brightness, 215);

@@ -1,13 +1,17 @@
 #include "tests/graphics/demo_scene.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "appstate/display_mode.h"
+#include "appstate/preferences.h"
 #include "foundation/outfit_color.h"
 #include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
 #include "graphics/surface.h"
+#include "graphics/window.h"
 #include "tools/forge/demo_types.h"
 #include "world/object.h"
 #include "world/object_types.h"
@@ -202,4 +206,19 @@ void FreeDemoData() {
     ExitGraphics();
     FreeSpriteFile();
     FreeObjectTypes();
+}
+
+CSurface* StartEngineOnDemoData(int EngineNumber, int Width, int Height, const std::string& Folder,
+                                TWindowHandle& Window) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Window = OpenMainWindow("bench", Width, Height, false);
+    Preferences.ConfineFramerate = NO_FRAME_RATE_LIMIT;
+    curEngine = EngineNumber;
+    CSurface* Engine = GetCurrentSurface();
+    Engine->InitSurfaces();
+    Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
+    LoadDemoData(Folder);
+    InitVideoCaches();
+    return Engine;
 }

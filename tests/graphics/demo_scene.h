@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "graphics/surface.h"
+
 constexpr int SCENE_WIDTH = 800;
 constexpr int SCENE_HEIGHT = 600;
 
@@ -14,3 +16,9 @@ void DrawDemoScene(int Frame);
 void LoadDemoData(const std::string& Folder);
 // Frees the caches, the sprite file and the object types again.
 void FreeDemoData();
+
+// Opens a window of Width x Height (on the headless video driver when there is no display), starts engine
+// EngineNumber on it without a frame-rate limit, loads the demo data from Folder and starts the video caches: what
+// every drawing benchmark does before its first frame.
+CSurface* StartEngineOnDemoData(int EngineNumber, int Width, int Height, const std::string& Folder,
+                                TWindowHandle& Window);
