@@ -87,11 +87,7 @@ static void BM_ConsoleFrame(benchmark::State& State) {
     ExitTalk();
     Skins.reset();
     NumberOfSkins = 0;
-    FreeDemoData();
-    Engine->ExitSurfaces();
-    SurfaceExitInstance();
-    CloseMainWindow();
-    curEngine = ENGINE_DIRECTX5;
+    StopEngineOnDemoData(Engine);
 }
 BENCHMARK(BM_ConsoleFrame)
     ->ArgNames({"engine"})

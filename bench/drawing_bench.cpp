@@ -46,10 +46,7 @@ static void BM_DrawDemoScene(benchmark::State& State) {
     State.counters["hit_rate"] = Lookups > 0 ? Hits / Lookups : 0;
     State.counters["misses"] = Misses;
     State.counters["lookups_per_frame"] = Lookups / double(State.iterations());
-    FreeDemoData();
-    Engine->ExitSurfaces();
-    SurfaceExitInstance();
-    CloseMainWindow();
+    StopEngineOnDemoData(Engine);
 }
 BENCHMARK(BM_DrawDemoScene)
     ->Arg(ENGINE_DIRECTX5)

@@ -46,11 +46,7 @@ static void BM_SceneFrame(benchmark::State& State) {
     // Each geometry draw is one flush of the vertex batch.
     if (curEngine == ENGINE_DIRECTX9)
         State.counters["batches_per_frame"] = double(D3DCounters.Draws) / double(State.iterations());
-    FreeDemoData();
-    Engine->ExitSurfaces();
-    SurfaceExitInstance();
-    CloseMainWindow();
-    curEngine = ENGINE_DIRECTX5;
+    StopEngineOnDemoData(Engine);
 }
 BENCHMARK(BM_SceneFrame)
     ->Arg(ENGINE_DIRECTX5)

@@ -61,11 +61,7 @@ static void BM_MapFrame(benchmark::State& State) {
     ClearDemoWorld();
     Skins.reset();
     NumberOfSkins = 0;
-    FreeDemoData();
-    Engine->ExitSurfaces();
-    SurfaceExitInstance();
-    CloseMainWindow();
-    curEngine = ENGINE_DIRECTX5;
+    StopEngineOnDemoData(Engine);
 }
 BENCHMARK(BM_MapFrame)
     ->ArgNames({"engine", "warm", "night"})

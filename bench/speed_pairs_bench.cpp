@@ -324,11 +324,7 @@ void EngineMapFrameAgainst(benchmark::State& State, TFloor Floor, int Brightness
     ClearDemoWorld();
     Skins.reset();
     NumberOfSkins = 0;
-    FreeDemoData();
-    Engine->ExitSurfaces();
-    SurfaceExitInstance();
-    curEngine = ENGINE_DIRECTX5;
-    CloseMainWindow();
+    StopEngineOnDemoData(Engine);
     Preferences.NoStretching = NO_STRETCHING_UNDECIDED;
 }
 

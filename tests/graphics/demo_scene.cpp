@@ -222,3 +222,11 @@ CSurface* StartEngineOnDemoData(int EngineNumber, int Width, int Height, const s
     InitVideoCaches();
     return Engine;
 }
+
+void StopEngineOnDemoData(CSurface* Engine) {
+    FreeDemoData();
+    Engine->ExitSurfaces();
+    SurfaceExitInstance();
+    CloseMainWindow();
+    curEngine = ENGINE_DIRECTX5;
+}

@@ -22,3 +22,5 @@ void FreeDemoData();
 // every drawing benchmark does before its first frame.
 CSurface* StartEngineOnDemoData(int EngineNumber, int Width, int Height, const std::string& Folder,
                                 TWindowHandle& Window);
+// Frees the demo data and ends the engine and its window again; engine 0 is current afterwards.
+void StopEngineOnDemoData(CSurface* Engine);

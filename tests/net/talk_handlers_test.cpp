@@ -37,6 +37,25 @@ struct Talk : GameFixture {
 };
 
 bool IsRefusedMode(int Mode) { return Mode == 5 || Mode == 12 || Mode == 16 || Mode == 40; }
+
+// The test server's own session, logged in as Hero and entered into the demo world at EnteredAt.
+constexpr std::uint32_t SESSION_TIMESTAMP = 5, SESSION_RANDOM = 9;
+void EnterDemoWorld(TGameSession& Session, std::int64_t EnteredAt) {
+    TGameLoginFields Login;
+    Login.CharacterName = "Hero";
+    Login.Timestamp = SESSION_TIMESTAMP;
+    Login.RandomNumber = SESSION_RANDOM;
+    Session.login(Login, true);
+    Session.receive({CENTERWORLD}, EnteredAt);
+}
+
+// The talk messages the session sends when its clock reads Now.
+std::vector<TBytes> TalkSent(TGameSession& Session, std::int64_t Now) {
+    std::vector<TBytes> Talking;
+    for (const TBytes& Message : Session.tick(Now))
+        if (Message.at(0) == STALK) Talking.push_back(Message);
+    return Talking;
+}
 }  // namespace
 
 TEST_F(Talk, EveryValidModeIsReadToItsEndOrEndsInUnknownTalkMode) {
@@ -86,20 +105,9 @@ TEST_F(Talk, RefusedModesFailTheirCheckAndLeaveTheRestUnread) {
 
 // The test server's NPC speaks while the player can see it; the client shows what it says over it.
 TEST_F(Talk, TheDemoGuideSpeaksWhileInView) {
-    constexpr std::uint32_t TIMESTAMP = 5;
-    TGameSession Session(TIMESTAMP, 9);
-    TGameLoginFields Login;
-    Login.CharacterName = "Hero";
-    Login.Timestamp = TIMESTAMP;
-    Login.RandomNumber = 9;
-    Session.login(Login, true);
-    Session.receive({CENTERWORLD}, 0);
-    auto Talks = [&Session](std::int64_t Now) {
-        std::vector<TBytes> Talking;
-        for (const TBytes& Message : Session.tick(Now))
-            if (Message.at(0) == STALK) Talking.push_back(Message);
-        return Talking;
-    };
+    TGameSession Session(SESSION_TIMESTAMP, SESSION_RANDOM);
+    EnterDemoWorld(Session, 0);
+    auto Talks = [&Session](std::int64_t Now) { return TalkSent(Session, Now); };
     EXPECT_TRUE(Talks(100).empty());  // the guide stands out of sight of the start
 
     const TDemoCreature* Guide = nullptr;
@@ -140,20 +148,9 @@ TEST_F(Talk, TheDemoGuideSpeaksWhileInView) {
 // A monster in view makes its sound a quarter of a minute after world entry, and a quarter of a minute later says
 // something of its own, which lands in the default buffer too.
 TEST_F(Talk, ADemoMonsterInViewMakesItsSoundOrSaysSomethingNowAndThen) {
-    constexpr std::uint32_t TIMESTAMP = 5;
-    TGameSession Session(TIMESTAMP, 9);
-    TGameLoginFields Login;
-    Login.CharacterName = "Hero";
-    Login.Timestamp = TIMESTAMP;
-    Login.RandomNumber = 9;
-    Session.login(Login, true);
-    Session.receive({CENTERWORLD}, 1000);
-    auto Talks = [&Session](std::int64_t Now) {
-        std::vector<TBytes> Talking;
-        for (const TBytes& Message : Session.tick(Now))
-            if (Message.at(0) == STALK) Talking.push_back(Message);
-        return Talking;
-    };
+    TGameSession Session(SESSION_TIMESTAMP, SESSION_RANDOM);
+    EnterDemoWorld(Session, 1000);
+    auto Talks = [&Session](std::int64_t Now) { return TalkSent(Session, Now); };
     EXPECT_TRUE(Talks(15900).empty());
     const std::vector<TBytes> Sound = Talks(16000);
     ASSERT_EQ(Sound.size(), 1u);
