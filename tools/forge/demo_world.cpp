@@ -152,6 +152,12 @@ void AddBelongings(std::map<int, TForgeType>& Items) {
 
     Sold(Items[DEMO_FLASK] = Item("flask", {{FLAG_LIQUID_CONTAINER, {}}, {FLAG_MULTI_USE, {}}, Take}, Spread),
          DEMO_FLASK, MARKET_TOOLS);
+    // Used on oneself or on another creature.
+    for (int ID : {DEMO_MANA_FLASK, DEMO_HEALING_FLASK}) {
+        Sold(Items[ID] = Item(ID == DEMO_MANA_FLASK ? "mana flask" : "healing flask",
+                              {{FLAG_CUMULATIVE, {}}, {FLAG_MULTI_USE, {}}, Take}),
+             ID, MARKET_TOOLS);
+    }
     Items[DEMO_PUDDLE] = Item("puddle", {{FLAG_CLIP, {}}, {FLAG_LIQUID_POOL, {}}, {FLAG_UNMOVABLE, {}}}, Spread);
 
     for (auto [ID, Name] : {std::pair{DEMO_ROPE, "rope"},
