@@ -270,8 +270,10 @@ TForgeDataSet LargeDataSet(int Types) {
     std::vector<TForgeType> Patterns;
     for (const auto& [ID, Type] : DataSet.Items) Patterns.push_back(Type);
     const int LastType = FIRST_ITEM_TYPE + Types - 1;
-    for (int ID = DataSet.Items.rbegin()->first + 1, Next = 0; ID <= LastType; ++ID, ++Next) {
-        TForgeType Type = Patterns[Next % Patterns.size()];
+    // Every number up to the last is a real type: the gaps of the demo's table are filled too.
+    for (int ID = FIRST_ITEM_TYPE, Next = 0; ID <= LastType; ++ID) {
+        if (DataSet.Items.contains(ID)) continue;
+        TForgeType Type = Patterns[Next++ % Patterns.size()];
         if (Type.InMarket) Type.Market.TradeAs = ID;
         DataSet.Items[ID] = std::move(Type);
     }
