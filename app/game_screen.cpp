@@ -6,6 +6,8 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
+#include "appstate/quest_log.h"
+#include "chat/hotkeys.h"
 #include "chat/ignore_list.h"
 #include "chat/speech_bubble.h"
 #include "chat/status_line.h"
@@ -13,6 +15,7 @@
 #include "foundation/error.h"
 #include "graphics/draw_statistics.h"
 #include "gui/component.h"
+#include "net/account.h"
 #include "net/connection_events.h"
 #include "net/keep_alive.h"
 #include "world/creature.h"
@@ -49,6 +52,8 @@ void ClearWorldOfLastGame() {
     SetStatusMessage(nullptr);
     InitTalk();
     ReportPermanentIgnores();
+    ClearQuestLines();
+    ClearQuestFlags();
     SetAmbientLight(-1, 0);
     ResetDrawStatistics();
 }
@@ -67,6 +72,11 @@ void EnterGameScreen() try {
     SetGameScreenShown(true);
     if (ModalWindow == nullptr) SetActionState(ACTIONSTATE_NONE);
     ClearWorldOfLastGame();
+    if (Preferences.AutoSwitchPreset) {
+        TAccountManager& Account = TAccountManager::getInstance();
+        const auto Character = Account.getActiveCharacter();
+        if (Character != Account.charactersEnd()) SwitchHotkeyPreset(Character->Name, false);
+    }
 }
 PASS_ON()
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/control.h"
+#include "app/export_data.h"
 #include "app/help.h"
 #include "app/input_routing.h"
 #include "app/main_frame.h"
@@ -143,6 +144,11 @@ int MessageOfTheDay(TMessage& Message) {
 
 int ConfirmExport(TMessage& Message) {
     return OpenWorded(Message, "Export Data", EXPORT_EXPLANATION, EXPORT_QUESTION_EVENT);
+}
+
+int RunExport(TMessage&) {
+    ExportData();
+    return ACTED;
 }
 
 int ErrorReport(TMessage& Message) { return GetNumberOfErrorReports() > 0 ? OpenDialog(Message) : ACTED; }
@@ -335,7 +341,7 @@ constexpr TAction ACTIONS[LAST_MESSAGE_TYPE + 1] = {
     MessageOfTheDay,        // MESSAGE_OF_THE_DAY
     nullptr,                // SURVEY_INVITATION
     ConfirmExport,          // CONFIRM_EXPORT
-    nullptr,                // EXPORT_DATA
+    RunExport,              // EXPORT_DATA
     nullptr,                // EXPORT_SUCCESSFUL
     nullptr,                // UPDATING
     ErrorReport,            // ERROR_REPORT

@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 
+#include "appstate/quest_log.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
 #include "foundation/script_file.h"
@@ -26,8 +27,8 @@ struct TSectionLine {
     bool KeptByDefaults;  // the defaults leave what was read
 };
 constexpr TSectionLine SECTION_LINES[] = {
-    {"HotkeyPreset", nullptr, true},   {"HotkeyActivePreset", "\"Default\"", false},
-    {"AutoSwitchPreset", "no", false}, {"BuddySortmethods", "(1,0,2)", true},
+    {"HotkeyPreset", nullptr, true},   {"Hotkey", nullptr, false},
+    {"HotkeyActivePreset", "\"Default\"", false}, {"BuddySortmethods", "(1,0,2)", true},
     {"BuddyHideOffline", "no", true},  {"White", "{}", true},
     {"Ignore", "{}", false},
 };
@@ -51,8 +52,9 @@ void CopyFileContent(const std::string& From, const std::string& To) {
     Target << Content.str();
 }
 
-// The writer's escaping of a text: a backslash before '"' and '\', a line feed as backslash and n.
-std::string QuotedText(const char* Text) {
+}  // namespace
+
+std::string QuotedConfigText(const char* Text) {
     std::string Result = "\"";
     for (const char* Character = Text; *Character != '\0'; ++Character) {
         if (*Character == '\n') {
@@ -64,6 +66,8 @@ std::string QuotedText(const char* Text) {
     }
     return Result + "\"";
 }
+
+namespace {
 
 // How deep tuples and lists may nest in a kept value: far beyond what the writer produces, and a bound on the
 // recursion that reads them, so that a hostile file cannot exhaust the stack.
@@ -77,7 +81,7 @@ std::string CaptureCurrent(TReadScriptFile& File, int Depth = 0) {
         case TOKEN_NUMBER:
             return std::to_string(File.Number);
         case TOKEN_STRING:
-            return QuotedText(File.String);
+            return QuotedConfigText(File.String);
         case TOKEN_SPECIAL:
             break;
         case TOKEN_END:
@@ -219,13 +223,13 @@ bool ReadSetting(TReadScriptFile& File, const std::string& Key, int& Version) {
     } else if (Key == "confineframerate") {
         P.ConfineFramerate = File.readNumber();
     } else if (Key == "hotkey") {
-        CaptureValue(File);  // the old single-preset form; the presets come from HotkeyPreset lines
+        ReadSection(File, "Hotkey");  // the older form without a preset name, never written
     } else if (Key == "hotkeypreset") {
         ReadSection(File, "HotkeyPreset");
     } else if (Key == "hotkeyactivepreset") {
         ReadSection(File, "HotkeyActivePreset");
     } else if (Key == "autoswitchpreset") {
-        ReadSection(File, "AutoSwitchPreset");
+        P.AutoSwitchPreset = ReadYesNo(File);
     } else if (Key == "windowedmode") {
         TWindowedMode Mode;
         File.readSymbol('(');
@@ -434,7 +438,7 @@ void WriteSettings(TWriteScriptFile& File) {
     WriteNumber(File, "ConfineFramerate", P.ConfineFramerate);
     WriteSection(File, "HotkeyPreset");
     WriteSection(File, "HotkeyActivePreset");
-    WriteSection(File, "AutoSwitchPreset");
+    WriteYesNo(File, "AutoSwitchPreset", P.AutoSwitchPreset);
     const TWindowedMode& Mode = P.WindowedMode;
     WriteLine(File, "WindowedMode",
               "(" + std::to_string(Mode.x) + "," + std::to_string(Mode.y) + "," + std::to_string(Mode.Width) + "," +
@@ -490,7 +494,7 @@ void WriteSettings(TWriteScriptFile& File) {
     WriteYesNo(File, "IgnoreCapacity", P.IgnoreCapacity);
     WriteYesNo(File, "SellEquipped", P.SellEquipped);
     WriteYesNo(File, "AskBeforeBuy", P.AskBeforeBuy);
-    if (P.ShopImagesProxyRead) WriteLine(File, "ShopImagesProxy", QuotedText(P.ShopImagesProxy.c_str()));
+    if (P.ShopImagesProxyRead) WriteLine(File, "ShopImagesProxy", QuotedConfigText(P.ShopImagesProxy.c_str()));
     if (P.SurveyIdentifier != 0) {
         WriteLine(File, "Survey", "(" + std::to_string(P.SurveyIdentifier) + "," + std::to_string(P.SurveyState) + ")");
     }
@@ -518,6 +522,8 @@ void SetDefaultPreferences() {
     }
     P = std::move(Fresh);
     MessageOfTheDay.clear();
+    ClearQuestLines();
+    ClearQuestFlags();
     for (const TConfigSection& Section : Sections)
         if (Section.Reset != nullptr) Section.Reset();
 }
@@ -618,6 +624,8 @@ bool ReadConfiguration(int& Version) {
         return false;
     }
     if (!FileExists(Name)) {
+        for (const TConfigSection& Section : Sections)
+            if (Section.Missing != nullptr) Section.Missing();
         Version = CONFIGURATION_VERSION;
         Preferences.ConfigurationRead = true;
         return true;

@@ -37,9 +37,10 @@ struct TConfigSection {
     void (*Read)(TReadScriptFile& File) = nullptr;  // one line's value; an error fails the whole read
     std::vector<std::string> (*Write)() = nullptr;  // the values in the file's form, one line each; none: no line
     void (*Reset)() = nullptr;                      // back to the defaults, whenever the preferences get theirs
+    void (*Missing)() = nullptr;                    // optional: what a first start without any file begins with
 };
-// Keys: HotkeyPreset (a repeated line), HotkeyActivePreset, AutoSwitchPreset, BuddySortmethods, BuddyHideOffline,
-// White, Ignore; any other fails with "unknown section".
+// Keys: HotkeyPreset (a repeated line), Hotkey (its older form, read only), HotkeyActivePreset, BuddySortmethods,
+// BuddyHideOffline, White, Ignore; any other fails with "unknown section".
 void RegisterConfigSection(const TConfigSection& Section);
 // Every line is kept as read again.
 void ClearConfigSections();
@@ -73,6 +74,7 @@ struct TPreferences {
     bool Levels = true;           // a console line shows the speaker's level
     bool PrivateMessages = true;  // speech bubbles for private and NPC messages
     std::vector<int> OpenChannel;
+    bool AutoSwitchPreset = false;  // entering the game makes the preset named after the character active
     bool ClassicControl = false;
     bool AutoChaseOff = true;
     // Combat settings: 1 offensive, 2 balanced, 3 defensive; chase 0 stand, 1 chase.
@@ -116,6 +118,7 @@ struct TPreferences {
 };
 extern TPreferences Preferences;
 
+// Also clears the stored quest log.
 void SetDefaultPreferences();
 void SetFullscreenMode(const TDisplayMode& Mode);
 void SetBasicBrightness(int Value);
@@ -143,6 +146,9 @@ bool SetMessageOfTheDay(const char* Text);
 const std::string& GetMessageOfTheDay();
 // Drops the stored message; the number of the last one stays.
 void FreeMessageOfTheDay();
+
+// A text in the file's form: in double quotes, with '"', '\\' and line feeds escaped.
+std::string QuotedConfigText(const char* Text);
 
 // Fills the preferences from the user folder's "Olvek.cfg". Version gets the file's version (unchanged without
 // a Version line; 1098 without a file). False when the file could not be read: the defaults then hold, and the

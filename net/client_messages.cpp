@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "appstate/preferences.h"
+#include "appstate/quest_log.h"
 #include "chat/status_line.h"
 #include "chat/talk_mode.h"
 #include "foundation/error.h"
@@ -603,6 +604,7 @@ PASS_ON(Kind, Reason)
 void SendRequestQuestLog() try {
     if (QuestLogRequestPending) return;
     QuestLogRequestPending = true;
+    ClearQuestLines();
     SendEmpty(CREQUESTQUESTLOG);
 }
 PASS_ON()
@@ -611,6 +613,7 @@ PASS_ON()
 void SendRequestQuestLine(int QuestID) try {
     if (QuestID == LastRequestedQuestID) return;
     LastRequestedQuestID = QuestID;
+    ClearQuestFlags();
     BeginPacket(CREQUESTQUESTLINE);
     PutWord(QuestID);
     Finish();

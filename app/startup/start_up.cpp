@@ -13,6 +13,7 @@
 #include "app/tooltip.h"
 #include "app/window_title.h"
 #include "appstate/action_state.h"
+#include "chat/hotkeys.h"
 #include "chat/ignore_list.h"
 #include "chat/status_line.h"
 #include "chat/store_hooks.h"
@@ -88,4 +89,5 @@ void InstallLayerHooks() {
         if (MainWindow != nullptr) MainWindow->closeContentWindow(Identifier);
     };
     RegisterIgnoreConfigSections();
+    RegisterHotkeyConfigSections();
 }

@@ -78,7 +78,11 @@ enum : int {
     DEMO_LETTER = 175,  // can be rewritten
     DEMO_BOOK = 176,    // can be written once
 
-    DEMO_MAX_ITEM_TYPE = 176,
+    // Flasks far above the other types: the numbers the starting hotkeys of every vocation use on the player.
+    DEMO_MANA_FLASK = 268,
+    DEMO_HEALING_FLASK = 7876,
+
+    DEMO_MAX_ITEM_TYPE = 7876,
 };
 
 // Outfits.

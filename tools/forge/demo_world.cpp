@@ -152,6 +152,12 @@ void AddBelongings(std::map<int, TForgeType>& Items) {
 
     Sold(Items[DEMO_FLASK] = Item("flask", {{FLAG_LIQUID_CONTAINER, {}}, {FLAG_MULTI_USE, {}}, Take}, Spread),
          DEMO_FLASK, MARKET_TOOLS);
+    // Used on oneself or on another creature.
+    for (int ID : {DEMO_MANA_FLASK, DEMO_HEALING_FLASK}) {
+        Sold(Items[ID] = Item(ID == DEMO_MANA_FLASK ? "mana flask" : "healing flask",
+                              {{FLAG_CUMULATIVE, {}}, {FLAG_MULTI_USE, {}}, Take}),
+             ID, MARKET_TOOLS);
+    }
     Items[DEMO_PUDDLE] = Item("puddle", {{FLAG_CLIP, {}}, {FLAG_LIQUID_POOL, {}}, {FLAG_UNMOVABLE, {}}}, Spread);
 
     for (auto [ID, Name] : {std::pair{DEMO_ROPE, "rope"},
@@ -264,8 +270,10 @@ TForgeDataSet LargeDataSet(int Types) {
     std::vector<TForgeType> Patterns;
     for (const auto& [ID, Type] : DataSet.Items) Patterns.push_back(Type);
     const int LastType = FIRST_ITEM_TYPE + Types - 1;
-    for (int ID = DataSet.Items.rbegin()->first + 1, Next = 0; ID <= LastType; ++ID, ++Next) {
-        TForgeType Type = Patterns[Next % Patterns.size()];
+    // Every number up to the last is a real type: the gaps of the demo's table are filled too.
+    for (int ID = FIRST_ITEM_TYPE, Next = 0; ID <= LastType; ++ID) {
+        if (DataSet.Items.contains(ID)) continue;
+        TForgeType Type = Patterns[Next++ % Patterns.size()];
         if (Type.InMarket) Type.Market.TradeAs = ID;
         DataSet.Items[ID] = std::move(Type);
     }

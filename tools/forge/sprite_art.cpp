@@ -329,6 +329,18 @@ TImage Flask(const TArt& Art) {
     return Image;
 }
 
+// A round flask filled with a potion of one colour.
+TImage FilledFlask(TPixel Potion) {
+    TImage Image(TILE, TILE);
+    ShadedEllipse(Image, 16, 21, 9, 8, {200, 220, 230});
+    FillRect(Image, 13, 6, 6, 9, {200, 220, 230});
+    FillRect(Image, 12, 4, 8, 3, {150, 100, 60});
+    FillEllipse(Image, 16, 23, 7, 5, Potion);
+    FillRect(Image, 10, 16, 2, 4, {250, 250, 255});
+    Outline(Image, OUTLINE);
+    return Image;
+}
+
 TImage Puddle(const TArt& Art) {
     TImage Image(TILE, TILE);
     const TPixel Colour = Liquid(Art.PatternX + 4 * Art.PatternY);
@@ -568,6 +580,10 @@ TImage ItemArt(int Type, const TArt& Art) {
             return Flask(Art);
         case DEMO_PUDDLE:
             return Puddle(Art);
+        case DEMO_MANA_FLASK:
+            return FilledFlask({60, 80, 220});
+        case DEMO_HEALING_FLASK:
+            return FilledFlask({210, 40, 40});
         case DEMO_ROPE:
         case DEMO_SHOVEL:
         case DEMO_PICK:

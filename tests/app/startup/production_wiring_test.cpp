@@ -10,6 +10,7 @@
 #include "app/screen_parts.h"
 #include "app/startup/start_up.h"
 #include "appstate/preferences.h"
+#include "chat/hotkeys.h"
 #include "chat/ignore_list.h"
 #include "chat/store_hooks.h"
 #include "chat/talk.h"
@@ -109,12 +110,18 @@ TEST(ProductionWiring, RegistersTheConfigurationSectionsOfTheLayersAbove) {
     InitPaths(Folder.path());
     ClearConfigSections();
     InstallLayerHooks();
-    std::ofstream(Folder.file("Olvek.cfg"), std::ios::binary) << "White = {\"Anna\"}\r\nIgnore = {\"Carl\"}\r\n";
+    std::ofstream(Folder.file("Olvek.cfg"), std::ios::binary)
+        << "White = {\"Anna\"}\r\nIgnore = {\"Carl\"}\r\nHotkeyPreset = (\"A\",1,\"x\")\r\n"
+           "Hotkey = (2,\"y\")\r\nHotkeyActivePreset = \"A\"\r\n";
     int Version = 0;
     ASSERT_TRUE(ReadConfiguration(Version));
     EXPECT_TRUE(GetWhiteListFlag("Anna"));
     EXPECT_TRUE(GetIgnoreListFlag("Carl"));
+    EXPECT_EQ(GetHotkey("A", 1).Text, "x");
+    EXPECT_EQ(GetHotkey("Default", 2).Text, "y");
+    EXPECT_EQ(GetActiveHotkeyPreset(), "A");
     ExitTalk();
+    ClearHotkeys();
     ClearConfigSections();
     SetDefaultPreferences();
 }

@@ -1,0 +1,76 @@
+#include "appstate/quest_log.h"
+
+#include <string>
+#include <vector>
+
+#include "appstate/preferences.h"
+#include "tests/support/support.h"
+
+namespace {
+std::vector<std::string> QuestNames() {
+    std::vector<std::string> Names;
+    for (int Index = 0; Index < GetNumberOfQuestLines(); ++Index) Names.push_back(GetQuestLine(Index));
+    return Names;
+}
+
+TEST(QuestLog, QuestsSortByNameWithoutCaseAndKeepArrivalOrderOfEqualNames) {
+    ClearQuestLines();
+    AddQuestLine(1, "b", false);
+    AddQuestLine(2, "A", true);
+    AddQuestLine(3, "c", false);
+    AddQuestLine(4, "B", false);
+    EXPECT_EQ(QuestNames(), (std::vector<std::string>{"A", "b", "B", "c"}));
+    EXPECT_EQ(GetQuestLineID(0), 2u);
+    EXPECT_TRUE(GetQuestLineCompleted(0));
+    EXPECT_EQ(GetQuestLineID(2), 4u);
+
+    // Past the end the readers answer empty and still clear the flag; below 0 they fail.
+    AddQuestLine(5, std::string(60, 'z').c_str(), false);
+    EXPECT_TRUE(QuestLinesChanged);
+    EXPECT_EQ(GetQuestLine(4), std::string(49, 'z'));
+    EXPECT_EQ(GetQuestLine(100), "");
+    EXPECT_FALSE(QuestLinesChanged);
+    EXPECT_EQ(GetQuestLineID(-1), 0u);
+    EXPECT_FAILS_WITH(GetQuestLine(-1), "QuestLineIndex >= 0");
+    EXPECT_FAILS_WITH(GetQuestLineCompleted(-1), "QuestLineIndex >= 0");
+    EXPECT_FAILS_WITH(AddQuestLine(6, nullptr, false), "_Name != NULL");
+
+    ClearQuestLines();
+    EXPECT_EQ(GetNumberOfQuestLines(), 0);
+    EXPECT_TRUE(QuestLinesChanged);
+}
+
+TEST(QuestLog, TheTableGrowsPastTwentyFiveAndAQuestOfIdZeroLeavesItsSlotFree) {
+    ClearQuestLines();
+    for (int Quest = 26; Quest >= 1; --Quest) AddQuestLine(Quest, ("q" + std::to_string(100 + Quest)).c_str(), false);
+    ASSERT_EQ(GetNumberOfQuestLines(), 26);
+    for (int Index = 0; Index < 26; ++Index) EXPECT_EQ(GetQuestLineID(Index), std::uint32_t(Index + 1));
+
+    ClearQuestLines();
+    AddQuestLine(0, "held", false);
+    AddQuestLine(7, "next", false);
+    EXPECT_EQ(QuestNames(), std::vector<std::string>{"next"});
+    ClearQuestLines();
+}
+
+TEST(QuestLog, MissionsSortLikeQuestsAndOneWithOnlyADescriptionCounts) {
+    ClearQuestFlags();
+    AddQuestFlag("Second", "b");
+    AddQuestFlag("", "only a description");
+    AddQuestFlag("first", std::string(250, 'd').c_str());
+    ASSERT_EQ(GetNumberOfQuestFlags(), 3);
+    EXPECT_EQ(GetQuestFlagName(0), "");
+    EXPECT_EQ(GetQuestFlagName(1), "first");
+    EXPECT_EQ(GetQuestFlagDescription(1), std::string(199, 'd'));
+    EXPECT_EQ(GetQuestFlagName(2), "Second");
+    EXPECT_FALSE(QuestFlagsChanged);
+    EXPECT_FAILS_WITH(GetQuestFlagDescription(-1), "QuestFlagIndex >= 0");
+    EXPECT_FAILS_WITH(AddQuestFlag("x", nullptr), "_Description != NULL");
+
+    // Resetting the preferences forgets the quest log.
+    AddQuestLine(1, "quest", false);
+    SetDefaultPreferences();
+    EXPECT_EQ(GetNumberOfQuestFlags(), 0);
+    EXPECT_EQ(GetNumberOfQuestLines(), 0);
+}
+}  // namespace
