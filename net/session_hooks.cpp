@@ -42,3 +42,15 @@ void SanitizeReceivedLinks(char* Text) try {
     SessionHooks().SanitizeLinks(Text);
 }
 PASS_ON()
+
+void RefreshUnjustPoints() try {
+    CHECK(SessionHooks().UnjustPointsChanged != nullptr);
+    SessionHooks().UnjustPointsChanged();
+}
+PASS_ON()
+
+void SwitchHotkeyPresetOfSession(const char* Name) try {
+    CHECK(SessionHooks().SwitchHotkeyPreset != nullptr);
+    SessionHooks().SwitchHotkeyPreset(Name);
+}
+PASS_ON(Name)

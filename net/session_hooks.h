@@ -10,6 +10,8 @@ struct TSessionHooks {
     void (*RunGameStep)() = nullptr;        // one game step, so that the screen keeps being drawn
     void (*CharacterNameChanged)(const std::string& Name) = nullptr;  // the window title shows it; empty: plain
     bool (*SanitizeLinks)(char* Text) = nullptr;  // masks the links in a received chat text, in place
+    void (*UnjustPointsChanged)() = nullptr;      // the unjustified-points panel shows the new numbers
+    void (*SwitchHotkeyPreset)(const char* Name) = nullptr;  // makes the preset active and reports the switch
 };
 
 TSessionHooks& SessionHooks();
@@ -22,3 +24,5 @@ void RunGameStepOfSession();
 void AnnounceCharacterName(const std::string& Name);
 // Every received chat text passes through it before anything else sees it.
 void SanitizeReceivedLinks(char* Text);
+void RefreshUnjustPoints();
+void SwitchHotkeyPresetOfSession(const char* Name);

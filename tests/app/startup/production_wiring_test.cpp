@@ -10,7 +10,9 @@
 #include "app/screen_parts.h"
 #include "app/startup/start_up.h"
 #include "appstate/preferences.h"
+#include "chat/buddy_list.h"
 #include "chat/ignore_list.h"
+#include "chat/premium.h"
 #include "chat/store_hooks.h"
 #include "chat/talk.h"
 #include "dialogs/dialog_factory.h"
@@ -56,11 +58,17 @@ const std::vector<THookStruct>& HookStructs() {
          Clear<TSessionHooks, SessionHooks>,
          {HOOK(SessionHooks, GameScreenEntered), HOOK(SessionHooks, EnterGameScreen),
           HOOK(SessionHooks, LeaveGameScreen), HOOK(SessionHooks, RunGameStep),
-          HOOK(SessionHooks, CharacterNameChanged), HOOK(SessionHooks, SanitizeLinks)}},
+          HOOK(SessionHooks, CharacterNameChanged), HOOK(SessionHooks, SanitizeLinks),
+          HOOK(SessionHooks, UnjustPointsChanged), HOOK(SessionHooks, SwitchHotkeyPreset)}},
         {"TStoreHooks",
          sizeof(TStoreHooks),
          Clear<TStoreHooks, StoreHooks>,
          {HOOK(StoreHooks, SendOpenShop), HOOK(StoreHooks, SendBuyShopOffer), HOOK(StoreHooks, SendTransferCoins)}},
+        {"TPremiumHooks",
+         sizeof(TPremiumHooks),
+         Clear<TPremiumHooks, PremiumHooks>,
+         {HOOK(PremiumHooks, MainWindowExists), HOOK(PremiumHooks, BenefitsChanged),
+          HOOK(PremiumHooks, StartHighlight), HOOK(PremiumHooks, StopHighlight)}},
         {"TGuiHooks",
          sizeof(TGuiHooks),
          Clear<TGuiHooks, GuiHooks>,
@@ -109,12 +117,15 @@ TEST(ProductionWiring, RegistersTheConfigurationSectionsOfTheLayersAbove) {
     InitPaths(Folder.path());
     ClearConfigSections();
     InstallLayerHooks();
-    std::ofstream(Folder.file("Olvek.cfg"), std::ios::binary) << "White = {\"Anna\"}\r\nIgnore = {\"Carl\"}\r\n";
+    std::ofstream(Folder.file("Olvek.cfg"), std::ios::binary)
+        << "BuddySortmethods = (2,1,0)\r\nBuddyHideOffline = yes\r\nWhite = {\"Anna\"}\r\nIgnore = {\"Carl\"}\r\n";
     int Version = 0;
     ASSERT_TRUE(ReadConfiguration(Version));
     EXPECT_TRUE(GetWhiteListFlag("Anna"));
     EXPECT_TRUE(GetIgnoreListFlag("Carl"));
+    EXPECT_EQ(GetBuddyList().getSortMethod(2), BUDDY_SORT_BY_NAME);
+    EXPECT_TRUE(GetBuddyList().HideOffline);
     ExitTalk();
+    SetDefaultPreferences();  // the registered sections take their defaults too
     ClearConfigSections();
-    SetDefaultPreferences();
 }
