@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chat/premium.h"
 #include "chat/status_line.h"
 #include "net/session_hooks.h"
 #include "world/world_hooks.h"
@@ -13,6 +14,8 @@ int GameSteps = 0;
 bool GameScreenShown = false;
 std::string CharacterName;
 std::vector<std::string> Notices;
+int UnjustPointsRefreshes = 0;
+std::vector<std::string> HotkeyPresetSwitches;
 
 class TRecordedHooks : public ::testing::Environment {
 public:
@@ -32,10 +35,17 @@ public:
         WorldHooks().ShowNotice = [](const char* Message) { Notices.emplace_back(Message); };
         WorldHooks().ShowStatusMessage = SetStatusMessage;
         WorldHooks().PremiumChanged = [] {};
+        SessionHooks().UnjustPointsChanged = [] { ++UnjustPointsRefreshes; };
+        SessionHooks().SwitchHotkeyPreset = [](const char* Name) { HotkeyPresetSwitches.emplace_back(Name); };
+        PremiumHooks().MainWindowExists = [] { return true; };
+        PremiumHooks().BenefitsChanged = [] {};
+        PremiumHooks().StartHighlight = [](std::uint32_t) {};
+        PremiumHooks().StopHighlight = [] {};
     }
     void TearDown() override {
         SessionHooks() = TSessionHooks();
         WorldHooks() = TWorldHooks();
+        PremiumHooks() = TPremiumHooks();
     }
 };
 
@@ -54,6 +64,10 @@ const std::string& RecordedCharacterName() { return CharacterName; }
 
 const std::vector<std::string>& RecordedNotices() { return Notices; }
 
+int RecordedUnjustPointsRefreshes() { return UnjustPointsRefreshes; }
+
+const std::vector<std::string>& RecordedHotkeyPresetSwitches() { return HotkeyPresetSwitches; }
+
 void ClearRecordedHooks() {
     GameScreenResets = 0;
     GameScreenLeaves = 0;
@@ -61,4 +75,6 @@ void ClearRecordedHooks() {
     GameScreenShown = false;
     CharacterName.clear();
     Notices.clear();
+    UnjustPointsRefreshes = 0;
+    HotkeyPresetSwitches.clear();
 }

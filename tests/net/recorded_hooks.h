@@ -13,4 +13,6 @@ void SetRecordedGameScreenShown(bool Shown);
 // Empty until a character name was announced.
 const std::string& RecordedCharacterName();
 const std::vector<std::string>& RecordedNotices();
+int RecordedUnjustPointsRefreshes();
+const std::vector<std::string>& RecordedHotkeyPresetSwitches();
 void ClearRecordedHooks();
