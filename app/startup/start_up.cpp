@@ -68,7 +68,9 @@ void InstallLayerHooks() {
     TPremiumHooks& Premium = PremiumHooks();
     Premium.MainWindowExists = [] { return MainWindow != nullptr; };
     Premium.BenefitsChanged = [] { MainWindow->updatePremiumWindow(); };
-    Premium.StartHighlight = [](std::uint32_t Duration) { MainWindow->startPremiumHighlight(Duration); };
+    Premium.StartHighlight = [](std::uint32_t Duration) {
+        if (MainWindow != nullptr) MainWindow->startPremiumHighlight(Duration);
+    };
     Premium.StopHighlight = [] {
         if (MainWindow != nullptr) MainWindow->stopPremiumHighlight();
     };
