@@ -83,8 +83,9 @@ TBuddyData& TBuddyManager::getOrAddBuddy(std::uint32_t CharacterID) {
 }
 
 void TBuddyManager::removeBuddy(std::uint32_t CharacterID) {
-    const auto Entry = std::find_if(Buddies.begin(), Buddies.end(),
-                                    [CharacterID](const TBuddyData& Buddy) { return Buddy.CharacterID == CharacterID; });
+    const auto Entry = std::find_if(Buddies.begin(), Buddies.end(), [CharacterID](const TBuddyData& Buddy) {
+        return Buddy.CharacterID == CharacterID;
+    });
     if (Entry != Buddies.end()) Buddies.erase(Entry);
 }
 

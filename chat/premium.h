@@ -88,7 +88,7 @@ std::string GetPaymentPageAddress(int Source);
 // own. Calling a hook that nobody installed is the caller's error.
 struct TPremiumHooks {
     bool (*MainWindowExists)() = nullptr;
-    void (*BenefitsChanged)() = nullptr;                      // the premium panel shows them if it is open
+    void (*BenefitsChanged)() = nullptr;                       // the premium panel shows them if it is open
     void (*StartHighlight)(std::uint32_t Duration) = nullptr;  // the store button, for Duration milliseconds
     void (*StopHighlight)() = nullptr;
 };

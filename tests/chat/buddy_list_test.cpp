@@ -127,7 +127,8 @@ TEST_F(BuddyList, TheSortAndTheHiddenOfflineGoToTheFileAndComeBack) {
     TTemporaryFolder Folder;
     InitPaths(Folder.path());
     RegisterBuddyConfigSections();
-    std::ofstream(Folder.file("Olvek.cfg"), std::ios::binary) << "BuddySortmethods = (0,2,1)\r\nBuddyHideOffline = yes\r\n";
+    std::ofstream(Folder.file("Olvek.cfg"), std::ios::binary)
+        << "BuddySortmethods = (0,2,1)\r\nBuddyHideOffline = yes\r\n";
     int Version = 0;
     ASSERT_TRUE(ReadConfiguration(Version));
     EXPECT_EQ(sortMethods(), (std::vector<int>{0, 2, 1}));

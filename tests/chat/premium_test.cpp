@@ -97,8 +97,9 @@ TEST_F(Premium, DaysLeftAndTheReminder) {
         int Days;
         bool Due;
     } Cases[] = {
-        {1, NOW + 3 * DAY + 23 * 3600, 3, true}, {1, NOW + 4 * DAY, 4, false}, {1, NOW + 4 * DAY - 1, 3, true},
-        {1, NOW + 10, 0, true},                   {0, NOW + 40 * DAY, 40, true},
+        {1, NOW + 3 * DAY + 23 * 3600, 3, true}, {1, NOW + 4 * DAY, 4, false},
+        {1, NOW + 4 * DAY - 1, 3, true},         {1, NOW + 10, 0, true},
+        {0, NOW + 40 * DAY, 40, true},
     };
     for (auto& Case : Cases) {
         SCOPED_TRACE(Case.End - NOW);

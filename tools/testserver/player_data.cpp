@@ -18,7 +18,8 @@ TBytes PlayerDataCurrent(const TDemoPoints& Points) {
     TMessageWriter Writer;
     Writer.byte(SPLAYERDATACURRENT).word(Points.HitPoints).word(Points.MaxHitPoints);
     Writer.quad(Points.Capacity).quad(Points.MaxCapacity);
-    Writer.quad(static_cast<std::uint32_t>(Points.Experience)).quad(static_cast<std::uint32_t>(Points.Experience >> 32));
+    Writer.quad(static_cast<std::uint32_t>(Points.Experience))
+        .quad(static_cast<std::uint32_t>(Points.Experience >> 32));
     Writer.word(Points.Level).byte(Points.LevelProgress);
     for (const int Rate : Points.GainRates) Writer.word(Rate);
     Writer.word(Points.Mana).word(Points.MaxMana);

@@ -35,11 +35,11 @@ constexpr int DEMO_PLAYER_STATE = 0x0003;
 constexpr int DEMO_BLESSINGS = 1;
 constexpr int DEMO_PREMIUM_TRIGGERS[] = {8, 15};
 
-constexpr TDemoPoints DEMO_POINTS = {150, 185, 4000, 4500, 4200, 8, 42, {100, 0, 0, 50, 150}, 35, 40, 3, 2, 17,
-                                     100, 2520, 220, 60, 720, 30, 1};
+constexpr TDemoPoints DEMO_POINTS = {150, 185,  4000, 4500, 4200, 8,  42, {100, 0, 0, 50, 150}, 35, 40, 3, 2, 17,
+                                     100, 2520, 220,  60,   720,  30, 1};
 // After the player says "train": hurt, tired and a little better.
-constexpr TDemoPoints TRAINED_POINTS = {120, 185, 3900, 4500, 4350, 8, 57, {100, 0, 0, 50, 150}, 20, 40, 3, 2, 25,
-                                        99, 2519, 220, 58, 720, 30, 1};
+constexpr TDemoPoints TRAINED_POINTS = {120, 185,  3900, 4500, 4350, 8,  57, {100, 0, 0, 50, 150}, 20, 40, 3, 2, 25,
+                                        99,  2519, 220,  58,   720,  30, 1};
 
 // Skill n: value 10 + n, base 10, progress 10 n for the seven that carry progress; training raises sword fighting.
 constexpr int DEMO_SKILLS = 13;
