@@ -17,6 +17,7 @@
 #include "appstate/preferences.h"
 #include "chat/ignore_list.h"
 #include "chat/message_storage.h"
+#include "chat/premium.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
 #include "foundation/stopwatch.h"
@@ -36,6 +37,7 @@
 #include "platform/key_codes.h"
 #include "world/creature_walk.h"
 #include "world/object_types.h"
+#include "world/player.h"
 
 namespace {
 // What an action did besides acting: the words it took over, and whether the pass takes no further message.
@@ -134,6 +136,16 @@ int AccountDataWarning(TMessage& Message) {
 
 int OpenPremiumPanel(TMessage&) {
     UpdatePremiumReminder(true);
+    return ACTED;
+}
+
+// The reminder's button: for a free account the store button's highlight goes on for a moment or off again; a
+// premium account closes the reminder.
+int TogglePremiumHighlight(TMessage&) {
+    if (PlayerPremium == 0)
+        TPremiumManager::getInstance()->toggleHighlight();
+    else
+        UpdatePremiumReminder(false);
     return ACTED;
 }
 
@@ -313,7 +325,7 @@ constexpr TAction ACTIONS[LAST_MESSAGE_TYPE + 1] = {
     nullptr,                // EDIT_LIST
     nullptr,                // SELECT_OUTFIT
     OpenPremiumPanel,       // OPEN_PREMIUM_PANEL
-    nullptr,                // PREMIUM_HIGHLIGHT
+    TogglePremiumHighlight, // PREMIUM_HIGHLIGHT
     nullptr,                // REPORTING
     nullptr,                // NEW_CHANNEL
     nullptr,                // CHANNEL_INVITE

@@ -574,6 +574,16 @@ void CMainWindow::updateUnjustPointsWindow() try {
 }
 PASS_ON()
 
+void CMainWindow::updatePremiumWindow() try {
+    if (DialogWindow == nullptr) return;
+    if (CGenericContentWindow* Window = DialogWindow->findContentWindow(PREMIUM_WINDOW)) Window->update();
+}
+PASS_ON()
+
+void CMainWindow::startPremiumHighlight(std::uint32_t Duration) { PremiumHighlightDuration = Duration; }
+
+void CMainWindow::stopPremiumHighlight() { PremiumHighlightDuration = 0; }
+
 bool CMainWindow::isBigInventoryShown() {
     return FixedDialogWindow != nullptr && FixedDialogWindow->hasContentWindow(INVENTORY_WINDOW);
 }

@@ -2,6 +2,7 @@
 // map frame, the separator bar, the console and the two side columns. It takes the walk and turn keys and the
 // shell's events, and opens, closes and stores the side-panel windows.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "gui/composite.h"
@@ -67,6 +68,12 @@ public:
     bool hasPremiumWindow();
     bool isPremiumWindowOpen();
     void updateUnjustPointsWindow();
+    // The premium panel shows the premium manager's benefits anew if it is open.
+    void updatePremiumWindow();
+    // The store button's highlight; the store button reads it.
+    void startPremiumHighlight(std::uint32_t Duration);
+    void stopPremiumHighlight();
+    std::uint32_t getPremiumHighlightDuration() const { return PremiumHighlightDuration; }
     bool isBigInventoryShown();
     // Swaps the full inventory for the small one; Automatic marks the swap for restoreInventoryAfterTrade.
     void minimizeInventory(bool Automatic);
@@ -95,6 +102,7 @@ private:
     void toggleFullscreen();
 
     bool InventoryAutoMinimized = false;
+    std::uint32_t PremiumHighlightDuration = 0;  // 0 while the store button is not highlighted
     // The console's height as the player or the preference chose it, kept by the layout as the window changes. The
     // console shows more where the map frame leaves height unused; that surplus goes back to the map when the window
     // shrinks, so it does not count here.

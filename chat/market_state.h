@@ -6,6 +6,8 @@ enum EMarketWindow : int { MARKET_WINDOW_NONE = 0, MARKET_WINDOW_OFFERS = 1, MAR
 
 // Set and cleared by the market windows.
 extern int MarketWindow;
+// The character's vocation 1 to 4, 0 for none; the player data sets it, the market and the combat controls read it.
+extern int PlayerVocation;
 // Set by the market windows when they send a request; their action buttons stay disabled while it is set.
 extern bool MarketRequestPending;
 

@@ -7,6 +7,7 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "app/tooltip.h"
+#include "chat/premium.h"
 #include "dialogs/modal_dialog.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -40,7 +41,6 @@ enum : int { KEY_ENTER = 13, KEY_ESCAPE = 27 };
 constexpr int PREVIEW_ACTIVE_WORLD = 2;
 constexpr int CHARACTER_LIST_TICKS = 300;
 constexpr int WARNING_DAYS = 14;
-constexpr std::int64_t SECONDS_PER_DAY = 86400;
 constexpr int ACCOUNT_FROZEN = 1;
 
 constexpr const char* PREVIEW_REFUSAL_CAPTION = "Connection not possible";
@@ -54,10 +54,7 @@ std::string LineText(const TAccountCharacterData& Character) {
 }
 
 // Whole days to the end of the paid period the list gave; 0 once it has passed.
-std::int64_t PremiumDaysLeft() {
-    const std::int64_t Left = ListedPremium.End - ReadWallClockSeconds();
-    return Left > 0 ? Left / SECONDS_PER_DAY : 0;
-}
+int PremiumDaysLeft() { return CountPremiumDaysLeft(ListedPremium.End, ReadWallClockSeconds()); }
 
 // A premium account whose paid period ended before the list arrived.
 bool IsGratisPremium() { return ListedPremium.Premium && ListedPremium.End < ListedPremium.ReceivedTime; }
@@ -88,7 +85,7 @@ std::string AccountStatusText() {
         FormatBounded(Text, sizeof(Text), "<font=4><red=%d><green=%d><blue=%d>Account Status:\nFree Account", Label.R,
                       Label.G, Label.B);
     } else {
-        const int Days = static_cast<int>(PremiumDaysLeft());
+        const int Days = PremiumDaysLeft();
         const char* Suffix = Days == 1 ? "" : "s";
         if (Days < WARNING_DAYS)
             FormatBounded(Text, sizeof(Text),

@@ -8,6 +8,7 @@
 #include "appstate/message_queue.h"
 #include "appstate/message_records.h"
 #include "appstate/preferences.h"
+#include "chat/premium.h"
 #include "foundation/error.h"
 #include "net/frame.h"
 #include "net/map_data.h"
@@ -243,6 +244,6 @@ PASS_ON()
 // 168: u8 store link target
 void ReceiveSetStoreDeepLink() try {
     const int Target = GetByte();
-    static_cast<void>(Target);
+    TPremiumManager::getInstance()->setStoreDeepLink(Target);
 }
 PASS_ON()

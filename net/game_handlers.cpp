@@ -6,6 +6,7 @@
 #include "foundation/error.h"
 #include "graphics/sprite_cache.h"
 #include "net/account.h"
+#include "net/buddy_handlers.h"
 #include "net/connection_state.h"
 #include "net/effect_handlers.h"
 #include "net/frame.h"
@@ -130,6 +131,22 @@ const TGameMessageEntry GAME_HANDLERS[] = {
     {SSNAPBACK, ReceiveSnapback},
     {STOPFLOOR, ReceiveTopFloor},
     {SBOTTOMFLOOR, ReceiveBottomFloor},
+    {SBLESSINGS, ReceiveBlessings},
+    {SSWITCHPRESET, ReceiveSwitchPreset},
+    {SPREMIUMTRIGGER, ReceivePremiumTrigger},
+    {SPLAYERDATABASIC, ReceivePlayerDataBasic},
+    {SPLAYERDATACURRENT, ReceivePlayerDataCurrent},
+    {SPLAYERSKILLS, ReceivePlayerSkills},
+    {SPLAYERSTATE, ReceivePlayerState},
+    {SCLEARTARGET, ReceiveClearTarget},
+    {SSPELLDELAY, ReceiveSpellDelay},
+    {SSPELLGROUPDELAY, ReceiveSpellGroupDelay},
+    {SMULTIUSEDELAY, ReceiveMultiUseDelay},
+    {SWAIT, ReceiveWait},
+    {SUNJUSTIFIEDPOINTS, ReceiveUnjustifiedPoints},
+    {SPVPSITUATIONS, ReceivePvPSituations},
+    {SBUDDYDATA, ReceiveBuddyData},
+    {SBUDDYSTATUSCHANGE, ReceiveBuddyStatusChange},
 };
 const int GAME_HANDLER_COUNT = sizeof(GAME_HANDLERS) / sizeof(GAME_HANDLERS[0]);
 

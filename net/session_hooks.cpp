@@ -42,3 +42,10 @@ void SanitizeReceivedLinks(char* Text) try {
     SessionHooks().SanitizeLinks(Text);
 }
 PASS_ON()
+
+void RefreshUnjustPoints() try {
+    CHECK(SessionHooks().UnjustPointsChanged != nullptr);
+    SessionHooks().UnjustPointsChanged();
+}
+PASS_ON()
+

@@ -10,6 +10,7 @@ struct TSessionHooks {
     void (*RunGameStep)() = nullptr;        // one game step, so that the screen keeps being drawn
     void (*CharacterNameChanged)(const std::string& Name) = nullptr;  // the window title shows it; empty: plain
     bool (*SanitizeLinks)(char* Text) = nullptr;  // masks the links in a received chat text, in place
+    void (*UnjustPointsChanged)() = nullptr;      // the unjustified-points panel shows the new numbers
 };
 
 TSessionHooks& SessionHooks();
@@ -22,3 +23,4 @@ void RunGameStepOfSession();
 void AnnounceCharacterName(const std::string& Name);
 // Every received chat text passes through it before anything else sees it.
 void SanitizeReceivedLinks(char* Text);
+void RefreshUnjustPoints();

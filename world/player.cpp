@@ -37,6 +37,8 @@ std::uint32_t FollowTargetID = 0;
 int PlayerStateFlags = 0;
 int PlayerBlessings = 0;
 std::uint8_t UnjustifiedPoints[UNJUSTIFIED_POINTS] = {};
+int OpenPvPSituations = 0;
+std::int64_t MultiUseDelayEnd = 0;
 TExperienceSlot ExperienceHistory[EXPERIENCE_HISTORY_MINUTES] = {};
 int LastHistoryMinute = 0;
 std::int64_t ExperiencePerHour = 0;
@@ -358,6 +360,8 @@ void ClearCreatures() {
     PlayerBlessings = 0;
     ResetSpellDelays();
     std::fill(std::begin(UnjustifiedPoints), std::end(UnjustifiedPoints), 0);
+    OpenPvPSituations = 0;
+    MultiUseDelayEnd = 0;
     std::fill(std::begin(XPGainRates), std::end(XPGainRates), 0.0);
     XPBoostSeconds = 0;
     XPBoostOffer = 1;

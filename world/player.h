@@ -10,6 +10,7 @@ constexpr int SKILLS = 13;
 constexpr int EXPERIENCE_HISTORY_MINUTES = 15;
 constexpr int XP_GAIN_RATES = 5;
 constexpr int UNJUSTIFIED_POINTS = 7;
+enum : int { BLESSING_NONE = 0, BLESSING_ADVENTURER = 1 };
 
 // The store boost's entry of XPGainRates.
 constexpr int XP_GAIN_RATE_STORE_BOOST = 3;
@@ -63,7 +64,10 @@ extern std::uint32_t AttackTargetID;
 extern std::uint32_t FollowTargetID;
 extern int PlayerStateFlags;
 extern int PlayerBlessings;
+// In wire order: progress and kills left for 24 hours, 7 days and 30 days, then the skull time left in days.
 extern std::uint8_t UnjustifiedPoints[UNJUSTIFIED_POINTS];
+extern int OpenPvPSituations;
+extern std::int64_t MultiUseDelayEnd;  // program clock; below it the player may not use an object with another
 extern TExperienceSlot ExperienceHistory[EXPERIENCE_HISTORY_MINUTES];
 extern int LastHistoryMinute;
 extern std::int64_t ExperiencePerHour;

@@ -13,8 +13,10 @@
 #include "app/tooltip.h"
 #include "app/window_title.h"
 #include "appstate/action_state.h"
+#include "chat/buddy_list.h"
 #include "chat/hotkeys.h"
 #include "chat/ignore_list.h"
+#include "chat/premium.h"
 #include "chat/status_line.h"
 #include "chat/store_hooks.h"
 #include "chat/talk.h"
@@ -58,6 +60,20 @@ void InstallLayerHooks() {
     Session.RunGameStep = ProcessControlMessages;
     Session.CharacterNameChanged = SetFrameTitle;
     Session.SanitizeLinks = SanitizeLinks;
+    Session.UnjustPointsChanged = [] {
+        if (MainWindow != nullptr && MainWindow->getFreeColumn() != nullptr) MainWindow->updateUnjustPointsWindow();
+    };
+    // No hotkey preset exists before the hotkeys are built, and a switch to a preset that does not exist does
+    // nothing.
+    TPremiumHooks& Premium = PremiumHooks();
+    Premium.MainWindowExists = [] { return MainWindow != nullptr; };
+    Premium.BenefitsChanged = [] { MainWindow->updatePremiumWindow(); };
+    Premium.StartHighlight = [](std::uint32_t Duration) {
+        if (MainWindow != nullptr) MainWindow->startPremiumHighlight(Duration);
+    };
+    Premium.StopHighlight = [] {
+        if (MainWindow != nullptr) MainWindow->stopPremiumHighlight();
+    };
     PrepareGraphicsEngine = CreateGraphicsEngine;
     TStoreHooks& Store = StoreHooks();
     Store.SendOpenShop = SendOpenShop;
@@ -90,4 +106,5 @@ void InstallLayerHooks() {
     };
     RegisterIgnoreConfigSections();
     RegisterHotkeyConfigSections();
+    RegisterBuddyConfigSections();
 }

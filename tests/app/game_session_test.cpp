@@ -457,7 +457,9 @@ TEST_F(TGameAgainstServer, TheChatScriptFillsTheBuffersBubblesAndStatusLine) {
     std::vector<CMessageQueue::TMessageData> Posted;
     for (CMessageQueue& Queue = GetControlMessageQueue(); Queue.size() > 0;) {
         CMessageQueue::TMessageData Message = Queue.pop();
-        if (Message.Type == MESSAGE_BOX || (Message.Type >= NEW_CHANNEL && Message.Type <= EDIT_GUILD_MESSAGE))
+        // The VIP names of world entry are not the chat script's.
+        if (Message.Type == MESSAGE_BOX ||
+            (Message.Type >= NEW_CHANNEL && Message.Type <= EDIT_GUILD_MESSAGE && Message.Type != BUDDY_NAME_ADDED))
             Posted.push_back(Message);
         else
             Message.freeData();

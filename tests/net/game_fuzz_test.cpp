@@ -74,6 +74,21 @@ struct GameFuzz : GameFixture {
                 .string("")
                 .word(1),
             TWire().byte(SDEAD).byte(0).byte(50),
+            TWire().byte(SPLAYERDATABASIC).byte(1).quad(2000000000).byte(2).word(1).byte(0),
+            TWire()
+                .byte(SPLAYERDATACURRENT)
+                .word(150).word(185).quad(4000).quad(4500).quad(4200).quad(0).word(8).byte(42)
+                .word(100).word(0).word(0).word(50).word(150).word(35).word(40).byte(3).byte(2).byte(17)
+                .byte(100).word(2520).word(220).word(60).word(720).word(30).byte(1),
+            TWire().byte(SPLAYERSKILLS).append(TWire().word(10).word(10).byte(50)).append(TWire().word(11).word(10)
+                .byte(60)).append(TWire().word(12).word(10).byte(0)).append(TWire().word(13).word(10).byte(0))
+                .append(TWire().word(14).word(10).byte(0)).append(TWire().word(15).word(10).byte(0))
+                .append(TWire().word(16).word(10).byte(0)).append(TWire().quad(0).quad(0).quad(0).quad(0).quad(0)
+                .quad(0)),
+            TWire().byte(SPREMIUMTRIGGER).byte(2).byte(8).byte(15),
+            TWire().byte(SUNJUSTIFIEDPOINTS).byte(10).byte(1).byte(20).byte(2).byte(30).byte(3).byte(4),
+            TWire().byte(SBUDDYDATA).quad(77).string("Anna").string("note").quad(3).byte(1).byte(0),
+            TWire().byte(SBUDDYSTATUSCHANGE).quad(77).byte(1),
             TWire().byte(SWORLDENTERED),
             TWire().byte(SPING),
         };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chat/premium.h"
 #include "chat/status_line.h"
 #include "net/session_hooks.h"
 #include "world/world_hooks.h"
@@ -13,6 +14,7 @@ int GameSteps = 0;
 bool GameScreenShown = false;
 std::string CharacterName;
 std::vector<std::string> Notices;
+int UnjustPointsRefreshes = 0;
 
 class TRecordedHooks : public ::testing::Environment {
 public:
@@ -32,10 +34,16 @@ public:
         WorldHooks().ShowNotice = [](const char* Message) { Notices.emplace_back(Message); };
         WorldHooks().ShowStatusMessage = SetStatusMessage;
         WorldHooks().PremiumChanged = [] {};
+        SessionHooks().UnjustPointsChanged = [] { ++UnjustPointsRefreshes; };
+        PremiumHooks().MainWindowExists = [] { return true; };
+        PremiumHooks().BenefitsChanged = [] {};
+        PremiumHooks().StartHighlight = [](std::uint32_t) {};
+        PremiumHooks().StopHighlight = [] {};
     }
     void TearDown() override {
         SessionHooks() = TSessionHooks();
         WorldHooks() = TWorldHooks();
+        PremiumHooks() = TPremiumHooks();
     }
 };
 
@@ -54,6 +62,9 @@ const std::string& RecordedCharacterName() { return CharacterName; }
 
 const std::vector<std::string>& RecordedNotices() { return Notices; }
 
+int RecordedUnjustPointsRefreshes() { return UnjustPointsRefreshes; }
+
+
 void ClearRecordedHooks() {
     GameScreenResets = 0;
     GameScreenLeaves = 0;
@@ -61,4 +72,5 @@ void ClearRecordedHooks() {
     GameScreenShown = false;
     CharacterName.clear();
     Notices.clear();
+    UnjustPointsRefreshes = 0;
 }

@@ -13,4 +13,5 @@ void SetRecordedGameScreenShown(bool Shown);
 // Empty until a character name was announced.
 const std::string& RecordedCharacterName();
 const std::vector<std::string>& RecordedNotices();
+int RecordedUnjustPointsRefreshes();
 void ClearRecordedHooks();

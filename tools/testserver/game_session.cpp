@@ -6,6 +6,7 @@
 
 #include "net/message_types.h"
 #include "tools/testserver/client_message_log.h"
+#include "tools/testserver/player_data.h"
 #include "tools/forge/data_set.h"
 #include "tools/forge/demo_types.h"
 
@@ -123,6 +124,7 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             NextMonsterTime = Now + MONSTER_STEP_MS;
             NextPasserByTime = Now + PASSER_BY_DELAY_MS;
             NextChannelTalkTime = Now + CHANNEL_TALK_DELAY_MS;
+            if (BuddyLoginTime < 0) BuddyLoginTime = Now + BuddyLoginDelay;
             break;
         case CJOINCHANNEL:
             joinChannel(Reader.word(), Replies);
@@ -165,7 +167,9 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             if (Mode == CHANNEL_CALL || Mode == GAMEMASTER_CHANNEL_CALL || Mode == CHANNEL_MESSAGE ||
                 Mode == CHANNEL_MESSAGE_OTHER)
                 Reader.word();
-            Replies.push_back(talk(Reader.string()));
+            const std::string Text = Reader.string();
+            Replies.push_back(talk(Text));
+            if (Text == TRAIN_WORD) train(Replies);
             break;
         }
         case CLOOKATOBJECT:
@@ -207,6 +211,7 @@ std::vector<TBytes> TGameSession::tick(std::int64_t Now) {
     guideTalk(Now, Replies);
     passerByTalk(Now, Replies);
     channelTalk(Now, Replies);
+    buddyLogin(Now, Replies);
     return Replies;
 }
 
@@ -239,6 +244,7 @@ void TGameSession::enterWorld(std::vector<TBytes>& Replies) {
     Replies.push_back(Nightfall.light());
     if (!Fault.empty()) Replies.push_back(HostileMessage(Fault, player().x, player().y, player().z));
     if (ChatScript) chatScript(Replies);
+    playerData(Replies);
 }
 
 TBytes TGameSession::fullMap() {

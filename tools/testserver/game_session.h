@@ -37,6 +37,8 @@ public:
     void setFault(const std::string& Name) { Fault = Name; }
     // Right after world entry, one of each chat message the client reads (chat_script.cpp).
     void setChatScript(bool Value) { ChatScript = Value; }
+    // How long after world entry the first VIP logs in.
+    void setBuddyLoginDelay(std::int64_t Milliseconds) { BuddyLoginDelay = Milliseconds; }
     const TNightfall& nightfall() const { return Nightfall; }
 
     // Message 31, sent without cipher right after the connection stands.
@@ -81,6 +83,13 @@ private:
     void joinChannel(int ChannelID, std::vector<TBytes>& Replies);
     void leaveChannel(int ChannelID);
     void channelTalk(std::int64_t Now, std::vector<TBytes>& Replies);
+    // The player's own data and VIP list (player_data.cpp): sent at world entry, changed points and skills after
+    // the word that trains, and one VIP's login a while after world entry.
+    void playerData(std::vector<TBytes>& Replies);
+    void train(std::vector<TBytes>& Replies);
+    void buddyLogin(std::int64_t Now, std::vector<TBytes>& Replies);
+    std::int64_t BuddyLoginDelay = 60000;
+    std::int64_t BuddyLoginTime = -1;  // -1: none to come
     std::set<int> JoinedChannels;
     std::int64_t NextChannelTalkTime = 0;
     int ChannelTalkLine = 0;

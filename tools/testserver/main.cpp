@@ -32,7 +32,7 @@ const char* USAGE =
     "  [--motd-number N] [--session-key TEXT] [--send-file NUMBER:PATH] [--send-patch NUMBER:PATH]"
     " [--block-size N]\n"
     "  [--silent-game] [--broken-map] [--snap-back] [--login-wait SECONDS]\n"
-    "  [--night] [--fault missile|outfit|skull|party] [--chat]\n";
+    "  [--night] [--fault missile|outfit|skull|party] [--chat] [--vip-login SECONDS]\n";
 
 int ParseNumber(const std::string& Text, int Low, int High) {
     std::size_t End = 0;
@@ -89,6 +89,8 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
         } else if (Name == "--fault") {
             if (!IsHostileMessageName(Value)) throw std::invalid_argument(Value);
             Options.Game.Fault = Value;
+        } else if (Name == "--vip-login") {
+            Options.Game.BuddyLoginSeconds = ParseNumber(Value, 0, 3600);
         } else if (Name == "--block-size") {
             Options.Login.BlockSize = ParseNumber(Value, 1, 65535);
         } else {

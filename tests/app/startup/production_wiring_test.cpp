@@ -10,8 +10,10 @@
 #include "app/screen_parts.h"
 #include "app/startup/start_up.h"
 #include "appstate/preferences.h"
+#include "chat/buddy_list.h"
 #include "chat/hotkeys.h"
 #include "chat/ignore_list.h"
+#include "chat/premium.h"
 #include "chat/store_hooks.h"
 #include "chat/talk.h"
 #include "dialogs/dialog_factory.h"
@@ -57,11 +59,17 @@ const std::vector<THookStruct>& HookStructs() {
          Clear<TSessionHooks, SessionHooks>,
          {HOOK(SessionHooks, GameScreenEntered), HOOK(SessionHooks, EnterGameScreen),
           HOOK(SessionHooks, LeaveGameScreen), HOOK(SessionHooks, RunGameStep),
-          HOOK(SessionHooks, CharacterNameChanged), HOOK(SessionHooks, SanitizeLinks)}},
+          HOOK(SessionHooks, CharacterNameChanged), HOOK(SessionHooks, SanitizeLinks),
+          HOOK(SessionHooks, UnjustPointsChanged)}},
         {"TStoreHooks",
          sizeof(TStoreHooks),
          Clear<TStoreHooks, StoreHooks>,
          {HOOK(StoreHooks, SendOpenShop), HOOK(StoreHooks, SendBuyShopOffer), HOOK(StoreHooks, SendTransferCoins)}},
+        {"TPremiumHooks",
+         sizeof(TPremiumHooks),
+         Clear<TPremiumHooks, PremiumHooks>,
+         {HOOK(PremiumHooks, MainWindowExists), HOOK(PremiumHooks, BenefitsChanged),
+          HOOK(PremiumHooks, StartHighlight), HOOK(PremiumHooks, StopHighlight)}},
         {"TGuiHooks",
          sizeof(TGuiHooks),
          Clear<TGuiHooks, GuiHooks>,
@@ -111,17 +119,19 @@ TEST(ProductionWiring, RegistersTheConfigurationSectionsOfTheLayersAbove) {
     ClearConfigSections();
     InstallLayerHooks();
     std::ofstream(Folder.file("Olvek.cfg"), std::ios::binary)
-        << "White = {\"Anna\"}\r\nIgnore = {\"Carl\"}\r\nHotkeyPreset = (\"A\",1,\"x\")\r\n"
-           "Hotkey = (2,\"y\")\r\nHotkeyActivePreset = \"A\"\r\n";
+        << "BuddySortmethods = (2,1,0)\r\nBuddyHideOffline = yes\r\nWhite = {\"Anna\"}\r\nIgnore = {\"Carl\"}\r\n"
+           "HotkeyPreset = (\"A\",1,\"x\")\r\nHotkey = (2,\"y\")\r\nHotkeyActivePreset = \"A\"\r\n";
     int Version = 0;
     ASSERT_TRUE(ReadConfiguration(Version));
     EXPECT_TRUE(GetWhiteListFlag("Anna"));
     EXPECT_TRUE(GetIgnoreListFlag("Carl"));
+    EXPECT_EQ(GetBuddyList().getSortMethod(2), BUDDY_SORT_BY_NAME);
+    EXPECT_TRUE(GetBuddyList().HideOffline);
     EXPECT_EQ(GetHotkey("A", 1).Text, "x");
     EXPECT_EQ(GetHotkey("Default", 2).Text, "y");
     EXPECT_EQ(GetActiveHotkeyPreset(), "A");
     ExitTalk();
     ClearHotkeys();
+    SetDefaultPreferences();  // the registered sections take their defaults too
     ClearConfigSections();
-    SetDefaultPreferences();
 }

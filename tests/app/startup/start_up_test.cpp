@@ -4,6 +4,7 @@
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
 #include "app/window_title.h"
+#include "chat/premium.h"
 #include "chat/status_line.h"
 #include "chat/talk.h"
 #include "chat/text_buffer.h"
@@ -107,6 +108,37 @@ TEST_F(TLayerHooks, PremiumUpdatesTheReminderOnceTheGameIsConnected) {
     EXPECT_FALSE(Window.isPremiumWindowOpen());  // a gratis premium is never reminded
     MainWindow = nullptr;
     SetConnectionState(OFFLINE);
+    Skins.reset();
+    ExitFonts();
+}
+
+TEST_F(TLayerHooks, ThePremiumManagerAndThePlayerDataReachTheMainWindow) {
+    InitSkins();
+    InitGUILayout();
+    InstallFixedFontMetrics();
+    Preferences.OpenDialogs.clear();
+    SessionHooks().UnjustPointsChanged();  // without a main window: nothing
+    TPremiumManager::getInstance()->setStoreDeepLink(2);
+    EXPECT_NE(TPremiumManager::getInstance()->getDeepLinkTarget(), 2);
+    CMainWindow Window(800, 600);
+    Window.setGameMode(true);
+    MainWindow = &Window;
+    TPremiumManager::getInstance()->setStoreDeepLink(3);
+    EXPECT_EQ(Window.getPremiumHighlightDuration(), 600000u);
+    TPremiumManager::getInstance()->setTriggers({1, 2});
+    SessionHooks().UnjustPointsChanged();
+    SessionHooks().SwitchHotkeyPreset("Knight");
+
+    // The reminder's button of a free account turns the highlight off and on.
+    PlayerPremium = 0;
+    PostControlMessage(PREMIUM_HIGHLIGHT, 0, 0);
+    RunGameStepOfSession();
+    EXPECT_EQ(Window.getPremiumHighlightDuration(), 0u);
+    PostControlMessage(PREMIUM_HIGHLIGHT, 0, 0);
+    RunGameStepOfSession();
+    EXPECT_EQ(Window.getPremiumHighlightDuration(), 5000u);
+    MainWindow = nullptr;
+    GetControlMessageQueue().clear();
     Skins.reset();
     ExitFonts();
 }

@@ -1,0 +1,198 @@
+#include "chat/buddy_list.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "appstate/preferences.h"
+#include "chat/status_line.h"
+#include "chat/talk.h"
+#include "chat/talk_mode.h"
+#include "foundation/clock.h"
+#include "foundation/error.h"
+#include "foundation/script_file.h"
+#include "foundation/text.h"
+
+namespace {
+constexpr std::int64_t JUST_LOGGED_IN_MS = 1000;
+constexpr int LOGIN_NOTICE_SIZE = 100;
+
+// Whether a goes before b under Method; entries equal under it keep their order.
+bool Before(int Method, const TBuddyData& a, const TBuddyData& b) {
+    switch (Method) {
+        case BUDDY_SORT_BY_NAME:
+            return std::strcmp(a.getName(), b.getName()) < 0;
+        case BUDDY_SORT_BY_TYPE:
+            return a.Icon < b.Icon;
+        case BUDDY_SORT_BY_STATUS:
+            return a.BuddyState == BUDDYSTATE_ONLINE && b.BuddyState != BUDDYSTATE_ONLINE;
+        default:
+            return false;
+    }
+}
+
+std::unique_ptr<TBuddyManager> BuddyList;
+}  // namespace
+
+TBuddyData TBuddyManager::NULL_BUDDY(0);
+
+void TBuddyData::setDescription(const char* Description) try {
+    const int Length = static_cast<int>(std::strlen(Description));
+    CHECK_AS(Length < MAX_DESCRIPTION_LENGTH, "strlen(Description)<TBuddyData::MAX_DESCRIPTION_LENGTH", Length);
+    this->Description = Description;
+}
+PASS_ON(CharacterID)
+
+void TBuddyData::setState(int BuddyState, bool Announce) try {
+    CHECK_AS(In(BuddyState, BUDDYSTATE_OFFLINE, BUDDYSTATE_PENDING),
+             "In(BuddyState, BUDDYSTATE_OFFLINE, BUDDYSTATE_PENDING)", BuddyState);
+    if (BuddyState == BUDDYSTATE_ONLINE && Announce && this->BuddyState == BUDDYSTATE_OFFLINE)
+        LoginTime = static_cast<std::uint64_t>(GetMilliseconds());
+    this->BuddyState = BuddyState;
+}
+PASS_ON(CharacterID)
+
+bool TBuddyData::isJustLoggedIn() const {
+    return BuddyState == BUDDYSTATE_ONLINE &&
+           GetMilliseconds() < static_cast<std::int64_t>(LoginTime) + JUST_LOGGED_IN_MS;
+}
+
+TBuddyData& TBuddyManager::findBuddy(std::uint32_t CharacterID) {
+    for (TBuddyData& Buddy : Buddies)
+        if (Buddy.CharacterID == CharacterID) return Buddy;
+    return NULL_BUDDY;
+}
+
+bool TBuddyManager::isBuddy(std::uint32_t CharacterID) {
+    return findBuddy(CharacterID).CharacterID != NULL_BUDDY.CharacterID;
+}
+
+bool TBuddyManager::isBuddy(const char* Name) const {
+    return std::any_of(Buddies.begin(), Buddies.end(), [Name](const TBuddyData& Buddy) { return Buddy.Name == Name; });
+}
+
+TBuddyData& TBuddyManager::addBuddy(std::uint32_t CharacterID) {
+    if (isBuddy(CharacterID)) return NULL_BUDDY;
+    return Buddies.emplace_back(CharacterID);
+}
+
+TBuddyData& TBuddyManager::getOrAddBuddy(std::uint32_t CharacterID) {
+    TBuddyData& Found = findBuddy(CharacterID);
+    return Found.CharacterID != NULL_BUDDY.CharacterID ? Found : addBuddy(CharacterID);
+}
+
+void TBuddyManager::removeBuddy(std::uint32_t CharacterID) {
+    const auto Entry = std::find_if(Buddies.begin(), Buddies.end(), [CharacterID](const TBuddyData& Buddy) {
+        return Buddy.CharacterID == CharacterID;
+    });
+    if (Entry != Buddies.end()) Buddies.erase(Entry);
+}
+
+void TBuddyManager::sort(int Method) {
+    std::stable_sort(SortMethods.begin(), SortMethods.end(),
+                     [Method](int a, int b) { return a != Method && b == Method; });
+    resort();
+}
+
+int TBuddyManager::getSortMethod(int Index) const try {
+    CHECK_AS(Index >= 0 && Index < NUMBER_OF_SORT_METHODS, "index < NUMBER_OF_SORT_METHODS", Index);
+    return SortMethods[Index];
+}
+PASS_ON(Index)
+
+void TBuddyManager::sortBy(int Method) {
+    Buddies.sort([Method](const TBuddyData& a, const TBuddyData& b) { return Before(Method, a, b); });
+}
+
+// std::list::sort is a stable merge sort.
+void TBuddyManager::resort() {
+    if (Buddies.size() < 2) return;
+    for (const int Method : SortMethods) sortBy(Method);
+    if (HideOffline) sortBy(BUDDY_SORT_BY_STATUS);
+}
+
+void TBuddyManager::updateBuddyState(std::uint32_t CharacterID, int BuddyState) try {
+    TBuddyData& Buddy = findBuddy(CharacterID);
+    if (Buddy.CharacterID == NULL_BUDDY.CharacterID) return;
+    Buddy.setState(BuddyState, true);
+    if (Buddy.BuddyState == BUDDYSTATE_ONLINE && Buddy.isJustLoggedIn() && Buddy.Notify) {
+        char Notice[LOGIN_NOTICE_SIZE];
+        FormatBounded(Notice, sizeof(Notice), "%s has logged in.", Buddy.getName());
+        SetStatusMessage(Notice);
+        AddTalk(0, Notice, TALK_STATUS_MESSAGE, nullptr, 0, -1, false);
+    }
+    resort();
+}
+PASS_ON(CharacterID, BuddyState)
+
+int TBuddyManager::getNumberOfShownBuddies() const {
+    if (!HideOffline) return static_cast<int>(Buddies.size());
+    int Count = 0;
+    for (const TBuddyData& Buddy : Buddies) {
+        if (Buddy.BuddyState != BUDDYSTATE_ONLINE) break;
+        ++Count;
+    }
+    return Count;
+}
+
+TBuddyData& TBuddyManager::getBuddyAt(int Index) {
+    if (Index < 0 || Index >= getNumberOfShownBuddies()) return NULL_BUDDY;
+    return *std::next(Buddies.begin(), Index);
+}
+
+TBuddyManager::TBuddyList::iterator TBuddyManager::getShownEnd() {
+    if (!HideOffline) return Buddies.end();
+    return std::find_if(Buddies.begin(), Buddies.end(),
+                        [](const TBuddyData& Buddy) { return Buddy.BuddyState != BUDDYSTATE_ONLINE; });
+}
+
+TBuddyManager& GetBuddyList() {
+    if (!BuddyList) BuddyList = std::make_unique<TBuddyManager>();
+    return *BuddyList;
+}
+
+namespace {
+// "(" three numbers separated by "," ")"; each is made the most significant in turn, which restores the order
+// written when the three differ.
+void ReadSortMethods(TReadScriptFile& File) {
+    File.readSymbol('(');
+    int Methods[NUMBER_OF_SORT_METHODS] = {};
+    for (int Index = 0; Index < NUMBER_OF_SORT_METHODS; ++Index) {
+        if (Index > 0) File.readSymbol(',');
+        Methods[Index] = File.readNumber();
+        if (!In(Methods[Index], BUDDY_SORT_BY_NAME, BUDDY_SORT_BY_STATUS)) File.error("sort method expected");
+    }
+    File.readSymbol(')');
+    TBuddyManager& List = GetBuddyList();
+    for (const int Method : Methods) List.sort(Method);
+}
+
+std::vector<std::string> WriteSortMethods() {
+    const TBuddyManager& List = GetBuddyList();
+    std::string Line = "(";
+    for (int Index = 0; Index < NUMBER_OF_SORT_METHODS; ++Index)
+        Line += (Index > 0 ? "," : "") + std::to_string(List.getSortMethod(Index));
+    return {Line + ")"};
+}
+
+void ResetSortMethods() {
+    for (const int Method : {BUDDY_SORT_BY_TYPE, BUDDY_SORT_BY_NAME, BUDDY_SORT_BY_STATUS}) GetBuddyList().sort(Method);
+}
+}  // namespace
+
+void RegisterBuddyConfigSections() {
+    RegisterConfigSection({"BuddySortmethods", ReadSortMethods, WriteSortMethods, ResetSortMethods});
+    RegisterConfigSection({"BuddyHideOffline",
+                           [](TReadScriptFile& File) {
+                               TBuddyManager& List = GetBuddyList();
+                               List.HideOffline = std::strcmp(File.readIdentifier(), "yes") == 0;
+                               List.resort();
+                           },
+                           [] { return std::vector<std::string>{GetBuddyList().HideOffline ? "yes" : "no"}; },
+                           [] {
+                               TBuddyManager& List = GetBuddyList();
+                               List.HideOffline = false;
+                               List.resort();
+                           }});
+}

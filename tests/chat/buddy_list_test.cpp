@@ -1,0 +1,150 @@
+#include "chat/buddy_list.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "appstate/preferences.h"
+#include "chat/status_line.h"
+#include "chat/talk.h"
+#include "chat/text_buffer.h"
+#include "foundation/paths.h"
+#include "tests/support/support.h"
+
+namespace {
+struct BuddyList : ::testing::Test {
+    TDrivenClock Clock;
+    std::vector<std::uint32_t> Added;
+
+    void SetUp() override { InitTalk(); }
+    void TearDown() override {
+        for (const std::uint32_t CharacterID : Added) GetBuddyList().removeBuddy(CharacterID);
+        GetBuddyList().HideOffline = false;
+        for (const int Method : {BUDDY_SORT_BY_TYPE, BUDDY_SORT_BY_NAME, BUDDY_SORT_BY_STATUS})
+            GetBuddyList().sort(Method);
+        ExitTalk();
+    }
+
+    TBuddyData& add(std::uint32_t CharacterID, const char* Name, int Icon, int State) {
+        TBuddyData& Buddy = GetBuddyList().getOrAddBuddy(CharacterID);
+        Added.push_back(CharacterID);
+        Buddy.Name = Name;
+        Buddy.Icon = static_cast<std::uint8_t>(Icon);
+        Buddy.setState(State, false);
+        GetBuddyList().resort();
+        return Buddy;
+    }
+    static std::vector<std::string> shownNames() {
+        std::vector<std::string> Names;
+        for (auto Entry = GetBuddyList().begin(); Entry != GetBuddyList().getShownEnd(); ++Entry)
+            Names.push_back(Entry->Name);
+        return Names;
+    }
+    static std::vector<int> sortMethods() {
+        std::vector<int> Methods;
+        for (int Index = 0; Index < NUMBER_OF_SORT_METHODS; ++Index)
+            Methods.push_back(GetBuddyList().getSortMethod(Index));
+        return Methods;
+    }
+    static int consoleLines(const std::string& Text) {
+        int Count = 0;
+        for (CTextBuffer* Buffer : {GetDefaultTextBuffer(), GetServerMessagesTextBuffer()})
+            for (int Line = 0; Line < Buffer->getLineCount(); ++Line)
+                Count += std::string(Buffer->seekLine(Line)->getText()).find(Text) != std::string::npos;
+        return Count;
+    }
+};
+}  // namespace
+
+TEST_F(BuddyList, TheDescriptionHoldsAtMost128Characters) {
+    TBuddyData& Buddy = add(1, "Anna", 0, BUDDYSTATE_OFFLINE);
+    Buddy.setDescription(std::string(128, 'x').c_str());
+    EXPECT_EQ(Buddy.Description.size(), 128u);
+    EXPECT_FAILS_WITH(Buddy.setDescription(std::string(129, 'y').c_str()),
+                      "strlen(Description)<TBuddyData::MAX_DESCRIPTION_LENGTH");
+    EXPECT_EQ(Buddy.Description, std::string(128, 'x'));
+}
+
+TEST_F(BuddyList, AnAnnouncedLoginIsShownOnceAndOnlyForNotifiedBuddies) {
+    add(1, "Anna", 0, BUDDYSTATE_OFFLINE).Notify = true;
+    add(2, "Bert", 0, BUDDYSTATE_OFFLINE);
+    GetBuddyList().updateBuddyState(1, BUDDYSTATE_ONLINE);
+    GetBuddyList().updateBuddyState(2, BUDDYSTATE_ONLINE);
+    EXPECT_STREQ(GetStatusMessage(), "Anna has logged in.");
+    EXPECT_EQ(consoleLines("Anna has logged in."), 1);
+    EXPECT_EQ(consoleLines("Bert"), 0);
+    EXPECT_TRUE(GetBuddyList().findBuddy(1).isJustLoggedIn());
+    Clock.advanceMilliseconds(1000);
+    EXPECT_FALSE(GetBuddyList().findBuddy(1).isJustLoggedIn());
+
+    // From pending, and without an announced login just before, nothing is announced.
+    add(3, "Cora", 0, BUDDYSTATE_PENDING).Notify = true;
+    GetBuddyList().updateBuddyState(3, BUDDYSTATE_ONLINE);
+    EXPECT_EQ(consoleLines("Cora"), 0);
+    // The entry message does not announce.
+    add(4, "Dirk", 0, BUDDYSTATE_OFFLINE).Notify = true;
+    GetBuddyList().findBuddy(4).setState(BUDDYSTATE_ONLINE, false);
+    EXPECT_FALSE(GetBuddyList().findBuddy(4).isJustLoggedIn());
+    // Unknown ids are no error; a state beyond pending is.
+    GetBuddyList().updateBuddyState(99, BUDDYSTATE_ONLINE);
+    EXPECT_FAILS_WITH(GetBuddyList().updateBuddyState(1, 3), "In(BuddyState, BUDDYSTATE_OFFLINE, BUDDYSTATE_PENDING)");
+}
+
+TEST_F(BuddyList, SortingMakesTheChosenMethodTheMostSignificant) {
+    EXPECT_EQ(sortMethods(), (std::vector<int>{1, 0, 2}));
+    GetBuddyList().sort(BUDDY_SORT_BY_STATUS);
+    EXPECT_EQ(sortMethods(), (std::vector<int>{1, 0, 2}));
+    GetBuddyList().sort(BUDDY_SORT_BY_NAME);
+    EXPECT_EQ(sortMethods(), (std::vector<int>{1, 2, 0}));
+    EXPECT_FAILS_WITH(GetBuddyList().getSortMethod(3), "index < NUMBER_OF_SORT_METHODS");
+}
+
+TEST_F(BuddyList, OnlineFirstThenByNameThenByIcon) {
+    add(1, "Cora", 1, BUDDYSTATE_OFFLINE);
+    add(2, "Bert", 5, BUDDYSTATE_ONLINE);
+    add(3, "Anna", 2, BUDDYSTATE_OFFLINE);
+    add(4, "Bert", 3, BUDDYSTATE_ONLINE);
+    add(5, "anna", 0, BUDDYSTATE_ONLINE);
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"Bert", "Bert", "anna", "Anna", "Cora"}));
+    EXPECT_EQ(GetBuddyList().getBuddyAt(0).CharacterID, 4u);  // equal names by icon
+    EXPECT_EQ(GetBuddyList().addBuddy(2).CharacterID, 0u);
+    EXPECT_EQ(GetBuddyList().getNumberOfShownBuddies(), 5);
+
+    // By name only, hidden offline entries still put the online ones first.
+    GetBuddyList().sort(BUDDY_SORT_BY_NAME);
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"Anna", "Bert", "Bert", "Cora", "anna"}));
+    GetBuddyList().HideOffline = true;
+    GetBuddyList().resort();
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"Bert", "Bert", "anna"}));
+    EXPECT_EQ(GetBuddyList().getNumberOfShownBuddies(), 3);
+    EXPECT_EQ(GetBuddyList().getBuddyAt(3).CharacterID, 0u);
+    EXPECT_TRUE(GetBuddyList().isBuddy("anna"));
+    EXPECT_FALSE(GetBuddyList().isBuddy("ANNA"));
+}
+
+TEST_F(BuddyList, TheSortAndTheHiddenOfflineGoToTheFileAndComeBack) {
+    TTemporaryFolder Folder;
+    InitPaths(Folder.path());
+    RegisterBuddyConfigSections();
+    std::ofstream(Folder.file("Olvek.cfg"), std::ios::binary)
+        << "BuddySortmethods = (0,2,1)\r\nBuddyHideOffline = yes\r\n";
+    int Version = 0;
+    ASSERT_TRUE(ReadConfiguration(Version));
+    EXPECT_EQ(sortMethods(), (std::vector<int>{0, 2, 1}));
+    EXPECT_TRUE(GetBuddyList().HideOffline);
+    GetBuddyList().sort(BUDDY_SORT_BY_STATUS);
+    GetBuddyList().HideOffline = false;
+    WriteConfiguration();
+    std::ostringstream Content;
+    Content << std::ifstream(Folder.file("Olvek.cfg"), std::ios::binary).rdbuf();
+    EXPECT_NE(Content.str().find("BuddySortmethods = (0,1,2)\r\nBuddyHideOffline = no\r\n"), std::string::npos)
+        << Content.str();
+
+    // A sort method the list does not know fails the read; the defaults then hold.
+    std::ofstream(Folder.file("Olvek.cfg"), std::ios::binary) << "BuddySortmethods = (0,7,1)\r\n";
+    EXPECT_FALSE(ReadConfiguration(Version));
+    EXPECT_EQ(sortMethods(), (std::vector<int>{1, 0, 2}));
+    ClearConfigSections();
+    SetDefaultPreferences();
+}
