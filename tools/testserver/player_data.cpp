@@ -50,6 +50,10 @@ TBytes BuddyData(const TDemoBuddy& Buddy) {
 
 void TGameSession::playerData(std::vector<TBytes>& Replies) {
     Replies.push_back(PlayerDataBasic());
+    // The hotkey preset of the character's vocation: 1 knight, 2 paladin, 3 sorcerer, 4 druid.
+    TMessageWriter Preset;
+    Preset.byte(SSWITCHPRESET).quad(DEMO_VOCATION);
+    Replies.push_back(Preset.result());
     Replies.push_back(PlayerDataCurrent(DEMO_POINTS));
     Replies.push_back(PlayerSkills(false));
     TMessageWriter State;
