@@ -43,6 +43,29 @@ void CreateGraphicsEngine() { GetCurrentSurface(); }
 void OpenAddress(const char* Address) {
     if (MainFrame != nullptr) MainFrame->OpenURL(Address);
 }
+
+// The side panels stand only on the game screen; before it is built the world model alone keeps the change.
+CMainWindow* GameScreenWindow() { return MainWindow != nullptr && MainWindow->isGameMode() ? MainWindow : nullptr; }
+
+void ShowContainer(int ContainerID) {
+    if (CMainWindow* Window = GameScreenWindow()) Window->openContainerWindow(ContainerID);
+}
+
+void RemoveContainer(int ContainerID) {
+    if (CMainWindow* Window = GameScreenWindow()) Window->closeContainerWindow(ContainerID);
+}
+
+void OpenTrade() {
+    if (CMainWindow* Window = GameScreenWindow()) Window->openTradeWindow();
+}
+
+void UpdateTrade() {
+    if (CMainWindow* Window = GameScreenWindow()) Window->updateTradeWindow();
+}
+
+void CloseTrade() {
+    if (CMainWindow* Window = GameScreenWindow()) Window->closeTradeWindow();
+}
 }  // namespace
 
 void InstallLayerHooks() {
@@ -57,6 +80,11 @@ void InstallLayerHooks() {
     Session.RunGameStep = ProcessControlMessages;
     Session.CharacterNameChanged = SetFrameTitle;
     Session.SanitizeLinks = SanitizeLinks;
+    Session.ContainerOpened = ShowContainer;
+    Session.ContainerClosed = RemoveContainer;
+    Session.TradeOpened = OpenTrade;
+    Session.CounterOfferArrived = UpdateTrade;
+    Session.TradeClosed = CloseTrade;
     PrepareGraphicsEngine = CreateGraphicsEngine;
     TStoreHooks& Store = StoreHooks();
     Store.SendOpenShop = SendOpenShop;

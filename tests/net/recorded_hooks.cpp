@@ -13,6 +13,7 @@ int GameSteps = 0;
 bool GameScreenShown = false;
 std::string CharacterName;
 std::vector<std::string> Notices;
+std::vector<std::string> SidePanelSteps;
 
 class TRecordedHooks : public ::testing::Environment {
 public:
@@ -29,6 +30,13 @@ public:
         SessionHooks().RunGameStep = [] { ++GameSteps; };
         SessionHooks().CharacterNameChanged = [](const std::string& Name) { CharacterName = Name; };
         SessionHooks().SanitizeLinks = [](char*) { return false; };  // the real masking lives above the network
+        SessionHooks().ContainerOpened = [](int ID) { SidePanelSteps.push_back("open container " + std::to_string(ID)); };
+        SessionHooks().ContainerClosed = [](int ID) {
+            SidePanelSteps.push_back("close container " + std::to_string(ID));
+        };
+        SessionHooks().TradeOpened = [] { SidePanelSteps.emplace_back("open trade"); };
+        SessionHooks().CounterOfferArrived = [] { SidePanelSteps.emplace_back("counter offer"); };
+        SessionHooks().TradeClosed = [] { SidePanelSteps.emplace_back("close trade"); };
         WorldHooks().ShowNotice = [](const char* Message) { Notices.emplace_back(Message); };
         WorldHooks().ShowStatusMessage = SetStatusMessage;
         WorldHooks().PremiumChanged = [] {};
@@ -54,6 +62,8 @@ const std::string& RecordedCharacterName() { return CharacterName; }
 
 const std::vector<std::string>& RecordedNotices() { return Notices; }
 
+const std::vector<std::string>& RecordedSidePanelSteps() { return SidePanelSteps; }
+
 void ClearRecordedHooks() {
     GameScreenResets = 0;
     GameScreenLeaves = 0;
@@ -61,4 +71,5 @@ void ClearRecordedHooks() {
     GameScreenShown = false;
     CharacterName.clear();
     Notices.clear();
+    SidePanelSteps.clear();
 }
