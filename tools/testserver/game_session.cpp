@@ -165,9 +165,38 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             if (Mode == CHANNEL_CALL || Mode == GAMEMASTER_CHANNEL_CALL || Mode == CHANNEL_MESSAGE ||
                 Mode == CHANNEL_MESSAGE_OTHER)
                 Reader.word();
-            Replies.push_back(talk(Reader.string()));
+            const std::string Text = Reader.string();
+            Replies.push_back(talk(Text));
+            if (Mode == TALK_SAY && Text == "trade") Belongings.openShop(Replies);
             break;
         }
+        case CUSEOBJECT:
+            Belongings.use(Map, Reader, Replies);
+            break;
+        case CMOVEOBJECT:
+            Belongings.move(Map, Reader, Replies);
+            break;
+        case CCLOSECONTAINER:
+            Belongings.closeContainer(Reader.byte(), Replies);
+            break;
+        case CTRADEOBJECT:
+            Belongings.trade(Map, Reader, Replies);
+            break;
+        case CACCEPTTRADE:
+            Belongings.acceptTrade(Map, Replies);
+            break;
+        case CCLOSETRADE:
+            Belongings.closeTrade(Replies);
+            break;
+        case CREQUESTOUTFIT:
+            Belongings.outfits(player(), Replies);
+            break;
+        case CREQUESTQUESTLOG:
+            Belongings.questLog(Replies);
+            break;
+        case CREQUESTQUESTLINE:
+            Belongings.questLine(Reader.word(), Replies);
+            break;
         case CLOOKATOBJECT:
             if (TBytes Answer = look(Message); !Answer.empty()) Replies.push_back(Answer);
             break;
@@ -237,6 +266,7 @@ void TGameSession::enterWorld(std::vector<TBytes>& Replies) {
     Replies.push_back(Entered.result());
     Replies.push_back(fullMap());
     Replies.push_back(Nightfall.light());
+    Belongings.enterWorld(Replies);
     if (!Fault.empty()) Replies.push_back(HostileMessage(Fault, player().x, player().y, player().z));
     if (ChatScript) chatScript(Replies);
 }
