@@ -18,6 +18,12 @@ constexpr int PLAYER_X = 1000, PLAYER_Y = 1000, PLAYER_Z = 7;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     UsePrivateFolders();
     SessionHooks().SanitizeLinks = SanitizeLinks;  // chat texts are masked as in the program
+    // The side panels of containers and trade are the main window's; here the world model alone keeps the change.
+    SessionHooks().ContainerOpened = [](int) {};
+    SessionHooks().ContainerClosed = [](int) {};
+    SessionHooks().TradeOpened = [] {};
+    SessionHooks().CounterOfferArrived = [] {};
+    SessionHooks().TradeClosed = [] {};
     return 0;
 }
 
