@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/game_screen.h"
-#include "app/startup/start_up.h"
 #include "appstate/message_queue.h"
 #include "appstate/message_records.h"
 #include "appstate/quest_log.h"
@@ -17,6 +16,7 @@
 #include "net/player_socket.h"
 #include "tests/net/poll_until.h"
 #include "tests/net/session_fixture.h"
+#include "tests/support/app/startup/shell_driver.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"
 #include "tools/forge/demo_types.h"
