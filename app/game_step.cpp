@@ -295,6 +295,10 @@ int ActOnConsole(TMessage& Message) {
     return TOOK_DATA;
 }
 
+// The merchant's trade window is a side panel still to come: its messages are noted, and what they carry is freed
+// with them rather than taken by nobody.
+int NPCTradeNotShown(TMessage& Message) { return NoteUnbuilt(Message); }
+
 int OpenURL(TMessage& Message) {
     // The address is freed here, before anything could fail.
     const std::unique_ptr<char[]> Address(Message.Data1.pointer<char>());
@@ -369,10 +373,10 @@ constexpr TAction ACTIONS[LAST_MESSAGE_TYPE + 1] = {
     ActOnConsole,           // SELECT_DEFAULT_TAB
     ActOnConsole,           // SELECT_SERVER_MESSAGES_TAB
     nullptr,                // EDIT_GUILD_MESSAGE
-    nullptr,                // NPC_OFFER
-    nullptr,                // PLAYER_GOODS
+    NPCTradeNotShown,       // NPC_OFFER
+    NPCTradeNotShown,       // PLAYER_GOODS
     nullptr,                // REFRESH_NPC_TRADE
-    nullptr,                // CLOSE_NPC_TRADE
+    NPCTradeNotShown,       // CLOSE_NPC_TRADE
     nullptr,                // NPC_TRADE_CLOSED
     nullptr,                // TUTORIAL_HINT
     ReportRuleViolation,    // REPORT_RULE_VIOLATION

@@ -16,6 +16,11 @@ void FreeRecord(TDataWord Word) {
     delete Word.pointer<TRecord>();
 }
 
+template <typename TRecord>
+void FreeRecords(TDataWord Word) {
+    delete[] Word.pointer<TRecord>();
+}
+
 // What a message of each type owns in its two words. Types that own nothing have no row; the records of types
 // that nothing posts yet get their row with the record.
 struct TOwnedData {
@@ -40,6 +45,9 @@ constexpr TOwnedData OWNED_DATA[] = {
     {EDIT_GUILD_MESSAGE, FreeText, nullptr},
     {AUTOMAP_CONTEXT_MENU, FreeText, nullptr},
     {OPEN_URL, FreeText, nullptr},
+    {SELECT_OUTFIT, FreeRecord<TOutfitChoice>, nullptr},
+    {NPC_OFFER, nullptr, FreeRecords<TNPCWare>},
+    {PLAYER_GOODS, FreeRecord<TPlayerGoodsSummary>, FreeRecords<TPlayerGood>},
 };
 
 // The words that the game step takes over when it handles a message of the type.

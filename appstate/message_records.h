@@ -50,3 +50,49 @@ struct TChannelInfo {
     std::vector<std::string> m_Invitees;
     CTextBuffer* TextBuffer = nullptr;
 };
+
+// Internal message SELECT_OUTFIT: what the character may wear and ride, and what it wears now.
+struct TOutfitChoice {
+    struct TOutfit {
+        int Type = 0;
+        std::string Name;
+        int Addons = 0;
+    };
+    struct TMount {
+        int Type = 0;
+        std::string Name;
+    };
+
+    int OutfitType = 0;
+    int Colors[4] = {};  // head, primary, secondary, detail
+    int Addons = 0;
+    int Mount = 0;
+    std::vector<TOutfit> Outfits;  // in the server's order
+    std::vector<TMount> Mounts;
+};
+
+// Internal message NPC_OFFER: one ware of a merchant, in an array of them.
+struct TNPCWare {
+    static constexpr int NAME_LENGTH = 35;  // 34 characters and the terminator
+
+    int ObjectType = 0;
+    int Data = 0;  // liquid kind or other subtype
+    char Name[NAME_LENGTH] = {};
+    std::uint32_t Weight = 0;     // hundredths of an ounce
+    std::uint32_t BuyPrice = 0;   // gold the player pays
+    std::uint32_t SellPrice = 0;  // gold the player receives
+    int OwnedAmount = 0;          // the trade window fills it from the player's goods
+    int ListRow = -1;             // the ware's row in the trade window's list, -1 while not listed
+};
+
+// Internal message PLAYER_GOODS: the player's gold and, in an array beside it, what the player owns.
+struct TPlayerGoodsSummary {
+    int NumberOfGoods = 0;
+    std::uint64_t Money = 0;
+};
+
+struct TPlayerGood {
+    int ObjectType = 0;
+    int Data = 0;
+    int Amount = 0;
+};

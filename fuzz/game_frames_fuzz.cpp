@@ -31,7 +31,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SessionHooks().SanitizeLinks = SanitizeLinks;  // chat texts are masked as in the program
     // The player data's after-steps reach windows that this client has none of.
     SessionHooks().UnjustPointsChanged = [] {};
-    SessionHooks().SwitchHotkeyPreset = [](const char*) {};
     WorldHooks().PremiumChanged = [] {};
     WorldHooks().ShowStatusMessage = SetStatusMessage;
     TPremiumHooks& Premium = PremiumHooks();
@@ -39,6 +38,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Premium.BenefitsChanged = [] {};
     Premium.StartHighlight = [](std::uint32_t) {};
     Premium.StopHighlight = [] {};
+    // The side panels of containers and trade are the main window's; here the world model alone keeps the change.
+    SessionHooks().ContainerOpened = [](int) {};
+    SessionHooks().ContainerClosed = [](int) {};
+    SessionHooks().TradeOpened = [] {};
+    SessionHooks().CounterOfferArrived = [] {};
+    SessionHooks().TradeClosed = [] {};
     return 0;
 }
 

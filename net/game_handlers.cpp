@@ -8,6 +8,7 @@
 #include "net/account.h"
 #include "net/buddy_handlers.h"
 #include "net/connection_state.h"
+#include "net/container_handlers.h"
 #include "net/effect_handlers.h"
 #include "net/frame.h"
 #include "net/game_login.h"
@@ -16,6 +17,7 @@
 #include "net/login.h"
 #include "net/map_data.h"
 #include "net/map_handlers.h"
+#include "net/outfit_quest_handlers.h"
 #include "net/packet_dispatch.h"
 #include "net/player_handlers.h"
 #include "net/player_socket.h"
@@ -147,6 +149,26 @@ const TGameMessageEntry GAME_HANDLERS[] = {
     {SPVPSITUATIONS, ReceivePvPSituations},
     {SBUDDYDATA, ReceiveBuddyData},
     {SBUDDYSTATUSCHANGE, ReceiveBuddyStatusChange},
+    {SCONTAINER, ReceiveContainer, nullptr, ShowReceivedContainer},
+    {SCLOSECONTAINER, ReceiveCloseContainer, nullptr, RemoveClosedContainer},
+    {SCREATEINCONTAINER, ReceiveCreateInContainer},
+    {SCHANGEINCONTAINER, ReceiveChangeInContainer},
+    {SDELETEINCONTAINER, ReceiveDeleteInContainer},
+    {SSETINVENTORY, ReceiveSetInventory},
+    {SDELETEINVENTORY, ReceiveDeleteInventory},
+    {SNPCOFFER, ReceiveNPCOffer},
+    {SPLAYERGOODS, ReceivePlayerGoods},
+    {SCLOSENPCTRADE, ReceiveCloseNPCTrade},
+    {SOWNOFFER, ReceiveOwnOffer, nullptr, OpenReceivedTrade},
+    {SCOUNTEROFFER, ReceiveCounterOffer, nullptr, ShowReceivedCounterOffer},
+    {SCLOSETRADE, ReceiveCloseTrade, nullptr, CloseEndedTrade},
+    {SOUTFIT, ReceiveOutfit},
+    {STUTORIALHINT, ReceiveTutorialHint},
+    {SAUTOMAPFLAG, ReceiveAutomapFlag},
+    {SQUESTLOG, ReceiveQuestLog, ForgetQuests},
+    {SQUESTLINE, ReceiveQuestLine, ForgetMissions},
+    {SOBJECTINFO, ReceiveObjectInfo},
+    {SPLAYERINVENTORY, ReceivePlayerInventory},
 };
 const int GAME_HANDLER_COUNT = sizeof(GAME_HANDLERS) / sizeof(GAME_HANDLERS[0]);
 

@@ -49,3 +49,32 @@ void RefreshUnjustPoints() try {
 }
 PASS_ON()
 
+void ShowContainerWindow(int ContainerID) try {
+    CHECK(SessionHooks().ContainerOpened != nullptr);
+    SessionHooks().ContainerOpened(ContainerID);
+}
+PASS_ON(ContainerID)
+
+void RemoveContainerWindow(int ContainerID) try {
+    CHECK(SessionHooks().ContainerClosed != nullptr);
+    SessionHooks().ContainerClosed(ContainerID);
+}
+PASS_ON(ContainerID)
+
+void OpenTradeWindow() try {
+    CHECK(SessionHooks().TradeOpened != nullptr);
+    SessionHooks().TradeOpened();
+}
+PASS_ON()
+
+void ShowCounterOffer() try {
+    CHECK(SessionHooks().CounterOfferArrived != nullptr);
+    SessionHooks().CounterOfferArrived();
+}
+PASS_ON()
+
+void CloseTradeWindow() try {
+    CHECK(SessionHooks().TradeClosed != nullptr);
+    SessionHooks().TradeClosed();
+}
+PASS_ON()

@@ -11,6 +11,12 @@ struct TSessionHooks {
     void (*CharacterNameChanged)(const std::string& Name) = nullptr;  // the window title shows it; empty: plain
     bool (*SanitizeLinks)(char* Text) = nullptr;  // masks the links in a received chat text, in place
     void (*UnjustPointsChanged)() = nullptr;      // the unjustified-points panel shows the new numbers
+    // The side panels of containers and the player trade; they show what the world model holds.
+    void (*ContainerOpened)(int ContainerID) = nullptr;  // its window is refreshed, or added when none is open
+    void (*ContainerClosed)(int ContainerID) = nullptr;
+    void (*TradeOpened)() = nullptr;  // the own offer came: the trade window opens
+    void (*CounterOfferArrived)() = nullptr;
+    void (*TradeClosed)() = nullptr;
 };
 
 TSessionHooks& SessionHooks();
@@ -24,3 +30,8 @@ void AnnounceCharacterName(const std::string& Name);
 // Every received chat text passes through it before anything else sees it.
 void SanitizeReceivedLinks(char* Text);
 void RefreshUnjustPoints();
+void ShowContainerWindow(int ContainerID);
+void RemoveContainerWindow(int ContainerID);
+void OpenTradeWindow();
+void ShowCounterOffer();
+void CloseTradeWindow();

@@ -19,6 +19,7 @@ TRangeArray<TAutomapBlock> AutomapBlocks(0, AUTOMAP_BLOCKS - 1);
 int AutomapCacheHead = 0;
 int AutomapCacheTail = AUTOMAP_BLOCKS - 1;
 bool AutomapChanged = false;
+std::int64_t AutomapBlinkDeadline = 0;
 
 namespace {
 // The file name holds three digits for each block number and two for the floor.

@@ -43,6 +43,9 @@ extern int AutomapCacheHead;  // the most recently used slot
 extern int AutomapCacheTail;  // the least recently used slot
 // Set by every change of a block; the automap panel reads and clears it.
 extern bool AutomapChanged;
+// Milliseconds (GetMilliseconds) until which the automap panel blinks after a mark from the server; the panel clears
+// it to 0 once the time has passed.
+extern std::int64_t AutomapBlinkDeadline;
 
 // Start-up: the map window, the empty automap cache, and the report of creatures that leave the window.
 void InitMap();

@@ -46,6 +46,29 @@ void CreateGraphicsEngine() { GetCurrentSurface(); }
 void OpenAddress(const char* Address) {
     if (MainFrame != nullptr) MainFrame->OpenURL(Address);
 }
+
+// The side panels stand only on the game screen; before it is built the world model alone keeps the change.
+CMainWindow* GameScreenWindow() { return MainWindow != nullptr && MainWindow->isGameMode() ? MainWindow : nullptr; }
+
+void ShowContainer(int ContainerID) {
+    if (CMainWindow* Window = GameScreenWindow()) Window->openContainerWindow(ContainerID);
+}
+
+void RemoveContainer(int ContainerID) {
+    if (CMainWindow* Window = GameScreenWindow()) Window->closeContainerWindow(ContainerID);
+}
+
+void OpenTrade() {
+    if (CMainWindow* Window = GameScreenWindow()) Window->openTradeWindow();
+}
+
+void UpdateTrade() {
+    if (CMainWindow* Window = GameScreenWindow()) Window->updateTradeWindow();
+}
+
+void CloseTrade() {
+    if (CMainWindow* Window = GameScreenWindow()) Window->closeTradeWindow();
+}
 }  // namespace
 
 void InstallLayerHooks() {
@@ -63,8 +86,6 @@ void InstallLayerHooks() {
     Session.UnjustPointsChanged = [] {
         if (MainWindow != nullptr && MainWindow->getFreeColumn() != nullptr) MainWindow->updateUnjustPointsWindow();
     };
-    // No hotkey preset exists before the hotkeys are built, and a switch to a preset that does not exist does
-    // nothing.
     TPremiumHooks& Premium = PremiumHooks();
     Premium.MainWindowExists = [] { return MainWindow != nullptr; };
     Premium.BenefitsChanged = [] { MainWindow->updatePremiumWindow(); };
@@ -74,6 +95,11 @@ void InstallLayerHooks() {
     Premium.StopHighlight = [] {
         if (MainWindow != nullptr) MainWindow->stopPremiumHighlight();
     };
+    Session.ContainerOpened = ShowContainer;
+    Session.ContainerClosed = RemoveContainer;
+    Session.TradeOpened = OpenTrade;
+    Session.CounterOfferArrived = UpdateTrade;
+    Session.TradeClosed = CloseTrade;
     PrepareGraphicsEngine = CreateGraphicsEngine;
     TStoreHooks& Store = StoreHooks();
     Store.SendOpenShop = SendOpenShop;

@@ -164,7 +164,7 @@ TEST_F(TGameAgainstServer, WorldEntryGivesTheServersMapCreaturesAndLight) {
         EXPECT_TRUE(Record->OnMap);
         EXPECT_EQ(Record->PosZ, DEMO_GROUND_FLOOR);
     }
-    EXPECT_EQ(InView, 4);  // the player and the three monsters; the guide is in the house, out of view
+    EXPECT_EQ(InView, 5);  // the player, the three monsters and Bob; the guide is in the house, out of view
     EXPECT_STREQ(GetCreature(DEMO_FIRST_MONSTER_ID)->Name, "Mole");
 }
 

@@ -10,6 +10,7 @@
 #include "app/input_routing.h"
 #include "app/main_window.h"
 #include "appstate/action_state.h"
+#include "appstate/message_records.h"
 #include "tests/support/app/startup/shell_driver.h"
 #include "foundation/paths.h"
 #include "graphics/window.h"
@@ -247,4 +248,16 @@ TEST_F(TGameStep, AReloginWhileConnectedWaitsForTheClose) {
     ProcessControlMessages();
     EXPECT_TRUE(ReloginPending);
     EXPECT_EQ(GetControlMessageQueue().size(), 0);
+}
+
+// The merchant's window is a side panel not built yet: its messages open no dialog and free what they carry (the
+// sanitizer build sees a leak otherwise).
+TEST_F(TGameStep, MerchantTradeMessagesOpenNoDialogAndFreeTheirRecords) {
+    PostControlMessage(NPC_OFFER, 2, new TNPCWare[2]);
+    PostControlMessage(PLAYER_GOODS, new TPlayerGoodsSummary, new TPlayerGood[1]);
+    PostControlMessage(CLOSE_NPC_TRADE, 0, 0);
+    ProcessControlMessages();
+    EXPECT_EQ(GetControlMessageQueue().size(), 0);
+    EXPECT_TRUE(Requests.empty());
+    EXPECT_EQ(ModalWindow, nullptr);
 }

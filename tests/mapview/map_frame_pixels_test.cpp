@@ -53,10 +53,10 @@ TEST(MapFramePixels, TheDemoFramesOfEveryEngineKeepTheirPixels) {
         int Engine;
         std::uint64_t Day, Night;
     } Cases[] = {
-        {ENGINE_DIRECTX5, 15110880094736594729ull, 8403839576851757817ull},
-        {ENGINE_OPENGL, 12829847128130389800ull, 2518965459095464573ull},
+        {ENGINE_DIRECTX5, 11946271813930845258ull, 865061434847141271ull},
+        {ENGINE_OPENGL, 15356470860288417126ull, 16214284008250845416ull},
         // Engine 2 cuts its light quads at the work surface's edges and splits them as the other engines do.
-        {ENGINE_DIRECTX9, 11668514672600358949ull, 11594707388365413645ull},
+        {ENGINE_DIRECTX9, 12443958438916688847ull, 2029220431759464671ull},
     };
     DDMachine = TDDMachine();
     D3D9Machine = TD3D9Machine();

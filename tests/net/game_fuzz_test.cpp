@@ -4,6 +4,7 @@
 
 #include "net/stored_error_reports.h"
 #include "tests/net/game_fixture.h"
+#include "world/inventory.h"
 
 namespace {
 struct GameFuzz : GameFixture {
@@ -93,6 +94,52 @@ struct GameFuzz : GameFixture {
             TWire().byte(SPING),
         };
         Messages.push_back(smallMap());
+        // What the player carries and trades, and the lists for the side panels.
+        Messages.push_back(TWire()
+                               .byte(SCONTAINER)
+                               .byte(1)
+                               .word(DEMO_BACKPACK)
+                               .byte(255)
+                               .string("bag")
+                               .byte(4)
+                               .byte(0)
+                               .byte(1)
+                               .byte(0)
+                               .word(2)
+                               .word(0)
+                               .byte(2)
+                               .word(DEMO_SWORD)
+                               .byte(255)
+                               .word(DEMO_GOLD_COIN)
+                               .byte(255)
+                               .byte(3));
+        Messages.push_back(TWire().byte(SCREATEINCONTAINER).byte(1).word(0).word(DEMO_ROPE).byte(255));
+        Messages.push_back(TWire().byte(SDELETEINCONTAINER).byte(1).word(1).word(0));
+        Messages.push_back(TWire().byte(SSETINVENTORY).byte(5).word(DEMO_SWORD).byte(255));
+        Messages.push_back(
+            TWire().byte(SNPCOFFER).string("Guide").word(1).word(DEMO_ROPE).byte(0).string("rope").quad(1).quad(2).quad(3));
+        Messages.push_back(TWire().byte(SPLAYERGOODS).quad(30).quad(0).byte(1).word(DEMO_ROPE).byte(1));
+        Messages.push_back(TWire().byte(SOWNOFFER).string("Hero").byte(1).word(DEMO_SWORD).byte(255));
+        Messages.push_back(TWire().byte(SCOUNTEROFFER).string("Bob").byte(1).word(DEMO_AXE).byte(255));
+        Messages.push_back(TWire().byte(SCLOSETRADE));
+        Messages.push_back(TWire()
+                               .byte(SOUTFIT)
+                               .word(DEMO_OUTFIT_CITIZEN)
+                               .byte(1)
+                               .byte(2)
+                               .byte(3)
+                               .byte(4)
+                               .byte(0)
+                               .word(0)
+                               .byte(1)
+                               .word(DEMO_OUTFIT_WANDERER)
+                               .string("Wanderer")
+                               .byte(1)
+                               .byte(0));
+        Messages.push_back(TWire().byte(SAUTOMAPFLAG).position(X, Y, Z).byte(3).string("here"));
+        Messages.push_back(TWire().byte(SQUESTLOG).word(1).word(7).string("quest").byte(1));
+        Messages.push_back(TWire().byte(SQUESTLINE).word(7).byte(1).string("mission").string("text"));
+        Messages.push_back(TWire().byte(SPLAYERINVENTORY).word(1).word(DEMO_ROPE).byte(0).word(2));
         return Messages;
     }
 
@@ -138,6 +185,7 @@ struct GameFuzz : GameFixture {
     void restoreRunningGame() {
         ResetReceiveBuffer();
         GetControlMessageQueue().clear();
+        ClearInventory();
         ClearErrorReports();
         SetConnectionState(GAME_RUNNING);
         PlayerID = TEST_PLAYER_ID;

@@ -15,6 +15,7 @@ bool GameScreenShown = false;
 std::string CharacterName;
 std::vector<std::string> Notices;
 int UnjustPointsRefreshes = 0;
+std::vector<std::string> SidePanelSteps;
 
 class TRecordedHooks : public ::testing::Environment {
 public:
@@ -31,6 +32,13 @@ public:
         SessionHooks().RunGameStep = [] { ++GameSteps; };
         SessionHooks().CharacterNameChanged = [](const std::string& Name) { CharacterName = Name; };
         SessionHooks().SanitizeLinks = [](char*) { return false; };  // the real masking lives above the network
+        SessionHooks().ContainerOpened = [](int ID) { SidePanelSteps.push_back("open container " + std::to_string(ID)); };
+        SessionHooks().ContainerClosed = [](int ID) {
+            SidePanelSteps.push_back("close container " + std::to_string(ID));
+        };
+        SessionHooks().TradeOpened = [] { SidePanelSteps.emplace_back("open trade"); };
+        SessionHooks().CounterOfferArrived = [] { SidePanelSteps.emplace_back("counter offer"); };
+        SessionHooks().TradeClosed = [] { SidePanelSteps.emplace_back("close trade"); };
         WorldHooks().ShowNotice = [](const char* Message) { Notices.emplace_back(Message); };
         WorldHooks().ShowStatusMessage = SetStatusMessage;
         WorldHooks().PremiumChanged = [] {};
@@ -64,6 +72,7 @@ const std::vector<std::string>& RecordedNotices() { return Notices; }
 
 int RecordedUnjustPointsRefreshes() { return UnjustPointsRefreshes; }
 
+const std::vector<std::string>& RecordedSidePanelSteps() { return SidePanelSteps; }
 
 void ClearRecordedHooks() {
     GameScreenResets = 0;
@@ -73,4 +82,5 @@ void ClearRecordedHooks() {
     CharacterName.clear();
     Notices.clear();
     UnjustPointsRefreshes = 0;
+    SidePanelSteps.clear();
 }

@@ -17,12 +17,13 @@
 #include "net/player_socket.h"
 #include "world/automap.h"
 #include "world/creature.h"
+#include "world/inventory.h"
 #include "world/map.h"
 #include "world/object_types.h"
 #include "world/player.h"
 
-// Paths in Folder, the demo object types loaded for the game, an empty map and creature table, the talk buffers
-// and an empty message queue.
+// Paths in Folder, the demo object types loaded for the game, an empty map and creature table, nothing carried, the
+// talk buffers and an empty message queue.
 inline void StartGameWorldForTest(const std::string& Folder) {
     InitPaths(Folder);
     LoadObjectTypes(OLVEK_DATA_DIR "/Olvek.dat");
@@ -32,6 +33,7 @@ inline void StartGameWorldForTest(const std::string& Folder) {
     InitTalk();
     for (TCreature& Creature : Creatures) Creature = TCreature();
     ClearCreatures();
+    ClearInventory();
     GetControlMessageQueue().clear();
 }
 

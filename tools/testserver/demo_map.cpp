@@ -193,5 +193,14 @@ TDemoMap BuildDemoMap(const std::string& PlayerName) {
     TDemoCreature Guide = Monster(DEMO_FIRST_MONSTER_ID + 3, "Guide", x0 + 27, y0 + 5, DEMO_OUTFIT_WANDERER);
     Guide.CreatureType = 2;
     Map.addCreature(Guide);
+    TDemoCreature Bob;
+    Bob.ID = DEMO_BOB_ID;
+    Bob.Name = "Bob";
+    Bob.x = DEMO_BOB_X;
+    Bob.y = DEMO_BOB_Y;
+    Bob.z = DEMO_GROUND_FLOOR;
+    Bob.Outfit = DEMO_OUTFIT_WANDERER;
+    Bob.Colours[0] = 10, Bob.Colours[1] = 20, Bob.Colours[2] = 30, Bob.Colours[3] = 40;
+    Map.addCreature(Bob);
     return Map;
 }

@@ -36,6 +36,10 @@ constexpr std::uint32_t DEMO_PLAYER_ID = 0x10000001;
 constexpr std::uint32_t DEMO_FIRST_MONSTER_ID = 0x40000001;
 constexpr int DEMO_START_X = DEMO_ORIGIN_X + 12;
 constexpr int DEMO_START_Y = DEMO_ORIGIN_Y + 12;
+// Bob, a player the server plays, who stands near the start and takes any trade offered to him.
+constexpr std::uint32_t DEMO_BOB_ID = 0x10000002;
+constexpr int DEMO_BOB_X = DEMO_START_X - 2;
+constexpr int DEMO_BOB_Y = DEMO_START_Y - 1;
 
 class TDemoMap {
 public:
@@ -58,7 +62,7 @@ private:
 };
 
 // Grass with a road, a pond, a wall round a house with stairs, trees, the player at the start field, three
-// monsters and an NPC.
+// monsters, an NPC and Bob.
 TDemoMap BuildDemoMap(const std::string& PlayerName);
 
 // The name the forge gives an item type, empty for an unknown one.

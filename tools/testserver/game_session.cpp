@@ -170,8 +170,36 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             const std::string Text = Reader.string();
             Replies.push_back(talk(Text));
             if (Text == TRAIN_WORD) train(Replies);
+            if (Mode == TALK_SAY && Text == "trade") Belongings.openShop(Replies);
             break;
         }
+        case CUSEOBJECT:
+            Belongings.use(Map, Reader, Replies);
+            break;
+        case CMOVEOBJECT:
+            Belongings.move(Map, Reader, Replies);
+            break;
+        case CCLOSECONTAINER:
+            Belongings.closeContainer(Reader.byte(), Replies);
+            break;
+        case CTRADEOBJECT:
+            Belongings.trade(Map, Reader, Replies);
+            break;
+        case CACCEPTTRADE:
+            Belongings.acceptTrade(Map, Replies);
+            break;
+        case CCLOSETRADE:
+            Belongings.closeTrade(Replies);
+            break;
+        case CREQUESTOUTFIT:
+            Belongings.outfits(player(), Replies);
+            break;
+        case CREQUESTQUESTLOG:
+            Belongings.questLog(Replies);
+            break;
+        case CREQUESTQUESTLINE:
+            Belongings.questLine(Reader.word(), Replies);
+            break;
         case CLOOKATOBJECT:
             if (TBytes Answer = look(Message); !Answer.empty()) Replies.push_back(Answer);
             break;
@@ -242,6 +270,7 @@ void TGameSession::enterWorld(std::vector<TBytes>& Replies) {
     Replies.push_back(Entered.result());
     Replies.push_back(fullMap());
     Replies.push_back(Nightfall.light());
+    Belongings.enterWorld(Replies);
     if (!Fault.empty()) Replies.push_back(HostileMessage(Fault, player().x, player().y, player().z));
     if (ChatScript) chatScript(Replies);
     playerData(Replies);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/testserver/containers_trade.h"
 #include "tools/testserver/demo_map.h"
 #include "tools/testserver/nightfall.h"
 #include "tools/testserver/server_connection.h"
@@ -53,6 +54,7 @@ public:
     bool ended() const { return Ended; }
     bool loggedIn() const { return LoggedIn; }
     const TDemoMap& map() const { return Map; }
+    const TBelongings& belongings() const { return Belongings; }
     TDemoMap& map() { return Map; }
 
 private:
@@ -118,6 +120,7 @@ private:
     std::string Fault;
     bool ChatScript = false;
     TNightfall Nightfall;
+    TBelongings Belongings;  // what the player carries and trades (containers_trade.cpp)
 };
 
 // The message a fault name stands for, aimed at the player's field and the first monster; empty for another name.

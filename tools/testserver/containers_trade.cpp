@@ -1,0 +1,331 @@
+#include "tools/testserver/containers_trade.h"
+
+#include <algorithm>
+
+#include "net/message_types.h"
+#include "tools/forge/demo_types.h"
+
+namespace {
+constexpr int NOT_ON_MAP = 0xFFFF;
+constexpr int CONTAINER_POSITION = 0x40;
+constexpr int NO_MARK = 255;
+constexpr int SLOTS_PER_PAGE = 8;
+constexpr int BODY_SLOTS = 12;
+constexpr int MARK_TYPE_FLAG = 5;
+
+struct TWare {
+    int Type;
+    int Data;
+    const char* Name;
+    std::uint32_t Weight, BuyPrice, SellPrice;
+};
+constexpr TWare GUIDE_WARES[] = {
+    {DEMO_ROPE, 0, "rope", 1800, 50, 8},
+    {DEMO_FLASK, 0, "empty flask", 300, 5, 1},
+    {DEMO_TORCH, 0, "torch", 500, 2, 0},
+    {DEMO_SHOVEL, 0, "shovel", 3500, 20, 5},
+};
+
+struct TQuest {
+    int ID;
+    const char* Name;
+    bool Completed;
+};
+constexpr TQuest QUESTS[] = {{1, "The Lost Ring", false}, {2, "A Guide's Errand", true}, {3, "Moles in the Meadow", false}};
+
+struct TMission {
+    int QuestID;
+    const char* Name;
+    const char* Description;
+};
+constexpr TMission MISSIONS[] = {
+    {1, "Search the pond", "The ring fell into the pond south-west of the road."},
+    {1, "Bring it back", "The guide waits for the ring in the house."},
+    {2, "Visit the guide", "You have spoken to the guide."},
+    {3, "Count the moles", "Walk the meadow and count the moles you meet."},
+};
+
+// What Bob offers for anything.
+const std::vector<TDemoObject> BOB_OFFER = {{DEMO_SILVER_COIN, 12}, {DEMO_SHOVEL, 0}};
+
+bool IsStackable(int Type) { return Type == DEMO_COPPER_COIN || Type == DEMO_SILVER_COIN || Type == DEMO_GOLD_COIN || Type == DEMO_ARROW; }
+
+int CoinValue(int Type) {
+    if (Type == DEMO_COPPER_COIN) return 1;
+    if (Type == DEMO_SILVER_COIN) return 100;
+    return Type == DEMO_GOLD_COIN ? 10000 : 0;
+}
+
+TBytes Container(int ContainerID, const TDemoObject& Icon, const std::string& Name,
+                 const std::vector<TDemoObject>& Contents) {
+    TMessageWriter Writer;
+    Writer.byte(SCONTAINER).byte(ContainerID);
+    WriteDemoObject(Writer, Icon);
+    Writer.string(Name).byte(SLOTS_PER_PAGE).byte(0).byte(1).byte(0);
+    const int Shown = std::min<int>(static_cast<int>(Contents.size()), SLOTS_PER_PAGE);
+    Writer.word(static_cast<int>(Contents.size())).word(0).byte(Shown);
+    for (int Index = 0; Index < Shown; ++Index) WriteDemoObject(Writer, Contents[Index]);
+    return Writer.result();
+}
+
+TBytes Offer(int Type, const std::string& Name, const std::vector<TDemoObject>& Objects) {
+    TMessageWriter Writer;
+    Writer.byte(Type).string(Name).byte(static_cast<int>(Objects.size()));
+    for (const TDemoObject& Object : Objects) WriteDemoObject(Writer, Object);
+    return Writer.result();
+}
+}  // namespace
+
+void WriteDemoObject(TMessageWriter& Writer, const TDemoObject& Object) {
+    Writer.word(Object.Type).byte(NO_MARK);
+    if (DemoTypeHasData(Object.Type)) Writer.byte(Object.Data);
+    if (DemoTypeIsAnimated(Object.Type)) Writer.byte(0);
+}
+
+TBelongings::TBelongings() {
+    const TDemoObject WORN[] = {{DEMO_HELMET, 0}, {DEMO_AMULET, 0}, {DEMO_BACKPACK, 0}, {DEMO_ARMOR, 0},
+                                {DEMO_SWORD, 0},  {DEMO_SHIELD, 0}, {DEMO_LEGS, 0},     {DEMO_BOOTS, 0},
+                                {DEMO_RING, 0},   {DEMO_ARROW, 40}};
+    std::copy(std::begin(WORN), std::end(WORN), Worn.begin());
+    Backpack = {{DEMO_ROPE, 0}, {DEMO_FLASK, 0}, {DEMO_COPPER_COIN, 30}};
+    Chest = {{DEMO_BOOK, 0}, {DEMO_SILVER_COIN, 4}, {DEMO_TORCH, 0}};
+}
+
+void TBelongings::enterWorld(std::vector<TBytes>& Replies) const {
+    for (int Slot = 1; Slot <= BODY_SLOTS; ++Slot) {
+        if (Worn[Slot - 1].Type == 0) continue;
+        TMessageWriter Writer;
+        Writer.byte(SSETINVENTORY).byte(Slot);
+        WriteDemoObject(Writer, Worn[Slot - 1]);
+        Replies.push_back(Writer.result());
+    }
+    TMessageWriter Mark;
+    Mark.byte(SAUTOMAPFLAG).word(DEMO_MARK_X).word(DEMO_MARK_Y).byte(DEMO_GROUND_FLOOR).byte(MARK_TYPE_FLAG);
+    Mark.string("Crossroads");
+    Replies.push_back(Mark.result());
+    Replies.push_back(belongingsList());
+}
+
+// Ascending by type and data, as the client looks amounts up; stacks count their pieces.
+TBytes TBelongings::belongingsList() const {
+    std::map<std::pair<int, int>, int> Amounts;
+    auto Count = [&Amounts](const TDemoObject& Object) {
+        if (Object.Type == 0) return;
+        const bool Stack = IsStackable(Object.Type);
+        const int Data = Stack || !DemoTypeHasData(Object.Type) ? 0 : Object.Data;
+        Amounts[{Object.Type, Data}] += Stack ? Object.Data : 1;
+    };
+    for (const TDemoObject& Object : Worn) Count(Object);
+    for (const TDemoObject& Object : Backpack) Count(Object);
+    TMessageWriter Writer;
+    Writer.byte(SPLAYERINVENTORY).word(static_cast<int>(Amounts.size()));
+    for (const auto& [Key, Amount] : Amounts) Writer.word(Key.first).byte(Key.second).word(Amount);
+    return Writer.result();
+}
+
+std::vector<TDemoObject>* TBelongings::openContents(int ContainerID) {
+    const auto Entry = OpenContainers.find(ContainerID);
+    return Entry == OpenContainers.end() ? nullptr : Entry->second;
+}
+
+void TBelongings::use(TDemoMap& Map, TMessageReader& Reader, std::vector<TBytes>& Replies) {
+    const int x = Reader.word(), y = Reader.word(), z = Reader.byte();
+    const int Type = Reader.word();
+    Reader.byte();
+    const int ContainerID = Reader.byte();
+    if (x == NOT_ON_MAP && y == DEMO_BACK_SLOT && Type == DEMO_BACKPACK && Worn[DEMO_BACK_SLOT - 1].Type == Type) {
+        OpenContainers[ContainerID] = &Backpack;
+        Replies.push_back(Container(ContainerID, {DEMO_BACKPACK, 0}, "backpack", Backpack));
+        return;
+    }
+    if (x == NOT_ON_MAP || Type != DEMO_CHEST) return;
+    const auto& Stack = Map.field(x, y, z);
+    if (std::none_of(Stack.begin(), Stack.end(), [](const TDemoObject& Object) { return Object.Type == DEMO_CHEST; }))
+        return;
+    OpenContainers[ContainerID] = &Chest;
+    Replies.push_back(Container(ContainerID, {DEMO_CHEST, 0}, "chest", Chest));
+}
+
+void TBelongings::closeContainer(int ContainerID, std::vector<TBytes>& Replies) {
+    if (OpenContainers.erase(ContainerID) == 0) return;
+    TMessageWriter Writer;
+    Writer.byte(SCLOSECONTAINER).byte(ContainerID);
+    Replies.push_back(Writer.result());
+}
+
+bool TBelongings::take(TDemoMap& Map, const TPlace& From, int Type, TDemoObject& Object,
+                       std::vector<TBytes>& Replies) {
+    TMessageWriter Writer;
+    if (From.x != NOT_ON_MAP) {
+        auto& Stack = Map.field(From.x, From.y, From.z);
+        const auto Found = std::find_if(Stack.rbegin(), Stack.rend(),
+                                        [Type](const TDemoObject& Candidate) { return Candidate.Type == Type; });
+        if (Found == Stack.rend() || DemoTypeBlocks(Type) || DemoTypeIsGround(Type)) return false;
+        Object = *Found;
+        Stack.erase(std::next(Found).base());
+        Writer.byte(SDELETEONMAP).word(From.x).word(From.y).byte(From.z).byte(From.StackPosition);
+    } else if (From.y < CONTAINER_POSITION) {
+        if (From.y < 1 || From.y > BODY_SLOTS || Worn[From.y - 1].Type != Type) return false;
+        Object = Worn[From.y - 1];
+        Worn[From.y - 1] = {};
+        Writer.byte(SDELETEINVENTORY).byte(From.y);
+    } else {
+        std::vector<TDemoObject>* Contents = openContents(From.y - CONTAINER_POSITION);
+        if (Contents == nullptr || From.z >= static_cast<int>(Contents->size()) || (*Contents)[From.z].Type != Type)
+            return false;
+        Object = (*Contents)[From.z];
+        Contents->erase(Contents->begin() + From.z);
+        Writer.byte(SDELETEINCONTAINER).byte(From.y - CONTAINER_POSITION).word(From.z);
+        // The object that moves up onto the first page from the next one.
+        if (static_cast<int>(Contents->size()) >= SLOTS_PER_PAGE)
+            WriteDemoObject(Writer, (*Contents)[SLOTS_PER_PAGE - 1]);
+        else
+            Writer.word(0);
+    }
+    Replies.push_back(Writer.result());
+    return true;
+}
+
+bool TBelongings::put(const TPlace& To, const TDemoObject& Object, std::vector<TBytes>& Replies) {
+    TMessageWriter Writer;
+    if (To.x != NOT_ON_MAP) return false;
+    if (To.y < CONTAINER_POSITION) {
+        if (To.y < 1 || To.y > BODY_SLOTS || Worn[To.y - 1].Type != 0) return false;
+        Worn[To.y - 1] = Object;
+        Writer.byte(SSETINVENTORY).byte(To.y);
+    } else {
+        std::vector<TDemoObject>* Contents = openContents(To.y - CONTAINER_POSITION);
+        if (Contents == nullptr) return false;
+        // A new object goes to the front, as the client's view expects.
+        Contents->insert(Contents->begin(), Object);
+        Writer.byte(SCREATEINCONTAINER).byte(To.y - CONTAINER_POSITION).word(0);
+    }
+    WriteDemoObject(Writer, Object);
+    Replies.push_back(Writer.result());
+    return true;
+}
+
+void TBelongings::move(TDemoMap& Map, TMessageReader& Reader, std::vector<TBytes>& Replies) {
+    TPlace From, To;
+    From.x = Reader.word(), From.y = Reader.word(), From.z = Reader.byte();
+    const int Type = Reader.word();
+    From.StackPosition = Reader.byte();
+    To.x = Reader.word(), To.y = Reader.word(), To.z = Reader.byte();
+    // Only moves onto the body or into an open container are played; the place must be free before anything is taken.
+    if (To.x != NOT_ON_MAP) return;
+    if (To.y < CONTAINER_POSITION && (To.y < 1 || To.y > BODY_SLOTS || Worn[To.y - 1].Type != 0)) return;
+    if (To.y >= CONTAINER_POSITION && openContents(To.y - CONTAINER_POSITION) == nullptr) return;
+    TDemoObject Object;
+    if (!take(Map, From, Type, Object, Replies)) return;
+    put(To, Object, Replies);
+    Replies.push_back(belongingsList());
+}
+
+void TBelongings::trade(TDemoMap& Map, TMessageReader& Reader, std::vector<TBytes>& Replies) {
+    TPlace From;
+    From.x = Reader.word(), From.y = Reader.word(), From.z = Reader.byte();
+    const int Type = Reader.word();
+    From.StackPosition = Reader.byte();
+    const std::uint32_t Partner = Reader.quad();
+    if (Partner != DEMO_BOB_ID || Trading) return;
+    TDemoObject Object;
+    if (From.x == NOT_ON_MAP && From.y >= 1 && From.y <= BODY_SLOTS && Worn[From.y - 1].Type == Type) {
+        Object = Worn[From.y - 1];
+    } else if (From.x == NOT_ON_MAP && From.y >= CONTAINER_POSITION) {
+        std::vector<TDemoObject>* Contents = openContents(From.y - CONTAINER_POSITION);
+        if (Contents == nullptr || From.z >= static_cast<int>(Contents->size()) || (*Contents)[From.z].Type != Type)
+            return;
+        Object = (*Contents)[From.z];
+    } else {
+        return;  // Bob only takes what the player carries
+    }
+    Trading = true;
+    Traded = From;
+    TradedObject = Object;
+    const TDemoCreature* Player = Map.creature(DEMO_PLAYER_ID);
+    Replies.push_back(Offer(SOWNOFFER, Player->Name, {Object}));
+    Replies.push_back(Offer(SCOUNTEROFFER, "Bob", BOB_OFFER));
+}
+
+// Bob has accepted at once; the player's acceptance ends the trade and the objects change hands.
+void TBelongings::acceptTrade(TDemoMap& Map, std::vector<TBytes>& Replies) {
+    if (!Trading) return;
+    Trading = false;
+    TMessageWriter Close;
+    Close.byte(SCLOSETRADE);
+    Replies.push_back(Close.result());
+    TDemoObject Given;
+    if (!take(Map, Traded, TradedObject.Type, Given, Replies)) return;
+    int OpenBackpack = -1;
+    for (const auto& [ContainerID, Contents] : OpenContainers)
+        if (Contents == &Backpack) OpenBackpack = ContainerID;
+    for (const TDemoObject& Object : BOB_OFFER) {
+        TPlace Into;
+        Into.x = NOT_ON_MAP;
+        Into.y = CONTAINER_POSITION + OpenBackpack;
+        if (OpenBackpack < 0 || !put(Into, Object, Replies)) Backpack.insert(Backpack.begin(), Object);
+    }
+    Replies.push_back(belongingsList());
+}
+
+void TBelongings::closeTrade(std::vector<TBytes>& Replies) {
+    if (!Trading) return;
+    Trading = false;
+    TMessageWriter Close;
+    Close.byte(SCLOSETRADE);
+    Replies.push_back(Close.result());
+}
+
+void TBelongings::openShop(std::vector<TBytes>& Replies) const {
+    TMessageWriter Wares;
+    Wares.byte(SNPCOFFER).string("Guide").word(static_cast<int>(std::size(GUIDE_WARES)));
+    for (const TWare& Ware : GUIDE_WARES) {
+        Wares.word(Ware.Type).byte(Ware.Data).string(Ware.Name).quad(Ware.Weight).quad(Ware.BuyPrice);
+        Wares.quad(Ware.SellPrice);
+    }
+    Replies.push_back(Wares.result());
+    std::uint64_t Money = 0;
+    std::map<int, int> Owned;
+    auto Count = [&](const TDemoObject& Object) {
+        Money += static_cast<std::uint64_t>(CoinValue(Object.Type)) * Object.Data;
+        Owned[Object.Type] += IsStackable(Object.Type) ? Object.Data : 1;
+    };
+    for (const TDemoObject& Object : Worn) Count(Object);
+    for (const TDemoObject& Object : Backpack) Count(Object);
+    std::vector<std::pair<int, int>> Goods;
+    for (const TWare& Ware : GUIDE_WARES)
+        if (Owned[Ware.Type] > 0) Goods.emplace_back(Ware.Type, std::min(Owned[Ware.Type], 255));
+    TMessageWriter Writer;
+    Writer.byte(SPLAYERGOODS).quad(static_cast<std::uint32_t>(Money)).quad(static_cast<std::uint32_t>(Money >> 32));
+    Writer.byte(static_cast<int>(Goods.size()));
+    for (const auto& [Type, Amount] : Goods) Writer.word(Type).byte(Amount);
+    Replies.push_back(Writer.result());
+}
+
+void TBelongings::outfits(const TDemoCreature& Player, std::vector<TBytes>& Replies) const {
+    TMessageWriter Writer;
+    Writer.byte(SOUTFIT).word(Player.Outfit);
+    for (int Colour : Player.Colours) Writer.byte(Colour);
+    Writer.byte(Player.Addons).word(0);
+    Writer.byte(2).word(DEMO_OUTFIT_CITIZEN).string("Citizen").byte(3).word(DEMO_OUTFIT_WANDERER).string("Wanderer");
+    Writer.byte(1);
+    Writer.byte(1).word(DEMO_OUTFIT_WISP).string("Wisp");
+    Replies.push_back(Writer.result());
+}
+
+void TBelongings::questLog(std::vector<TBytes>& Replies) const {
+    TMessageWriter Writer;
+    Writer.byte(SQUESTLOG).word(static_cast<int>(std::size(QUESTS)));
+    for (const TQuest& Quest : QUESTS) Writer.word(Quest.ID).string(Quest.Name).byte(Quest.Completed ? 1 : 0);
+    Replies.push_back(Writer.result());
+}
+
+void TBelongings::questLine(int QuestID, std::vector<TBytes>& Replies) const {
+    std::vector<const TMission*> Missions;
+    for (const TMission& Mission : MISSIONS)
+        if (Mission.QuestID == QuestID) Missions.push_back(&Mission);
+    TMessageWriter Writer;
+    Writer.byte(SQUESTLINE).word(QuestID).byte(static_cast<int>(Missions.size()));
+    for (const TMission* Mission : Missions) Writer.string(Mission->Name).string(Mission->Description);
+    Replies.push_back(Writer.result());
+}
