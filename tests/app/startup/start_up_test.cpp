@@ -127,7 +127,6 @@ TEST_F(TLayerHooks, ThePremiumManagerAndThePlayerDataReachTheMainWindow) {
     EXPECT_EQ(Window.getPremiumHighlightDuration(), 600000u);
     TPremiumManager::getInstance()->setTriggers({1, 2});
     SessionHooks().UnjustPointsChanged();
-    SessionHooks().SwitchHotkeyPreset("Knight");
 
     // The reminder's button of a free account turns the highlight off and on.
     PlayerPremium = 0;
