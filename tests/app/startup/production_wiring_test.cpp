@@ -16,6 +16,7 @@
 #include "dialogs/dialog_factory.h"
 #include "foundation/paths.h"
 #include "foundation/system_information.h"
+#include "graphics/image_provider.h"
 #include "gui/gui_hooks.h"
 #include "net/session_hooks.h"
 #include "tests/support/support.h"
@@ -61,6 +62,10 @@ const std::vector<THookStruct>& HookStructs() {
          sizeof(TStoreHooks),
          Clear<TStoreHooks, StoreHooks>,
          {HOOK(StoreHooks, SendOpenShop), HOOK(StoreHooks, SendBuyShopOffer), HOOK(StoreHooks, SendTransferCoins)}},
+        {"TStoreImageHooks",
+         sizeof(TStoreImageHooks),
+         Clear<TStoreImageHooks, StoreImageHooks>,
+         {HOOK(StoreImageHooks, SkinRectangle)}},
         {"TGuiHooks",
          sizeof(TGuiHooks),
          Clear<TGuiHooks, GuiHooks>,
