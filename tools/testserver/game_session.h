@@ -37,6 +37,8 @@ public:
     void setFault(const std::string& Name) { Fault = Name; }
     // Right after world entry, one of each chat message the client reads (chat_script.cpp).
     void setChatScript(bool Value) { ChatScript = Value; }
+    // The store's image address that login success names (the store's image server, store_http.h).
+    void setStoreImageUrl(const std::string& Url) { StoreImageUrl = Url; }
     const TNightfall& nightfall() const { return Nightfall; }
 
     // Message 31, sent without cipher right after the connection stands.
@@ -108,6 +110,7 @@ private:
     bool StartAtNight = false;
     std::string Fault;
     bool ChatScript = false;
+    std::string StoreImageUrl = "http://127.0.0.1/store/";
     TNightfall Nightfall;
 };
 

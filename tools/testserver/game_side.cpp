@@ -103,6 +103,7 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
         FaultSent = true;
     }
     Session.setChatScript(Options.Chat);
+    if (!Options.StoreImageUrl.empty()) Session.setStoreImageUrl(Options.StoreImageUrl);
     if (!Connection.sendPlain(Session.challenge())) return;
     TBytes Request;
     if (!Connection.readPlainFrame(Request)) throw std::runtime_error("no game login after the challenge");

@@ -13,6 +13,7 @@ struct TGameOptions {
     bool Chat = false;          // the chat script follows world entry
     int LoginWaitSeconds = -1;  // 0 or more: the first game login is put on the waiting list for that long
     std::string Fault;          // not empty: the first world entry is followed by this hostile message
+    std::string StoreImageUrl;  // not empty: the store's image address that login success names
 };
 
 void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGameOptions& Options);
