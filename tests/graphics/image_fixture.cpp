@@ -2,6 +2,7 @@
 
 #include <lodepng.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
@@ -11,6 +12,9 @@
 #include "graphics/sprite_file.h"
 
 namespace {
+// The provider lives for the whole test program and remembers times: the driven clock never runs back between tests.
+std::uint64_t LastDrivenNanoseconds = 0;
+
 // Where the client's skin table puts them on the interface picture sheet.
 TRect TestSkin(int Skin) { return Skin == PLACEHOLDER_SKIN ? TRect{36, 132, 32, 32} : TRect{320, 512, 32, 32}; }
 }  // namespace
@@ -45,7 +49,7 @@ void StoreImageScene::SetUp() {
     InitPaths(User.path());
     StoreImageHooks().SkinRectangle = TestSkin;
     // Remembered states of earlier tests are past their half second.
-    Clock = std::make_unique<TDrivenClock>();
+    Clock = std::make_unique<TDrivenClock>(std::max(ReadMonotonicNanoseconds(), LastDrivenNanoseconds));
     Clock->advanceMilliseconds(1000);
     TImageProvider::getInstance();
 }
@@ -53,6 +57,7 @@ void StoreImageScene::SetUp() {
 void StoreImageScene::TearDown() {
     SetImageDownloadLimitsForTests(TImageDownloadLimits());
     TIngameShopManager::getInstance()->StoreImageUrl.clear();
+    LastDrivenNanoseconds = Clock->nanoseconds();
     Clock.reset();
     GraphicsScene::TearDown();
 }
