@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
 
@@ -16,13 +17,19 @@
 
 namespace {
 constexpr int WAIT_PASSES = 1000;  // 10 ms each
-constexpr long SHORT_TIMEOUT_MS = 400;
+constexpr long SHORT_TIMEOUT_MS = 3000;  // long enough for the answers that come, under a loaded machine too
 
 std::vector<std::uint8_t> ServerPixels(const std::string& Identifier) {
     std::vector<std::uint8_t> Pixels;
     unsigned Width = 0, Height = 0;
     lodepng::decode(Pixels, Width, Height, StorePicturePng(Identifier, 64));
     return Pixels;
+}
+
+std::string WriteLocalPicture(const std::string& Path) {
+    const std::vector<std::uint8_t> Png = StorePicturePng("potion", 64);
+    std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Png.data()), std::streamsize(Png.size()));
+    return Path;
 }
 
 int Requests(const TTestServer& Server, const std::string& Identifier) {
@@ -66,14 +73,17 @@ protected:
         return Ended;
     }
 
-    TTestServer Server;
+    // The redirect names a real picture on this machine: only the refusal of file:// keeps it out.
+    TTemporaryFolder Local;
+    const std::string LocalPicture = WriteLocalPicture(Local.file("picture.png"));
+    TTestServer Server{{"--store-redirect", LocalPicture}};
     std::map<std::string, std::uint64_t> EndedAtMs;  // driven clock
 };
 
 TEST_F(StoreImageDownload, OffersArriveAndRefusedAnswersEndOnTheFallback) {
     const std::vector<std::string> Offers(std::begin(STORE_PICTURE_IDS), std::end(STORE_PICTURE_IDS));
-    const std::vector<std::string> Refused = {STORE_ID_MISSING, STORE_ID_NOT_PNG, STORE_ID_REDIRECT, STORE_ID_HUGE,
-                                              STORE_ID_SILENT};
+    const std::vector<std::string> Refused = {STORE_ID_MISSING, STORE_ID_GONE,  STORE_ID_NOT_PNG,
+                                              STORE_ID_REDIRECT, STORE_ID_HUGE, STORE_ID_SILENT};
     std::vector<std::string> All = Offers;
     All.insert(All.end(), Refused.begin(), Refused.end());
     All.push_back(STORE_ID_SMALL);

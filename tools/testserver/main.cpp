@@ -21,6 +21,7 @@ struct TServerOptions {
     std::uint16_t LoginPort = DEFAULT_PORT;
     int GamePort = -1;  // -1: the port after the login port, or one the system picks when that is 0
     int StorePort = -1;  // -1: two after the login port, or one the system picks when that is 0
+    std::string StoreRedirect = "/etc/hostname";  // the file:// address the store's redirect names
     std::string AccountFile = OLVEK_TESTSERVER_ACCOUNTS;
     std::string KeyFile = OLVEK_TESTSERVER_KEY;
     TLoginOptions Login;
@@ -28,7 +29,8 @@ struct TServerOptions {
 };
 
 const char* USAGE =
-    "usage: olvek-testserver [--port N] [--game-port N] [--store-port N] [--accounts FILE] [--key FILE]\n"
+    "usage: olvek-testserver [--port N] [--game-port N] [--store-port N] [--store-redirect PATH]\n"
+    "  [--accounts FILE] [--key FILE]\n"
     "  [--reply characters|failure|refused|statistics|token|client-update|unknown-information|motd|survey|"
     "unknown-type]\n"
     "  [--motd-number N] [--session-key TEXT] [--send-file NUMBER:PATH] [--send-patch NUMBER:PATH]"
@@ -76,6 +78,8 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
             Options.GamePort = ParseNumber(Value, 0, 65535);
         } else if (Name == "--store-port") {
             Options.StorePort = ParseNumber(Value, 0, 65535);
+        } else if (Name == "--store-redirect") {
+            Options.StoreRedirect = Value;
         } else if (Name == "--accounts") {
             Options.AccountFile = Value;
         } else if (Name == "--key") {
@@ -154,7 +158,7 @@ int main(int Count, char** Arguments) {
         TListener Login(Options.LoginPort);
         TListener Game(static_cast<std::uint16_t>(GamePortFor(Options)));
         // The store's pictures are served on a thread of their own: the game session blocks this loop.
-        TStoreHttpServer Store(static_cast<std::uint16_t>(StorePortFor(Options)));
+        TStoreHttpServer Store(static_cast<std::uint16_t>(StorePortFor(Options)), Options.StoreRedirect);
         Options.Game.StoreImageUrl = Store.storeUrl();
         // The launcher of the tests reads the ports from these lines.
         std::printf("login port %u\ngame port %u\nstore port %u\n", Login.port(), Game.port(), Store.port());

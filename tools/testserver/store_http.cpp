@@ -49,7 +49,8 @@ std::string ReadHead(int Descriptor) {
 }
 }  // namespace
 
-TStoreHttpServer::TStoreHttpServer(std::uint16_t Port) : Listener(Port) {
+TStoreHttpServer::TStoreHttpServer(std::uint16_t Port, const std::string& RedirectPath)
+    : Listener(Port), RedirectPath(RedirectPath) {
     if (::pipe2(StopPipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the store's image server");
     Thread = std::thread([this] { run(); });
 }
@@ -70,14 +71,31 @@ void TStoreHttpServer::run() {
         if (::poll(Entries, 2, -1) < 0) continue;
         if (Entries[1].revents != 0) break;
         if ((Entries[0].revents & POLLIN) == 0) continue;
+        joinFinished(false);
         const int Descriptor = Listener.accept();
-        if (Descriptor >= 0) answer(Descriptor);
+        if (Descriptor < 0) continue;
+        auto Done = std::make_shared<std::atomic<bool>>(false);
+        Workers.push_back({std::thread([this, Descriptor, Done] {
+                               answer(Descriptor);
+                               Done->store(true);
+                           }),
+                           Done});
     }
-    for (const int Descriptor : Unanswered) ::close(Descriptor);
-    Unanswered.clear();
+    joinFinished(true);
 }
 
-// One request per connection; the answer closes it.
+void TStoreHttpServer::joinFinished(bool All) {
+    for (auto Worker = Workers.begin(); Worker != Workers.end();) {
+        if (All || Worker->Done->load()) {
+            Worker->Thread.join();
+            Worker = Workers.erase(Worker);
+        } else {
+            ++Worker;
+        }
+    }
+}
+
+// One request per connection, on the connection's own thread; the answer closes it.
 void TStoreHttpServer::answer(int Descriptor) {
     const std::string Head = ReadHead(Descriptor);
     const std::string Prefix = std::string("GET ") + PICTURE_PATH;
@@ -95,14 +113,18 @@ void TStoreHttpServer::answer(int Descriptor) {
     } else if (Identifier == STORE_ID_NOT_PNG) {
         SendAnswer(Descriptor, "200 OK", "text/plain", "This is no picture.\n");
     } else if (Identifier == STORE_ID_REDIRECT) {
-        SendAnswer(Descriptor, "302 Found", "text/plain", "", "Location: file:///etc/hostname\r\n");
+        SendAnswer(Descriptor, "302 Found", "text/plain", "", "Location: file://" + RedirectPath + "\r\n");
     } else if (Identifier == STORE_ID_HUGE) {
         std::string Body = AsText(StorePicturePng("sword", 64));
         Body.resize(HUGE_BODY_BYTES, '\0');
         SendAnswer(Descriptor, "200 OK", "image/png", Body);
+    } else if (Identifier == STORE_ID_GONE) {
+        SendAnswer(Descriptor, "404 Not Found", "image/png", AsText(StorePicturePng("shield", 64)));
     } else if (Identifier == STORE_ID_SILENT) {
-        Unanswered.push_back(Descriptor);  // closed when the server stops
-        return;
+        // Holds the connection without a word until the server stops.
+        pollfd Stop{StopPipe[0], POLLIN, 0};
+        while (::poll(&Stop, 1, -1) <= 0) {
+        }
     } else {
         SendAnswer(Descriptor, "404 Not Found", "text/html",
                    "<html><head><title>Not Found</title></head><body><h1>Not Found</h1></body></html>\n");
