@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <utility>
 
 #include "chat/ingame_shop.h"
@@ -122,4 +123,24 @@ TEST_F(ImageProvider, AnIdentifierThatIsNoPlainNameShowsTheFallbackAndTouchesNot
         ExpectOnScreen(10, 10, FallbackPixels(), 32);
     }
     EXPECT_EQ(Tree(fs::path(User.path()).parent_path()), Before);
+}
+
+TEST_F(ImageProvider, OnlyHttpAddressesAreFetched) {
+    // A store address naming a local folder that holds the picture: only the refusal of file:// keeps it out.
+    const fs::path Local = fs::path(User.path()) / "local";
+    fs::create_directories(Local / "64");
+    const std::vector<std::uint8_t> Png = TestPng(64, 64, 5);
+    std::ofstream(Local / "64" / "local-picture", std::ios::binary)
+        .write(reinterpret_cast<const char*>(Png.data()), std::streamsize(Png.size()));
+    TIngameShopManager::getInstance()->StoreImageUrl = "file://" + Local.string();
+    TImageProvider* Provider = TImageProvider::getInstance();
+    EImageState State = Provider->getImageInfo("local-picture").State;
+    Provider->requestImage("local-picture");
+    for (int Pass = 0; Pass < 1000 && State == IMAGE_PENDING; ++Pass) {
+        Clock->advanceMilliseconds(600);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        State = Provider->getImageInfo("local-picture").State;
+    }
+    EXPECT_EQ(State, IMAGE_FAILED);
+    EXPECT_TRUE(fs::is_empty(fs::path(User.path()) / "ImageCache" / "local-picture"));
 }

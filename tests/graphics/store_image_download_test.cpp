@@ -67,7 +67,8 @@ protected:
                 } else
                     Provider->requestImage(Identifier);
             }
-            Clock->advanceMilliseconds(600);  // past the half second a state is remembered
+            // A state is remembered for half a second: every fifth pass looks again.
+            Clock->advanceMilliseconds(100);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return Ended;
