@@ -1,10 +1,16 @@
 // The store pictures fetched from the test server's image server on loopback.
+#include <arpa/inet.h>
 #include <lodepng.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "chat/ingame_shop.h"
@@ -170,4 +176,22 @@ TEST_F(StoreImageDownload, ThePlaceholderShowsUntilThePictureArrives) {
     DrawImageFromProvider(SCREEN_SURFACE, 100, 100, "shield");
     ExpectOnScreen(100, 100, ServerPixels("shield"), 64);
     EXPECT_EQ(Requests(Server, "shield"), 1);
+}
+
+TEST(StoreImageServer, StoppingClosesAConnectionItNeverAnswered) {
+    auto Store = std::make_unique<TStoreHttpServer>(0, "/etc/hostname");
+    const int Client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in Address{};
+    Address.sin_family = AF_INET;
+    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    Address.sin_port = htons(Store->port());
+    ASSERT_EQ(::connect(Client, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
+    const std::string Request = "GET /store/64/silent HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(::send(Client, Request.data(), Request.size(), MSG_NOSIGNAL), ssize_t(Request.size()));
+    pollfd Entry{Client, POLLIN, 0};
+    EXPECT_EQ(::poll(&Entry, 1, 200), 0);  // no answer
+    Store.reset();                          // returns although the connection is still open
+    char Byte = 0;
+    EXPECT_EQ(::recv(Client, &Byte, 1, 0), 0);  // closed without a word
+    ::close(Client);
 }
