@@ -289,8 +289,7 @@ void TImageProvider::requestImage(const std::string& Identifier) try {
     if (!IsUsableImageIdentifier(Identifier) || PendingDownloads.count(Identifier) != 0) return;
     const auto Retry = RetryNotBefore.find(Identifier);
     if (Retry != RetryNotBefore.end() && GetMilliseconds() < Retry->second) return;
-    const std::string Address =
-        GetStoreImageAddress(TIngameShopManager::getInstance()->getStoreImageUrl(), Identifier);
+    const std::string Address = GetStoreImageAddress(TIngameShopManager::getInstance()->getStoreImageUrl(), Identifier);
     PendingDownloads[Identifier] = std::async(std::launch::async, DownloadStoreImage, Address, Identifier,
                                               std::string(GetUserDirectory()), GetShopImagesProxy(), Limits, Stopping);
 }
@@ -313,8 +312,7 @@ void DecodeStoreImage(const std::string& Identifier, std::uint8_t* Pixels, int& 
         if (fs::is_directory(Folder, Failure)) {
             std::vector<std::uint8_t> Bytes, Decoded;
             for (const auto& [Path, Tick] : NumberedFiles(Folder)) {
-                if (!ReadSmallFile(Path, Bytes) || !DecodeStoreImageFile(Bytes.data(), Bytes.size(), Decoded))
-                    continue;
+                if (!ReadSmallFile(Path, Bytes) || !DecodeStoreImageFile(Bytes.data(), Bytes.size(), Decoded)) continue;
                 std::copy(Decoded.begin(), Decoded.end(), Pixels);
                 Width = Height = STORE_IMAGE_SIZE;
                 return;

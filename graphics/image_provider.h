@@ -37,7 +37,7 @@ TStoreImageHooks& StoreImageHooks();
 struct TImageDownloadLimits {
     long ConnectTimeoutMs = 10000;
     long TransferTimeoutMs = 30000;
-    long MaxBytes = 262144;   // a 64 x 64 picture is far smaller; anything larger is refused
+    long MaxBytes = 262144;     // a 64 x 64 picture is far smaller; anything larger is refused
     long RetryDelayMs = 60000;  // after a failure, the next download of the same picture waits this long
 };
 void SetImageDownloadLimitsForTests(const TImageDownloadLimits& Limits);  // default-constructed: the real ones

@@ -23,7 +23,8 @@ std::vector<std::uint8_t> TestPixels(int Width, int Height, int Seed) {
     std::vector<std::uint8_t> Pixels;
     for (int Y = 0; Y < Height; ++Y)
         for (int X = 0; X < Width; ++X)
-            Pixels.insert(Pixels.end(), {std::uint8_t(X * 4 + Seed), std::uint8_t(Y * 4), std::uint8_t(Seed * 30), 255});
+            Pixels.insert(Pixels.end(),
+                          {std::uint8_t(X * 4 + Seed), std::uint8_t(Y * 4), std::uint8_t(Seed * 30), 255});
     return Pixels;
 }
 

@@ -38,10 +38,10 @@ TEST(StoreImageIdentifier, OnlyPlainNamesNameAFolder) {
         std::string Identifier;
         bool Usable;
     } Cases[] = {
-        {"sword", true},    {"a.b_c-1", true},   {"x..", true},      {std::string(64, 'a'), true},
-        {"", false},        {".hidden", false},  {"..", false},      {"../x", false},
-        {"a/b", false},     {"a\\b", false},     {"a b", false},     {std::string(65, 'a'), false},
-        {"%2e%2e", false},  {"x\n", false},      {"\xE9", false},
+        {"sword", true},   {"a.b_c-1", true},  {"x..", true},   {std::string(64, 'a'), true},
+        {"", false},       {".hidden", false}, {"..", false},   {"../x", false},
+        {"a/b", false},    {"a\\b", false},    {"a b", false},  {std::string(65, 'a'), false},
+        {"%2e%2e", false}, {"x\n", false},     {"\xE9", false},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Identifier);

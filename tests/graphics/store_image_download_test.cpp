@@ -22,7 +22,7 @@
 #include "tools/testserver/store_http.h"
 
 namespace {
-constexpr int WAIT_PASSES = 1000;  // 10 ms each
+constexpr int WAIT_PASSES = 1000;        // 10 ms each
 constexpr long SHORT_TIMEOUT_MS = 3000;  // long enough for the answers that come, under a loaded machine too
 
 std::vector<std::uint8_t> ServerPixels(const std::string& Identifier) {
@@ -89,7 +89,7 @@ protected:
 
 TEST_F(StoreImageDownload, OffersArriveAndRefusedAnswersEndOnTheFallback) {
     const std::vector<std::string> Offers(std::begin(STORE_PICTURE_IDS), std::end(STORE_PICTURE_IDS));
-    const std::vector<std::string> Refused = {STORE_ID_MISSING, STORE_ID_GONE,  STORE_ID_NOT_PNG,
+    const std::vector<std::string> Refused = {STORE_ID_MISSING,  STORE_ID_GONE, STORE_ID_NOT_PNG,
                                               STORE_ID_REDIRECT, STORE_ID_HUGE, STORE_ID_SILENT};
     std::vector<std::string> All = Offers;
     All.insert(All.end(), Refused.begin(), Refused.end());
@@ -190,7 +190,7 @@ TEST(StoreImageServer, StoppingClosesAConnectionItNeverAnswered) {
     ASSERT_EQ(::send(Client, Request.data(), Request.size(), MSG_NOSIGNAL), ssize_t(Request.size()));
     pollfd Entry{Client, POLLIN, 0};
     EXPECT_EQ(::poll(&Entry, 1, 200), 0);  // no answer
-    Store.reset();                          // returns although the connection is still open
+    Store.reset();                         // returns although the connection is still open
     char Byte = 0;
     EXPECT_EQ(::recv(Client, &Byte, 1, 0), 0);  // closed without a word
     ::close(Client);

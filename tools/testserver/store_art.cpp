@@ -70,8 +70,8 @@ std::vector<std::uint8_t> StorePicturePng(const std::string& Identifier, int Siz
         for (int X = 0; X < Size; ++X) {
             const TPixel P = Image.at(X, Y);
             const bool Clear = Image.isKey(X, Y);
-            Rgba.insert(Rgba.end(), {std::uint8_t(P.R), std::uint8_t(P.G), std::uint8_t(P.B),
-                                     std::uint8_t(Clear ? 0 : 255)});
+            Rgba.insert(Rgba.end(),
+                        {std::uint8_t(P.R), std::uint8_t(P.G), std::uint8_t(P.B), std::uint8_t(Clear ? 0 : 255)});
         }
     std::vector<std::uint8_t> Png;
     if (lodepng::encode(Png, Rgba, unsigned(Size), unsigned(Size)) != 0) return {};
