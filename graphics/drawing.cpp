@@ -7,6 +7,7 @@
 #include "foundation/outfit_color.h"
 #include "foundation/text.h"
 #include "graphics/font.h"
+#include "graphics/image_provider.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
 #include "world/frame_time.h"
@@ -260,3 +261,21 @@ void DrawWholePicture(int Surface, int X, int Y, int PictureNumber) try {
         }
 }
 PASS_ON(Surface, PictureNumber)
+
+void DrawImageFromProvider(int Surface, int X, int Y, const std::string& ImageIdentifier) try {
+    TImageProvider* Provider = TImageProvider::getInstance();
+    const bool Usable = IsUsableImageIdentifier(ImageIdentifier);
+    if (!Usable || Provider->getImageInfo(ImageIdentifier).State == IMAGE_AVAILABLE) {
+        const TVideoCacheItem& Image = GetVideoImage(ImageIdentifier);
+        GetCurrentSurface()->copyRectangle(Surface, X, Y, SPRITE_SURFACE + Image.Surface,
+                                           TRect{Image.X, Image.Y, Image.Width, Image.Height});
+        return;
+    }
+    CHECK_AS(StoreImageHooks().SkinRectangle != nullptr, "StoreImageHooks().SkinRectangle!=NULL");
+    const TRect Placeholder = StoreImageHooks().SkinRectangle(PLACEHOLDER_SKIN);
+    constexpr int GUI_PICTURE = 5;
+    DrawPicture(Surface, X + 16, Y + 16, GUI_PICTURE, Placeholder.x, Placeholder.y, Placeholder.width,
+                Placeholder.height);
+    Provider->requestImage(ImageIdentifier);
+}
+PASS_ON(Surface)

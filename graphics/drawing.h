@@ -1,6 +1,8 @@
 // Drawing of game graphics through the current engine: sprites plain and recoloured, items with their
 // patterns, phases and counts, creature outfits in their colours, and rectangles of interface pictures.
 #pragma once
+#include <string>
+
 #include "foundation/color.h"
 #include "graphics/surface.h"
 #include "graphics/text_style.h"
@@ -31,3 +33,6 @@ void DrawPicture(int Surface, int X, int Y, int PictureNumber, int SrcX, int Src
 void DrawPictureClipped(int Surface, int X, int Y, int PictureNumber, int SrcX, int SrcY, int Width, int Height,
                         TRect Clip);
 void DrawWholePicture(int Surface, int X, int Y, int PictureNumber);
+// A store picture at (X, Y) in its own size; while it is not available the placeholder skin at (X + 16, Y + 16),
+// and the picture is asked for. An identifier that can name no picture shows the fallback picture.
+void DrawImageFromProvider(int Surface, int X, int Y, const std::string& ImageIdentifier);

@@ -5,6 +5,7 @@
 #include "foundation/error.h"
 #include "foundation/paths.h"
 #include "graphics/font.h"
+#include "graphics/image_provider.h"
 #include "graphics/sprite_file.h"
 #include "graphics/surface.h"
 
@@ -201,7 +202,64 @@ void CheckPictureNumber(int PictureNumber) {
     CHECK_AS(In(PictureNumber, 1, NumberOfPictures), "In(PictureNumber,1,NumberOfPictures)", PictureNumber);
 }
 
+// 32-bit FNV-1a of the identifier's bytes.
+int ImageBucket(const std::string& Identifier) {
+    std::uint32_t Hash = 2166136261u;
+    for (const char C : Identifier) {
+        Hash ^= static_cast<std::uint8_t>(C);
+        Hash *= 16777619u;
+    }
+    return int(Hash % HASH_TABLE_SIZE);
+}
+
+template <typename Item>
+void ForgetImageIn(std::vector<Item>& Items, int* HashTable, const std::string& Identifier) {
+    const int Position = Find(Items, HashTable, ImageBucket(Identifier), [&](const Item& Candidate) {
+        return Candidate.Type == Kind::IMAGE_ITEM && Candidate.ImageIdentifier == Identifier;
+    });
+    if (Position != -1) Unlink(Items, HashTable, Position);
+}
 }  // namespace
+
+TGraphicsCacheItem& GetSystemImage(const std::string& ImageIdentifier) try {
+    CHECK_AS(Cache64.Size > 0, "Cache64.Size>0");
+    return GetSystemItem(
+        Cache64, ImageBucket(ImageIdentifier),
+        [&](const TGraphicsCacheItem& Item) {
+            return Item.Type == Kind::IMAGE_ITEM && Item.ImageIdentifier == ImageIdentifier;
+        },
+        [&](TGraphicsCacheItem& Item) {
+            TImageProvider::getInstance();
+            DecodeStoreImage(ImageIdentifier, Item.Data, Item.Width, Item.Height);
+            Item.Type = Kind::IMAGE_ITEM;
+            Item.ImageIdentifier = ImageIdentifier;
+        });
+}
+PASS_ON(ImageIdentifier)
+
+TVideoCacheItem& GetVideoImage(const std::string& ImageIdentifier) try {
+    return GetVideoItem(
+        Cache64, ImageBucket(ImageIdentifier),
+        [&](const TVideoCacheItem& Item) {
+            return Item.Type == Kind::IMAGE_ITEM && Item.ImageIdentifier == ImageIdentifier;
+        },
+        [&](TVideoCacheItem& Item) {
+            const TGraphicsCacheItem& Image = GetSystemImage(ImageIdentifier);
+            GetCurrentSurface()->writePixels(SPRITE_SURFACE + Item.Surface, Item.X, Item.Y, Image.Width,
+                                             Image.Height, Image.Data, true);
+            Item.Type = Kind::IMAGE_ITEM;
+            Item.ImageIdentifier = ImageIdentifier;
+            Item.Width = Image.Width;
+            Item.Height = Image.Height;
+        });
+}
+PASS_ON(ImageIdentifier)
+
+void ForgetCachedImage(const std::string& ImageIdentifier) try {
+    ForgetImageIn(Cache64.Items, Cache64.HashTable, ImageIdentifier);
+    ForgetImageIn(Cache64.VideoItems, Cache64.VideoHashTable, ImageIdentifier);
+}
+PASS_ON(ImageIdentifier)
 
 TGraphicsCacheItem& GetSystemSprite(int SpriteNumber) try {
     CheckSpriteNumber(SpriteNumber);

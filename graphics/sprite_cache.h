@@ -95,6 +95,12 @@ TVideoCacheItem& GetVideoPictureTile(int PictureNumber, int TileX, int TileY);
 // The tile of the font's picture in the text colour.
 TVideoCacheItem& GetVideoFontTile(int FontNumber, int TileX, int TileY, TColor Color);
 
+// A store image of up to 64 x 64 with 4-byte pixels, or its fallback picture; decoded by the image provider.
+TGraphicsCacheItem& GetSystemImage(const std::string& ImageIdentifier);
+TVideoCacheItem& GetVideoImage(const std::string& ImageIdentifier);
+// Drops the image from both levels of Cache64, so that the next get decodes it again.
+void ForgetCachedImage(const std::string& ImageIdentifier);
+
 // Life cycle, in start-up order.
 void LoadSprites();
 // The picture file, the system-memory levels and the fonts.

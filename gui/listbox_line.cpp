@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/error.h"
+#include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "gui/layout.h"
 
@@ -56,6 +57,6 @@ int TListboxImageLine::getNumberOfFittingCharacters(int Width) {
 int TListboxImageLine::getHeight() { return std::max(TListboxTextLine::getHeight(), ImageSize); }
 
 void TListboxImageLine::draw(int Surface, int X, int Y, int Length) {
-    // The picture's place stays blank: the image provider that will fill it is not part of the toolkit yet.
+    if (!ImageName.empty()) DrawImageFromProvider(Surface, X, Y, ImageName);
     TListboxTextLine::draw(Surface, X + ImageSize, Y + (ImageSize - TListboxTextLine::getHeight()) / 2, Length);
 }

@@ -23,10 +23,13 @@
 #include "chat/talk_mode.h"
 #include "chat/text_buffer.h"
 #include "dialogs/dialog_factory.h"
+#include "foundation/error.h"
 #include "foundation/system_information.h"
 #include "foundation/web_host.h"
+#include "graphics/image_provider.h"
 #include "graphics/surface.h"
 #include "gui/gui_hooks.h"
+#include "gui/skin.h"
 #include "mapview/map_frame.h"
 #include "net/session_hooks.h"
 #include "net/store_messages.h"
@@ -42,6 +45,12 @@ void ShowServerNotice(const char* Message) {
 }
 
 void CreateGraphicsEngine() { GetCurrentSurface(); }
+
+TRect SkinRectangle(int Number) {
+    CHECK_AS(Skins != nullptr && In(Number, 0, NumberOfSkins - 1), "In(Number,0,NumberOfSkins-1)", Number);
+    const TSkin& Skin = Skins[Number];
+    return TRect{Skin.x, Skin.y, Skin.width, Skin.height};
+}
 
 void OpenAddress(const char* Address) {
     if (MainFrame != nullptr) MainFrame->OpenURL(Address);
@@ -105,6 +114,7 @@ void InstallLayerHooks() {
     Store.SendOpenShop = SendOpenShop;
     Store.SendBuyShopOffer = SendBuyShopOffer;
     Store.SendTransferCoins = SendTransferCoins;
+    StoreImageHooks().SkinRectangle = SkinRectangle;
     TGuiHooks& Gui = GuiHooks();
     Gui.GetBlinkPhase = GetBlinkPhase;
     Gui.SetTooltipText = SetTooltipText;

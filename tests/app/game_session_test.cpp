@@ -12,6 +12,7 @@
 #include "appstate/message_records.h"
 #include "appstate/preferences.h"
 #include "chat/ignore_list.h"
+#include "chat/ingame_shop.h"
 #include "chat/speech_bubble.h"
 #include "chat/status_line.h"
 #include "chat/talk.h"
@@ -132,6 +133,9 @@ TEST_F(TGameAgainstServer, WorldEntryGivesTheServersMapCreaturesAndLight) {
     ASSERT_EQ(GetConnectionState(), GAME_RUNNING);
     EXPECT_EQ(GetPlayerID(), DEMO_PLAYER_ID);
     EXPECT_EQ(AmbienteBrightness, 215);
+    // The store's pictures come from the server's own image server.
+    EXPECT_EQ(TIngameShopManager::getInstance()->getStoreImageUrl(),
+              "http://127.0.0.1:" + std::to_string(Server.storePort()) + "/store/");
 
     // Every field of the ground floor holds what the server's world holds, in the server's order.
     const TDemoMap World = BuildDemoMap(CHARACTER);

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/paths.h"
 #include "graphics/font.h"
+#include "graphics/image_provider.h"
 #include "gui/button_scrollbar.h"
 #include "gui/edit.h"
 #include "gui/image_listbox.h"
@@ -12,6 +14,7 @@
 #include "gui/scrollbar.h"
 #include "gui/skin.h"
 #include "platform/key_codes.h"
+#include "tests/gui/drawn_area.h"
 #include "tests/gui/fixed_font.h"
 #include "tests/gui/measured_scene.h"
 #include "tests/gui/skin_scene.h"
@@ -331,4 +334,20 @@ TEST_F(ListboxDrawing, AScrollDuringAnEditWritesItAtTheNextFrameAndTheEditedLine
     Box.draw(SCREEN_SURFACE, 0, 0);
     EXPECT_FALSE(Box.isEditing());
     EXPECT_EQ(Box.getLineText(2), "y");
+}
+
+TEST_F(ListboxDrawing, AnImageLineShowsThePlaceholderWhileItsPictureIsOnItsWay) {
+    TTemporaryFolder User;
+    InitPaths(User.path());
+    StoreImageHooks().SkinRectangle = [](int Skin) {
+        return TRect{Skins[Skin].x, Skins[Skin].y, Skins[Skin].width, Skins[Skin].height};
+    };
+    CGUIImageListbox::TListboxImageLine Line(64);
+    Line.ImageName = "sword";
+    Line.setText("Sword", RED_STYLE);
+    Line.draw(SCREEN_SURFACE, 10, 20, WHOLE_TEXT);
+    EXPECT_EQ(DrawnArea(takeCalls(), PLACEHOLDER_SKIN), (TRectangle{10 + 16, 20 + 16, 32, 32}));
+    Line.ImageName = "";
+    Line.draw(SCREEN_SURFACE, 10, 20, WHOLE_TEXT);
+    EXPECT_EQ(DrawnArea(takeCalls(), PLACEHOLDER_SKIN), (TRectangle{0, 0, 0, 0}));
 }

@@ -26,8 +26,8 @@ std::string NewLogPath() {
            std::to_string(Counter++) + ".log";
 }
 
-// Reads the server's announcement lines until both ports are known.
-bool ReadPorts(int Descriptor, std::uint16_t& LoginPort, std::uint16_t& GamePort) {
+// Reads the server's announcement lines until all three ports are known.
+bool ReadPorts(int Descriptor, std::uint16_t& LoginPort, std::uint16_t& GamePort, std::uint16_t& StorePort) {
     std::string Text;
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(START_WAIT_MS);
     while (std::chrono::steady_clock::now() < Deadline) {
@@ -37,11 +37,12 @@ bool ReadPorts(int Descriptor, std::uint16_t& LoginPort, std::uint16_t& GamePort
         const ssize_t Read = ::read(Descriptor, Buffer, sizeof(Buffer));
         if (Read <= 0) return false;
         Text.append(Buffer, static_cast<std::size_t>(Read));
-        unsigned Login = 0, Game = 0;
-        if (std::sscanf(Text.c_str(), "login port %u\ngame port %u\n", &Login, &Game) == 2 &&
-            Text.find('\n', Text.find("game port")) != std::string::npos) {
+        unsigned Login = 0, Game = 0, Store = 0;
+        if (std::sscanf(Text.c_str(), "login port %u\ngame port %u\nstore port %u\n", &Login, &Game, &Store) == 3 &&
+            Text.find('\n', Text.find("store port")) != std::string::npos) {
             LoginPort = static_cast<std::uint16_t>(Login);
             GamePort = static_cast<std::uint16_t>(Game);
+            StorePort = static_cast<std::uint16_t>(Store);
             return true;
         }
     }
@@ -50,7 +51,7 @@ bool ReadPorts(int Descriptor, std::uint16_t& LoginPort, std::uint16_t& GamePort
 }  // namespace
 
 TTestServer::TTestServer(const std::vector<std::string>& Options) : LogPath(NewLogPath()) {
-    std::vector<std::string> Arguments = {ServerPath(), "--port", "0", "--game-port", "0"};
+    std::vector<std::string> Arguments = {ServerPath(), "--port", "0", "--game-port", "0", "--store-port", "0"};
     Arguments.insert(Arguments.end(), Options.begin(), Options.end());
     std::vector<char*> Pointers;
     for (std::string& Argument : Arguments) Pointers.push_back(Argument.data());
@@ -69,7 +70,7 @@ TTestServer::TTestServer(const std::vector<std::string>& Options) : LogPath(NewL
     }
     ::close(Pipe[1]);
     ::close(Log);
-    const bool Started = Pid > 0 && ReadPorts(Pipe[0], LoginPort, GamePort);
+    const bool Started = Pid > 0 && ReadPorts(Pipe[0], LoginPort, GamePort, StorePort);
     ::close(Pipe[0]);
     if (!Started) {
         const std::string Text = log();

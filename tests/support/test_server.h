@@ -15,6 +15,7 @@ public:
 
     std::uint16_t loginPort() const { return LoginPort; }
     std::uint16_t gamePort() const { return GamePort; }
+    std::uint16_t storePort() const { return StorePort; }  // the store's image server (HTTP)
     // What the server has written to its log so far.
     std::string log() const;
     // Waits up to five seconds for Text to appear in the log.
@@ -30,5 +31,6 @@ private:
     int Pid = -1;
     std::uint16_t LoginPort = 0;
     std::uint16_t GamePort = 0;
+    std::uint16_t StorePort = 0;
     std::string LogPath;
 };

@@ -40,6 +40,8 @@ public:
     void setChatScript(bool Value) { ChatScript = Value; }
     // How long after world entry the first VIP logs in.
     void setBuddyLoginDelay(std::int64_t Milliseconds) { BuddyLoginDelay = Milliseconds; }
+    // The store's image address that login success names (the store's image server, store_http.h).
+    void setStoreImageUrl(const std::string& Url) { StoreImageUrl = Url; }
     const TNightfall& nightfall() const { return Nightfall; }
 
     // Message 31, sent without cipher right after the connection stands.
@@ -119,6 +121,7 @@ private:
     bool StartAtNight = false;
     std::string Fault;
     bool ChatScript = false;
+    std::string StoreImageUrl = "http://127.0.0.1/store/";
     TNightfall Nightfall;
     TBelongings Belongings;  // what the player carries and trades (containers_trade.cpp)
 };

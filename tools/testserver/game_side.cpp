@@ -104,6 +104,7 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
     }
     Session.setChatScript(Options.Chat);
     Session.setBuddyLoginDelay(Options.BuddyLoginSeconds * 1000LL);
+    if (!Options.StoreImageUrl.empty()) Session.setStoreImageUrl(Options.StoreImageUrl);
     if (!Connection.sendPlain(Session.challenge())) return;
     TBytes Request;
     if (!Connection.readPlainFrame(Request)) throw std::runtime_error("no game login after the challenge");

@@ -14,6 +14,7 @@ struct TGameOptions {
     int LoginWaitSeconds = -1;  // 0 or more: the first game login is put on the waiting list for that long
     std::string Fault;          // not empty: the first world entry is followed by this hostile message
     int BuddyLoginSeconds = 60;  // after world entry the first VIP logs in
+    std::string StoreImageUrl;  // not empty: the store's image address that login success names
 };
 
 void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGameOptions& Options);

@@ -12,6 +12,7 @@
 #include "tools/testserver/game_side.h"
 #include "tools/testserver/login_side.h"
 #include "tools/testserver/server_connection.h"
+#include "tools/testserver/store_http.h"
 
 namespace {
 constexpr std::uint16_t DEFAULT_PORT = 7171;
@@ -19,6 +20,8 @@ constexpr std::uint16_t DEFAULT_PORT = 7171;
 struct TServerOptions {
     std::uint16_t LoginPort = DEFAULT_PORT;
     int GamePort = -1;  // -1: the port after the login port, or one the system picks when that is 0
+    int StorePort = -1;  // -1: two after the login port, or one the system picks when that is 0
+    std::string StoreRedirect = "/etc/hostname";  // the file:// address the store's redirect names
     std::string AccountFile = OLVEK_TESTSERVER_ACCOUNTS;
     std::string KeyFile = OLVEK_TESTSERVER_KEY;
     TLoginOptions Login;
@@ -26,7 +29,8 @@ struct TServerOptions {
 };
 
 const char* USAGE =
-    "usage: olvek-testserver [--port N] [--game-port N] [--accounts FILE] [--key FILE]\n"
+    "usage: olvek-testserver [--port N] [--game-port N] [--store-port N] [--store-redirect PATH]\n"
+    "  [--accounts FILE] [--key FILE]\n"
     "  [--reply characters|failure|refused|statistics|token|client-update|unknown-information|motd|survey|"
     "unknown-type]\n"
     "  [--motd-number N] [--session-key TEXT] [--send-file NUMBER:PATH] [--send-patch NUMBER:PATH]"
@@ -72,6 +76,10 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
             Options.LoginPort = static_cast<std::uint16_t>(ParseNumber(Value, 0, 65535));
         } else if (Name == "--game-port") {
             Options.GamePort = ParseNumber(Value, 0, 65535);
+        } else if (Name == "--store-port") {
+            Options.StorePort = ParseNumber(Value, 0, 65535);
+        } else if (Name == "--store-redirect") {
+            Options.StoreRedirect = Value;
         } else if (Name == "--accounts") {
             Options.AccountFile = Value;
         } else if (Name == "--key") {
@@ -103,6 +111,11 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
 int GamePortFor(const TServerOptions& Options) {
     if (Options.GamePort >= 0) return Options.GamePort;
     return Options.LoginPort == 0 ? 0 : Options.LoginPort + 1;
+}
+
+int StorePortFor(const TServerOptions& Options) {
+    if (Options.StorePort >= 0) return Options.StorePort;
+    return Options.LoginPort == 0 ? 0 : Options.LoginPort + 2;
 }
 
 // One connection at a time: a test drives one client.
@@ -146,8 +159,11 @@ int main(int Count, char** Arguments) {
         const TPrivateKey Key(Options.KeyFile);
         TListener Login(Options.LoginPort);
         TListener Game(static_cast<std::uint16_t>(GamePortFor(Options)));
-        // The launcher of the tests reads the ports from these two lines.
-        std::printf("login port %u\ngame port %u\n", Login.port(), Game.port());
+        // The store's pictures are served on a thread of their own: the game session blocks this loop.
+        TStoreHttpServer Store(static_cast<std::uint16_t>(StorePortFor(Options)), Options.StoreRedirect);
+        Options.Game.StoreImageUrl = Store.storeUrl();
+        // The launcher of the tests reads the ports from these lines.
+        std::printf("login port %u\ngame port %u\nstore port %u\n", Login.port(), Game.port(), Store.port());
         std::fflush(stdout);
         for (;;) {
             pollfd Entries[2] = {{Login.descriptor(), POLLIN, 0}, {Game.descriptor(), POLLIN, 0}};

@@ -19,6 +19,7 @@
 #include "dialogs/dialog_factory.h"
 #include "foundation/paths.h"
 #include "foundation/system_information.h"
+#include "graphics/image_provider.h"
 #include "gui/gui_hooks.h"
 #include "net/session_hooks.h"
 #include "tests/support/support.h"
@@ -72,6 +73,10 @@ const std::vector<THookStruct>& HookStructs() {
          Clear<TPremiumHooks, PremiumHooks>,
          {HOOK(PremiumHooks, MainWindowExists), HOOK(PremiumHooks, BenefitsChanged),
           HOOK(PremiumHooks, StartHighlight), HOOK(PremiumHooks, StopHighlight)}},
+        {"TStoreImageHooks",
+         sizeof(TStoreImageHooks),
+         Clear<TStoreImageHooks, StoreImageHooks>,
+         {HOOK(StoreImageHooks, SkinRectangle)}},
         {"TGuiHooks",
          sizeof(TGuiHooks),
          Clear<TGuiHooks, GuiHooks>,
