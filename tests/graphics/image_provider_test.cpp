@@ -110,7 +110,10 @@ TEST_F(ImageProvider, TheNewestDecodableFileWinsElseTheFallback) {
 
 TEST_F(ImageProvider, AnIdentifierThatIsNoPlainNameShowsTheFallbackAndTouchesNothing) {
     TIngameShopManager::getInstance()->StoreImageUrl = "http://127.0.0.1:9/store/";
-    const std::set<fs::path> Before = Tree(fs::path(User.path()).parent_path());
+    // The user folder is watched whole; its parent is shared with tests running beside this one, so there only
+    // the names an escape would make are looked for.
+    const fs::path Parent = fs::path(User.path()).parent_path();
+    const std::set<fs::path> Before = Tree(User.path());
     for (const char* Identifier : {"../x", "a/b", ".hidden", "../../escape", ""}) {
         SCOPED_TRACE(Identifier);
         EXPECT_NE(TImageProvider::getInstance()->getImageInfo(Identifier).State, IMAGE_AVAILABLE);
@@ -122,7 +125,8 @@ TEST_F(ImageProvider, AnIdentifierThatIsNoPlainNameShowsTheFallbackAndTouchesNot
         DrawImageFromProvider(SCREEN_SURFACE, 10, 10, Identifier);
         ExpectOnScreen(10, 10, FallbackPixels(), 32);
     }
-    EXPECT_EQ(Tree(fs::path(User.path()).parent_path()), Before);
+    EXPECT_EQ(Tree(User.path()), Before);
+    for (const char* Escaped : {"x", "escape", "b"}) EXPECT_FALSE(fs::exists(Parent / Escaped)) << Escaped;
 }
 
 TEST_F(ImageProvider, OnlyHttpAddressesAreFetched) {
