@@ -209,8 +209,8 @@ TEST_F(Market, ABusySellSideSetsTheReferencePrice) {
     EXPECT_EQ(GetMarketReferencePrice(), 1000000000u);
     EXPECT_TRUE(IsDubiousMarketPrice(true, 750000000));
     EXPECT_FALSE(IsDubiousMarketPrice(true, 750000001));
-    EXPECT_EQ(GetMarketDetailLine(false, 7), "  Average Price: 1,000,000,000 gold");
-    EXPECT_EQ(GetMarketDetailLine(false, 8), "  Lowest Price: 0 gold");
+    EXPECT_EQ(GetMarketDetailLine(false, 8), "  Average Price: 1,000,000,000 gold");
+    EXPECT_EQ(GetMarketDetailLine(false, 9), "  Lowest Price: 0 gold");
 }
 
 TEST_F(Market, LeavingEmptiesTheOffersAndClosesAnOpenWindow) {
