@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "tools/testserver/demo_map.h"
+#include "tools/testserver/market.h"
 #include "tools/testserver/nightfall.h"
 #include "tools/testserver/server_connection.h"
+#include "tools/testserver/store_session.h"
 
 // What the game login block carried, as the connection deciphered it.
 struct TGameLoginFields {
@@ -52,6 +54,8 @@ public:
     bool loggedIn() const { return LoggedIn; }
     const TDemoMap& map() const { return Map; }
     TDemoMap& map() { return Map; }
+    const TDemoMarket& market() const { return Market; }
+    const TDemoStore& store() const { return Store; }
 
 private:
     TBytes fullMap();
@@ -109,6 +113,9 @@ private:
     std::string Fault;
     bool ChatScript = false;
     TNightfall Nightfall;
+    // Saying "market" enters it (market.cpp); the store answers its requests in every session (store_session.cpp).
+    TDemoMarket Market;
+    TDemoStore Store;
 };
 
 // The message a fault name stands for, aimed at the player's field and the first monster; empty for another name.
