@@ -23,7 +23,13 @@ constexpr int SINGLE_MAX_AMOUNT = 2000;
 constexpr std::uint64_t REFERENCE_MIN_TRANSACTIONS = 10;
 constexpr int REFERENCE_MIN_ACTIVE_DAYS = 5;
 // Split so that no "??" runs into the next character as a trigraph would.
-constexpr const char* UNKNOWN_DATE = "????" "-??" "-??" " ??" ":??" ":??";
+constexpr const char* UNKNOWN_DATE =
+    "????"
+    "-??"
+    "-??"
+    " ??"
+    ":??"
+    ":??";
 
 std::vector<TMarketOffer> OfferLists[OFFER_TYPES][2];  // by type, then 1 for buy and 0 for sell
 bool OffersChanged[OFFER_TYPES] = {};
@@ -109,8 +115,9 @@ void FormatOfferText(TMarketOffer& Offer, int OfferType, bool Buy, int State, co
     const std::string Total = Number(static_cast<std::uint64_t>(Offer.Amount) * Offer.PricePerObject);
     const std::string Date = EndDate(Offer.OfferID.Timestamp);
     if (OfferType == MARKETOFFERTYPE_BROWSEOFFER) {
-        FormatBounded(Offer.Text, sizeof(Offer.Text), "amount %s / %s gold each / %s gold total / ends %s (offer from %s)",
-                      Amount.c_str(), Price.c_str(), Total.c_str(), Date.c_str(), CharacterName);
+        FormatBounded(Offer.Text, sizeof(Offer.Text),
+                      "amount %s / %s gold each / %s gold total / ends %s (offer from %s)", Amount.c_str(),
+                      Price.c_str(), Total.c_str(), Date.c_str(), CharacterName);
         return;
     }
     const char* Name = GetObjectTypeEntry(Offer.ObjectType).Name;
@@ -184,9 +191,7 @@ void ClearAllMarketOffers() {
     }
 }
 
-int GetNumberOfMarketOffers(int OfferType, bool Buy) try {
-    return static_cast<int>(OfferList(OfferType, Buy).size());
-}
+int GetNumberOfMarketOffers(int OfferType, bool Buy) try { return static_cast<int>(OfferList(OfferType, Buy).size()); }
 PASS_ON(OfferType)
 
 const TMarketOffer* GetMarketOffer(int OfferType, bool Buy, int Index) try { return FindOffer(OfferType, Buy, Index); }

@@ -114,8 +114,8 @@ void CheckBrowsedOffers(int OfferType, const std::vector<TBrowsedOffer>& Offers)
 
 void AddBrowsedOffers(int OfferType, bool Buy, const std::vector<TBrowsedOffer>& Offers) {
     for (const TBrowsedOffer& Offer : Offers) {
-        SetMarketOffer(OfferType, Buy, Offer.OfferID, Offer.ObjectType, Offer.Amount, Offer.PricePerObject,
-                       Offer.State, Offer.CharacterName);
+        SetMarketOffer(OfferType, Buy, Offer.OfferID, Offer.ObjectType, Offer.Amount, Offer.PricePerObject, Offer.State,
+                       Offer.CharacterName);
     }
 }
 

@@ -86,8 +86,8 @@ TCategoryTree ReadCategories() {
         if (Parent.empty()) {
             // A second root of a name already there is dropped.
             if (Tree.Roots.count(Name) == 0)
-                Tree.Roots.emplace(Name, TIngameShopCategory(Name, std::move(Description), std::move(Icons),
-                                                             Position, Highlight));
+                Tree.Roots.emplace(
+                    Name, TIngameShopCategory(Name, std::move(Description), std::move(Icons), Position, Highlight));
             continue;
         }
         std::vector<TIngameShopCategory>& Siblings = Tree.Children[Parent];

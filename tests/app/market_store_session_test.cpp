@@ -209,8 +209,10 @@ TEST_F(TMarketAndStoreAgainstServer, OpeningTheStoreFillsCategoriesOffersAndBala
     EXPECT_EQ(Boosts.Offers[1].Availability, 1);
 
     std::vector<std::string> Results;
-    boost::signals2::scoped_connection Purchases = Store.PurchaseResultSignal.connect(
-        [&](EPurchaseResult Result, const std::string& Text) { Results.push_back(std::to_string(Result) + " " + Text); });
+    boost::signals2::scoped_connection Purchases =
+        Store.PurchaseResultSignal.connect([&](EPurchaseResult Result, const std::string& Text) {
+            Results.push_back(std::to_string(Result) + " " + Text);
+        });
     Store.purchaseOffer(3);
     ASSERT_TRUE(PollUntil([&] { return !Store.PurchasePending; }));
     EXPECT_EQ(Results, std::vector<std::string>{"0 You have bought Potion."});

@@ -157,8 +157,8 @@ TEST_F(TMarket, DubiousPricesLieAQuarterBeyondTheReferencePrice) {
         std::uint32_t Price;
         bool Dubious;
     } Cases[] = {
-        {1000, true, 750, true}, {1000, true, 751, false},  {1000, false, 1250, true},
-        {1000, false, 1249, false}, {3, true, 3, true},      {3, false, 3, true},
+        {1000, true, 750, true},    {1000, true, 751, false}, {1000, false, 1250, true},
+        {1000, false, 1249, false}, {3, true, 3, true},       {3, false, 3, true},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(testing::Message() << Case.Reference << (Case.Buy ? " buy " : " sell ") << Case.Price);
@@ -175,7 +175,10 @@ TEST_F(TMarket, OnlyABusySellSideMakesTheReferencePrice) {
         int ActiveDays;
         std::uint64_t Reference;
     } Cases[] = {
-        {false, 10, 5, 150}, {false, 10, 4, 0}, {false, 9, 5, 0}, {true, 10, 5, 0},
+        {false, 10, 5, 150},
+        {false, 10, 4, 0},
+        {false, 9, 5, 0},
+        {true, 10, 5, 0},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(testing::Message() << Case.Transactions << " on " << Case.ActiveDays << " days");
@@ -201,10 +204,16 @@ TEST_F(TMarket, StatisticsShowTheRoundedAverageAndDetailsTheirLines) {
     ASSERT_EQ(GetNumberOfMarketDetailLines(true), 2);
     EXPECT_EQ(GetMarketDetailLine(true, 0), "Description: A sharp blade.");
     EXPECT_EQ(GetMarketDetailLine(true, 1), "Weight: 35.00 oz");
-    const std::vector<std::string> Expected = {
-        "Buy Offers:",  "  Number of Transactions: 3", "  Highest Price: 4,000,000,000 gold",
-        "  Average Price: 333,333,334 gold", "  Lowest Price: 7 gold", "Sell Offers:", "  Number of Transactions: 4",
-        "  Highest Price: 2,000 gold", "  Average Price: 1,250,000,001 gold", "  Lowest Price: 1,000 gold"};
+    const std::vector<std::string> Expected = {"Buy Offers:",
+                                               "  Number of Transactions: 3",
+                                               "  Highest Price: 4,000,000,000 gold",
+                                               "  Average Price: 333,333,334 gold",
+                                               "  Lowest Price: 7 gold",
+                                               "Sell Offers:",
+                                               "  Number of Transactions: 4",
+                                               "  Highest Price: 2,000 gold",
+                                               "  Average Price: 1,250,000,001 gold",
+                                               "  Lowest Price: 1,000 gold"};
     ASSERT_EQ(GetNumberOfMarketDetailLines(false), static_cast<int>(Expected.size()));
     for (int Index = 0; Index < static_cast<int>(Expected.size()); ++Index)
         EXPECT_EQ(GetMarketDetailLine(false, Index), Expected[Index]);

@@ -75,11 +75,73 @@ struct GameFuzz : GameFixture {
                 .word(1),
             TWire().byte(SDEAD).byte(0).byte(50),
             TWire().byte(SMARKETENTER).quad(500).quad(0).byte(1).word(1).word(DEMO_SWORD).word(2),
-            TWire().byte(SMARKETBROWSE).word(DEMO_SWORD).quad(1).quad(1800000000).word(1).word(3).quad(90).string("B").quad(0),
-            TWire().byte(SMARKETBROWSE).word(0xFFFF).quad(0).quad(1).quad(1800000000).word(2).word(DEMO_AXE).word(1).quad(5).byte(3),
-            TWire().byte(SSHOWMODALDIALOG).quad(1).string("T").string("x").byte(1).string("Go").byte(1).byte(1).string("A").byte(2).byte(1).byte(1).byte(0),
-            TWire().byte(SPREMIUMSHOP).byte(1).quad(10).quad(5).word(2).string("A").string("").byte(0).byte(0).string("").string("B").string("").byte(0).byte(0).string("A"),
-            TWire().byte(SPREMIUMSHOPOFFERS).string("B").word(1).quad(3).string("P").string(" d ").quad(9).byte(2).quad(1).quad(20).byte(1).string("r").byte(1).string("p").word(0),
+            TWire()
+                .byte(SMARKETBROWSE)
+                .word(DEMO_SWORD)
+                .quad(1)
+                .quad(1800000000)
+                .word(1)
+                .word(3)
+                .quad(90)
+                .string("B")
+                .quad(0),
+            TWire()
+                .byte(SMARKETBROWSE)
+                .word(0xFFFF)
+                .quad(0)
+                .quad(1)
+                .quad(1800000000)
+                .word(2)
+                .word(DEMO_AXE)
+                .word(1)
+                .quad(5)
+                .byte(3),
+            TWire()
+                .byte(SSHOWMODALDIALOG)
+                .quad(1)
+                .string("T")
+                .string("x")
+                .byte(1)
+                .string("Go")
+                .byte(1)
+                .byte(1)
+                .string("A")
+                .byte(2)
+                .byte(1)
+                .byte(1)
+                .byte(0),
+            TWire()
+                .byte(SPREMIUMSHOP)
+                .byte(1)
+                .quad(10)
+                .quad(5)
+                .word(2)
+                .string("A")
+                .string("")
+                .byte(0)
+                .byte(0)
+                .string("")
+                .string("B")
+                .string("")
+                .byte(0)
+                .byte(0)
+                .string("A"),
+            TWire()
+                .byte(SPREMIUMSHOPOFFERS)
+                .string("B")
+                .word(1)
+                .quad(3)
+                .string("P")
+                .string(" d ")
+                .quad(9)
+                .byte(2)
+                .quad(1)
+                .quad(20)
+                .byte(1)
+                .string("r")
+                .byte(1)
+                .string("p")
+                .word(0),
             TWire().byte(STRANSACTIONHISTORY).quad(0).quad(1).byte(1).quad(1).byte(0).quad(5).string("x"),
             TWire().byte(SWORLDENTERED),
             TWire().byte(SPING),

@@ -19,8 +19,8 @@ struct TMarketOffered {
     int ObjectType;  // not on the wire when an item is browsed
     int Amount;
     std::uint32_t Price;
-    int State;          // history only
-    const char* Name;   // browsed item only
+    int State;         // history only
+    const char* Name;  // browsed item only
 };
 
 struct Market : GameFixture {
@@ -186,10 +186,16 @@ TEST_F(Market, DetailsAndStatisticsOfOneItem) {
     ASSERT_EQ(GetNumberOfMarketDetailLines(true), 2);
     EXPECT_EQ(GetMarketDetailLine(true, 0), "Attack: 14");
     EXPECT_EQ(GetMarketDetailLine(true, 1), "Description: A sharp blade.");
-    const std::vector<std::string> Expected = {
-        "Buy Offers:",  "  Number of Transactions: 4", "  Highest Price: 150 gold", "  Average Price: 100 gold",
-        "  Lowest Price: 0 gold", "Sell Offers:", "  Number of Transactions: 0", "  Highest Price: 0 gold",
-        "  Average Price: 0 gold", "  Lowest Price: 0 gold"};
+    const std::vector<std::string> Expected = {"Buy Offers:",
+                                               "  Number of Transactions: 4",
+                                               "  Highest Price: 150 gold",
+                                               "  Average Price: 100 gold",
+                                               "  Lowest Price: 0 gold",
+                                               "Sell Offers:",
+                                               "  Number of Transactions: 0",
+                                               "  Highest Price: 0 gold",
+                                               "  Average Price: 0 gold",
+                                               "  Lowest Price: 0 gold"};
     ASSERT_EQ(GetNumberOfMarketDetailLines(false), static_cast<int>(Expected.size()));
     for (int Index = 0; Index < static_cast<int>(Expected.size()); ++Index)
         EXPECT_EQ(GetMarketDetailLine(false, Index), Expected[Index]);
@@ -215,7 +221,8 @@ TEST_F(Market, ABusySellSideSetsTheReferencePrice) {
 
 TEST_F(Market, LeavingEmptiesTheOffersAndClosesAnOpenWindow) {
     receive(enter(100, 1, {{DEMO_SWORD, 1}}));
-    receive(browse(0xFFFE, {{NOON, 1, DEMO_SWORD, 1, 10, 0, ""}}, {}).append(browse(DEMO_AXE, {}, {{NOON, 2, 0, 1, 5, 0, "B"}})));
+    receive(browse(0xFFFE, {{NOON, 1, DEMO_SWORD, 1, 10, 0, ""}}, {})
+                .append(browse(DEMO_AXE, {}, {{NOON, 2, 0, 1, 5, 0, "B"}})));
     MarketWindow = MARKET_WINDOW_OWN_OFFERS;
     SetActionState(ACTIONSTATE_DIALOG);
     receive(TWire().byte(SMARKETLEAVE));

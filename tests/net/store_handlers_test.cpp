@@ -14,26 +14,30 @@ struct TAnnounced {
     std::vector<boost::signals2::scoped_connection> Connections;
 
     explicit TAnnounced(TIngameShopManager& Store) {
-        Connections.emplace_back(Store.PurchaseResultSignal.connect([this](EPurchaseResult Result, const std::string& Text) {
-            Events.push_back("result " + std::to_string(Result) + " " + Text);
-        }));
-        Connections.emplace_back(Store.BalanceSignal.connect([this](TIngameShopBalance Balance, bool Known, bool Updating) {
-            Events.push_back("balance " + std::to_string(Balance.Coins) + "/" + std::to_string(Balance.TransferableCoins) +
-                             (Known ? " known" : " unknown") + (Updating ? " updating" : ""));
-        }));
+        Connections.emplace_back(
+            Store.PurchaseResultSignal.connect([this](EPurchaseResult Result, const std::string& Text) {
+                Events.push_back("result " + std::to_string(Result) + " " + Text);
+            }));
+        Connections.emplace_back(
+            Store.BalanceSignal.connect([this](TIngameShopBalance Balance, bool Known, bool Updating) {
+                Events.push_back("balance " + std::to_string(Balance.Coins) + "/" +
+                                 std::to_string(Balance.TransferableCoins) + (Known ? " known" : " unknown") +
+                                 (Updating ? " updating" : ""));
+            }));
         Connections.emplace_back(Store.CategorySignal.connect(
             [this](TIngameShopCategory Category) { Events.push_back("category " + Category.Name); }));
-        Connections.emplace_back(Store.HistorySignal.connect(
-            [this](std::uint32_t Page, std::uint32_t Count, bool More, const std::vector<TIngameShopHistoryEntry>& Entries) {
+        Connections.emplace_back(
+            Store.HistorySignal.connect([this](std::uint32_t Page, std::uint32_t Count, bool More,
+                                               const std::vector<TIngameShopHistoryEntry>& Entries) {
                 Events.push_back("history " + std::to_string(Page) + "/" + std::to_string(Count) +
                                  (More ? " more" : " last") + " " + std::to_string(Entries.size()));
             }));
         Connections.emplace_back(Store.HistoryErrorSignal.connect(
             [this](const std::string& Text) { Events.push_back("history error " + Text); }));
-        Connections.emplace_back(
-            Store.SuccessMessageSignal.connect([this](const std::string& Text) { Events.push_back("success " + Text); }));
-        Connections.emplace_back(
-            Store.FailureMessageSignal.connect([this](const std::string& Text) { Events.push_back("failure " + Text); }));
+        Connections.emplace_back(Store.SuccessMessageSignal.connect(
+            [this](const std::string& Text) { Events.push_back("success " + Text); }));
+        Connections.emplace_back(Store.FailureMessageSignal.connect(
+            [this](const std::string& Text) { Events.push_back("failure " + Text); }));
         Connections.emplace_back(Store.PurchaseDataRequestSignal.connect(
             [this](std::uint32_t OfferID) { Events.push_back("data for " + std::to_string(OfferID)); }));
         Connections.emplace_back(Store.HistoryFinishedSignal.connect([this] { Events.push_back("history done"); }));
@@ -142,8 +146,9 @@ TEST_F(Store, AChildOfNoRootIsRefusedAndTheOldTreeStays) {
 TEST_F(Store, OffersNotListedAreSkippedButCounted) {
     receive(categories({{"Mounts", ""}, {"Boosts", ""}}));
     TAnnounced Announced(Shop);
-    receive(offers("Mounts", {{7, "Horse", SHOPLABEL_NEW}, {8, "Hidden", 0, 2}, {9, "Camel", SHOPLABEL_SALE, 1,
-                                                                             "  A humped \t beast \n"}})
+    receive(offers("Mounts", {{7, "Horse", SHOPLABEL_NEW},
+                              {8, "Hidden", 0, 2},
+                              {9, "Camel", SHOPLABEL_SALE, 1, "  A humped \t beast \n"}})
                 .append(TWire().byte(SPING)));
     const TIngameShopCategory Mounts = Shop.getCategory("Mounts");
     ASSERT_EQ(Mounts.Offers.size(), 2u);

@@ -20,11 +20,12 @@ struct TDemoWare {
     int ObjectType;
     const char* Description;
 };
-constexpr TDemoWare WARES[] = {{DEMO_SWORD, "A plain blade"}, {DEMO_SHIELD, "A round wooden shield"},
-                               {DEMO_ARROW, "A bundle of arrows"}};
+constexpr TDemoWare WARES[] = {
+    {DEMO_SWORD, "A plain blade"}, {DEMO_SHIELD, "A round wooden shield"}, {DEMO_ARROW, "A bundle of arrows"}};
 
 bool IsWare(int ObjectType) {
-    return std::any_of(std::begin(WARES), std::end(WARES), [&](const TDemoWare& Ware) { return Ware.ObjectType == ObjectType; });
+    return std::any_of(std::begin(WARES), std::end(WARES),
+                       [&](const TDemoWare& Ware) { return Ware.ObjectType == ObjectType; });
 }
 
 void WriteOffer(TMessageWriter& Writer, int Request, const TDemoMarketOffer& Offer) {

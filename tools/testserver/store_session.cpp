@@ -56,7 +56,8 @@ constexpr TDemoOffer OFFERS[] = {
 };
 
 const TDemoOffer* FindOffer(std::uint32_t Id) {
-    const auto Found = std::find_if(std::begin(OFFERS), std::end(OFFERS), [&](const TDemoOffer& Offer) { return Offer.Id == Id; });
+    const auto Found =
+        std::find_if(std::begin(OFFERS), std::end(OFFERS), [&](const TDemoOffer& Offer) { return Offer.Id == Id; });
     return Found != std::end(OFFERS) ? &*Found : nullptr;
 }
 }  // namespace
@@ -147,7 +148,10 @@ TBytes TDemoStore::historyPage(std::uint32_t Page) const {
     Writer.byte(STRANSACTIONHISTORY).quad(Page).quad(Pages).byte(static_cast<int>(Last - std::min(First, Last)));
     for (std::size_t Index = First; Index < Last; ++Index) {
         const TDemoStoreHistoryEntry& Entry = History[Index];
-        Writer.quad(Entry.Time).byte(Entry.Type).quad(static_cast<std::uint32_t>(Entry.Amount)).string(Entry.Description);
+        Writer.quad(Entry.Time)
+            .byte(Entry.Type)
+            .quad(static_cast<std::uint32_t>(Entry.Amount))
+            .string(Entry.Description);
     }
     return Writer.result();
 }
@@ -203,7 +207,8 @@ void TDemoStore::transfer(TMessageReader& Reader, std::vector<TBytes>& Replies) 
     }
     TransferableCoins -= Amount;
     Coins -= Amount;
-    History.insert(History.begin(), {HISTORY_START + 86400, 1, -static_cast<std::int32_t>(Amount), "Gift to " + Recipient});
-    Replies.push_back(success(SUCCESS_OTHER, "You have transferred " + std::to_string(Amount) + " coins to " +
-                                                 Recipient + "."));
+    History.insert(History.begin(),
+                   {HISTORY_START + 86400, 1, -static_cast<std::int32_t>(Amount), "Gift to " + Recipient});
+    Replies.push_back(
+        success(SUCCESS_OTHER, "You have transferred " + std::to_string(Amount) + " coins to " + Recipient + "."));
 }
