@@ -12,6 +12,7 @@
 #include "appstate/preferences.h"
 #include "app/status.h"
 #include "app/tooltip.h"
+#include "chat/market_state.h"
 #include "chat/talk.h"
 #include "foundation/clipboard.h"
 #include "foundation/error.h"
@@ -139,6 +140,7 @@ void ExitControl() {
     FreeMessageOfTheDay();
     WriteConfiguration();
     if (Was.Talk) ExitTalk();
+    ExitMarket();
     ExitStatus();
     SaveAutomap();
     if (Was.ObjectTypes) FreeObjectTypes();

@@ -95,8 +95,9 @@ TDialogRequest RequestFor(TMessage& Message) {
 int Open(TDialogRequest& Request) {
     if (DialogHooks().CreateDialog == nullptr) return NoteUnbuilt(*Request.Message);
     ModalWindow.reset(DialogHooks().CreateDialog(Request));  // the control layer owns the window now
-    // A factory that opens nothing has said why where it had to.
-    return TOOK_DATA;
+    // A factory that opens nothing has said why where it had to, and has taken nothing: the message frees what it
+    // owns (a server dialog's record, say).
+    return ModalWindow != nullptr ? TOOK_DATA : ACTED;
 }
 
 int OpenDialog(TMessage& Message) {

@@ -43,6 +43,7 @@ constexpr TOwnedData OWNED_DATA[] = {
     {OPEN_CHANNEL, nullptr, FreeRecord<TChannelInfo>},
     {OPEN_OWN_CHANNEL, nullptr, FreeRecord<TChannelInfo>},
     {EDIT_GUILD_MESSAGE, FreeText, nullptr},
+    {SERVER_MODAL_DIALOG, FreeRecord<TServerDialogRecord>, nullptr},
     {AUTOMAP_CONTEXT_MENU, FreeText, nullptr},
     {OPEN_URL, FreeText, nullptr},
     {SELECT_OUTFIT, FreeRecord<TOutfitChoice>, nullptr},

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CTextBuffer;
@@ -95,4 +96,21 @@ struct TPlayerGood {
     int ObjectType = 0;
     int Data = 0;
     int Amount = 0;
+// One button or choice of a server dialog: the text shown and the id answered.
+struct TServerDialogEntry {
+    TServerDialogEntry(std::string Text, std::uint8_t Id) : Text(std::move(Text)), Id(Id) {}
+    std::string Text;
+    std::uint8_t Id;
+};
+
+// Internal message SERVER_MODAL_DIALOG: a dialog the server defined, answered with its id, the chosen button's id
+// and the chosen choice's id.
+struct TServerDialogRecord {
+    std::uint32_t Id = 0;
+    std::string Title;
+    std::string Text;
+    std::vector<TServerDialogEntry> Buttons;  // in the server's order
+    std::vector<TServerDialogEntry> Choices;
+    std::uint8_t EscapeButtonId = 0;
+    std::uint8_t EnterButtonId = 0;
 };

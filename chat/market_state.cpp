@@ -1,5 +1,356 @@
 #include "chat/market_state.h"
 
+#include <algorithm>
+#include <ctime>
+#include <iterator>
+
+#include "chat/ingame_shop.h"
+#include "foundation/error.h"
+#include "foundation/text.h"
+#include "world/object_types.h"
+
 int MarketWindow = MARKET_WINDOW_NONE;
 int PlayerVocation = 0;
 bool MarketRequestPending = false;
+std::uint64_t Money = 0;
+int PlayerVocation = 0;
+bool DepotItemsChanged = false;
+
+namespace {
+constexpr int OFFER_TYPES = 3;
+constexpr int CUMULATIVE_MAX_AMOUNT = 64000;
+constexpr int SINGLE_MAX_AMOUNT = 2000;
+// A sell side this busy makes its average trustworthy.
+constexpr std::uint64_t REFERENCE_MIN_TRANSACTIONS = 10;
+constexpr int REFERENCE_MIN_ACTIVE_DAYS = 5;
+// Split so that no "??" runs into the next character as a trigraph would.
+constexpr const char* UNKNOWN_DATE =
+    "????"
+    "-??"
+    "-??"
+    " ??"
+    ":??"
+    ":??";
+
+std::vector<TMarketOffer> OfferLists[OFFER_TYPES][2];  // by type, then 1 for buy and 0 for sell
+bool OffersChanged[OFFER_TYPES] = {};
+std::vector<TMarketDepotItem> DepotItems;
+std::vector<std::string> DetailLines;
+std::vector<std::string> StatisticLines;
+int DetailObjectType = 0;
+std::uint64_t ReferencePrice = 0;
+bool DetailsChanged = false;
+int ActiveOffers = 0;
+
+struct TCategoryName {
+    int Category;
+    const char* Name;
+};
+constexpr TCategoryName CATEGORY_NAMES[] = {
+    {1, "Armors"},
+    {2, "Amulets"},
+    {3, "Boots"},
+    {4, "Containers"},
+    {5, "Decoration"},
+    {6, "Food"},
+    {7, "Helmets and Hats "},
+    {8, "Legs"},
+    {9, "Others"},
+    {10, "Potions"},
+    {11, "Rings"},
+    {12, "Runes"},
+    {13, "Shields"},
+    {14, "Tools"},
+    {15, "Valuables"},
+    {16, "Weapons: Ammunition"},
+    {17, "Weapons: Axes"},
+    {18, "Weapons: Clubs"},
+    {19, "Weapons: Distance"},
+    {20, "Weapons: Swords"},
+    {21, "Weapons: Wands"},
+    {23, "Olvek Coins"},
+    {24, "Weapons: All"},
+};
+constexpr int CATEGORY_AMMUNITION = 16;
+constexpr int CATEGORY_WEAPONS_ALL = 24;
+
+std::vector<TMarketOffer>& OfferList(int OfferType, bool Buy) {
+    CHECK_AS(In(OfferType, MARKETOFFERTYPE_HISTORY, MARKETOFFERTYPE_BROWSEOFFER), "In(OfferType, 0, 2)", OfferType);
+    return OfferLists[OfferType][Buy ? 1 : 0];
+}
+
+const TMarketOffer* FindOffer(int OfferType, bool Buy, int Index) {
+    const std::vector<TMarketOffer>& List = OfferList(OfferType, Buy);
+    if (Index < 0 || Index >= static_cast<int>(List.size())) return nullptr;
+    return &List[Index];
+}
+
+std::string Number(std::uint64_t Value) { return FormatNumber(static_cast<std::int64_t>(Value), false); }
+
+std::string EndDate(std::uint32_t Timestamp) {
+    const std::time_t Time = static_cast<std::time_t>(Timestamp);
+    std::tm Local{};
+    char Text[32];
+    if (localtime_r(&Time, &Local) == nullptr || std::strftime(Text, sizeof(Text), "%Y-%m-%d %H:%M:%S", &Local) == 0)
+        return UNKNOWN_DATE;
+    return Text;
+}
+
+const char* StateText(bool Buy, int State) {
+    switch (State) {
+        case MARKET_OFFER_CANCELLED:
+            return "cancelled";
+        case MARKET_OFFER_EXPIRED:
+            return "expired";
+        case MARKET_OFFER_COMPLETED:
+            return Buy ? "bought" : "sold";
+        default:
+            return "unknown";
+    }
+}
+
+// The display line, built once when the offer arrives; only history and own offers name the item.
+void FormatOfferText(TMarketOffer& Offer, int OfferType, bool Buy, int State, const char* CharacterName) {
+    const std::string Amount = Number(Offer.Amount);
+    const std::string Price = Number(Offer.PricePerObject);
+    const std::string Total = Number(static_cast<std::uint64_t>(Offer.Amount) * Offer.PricePerObject);
+    const std::string Date = EndDate(Offer.OfferID.Timestamp);
+    if (OfferType == MARKETOFFERTYPE_BROWSEOFFER) {
+        FormatBounded(Offer.Text, sizeof(Offer.Text),
+                      "amount %s / %s gold each / %s gold total / ends %s (offer from %s)", Amount.c_str(),
+                      Price.c_str(), Total.c_str(), Date.c_str(), CharacterName);
+        return;
+    }
+    const char* Name = GetObjectTypeEntry(Offer.ObjectType).Name;
+    if (OfferType == MARKETOFFERTYPE_HISTORY) {
+        FormatBounded(Offer.Text, sizeof(Offer.Text), "%s: amount %s / %s gold each / %s gold total / ends %s / %s",
+                      Name, Amount.c_str(), Price.c_str(), Total.c_str(), Date.c_str(), StateText(Buy, State));
+        return;
+    }
+    FormatBounded(Offer.Text, sizeof(Offer.Text), "%s: amount %s / %s gold each / %s gold total / ends %s", Name,
+                  Amount.c_str(), Price.c_str(), Total.c_str(), Date.c_str());
+}
+
+void AddLine(std::vector<std::string>& Lines, const char* Format, const std::string& Value) {
+    char Line[MARKET_LINE_LENGTH];
+    FormatBounded(Line, sizeof(Line), Format, Value.c_str());
+    Lines.emplace_back(Line);
+}
+
+// Exactly the average rounded half up, without a floating-point detour for large sums.
+std::uint64_t RoundedAverage(std::uint64_t Total, std::uint64_t Count) {
+    if (Count == 0) return 0;
+    const std::uint64_t Quotient = Total / Count, Remainder = Total % Count;
+    return Quotient + (Remainder >= Count - Remainder ? 1 : 0);
+}
+}  // namespace
+
+void SetMarketOffer(int OfferType, bool Buy, const TMarketOfferID& OfferID, int ObjectType, int Amount,
+                    std::uint32_t PricePerObject, int State, const char* CharacterName) try {
+    CHECK_AS(ObjectType != 0, "ObjectType != 0", ObjectType);
+    CHECK_AS(PricePerObject != 0, "PricePerObject != 0");
+    CHECK_AS(CharacterName != nullptr, "CharacterName != NULL");
+    CHECK_AS(In(Amount, 0, 0xFFFF), "In(Amount, 0, 0xFFFF)", Amount);
+    std::vector<TMarketOffer>& List = OfferList(OfferType, Buy);
+    // The new line is made before anything changes, so that a failure leaves the list as it was.
+    TMarketOffer Offer;
+    Offer.OfferID = OfferID;
+    Offer.ObjectType = ObjectType;
+    Offer.Amount = static_cast<std::uint16_t>(Amount);
+    Offer.PricePerObject = PricePerObject;
+    if (Amount != 0) FormatOfferText(Offer, OfferType, Buy, State, CharacterName);
+    const auto Old =
+        std::find_if(List.begin(), List.end(), [&](const TMarketOffer& Listed) { return Listed.OfferID == OfferID; });
+    if (Old != List.end()) List.erase(Old);
+    if (Amount != 0) List.push_back(Offer);
+    OffersChanged[OfferType] = true;
+}
+PASS_ON(OfferType, ObjectType)
+
+void SortMarketOffers(int OfferType, bool Buy) try {
+    std::vector<TMarketOffer>& List = OfferList(OfferType, Buy);
+    std::sort(List.begin(), List.end(), [Buy](const TMarketOffer& a, const TMarketOffer& b) {
+        if (a.PricePerObject != b.PricePerObject)
+            return Buy ? a.PricePerObject > b.PricePerObject : a.PricePerObject < b.PricePerObject;
+        if (a.OfferID.Timestamp != b.OfferID.Timestamp) return a.OfferID.Timestamp < b.OfferID.Timestamp;
+        return a.OfferID.Counter < b.OfferID.Counter;
+    });
+    OffersChanged[OfferType] = true;
+}
+PASS_ON(OfferType)
+
+void ClearMarketOfferList(int OfferType, bool Buy) try {
+    OfferList(OfferType, Buy).clear();
+    OffersChanged[OfferType] = true;
+}
+PASS_ON(OfferType)
+
+void ClearAllMarketOffers() {
+    for (int OfferType = MARKETOFFERTYPE_HISTORY; OfferType <= MARKETOFFERTYPE_BROWSEOFFER; ++OfferType) {
+        ClearMarketOfferList(OfferType, true);
+        ClearMarketOfferList(OfferType, false);
+    }
+}
+
+int GetNumberOfMarketOffers(int OfferType, bool Buy) try { return static_cast<int>(OfferList(OfferType, Buy).size()); }
+PASS_ON(OfferType)
+
+const TMarketOffer* GetMarketOffer(int OfferType, bool Buy, int Index) try { return FindOffer(OfferType, Buy, Index); }
+PASS_ON(OfferType, Index)
+
+TMarketOfferID GetMarketOfferID(int OfferType, bool Buy, int Index) try {
+    const TMarketOffer* Offer = FindOffer(OfferType, Buy, Index);
+    return Offer != nullptr ? Offer->OfferID : TMarketOfferID();
+}
+PASS_ON(OfferType, Index)
+
+std::string GetMarketEntryName(int OfferType, bool Buy, int Index) try {
+    const TMarketOffer* Offer = FindOffer(OfferType, Buy, Index);
+    return Offer != nullptr ? Offer->Text : "(unknown)";
+}
+PASS_ON(OfferType, Index)
+
+int GetBrowseOfferAmount(bool Buy, int Index) {
+    const TMarketOffer* Offer = FindOffer(MARKETOFFERTYPE_BROWSEOFFER, Buy, Index);
+    return Offer != nullptr ? Offer->Amount : 0;
+}
+
+std::uint32_t GetBrowseOfferPrice(bool Buy, int Index) {
+    const TMarketOffer* Offer = FindOffer(MARKETOFFERTYPE_BROWSEOFFER, Buy, Index);
+    return Offer != nullptr ? Offer->PricePerObject : 0;
+}
+
+int GetBrowsedObjectType() {
+    for (const bool Buy : {true, false}) {
+        const std::vector<TMarketOffer>& List = OfferList(MARKETOFFERTYPE_BROWSEOFFER, Buy);
+        if (!List.empty()) return List.front().ObjectType;
+    }
+    return 0;
+}
+
+bool FetchMarketUpdateFlag(int OfferType) try {
+    CHECK_AS(In(OfferType, MARKETOFFERTYPE_HISTORY, MARKETOFFERTYPE_BROWSEOFFER), "In(OfferType, 0, 2)", OfferType);
+    const bool Changed = OffersChanged[OfferType];
+    OffersChanged[OfferType] = false;
+    return Changed;
+}
+PASS_ON(OfferType)
+
+void ClearDepotItems() {
+    DepotItems.clear();
+    DepotItemsChanged = true;
+}
+
+void AddDepotItem(int ObjectType, int Amount) try {
+    CHECK_AS(ObjectType != 0, "ObjectType != 0", ObjectType);
+    CHECK_AS(Amount != 0, "Amount != 0", Amount);
+    CHECK_AS(In(Amount, 1, 0xFFFF), "In(Amount, 1, 0xFFFF)", Amount);
+    DepotItems.push_back({ObjectType, static_cast<std::uint16_t>(Amount)});
+    DepotItemsChanged = true;
+}
+PASS_ON(ObjectType, Amount)
+
+const std::vector<TMarketDepotItem>& GetDepotItems() { return DepotItems; }
+
+int GetOwnedItemCount(int ObjectType) {
+    if (ObjectType == MARKET_COIN_OBJECT_TYPE) {
+        const TIngameShopManager& Store = *TIngameShopManager::getInstance();
+        return Store.BalanceKnown ? Store.Balance.TransferableCoins : 0;
+    }
+    for (const TMarketDepotItem& Item : DepotItems)
+        if (Item.ObjectType == ObjectType) return Item.Amount;
+    return 0;
+}
+
+void SetMarketDetailObject(int ObjectType) {
+    DetailObjectType = ObjectType;
+    ReferencePrice = 0;
+    DetailLines.clear();
+    StatisticLines.clear();
+    DetailsChanged = true;
+}
+
+void AddMarketDetail(const char* Name, const char* Value, bool WithPeriod) try {
+    CHECK_AS(Name != nullptr, "Name != NULL");
+    CHECK_AS(Value != nullptr, "Value != NULL");
+    if (*Value == 0) return;
+    char Line[MARKET_LINE_LENGTH];
+    FormatBounded(Line, sizeof(Line), "%s: %s%s", Name, Value, WithPeriod ? "." : "");
+    DetailLines.emplace_back(Line);
+    DetailsChanged = true;
+}
+PASS_ON()
+
+void AddMarketStatistics(bool Buy, std::uint64_t Transactions, std::uint64_t TotalPrice, std::uint32_t HighestPrice,
+                         std::uint32_t LowestPrice, int ActiveDays) try {
+    const std::uint64_t Average = RoundedAverage(TotalPrice, Transactions);
+    if (!Buy && Transactions >= REFERENCE_MIN_TRANSACTIONS && ActiveDays >= REFERENCE_MIN_ACTIVE_DAYS)
+        ReferencePrice = Average;
+    StatisticLines.emplace_back(Buy ? "Buy Offers:" : "Sell Offers:");
+    AddLine(StatisticLines, "  Number of Transactions: %s", Number(Transactions));
+    AddLine(StatisticLines, "  Highest Price: %s gold", Number(HighestPrice));
+    AddLine(StatisticLines, "  Average Price: %s gold", Number(Average));
+    AddLine(StatisticLines, "  Lowest Price: %s gold", Number(LowestPrice));
+    DetailsChanged = true;
+}
+PASS_ON(Transactions, ActiveDays)
+
+int GetNumberOfMarketDetailLines(bool Details) {
+    return static_cast<int>((Details ? DetailLines : StatisticLines).size());
+}
+
+std::string GetMarketDetailLine(bool Details, int Index) {
+    const std::vector<std::string>& Lines = Details ? DetailLines : StatisticLines;
+    if (Index < 0 || Index >= static_cast<int>(Lines.size())) return {};
+    return Lines[Index];
+}
+
+int GetMarketDetailObject() { return DetailObjectType; }
+
+std::uint64_t GetMarketReferencePrice() { return ReferencePrice; }
+
+bool FetchMarketDetailsUpdateFlag() {
+    const bool Changed = DetailsChanged;
+    DetailsChanged = false;
+    return Changed;
+}
+
+bool IsDubiousMarketPrice(bool Buy, std::uint32_t Price) {
+    if (ReferencePrice == 0) return false;
+    if (Buy) return Price <= ReferencePrice - ReferencePrice / 4;
+    return Price >= ReferencePrice + ReferencePrice / 4;
+}
+
+void SetActiveMarketOffers(int Count) try {
+    CHECK_AS(In(Count, 0, MARKET_MAX_ACTIVE_OFFERS), "In(ActiveOffers, 0, MARKET_MAX_ACTIVE_OFFERS)", Count);
+    ActiveOffers = Count;
+}
+PASS_ON(Count)
+
+int GetActiveMarketOffers() { return ActiveOffers; }
+
+int GetMaxMarketOfferAmount(int ObjectType) try {
+    CHECK_AS(ObjectType >= 0, "ObjectType >= 0", ObjectType);
+    return GetObjectFlag(ObjectType, CUMULATIVE) ? CUMULATIVE_MAX_AMOUNT : SINGLE_MAX_AMOUNT;
+}
+PASS_ON(ObjectType)
+
+std::string GetMarketCategoryName(int Category) {
+    for (const TCategoryName& Entry : CATEGORY_NAMES)
+        if (Entry.Category == Category) return Entry.Name;
+    return "(unknown)";
+}
+
+bool IsWeaponMarketCategory(int Category, bool ExcludeAmmunition) {
+    if (Category == CATEGORY_AMMUNITION) return !ExcludeAmmunition;
+    return In(Category, CATEGORY_AMMUNITION + 1, CATEGORY_AMMUNITION + 5) || Category == CATEGORY_WEAPONS_ALL;
+}
+
+void ExitMarket() {
+    MarketWindow = MARKET_WINDOW_NONE;
+    Money = 0;
+    PlayerVocation = 0;
+    ClearDepotItems();
+    ClearAllMarketOffers();
+    SetMarketDetailObject(0);
+}

@@ -18,10 +18,12 @@
 #include "net/map_data.h"
 #include "net/map_handlers.h"
 #include "net/outfit_quest_handlers.h"
+#include "net/market_handlers.h"
 #include "net/packet_dispatch.h"
 #include "net/player_handlers.h"
 #include "net/player_socket.h"
 #include "net/session_hooks.h"
+#include "net/store_handlers.h"
 #include "net/stored_error_reports.h"
 #include "net/talk_handlers.h"
 #include "world/creature.h"
@@ -169,6 +171,20 @@ const TGameMessageEntry GAME_HANDLERS[] = {
     {SQUESTLINE, ReceiveQuestLine, ForgetMissions},
     {SOBJECTINFO, ReceiveObjectInfo},
     {SPLAYERINVENTORY, ReceivePlayerInventory},
+    {SMARKETENTER, ReceiveMarketEnter},
+    {SMARKETLEAVE, ReceiveMarketLeave},
+    {SMARKETDETAIL, ReceiveMarketDetail},
+    {SMARKETBROWSE, ReceiveMarketBrowse},
+    {SSHOWMODALDIALOG, ReceiveShowModalDialog},
+    {25, SkipMessage25},
+    {SCREDITBALANCE, ReceiveCreditBalance},
+    {SSHOPERROR, ReceiveShopError},
+    {SREQUESTPURCHASEDATA, ReceiveRequestPurchaseData},
+    {SUPDATINGBALANCE, ReceiveUpdatingBalance},
+    {SPREMIUMSHOP, ReceivePremiumShop},
+    {SPREMIUMSHOPOFFERS, ReceivePremiumShopOffers},
+    {STRANSACTIONHISTORY, ReceiveTransactionHistory},
+    {SSHOPSUCCESS, ReceiveShopSuccess},
 };
 const int GAME_HANDLER_COUNT = sizeof(GAME_HANDLERS) / sizeof(GAME_HANDLERS[0]);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,23 @@ TEST_F(TGameStep, WithoutAFactoryTheQueueNeverStalls) {
     EXPECT_EQ(GetControlMessageQueue().size(), 0);
     EXPECT_EQ(ModalWindow, nullptr);
     EXPECT_EQ(GetLastHandledMessageType(), OBJECT_CONTEXT_MENU);
+}
+
+// A dialog the factory does not open yet leaves its record with the message, which frees it (the leak checker of
+// the sanitizer build sees the record otherwise).
+TEST_F(TGameStep, ARecordNoDialogTookIsFreedWithItsMessage) {
+    DialogHooks().CreateDialog = [](TDialogRequest& Request) -> CGUIComponent* {
+        Requests.push_back({Request.Message->Type, "", "", 0});
+        return nullptr;
+    };
+    auto Record = std::make_unique<TServerDialogRecord>();
+    Record->Buttons.emplace_back("Go", 1);
+    PostControlMessage(SERVER_MODAL_DIALOG, Record.release(), 0);  // the message owns the record
+    PostControlMessage(SERVER_MODAL_DIALOG_END, 0, 0);
+    ProcessControlMessages();
+    EXPECT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(GetControlMessageQueue().size(), 0);
+    EXPECT_EQ(ModalWindow, nullptr);
 }
 
 TEST_F(TGameStep, AnUnknownTypeFailsNamingTheMessageAndTheWindows) {

@@ -157,7 +157,8 @@ TEST(TPacketTypes, EveryRowOfTheGameTableHasItsNameAndOnlyThose) {
         EXPECT_STREQ(GetPacketTypeName(Case.Type), Case.Name);
     }
     for (int Index = 0; Index < GAME_HANDLER_COUNT; ++Index) {
-        if (GAME_HANDLERS[Index].Type == 174) continue;  // the one type without a name
+        const int Type = GAME_HANDLERS[Index].Type;
+        if (Type == 25 || Type == 174) continue;  // the two types without a name
         SCOPED_TRACE(GAME_HANDLERS[Index].Type);
         EXPECT_STRNE(GetPacketTypeName(GAME_HANDLERS[Index].Type), "unknown packet type during game");
     }

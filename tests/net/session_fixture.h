@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "appstate/message_queue.h"
+#include "chat/market_state.h"
 #include "chat/talk.h"
 #include "foundation/paths.h"
 #include "net/connection_events.h"
@@ -41,6 +42,7 @@ inline void EndGameWorldForTest() {
     for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i)
         if (ConsoleFilterList.at(i) != nullptr) RemoveFilter(i, ConsoleFilterList);
     ExitTalk();
+    ExitMarket();
     SetCreatureRemoval(nullptr);
     ClearMap();
     GetControlMessageQueue().clear();

@@ -171,6 +171,8 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             Replies.push_back(talk(Text));
             if (Text == TRAIN_WORD) train(Replies);
             if (Mode == TALK_SAY && Text == "trade") Belongings.openShop(Replies);
+            if (Text == "market") Replies.push_back(Market.enter());
+            if (Text == "dialog") Replies.push_back(TDemoMarket::dialog());
             break;
         }
         case CUSEOBJECT:
@@ -204,6 +206,7 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             if (TBytes Answer = look(Message); !Answer.empty()) Replies.push_back(Answer);
             break;
         default:
+            if (Market.answer(Message, Replies) || Store.answer(Message, Replies)) break;
             if (Type >= 101 && Type <= 109 && Type != CSTOPWALKING) {
                 static constexpr int CODES[] = {3, 1, 7, 5, 0, 2, 8, 6, 4};  // 101 north .. 109 north-west
                 DecodeDemoStep(CODES[Type - 101], dx, dy);

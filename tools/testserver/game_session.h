@@ -10,8 +10,10 @@
 
 #include "tools/testserver/containers_trade.h"
 #include "tools/testserver/demo_map.h"
+#include "tools/testserver/market.h"
 #include "tools/testserver/nightfall.h"
 #include "tools/testserver/server_connection.h"
+#include "tools/testserver/store_session.h"
 
 // What the game login block carried, as the connection deciphered it.
 struct TGameLoginFields {
@@ -58,6 +60,8 @@ public:
     const TDemoMap& map() const { return Map; }
     const TBelongings& belongings() const { return Belongings; }
     TDemoMap& map() { return Map; }
+    const TDemoMarket& market() const { return Market; }
+    const TDemoStore& store() const { return Store; }
 
 private:
     TBytes fullMap();
@@ -124,6 +128,9 @@ private:
     std::string StoreImageUrl = "http://127.0.0.1/store/";
     TNightfall Nightfall;
     TBelongings Belongings;  // what the player carries and trades (containers_trade.cpp)
+    // Saying "market" enters it (market.cpp); the store answers its requests in every session (store_session.cpp).
+    TDemoMarket Market;
+    TDemoStore Store;
 };
 
 // The message a fault name stands for, aimed at the player's field and the first monster; empty for another name.
