@@ -96,6 +96,8 @@ struct TPlayerGood {
     int ObjectType = 0;
     int Data = 0;
     int Amount = 0;
+};
+
 // One button or choice of a server dialog: the text shown and the id answered.
 struct TServerDialogEntry {
     TServerDialogEntry(std::string Text, std::uint8_t Id) : Text(std::move(Text)), Id(Id) {}

@@ -13,7 +13,6 @@ int MarketWindow = MARKET_WINDOW_NONE;
 int PlayerVocation = 0;
 bool MarketRequestPending = false;
 std::uint64_t Money = 0;
-int PlayerVocation = 0;
 bool DepotItemsChanged = false;
 
 namespace {

@@ -61,8 +61,6 @@ struct TMarketDepotItem {
 
 // Set by the market-enter message: the character's gold available to the market.
 extern std::uint64_t Money;
-// The character's vocation 1 to 4, or 0; set by the player-data message.
-extern int PlayerVocation;
 // Set whenever the depot items change; the windows read and clear it.
 extern bool DepotItemsChanged;
 
