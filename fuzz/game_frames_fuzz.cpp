@@ -17,7 +17,7 @@ constexpr int PLAYER_X = 1000, PLAYER_Y = 1000, PLAYER_Z = 7;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     UsePrivateFolders();
-    SessionHooks().SanitizeLinks = SanitizeLinks;  // chat texts are masked as in the program
+    SessionHooks().SanitizeLinks = CheckTextForLinks;  // chat texts are masked as in the program
     return 0;
 }
 

@@ -57,7 +57,7 @@ void InstallLayerHooks() {
     Session.LeaveGameScreen = LeaveGameScreen;
     Session.RunGameStep = ProcessControlMessages;
     Session.CharacterNameChanged = SetFrameTitle;
-    Session.SanitizeLinks = SanitizeLinks;
+    Session.SanitizeLinks = CheckTextForLinks;
     PrepareGraphicsEngine = CreateGraphicsEngine;
     TStoreHooks& Store = StoreHooks();
     Store.SendOpenShop = SendOpenShop;
@@ -69,7 +69,7 @@ void InstallLayerHooks() {
     Gui.SetHelpContext = SetHelpContext;
     Gui.HelpRectangle = HelpRectangle;
     Gui.SetDefaultCursorKind = SetDefaultCursorKind;
-    Gui.CopyTextToClipboard = CopyTextToClipboard;
+    Gui.CopyTextToClipboard = [](const char* Text, int Length) { SetCheckedClipboardText(Text, Length); };
     TScreenPartHooks& ScreenParts = ScreenPartHooks();
     ScreenParts.CreateMapFrame = CreateMapFrameWindow;
     ScreenParts.CreateConsole = CreateConsole;
