@@ -37,6 +37,7 @@ namespace {
 enum : int { EVENT_NEXT_TAB = 212, EVENT_PREVIOUS_TAB = 213 };
 
 constexpr int NO_CHANNEL = -1;
+constexpr int ANYWHERE_X = 0xFFFF;  // a hotkey's object: wherever the player carries one
 constexpr int USE_WITH_FLAG = 7;            // object-type flag: the object is used on something
 
 // How long a held key waits before the hotkey fires again, in milliseconds.
@@ -296,17 +297,17 @@ void CConsoleWindow::fireHotkey(int Number) {
         }
         if (!GetObjectFlag(Hotkey.ObjectType, USE_WITH_FLAG)) {
             if (TooSoon(Number, OBJECT_REPEAT_WAIT)) return;
-            SendUseObject(CONTAINER_POSITION, 0, 0, Hotkey.ObjectType, Hotkey.ObjectData, 0);
+            SendUseObject(ANYWHERE_X, 0, 0, Hotkey.ObjectType, Hotkey.ObjectData, 0);
             UseTime = GetMilliseconds();
             return;
         }
         if (TooSoon(Number, USE_WITH_REPEAT_WAIT)) return;
         if (Hotkey.UseMode == HOTKEY_USE_ON_TARGET && AttackTargetID != 0) {
-            SendUseOnCreature(CONTAINER_POSITION, 0, 0, Hotkey.ObjectType, Hotkey.ObjectData, AttackTargetID);
+            SendUseOnCreature(ANYWHERE_X, 0, 0, Hotkey.ObjectType, Hotkey.ObjectData, AttackTargetID);
         } else if (Hotkey.UseMode == HOTKEY_USE_ON_YOURSELF) {
-            SendUseOnCreature(CONTAINER_POSITION, 0, 0, Hotkey.ObjectType, Hotkey.ObjectData, GetPlayerID());
+            SendUseOnCreature(ANYWHERE_X, 0, 0, Hotkey.ObjectType, Hotkey.ObjectData, GetPlayerID());
         } else {
-            SetUsedObject(TObject(Hotkey.ObjectType, Hotkey.ObjectData), CONTAINER_POSITION, 0, 0, 0);
+            SetUsedObject(TObject(Hotkey.ObjectType, Hotkey.ObjectData), ANYWHERE_X, 0, 0, 0);
             PostControlMessage(START_USE_WITH, 0, 0);
         }
         UseTime = GetMilliseconds();
