@@ -23,11 +23,7 @@ constexpr double SPEED_A = 50.0, SPEED_B = 0.0, SPEED_C = -70.0;
 constexpr int MONSTER_STEP_MS = 2000;
 constexpr int PASSER_BY_DELAY_MS = 15000;
 constexpr int CHANNEL_TALK_DELAY_MS = 20000;
-constexpr int TALK_SAY = 1;
 constexpr int INFO_DESCRIPTION = 22;  // the message mode of a look's answer
-// The wire modes of talk that name an addressee or a channel.
-constexpr int CHATMESSAGE_PRIVATE_TO = 5, CHATMESSAGE_GAMEMASTER_PRIVATE_TO = 16;
-constexpr int CHANNEL_CALL = 7, GAMEMASTER_CHANNEL_CALL = 14, CHANNEL_MESSAGE = 33, CHANNEL_MESSAGE_OTHER = 35;
 
 void WriteDouble(TMessageWriter& Writer, double Value, int Places) {
     Writer.byte(Places);
@@ -159,15 +155,9 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
         case CTURNWEST:
             turn(Type - CTURNNORTH, Replies);
             break;
-        case CTALK: {
-            const int Mode = Reader.byte();
-            if (Mode == CHATMESSAGE_PRIVATE_TO || Mode == CHATMESSAGE_GAMEMASTER_PRIVATE_TO) Reader.string();
-            if (Mode == CHANNEL_CALL || Mode == GAMEMASTER_CHANNEL_CALL || Mode == CHANNEL_MESSAGE ||
-                Mode == CHANNEL_MESSAGE_OTHER)
-                Reader.word();
-            Replies.push_back(talk(Reader.string()));
+        case CTALK:
+            answerTalk(Reader, Replies);
             break;
-        }
         case CLOOKATOBJECT:
             if (TBytes Answer = look(Message); !Answer.empty()) Replies.push_back(Answer);
             break;
@@ -313,15 +303,6 @@ void TGameSession::writeCreature(TMessageWriter& Writer, const TDemoCreature& Cr
     Writer.byte(0).byte(0).byte(0);  // skull, party, guild
     Writer.byte(Creature.CreatureType).byte(Creature.CreatureType == 2 ? 1 : 0).byte(NO_MARK).word(0);
     Writer.byte(Creature.ID != DEMO_PLAYER_ID);
-}
-
-TBytes TGameSession::talk(const std::string& Text) {
-    const TDemoCreature& Player = *Map.creature(DEMO_PLAYER_ID);
-    TMessageWriter Writer;
-    Writer.byte(STALK).quad(++Statements).string(Player.Name).word(8).byte(TALK_SAY);
-    WritePosition(Writer, Player.x, Player.y, Player.z);
-    Writer.string(Text);
-    return Writer.result();
 }
 
 bool TGameSession::inView(int x, int y, int z) const {
