@@ -1,11 +1,13 @@
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/input_routing.h"
+#include "app/interaction_slots.h"
 #include "appstate/message_queue.h"
 #include "chat/hotkeys.h"
 #include "chat/status_line.h"
@@ -22,6 +24,7 @@
 #include "panels/console_window.h"
 #include "platform/key_codes.h"
 #include "tests/panels/console_scene.h"
+#include "tests/world/map_fixture.h"
 #include "world/creature.h"
 #include "world/player.h"
 
@@ -276,4 +279,50 @@ TEST_F(ConsoleInput, CtrlJWalksThePresetsInNameOrder) {
         EXPECT_EQ(GetActiveHotkeyPreset(), Name);
         EXPECT_EQ(GetStatusMessage(), "Switched to hotkey preset '" + std::string(Name) + "'.");
     }
+}
+
+// Object hotkeys by their use mode and the object's kind; the types file has a plain object and a use-with one.
+TEST_F(ConsoleInput, ObjectHotkeysUseEquipOrStartUseWith) {
+    constexpr int PLAIN = 100, USE_WITH = 101;
+    TObjectTypeFileWriter File;
+    File.quad(0x12345678);
+    File.word(USE_WITH);
+    File.word(1);  // outfits
+    File.word(1);  // effects
+    File.word(1);  // missiles
+    File.entry({});
+    File.entry({{7}});
+    File.byte(FLAGS);
+    File.byte(0);  // an outfit without frame groups
+    File.entry({});  // the effect
+    File.entry({});  // the missile
+    const std::string Types = UserFolder->file("types.dat");
+    std::ofstream(Types, std::ios::binary).write(File.Bytes.data(), static_cast<std::streamsize>(File.Bytes.size()));
+    LoadObjectTypes(Types.c_str());
+    const std::string Preset = GetActiveHotkeyPreset();
+    GetHotkey(Preset, 0) = THotkey("", false, PLAIN, HOTKEY_USE_WITH_CROSSHAIRS);
+    GetHotkey(Preset, 1) = THotkey("", false, USE_WITH, HOTKEY_USE_ON_YOURSELF);
+    GetHotkey(Preset, 2) = THotkey("", false, USE_WITH, HOTKEY_USE_ON_TARGET);
+    GetHotkey(Preset, 3) = THotkey("", false, PLAIN, HOTKEY_EQUIP);
+    AttackTargetID = 0x40000007;
+    for (int Number = 0; Number < 4; ++Number) Console->handleKey(KEY_F1 + Number);
+    EXPECT_EQ(Sent, built([] {
+                  SendUseObject(0xFFFF, 0, 0, PLAIN, 0, 0);
+                  SendUseOnCreature(0xFFFF, 0, 0, USE_WITH, 0, PLAYER);
+                  SendUseOnCreature(0xFFFF, 0, 0, USE_WITH, 0, 0x40000007);
+                  SendEquipObject(PLAIN, 0);
+              }));
+    // Without a target the use-on-target hotkey takes up the crosshair.
+    AttackTargetID = 0;
+    Sent.clear();
+    GetControlMessageQueue().clear();
+    Console->handleKey(KEY_F1 + 2);
+    EXPECT_TRUE(Sent.empty());
+    ASSERT_EQ(GetControlMessageQueue().size(), 1);
+    EXPECT_EQ(GetControlMessageQueue().peek().Type, START_USE_WITH);
+    int x = 0, y = 0, z = 0, Stack = 0;
+    EXPECT_EQ(GetUsedObject(x, y, z, Stack).Type, USE_WITH);
+    EXPECT_EQ(x, 0xFFFF);
+    GetControlMessageQueue().clear();
+    FreeObjectTypes();
 }
