@@ -12,9 +12,9 @@
 #include "chat/text_line.h"
 #include "gui/edit.h"
 #include "net/client_messages.h"
-#include "panels/console_tab.h"
-#include "panels/console_tab_window.h"
-#include "panels/console_window.h"
+#include "appstate/console_hold_off.h"
+#include "appstate/timer_ticks.h"
+#include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/support.h"
 
@@ -45,9 +45,10 @@ bool SayBubbleShows(const std::string& Text) {
 
 class TTalkEcho : public TDemoSession {
 protected:
-    CConsoleWindow* console() { return static_cast<CConsoleWindow*>(MainWindow->getConsole()); }
+    // The console's input line, its only edit.
+    CGUIEdit* input() { return Find<CGUIEdit>(MainWindow->getConsole(), [](CGUIEdit&) { return true; }); }
     void say(const std::string& Line) {
-        console()->getInput()->clear();
+        input()->clear();
         Driver->typeText(Line);
         Driver->pressKey(SDL_SCANCODE_RETURN);
         ASSERT_TRUE(Driver->runPasses(1));
@@ -66,19 +67,18 @@ TEST_F(TTalkEcho, YellsPrivateMessagesAndChannelTalkComeBackWhereTheyBelong) {
 
     say("*Bob* hi");
     EXPECT_TRUE(Holds(Local, "hi", TALK_PRIVATE_TO, "Aldric"));  // echoed in the same pass
-    EXPECT_STREQ(console()->getInput()->getText(), "*Bob* ");
+    EXPECT_STREQ(input()->getText(), "*Bob* ");
     ASSERT_TRUE(Driver->waitUntil(
         [&] { return Holds(Local, "Hello Aldric, I got your message: hi", TALK_PRIVATE_MESSAGE, "Bob"); },
         PASS_LIMIT));
 
+    // Once the console's quiet time after the world entry is over, the channel opened takes the selection.
+    ASSERT_TRUE(Driver->waitUntil([] { return GetTimerTicks() >= ConsoleQuietUntil; }, 1 << 30));
     SendJoinChannel(TRADE_CHANNEL);
     CTextBuffer* Trade = nullptr;
     ASSERT_TRUE(Driver->waitUntil(
         [&] { return (Trade = FindTextBuffer(TALK_CHANNEL_CALL, nullptr, TRADE_CHANNEL)) != nullptr; }, PASS_LIMIT));
-    CConsoleTab* Tab = console()->getTabWindow()->findTab(Trade);
-    ASSERT_NE(Tab, nullptr);
-    console()->getTabWindow()->selectTab(Tab);
-    console()->handleEvent(201);  // the tab row's change
+    ASSERT_TRUE(Driver->runPasses(2));
     say("selling a shovel");
     EXPECT_TRUE(Server->waitForLog("channel=3 text=\"selling a shovel\"")) << Server->log();
     ASSERT_TRUE(Driver->waitUntil(
@@ -90,7 +90,7 @@ TEST_F(TTalkEcho, YellsPrivateMessagesAndChannelTalkComeBackWhereTheyBelong) {
     SendTalk(TALK_SAY, "marker");
     EXPECT_TRUE(Server->waitForLog("marker"));
     EXPECT_EQ(Server->log().find("open-sesame"), std::string::npos);
-    EXPECT_STREQ(console()->getInput()->getText(), "");
+    EXPECT_STREQ(input()->getText(), "");
 }
 
 TEST_F(TTalkEcho, ASaidLineShowsInLocalChatAndOverThePlayerOnEachEngine) {
