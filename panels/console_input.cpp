@@ -38,7 +38,7 @@ enum : int { EVENT_NEXT_TAB = 212, EVENT_PREVIOUS_TAB = 213 };
 
 constexpr int NO_CHANNEL = -1;
 constexpr int ANYWHERE_X = 0xFFFF;  // a hotkey's object: wherever the player carries one
-constexpr int USE_WITH_FLAG = 7;            // object-type flag: the object is used on something
+constexpr int USE_WITH_FLAG = 7;    // object-type flag: the object is used on something
 
 // How long a held key waits before the hotkey fires again, in milliseconds.
 constexpr std::int64_t AUTOSEND_REPEAT_WAIT = 1000;
@@ -161,7 +161,8 @@ void CConsoleWindow::sendInput() try {
 }
 PASS_ON()
 
-void CConsoleWindow::parseMessageSeparators(const char*& TalkText, const char*& Addressee, int& TalkMode, char& CommandChar) try {
+void CConsoleWindow::parseMessageSeparators(const char*& TalkText, const char*& Addressee, int& TalkMode,
+                                            char& CommandChar) try {
     char* Text = Input->getTextRoom();
     CHECK_AS(Text != nullptr, "Text!=NULL");
     TalkText = nullptr;

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "appstate/console_hold_off.h"
 #include "appstate/message_queue.h"
+#include "appstate/timer_ticks.h"
 #include "chat/speech_bubble.h"
 #include "chat/talk.h"
 #include "chat/talk_mode.h"
@@ -12,8 +14,6 @@
 #include "chat/text_line.h"
 #include "gui/edit.h"
 #include "net/client_messages.h"
-#include "appstate/console_hold_off.h"
-#include "appstate/timer_ticks.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/support.h"
@@ -46,7 +46,9 @@ bool SayBubbleShows(const std::string& Text) {
 class TTalkEcho : public TDemoSession {
 protected:
     // The console's input line, its only edit.
-    CGUIEdit* input() { return Find<CGUIEdit>(MainWindow->getConsole(), [](CGUIEdit&) { return true; }); }
+    CGUIEdit* input() {
+        return Find<CGUIEdit>(MainWindow->getConsole(), [](CGUIEdit&) { return true; });
+    }
     void say(const std::string& Line) {
         input()->clear();
         Driver->typeText(Line);
@@ -69,8 +71,7 @@ TEST_F(TTalkEcho, YellsPrivateMessagesAndChannelTalkComeBackWhereTheyBelong) {
     EXPECT_TRUE(Holds(Local, "hi", TALK_PRIVATE_TO, "Aldric"));  // echoed in the same pass
     EXPECT_STREQ(input()->getText(), "*Bob* ");
     ASSERT_TRUE(Driver->waitUntil(
-        [&] { return Holds(Local, "Hello Aldric, I got your message: hi", TALK_PRIVATE_MESSAGE, "Bob"); },
-        PASS_LIMIT));
+        [&] { return Holds(Local, "Hello Aldric, I got your message: hi", TALK_PRIVATE_MESSAGE, "Bob"); }, PASS_LIMIT));
 
     // Once the console's quiet time after the world entry is over, the channel opened takes the selection.
     ASSERT_TRUE(Driver->waitUntil([] { return GetTimerTicks() >= ConsoleQuietUntil; }, 1 << 30));
@@ -81,8 +82,8 @@ TEST_F(TTalkEcho, YellsPrivateMessagesAndChannelTalkComeBackWhereTheyBelong) {
     ASSERT_TRUE(Driver->runPasses(2));
     say("selling a shovel");
     EXPECT_TRUE(Server->waitForLog("channel=3 text=\"selling a shovel\"")) << Server->log();
-    ASSERT_TRUE(Driver->waitUntil(
-        [&] { return Holds(Trade, "selling a shovel", TALK_CHANNEL_CALL, "Aldric"); }, PASS_LIMIT));
+    ASSERT_TRUE(
+        Driver->waitUntil([&] { return Holds(Trade, "selling a shovel", TALK_CHANNEL_CALL, "Aldric"); }, PASS_LIMIT));
 
     // The password anywhere in the line, the addressee included: nothing leaves and the warning comes.
     say("*open-sesame* hi");

@@ -293,7 +293,7 @@ TEST_F(ConsoleInput, ObjectHotkeysUseEquipOrStartUseWith) {
     File.entry({});
     File.entry({{7}});
     File.byte(FLAGS);
-    File.byte(0);  // an outfit without frame groups
+    File.byte(0);    // an outfit without frame groups
     File.entry({});  // the effect
     File.entry({});  // the missile
     const std::string Types = UserFolder->file("types.dat");

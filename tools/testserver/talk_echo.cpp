@@ -1,8 +1,9 @@
 // What the demo's world does with the player's talk: says, whispers and yells come back as the player's own in
 // their mode, channel talk comes back in its channel, words to an NPC get the guide's answer, and a private message
 // to "Bob" gets Bob's reply. Private messages to anyone else go nowhere.
-#include <string>
 #include <strings.h>
+
+#include <string>
 
 #include "net/message_types.h"
 #include "tools/testserver/game_session.h"
