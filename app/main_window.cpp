@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/clipboard_copy.h"
 #include "app/game_screen.h"
 #include "app/main_frame.h"
 #include "app/screen_parts.h"
@@ -50,6 +51,7 @@ enum : int {
     EVENT_MAXIMIZE_INVENTORY = 24,
     EVENT_ABORT_CONNECTION = 29,
     EVENT_STOP = 32,
+    EVENT_COPY_LINK = 33,
     EVENT_OPEN_PREMIUM_PANEL = 44,
     EVENT_CONFIRM_EXPORT = 409,
     EVENT_TOGGLE_FULLSCREEN = 504,
@@ -396,6 +398,11 @@ void CMainWindow::handleEvent(int Event) try {
             ClearPlayerStepQueue();
             AttackTargetID = 0;
             FollowTargetID = 0;
+            break;
+        case EVENT_COPY_LINK:
+            // The player confirmed the link warning: the kept text, its links masked, goes to the clipboard.
+            SetActionState(ACTIONSTATE_NONE);
+            CopyTaintedClipboardText();
             break;
         case EVENT_OPEN_PREMIUM_PANEL:
             PostControlMessage(OPEN_PREMIUM_PANEL, 0, 0);

@@ -4,11 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "app/clipboard_copy.h"
+#include "app/game_step.h"
+#include "app/interaction_slots.h"
+#include "app/tooltip.h"
 #include "appstate/action_state.h"
 #include "appstate/preferences.h"
+#include "appstate/report_time.h"
 #include "foundation/error.h"
 #include "foundation/regex.h"
 #include "foundation/text.h"
+#include "net/connection_state.h"
+#include "net/stored_error_reports.h"
 
 namespace {
 // Labels ending in a dot, then one of the top-level domains (the first alternative that leads to a match wins), or
@@ -33,24 +40,45 @@ bool IsPlainCharacter(char Character) {
     return Byte != 0 && std::strchr("\n $&)+-./:;=?@_", Byte) != nullptr;
 }
 
-// Compiled at its first use, once.
+std::unique_ptr<TRegexpProgram> CompiledLinkPattern;
+
+// Compiled by InitStatus; a check before it (a tool, a test) compiles it then.
 TRegexpProgram* LinkPattern() {
-    static const std::unique_ptr<TRegexpProgram> Program = RegComp(LINK_PATTERN);
-    CHECK_AS(Program != nullptr, "LinkPattern!=NULL");
-    return Program.get();
+    if (CompiledLinkPattern == nullptr) CompiledLinkPattern = RegComp(LINK_PATTERN);
+    CHECK_AS(CompiledLinkPattern != nullptr, "LinkPattern!=NULL");
+    return CompiledLinkPattern.get();
 }
 }  // namespace
 
-void InitStatus(bool GameMaster) {
+void InitStatus(bool GameMaster) try {
+    SetLinkWarningHandler(RequestLinkCopyWarning);
+    ClearTaintedClipboardText();
+    CompiledLinkPattern.reset();
+    LinkPattern();
+    const TObject Nothing{};
+    SetDragSource(Nothing, 0, 0, 0, 0);
+    SetLookedObject(Nothing, 0, 0, 0, 0);
+    SetUsedObject(Nothing, 0, 0, 0, 0);
+    LookedCreatureID = 0;
+    SetConnectionState(OFFLINE);
     Preferences.GameMaster = GameMaster;
+    SetActionState(ACTIONSTATE_NONE);
+    SetTooltipText(nullptr);
+    LastReportTime = 0;
+}
+PASS_ON(GameMaster)
+
+void ExitStatus() {
+    ClearErrorReports();
+    ClearTaintedClipboardText();
+    CompiledLinkPattern.reset();
+    SetTooltipText(nullptr);
     SetActionState(ACTIONSTATE_NONE);
 }
 
-void ExitStatus() { SetActionState(ACTIONSTATE_NONE); }
-
 // The search runs on a lowered copy whose unusual characters are "_", so that letters outside a to z inside an
 // address still count as label characters; the spans found there are masked in the text itself.
-bool SanitizeLinks(char* Text) try {
+bool CheckTextForLinks(char* Text) try {
     CHECK_AS(Text != nullptr, "Text");
     std::string Copy(Text);
     StrToLower(Copy.data());

@@ -28,7 +28,7 @@ void ForgetBuddies() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     UsePrivateFolders();
-    SessionHooks().SanitizeLinks = SanitizeLinks;  // chat texts are masked as in the program
+    SessionHooks().SanitizeLinks = CheckTextForLinks;  // chat texts are masked as in the program
     // The player data's after-steps reach windows that this client has none of.
     SessionHooks().UnjustPointsChanged = [] {};
     WorldHooks().PremiumChanged = [] {};

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Hooks.LeaveGameScreen = [] { ScreenEntered = false; };
     Hooks.RunGameStep = [] {};
     Hooks.CharacterNameChanged = [](const std::string&) {};
-    Hooks.SanitizeLinks = SanitizeLinks;
+    Hooks.SanitizeLinks = CheckTextForLinks;
     return 0;
 }
 

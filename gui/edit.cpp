@@ -315,6 +315,13 @@ void CGUIEdit::clear() try {
 }
 PASS_ON()
 
+void CGUIEdit::wipe() try {
+    volatile char* Room = Text.get();
+    for (int Index = 0; Index <= MaxLength; ++Index) Room[Index] = 0;
+    clear();
+}
+PASS_ON()
+
 void CGUIEdit::deleteText(int start, int length) try {
     const int Length = textLength();
     start = std::min(start, Length);

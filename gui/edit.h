@@ -46,6 +46,8 @@ public:
     // Longer texts are cut to MaxLength; the cursor goes to the end.
     virtual void setText(const char* _Text);
     virtual void clear();
+    // Clears and overwrites the text's whole room with zeros: a line that must not linger in memory.
+    void wipe();
     // Past the end of the text is cut off; nothing happens when nothing is left to remove.
     virtual void deleteText(int start, int length);
     virtual void deleteCharacter(int Position);
@@ -71,6 +73,8 @@ public:
     void setSelectionEnd(int Position);
 
     const char* getText() const { return Text.get(); }
+    // The text's own room (MaxLength + 1 bytes), for a reader that cuts it in place.
+    char* getTextRoom() { return Text.get(); }
     int getMaxLength() const { return MaxLength; }
     int getCursor() const { return Cursor; }
     int getSelectionStart() const { return SelectionStart; }

@@ -22,3 +22,8 @@ bool CGUIRotateButton::handleLeftButtonUp(int x, int y, int) try {
     return true;
 }
 PASS_ON(x, y)
+
+void CGUIRotateButton::reset() {
+    CurrentState = 0;
+    setSkins(UpSkins[0], DownSkins[0]);
+}

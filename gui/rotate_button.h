@@ -21,6 +21,8 @@ public:
     bool handleLeftButtonUp(int x, int y, int Flags) override;
 
     int getCurrentState() const { return CurrentState; }
+    // Shows the first state again.
+    void reset();
 
 private:
     int CurrentState = 0;

@@ -66,3 +66,7 @@ TAccountManager::TPosition TAccountManager::getActiveCharacter() {
     if (m_ActiveCharacter < 0) return charactersEnd();
     return m_Characters.begin() + m_ActiveCharacter;
 }
+
+bool TAccountManager::passwordOccursIn(std::string_view Text) const {
+    return !m_Password.empty() && Text.find(std::string_view(m_Password)) != std::string_view::npos;
+}

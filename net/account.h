@@ -1,6 +1,7 @@
 // What the client knows of the logged-in account: its credentials, session key and character list.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/host_data.h"
@@ -41,6 +42,9 @@ public:
     std::string getLogin() const { return m_Login; }
     void setPassword(const std::string& Password);
     std::string getPassword() const { return m_Password; }
+    // Whether the stored password, when there is one, occurs in Text (exact, case-sensitive), searched where the
+    // text lies: the password is not copied.
+    bool passwordOccursIn(std::string_view Text) const;
     void setToken(const std::string& Token);
     std::string getToken() const { return m_Token; }
     std::string getSessionKey() const { return SessionKey; }

@@ -51,7 +51,6 @@ enum : int {
     EVENT_NEXT_TAB = 212,
     EVENT_PREVIOUS_TAB = 213,
     EVENT_HOTKEY_OPTIONS = 403,
-    EVENT_COPY = 16,
 };
 
 struct TShortcut {
@@ -323,24 +322,6 @@ bool CConsoleWindow::handleHelp(int x, int y) try {
 }
 PASS_ON(x, y)
 
-// The least key handling until the talk input comes: Enter takes the line, Tab walks the tabs, Ctrl+C copies the
-// selected text, the rest goes to the input line.
-void CConsoleWindow::handleKey(int Key) try {
-    if (Key == KEY_ENTER) {
-        sendInput();
-    } else if (Key == KEY_TAB) {
-        handleEvent(EVENT_NEXT_TAB);
-    } else if (Key == (KEY_TAB | KEY_SHIFT)) {
-        handleEvent(EVENT_PREVIOUS_TAB);
-    } else if ((Key == (KEY_CTRL | 'C') || Key == (KEY_CTRL | 'c')) &&
-               CurrentConsole->getTextWindow()->hasSelection()) {
-        CurrentConsole->getTextWindow()->handleEvent(EVENT_COPY);
-    } else {
-        Input->handleKey(Key);
-    }
-}
-PASS_ON(Key)
-
 void CConsoleWindow::tabChanged() {
     CConsoleTab* Current = TabWindow->getCurrentTab();
     CurrentConsole->getTextWindow()->setTextBuffer(Current != nullptr ? Current->getTextBuffer() : nullptr);
@@ -386,7 +367,7 @@ void CConsoleWindow::previousTab() {
 void CConsoleWindow::handleEvent(int Event) try {
     switch (Event) {
         case EVENT_NEXT_HOTKEY_PRESET:
-            // The hotkey presets come with the console keys.
+            SwitchToNextHotkeyPreset();
             return;
         case EVENT_TAB_CHANGED:
             tabChanged();
@@ -588,19 +569,5 @@ bool CConsoleWindow::saveCurrentChannel() try {
     FormatBounded(Notice, sizeof(Notice), "Channel %s appended to '%s'.", Caption, Path.c_str());
     AddTalk(0, Notice, TALK_HINT_MESSAGE, nullptr, 0, -1, false);
     return true;
-}
-PASS_ON()
-
-// Until the talk input comes the line only goes into the history: nothing is sent.
-void CConsoleWindow::sendInput() try {
-    if (Input->getText()[0] == 0) return;
-    addToHistory();
-    Input->clear();
-}
-PASS_ON()
-
-void CConsoleWindow::addToHistory() try {
-    InputHistory->appendLine(new CTextLine(0, TALK_NONE, Input->getText(), 0));  // the buffer takes it
-    HistoryIndex = -1;
 }
 PASS_ON()

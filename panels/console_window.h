@@ -52,8 +52,17 @@ public:
     void setShowServerMessages(bool Show);
     // Appends the current channel to its chat log in the user folder; false when the file cannot be opened.
     bool saveCurrentChannel();
+    // Turns the input line into one talk message and empties it (or fills in the addressee for the next line).
     void sendInput();
+    // Cuts the input line in place: TalkText and Addressee point into it, null for none. TalkMode comes in as the
+    // tab's default and goes out as the mode to send with (0 nothing); CommandChar is the command letter or the
+    // addressee's separator, 0 for neither.
+    void parseMessageSeparators(const char*& TalkText, const char*& Addressee, int& TalkMode, char& CommandChar);
+    // Stores the input line unless it is empty, equals the newest line or holds the account's password.
     void addToHistory();
+    void SwitchToNextHotkeyPreset();
+    int getHistoryIndex() const { return HistoryIndex; }
+    CTextBuffer* getInputHistory() const { return InputHistory.get(); }
 
     CConsoleTabWindow* getTabWindow() const { return TabWindow; }
     CConsoleTextWindow* getCurrentConsole() const { return CurrentConsole; }
@@ -80,6 +89,8 @@ private:
     void nextTab();
     void previousTab();
     void addButtonAt(CGUIButton* Button, int x, int y);
+    void fireHotkey(int Number);
+    void walkHistory(int Key);
 
     CCooldownBarWindow* CooldownBarWindow = nullptr;  // a child while present
     CConsoleTabWindow* TabWindow = nullptr;           // a child

@@ -91,7 +91,7 @@ void InstallLayerHooks() {
     Session.LeaveGameScreen = LeaveGameScreen;
     Session.RunGameStep = ProcessControlMessages;
     Session.CharacterNameChanged = SetFrameTitle;
-    Session.SanitizeLinks = SanitizeLinks;
+    Session.SanitizeLinks = CheckTextForLinks;
     Session.UnjustPointsChanged = [] {
         if (MainWindow != nullptr && MainWindow->getFreeColumn() != nullptr) MainWindow->updateUnjustPointsWindow();
     };
@@ -121,7 +121,7 @@ void InstallLayerHooks() {
     Gui.SetHelpContext = SetHelpContext;
     Gui.HelpRectangle = HelpRectangle;
     Gui.SetDefaultCursorKind = SetDefaultCursorKind;
-    Gui.CopyTextToClipboard = CopyTextToClipboard;
+    Gui.CopyTextToClipboard = [](const char* Text, int Length) { SetCheckedClipboardText(Text, Length); };
     TScreenPartHooks& ScreenParts = ScreenPartHooks();
     ScreenParts.CreateMapFrame = CreateMapFrameWindow;
     ScreenParts.CreateConsole = CreateConsole;

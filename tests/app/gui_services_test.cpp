@@ -48,7 +48,7 @@ TEST(GuiServices, TheEditsCopyThroughTheShellToTheClipboard) {
                  "Gr\xC3\xBC\xC3\x9F"
                  "e\r\na");
     SDL_free(Copied);
-    EXPECT_FAILS_WITH(CopyTextToClipboard(nullptr, 0), "Text!=NULL");
+    EXPECT_FAILS_WITH(SetCheckedClipboardText(nullptr, 0), "text");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

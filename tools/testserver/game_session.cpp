@@ -24,11 +24,7 @@ constexpr double SPEED_A = 50.0, SPEED_B = 0.0, SPEED_C = -70.0;
 constexpr int MONSTER_STEP_MS = 2000;
 constexpr int PASSER_BY_DELAY_MS = 15000;
 constexpr int CHANNEL_TALK_DELAY_MS = 20000;
-constexpr int TALK_SAY = 1;
 constexpr int INFO_DESCRIPTION = 22;  // the message mode of a look's answer
-// The wire modes of talk that name an addressee or a channel.
-constexpr int CHATMESSAGE_PRIVATE_TO = 5, CHATMESSAGE_GAMEMASTER_PRIVATE_TO = 16;
-constexpr int CHANNEL_CALL = 7, GAMEMASTER_CHANNEL_CALL = 14, CHANNEL_MESSAGE = 33, CHANNEL_MESSAGE_OTHER = 35;
 
 void WriteDouble(TMessageWriter& Writer, double Value, int Places) {
     Writer.byte(Places);
@@ -162,17 +158,11 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             turn(Type - CTURNNORTH, Replies);
             break;
         case CTALK: {
-            const int Mode = Reader.byte();
-            if (Mode == CHATMESSAGE_PRIVATE_TO || Mode == CHATMESSAGE_GAMEMASTER_PRIVATE_TO) Reader.string();
-            if (Mode == CHANNEL_CALL || Mode == GAMEMASTER_CHANNEL_CALL || Mode == CHANNEL_MESSAGE ||
-                Mode == CHANNEL_MESSAGE_OTHER)
-                Reader.word();
-            const std::string Text = Reader.string();
-            Replies.push_back(talk(Text));
-            if (Text == TRAIN_WORD) train(Replies);
-            if (Mode == TALK_SAY && Text == "trade") Belongings.openShop(Replies);
-            if (Text == "market") Replies.push_back(Market.enter());
-            if (Text == "dialog") Replies.push_back(TDemoMarket::dialog());
+            const TTalk Talk = answerTalk(Reader, Replies);
+            if (Talk.Text == TRAIN_WORD) train(Replies);
+            if (Talk.Mode == TALK_SAY && Talk.Text == "trade") Belongings.openShop(Replies);
+            if (Talk.Text == "market") Replies.push_back(Market.enter());
+            if (Talk.Text == "dialog") Replies.push_back(TDemoMarket::dialog());
             break;
         }
         case CUSEOBJECT:
@@ -351,15 +341,6 @@ void TGameSession::writeCreature(TMessageWriter& Writer, const TDemoCreature& Cr
     Writer.byte(0).byte(0).byte(0);  // skull, party, guild
     Writer.byte(Creature.CreatureType).byte(Creature.CreatureType == 2 ? 1 : 0).byte(NO_MARK).word(0);
     Writer.byte(Creature.ID != DEMO_PLAYER_ID);
-}
-
-TBytes TGameSession::talk(const std::string& Text) {
-    const TDemoCreature& Player = *Map.creature(DEMO_PLAYER_ID);
-    TMessageWriter Writer;
-    Writer.byte(STALK).quad(++Statements).string(Player.Name).word(8).byte(TALK_SAY);
-    WritePosition(Writer, Player.x, Player.y, Player.z);
-    Writer.string(Text);
-    return Writer.result();
 }
 
 bool TGameSession::inView(int x, int y, int z) const {

@@ -68,7 +68,13 @@ private:
     void writeArea(TMessageWriter& Writer, int xmin, int ymin, int xmax, int ymax);
     void writeField(TMessageWriter& Writer, int x, int y, int z, int& Pending);
     void writeCreature(TMessageWriter& Writer, const TDemoCreature& Creature);
-    TBytes talk(const std::string& Text);
+    // The player's talk answered by the demo's world (talk_echo.cpp).
+    // The mode and text of the talk it read and answered (talk_echo.cpp).
+    struct TTalk {
+        int Mode = 0;
+        std::string Text;
+    };
+    TTalk answerTalk(TMessageReader& Reader, std::vector<TBytes>& Replies);
     // What a look at a field's object or creature sees, as an information message; empty when nothing is there.
     TBytes look(const TBytes& Message) const;
     void enterWorld(std::vector<TBytes>& Replies);
