@@ -25,6 +25,7 @@ constexpr int MONSTER_STEP_MS = 2000;
 constexpr int PASSER_BY_DELAY_MS = 15000;
 constexpr int CHANNEL_TALK_DELAY_MS = 20000;
 constexpr int INFO_DESCRIPTION = 22;  // the message mode of a look's answer
+constexpr int TALK_SAY = 1;
 
 void WriteDouble(TMessageWriter& Writer, double Value, int Places) {
     Writer.byte(Places);
