@@ -1,10 +1,13 @@
 // The client against the real test server: login, world entry, the map and creatures it sends, a step, and
 // the keep-alive with an answering and with a silent server.
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <thread>
 
+#include "app/export_data.h"
 #include "app/game_screen.h"
 #include "app/main_window.h"
 #include "app/timer_tick.h"
@@ -40,6 +43,7 @@
 #include "tests/net/session_fixture.h"
 #include "tests/gui/fixed_font.h"
 #include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/reference_tool.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"
 #include "tools/forge/demo_types.h"
@@ -606,4 +610,49 @@ TEST_F(TGameAgainstServer, ALongEditedTextArrivesCutAndTheConnectionStays) {
     SendTurnNorth();
     EXPECT_TRUE(PollUntil([] { return GetCreature(DEMO_PLAYER_ID)->LookDirection == 0; }));
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+}
+
+// The export after a walk and the end of the game: every line is JSON that python3 reads, and the block the
+// player walked through holds the colours the automap recorded for the walked fields.
+TEST_F(TGameAgainstServer, AfterAWalkAndTheEndOfTheGameTheExportHoldsTheWalkedFields) {
+    SKIP_WITHOUT_PROGRAM("python3");
+    TTestServer Server;
+    EnterWorld(Server);
+    InstallWalkMessageSender();
+    ASSERT_EQ(StartAutoWalk(DEMO_START_X + 3, DEMO_START_Y, DEMO_GROUND_FLOOR, true, false), AUTOWALK_SEND_PATH);
+    SendGoPath();
+    ASSERT_TRUE(PollUntil([] { return GetCreature(DEMO_PLAYER_ID)->PosX == DEMO_START_X + 3; }));
+    const int BlockX = DEMO_START_X / AUTOMAP_BLOCK_SIZE, BlockY = DEMO_START_Y / AUTOMAP_BLOCK_SIZE;
+    std::string Expected;
+    for (int Step = 0; Step <= 3; ++Step) {
+        const int x = DEMO_START_X + Step;
+        const int Colour = GetAutomapBlock(BlockX, BlockY, DEMO_GROUND_FLOOR)
+                               .Colors[x % AUTOMAP_BLOCK_SIZE * AUTOMAP_BLOCK_SIZE + DEMO_START_Y % AUTOMAP_BLOCK_SIZE];
+        EXPECT_NE(Colour, 0) << "the walked field " << x << " is not on the automap";
+        Expected += std::to_string(Colour) + " ";
+    }
+    LeaveGameScreen();
+    ExitNetwork();
+    GetControlMessageQueue().clear();
+
+    ExportData();
+    ASSERT_GT(GetControlMessageQueue().size(), 0);
+    EXPECT_EQ(PeekControlMessage().Type, EXPORT_SUCCESSFUL);
+    GetControlMessageQueue().clear();
+    std::ifstream File(Folder.file("Olvek.exp"), std::ios::binary);
+    std::ostringstream Content;
+    Content << File.rdbuf();
+    const std::string Script =
+        "import sys, json, base64\n"
+        "x, y, z = " + std::to_string(BlockX * AUTOMAP_BLOCK_SIZE) + ", " +
+        std::to_string(BlockY * AUTOMAP_BLOCK_SIZE) + ", " + std::to_string(DEMO_GROUND_FLOOR) + "\n"
+        "blocks = [json.loads(line) for line in sys.stdin.read().splitlines()]\n"
+        "block = [b for b in blocks if (b['x'], b['y'], b['z']) == (x, y, z)][0]\n"
+        "colours = base64.b64decode(block['colordata'])\n"
+        "row = " + std::to_string(DEMO_START_Y % AUTOMAP_BLOCK_SIZE) + " * 256\n"
+        "print(' '.join(str(colours[row + " + std::to_string(DEMO_START_X % AUTOMAP_BLOCK_SIZE) +
+        " + step]) for step in range(4)) + ' ')\n";
+    const auto Parsed = RunPython(Script, Content.str());
+    ASSERT_TRUE(Parsed.has_value()) << Content.str().substr(0, 200);
+    EXPECT_EQ(*Parsed, Expected + "\n");
 }
