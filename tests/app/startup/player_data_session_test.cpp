@@ -6,6 +6,7 @@
 #include "app/startup/start_up.h"
 #include "appstate/message_queue.h"
 #include "chat/buddy_list.h"
+#include "chat/hotkeys.h"
 #include "chat/market_state.h"
 #include "chat/premium.h"
 #include "chat/status_line.h"
@@ -98,7 +99,14 @@ protected:
 
 TEST_F(TPlayerDataAgainstServer, WorldEntryBringsTheCharactersDataPremiumAndVIPs) {
     TTestServer Server;
+    // The presets of a first start: the server's preset message makes the vocation's one active and says so.
+    ClearHotkeys();
+    for (const char* Vocation : {"Knight", "Paladin", "Sorcerer", "Druid"}) CreateDefaultHotkeyPreset(Vocation);
+    SwitchHotkeyPreset("Knight", false);
     EnterWorld(Server);
+    EXPECT_EQ(GetActiveHotkeyPreset(), "Paladin");
+    EXPECT_STREQ(GetStatusMessage(), "Switched to hotkey preset 'Paladin'.");
+    ClearHotkeys();
     EXPECT_EQ(PlayerPremium, DEMO_PREMIUM);
     EXPECT_EQ(PremiumEnd, DEMO_PREMIUM_END);
     EXPECT_EQ(PlayerVocation, DEMO_VOCATION);
