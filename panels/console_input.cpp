@@ -28,6 +28,7 @@
 #include "panels/text_window.h"
 #include "platform/key_codes.h"
 #include "world/creature.h"
+#include "world/inventory.h"
 #include "world/names.h"
 #include "world/object.h"
 #include "world/object_types.h"
@@ -292,6 +293,7 @@ void CConsoleWindow::fireHotkey(int Number) {
         }
         if (Hotkey.UseMode == HOTKEY_EQUIP) {
             if (TooSoon(Number, OBJECT_REPEAT_WAIT)) return;
+            if (TInventoryStorage::getInstance()->getAmount(Hotkey.ObjectType, Hotkey.ObjectData) == 0) return;
             SendEquipObject(Hotkey.ObjectType, Hotkey.ObjectData);
             UseTime = GetMilliseconds();
             return;
@@ -303,6 +305,8 @@ void CConsoleWindow::fireHotkey(int Number) {
             return;
         }
         if (TooSoon(Number, USE_WITH_REPEAT_WAIT)) return;
+        // Held down, the key waits for the server's cooldown of using one object with another.
+        if (IsKeyRepeated() && MultiUseDelayEnd - GetLatency() > GetMilliseconds()) return;
         if (Hotkey.UseMode == HOTKEY_USE_ON_TARGET && AttackTargetID != 0) {
             SendUseOnCreature(ANYWHERE_X, 0, 0, Hotkey.ObjectType, Hotkey.ObjectData, AttackTargetID);
         } else if (Hotkey.UseMode == HOTKEY_USE_ON_YOURSELF) {

@@ -15,6 +15,7 @@
 #include "chat/talk_mode.h"
 #include "chat/text_buffer.h"
 #include "chat/text_line.h"
+#include "foundation/clock.h"
 #include "gui/edit.h"
 #include "gui/rotate_button.h"
 #include "net/account.h"
@@ -26,6 +27,7 @@
 #include "tests/panels/console_scene.h"
 #include "tests/world/map_fixture.h"
 #include "world/creature.h"
+#include "world/inventory.h"
 #include "world/player.h"
 
 namespace {
@@ -305,6 +307,10 @@ TEST_F(ConsoleInput, ObjectHotkeysUseEquipOrStartUseWith) {
     GetHotkey(Preset, 2) = THotkey("", false, USE_WITH, HOTKEY_USE_ON_TARGET);
     GetHotkey(Preset, 3) = THotkey("", false, PLAIN, HOTKEY_EQUIP);
     AttackTargetID = 0x40000007;
+    // Equipping needs the object among the player's belongings.
+    Console->handleKey(KEY_F1 + 3);
+    EXPECT_TRUE(Sent.empty());
+    TInventoryStorage::getInstance()->Entries = {{PLAIN, 0, 1}};
     for (int Number = 0; Number < 4; ++Number) Console->handleKey(KEY_F1 + Number);
     EXPECT_EQ(Sent, built([] {
                   SendUseObject(0xFFFF, 0, 0, PLAIN, 0, 0);
@@ -324,5 +330,22 @@ TEST_F(ConsoleInput, ObjectHotkeysUseEquipOrStartUseWith) {
     EXPECT_EQ(GetUsedObject(x, y, z, Stack).Type, USE_WITH);
     EXPECT_EQ(x, 0xFFFF);
     GetControlMessageQueue().clear();
+
+    // Held down, a use-with hotkey waits for the server's cooldown as well as for its own half second.
+    AttackTargetID = 0x40000007;
+    MultiUseDelayEnd = GetMilliseconds() + 2000;
+    Sent.clear();
+    press(KEY_F1 + 2);  // a new press goes at once
+    Clock->advanceMilliseconds(600);
+    press(KEY_F1 + 2);  // held: the cooldown still runs
+    Clock->advanceMilliseconds(1500);
+    press(KEY_F1 + 2);
+    EXPECT_EQ(Sent, built([] {
+                  SendUseOnCreature(0xFFFF, 0, 0, USE_WITH, 0, 0x40000007);
+                  SendUseOnCreature(0xFFFF, 0, 0, USE_WITH, 0, 0x40000007);
+              }));
+    MultiUseDelayEnd = 0;
+    AttackTargetID = 0;
+    TInventoryStorage::getInstance()->Entries.clear();
     FreeObjectTypes();
 }
