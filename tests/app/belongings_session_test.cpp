@@ -42,12 +42,7 @@ protected:
         OutfitRequestPending = QuestLogRequestPending = false;
         LastRequestedQuestID = -1;
         SetConnectionState(OFFLINE);
-        TAccountManager& Account = TAccountManager::getInstance();
-        Account.clearCharacters();
-        Account.setPreselectedCharacterName("");
-        Account.setLogin("tester");
-        Account.setPassword("open-sesame");
-        Account.setToken("");
+        UseTesterAccount();
     }
     void TearDown() override {
         if (IsGameScreenShown()) LeaveGameScreen();

@@ -71,12 +71,7 @@ protected:
         InstallLayerHooks();
         StartGameWorldForTest(Folder.path());
         SetConnectionState(OFFLINE);
-        TAccountManager& Account = TAccountManager::getInstance();
-        Account.clearCharacters();
-        Account.setPreselectedCharacterName("");
-        Account.setLogin("tester");
-        Account.setPassword("open-sesame");
-        Account.setToken("");
+        UseTesterAccount();
     }
     void TearDown() override {
         if (IsGameScreenShown()) LeaveGameScreen();

@@ -32,12 +32,7 @@ protected:
         StartGameWorldForTest(Folder.path());
         SetConnectionState(OFFLINE);
         ExitMarket();
-        TAccountManager& Account = TAccountManager::getInstance();
-        Account.clearCharacters();
-        Account.setPreselectedCharacterName("");
-        Account.setLogin("tester");
-        Account.setPassword("open-sesame");
-        Account.setToken("");
+        UseTesterAccount();
     }
     void TearDown() override {
         ExitNetwork();

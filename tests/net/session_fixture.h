@@ -9,6 +9,7 @@
 #include "chat/market_state.h"
 #include "chat/talk.h"
 #include "foundation/paths.h"
+#include "net/account.h"
 #include "net/connection_events.h"
 #include "net/connection_state.h"
 #include "net/game_handlers.h"
@@ -47,6 +48,16 @@ inline void EndGameWorldForTest() {
     ClearMap();
     GetControlMessageQueue().clear();
     SetConnectionState(OFFLINE);
+}
+
+// The test server's demo account, with nothing chosen yet: the login road starts from the character list.
+inline void UseTesterAccount() {
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.clearCharacters();
+    Account.setPreselectedCharacterName("");
+    Account.setLogin("tester");
+    Account.setPassword("open-sesame");
+    Account.setToken("");
 }
 
 // Starts the network with the program's own handlers and a login at the test server's login port.

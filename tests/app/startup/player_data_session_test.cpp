@@ -32,12 +32,7 @@ protected:
         InstallLayerHooks();
         StartGameWorldForTest(Folder.path());
         SetConnectionState(OFFLINE);
-        TAccountManager& Account = TAccountManager::getInstance();
-        Account.clearCharacters();
-        Account.setPreselectedCharacterName("");
-        Account.setLogin("tester");
-        Account.setPassword("open-sesame");
-        Account.setToken("");
+        UseTesterAccount();
     }
     void TearDown() override {
         ExitNetwork();
