@@ -457,11 +457,16 @@ void CMarketBrowseOffersDialog::drawPreview(int Surface, int x, int y) {
                {x + 1, Top + 1, PREVIEW_SIZE - 2, PREVIEW_SIZE - 2}, SkinProperties.ObjectCount, false);
 }
 
-void CMarketBrowseOffersDialog::draw(int Surface, int x, int y) try {
+void CMarketBrowseOffersDialog::poll() try {
     if (DepotItemsChanged) fillObjectTypeList();
     if (OffersMode ? FetchMarketUpdateFlag(MARKETOFFERTYPE_BROWSEOFFER) : FetchMarketDetailsUpdateFlag())
         fillOfferLists();
     sendPendingBrowse();
+}
+PASS_ON()
+
+void CMarketBrowseOffersDialog::draw(int Surface, int x, int y) try {
+    poll();
     drawPreview(Surface, x, y);
     CGUIComposite::draw(Surface, x, y);
 }

@@ -61,7 +61,9 @@ public:
     void handleKey(int Key) override;
     void handleEvent(int Event) override;
 
-    // Sends the pending browse request once its time has come; every draw calls it.
+    // What every draw does first: follows the model's changes and sends the pending browse request once its time
+    // has come.
+    void poll();
     void sendPendingBrowse();
     bool canCreateOffer();
     // The object type of the selected line of the object type list, 0 when none.

@@ -67,8 +67,12 @@ void CMarketOwnOffersDialog::fillOfferLists() {
     SellCancel->Active = BuyCancel->Active = CurrentOffersMode;
 }
 
-void CMarketOwnOffersDialog::draw(int Surface, int x, int y) try {
+void CMarketOwnOffersDialog::poll() {
     if (FetchMarketUpdateFlag(shownKind())) fillOfferLists();
+}
+
+void CMarketOwnOffersDialog::draw(int Surface, int x, int y) try {
+    poll();
     CGUIComposite::draw(Surface, x, y);
 }
 PASS_ON()

@@ -15,6 +15,8 @@ public:
     void draw(int Surface, int x, int y) override;
     void handleKey(int Key) override;
     void handleEvent(int Event) override;
+    // What every draw does first: refills the lists when the model's list of the shown kind changed.
+    void poll();
 
     CGUITextRectangle* SellLabel = nullptr;
     CGUITextButton* SellCancel = nullptr;
