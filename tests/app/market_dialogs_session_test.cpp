@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "appstate/message_queue.h"
+#include "chat/ingame_shop.h"
 #include "chat/market_state.h"
 #include "chat/talk_mode.h"
 #include "dialogs/dialog_factory.h"
@@ -173,5 +174,27 @@ TEST_F(TMarketDialogsAgainstServer, BrowsingAcceptingCreatingAndCancellingThroug
     Market.reset(DialogFactory::createMarketOffersDialog());
     EXPECT_EQ(dynamic_cast<CMarketBrowseOffersDialog&>(*Market->getDialog()).selectedObjectType(), DEMO_SWORD);
     Market.reset();
+}
+// A server that names a coin step of 0: the coins still move one by one, and the market works as before.
+TEST_F(TMarketDialogsAgainstServer, ACoinStepOfZeroCountsAsOne) {
+    TTestServer Server({"--zero-coin-step"});
+    EnterWorld(Server);
+    EXPECT_EQ(TIngameShopManager::getInstance()->CoinStep, 0);
+    EXPECT_EQ(MarketAmountStep(MARKET_COIN_OBJECT_TYPE), 1);
+    SendTalk(TALK_SAY, "market");
+    ASSERT_TRUE(PollUntil([] { return Money != 0; }));
+    std::unique_ptr<CGUIModalDialog> Market(DialogFactory::createMarketOffersDialog());
+    auto& Offers = dynamic_cast<CMarketBrowseOffersDialog&>(*Market->getDialog());
+    for (const char Key : std::string("sword")) Offers.handleKey(Key);
+    ASSERT_EQ(Offers.Types, std::vector<int>{DEMO_SWORD});
+    Offers.TypeList->selectLine(0);
+    Offers.handleEvent(MARKET_EVENT_OBJECT_TYPE);
+    ASSERT_TRUE(PollUntil([&] {
+        Offers.poll();
+        return Offers.Sell.List->getNumberOfLines() > 0;
+    }));
+    Offers.PriceEdit->setText("10");
+    Offers.handleEvent(MARKET_EVENT_CREATE_SELL);
+    EXPECT_EQ(Offers.CreateSlider->Slider->getMinimum(), 1);
 }
 }  // namespace
