@@ -175,13 +175,13 @@ void CMarketBrowseOffersDialog::buildSide(TSide& Side, bool IsBuy, int Top) {
     Side.Slider = new CGUIButtonSlider(RIGHT_X + 86, Row + 2, 110, 12, 0, 0, 0, 1, 1, 1, this,
                                        IsBuy ? MARKET_EVENT_BUY_SLIDER : MARKET_EVENT_SELL_SLIDER);
     appendChild(Side.Slider);
-    Side.TotalText = new CGUITextRectangle(NORMAL_STYLE, "0", false, RIGHT_X + 200, Row + 3, 84, 14);
+    Side.TotalText = new CGUITextRectangle(NORMAL_STYLE, "0", false, RIGHT_X + 200, Row + 3, 74, 14);
     appendChild(Side.TotalText);
-    Side.UnitText = new CGUITextRectangle(NORMAL_STYLE, "gold", false, RIGHT_X + 286, Row + 3, 26, 14);
+    Side.UnitText = new CGUITextRectangle(NORMAL_STYLE, "gold", false, RIGHT_X + 276, Row + 3, 26, 14);
     appendChild(Side.UnitText);
-    Side.Accept = new CGUITextButton(BODY_WIDTH - 40, Row, "Accept", this,
+    Side.Accept = new CGUITextButton(0, Row, "Accept", this,
                                      IsBuy ? MARKET_EVENT_BUY_ACCEPT : MARKET_EVENT_SELL_ACCEPT, nullptr);
-    Side.Accept->setSize(40, 20);
+    Side.Accept->setOffset(BODY_WIDTH - Side.Accept->getWidth(), Row);
     appendChild(Side.Accept);
 }
 
@@ -194,12 +194,15 @@ void CMarketBrowseOffersDialog::buildCreationPanel(int Top) {
     BuyButton = CheckButton(RIGHT_X + 44, Row, 40, "Buy", this, MARKET_EVENT_CREATE_BUY, "Create offer to buy objects",
                             false);
     appendChild(BuyButton);
-    AnonymousButton = CheckButton(RIGHT_X + 88, Row, 56, "Anonym.", nullptr, 0, "Create anonymous offer", false);
+    AnonymousButton = new CGUITextCheckButton(RIGHT_X + 88, Row, "Anonym.", DIALOG_WIDE_BUTTON_UP,
+                                              DIALOG_WIDE_BUTTON_DOWN, nullptr, 0, "Create anonymous offer",
+                                              "Create anonymous offer", false);
     appendChild(AnonymousButton);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "Piece Price:", false, RIGHT_X + 152, Row + 3, 70, 14));
+    const int PriceX = RIGHT_X + 92 + AnonymousButton->getWidth();
+    appendChild(new CGUITextRectangle(LABEL_STYLE, "Piece Price:", false, PriceX, Row + 3, 66, 14));
     PriceEdit = new CGUIEdit(PRICE_LENGTH, false);
-    PriceEdit->setOffset(RIGHT_X + 224, Row + 1);
-    PriceEdit->setSize(80, 18);
+    PriceEdit->setOffset(PriceX + 68, Row + 1);
+    PriceEdit->setSize(BODY_WIDTH - PriceX - 68, 18);
     appendChild(PriceEdit);
     const int Second = Row + 26;
     CreateSlider = new CGUIButtonSlider(RIGHT_X, Second + 2, 130, 12, 0, 0, 0, 1, 1, 1, this,
@@ -209,8 +212,8 @@ void CMarketBrowseOffersDialog::buildCreationPanel(int Top) {
     appendChild(CreateAmountText);
     FeeText = new CGUITextRectangle(NORMAL_STYLE, "Fee:", false, RIGHT_X + 200, Second + 3, 100, 14);
     appendChild(FeeText);
-    CreateButton = new CGUITextButton(BODY_WIDTH - 40, Second, "Create", this, MARKET_EVENT_CREATE, nullptr);
-    CreateButton->setSize(40, 20);
+    CreateButton = new CGUITextButton(0, Second, "Create", this, MARKET_EVENT_CREATE, nullptr);
+    CreateButton->setOffset(BODY_WIDTH - CreateButton->getWidth(), Second);
     CreateButton->Active = false;
     appendChild(CreateButton);
 }

@@ -18,7 +18,6 @@ constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 constexpr TTextStyle LINE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
 constexpr int BODY_WIDTH = 512, BODY_HEIGHT = 356;
 constexpr int LIST_HEIGHT = 144, BUY_LABEL_Y = 188, BUY_LIST_Y = 212;
-constexpr int BUTTON_WIDTH = 60;
 constexpr int KEY_ESCAPE = 27;
 }  // namespace
 
@@ -32,9 +31,9 @@ CMarketOwnOffersDialog::CMarketOwnOffersDialog() {
         auto* Label = new CGUITextRectangle(LABEL_STYLE, Text, 0, LabelY + 4);
         Label->setSize(Label->getWidth() + 100, Label->getHeight());
         appendChild(Label);
-        auto* Cancel = new CGUITextButton(BODY_WIDTH - BUTTON_WIDTH, LabelY, "Cancel", this,
+        auto* Cancel = new CGUITextButton(0, LabelY, "Cancel", this,
                                           IsBuy ? MARKET_EVENT_BUY_ACCEPT : MARKET_EVENT_SELL_ACCEPT, nullptr);
-        Cancel->setSize(BUTTON_WIDTH, 20);
+        Cancel->setOffset(BODY_WIDTH - Cancel->getWidth(), LabelY);
         appendChild(Cancel);
         auto* List = new CGUIListbox(0, ListY, BODY_WIDTH, LIST_HEIGHT, nullptr, 0, nullptr, 0, true);
         appendChild(List);
