@@ -11,6 +11,8 @@
 #include "dialogs/enter_text_dialog.h"
 #include "dialogs/exit_dialog.h"
 #include "dialogs/login_queue_wait_dialog.h"
+#include "dialogs/market_browse_offers_dialog.h"
+#include "dialogs/market_own_offers_dialog.h"
 #include "dialogs/modal_dialog.h"
 #include "dialogs/select_character_dialog.h"
 #include "dialogs/wait_dialog.h"
@@ -146,6 +148,10 @@ CGUIModalDialog* SelectCharacter(const TDialogRequest& Order) {
     return DialogFactory::createSelectCharacterDialog(static_cast<int>(Order.Message->Data1.number()));
 }
 
+CGUIModalDialog* MarketOffers(const TDialogRequest&) { return DialogFactory::createMarketOffersDialog(); }
+
+CGUIModalDialog* MyOffers(const TDialogRequest&) { return DialogFactory::createMyOffersDialog(); }
+
 struct TCreatorRow {
     int Type;
     TCreator Create;
@@ -172,6 +178,8 @@ constexpr TCreatorRow CREATORS[] = {
     {CONFIRM_EXPORT, Question},
     {REPORT_RULE_VIOLATION, Report},
     {TOKEN_REQUEST, Token},
+    {MARKET_OFFERS, MarketOffers},
+    {MY_OFFERS, MyOffers},
 };
 
 const TCreatorRow* FindRow(int Type) {
@@ -364,3 +372,30 @@ CGUIModalDialog* DialogFactory::createTokenDialog(int DropType) try {
     return Dialog.release();
 }
 PASS_ON(DropType)
+
+CGUIModalDialog* DialogFactory::createMarketOffersDialog() try {
+    auto Body = std::make_unique<CMarketBrowseOffersDialog>();
+    CMarketBrowseOffersDialog* Receiver = Body.get();
+    CGUIModalDialog* Dialog = Frame("Market Offers", std::move(Body));
+    Dialog->setCancelButton("Close", Receiver, MARKET_EVENT_CLOSE);
+    Dialog->setOkButton("My Offers", DIALOG_WIDE_BUTTON_UP, DIALOG_WIDE_BUTTON_DOWN, Receiver, MARKET_EVENT_MY_OFFERS);
+    Dialog->setThirdButton("Details", DIALOG_WIDE_BUTTON_UP, DIALOG_WIDE_BUTTON_DOWN, Receiver, MARKET_EVENT_DETAILS);
+    Dialog->setFourthButton("Offers", Receiver, MARKET_EVENT_OFFERS, DIALOG_WIDE_BUTTON_UP, DIALOG_WIDE_BUTTON_DOWN);
+    Dialog->EnterTarget = CGUIEventTarget();
+    return Dialog;
+}
+PASS_ON()
+
+CGUIModalDialog* DialogFactory::createMyOffersDialog() try {
+    auto Body = std::make_unique<CMarketOwnOffersDialog>();
+    CMarketOwnOffersDialog* Receiver = Body.get();
+    CGUIModalDialog* Dialog = Frame("My Offers", std::move(Body));
+    Dialog->setCancelButton("Market", Receiver, MARKET_EVENT_CLOSE);
+    Dialog->setOkButton("Offer History", DIALOG_WIDE_BUTTON_UP, DIALOG_WIDE_BUTTON_DOWN, Receiver,
+                        MARKET_EVENT_HISTORY);
+    Dialog->setThirdButton("Current Offers", DIALOG_WIDE_BUTTON_UP, DIALOG_WIDE_BUTTON_DOWN, Receiver,
+                           MARKET_EVENT_CURRENT_OFFERS);
+    Dialog->EnterTarget = CGUIEventTarget();
+    return Dialog;
+}
+PASS_ON()

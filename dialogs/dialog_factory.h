@@ -57,6 +57,9 @@ CGUIModalDialog* createInfoDialog();
 CGUIModalDialog* createReportDialog(int Step, bool ContextCame);
 // The authenticator token; cancelling drops the queue's front message when it has type DropType.
 CGUIModalDialog* createTokenDialog(int DropType);
+// The market's offers dialog and its own offers dialog.
+CGUIModalDialog* createMarketOffersDialog();
+CGUIModalDialog* createMyOffersDialog();
 }  // namespace DialogFactory
 
 // The text of the death dialog for a kind and the remaining penalty in percent.

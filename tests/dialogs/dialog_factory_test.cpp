@@ -166,7 +166,7 @@ TEST_F(DialogFactoryTest, TypesWithoutARowOpenNothing) {
         EXPECT_FALSE(DialogFactory::hasCreator(Type));
         EXPECT_EQ(open(Type), nullptr);
     }
-    for (int Type : {1, 2, 5, 7, 8, 12, 13, 14, 32, 45, 47, 70, 76})
+    for (int Type : {1, 2, 5, 7, 8, 12, 13, 14, 32, 45, 47, 70, 71, 72, 76})
         EXPECT_TRUE(DialogFactory::hasCreator(Type)) << Type;
 }
 

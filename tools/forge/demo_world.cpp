@@ -30,19 +30,21 @@ constexpr int SPEED_WATER = 500;
 constexpr int ONE_HANDED = 6;
 constexpr int TWO_HANDED = 0;
 
-// The demo market's categories.
+// The demo market's categories, numbered as the client's market lists them.
 enum : int {
     MARKET_ARMOR = 1,
     MARKET_JEWELLERY = 2,
     MARKET_BOOTS = 3,
     MARKET_CONTAINERS = 4,
-    MARKET_HELMETS = 5,
-    MARKET_LEGS = 6,
-    MARKET_LIGHT = 7,
-    MARKET_SHIELDS = 8,
-    MARKET_TOOLS = 9,
-    MARKET_WEAPONS = 10,
-    MARKET_AMMUNITION = 11,
+    MARKET_HELMETS = 7,
+    MARKET_LEGS = 8,
+    MARKET_LIGHT = 9,
+    MARKET_SHIELDS = 13,
+    MARKET_TOOLS = 14,
+    MARKET_AMMUNITION = 16,
+    MARKET_AXES = 17,
+    MARKET_DISTANCE = 19,
+    MARKET_SWORDS = 20,
 };
 
 // Outfits: one pattern column per look direction; a second layer marks the parts that take the outfit colours.
@@ -167,9 +169,9 @@ void AddBelongings(std::map<int, TForgeType>& Items) {
         Sold(Items[ID] = Item(Name, {{FLAG_MULTI_USE, {}}, Take}), ID, MARKET_TOOLS);
     }
 
-    Sold(Items[DEMO_SWORD] = Item("sword", {Take, {FLAG_EQUIPMENT, {ONE_HANDED}}}), DEMO_SWORD, MARKET_WEAPONS);
-    Sold(Items[DEMO_AXE] = Item("axe", {Take, {FLAG_EQUIPMENT, {ONE_HANDED}}}), DEMO_AXE, MARKET_WEAPONS);
-    Sold(Items[DEMO_BOW] = Item("bow", {Take, {FLAG_EQUIPMENT, {TWO_HANDED}}}), DEMO_BOW, MARKET_WEAPONS);
+    Sold(Items[DEMO_SWORD] = Item("sword", {Take, {FLAG_EQUIPMENT, {ONE_HANDED}}}), DEMO_SWORD, MARKET_SWORDS);
+    Sold(Items[DEMO_AXE] = Item("axe", {Take, {FLAG_EQUIPMENT, {ONE_HANDED}}}), DEMO_AXE, MARKET_AXES);
+    Sold(Items[DEMO_BOW] = Item("bow", {Take, {FLAG_EQUIPMENT, {TWO_HANDED}}}), DEMO_BOW, MARKET_DISTANCE);
     Sold(Items[DEMO_ARROW] = Item("arrow", {{FLAG_CUMULATIVE, {}}, Take}, Spread), DEMO_ARROW, MARKET_AMMUNITION);
 
     for (auto [ID, Name, Category] : {std::tuple{DEMO_HELMET, "helmet", MARKET_HELMETS},

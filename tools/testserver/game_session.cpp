@@ -19,6 +19,7 @@ constexpr int FIELD_END = 0xFF00;
 constexpr int NEW_CREATURE = 97, SHORT_CREATURE = 99;
 constexpr int NO_MARK = 255;
 constexpr int STEP_GRANULARITY = 50;
+constexpr int COIN_STEP = 25;  // the store's coins move in this step
 // The ground-speed formula sent with the login: factor = A * ln(speed + B) + C.
 constexpr double SPEED_A = 50.0, SPEED_B = 0.0, SPEED_C = -70.0;
 constexpr int MONSTER_STEP_MS = 2000;
@@ -92,7 +93,7 @@ std::vector<TBytes> TGameSession::login(const TGameLoginFields& Login, bool Sess
     WriteDouble(Writer, SPEED_A, 3);
     WriteDouble(Writer, SPEED_B, 3);
     WriteDouble(Writer, SPEED_C, 3);
-    Writer.byte(1).byte(1).byte(1).string(StoreImageUrl).word(25);
+    Writer.byte(1).byte(1).byte(1).string(StoreImageUrl).word(ZeroCoinStep ? 0 : COIN_STEP);
     TMessageWriter Pending;
     Pending.byte(SPENDINGSTATEENTERED);
     return {Writer.result(), Pending.result()};

@@ -1,0 +1,64 @@
+// The market in the demo world on each engine: saying "market" opens the offers dialog, typing a ware's name and
+// moving onto it shows both offer lists, and "My Offers" shows the character's own offers. The screenshots are for a
+// person to look at.
+#include <string>
+
+#include <SDL.h>
+
+#include "app/input_routing.h"
+#include "chat/market_state.h"
+#include "dialogs/market_browse_offers_dialog.h"
+#include "dialogs/market_own_offers_dialog.h"
+#include "gui/edit.h"
+#include "gui/listbox.h"
+#include "tests/support/app/component_search.h"
+#include "tests/support/app/demo_session.h"
+#include "tests/support/support.h"
+
+namespace {
+constexpr int ENGINES = 3;
+
+template <typename T>
+T* OpenBody() {
+    return ModalWindow == nullptr ? nullptr : Find<T>(ModalWindow.get(), [](T&) { return true; });
+}
+
+class TMarketScreens : public TDemoSession {};
+
+TEST_F(TMarketScreens, OffersAndOwnOffersShowOnEachEngine) {
+    for (int Engine = 0; Engine < ENGINES; ++Engine) {
+        SCOPED_TRACE(Engine);
+        const std::string Suffix = "_engine" + std::to_string(Engine);
+        startServerAndClient({}, "engine " + std::to_string(Engine));
+        ASSERT_FALSE(HasFatalFailure());
+        enterWorldAsAldric();
+        ASSERT_FALSE(HasFatalFailure());
+        Driver->typeText("market");
+        Driver->pressKey(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CMarketBrowseOffersDialog>() != nullptr; }, PASS_LIMIT));
+        Driver->typeText("sword");
+        Driver->pressKey(SDL_SCANCODE_DOWN);
+        ASSERT_TRUE(Driver->waitUntil(
+            [] {
+                auto* Offers = OpenBody<CMarketBrowseOffersDialog>();
+                return Offers != nullptr && Offers->Sell.List->getNumberOfLines() > 0 &&
+                       Offers->Buy.List->getNumberOfLines() > 0;
+            },
+            PASS_LIMIT));
+        ASSERT_TRUE(Driver->runPasses(2));
+        EXPECT_TRUE(Driver->screenshot("market_offers" + Suffix));
+
+        OpenBody<CMarketBrowseOffersDialog>()->handleEvent(MARKET_EVENT_MY_OFFERS);
+        ASSERT_TRUE(Driver->waitUntil(
+            [] {
+                auto* Mine = OpenBody<CMarketOwnOffersDialog>();
+                return Mine != nullptr && Mine->SellList->getNumberOfLines() > 0;
+            },
+            PASS_LIMIT));
+        ASSERT_TRUE(Driver->runPasses(2));
+        EXPECT_TRUE(Driver->screenshot("market_own_offers" + Suffix));
+        Driver.reset();
+        Server.reset();
+    }
+}
+}  // namespace
