@@ -7,11 +7,14 @@
 #include "app/screen_parts.h"
 #include "appstate/message_records.h"
 #include "dialogs/composed_dialogs.h"
+#include "dialogs/console_options_dialog.h"
 #include "dialogs/enter_game_dialog.h"
 #include "dialogs/enter_text_dialog.h"
 #include "dialogs/exit_dialog.h"
+#include "dialogs/general_options_dialog.h"
 #include "dialogs/login_queue_wait_dialog.h"
 #include "dialogs/modal_dialog.h"
+#include "dialogs/options_menu.h"
 #include "dialogs/select_character_dialog.h"
 #include "dialogs/wait_dialog.h"
 #include "dialogs/yes_no_dialog.h"
@@ -146,6 +149,12 @@ CGUIModalDialog* SelectCharacter(const TDialogRequest& Order) {
     return DialogFactory::createSelectCharacterDialog(static_cast<int>(Order.Message->Data1.number()));
 }
 
+CGUIModalDialog* Options(const TDialogRequest&) { return DialogFactory::createOptionsDialog(); }
+
+CGUIModalDialog* GeneralOptions(const TDialogRequest&) { return DialogFactory::createGeneralOptionsDialog(); }
+
+CGUIModalDialog* ConsoleOptions(const TDialogRequest&) { return DialogFactory::createConsoleOptionsDialog(); }
+
 struct TCreatorRow {
     int Type;
     TCreator Create;
@@ -172,6 +181,9 @@ constexpr TCreatorRow CREATORS[] = {
     {CONFIRM_EXPORT, Question},
     {REPORT_RULE_VIOLATION, Report},
     {TOKEN_REQUEST, Token},
+    {OPTIONS, Options},
+    {CONSOLE_OPTIONS, ConsoleOptions},
+    {GENERAL_OPTIONS, GeneralOptions},
 };
 
 const TCreatorRow* FindRow(int Type) {
@@ -364,3 +376,32 @@ CGUIModalDialog* DialogFactory::createTokenDialog(int DropType) try {
     return Dialog.release();
 }
 PASS_ON(DropType)
+
+// The settings dialogs: Ok, Cancel and, but for the menu, Help, all to the body.
+namespace {
+CGUIModalDialog* SettingsFrame(const char* Caption, CGUIComponent* Body) {
+    CGUIModalDialog* Dialog = Frame(Caption, std::unique_ptr<CGUIComponent>(Body));
+    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, 1);
+    Dialog->setThirdButton("Help", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, 701);
+    Dialog->EnterTarget = CGUIEventTarget(Body, 1);
+    return Dialog;
+}
+}  // namespace
+
+CGUIModalDialog* DialogFactory::createOptionsDialog() {
+    auto* Body = new COptionsMenu();
+    CGUIModalDialog* Dialog = Frame("Options", std::unique_ptr<CGUIComponent>(Body));
+    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, 1);
+    Dialog->setCancelButton(nullptr, nullptr, 0);
+    Dialog->EnterTarget = CGUIEventTarget(Body, 1);
+    Dialog->EscapeTarget = CGUIEventTarget(Body, 1);
+    return Dialog;
+}
+
+CGUIModalDialog* DialogFactory::createGeneralOptionsDialog() {
+    return SettingsFrame("General Options", new CGeneralOptionsDialog());
+}
+
+CGUIModalDialog* DialogFactory::createConsoleOptionsDialog() {
+    return SettingsFrame("Console Options", new CConsoleOptionsDialog());
+}

@@ -57,6 +57,10 @@ CGUIModalDialog* createInfoDialog();
 CGUIModalDialog* createReportDialog(int Step, bool ContextCame);
 // The authenticator token; cancelling drops the queue's front message when it has type DropType.
 CGUIModalDialog* createTokenDialog(int DropType);
+// The options hub and its settings dialogs.
+CGUIModalDialog* createOptionsDialog();
+CGUIModalDialog* createGeneralOptionsDialog();
+CGUIModalDialog* createConsoleOptionsDialog();
 }  // namespace DialogFactory
 
 // The text of the death dialog for a kind and the remaining penalty in percent.
