@@ -6,15 +6,19 @@
 
 #include "app/screen_parts.h"
 #include "appstate/message_records.h"
+#include "chat/hotkeys.h"
+#include "dialogs/clone_hotkey_preset_dialog.h"
 #include "dialogs/composed_dialogs.h"
 #include "dialogs/console_options_dialog.h"
 #include "dialogs/enter_game_dialog.h"
 #include "dialogs/enter_text_dialog.h"
 #include "dialogs/exit_dialog.h"
 #include "dialogs/general_options_dialog.h"
+#include "dialogs/hotkey_options_dialog.h"
 #include "dialogs/login_queue_wait_dialog.h"
 #include "dialogs/modal_dialog.h"
 #include "dialogs/options_menu.h"
+#include "dialogs/remove_hotkey_preset_dialog.h"
 #include "dialogs/select_character_dialog.h"
 #include "dialogs/wait_dialog.h"
 #include "dialogs/yes_no_dialog.h"
@@ -155,6 +159,19 @@ CGUIModalDialog* GeneralOptions(const TDialogRequest&) { return DialogFactory::c
 
 CGUIModalDialog* ConsoleOptions(const TDialogRequest&) { return DialogFactory::createConsoleOptionsDialog(); }
 
+CGUIModalDialog* HotkeyOptions(const TDialogRequest& Order) {
+    return DialogFactory::createHotkeyOptionsDialog(static_cast<int>(Order.Message->Data1.number()),
+                                                    static_cast<int>(Order.Message->Data2.number()));
+}
+
+CGUIModalDialog* CloneHotkeyPreset(const TDialogRequest& Order) {
+    return DialogFactory::createCloneHotkeyPresetDialog(Word(*Order.Message, &TMessage::Data1));
+}
+
+CGUIModalDialog* RemoveHotkeyPreset(const TDialogRequest& Order) {
+    return DialogFactory::createWarningDialog(Word(*Order.Message, &TMessage::Data1));
+}
+
 struct TCreatorRow {
     int Type;
     TCreator Create;
@@ -183,6 +200,9 @@ constexpr TCreatorRow CREATORS[] = {
     {TOKEN_REQUEST, Token},
     {OPTIONS, Options},
     {CONSOLE_OPTIONS, ConsoleOptions},
+    {HOTKEY_OPTIONS, HotkeyOptions},
+    {CLONE_HOTKEY_PRESET, CloneHotkeyPreset},
+    {WARNING, RemoveHotkeyPreset},
     {GENERAL_OPTIONS, GeneralOptions},
 };
 
@@ -404,4 +424,31 @@ CGUIModalDialog* DialogFactory::createGeneralOptionsDialog() {
 
 CGUIModalDialog* DialogFactory::createConsoleOptionsDialog() {
     return SettingsFrame("Console Options", new CConsoleOptionsDialog());
+}
+
+CGUIModalDialog* DialogFactory::createHotkeyOptionsDialog(int ObjectType, int ObjectData) {
+    auto* Body = new CHotkeyOptionsDialog(ObjectType, ObjectData);
+    CGUIModalDialog* Dialog = Frame("Hotkey Options", std::unique_ptr<CGUIComponent>(Body));
+    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, 1);
+    Dialog->setCancelButton("Cancel", Body, 2);
+    return Dialog;
+}
+
+CGUIModalDialog* DialogFactory::createCloneHotkeyPresetDialog(const char* PresetName) {
+    THotkeyPreset Hotkeys;
+    if (PresetName != nullptr && PresetName[0] != '\0')
+        for (int Number = 0; Number < HOTKEYS; ++Number) Hotkeys[Number] = GetHotkey(PresetName, Number);
+    auto* Body = new CCloneHotkeyPresetDialog(Hotkeys);
+    CGUIModalDialog* Dialog = Frame("Clone hotkey preset", std::unique_ptr<CGUIComponent>(Body));
+    Dialog->setOkButton("Clone", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, 1);
+    Dialog->setCancelButton("Cancel", Body, 2);
+    return Dialog;
+}
+
+CGUIModalDialog* DialogFactory::createWarningDialog(const char* PresetName) {
+    auto* Body = new CRemoveHotkeyPresetDialog(PresetName);
+    CGUIModalDialog* Dialog = Frame("Warning", std::unique_ptr<CGUIComponent>(Body));
+    Dialog->setOkButton("Yes", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, 12);
+    Dialog->setCancelButton("No", Body, 13);
+    return Dialog;
 }

@@ -61,6 +61,12 @@ CGUIModalDialog* createTokenDialog(int DropType);
 CGUIModalDialog* createOptionsDialog();
 CGUIModalDialog* createGeneralOptionsDialog();
 CGUIModalDialog* createConsoleOptionsDialog();
+// The hotkey editor with an object picked for its waiting hotkey (type 0: none).
+CGUIModalDialog* createHotkeyOptionsDialog(int ObjectType, int ObjectData);
+// The name prompt for a copy of the named preset's records.
+CGUIModalDialog* createCloneHotkeyPresetDialog(const char* PresetName);
+// The question before the named preset is removed.
+CGUIModalDialog* createWarningDialog(const char* PresetName);
 }  // namespace DialogFactory
 
 // The text of the death dialog for a kind and the remaining penalty in percent.
