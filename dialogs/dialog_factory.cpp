@@ -7,6 +7,7 @@
 #include "app/screen_parts.h"
 #include "appstate/message_records.h"
 #include "chat/hotkeys.h"
+#include "dialogs/advanced_graphics_options_dialog.h"
 #include "dialogs/clone_hotkey_preset_dialog.h"
 #include "dialogs/composed_dialogs.h"
 #include "dialogs/console_options_dialog.h"
@@ -14,6 +15,7 @@
 #include "dialogs/enter_text_dialog.h"
 #include "dialogs/exit_dialog.h"
 #include "dialogs/general_options_dialog.h"
+#include "dialogs/graphics_options_dialog.h"
 #include "dialogs/hotkey_options_dialog.h"
 #include "dialogs/login_queue_wait_dialog.h"
 #include "dialogs/modal_dialog.h"
@@ -159,6 +161,12 @@ CGUIModalDialog* GeneralOptions(const TDialogRequest&) { return DialogFactory::c
 
 CGUIModalDialog* ConsoleOptions(const TDialogRequest&) { return DialogFactory::createConsoleOptionsDialog(); }
 
+CGUIModalDialog* GraphicsOptions(const TDialogRequest&) { return DialogFactory::createGraphicsOptionsDialog(); }
+
+CGUIModalDialog* AdvancedGraphicsOptions(const TDialogRequest&) {
+    return DialogFactory::createAdvancedGraphicsOptionsDialog();
+}
+
 CGUIModalDialog* HotkeyOptions(const TDialogRequest& Order) {
     return DialogFactory::createHotkeyOptionsDialog(static_cast<int>(Order.Message->Data1.number()),
                                                     static_cast<int>(Order.Message->Data2.number()));
@@ -199,6 +207,8 @@ constexpr TCreatorRow CREATORS[] = {
     {REPORT_RULE_VIOLATION, Report},
     {TOKEN_REQUEST, Token},
     {OPTIONS, Options},
+    {GRAPHICS_OPTIONS, GraphicsOptions},
+    {ADVANCED_GRAPHICS_OPTIONS, AdvancedGraphicsOptions},
     {CONSOLE_OPTIONS, ConsoleOptions},
     {HOTKEY_OPTIONS, HotkeyOptions},
     {CLONE_HOTKEY_PRESET, CloneHotkeyPreset},
@@ -424,6 +434,17 @@ CGUIModalDialog* DialogFactory::createGeneralOptionsDialog() {
 
 CGUIModalDialog* DialogFactory::createConsoleOptionsDialog() {
     return SettingsFrame("Console Options", new CConsoleOptionsDialog());
+}
+
+CGUIModalDialog* DialogFactory::createGraphicsOptionsDialog() {
+    return SettingsFrame("Graphics Options", new CGraphicsOptionsDialog());
+}
+
+CGUIModalDialog* DialogFactory::createAdvancedGraphicsOptionsDialog() {
+    auto* Body = new CAdvancedGraphicsOptionsDialog();
+    CGUIModalDialog* Dialog = SettingsFrame("Advanced Graphics Options", Body);
+    Dialog->setCancelButton("Cancel", Body, 2);
+    return Dialog;
 }
 
 CGUIModalDialog* DialogFactory::createHotkeyOptionsDialog(int ObjectType, int ObjectData) {

@@ -61,6 +61,8 @@ CGUIModalDialog* createTokenDialog(int DropType);
 CGUIModalDialog* createOptionsDialog();
 CGUIModalDialog* createGeneralOptionsDialog();
 CGUIModalDialog* createConsoleOptionsDialog();
+CGUIModalDialog* createGraphicsOptionsDialog();
+CGUIModalDialog* createAdvancedGraphicsOptionsDialog();
 // The hotkey editor with an object picked for its waiting hotkey (type 0: none).
 CGUIModalDialog* createHotkeyOptionsDialog(int ObjectType, int ObjectData);
 // The name prompt for a copy of the named preset's records.
