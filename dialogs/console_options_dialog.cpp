@@ -2,6 +2,7 @@
 
 #include "appstate/action_state.h"
 #include "appstate/preferences.h"
+#include "chat/talk.h"
 #include "dialogs/dialog_factory.h"
 #include "dialogs/general_options_dialog.h"
 #include "gui/checkbox.h"
@@ -44,6 +45,7 @@ void CConsoleOptionsDialog::handleEvent(int Event) {
         case EVENT_OK:
             for (int Number = 0; Number < BOXES; ++Number)
                 Preferences.*(::BOXES[Number].Key) = Boxes[Number]->isChecked();
+            ConsoleNeedsRelayout = true;
             SetActionState(ACTIONSTATE_NONE);
             break;
         case EVENT_STATUS_MESSAGES:

@@ -6,6 +6,7 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
+#include "chat/talk.h"
 #include "dialogs/console_options_dialog.h"
 #include "dialogs/dialog_factory.h"
 #include "dialogs/general_options_dialog.h"
@@ -195,7 +196,10 @@ TEST_F(OptionsDialogsTest, ConsoleOptionsDisableTheOthersBoxWithoutChangingItsTi
     EXPECT_EQ(OpenedAddresses,
               std::vector<std::string>{"https://olvek.test/guides/?page=manual&section=options#consoleoptions"});
     EXPECT_TRUE(Preferences.TimeStamps);
+    EXPECT_FALSE(ConsoleNeedsRelayout);
     click(*Dialog, Dialog->getOkButton());
+    EXPECT_TRUE(ConsoleNeedsRelayout);
+    ConsoleNeedsRelayout = false;
     EXPECT_FALSE(Preferences.StatusMessages);
     EXPECT_FALSE(Preferences.StatusMsgOfOthers);
     EXPECT_FALSE(Preferences.TimeStamps);
@@ -206,6 +210,7 @@ TEST_F(OptionsDialogsTest, ConsoleOptionsDisableTheOthersBoxWithoutChangingItsTi
     Dialog = open(CONSOLE_OPTIONS);
     clickBody(*Dialog, dynamic_cast<CConsoleOptionsDialog*>(Dialog->getDialog())->getBox(0));
     Dialog->handleKey(27);
+    EXPECT_FALSE(ConsoleNeedsRelayout);
     EXPECT_TRUE(Preferences.InfoMessages);
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
 }
