@@ -35,6 +35,7 @@ public:
     void setSnapBack(bool Value) { SnapBackNext = Value; }
     // The world is entered at night instead of by day.
     void setNight(bool Value) { StartAtNight = Value; }
+    void setPvPFramesAllowed(bool Value) { PvPFramesAllowed = Value; }
     // After world entry a small well-formed message with a value the client's data or icons lack: "missile",
     // "outfit", "skull" or "party" (HostileMessage).
     void setFault(const std::string& Name) { Fault = Name; }
@@ -129,6 +130,7 @@ private:
     bool BrokenMap = false;
     bool SnapBackNext = false;
     bool StartAtNight = false;
+    bool PvPFramesAllowed = true;
     std::string Fault;
     bool ChatScript = false;
     std::string StoreImageUrl = "http://127.0.0.1/store/";
