@@ -129,7 +129,8 @@ TEST_F(GraphicsOptionsTest, OkStoresTheModeAndSwitchesTheViewUnlessNoModeIsThere
     while (GetControlMessageQueue().size() > 0) Types.push_back(GetControlMessageQueue().pop().Type);
     EXPECT_EQ(Types, (std::vector<int>{39, 38, 37}));
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
-    click(*(Dialog = open(GRAPHICS_OPTIONS)), Dialog->getThirdButton());
+    Dialog = open(GRAPHICS_OPTIONS);
+    click(*Dialog, Dialog->getThirdButton());
     EXPECT_EQ(OpenedAddresses,
               std::vector<std::string>{"https://olvek.test/guides/?page=manual&section=options#graphicsoptions"});
 }
