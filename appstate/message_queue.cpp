@@ -46,6 +46,8 @@ constexpr TOwnedData OWNED_DATA[] = {
     {SERVER_MODAL_DIALOG, FreeRecord<TServerDialogRecord>, nullptr},
     {AUTOMAP_CONTEXT_MENU, FreeText, nullptr},
     {OPEN_URL, FreeText, nullptr},
+    {CLONE_HOTKEY_PRESET, FreeText, nullptr},
+    {WARNING, FreeText, nullptr},
     {SELECT_OUTFIT, FreeRecord<TOutfitChoice>, nullptr},
     {NPC_OFFER, nullptr, FreeRecords<TNPCWare>},
     {PLAYER_GOODS, FreeRecord<TPlayerGoodsSummary>, FreeRecords<TPlayerGood>},

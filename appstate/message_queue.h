@@ -65,8 +65,8 @@ enum EMessageType : int {
     ADVANCED_GRAPHICS_OPTIONS = 39,
     CONSOLE_OPTIONS = 40,
     HOTKEY_OPTIONS = 41,  // Data1 object type, Data2 object data
-    CLONE_HOTKEY_PRESET = 42,
-    WARNING = 43,
+    CLONE_HOTKEY_PRESET = 42,  // Data1 name of the preset to copy (owned)
+    WARNING = 43,              // Data1 name of the preset to remove (owned)
     GENERAL_OPTIONS = 44,
     MESSAGE_OF_THE_DAY = 45,
     SURVEY_INVITATION = 46,  // Data1 TSurveyInvitation (owned)

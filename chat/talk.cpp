@@ -13,6 +13,7 @@
 #include "foundation/text.h"
 
 bool TextBuffersChanged = false;
+bool ConsoleNeedsRelayout = false;
 TConsoleFilterList ConsoleFilterList(0, 4, 5, nullptr);
 
 namespace {
@@ -281,4 +282,12 @@ void ExitTalk() {
     ClearIgnoreList();
     DefaultTextBuffer.reset();
     ServerMessagesTextBuffer.reset();
+}
+
+void InvalidateTextBufferLayouts() {
+    for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i)
+        if (ConsoleFilterList.at(i) != nullptr && ConsoleFilterList.at(i)->TextBuffer != nullptr)
+            ConsoleFilterList.at(i)->TextBuffer->LayoutValid = false;
+    for (CTextBuffer* Buffer : {DefaultTextBuffer.get(), ServerMessagesTextBuffer.get()})
+        if (Buffer != nullptr) Buffer->LayoutValid = false;
 }

@@ -39,6 +39,11 @@ extern TConsoleFilterList ConsoleFilterList;
 
 // Set whenever a buffer receives or loses lines; the console clears it when it has redrawn.
 extern bool TextBuffersChanged;
+// Set when the look of the console's lines changed (time stamps, levels); the console lays every buffer out again
+// at its next drawing and clears it.
+extern bool ConsoleNeedsRelayout;
+// Every buffer, the registered and the two standard ones, is laid out again when next shown.
+void InvalidateTextBufferLayouts();
 
 extern const char* const HELP_CHANNEL_WELCOME_TEXT;
 extern const char* const ADVERTISING_CHANNEL_WELCOME_TEXT;

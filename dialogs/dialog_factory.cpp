@@ -6,14 +6,23 @@
 
 #include "app/screen_parts.h"
 #include "appstate/message_records.h"
+#include "chat/hotkeys.h"
+#include "dialogs/advanced_graphics_options_dialog.h"
+#include "dialogs/clone_hotkey_preset_dialog.h"
 #include "dialogs/composed_dialogs.h"
+#include "dialogs/console_options_dialog.h"
 #include "dialogs/enter_game_dialog.h"
 #include "dialogs/enter_text_dialog.h"
 #include "dialogs/exit_dialog.h"
+#include "dialogs/general_options_dialog.h"
+#include "dialogs/graphics_options_dialog.h"
+#include "dialogs/hotkey_options_dialog.h"
 #include "dialogs/login_queue_wait_dialog.h"
 #include "dialogs/market_browse_offers_dialog.h"
 #include "dialogs/market_own_offers_dialog.h"
 #include "dialogs/modal_dialog.h"
+#include "dialogs/options_menu.h"
+#include "dialogs/remove_hotkey_preset_dialog.h"
 #include "dialogs/select_character_dialog.h"
 #include "dialogs/wait_dialog.h"
 #include "dialogs/yes_no_dialog.h"
@@ -151,6 +160,30 @@ CGUIModalDialog* SelectCharacter(const TDialogRequest& Order) {
 CGUIModalDialog* MarketOffers(const TDialogRequest&) { return DialogFactory::createMarketOffersDialog(); }
 
 CGUIModalDialog* MyOffers(const TDialogRequest&) { return DialogFactory::createMyOffersDialog(); }
+CGUIModalDialog* Options(const TDialogRequest&) { return DialogFactory::createOptionsDialog(); }
+
+CGUIModalDialog* GeneralOptions(const TDialogRequest&) { return DialogFactory::createGeneralOptionsDialog(); }
+
+CGUIModalDialog* ConsoleOptions(const TDialogRequest&) { return DialogFactory::createConsoleOptionsDialog(); }
+
+CGUIModalDialog* GraphicsOptions(const TDialogRequest&) { return DialogFactory::createGraphicsOptionsDialog(); }
+
+CGUIModalDialog* AdvancedGraphicsOptions(const TDialogRequest&) {
+    return DialogFactory::createAdvancedGraphicsOptionsDialog();
+}
+
+CGUIModalDialog* HotkeyOptions(const TDialogRequest& Order) {
+    return DialogFactory::createHotkeyOptionsDialog(static_cast<int>(Order.Message->Data1.number()),
+                                                    static_cast<int>(Order.Message->Data2.number()));
+}
+
+CGUIModalDialog* CloneHotkeyPreset(const TDialogRequest& Order) {
+    return DialogFactory::createCloneHotkeyPresetDialog(Word(*Order.Message, &TMessage::Data1));
+}
+
+CGUIModalDialog* RemoveHotkeyPreset(const TDialogRequest& Order) {
+    return DialogFactory::createWarningDialog(Word(*Order.Message, &TMessage::Data1));
+}
 
 struct TCreatorRow {
     int Type;
@@ -180,6 +213,14 @@ constexpr TCreatorRow CREATORS[] = {
     {TOKEN_REQUEST, Token},
     {MARKET_OFFERS, MarketOffers},
     {MY_OFFERS, MyOffers},
+    {OPTIONS, Options},
+    {GRAPHICS_OPTIONS, GraphicsOptions},
+    {ADVANCED_GRAPHICS_OPTIONS, AdvancedGraphicsOptions},
+    {CONSOLE_OPTIONS, ConsoleOptions},
+    {HOTKEY_OPTIONS, HotkeyOptions},
+    {CLONE_HOTKEY_PRESET, CloneHotkeyPreset},
+    {WARNING, RemoveHotkeyPreset},
+    {GENERAL_OPTIONS, GeneralOptions},
 };
 
 const TCreatorRow* FindRow(int Type) {
@@ -399,3 +440,69 @@ CGUIModalDialog* DialogFactory::createMyOffersDialog() try {
     return Dialog;
 }
 PASS_ON()
+// The settings dialogs: Ok, Cancel and, but for the menu, Help, all to the body.
+namespace {
+CGUIModalDialog* SettingsFrame(const char* Caption, CGUIComponent* Body) {
+    CGUIModalDialog* Dialog = Frame(Caption, std::unique_ptr<CGUIComponent>(Body));
+    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, 1);
+    Dialog->setThirdButton("Help", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, 701);
+    Dialog->EnterTarget = CGUIEventTarget(Body, 1);
+    return Dialog;
+}
+}  // namespace
+
+CGUIModalDialog* DialogFactory::createOptionsDialog() {
+    auto* Body = new COptionsMenu();
+    CGUIModalDialog* Dialog = Frame("Options", std::unique_ptr<CGUIComponent>(Body));
+    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, 1);
+    Dialog->setCancelButton(nullptr, nullptr, 0);
+    Dialog->EnterTarget = CGUIEventTarget(Body, 1);
+    Dialog->EscapeTarget = CGUIEventTarget(Body, 1);
+    return Dialog;
+}
+
+CGUIModalDialog* DialogFactory::createGeneralOptionsDialog() {
+    return SettingsFrame("General Options", new CGeneralOptionsDialog());
+}
+
+CGUIModalDialog* DialogFactory::createConsoleOptionsDialog() {
+    return SettingsFrame("Console Options", new CConsoleOptionsDialog());
+}
+
+CGUIModalDialog* DialogFactory::createGraphicsOptionsDialog() {
+    return SettingsFrame("Graphics Options", new CGraphicsOptionsDialog());
+}
+
+CGUIModalDialog* DialogFactory::createAdvancedGraphicsOptionsDialog() {
+    auto* Body = new CAdvancedGraphicsOptionsDialog();
+    CGUIModalDialog* Dialog = SettingsFrame("Advanced Graphics Options", Body);
+    Dialog->setCancelButton("Cancel", Body, 2);
+    return Dialog;
+}
+
+CGUIModalDialog* DialogFactory::createHotkeyOptionsDialog(int ObjectType, int ObjectData) {
+    auto* Body = new CHotkeyOptionsDialog(ObjectType, ObjectData);
+    CGUIModalDialog* Dialog = Frame("Hotkey Options", std::unique_ptr<CGUIComponent>(Body));
+    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, 1);
+    Dialog->setCancelButton("Cancel", Body, 2);
+    return Dialog;
+}
+
+CGUIModalDialog* DialogFactory::createCloneHotkeyPresetDialog(const char* PresetName) {
+    THotkeyPreset Hotkeys;
+    if (PresetName != nullptr && PresetName[0] != '\0')
+        for (int Number = 0; Number < HOTKEYS; ++Number) Hotkeys[Number] = GetHotkey(PresetName, Number);
+    auto* Body = new CCloneHotkeyPresetDialog(Hotkeys);
+    CGUIModalDialog* Dialog = Frame("Clone hotkey preset", std::unique_ptr<CGUIComponent>(Body));
+    Dialog->setOkButton("Clone", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, 1);
+    Dialog->setCancelButton("Cancel", Body, 2);
+    return Dialog;
+}
+
+CGUIModalDialog* DialogFactory::createWarningDialog(const char* PresetName) {
+    auto* Body = new CRemoveHotkeyPresetDialog(PresetName);
+    CGUIModalDialog* Dialog = Frame("Warning", std::unique_ptr<CGUIComponent>(Body));
+    Dialog->setOkButton("Yes", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, 12);
+    Dialog->setCancelButton("No", Body, 13);
+    return Dialog;
+}

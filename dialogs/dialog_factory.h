@@ -60,6 +60,18 @@ CGUIModalDialog* createTokenDialog(int DropType);
 // The market's offers dialog and its own offers dialog.
 CGUIModalDialog* createMarketOffersDialog();
 CGUIModalDialog* createMyOffersDialog();
+// The options hub and its settings dialogs.
+CGUIModalDialog* createOptionsDialog();
+CGUIModalDialog* createGeneralOptionsDialog();
+CGUIModalDialog* createConsoleOptionsDialog();
+CGUIModalDialog* createGraphicsOptionsDialog();
+CGUIModalDialog* createAdvancedGraphicsOptionsDialog();
+// The hotkey editor with an object picked for its waiting hotkey (type 0: none).
+CGUIModalDialog* createHotkeyOptionsDialog(int ObjectType, int ObjectData);
+// The name prompt for a copy of the named preset's records.
+CGUIModalDialog* createCloneHotkeyPresetDialog(const char* PresetName);
+// The question before the named preset is removed.
+CGUIModalDialog* createWarningDialog(const char* PresetName);
 }  // namespace DialogFactory
 
 // The text of the death dialog for a kind and the remaining penalty in percent.

@@ -235,6 +235,11 @@ void CConsoleWindow::draw(int Surface, int x, int y) try {
         }
         setSize(Width, Height);
     }
+    if (ConsoleNeedsRelayout) {
+        ConsoleNeedsRelayout = false;
+        InvalidateTextBufferLayouts();
+        if (CurrentConsole != nullptr) CurrentConsole->update();
+    }
     if (TextBuffersChanged) {
         TextBuffersChanged = false;
         TabWindow->update();

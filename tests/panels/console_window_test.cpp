@@ -197,3 +197,21 @@ TEST_F(ConsoleWindow, ControlMessagesOpenAndSelectTabs) {
     HandleConsoleMessage(Console.get(), Message);
     EXPECT_STREQ(currentCaption(), "Server Log");
 }
+
+TEST_F(ConsoleWindow, ALayoutRequestLaysTheLinesOutAgainAtTheNextDrawing) {
+    Preferences.TimeStamps = true;
+    AddTalkToTextBuffer(GetDefaultTextBuffer(), 1, "hello there", TALK_SAY, "Alice", 0);
+    Console->draw(0, 0, 0);
+    CGUITextWindow* Window = Console->getCurrentConsole()->getTextWindow();
+    auto FirstLine = [&] {
+        const TLineFormat* Format = Window->getLineFormat(Window->getFirstLineNumber());
+        return Format != nullptr ? std::string(Format->LineText, Format->LineLength) : std::string("<none>");
+    };
+    const std::string Stamped = FirstLine();
+    EXPECT_NE(Stamped.find("Alice"), 0u) << Stamped;  // the time comes first
+    Preferences.TimeStamps = false;
+    ConsoleNeedsRelayout = true;
+    Console->draw(0, 0, 0);
+    EXPECT_FALSE(ConsoleNeedsRelayout);
+    EXPECT_EQ(FirstLine().find("Alice"), 0u) << FirstLine();
+}

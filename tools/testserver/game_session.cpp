@@ -93,7 +93,7 @@ std::vector<TBytes> TGameSession::login(const TGameLoginFields& Login, bool Sess
     WriteDouble(Writer, SPEED_A, 3);
     WriteDouble(Writer, SPEED_B, 3);
     WriteDouble(Writer, SPEED_C, 3);
-    Writer.byte(1).byte(1).byte(1).string(StoreImageUrl).word(ZeroCoinStep ? 0 : COIN_STEP);
+    Writer.byte(1).byte(PvPFramesAllowed ? 1 : 0).byte(1).string(StoreImageUrl).word(ZeroCoinStep ? 0 : COIN_STEP);
     TMessageWriter Pending;
     Pending.byte(SPENDINGSTATEENTERED);
     return {Writer.result(), Pending.result()};

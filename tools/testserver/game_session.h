@@ -36,6 +36,7 @@ public:
     // The world is entered at night instead of by day.
     void setNight(bool Value) { StartAtNight = Value; }
     void setZeroCoinStep(bool Value) { ZeroCoinStep = Value; }
+    void setPvPFramesAllowed(bool Value) { PvPFramesAllowed = Value; }
     // After world entry a small well-formed message with a value the client's data or icons lack: "missile",
     // "outfit", "skull" or "party" (HostileMessage).
     void setFault(const std::string& Name) { Fault = Name; }
@@ -131,6 +132,7 @@ private:
     bool SnapBackNext = false;
     bool StartAtNight = false;
     bool ZeroCoinStep = false;
+    bool PvPFramesAllowed = true;
     std::string Fault;
     bool ChatScript = false;
     std::string StoreImageUrl = "http://127.0.0.1/store/";

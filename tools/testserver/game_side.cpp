@@ -97,6 +97,7 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
     Session.setSnapBack(Options.SnapBack);
     Session.setNight(Options.Night);
     Session.setZeroCoinStep(Options.ZeroCoinStep);
+    Session.setPvPFramesAllowed(!Options.NoPvPFrames);
     // Only the first world entry of the run meets the fault: the client's next login must get in.
     static bool FaultSent = false;
     if (!FaultSent && !Options.Fault.empty()) {

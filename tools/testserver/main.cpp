@@ -36,7 +36,8 @@ const char* USAGE =
     "  [--motd-number N] [--session-key TEXT] [--send-file NUMBER:PATH] [--send-patch NUMBER:PATH]"
     " [--block-size N]\n"
     "  [--silent-game] [--broken-map] [--snap-back] [--login-wait SECONDS]\n"
-    "  [--night] [--fault missile|outfit|skull|party] [--chat] [--zero-coin-step] [--vip-login SECONDS]\n";
+    "  [--night] [--fault missile|outfit|skull|party] [--chat] [--zero-coin-step] [--no-pvp-frames]\n"
+    "  [--vip-login SECONDS]\n";
 
 int ParseNumber(const std::string& Text, int Low, int High) {
     std::size_t End = 0;
@@ -72,6 +73,10 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
         }
         if (Name == "--zero-coin-step") {
             Options.Game.ZeroCoinStep = true;
+            continue;
+        }
+        if (Name == "--no-pvp-frames") {
+            Options.Game.NoPvPFrames = true;
             continue;
         }
         if (Index + 1 >= Count) throw std::invalid_argument(Name);
