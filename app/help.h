@@ -9,5 +9,7 @@ void SetHelpContext(int Context);
 int GetHelpContext();
 // Answers whether the help changed since the last call, and clears the flag.
 bool TakeHelpChanged();
+// The help text of a context in the toolkit's mark-up, its format values filled in; an unknown context fails.
+const char* GetHelpContextText(int Context);
 // In the coordinates of the root that was asked for help.
 TRectangle& HelpRectangle();

@@ -26,6 +26,7 @@
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
 #include "gui/wrapping_text.h"
+#include "mapview/object_context_menu.h"
 #include "net/account.h"
 #include "platform/wall_clock.h"
 
@@ -146,9 +147,23 @@ CGUIModalDialog* SelectCharacter(const TDialogRequest& Order) {
     return DialogFactory::createSelectCharacterDialog(static_cast<int>(Order.Message->Data1.number()));
 }
 
+// The context menus open at the pointer, inside the main window.
+CGUIComponent* ObjectMenu(const TDialogRequest& Order) {
+    return new CObjectContextMenu(Order.PointerX, Order.PointerY, Order.Width, Order.Height);
+}
+
+CGUIComponent* AttackMenu(const TDialogRequest& Order) {
+    return new CAttackContextMenu(static_cast<std::uint32_t>(Order.Message->Data1.number()), Order.PointerX,
+                                  Order.PointerY, Order.Width, Order.Height);
+}
+
+using TMenuCreator = CGUIComponent* (*)(const TDialogRequest& Order);
+
+// A row has a dialog's creator or a context menu's.
 struct TCreatorRow {
     int Type;
     TCreator Create;
+    TMenuCreator CreateMenu = nullptr;
 };
 
 // Every message type that opens a dialog has its row here, and only here.
@@ -172,6 +187,8 @@ constexpr TCreatorRow CREATORS[] = {
     {CONFIRM_EXPORT, Question},
     {REPORT_RULE_VIOLATION, Report},
     {TOKEN_REQUEST, Token},
+    {OBJECT_CONTEXT_MENU, nullptr, ObjectMenu},
+    {ATTACK_CONTEXT_MENU, nullptr, AttackMenu},
 };
 
 const TCreatorRow* FindRow(int Type) {
@@ -225,7 +242,13 @@ const char* AboutText() {
     return Text;
 }
 
-CGUIComponent* DialogFactory::createDialogForGameStep(TDialogRequest& Request) { return createDialog(Request); }
+CGUIComponent* DialogFactory::createDialogForGameStep(TDialogRequest& Request) try {
+    CHECK_AS(Request.Message != nullptr, "Order.Message!=NULL");
+    const TCreatorRow* Row = FindRow(Request.Message->Type);
+    if (Row != nullptr && Row->CreateMenu != nullptr) return Row->CreateMenu(Request);
+    return createDialog(Request);
+}
+PASS_ON()
 
 bool DialogFactory::hasCreator(int Type) { return FindRow(Type) != nullptr; }
 
@@ -236,6 +259,7 @@ CGUIModalDialog* DialogFactory::createDialog(const TDialogRequest& Order) try {
         std::fprintf(stderr, "internal message %d: no dialog for it yet\n", Order.Message->Type);
         return nullptr;
     }
+    if (Row->Create == nullptr) return nullptr;  // a context menu, which the game step's hook opens
     return Row->Create(Order);
 }
 PASS_ON()
