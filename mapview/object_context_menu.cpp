@@ -4,6 +4,7 @@
 #include "app/interaction_slots.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
+#include "appstate/report_context.h"
 #include "chat/buddy_list.h"
 #include "chat/ignore_list.h"
 #include "chat/talk.h"
@@ -138,7 +139,11 @@ bool CCreatureContextMenu::performCreatureEvent(int Event) try {
             return true;
         case EVENT_REPORT_NAME:
         case EVENT_REPORT_BOT:
-            if (Creature != nullptr) PostControlMessage(REPORT_RULE_VIOLATION, 0, 0);
+            if (Creature != nullptr) {
+                auto* Context = new TReportContext();
+                Context->setName(Creature->Name, Event == EVENT_REPORT_BOT);
+                PostControlMessage(REPORT_RULE_VIOLATION, 0, Context);  // the message owns the context
+            }
             return true;
         default:
             break;

@@ -11,6 +11,7 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
+#include "appstate/report_context.h"
 #include "foundation/paths.h"
 #include "graphics/font.h"
 #include "gui/layout.h"
@@ -319,6 +320,19 @@ TEST_F(TObjectMenuTest, APlayerGetsThePlayerBlock) {
               std::vector<std::string>({"Look|(Shift)", "Use with ...|(Ctrl)", "-", "Stop Attack|(Alt)", "Follow",
                                         "-", "Message to Bob", "Add to VIP list", "Ignore Bob", "Invite to Party",
                                         "-", "Report Name", "Report Bot/Macro", "-", "Copy Name"}));
+    // The reports go to the wizard with a context on the player's name, which the message owns.
+    for (const char* Entry : {"Report Name", "Report Bot/Macro"}) {
+        Choose(Menu, Entry);
+        ASSERT_EQ(GetControlMessageQueue().size(), 1);
+        CMessageQueue::TMessageData Posted = GetControlMessageQueue().pop();
+        EXPECT_EQ(Posted.Type, REPORT_RULE_VIOLATION);
+        EXPECT_EQ(Posted.Data1.number(), 0);
+        const auto* Context = Posted.Data2.pointer<TReportContext>();
+        ASSERT_NE(Context, nullptr);
+        EXPECT_STREQ(Context->Name, "Bob");
+        EXPECT_EQ(Context->IsBotReport, std::string(Entry) == "Report Bot/Macro");
+        Posted.freeData();
+    }
 }
 
 // A container in an open container opens in its own view or in a new one; elsewhere only in a new one.
