@@ -11,7 +11,23 @@ bool HelpChanged = false;
 TRectangle HelpArea;
 }  // namespace
 
+namespace {
+constexpr int ABOUT_TEXT_SIZE = 512;
+char AboutTextBuffer[ABOUT_TEXT_SIZE] = {};
+
+void FormatAboutText() {
+    FormatBounded(AboutTextBuffer, sizeof(AboutTextBuffer), "Olvek %s Client\n%s%sVersion %d.%02d\n\n%s", "Linux",
+                  "", "", 10, 98, "A game of the Olvek servers.\nAll rights reserved.");
+}
+}  // namespace
+
+const char* AboutText() {
+    if (AboutTextBuffer[0] == '\0') FormatAboutText();
+    return AboutTextBuffer;
+}
+
 void InitHelp() {
+    FormatAboutText();
     HelpContext = 0;
     HelpChanged = false;
     HelpArea = TRectangle();

@@ -2,8 +2,10 @@
 #pragma once
 #include "graphics/surface.h"
 
-// No help context and no help rectangle.
+// No help context and no help rectangle; formats the about box's text.
 void InitHelp();
+// The about box's text, formatted by InitHelp (or on first use before it).
+const char* AboutText();
 // 0: no help. A context other than the one before sets the help-changed flag.
 void SetHelpContext(int Context);
 int GetHelpContext();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/help.h"
 #include "app/screen_parts.h"
 #include "appstate/message_records.h"
 #include "dialogs/composed_dialogs.h"
@@ -60,8 +61,6 @@ constexpr const char* DEATH_FREE =
 constexpr const char* DEATH_FREE_STORE =
     "If you are not protected by any blessings but like to get some\nin case you are unfortunate enough to lose "
     "another fight,\nclick on 'Store' to shop for them and to resume your journeys!";
-
-constexpr int ABOUT_TEXT_SIZE = 512;
 
 using TMessage = CMessageQueue::TMessageData;
 using TCreator = CGUIModalDialog* (*)(const TDialogRequest& Order);
@@ -232,14 +231,6 @@ std::string DeathText(int Kind, int RemainingPenalty) {
         default:
             return std::string(DEATH_OPENING) + DEATH_CHOICES + DEATH_STORE;
     }
-}
-
-const char* AboutText() {
-    static char Text[ABOUT_TEXT_SIZE] = {};
-    if (Text[0] == '\0')
-        FormatBounded(Text, sizeof(Text), "Olvek %s Client\n%s%sVersion %d.%02d\n\n%s", "Linux", "", "", 10, 98,
-                      "A game of the Olvek servers.\nAll rights reserved.");
-    return Text;
 }
 
 CGUIComponent* DialogFactory::createDialogForGameStep(TDialogRequest& Request) try {

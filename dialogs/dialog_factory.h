@@ -61,5 +61,3 @@ CGUIModalDialog* createTokenDialog(int DropType);
 
 // The text of the death dialog for a kind and the remaining penalty in percent.
 std::string DeathText(int Kind, int RemainingPenalty);
-// The about box's text.
-const char* AboutText();

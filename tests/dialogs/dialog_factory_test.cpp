@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help.h"
 #include "appstate/action_state.h"
 #include "dialogs/enter_text_dialog.h"
 #include "dialogs/modal_dialog.h"
