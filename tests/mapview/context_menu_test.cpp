@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -333,6 +334,39 @@ TEST_F(TObjectMenuTest, APlayerGetsThePlayerBlock) {
         EXPECT_EQ(Context->IsBotReport, std::string(Entry) == "Report Bot/Macro");
         Posted.freeData();
     }
+}
+
+// The party entries follow the own party flag and the other player's; a leader revoking an invitation sees the
+// invited player's name in the entry, as anyone else revoking does.
+TEST_F(TObjectMenuTest, PartyEntriesFollowBothPartyFlags) {
+    struct {
+        int Own, Other;
+        std::vector<std::string> Entries;
+    } Cases[] = {
+        {0, 1, {"Join Bob's Party"}},
+        {0, 11, {}},
+        {2, 0, {"Invite to Party"}},
+        {1, 2, {"Revoke Bob's Invitation"}},
+        {1, 0, {}},
+        {3, 5, {"Join Aggression"}},
+        {4, 2, {"Revoke Bob's Invitation"}},
+        {4, 5, {"Pass Leadership to Bob", "Join Aggression"}},
+        {6, 11, {"Join Aggression"}},
+        {8, 0, {"Invite to Party"}},
+        {10, 4, {"Invite to Party", "Join Aggression"}},
+    };
+    for (const auto& Case : Cases) {
+        GetCreature(PLAYER)->PARTYFlag = Case.Own;
+        GetCreature(BOB)->PARTYFlag = Case.Other;
+        CAttackContextMenu Menu(BOB, 10, 10, 800, 600);
+        std::vector<std::string> Texts = Entries(Menu);
+        const auto Ignore = std::find(Texts.begin(), Texts.end(), "Ignore Bob");
+        ASSERT_NE(Ignore, Texts.end());
+        const auto Separator = std::find(Ignore, Texts.end(), "-");
+        EXPECT_EQ(std::vector<std::string>(Ignore + 1, Separator), Case.Entries) << Case.Own << "/" << Case.Other;
+    }
+    GetCreature(PLAYER)->PARTYFlag = 12;
+    EXPECT_FAILS_WITH(CAttackContextMenu(BOB, 10, 10, 800, 600), "unknown player party flag");
 }
 
 // A container in an open container opens in its own view or in a new one; elsewhere only in a new one.
