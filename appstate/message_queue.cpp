@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "appstate/message_records.h"
+#include "appstate/report_context.h"
 #include "foundation/error.h"
 
 namespace {
@@ -51,6 +52,7 @@ constexpr TOwnedData OWNED_DATA[] = {
     {SELECT_OUTFIT, FreeRecord<TOutfitChoice>, nullptr},
     {NPC_OFFER, nullptr, FreeRecords<TNPCWare>},
     {PLAYER_GOODS, FreeRecord<TPlayerGoodsSummary>, FreeRecords<TPlayerGood>},
+    {REPORT_RULE_VIOLATION, nullptr, FreeRecord<TReportContext>},
 };
 
 // The words that the game step takes over when it handles a message of the type.

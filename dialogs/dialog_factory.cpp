@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/help.h"
 #include "app/screen_parts.h"
 #include "appstate/message_records.h"
 #include "chat/hotkeys.h"
@@ -37,6 +38,7 @@
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
 #include "gui/wrapping_text.h"
+#include "mapview/object_context_menu.h"
 #include "net/account.h"
 #include "platform/wall_clock.h"
 
@@ -70,8 +72,6 @@ constexpr const char* DEATH_FREE =
 constexpr const char* DEATH_FREE_STORE =
     "If you are not protected by any blessings but like to get some\nin case you are unfortunate enough to lose "
     "another fight,\nclick on 'Store' to shop for them and to resume your journeys!";
-
-constexpr int ABOUT_TEXT_SIZE = 512;
 
 using TMessage = CMessageQueue::TMessageData;
 using TCreator = CGUIModalDialog* (*)(const TDialogRequest& Order);
@@ -160,6 +160,7 @@ CGUIModalDialog* SelectCharacter(const TDialogRequest& Order) {
 CGUIModalDialog* MarketOffers(const TDialogRequest&) { return DialogFactory::createMarketOffersDialog(); }
 
 CGUIModalDialog* MyOffers(const TDialogRequest&) { return DialogFactory::createMyOffersDialog(); }
+
 CGUIModalDialog* Options(const TDialogRequest&) { return DialogFactory::createOptionsDialog(); }
 
 CGUIModalDialog* GeneralOptions(const TDialogRequest&) { return DialogFactory::createGeneralOptionsDialog(); }
@@ -185,9 +186,23 @@ CGUIModalDialog* RemoveHotkeyPreset(const TDialogRequest& Order) {
     return DialogFactory::createWarningDialog(Word(*Order.Message, &TMessage::Data1));
 }
 
+// The context menus open at the pointer, inside the main window.
+CGUIComponent* ObjectMenu(const TDialogRequest& Order) {
+    return new CObjectContextMenu(Order.PointerX, Order.PointerY, Order.Width, Order.Height);
+}
+
+CGUIComponent* AttackMenu(const TDialogRequest& Order) {
+    return new CAttackContextMenu(static_cast<std::uint32_t>(Order.Message->Data1.number()), Order.PointerX,
+                                  Order.PointerY, Order.Width, Order.Height);
+}
+
+using TMenuCreator = CGUIComponent* (*)(const TDialogRequest& Order);
+
+// A row has a dialog's creator or a context menu's.
 struct TCreatorRow {
     int Type;
     TCreator Create;
+    TMenuCreator CreateMenu = nullptr;
 };
 
 // Every message type that opens a dialog has its row here, and only here.
@@ -221,6 +236,8 @@ constexpr TCreatorRow CREATORS[] = {
     {CLONE_HOTKEY_PRESET, CloneHotkeyPreset},
     {WARNING, RemoveHotkeyPreset},
     {GENERAL_OPTIONS, GeneralOptions},
+    {OBJECT_CONTEXT_MENU, nullptr, ObjectMenu},
+    {ATTACK_CONTEXT_MENU, nullptr, AttackMenu},
 };
 
 const TCreatorRow* FindRow(int Type) {
@@ -266,15 +283,13 @@ std::string DeathText(int Kind, int RemainingPenalty) {
     }
 }
 
-const char* AboutText() {
-    static char Text[ABOUT_TEXT_SIZE] = {};
-    if (Text[0] == '\0')
-        FormatBounded(Text, sizeof(Text), "Olvek %s Client\n%s%sVersion %d.%02d\n\n%s", "Linux", "", "", 10, 98,
-                      "A game of the Olvek servers.\nAll rights reserved.");
-    return Text;
+CGUIComponent* DialogFactory::createDialogForGameStep(TDialogRequest& Request) try {
+    CHECK_AS(Request.Message != nullptr, "Order.Message!=NULL");
+    const TCreatorRow* Row = FindRow(Request.Message->Type);
+    if (Row != nullptr && Row->CreateMenu != nullptr) return Row->CreateMenu(Request);
+    return createDialog(Request);
 }
-
-CGUIComponent* DialogFactory::createDialogForGameStep(TDialogRequest& Request) { return createDialog(Request); }
+PASS_ON()
 
 bool DialogFactory::hasCreator(int Type) { return FindRow(Type) != nullptr; }
 
@@ -285,6 +300,7 @@ CGUIModalDialog* DialogFactory::createDialog(const TDialogRequest& Order) try {
         std::fprintf(stderr, "internal message %d: no dialog for it yet\n", Order.Message->Type);
         return nullptr;
     }
+    if (Row->Create == nullptr) return nullptr;  // a context menu, which the game step's hook opens
     return Row->Create(Order);
 }
 PASS_ON()

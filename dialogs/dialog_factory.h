@@ -76,5 +76,3 @@ CGUIModalDialog* createWarningDialog(const char* PresetName);
 
 // The text of the death dialog for a kind and the remaining penalty in percent.
 std::string DeathText(int Kind, int RemainingPenalty);
-// The about box's text.
-const char* AboutText();

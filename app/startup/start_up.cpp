@@ -30,6 +30,7 @@
 #include "graphics/surface.h"
 #include "gui/gui_hooks.h"
 #include "gui/skin.h"
+#include "mapview/lenshelp_window.h"
 #include "mapview/map_frame.h"
 #include "net/session_hooks.h"
 #include "net/store_messages.h"
@@ -130,8 +131,8 @@ void InstallLayerHooks() {
     ScreenParts.CreateSidePanel = CreateEmptySidePanel;
     ScreenParts.CreateContainerWindow = CreateEmptyContainerWindow;
     TInputRoutingHooks& Input = InputRoutingHooks();
-    Input.CreateHelpLensWindow = CreateEmptyHelpLensWindow;
-    Input.PlaceHelpLensWindow = PlaceEmptyHelpLensWindow;
+    Input.CreateHelpLensWindow = CreateHelpLensWindow;
+    Input.PlaceHelpLensWindow = PlaceHelpLensWindow;
     DialogHooks().CreateDialog = DialogFactory::createDialogForGameStep;
     TDialogServices& Dialogs = DialogServices();
     Dialogs.MainWindow = [] { return static_cast<CGUIComponent*>(MainWindow); };

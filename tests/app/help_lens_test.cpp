@@ -2,6 +2,7 @@
 // over the player's field opens its window beside the field, and a click ends it; the client runs on.
 #include <string>
 
+#include "app/help.h"
 #include "app/input_routing.h"
 #include "app/main_window.h"
 #include "appstate/action_state.h"
@@ -40,7 +41,12 @@ TEST_F(THelpLens, CtrlHThenThePointerOverAFieldShowsTheLensAndAClickEndsIt) {
         ASSERT_TRUE(Driver->runPasses(2));
         Driver->movePointer(x, y);
         ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow != nullptr; }, PASS_LIMIT));
-        EXPECT_GT(ModalWindow->getRect().x, x);  // beside the field, not over it
+        // Beside the field, not over it.
+        const TRectangle Lens = ModalWindow->getRect();
+        const TRectangle Field = HelpRectangle();
+        EXPECT_TRUE(Lens.x >= Field.x + Field.width || Lens.x + Lens.width <= Field.x ||
+                    Lens.y >= Field.y + Field.height || Lens.y + Lens.height <= Field.y);
+        EXPECT_GE(Lens.width, 43);
         EXPECT_TRUE(Driver->screenshot("help_lens_engine" + std::to_string(Engine)));
 
         Driver->click(SDL_BUTTON_LEFT, x, y);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help.h"
 #include "appstate/action_state.h"
 #include "dialogs/enter_text_dialog.h"
 #include "dialogs/modal_dialog.h"
@@ -14,6 +15,7 @@
 #include "gui/link.h"
 #include "gui/text_button.h"
 #include "gui/wrapping_text.h"
+#include "mapview/object_context_menu.h"
 #include "net/account.h"
 #include "tests/dialogs/dialog_scene.h"
 
@@ -202,3 +204,23 @@ TEST_F(DialogFactoryTest, TokenDialogStoresTheTokenAndDropsTheRetryOnCancel) {
     }
 }
 }  // namespace
+
+// The menus open through the game step's hook at the pointer, inside the main window.
+TEST_F(DialogFactoryTest, TheAttackMenuOpensAtThePointer) {
+    Message = {ATTACK_CONTEXT_MENU, 0x40000005, 0};
+    TDialogRequest Request;
+    Request.Message = &Message;
+    Request.PointerX = 30;
+    Request.PointerY = 40;
+    Request.Width = 800;
+    Request.Height = 600;
+    std::unique_ptr<CGUIComponent> Menu(DialogFactory::createDialogForGameStep(Request));
+    auto* Attack = dynamic_cast<CAttackContextMenu*>(Menu.get());
+    ASSERT_NE(Attack, nullptr);
+    EXPECT_EQ(Attack->getRect().x, 30);
+    EXPECT_EQ(Attack->getRect().y, 40);
+    auto* First = dynamic_cast<CGUIContextMenuAction*>(Attack->getFirstChild());
+    ASSERT_NE(First, nullptr);
+    EXPECT_STREQ(First->getText(), "Attack");
+    EXPECT_EQ(DialogFactory::createDialog({&Message}), nullptr);
+}

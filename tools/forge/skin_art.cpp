@@ -728,12 +728,15 @@ std::vector<TArtRange> SkinArt(const TFontFace& CaptionFace) {
         Glyphs(455, 458, {ARROW_LEFT, ARROW_RIGHT}, FACE, SYMBOL),
         Glyphs(459, 462, {ARROW_RIGHT, ARROW_LEFT}, FACE, SYMBOL),
     };
-    // Frames: the store's golden box, the modal dialog, the panel frame and the console.
+    // The context menu's plain centre.
+    Art.push_back(One(253, [](TImage& I, int) { FillRect(I, 0, 0, I.Width, I.Height, Shade(STONE, 90)); }));
+    // Frames: the store's golden box, the modal dialog, the panel frame, the console and the context menu.
     for (auto& Pieces : {
              FramePieces(39, 41, 44, 46, 40, 42, 43, 45, {240, 208, 120}, GOLD_DARK),
              FramePieces(48, 49, 52, 53, 0, 50, 51, 55, LIGHT, DARK),
              FramePieces(57, 58, 59, 60, 63, 61, 62, 64, LIGHT, DARK),
              FramePieces(211, 212, 213, 214, 217, 215, 216, 218, MID_LIGHT, DARKEST),
+             FramePieces(254, 255, 256, 257, 260, 258, 259, 261, LIGHT, DARK),
          })
         for (const TArtRange& Piece : Pieces)
             if (Piece.First != 0) Art.push_back(Piece);

@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/help.h"
+#include "app/interaction_slots.h"
+#include "appstate/action_state.h"
+#include "appstate/message_queue.h"
+#include "appstate/preferences.h"
+#include "appstate/report_context.h"
+#include "foundation/paths.h"
+#include "graphics/font.h"
+#include "gui/layout.h"
+#include "gui/skin.h"
+#include "mapview/context_menu.h"
+#include "mapview/lenshelp_window.h"
+#include "mapview/object_context_menu.h"
+#include "net/client_messages.h"
+#include "net/game_login.h"
+#include "tests/gui/fixed_font.h"
+#include "tests/gui/gui_test_hooks.h"
+#include "tests/support/support.h"
+#include "tests/world/map_fixture.h"
+#include "world/automap.h"
+#include "world/container_view.h"
+#include "world/creature.h"
+#include "world/map.h"
+#include "world/object_types.h"
+#include "world/player.h"
+
+namespace {
+enum : int { TILE = 100, CHEST = 101, KEY = 102, APPLE = 103, LAST_MENU_TYPE = 103 };
+constexpr std::uint32_t PLAYER = 0x10000001;
+constexpr std::uint32_t BOB = 0x10000002;
+constexpr std::uint32_t MONSTER = 0x40000005;
+constexpr int KEY_ESCAPE = 27;
+
+using TMessage = std::vector<std::uint8_t>;
+
+// Each entry's text, its shortcut after a "|" when it has one; a separator line reads "-".
+std::vector<std::string> Entries(CGUIComponent& Menu) {
+    std::vector<std::string> Texts;
+    for (CGUIComponent* Child = Menu.getFirstChild(); Child != nullptr; Child = Child->getNext()) {
+        auto* Entry = dynamic_cast<CGUIContextMenuAction*>(Child);
+        if (Entry == nullptr) {
+            Texts.push_back("-");
+            continue;
+        }
+        std::string Text = Entry->getText();
+        if (Entry->getShortcut()[0] != 0) Text += std::string("|") + Entry->getShortcut();
+        Texts.push_back(Text);
+    }
+    return Texts;
+}
+
+// The entry with the text, null when there is none.
+CGUIContextMenuAction* FindEntry(CGUIComponent& Menu, const std::string& Text) {
+    for (CGUIComponent* Child = Menu.getFirstChild(); Child != nullptr; Child = Child->getNext()) {
+        auto* Entry = dynamic_cast<CGUIContextMenuAction*>(Child);
+        if (Entry != nullptr && Text == Entry->getText()) return Entry;
+    }
+    return nullptr;
+}
+
+// Releases the left button in the middle of the entry, as the input routing does in menu coordinates.
+void Choose(CGUIContextMenu& Menu, const std::string& Text) {
+    CGUIContextMenuAction* Entry = FindEntry(Menu, Text);
+    ASSERT_NE(Entry, nullptr) << Text;
+    const TRectangle Area = Entry->getRect();
+    Menu.handleLeftButtonUp(Area.x + Area.width / 2, Area.y + Area.height / 2, 0);
+}
+
+// A menu that only records the events its entries send.
+class CRecordingMenu : public CGUIContextMenu {
+public:
+    void handleEvent(int Event) override { Events.push_back(Event); }
+    std::vector<int> Events;
+};
+
+class TContextMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitGUILayout();
+        InitSkins();
+        InstallFixedFontMetrics();
+        SetActionState(ACTIONSTATE_CONTEXT_MENU);
+    }
+    void TearDown() override {
+        SetActionState(ACTIONSTATE_NONE);
+        ExitFonts();
+    }
+};
+
+// A menu meeting the far edges opens to the left of and above the pointer; one larger than the main window stays
+// at its top-left corner.
+TEST_F(TContextMenuTest, MenuOpensAwayFromTheEdgesItWouldCross) {
+    struct {
+        int x, y, maxX, maxY;
+        bool Left, Up;
+    } Cases[] = {{100, 100, 800, 600, false, false}, {790, 590, 800, 600, true, true},
+                 {790, 100, 800, 600, true, false},  {100, 590, 800, 600, false, true}};
+    for (const auto& Case : Cases) {
+        CRecordingMenu Menu;
+        Menu.AddEntry(1, "Look");
+        Menu.AddEntry(2, "Use");
+        Menu.arrange(Case.x, Case.y, Case.maxX, Case.maxY);
+        const TRectangle Area = Menu.getRect();
+        EXPECT_EQ(Area.x, Case.Left ? Case.x - Area.width : Case.x) << Case.x << "," << Case.y;
+        EXPECT_EQ(Area.y, Case.Up ? Case.y - Area.height : Case.y) << Case.x << "," << Case.y;
+    }
+    CRecordingMenu Small;
+    Small.AddEntry(1, "A rather long entry for a tiny main window");
+    Small.arrange(0, 0, 20, 10);
+    EXPECT_EQ(Small.getRect().x, 0);
+    EXPECT_EQ(Small.getRect().y, 0);
+}
+
+// Entries stack under each other at the widest entry's width inside a border of 4; the last loses the line gap.
+TEST_F(TContextMenuTest, EntriesStackAtTheWidestWidthInsideTheBorder) {
+    CRecordingMenu Menu;
+    Menu.AddEntry(1, "Look", "(Shift)");
+    Menu.AddEntry(2, "Use");
+    Menu.arrange(10, 10, 800, 600);
+    const int Font = SkinProperties.ContextMenu.EntryText.FontNumber;
+    const int Wide = FixedTextWidth(4) + 40 + 4 + FixedTextWidth(7);
+    CGUIComponent* First = Menu.getFirstChild();
+    CGUIComponent* Second = First->getNext();
+    EXPECT_EQ(First->getRect(), (TRectangle{4, 4, Wide, GetFontLineHeight(Font) + 4}));
+    EXPECT_EQ(Second->getRect(), (TRectangle{4, 4 + First->getHeight(), Wide, GetFontHeight(Font) + 4}));
+    EXPECT_EQ(Menu.getWidth(), Wide + 8);
+    EXPECT_EQ(Menu.getHeight(), First->getHeight() + Second->getHeight() + 8);
+}
+
+TEST_F(TContextMenuTest, TextsLongerThanTheirFieldsFail) {
+    CRecordingMenu Menu;
+    Menu.AddEntry(1, std::string(49, 'x').c_str(), std::string(19, 'y').c_str());
+    EXPECT_EQ(Entries(Menu), std::vector<std::string>({std::string(49, 'x') + "|" + std::string(19, 'y')}));
+    EXPECT_FAILS_WITH(Menu.AddEntry(2, std::string(50, 'x').c_str()), "strlen(Text)<50");
+    EXPECT_FAILS_WITH(Menu.AddEntry(2, "Look", std::string(20, 'y').c_str()), "Shortcut==NULL || strlen(Shortcut)<20");
+    EXPECT_FAILS_WITH(Menu.AddEntry(2, nullptr), "Text!=NULL");
+}
+
+// A separator goes only between two entries, once however often it was asked for.
+TEST_F(TContextMenuTest, SeparatorsStandOnlyBetweenEntries) {
+    CRecordingMenu Trailing;
+    Trailing.AddEntry(1, "Look");
+    Trailing.SeparatorPending = true;
+    Trailing.arrange(0, 0, 800, 600);
+    EXPECT_EQ(Entries(Trailing), std::vector<std::string>({"Look"}));
+
+    CRecordingMenu Twice;
+    Twice.SeparatorPending = true;
+    Twice.AddEntry(1, "Look");
+    Twice.SeparatorPending = true;
+    Twice.SeparatorPending = true;
+    Twice.AddEntry(2, "Use");
+    EXPECT_EQ(Entries(Twice), std::vector<std::string>({"Look", "-", "Use"}));
+
+    CRecordingMenu Nothing;
+    Nothing.arrange(0, 0, 800, 600);
+    EXPECT_EQ(Entries(Nothing), std::vector<std::string>({""}));
+}
+
+// Any release, the right button or Escape ends the menu; only a release over an entry sends its event.
+TEST_F(TContextMenuTest, TheMenuEndsOnEveryReleaseAndOnEscape) {
+    CRecordingMenu Menu;
+    Menu.AddEntry(7, "Look");
+    Menu.AddEntry(8, "Use");
+    Menu.arrange(0, 0, 800, 600);
+    Menu.handleLeftButtonUp(1, 1, 0);  // the border
+    EXPECT_TRUE(Menu.Events.empty());
+    EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+
+    SetActionState(ACTIONSTATE_CONTEXT_MENU);
+    Choose(Menu, "Use");
+    EXPECT_EQ(Menu.Events, std::vector<int>({8}));
+    EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+
+    SetActionState(ACTIONSTATE_CONTEXT_MENU);
+    Menu.handleKey('a');
+    EXPECT_EQ(GetActionState(), ACTIONSTATE_CONTEXT_MENU);
+    Menu.handleKey(KEY_ESCAPE);
+    EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+
+    SetActionState(ACTIONSTATE_CONTEXT_MENU);
+    EXPECT_TRUE(Menu.handleRightButtonUp(5, 5, 0));
+    EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+}
+
+// Width and height keep the remainder 3 of the step 4 within 43 x 43 and 322 x 447.
+TEST_F(TContextMenuTest, TheLensWindowKeepsItsSizeRules) {
+    CLenshelpWindow Tiny("a");
+    EXPECT_EQ(Tiny.getWidth(), 43);
+    EXPECT_EQ(Tiny.getHeight(), 43);
+    CLenshelpWindow Wide(std::string(200, 'w').c_str());
+    EXPECT_EQ(Wide.getWidth(), 322);
+    struct {
+        int Width, Height, ExpectedWidth, ExpectedHeight;
+    } Cases[] = {{100, 100, 103, 103}, {103, 104, 103, 107}, {1000, 1000, 322, 447}, {0, -5, 43, 43}};
+    for (const auto& Case : Cases) {
+        Tiny.setSize(Case.Width, Case.Height);
+        EXPECT_EQ(Tiny.getWidth(), Case.ExpectedWidth) << Case.Width;
+        EXPECT_EQ(Tiny.getHeight(), Case.ExpectedHeight) << Case.Height;
+    }
+}
+
+TEST_F(TContextMenuTest, TheLensWindowStandsBesideTheHelpRectangle) {
+    CLenshelpWindow Lens("a");
+    Lens.setSize(103, 103);
+    struct {
+        TRectangle Help;
+        int PointerX, x, y;
+    } Cases[] = {
+        {{0, 0, 50, 50}, 10, 53, 3},         // to the right, top edges aligned (0 counts as the margin)
+        {{500, 100, 50, 50}, 10, 394, 100},  // to the left
+        {{0, 0, 800, 600}, 10, 694, 3},      // nothing fits: the corner away from the pointer
+        {{0, 0, 800, 600}, 700, 3, 3},
+        {{300, 0, 200, 600}, 10, 194, 3},    // left, the rectangle's bottom beyond the window
+    };
+    for (const auto& Case : Cases) {
+        Lens.place(Case.Help, 800, 600, Case.PointerX);
+        EXPECT_EQ(Lens.getRect(), (TRectangle{Case.x, Case.y, 103, 103})) << Case.Help.x << "," << Case.PointerX;
+    }
+}
+
+TEST(HelpTextTest, ContextsGiveTheirMarkedUpTexts) {
+    EXPECT_STREQ(GetHelpContextText(1106), "<B>Stairs<N>\n<br=5>To climb stairs just move your character onto them.");
+    EXPECT_NE(std::strstr(GetHelpContextText(3), "click on the <SKIN=178> button."), nullptr);
+    EXPECT_FAILS_WITH(GetHelpContextText(25), "unknown handle");
+}
+
+void LoadMenuTestTypes(const std::string& FileName) {
+    const std::vector<std::vector<int>> Items = {{BANK}, {4}, {7}, {}};
+    TObjectTypeFileWriter File;
+    File.quad(0x12345678);
+    File.word(LAST_MENU_TYPE);
+    File.word(1);  // outfits
+    File.word(1);  // effects
+    File.word(1);  // missiles
+    for (int Type = TILE; Type <= LAST_MENU_TYPE; ++Type) File.entry({Items[Type - TILE]});
+    File.byte(FLAGS);
+    File.byte(0);  // an outfit without frame groups
+    File.entry({});
+    File.entry({});
+    std::ofstream(FileName, std::ios::binary).write(File.Bytes.data(), static_cast<std::streamsize>(File.Bytes.size()));
+    LoadObjectTypes(FileName.c_str());
+}
+
+class TObjectMenuTest : public TContextMenuTest {
+protected:
+    void SetUp() override {
+        TContextMenuTest::SetUp();
+        LoadMenuTestTypes(Folder.file("types.dat"));
+        InitPaths(Folder.path());
+        InitMap();
+        MapCenterX = 100, MapCenterY = 100, MapCenterZ = 7;
+        for (TCreature& Creature : Creatures) Creature = TCreature();
+        PlayerID = PLAYER;
+        addCreature(PLAYER, "Alice");
+        addCreature(BOB, "Bob");
+        addCreature(MONSTER, "Rat");
+        Preferences.ClassicControl = false;
+        CanReportBugs = false;
+        SetClientMessageSender([this](const TMessage& Message) { Sent.push_back(Message); });
+    }
+
+    void TearDown() override {
+        SetClientMessageSender(nullptr);
+        AttackTargetID = FollowTargetID = 0;
+        LookedCreatureID = 0;
+        SetLookedObject(TObject(), 0, 0, 0, 0);
+        SetUsedObject(TObject(), 0, 0, 0, 0);
+        GetControlMessageQueue().clear();
+        Preferences = TPreferences();
+        for (TCreature& Creature : Creatures) Creature = TCreature();
+        PlayerID = 0;
+        CanReportBugs = false;
+        ClearMap();
+        FreeObjectTypes();
+        TContextMenuTest::TearDown();
+    }
+
+    static void addCreature(std::uint32_t ID, const char* Name) {
+        TCreature* Creature = ReplaceCreature(0, ID);
+        Creature->CreatureID = ID;
+        std::strncpy(Creature->Name, Name, sizeof(Creature->Name) - 1);
+    }
+
+    // A right click on the creature standing on a field off the window, with Used as the field's use object.
+    static void lookAtCreature(std::uint32_t ID, const TObject& Used) {
+        SetLookedObject(TObject(CREATURE, static_cast<int>(ID)), 0xFFFF, 3, 0, 0);
+        SetUsedObject(Used, 0xFFFF, 3, 0, 0);
+        LookedCreatureID = ID;
+    }
+
+    TTemporaryFolder Folder;
+    std::vector<TMessage> Sent;
+};
+
+TEST_F(TObjectMenuTest, AMonsterOffersLookUseAttackFollowAndCopyName) {
+    lookAtCreature(MONSTER, TObject(APPLE));
+    CObjectContextMenu Menu(10, 10, 800, 600);
+    EXPECT_EQ(Entries(Menu), std::vector<std::string>({"Look|(Shift)", "Use|(Ctrl)", "-", "Attack|(Alt)", "Follow",
+                                                       "-", "Copy Name"}));
+    Preferences.ClassicControl = true;
+    CObjectContextMenu Classic(10, 10, 800, 600);
+    EXPECT_EQ(Entries(Classic),
+              std::vector<std::string>({"Look", "Use", "-", "Attack", "Follow", "-", "Copy Name"}));
+}
+
+TEST_F(TObjectMenuTest, APlayerGetsThePlayerBlock) {
+    lookAtCreature(BOB, TObject(KEY));
+    AttackTargetID = BOB;
+    CObjectContextMenu Menu(10, 10, 800, 600);
+    EXPECT_EQ(Entries(Menu),
+              std::vector<std::string>({"Look|(Shift)", "Use with ...|(Ctrl)", "-", "Stop Attack|(Alt)", "Follow",
+                                        "-", "Message to Bob", "Add to VIP list", "Ignore Bob", "Invite to Party",
+                                        "-", "Report Name", "Report Bot/Macro", "-", "Copy Name"}));
+    // The reports go to the wizard with a context on the player's name, which the message owns.
+    for (const char* Entry : {"Report Name", "Report Bot/Macro"}) {
+        Choose(Menu, Entry);
+        ASSERT_EQ(GetControlMessageQueue().size(), 1);
+        CMessageQueue::TMessageData Posted = GetControlMessageQueue().pop();
+        EXPECT_EQ(Posted.Type, REPORT_RULE_VIOLATION);
+        EXPECT_EQ(Posted.Data1.number(), 0);
+        const auto* Context = Posted.Data2.pointer<TReportContext>();
+        ASSERT_NE(Context, nullptr);
+        EXPECT_STREQ(Context->Name, "Bob");
+        EXPECT_EQ(Context->IsBotReport, std::string(Entry) == "Report Bot/Macro");
+        Posted.freeData();
+    }
+}
+
+// The party entries follow the own party flag and the other player's; a leader revoking an invitation sees the
+// invited player's name in the entry, as anyone else revoking does.
+TEST_F(TObjectMenuTest, PartyEntriesFollowBothPartyFlags) {
+    struct {
+        int Own, Other;
+        std::vector<std::string> Entries;
+    } Cases[] = {
+        {0, 1, {"Join Bob's Party"}},
+        {0, 11, {}},
+        {2, 0, {"Invite to Party"}},
+        {1, 2, {"Revoke Bob's Invitation"}},
+        {1, 0, {}},
+        {3, 5, {"Join Aggression"}},
+        {4, 2, {"Revoke Bob's Invitation"}},
+        {4, 5, {"Pass Leadership to Bob", "Join Aggression"}},
+        {6, 11, {"Join Aggression"}},
+        {8, 0, {"Invite to Party"}},
+        {10, 4, {"Invite to Party", "Join Aggression"}},
+    };
+    for (const auto& Case : Cases) {
+        GetCreature(PLAYER)->PARTYFlag = Case.Own;
+        GetCreature(BOB)->PARTYFlag = Case.Other;
+        CAttackContextMenu Menu(BOB, 10, 10, 800, 600);
+        std::vector<std::string> Texts = Entries(Menu);
+        const auto Ignore = std::find(Texts.begin(), Texts.end(), "Ignore Bob");
+        ASSERT_NE(Ignore, Texts.end());
+        const auto Separator = std::find(Ignore, Texts.end(), "-");
+        EXPECT_EQ(std::vector<std::string>(Ignore + 1, Separator), Case.Entries) << Case.Own << "/" << Case.Other;
+    }
+    GetCreature(PLAYER)->PARTYFlag = 12;
+    EXPECT_FAILS_WITH(CAttackContextMenu(BOB, 10, 10, 800, 600), "unknown player party flag");
+}
+
+// A container in an open container opens in its own view or in a new one; elsewhere only in a new one.
+TEST_F(TObjectMenuTest, AContainerOpensInPlaceOnlyInsideAContainer) {
+    TContainerViewManager::getInstance()->openContainerView(0, TObject(CHEST), "bag", false, true, false, 20, 1, 0);
+    SetLookedObject(TObject(CHEST), 0xFFFF, 64, 0, 0);
+    SetUsedObject(TObject(CHEST), 0xFFFF, 64, 0, 0);
+    CObjectContextMenu Inside(10, 10, 800, 600);
+    EXPECT_EQ(Entries(Inside), std::vector<std::string>({"Look|(Shift)", "Open|(Ctrl)", "Open in new window"}));
+    Sent.clear();
+    Choose(Inside, "Open");
+    ASSERT_EQ(Sent.size(), 1u);
+    EXPECT_EQ(Sent[0].back(), 0);  // the view it lies in
+
+    SetLookedObject(TObject(CHEST), 100, 100, 7, 1);
+    SetUsedObject(TObject(CHEST), 100, 100, 7, 1);
+    CanReportBugs = true;
+    AppendMapObject(8, 6, 0, TObject(TILE));
+    CObjectContextMenu OnMap(10, 10, 800, 600);
+    EXPECT_EQ(Entries(OnMap), std::vector<std::string>({"Look|(Shift)", "Open|(Ctrl)", "Browse Field",
+                                                        "Report Coordinate"}));
+    TContainerViewManager::getInstance()->m_ContainerViews.clear();
+}
+
+// Attacking the followed creature ends the following before the attack goes out; the menu's actions reach the
+// server as the builders write them.
+TEST_F(TObjectMenuTest, AttackOnTheFollowedCreatureClearsTheFollowTarget) {
+    lookAtCreature(MONSTER, TObject());
+    FollowTargetID = MONSTER;
+    CObjectContextMenu Menu(10, 10, 800, 600);
+    ASSERT_NE(FindEntry(Menu, "Stop Follow"), nullptr);
+    Choose(Menu, "Attack");
+    EXPECT_EQ(AttackTargetID, MONSTER);
+    EXPECT_EQ(FollowTargetID, 0u);
+    EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+    Choose(Menu, "Look");
+    CAttackContextMenu Attack(MONSTER, 10, 10, 800, 600);
+    EXPECT_EQ(Entries(Attack), std::vector<std::string>({"Stop Attack", "Follow", "-", "Copy Name"}));
+    Choose(Attack, "Follow");
+    EXPECT_EQ(FollowTargetID, MONSTER);
+    EXPECT_EQ(AttackTargetID, 0u);
+    ASSERT_EQ(Sent.size(), 3u);
+    // Attack and follow carry the creature and the next sequence number.
+    const auto Sequence = [](const TMessage& Message) {
+        return Message[5] | Message[6] << 8 | Message[7] << 16 | Message[8] << 24;
+    };
+    ASSERT_EQ(Sent[0].size(), 9u);
+    ASSERT_EQ(Sent[2].size(), 9u);
+    EXPECT_EQ(TMessage(Sent[0].begin(), Sent[0].begin() + 5), (TMessage{0xA1, 0x05, 0x00, 0x00, 0x40}));
+    EXPECT_EQ(Sent[1][0], 0x8C);
+    EXPECT_EQ(TMessage(Sent[2].begin(), Sent[2].begin() + 5), (TMessage{0xA2, 0x05, 0x00, 0x00, 0x40}));
+    EXPECT_EQ(Sequence(Sent[2]), Sequence(Sent[0]) + 1);
+}
+}  // namespace
