@@ -44,7 +44,7 @@ enum EMessageType : int {
     SELECT_OUTFIT = 18,  // Data1 outfit record (owned)
     OPEN_PREMIUM_PANEL = 19,
     PREMIUM_HIGHLIGHT = 20,
-    REPORTING = 21,        // Data1 three integers, Data2 two texts (both the handler's)
+    REPORTING = 21,        // Data1 TFieldPosition, Data2 TReportMessageData (both the handler's)
     NEW_CHANNEL = 22,      // Data1 channel list (owned), Data2 second list (owned, may be 0)
     CHANNEL_INVITE = 23,   // Data1 channel id
     CHANNEL_EXCLUDE = 24,  // Data1 channel id
@@ -56,8 +56,8 @@ enum EMessageType : int {
     QUEST_LOG = 30,
     QUEST_LINE = 31,
     INFO = 32,
-    NEW_MARK = 33,   // Data1 automap mark (taken)
-    EDIT_MARK = 34,  // Data1 automap mark (taken), Data2 second record (taken)
+    NEW_MARK = 33,   // Data1 TFieldPosition (taken)
+    EDIT_MARK = 34,  // Data1 TFieldPosition (taken), Data2 TAutomapMarkRecord (taken)
     HELP = 35,
     TUTORIAL_HINTS = 36,
     OPTIONS = 37,
@@ -108,7 +108,7 @@ enum EMessageType : int {
     CONSOLE_CONTEXT_MENU = 82,    // Data1 line number under the pointer
     CONSOLE_TAB_CONTEXT_MENU = 83,
     EDIT_CONTEXT_MENU = 84,        // Data1 the edit field
-    AUTOMAP_CONTEXT_MENU = 85,     // Data1 automap position record (taken; owned when cleared)
+    AUTOMAP_CONTEXT_MENU = 85,     // Data1 TAutomapMenuData (taken; owned when cleared)
     SKILLS_CONTEXT_MENU = 86,      // Data1 the skills window
     WARES_LIST_CONTEXT_MENU = 87,  // Data1 non-zero for the buy list
     CONNECT_LOGIN_SERVICE = 88,

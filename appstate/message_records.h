@@ -7,6 +7,25 @@
 
 class CTextBuffer;
 
+// A record whose type lives in a library above this one; the message queue frees it through the virtual
+// destructor.
+struct TOwnedRecord {
+    virtual ~TOwnedRecord() = default;
+};
+
+// A field of the map: internal messages REPORTING (Data1), NEW_MARK (Data1) and EDIT_MARK (Data1).
+struct TFieldPosition {
+    int X = 0;
+    int Y = 0;
+    int Z = 0;
+};
+
+// Internal message REPORTING (Data2): the speaker and the text of a console line the bug report is about.
+struct TReportMessageData {
+    std::string Speaker;
+    std::string Text;
+};
+
 // Internal message LOGIN_WAIT.
 struct TWaitingListRecord {
     int Kind = 1;  // 1: waiting for the game server

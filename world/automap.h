@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "appstate/message_records.h"
 #include "foundation/color.h"
 #include "foundation/container.h"
 
@@ -22,6 +23,23 @@ struct TAutomapMark {
     int y = 0;
     int Type = 0;
     char Text[AUTOMAP_MARK_TEXT_LENGTH] = {};
+};
+
+class CAutomapWindow;
+
+// Internal message EDIT_MARK (Data2): the mark being edited.
+struct TAutomapMarkRecord : TOwnedRecord {
+    TAutomapMark Mark;
+};
+
+// Internal message AUTOMAP_CONTEXT_MENU (Data1): the field the automap was right-clicked on, the mark under the
+// pointer (all zero when none) and the window that asked.
+struct TAutomapMenuData : TOwnedRecord {
+    int X = 0;
+    int Y = 0;
+    int Z = 0;
+    TAutomapMark Mark;
+    CAutomapWindow* AutomapWindow = nullptr;
 };
 
 // One slot of the cache. Fields are stored x-major: the field (x, y) of the block has the index x * 256 + y.
