@@ -358,7 +358,9 @@ TEST_F(TMainWindowScene, FullScreenTogglesFromTheConfiguredModeInBothScreens) {
             EXPECT_TRUE(HandleKeyShortcut(0x466));  // Ctrl+f folds to Ctrl+F
             EXPECT_EQ(Frame.ViewModes, Case.Requested);
             EXPECT_EQ(Preferences.FullscreenMode, Case.After);
-            if (Case.Configured.Width == 640) EXPECT_EQ(MainWindowWidth, 600);
+            if (Case.Configured.Width == 640) {
+                EXPECT_EQ(MainWindowWidth, 600);
+            }
             Frame = TFrameRequests();
             EXPECT_TRUE(HandleKeyShortcut(0x80D));  // Alt+Enter
             EXPECT_EQ(Frame.ViewModes, Case.Requested);
@@ -431,8 +433,12 @@ TEST_F(TMainWindowScene, ShellEventsPostTheirMessages) {
         SetActionState(ACTIONSTATE_DIALOG);
         Window.handleEvent(Case.Event);
         EXPECT_EQ(QueuedTypes(), Case.Messages);
-        if (Case.Event == 29) EXPECT_EQ(GetConnectionState(), OFFLINE);
-        if (Case.Event == 29 || Case.Event == 702) EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+        if (Case.Event == 29) {
+            EXPECT_EQ(GetConnectionState(), OFFLINE);
+        }
+        if (Case.Event == 29 || Case.Event == 702) {
+            EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+        }
     }
     Window.handleEvent(7);
     EXPECT_EQ(Frame.Quits, 1);
