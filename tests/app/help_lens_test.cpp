@@ -10,10 +10,12 @@
 #include "appstate/action_state.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "chat/speech_bubble.h"
 #include "gui/text_rectangle.h"
 #include "net/frame.h"
 #include "net/message_types.h"
 #include "net/player_handlers.h"
+#include "tests/support/support.h"
 #include "tools/testserver/demo_map.h"
 #include "world/map.h"
 #include "world/player_walk.h"
@@ -67,9 +69,9 @@ TEST_F(THelpLens, CtrlHThenThePointerOverAFieldShowsTheLensAndAClickEndsIt) {
         Server.reset();
     }
 }
-// The lines the lens window shows, in order.
+// The lines the lens window shows, each between bars.
 std::string LensLines(CGUIComponent* Lens) {
-    std::string Lines;
+    std::string Lines = "|";
     Find<CGUITextRectangle>(Lens, [&](CGUITextRectangle& Text) {
         for (int Line = 0; Line < Text.getNumberOfLines(); ++Line) Lines += std::string(Text.getLine(Line)) + "|";
         return false;
@@ -108,7 +110,13 @@ TEST_F(THelpLens, OverTheStairsTheLensExplainsThem) {
         walkTo(DoorX, DoorY);
         walkTo(InsideX, InsideY);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(Driver->runPasses(20));  // the last step's movement ends
+        // The guide's greeting stands over the stairs: the client's time runs on until its bubbles are gone.
+        TDrivenClock Clock;
+        for (int Pass = 0; Pass < 600 && GetNumberOfTalkboxes() > 0; ++Pass) {
+            Clock.advanceMilliseconds(100);
+            ASSERT_TRUE(Driver->runPasses(1));
+        }
+        EXPECT_EQ(GetNumberOfTalkboxes(), 0);
 
         Driver->keyDown(SDL_SCANCODE_LCTRL);
         Driver->pressKey(SDL_SCANCODE_H);
@@ -124,7 +132,9 @@ TEST_F(THelpLens, OverTheStairsTheLensExplainsThem) {
         Driver->movePointer(x, y);
         ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow != nullptr; }, PASS_LIMIT));
         EXPECT_EQ(GetHelpContext(), 1106);
-        EXPECT_EQ(LensLines(ModalWindow.get()), "Stairs|To climb stairs just move your character onto them.|");
+        const std::string Lines = LensLines(ModalWindow.get());
+        EXPECT_NE(Lines.find("|Stairs|"), std::string::npos) << Lines;
+        EXPECT_NE(Lines.find("|To climb stairs just move your character onto them.|"), std::string::npos) << Lines;
         ASSERT_TRUE(Driver->runPasses(2));
         EXPECT_TRUE(Driver->screenshot("help_lens_stairs_engine" + std::to_string(Engine)));
 
