@@ -138,6 +138,14 @@ TEST_F(THelpLens, OverTheStairsTheLensExplainsThem) {
         ASSERT_TRUE(Driver->runPasses(2));
         EXPECT_TRUE(Driver->screenshot("help_lens_stairs_engine" + std::to_string(Engine)));
 
+        // The console's text shows its buttons inline.
+        int cx = 0, cy = 0;
+        Middle(MainWindow->getConsole(), cx, cy);
+        Driver->movePointer(cx, cy);
+        ASSERT_TRUE(Driver->waitUntil([] { return GetHelpContext() == 20 && ModalWindow != nullptr; }, PASS_LIMIT));
+        ASSERT_TRUE(Driver->runPasses(2));
+        EXPECT_TRUE(Driver->screenshot("help_lens_console_engine" + std::to_string(Engine)));
+
         Driver->click(SDL_BUTTON_LEFT, x, y);
         EXPECT_TRUE(Driver->waitUntil([] { return GetActionState() == ACTIONSTATE_NONE && ModalWindow == nullptr; },
                                       PASS_LIMIT));
