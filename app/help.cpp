@@ -17,8 +17,8 @@ constexpr int ABOUT_TEXT_SIZE = 512;
 char AboutTextBuffer[ABOUT_TEXT_SIZE] = {};
 
 void FormatAboutText() {
-    FormatBounded(AboutTextBuffer, sizeof(AboutTextBuffer), "Olvek %s Client\n%s%sVersion %d.%02d\n\n%s", "Linux",
-                  "", "", 10, 98, "A game of the Olvek servers.\nAll rights reserved.");
+    FormatBounded(AboutTextBuffer, sizeof(AboutTextBuffer), "Olvek %s Client\n%s%sVersion %d.%02d\n\n%s", "Linux", "",
+                  "", 10, 98, "A game of the Olvek servers.\nAll rights reserved.");
 }
 }  // namespace
 
@@ -188,8 +188,7 @@ const char* GetHelpContextText(int Handle) try {
             return HelpTextBuffer;
         }
         const int* V = Help.Values;
-        FormatBounded(HelpTextBuffer, HELP_TEXT_SIZE, Format.c_str(), V[0], V[1], V[2], V[3], V[4], V[5], V[6],
-                      V[7]);
+        FormatBounded(HelpTextBuffer, HELP_TEXT_SIZE, Format.c_str(), V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7]);
         return HelpTextBuffer;
     }
     THROW_ERROR("unknown handle", "", Handle);

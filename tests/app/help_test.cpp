@@ -1,5 +1,7 @@
 // The help lens's texts and the help context it follows; the tutorial hints with what each does and the highlights
 // they start.
+#include "app/help.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/help.h"
 #include "app/tutorial_hints.h"
 #include "foundation/clock.h"
 #include "tests/support/support.h"
@@ -140,7 +141,8 @@ TEST(TutorialHints, NamesAndTextsExistForOneToThirtyNineButThirtyThree) {
         {4, "Opening Chest",
          "Do you see a <b>chest<n> like this in this room? <b>Right-click<n> on it and select\n'<b>Open<n>' from the "
          "context menu to take what's inside.\n<br=12><hspace=112><tutorialhintimage=3>"},
-        {21, "Walking on Stairs", "Use the <b>arrow keys<n> to walk on stairs.\n<br=12><hspace=86><tutorialhintimage=0>"},
+        {21, "Walking on Stairs",
+         "Use the <b>arrow keys<n> to walk on stairs.\n<br=12><hspace=86><tutorialhintimage=0>"},
         {31, "Casting Attack Spell via Hotkey", "Press <b>F1<n> to cast the new spell.\n<br=12><tutorialhintimage=21>"},
         {3, "Quests Button", "Tutorial hint 3 has no dialog."},
         {7, "Battle Window", "Tutorial hint 7 has no dialog."},
@@ -217,9 +219,8 @@ TEST_F(TTutorialHintRules, ClosingAHintsDialogStartsThePanelsItTalksAbout) {
         int Hint;
         std::vector<std::int64_t> Highlights;  // battle list, automap, containers, inventory, status
     } Cases[] = {
-        {2, {N, H, N, N, N}}, {14, {N, H, N, N, N}}, {5, {N, N, H, H, N}},
-        {9, {N, N, H, N, N}}, {7, {N, N, N, N, N}},  {19, {N, N, N, N, N}},
-        {1, {N, N, N, N, N}}, {0, {N, N, N, N, N}},
+        {2, {N, H, N, N, N}}, {14, {N, H, N, N, N}}, {5, {N, N, H, H, N}}, {9, {N, N, H, N, N}},
+        {7, {N, N, N, N, N}}, {19, {N, N, N, N, N}}, {1, {N, N, N, N, N}}, {0, {N, N, N, N, N}},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Hint);

@@ -131,19 +131,16 @@ void AddObstacles(std::map<int, TForgeType>& Items) {
         Item("boulder", {{FLAG_UNPASSABLE, {}}, {FLAG_UNMOVABLE, {}}, {FLAG_AVOID, {}}, {FLAG_AUTOMAP, {COLOUR_ROCK}}});
     Items[DEMO_TABLE] = Item("table", {{FLAG_UNPASSABLE, {}}, {FLAG_HEIGHT, {8}}});
     Items[DEMO_CHAIR] = Item("chair", {{FLAG_AVOID, {}}, {FLAG_ROTATE, {}}}, Still(DIRECTIONS));
-    Items[DEMO_STAIRS_DOWN] = Item(
-        "stairs", {{FLAG_CLIP, {}},
-                   {FLAG_UNMOVABLE, {}},
-                   {FLAG_AVOID, {}},
-                   {FLAG_AUTOMAP, {COLOUR_FLOOR_CHANGE}},
-                   {FLAG_LENS_HELP, {HELP_STAIRS}}});
-    Items[DEMO_LADDER_UP] =
-        Item("ladder",
-             {{FLAG_BOTTOM, {}},
-              {FLAG_UNMOVABLE, {}},
-              {FLAG_FORCE_USE, {}},
-              {FLAG_AUTOMAP, {COLOUR_FLOOR_CHANGE}},
-              {FLAG_LENS_HELP, {HELP_LADDERS}}});
+    Items[DEMO_STAIRS_DOWN] = Item("stairs", {{FLAG_CLIP, {}},
+                                              {FLAG_UNMOVABLE, {}},
+                                              {FLAG_AVOID, {}},
+                                              {FLAG_AUTOMAP, {COLOUR_FLOOR_CHANGE}},
+                                              {FLAG_LENS_HELP, {HELP_STAIRS}}});
+    Items[DEMO_LADDER_UP] = Item("ladder", {{FLAG_BOTTOM, {}},
+                                            {FLAG_UNMOVABLE, {}},
+                                            {FLAG_FORCE_USE, {}},
+                                            {FLAG_AUTOMAP, {COLOUR_FLOOR_CHANGE}},
+                                            {FLAG_LENS_HELP, {HELP_LADDERS}}});
     const std::vector<TForgeFlag> Tree = {{FLAG_BOTTOM, {}},
                                           {FLAG_UNPASSABLE, {}},
                                           {FLAG_UNMOVABLE, {}},
