@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,10 +17,10 @@
 namespace {
 // The skins a text shows, in order.
 std::vector<int> SkinsOf(const std::string& Text) {
+    static const std::string TAG = "<SKIN=";
     std::vector<int> Skins;
-    const std::regex Skin("<SKIN=([0-9]+)>");
-    for (auto It = std::sregex_iterator(Text.begin(), Text.end(), Skin); It != std::sregex_iterator(); ++It)
-        Skins.push_back(std::stoi((*It)[1]));
+    for (std::size_t At = Text.find(TAG); At != std::string::npos; At = Text.find(TAG, At + 1))
+        Skins.push_back(std::stoi(Text.substr(At + TAG.size())));
     return Skins;
 }
 
