@@ -119,7 +119,7 @@ void InstallLayerHooks() {
     TGuiHooks& Gui = GuiHooks();
     Gui.GetBlinkPhase = GetBlinkPhase;
     Gui.SetTooltipText = SetTooltipText;
-    Gui.SetHelpContext = SetHelpContext;
+    Gui.SetHelpContext = [](int Context) { SetHelpContext(Context); };
     Gui.HelpRectangle = HelpRectangle;
     Gui.SetDefaultCursorKind = SetDefaultCursorKind;
     Gui.CopyTextToClipboard = [](const char* Text, int Length) { SetCheckedClipboardText(Text, Length); };
