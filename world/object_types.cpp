@@ -16,7 +16,37 @@ std::uint32_t ObjectTypeFileSignature = 0;
 
 namespace {
 
-using TTypeTable = TRangeArray<TObjectTypeEntry>;
+// The entries of one kind by number, built in place as they are read. Consecutive numbers whose records are the
+// same bytes share one entry, unless it is animated (each animated type keeps an animation of its own): the runs of
+// unused numbers in a data file are such records, thousands of them.
+class TTypeTable {
+public:
+    TTypeTable(int Low, int High)
+        : Index(Low, High), Capacity(static_cast<std::size_t>(High - Low + 1)), Entries(Storage().allocate(Capacity)) {}
+    TTypeTable(const TTypeTable&) = delete;
+    TTypeTable& operator=(const TTypeTable&) = delete;
+    ~TTypeTable() {
+        std::destroy_n(Entries, Built);
+        Storage().deallocate(Entries, Capacity);
+    }
+
+    const TObjectTypeEntry& at(int Number) const { return *Index.at(Number); }
+    int low() const { return Index.low(); }
+    int high() const { return Index.high(); }
+
+    void read(int Kind, TObjectTypeReader& File);
+    // The item numbers offered in the market (the flag, and traded as themselves), ascending; noted while reading.
+    const std::vector<int>& offered() const { return Offered; }
+
+private:
+    static std::allocator<TObjectTypeEntry> Storage() { return {}; }
+
+    TRangeArray<const TObjectTypeEntry*> Index;
+    std::size_t Capacity = 0;
+    TObjectTypeEntry* Entries = nullptr;  // Built of Capacity made
+    std::size_t Built = 0;
+    std::vector<int> Offered;
+};
 
 std::unique_ptr<TTypeTable> ObjectProperties;
 std::unique_ptr<TTypeTable> OutfitProperties;
@@ -208,9 +238,9 @@ void BuildMarketObjectList() {
         int Type;
     };
     std::vector<TMarketItem> Items;
-    const TObjectTypeEntry* Entry = &ObjectProperties->at(ObjectProperties->low());
-    for (int Type = ObjectProperties->low(); Type <= ObjectProperties->high(); ++Type, ++Entry) {
-        if ((Entry->Flags[MARKET / 8] >> (MARKET % 8) & 1) == 0 || Entry->MarketTradeAs != Type) continue;
+    Items.reserve(ObjectProperties->offered().size());
+    for (const int Type : ObjectProperties->offered()) {
+        const TObjectTypeEntry* Entry = &ObjectProperties->at(Type);
         TMarketItem& Item = Items.emplace_back();  // zeroed
         Item.Type = Type;
         for (int i = 0; i < OBJECT_NAME_LENGTH && Entry->Name[i] != '\0'; ++i)
@@ -239,10 +269,41 @@ void CreateTable(std::unique_ptr<TTypeTable>& Properties, int Low, int High) {
     Properties = std::make_unique<TTypeTable>(Low, High);
 }
 
-void ReadTable(int Kind, TObjectTypeReader& File, TTypeTable& Properties) {
-    TObjectTypeEntry* Entry = &Properties.at(Properties.low());  // the entries lie one after another
-    for (int Number = Properties.low(); Number <= Properties.high(); ++Number, ++Entry)
+bool IsAnimated(const TObjectTypeEntry& Entry) {
+    return std::any_of(Entry.FrameGroups.begin(), Entry.FrameGroups.end(),
+                       [](const TFrameGroups::value_type& Group) { return Group.second.Animation != nullptr; });
+}
+
+bool IsOffered(const TObjectTypeEntry& Entry, int Number) {
+    return (Entry.Flags[MARKET / 8] >> (MARKET % 8) & 1) != 0 && Entry.MarketTradeAs == Number;
+}
+
+void TTypeTable::read(int Kind, TObjectTypeReader& File) {
+    const TObjectTypeEntry** Slot = &Index.at(low());  // the slots lie one after another
+    const TObjectTypeEntry* Shared = nullptr;          // the last entry read, unless animated
+    std::size_t SharedLength = 0;                      // of its record, which lies just before the reader
+    for (int Number = low(); Number <= high(); ++Number, ++Slot) {
+        // The same bytes read into the same values.
+        if (Shared != nullptr) {
+            const int Repeats = static_cast<int>(File.skipRepeats(SharedLength, high() - Number + 1));
+            std::fill_n(Slot, Repeats, Shared);
+            // It trades as one number at most.
+            if (Kind == KIND_ITEM && In(Shared->MarketTradeAs, Number, Number + Repeats - 1) &&
+                IsOffered(*Shared, Shared->MarketTradeAs))
+                Offered.push_back(Shared->MarketTradeAs);
+            Number += Repeats;
+            Slot += Repeats;
+            if (Number > high()) break;
+        }
+        const std::size_t Start = File.position();
+        TObjectTypeEntry* Entry = std::construct_at(Entries + Built);
+        ++Built;
         ReadObjectTypeEntry(Kind, File, *Entry);
+        *Slot = Entry;
+        if (Kind == KIND_ITEM && IsOffered(*Entry, Number)) Offered.push_back(Number);
+        Shared = IsAnimated(*Entry) ? nullptr : Entry;
+        SharedLength = File.position() - Start;
+    }
 }
 
 void DeleteTable(std::unique_ptr<TTypeTable>& Properties) {
@@ -305,6 +366,27 @@ std::span<const std::uint32_t> TObjectTypeReader::readSpriteIDs(int Count) {
     return {First, static_cast<std::size_t>(Count)};
 }
 
+std::size_t TObjectTypeReader::skipRepeats(std::size_t Length, std::size_t Most) {
+    CHECK_AS(Length > 0 && Length <= Position, "Length>0 && Length<=Position", Length);
+    // The bytes repeat the record as long as each equals the one a record's length before it.
+    const std::uint8_t* Here = Data + Position;
+    const std::size_t Limit = std::min(Size - Position, Most * Length);
+    std::size_t Matched = 0;
+    constexpr std::size_t BLOCK = 1024;
+    while (Matched + BLOCK <= Limit && std::memcmp(Here + Matched, Here + Matched - Length, BLOCK) == 0)
+        Matched += BLOCK;
+    for (; Matched + 8 <= Limit; Matched += 8) {
+        std::uint64_t Word, Before;
+        std::memcpy(&Word, Here + Matched, 8);
+        std::memcpy(&Before, Here + Matched - Length, 8);
+        if (Word != Before) break;
+    }
+    while (Matched < Limit && Here[Matched] == Here[Matched - Length]) ++Matched;
+    const std::size_t Count = Matched / Length;
+    Position += Count * Length;
+    return Count;
+}
+
 void TObjectTypeReader::readBytes(void* Buffer, int Count) {
     CHECK_AS(Count >= 0, "Count>=0", Count);
     if (Size - Position < static_cast<std::size_t>(Count)) outOfData();
@@ -352,10 +434,10 @@ void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
     CreateTable(Tables.Outfits, 1, OutfitCount);
     CreateTable(Tables.Effects, 1, EffectCount);
     CreateTable(Tables.Missiles, 1, MissileCount);
-    ReadTable(KIND_ITEM, File, *Tables.Items);
-    ReadTable(KIND_OUTFIT, File, *Tables.Outfits);
-    ReadTable(KIND_EFFECT, File, *Tables.Effects);
-    ReadTable(KIND_MISSILE, File, *Tables.Missiles);
+    Tables.Items->read(KIND_ITEM, File);
+    Tables.Outfits->read(KIND_OUTFIT, File);
+    Tables.Effects->read(KIND_EFFECT, File);
+    Tables.Missiles->read(KIND_MISSILE, File);
 }
 
 // A missile is drawn from the pattern of its flight direction, the first phase of the first plane: a file whose
