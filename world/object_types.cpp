@@ -22,7 +22,9 @@ namespace {
 class TTypeTable {
 public:
     TTypeTable(int Low, int High)
-        : Index(Low, High), Capacity(static_cast<std::size_t>(High - Low + 1)), Entries(Storage().allocate(Capacity)) {}
+        : Index(Low, High), Capacity(static_cast<std::size_t>(High - Low + 1)), Entries(Storage().allocate(Capacity)) {
+        CHECK_AS(Capacity <= std::size_t{1} << 16, "Capacity<=65536", High - Low + 1);
+    }
     TTypeTable(const TTypeTable&) = delete;
     TTypeTable& operator=(const TTypeTable&) = delete;
     ~TTypeTable() {
@@ -30,7 +32,7 @@ public:
         Storage().deallocate(Entries, Capacity);
     }
 
-    const TObjectTypeEntry& at(int Number) const { return *Index.at(Number); }
+    const TObjectTypeEntry& at(int Number) const { return Entries[Index.at(Number)]; }
     int low() const { return Index.low(); }
     int high() const { return Index.high(); }
 
@@ -41,7 +43,7 @@ public:
 private:
     static std::allocator<TObjectTypeEntry> Storage() { return {}; }
 
-    TRangeArray<const TObjectTypeEntry*> Index;
+    TRangeArray<std::uint16_t> Index;  // of the entry; the numbers are words, so are the entries
     std::size_t Capacity = 0;
     TObjectTypeEntry* Entries = nullptr;  // Built of Capacity made
     std::size_t Built = 0;
@@ -274,19 +276,27 @@ bool IsAnimated(const TObjectTypeEntry& Entry) {
                        [](const TFrameGroups::value_type& Group) { return Group.second.Animation != nullptr; });
 }
 
+// Long runs: each copy doubles the slots filled.
+void FillSlots(std::uint16_t* Slot, int Count, std::uint16_t Value) {
+    if (Count <= 0) return;
+    Slot[0] = Value;
+    for (int Filled = 1; Filled < Count; Filled *= 2)
+        std::memcpy(Slot + Filled, Slot, sizeof(*Slot) * static_cast<std::size_t>(std::min(Filled, Count - Filled)));
+}
+
 bool IsOffered(const TObjectTypeEntry& Entry, int Number) {
     return (Entry.Flags[MARKET / 8] >> (MARKET % 8) & 1) != 0 && Entry.MarketTradeAs == Number;
 }
 
 void TTypeTable::read(int Kind, TObjectTypeReader& File) {
-    const TObjectTypeEntry** Slot = &Index.at(low());  // the slots lie one after another
-    const TObjectTypeEntry* Shared = nullptr;          // the last entry read, unless animated
-    std::size_t SharedLength = 0;                      // of its record, which lies just before the reader
+    std::uint16_t* Slot = &Index.at(low());  // the slots lie one after another
+    const TObjectTypeEntry* Shared = nullptr;  // the last entry read, unless animated
+    std::size_t SharedLength = 0;              // of its record, which lies just before the reader
     for (int Number = low(); Number <= high(); ++Number, ++Slot) {
         // The same bytes read into the same values.
         if (Shared != nullptr) {
             const int Repeats = static_cast<int>(File.skipRepeats(SharedLength, high() - Number + 1));
-            std::fill_n(Slot, Repeats, Shared);
+            FillSlots(Slot, Repeats, static_cast<std::uint16_t>(Shared - Entries));
             // It trades as one number at most.
             if (Kind == KIND_ITEM && In(Shared->MarketTradeAs, Number, Number + Repeats - 1) &&
                 IsOffered(*Shared, Shared->MarketTradeAs))
@@ -299,7 +309,7 @@ void TTypeTable::read(int Kind, TObjectTypeReader& File) {
         TObjectTypeEntry* Entry = std::construct_at(Entries + Built);
         ++Built;
         ReadObjectTypeEntry(Kind, File, *Entry);
-        *Slot = Entry;
+        *Slot = static_cast<std::uint16_t>(Entry - Entries);
         if (Kind == KIND_ITEM && IsOffered(*Entry, Number)) Offered.push_back(Number);
         Shared = IsAnimated(*Entry) ? nullptr : Entry;
         SharedLength = File.position() - Start;
@@ -423,8 +433,9 @@ struct TTypeTables {
 
 // Reads a whole object-type file into Tables; the loaded types are left as they are.
 void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
-    const std::vector<std::uint8_t> Bytes = TReadBinaryFile::readWholeFile(FileName);
-    TObjectTypeReader File(Bytes.data(), Bytes.size(), FileName, Tables.SpriteIDs);
+    std::size_t Size = 0;
+    const std::unique_ptr<std::uint8_t[]> Bytes = TReadBinaryFile::readWholeFile(FileName, Size);
+    TObjectTypeReader File(Bytes.get(), Size, FileName, Tables.SpriteIDs);
     Tables.Signature = File.readQuad();
     const int MaxItemType = File.readWord();
     const int OutfitCount = File.readWord();
