@@ -16,6 +16,14 @@ std::uint32_t ObjectTypeFileSignature = 0;
 
 namespace {
 
+// An item offered in the market with its name folded for sorting (see BuildMarketObjectList).
+struct TMarketItem {
+    static constexpr int KEY_WORDS = (OBJECT_NAME_LENGTH + 7) / 8;
+    std::uint64_t Key[KEY_WORDS];
+    int Type;
+};
+TMarketItem MarketItem(int Type, const char* Name);
+
 // The entries of one kind by number, built in place as they are read. Consecutive numbers whose records are the
 // same bytes share one entry, unless it is animated (each animated type keeps an animation of its own): the runs of
 // unused numbers in a data file are such records, thousands of them.
@@ -37,8 +45,9 @@ public:
     int high() const { return Index.high(); }
 
     void read(int Kind, TObjectTypeReader& File);
-    // The item numbers offered in the market (the flag, and traded as themselves), ascending; noted while reading.
-    const std::vector<int>& offered() const { return Offered; }
+    // The items offered in the market (the flag, and traded as themselves) by ascending number, noted while reading,
+    // as their entries are at hand.
+    std::vector<TMarketItem>& offered() { return Offered; }
 
 private:
     static std::allocator<TObjectTypeEntry> Storage() { return {}; }
@@ -47,7 +56,7 @@ private:
     std::size_t Capacity = 0;
     TObjectTypeEntry* Entries = nullptr;  // Built of Capacity made
     std::size_t Built = 0;
-    std::vector<int> Offered;
+    std::vector<TMarketItem> Offered;
 };
 
 std::unique_ptr<TTypeTable> ObjectProperties;
@@ -230,25 +239,26 @@ void ReadFrameGroup(TObjectTypeReader& File, TFrameGroup& Group) {
 // A-Z only: the names are Latin-1, and no other letter is folded.
 int FoldCase(int Byte) { return Byte >= 'A' && Byte <= 'Z' ? Byte - 'A' + 'a' : Byte; }
 
-// Sorted by name byte by byte over at most the name length, letters folded to lower case; a prefix sorts first.
-// The names are folded once into keys of big-endian words, zero after the name's end, so that comparing the words
-// in turn orders as comparing the bytes does.
-void BuildMarketObjectList() {
-    constexpr int KEY_WORDS = (OBJECT_NAME_LENGTH + 7) / 8;
-    struct TMarketItem {
-        std::uint64_t Key[KEY_WORDS];
-        int Type;
-    };
-    std::vector<TMarketItem> Items;
-    Items.reserve(ObjectProperties->offered().size());
-    for (const int Type : ObjectProperties->offered()) {
-        const TObjectTypeEntry* Entry = &ObjectProperties->at(Type);
-        TMarketItem& Item = Items.emplace_back();  // zeroed
-        Item.Type = Type;
-        for (int i = 0; i < OBJECT_NAME_LENGTH && Entry->Name[i] != '\0'; ++i)
-            Item.Key[i / 8] |= static_cast<std::uint64_t>(FoldCase(static_cast<unsigned char>(Entry->Name[i])))
-                               << (56 - 8 * (i % 8));
+// The name byte by byte over at most the name length, letters folded to lower case, into big-endian words, zero
+// after the name's end: comparing the words in turn orders as comparing the bytes does, and a prefix sorts first.
+TMarketItem MarketItem(int Type, const char* Name) {
+    unsigned char Folded[TMarketItem::KEY_WORDS * 8] = {};
+    for (int i = 0; i < OBJECT_NAME_LENGTH && Name[i] != '\0'; ++i)
+        Folded[i] = static_cast<unsigned char>(FoldCase(static_cast<unsigned char>(Name[i])));
+    TMarketItem Item{};
+    Item.Type = Type;
+    for (int Word = 0; Word < TMarketItem::KEY_WORDS; ++Word) {
+        std::uint64_t Bytes;
+        std::memcpy(&Bytes, Folded + 8 * Word, 8);
+        Item.Key[Word] = std::endian::native == std::endian::little ? __builtin_bswap64(Bytes) : Bytes;
     }
+    return Item;
+}
+
+// Sorted by the folded names.
+void BuildMarketObjectList() {
+    constexpr int KEY_WORDS = TMarketItem::KEY_WORDS;
+    std::vector<TMarketItem> Items = std::move(ObjectProperties->offered());
     const auto Before = [](const TMarketItem& Left, const TMarketItem& Right) {
         for (int Word = 0; Word < KEY_WORDS; ++Word)
             if (Left.Key[Word] != Right.Key[Word]) return Left.Key[Word] < Right.Key[Word];
@@ -300,7 +310,7 @@ void TTypeTable::read(int Kind, TObjectTypeReader& File) {
             // It trades as one number at most.
             if (Kind == KIND_ITEM && In(Shared->MarketTradeAs, Number, Number + Repeats - 1) &&
                 IsOffered(*Shared, Shared->MarketTradeAs))
-                Offered.push_back(Shared->MarketTradeAs);
+                Offered.push_back(MarketItem(Shared->MarketTradeAs, Shared->Name));
             Number += Repeats;
             Slot += Repeats;
             if (Number > high()) break;
@@ -310,7 +320,7 @@ void TTypeTable::read(int Kind, TObjectTypeReader& File) {
         ++Built;
         ReadObjectTypeEntry(Kind, File, *Entry);
         *Slot = static_cast<std::uint16_t>(Entry - Entries);
-        if (Kind == KIND_ITEM && IsOffered(*Entry, Number)) Offered.push_back(Number);
+        if (Kind == KIND_ITEM && IsOffered(*Entry, Number)) Offered.push_back(MarketItem(Number, Entry->Name));
         Shared = IsAnimated(*Entry) ? nullptr : Entry;
         SharedLength = File.position() - Start;
     }
@@ -382,15 +392,18 @@ std::size_t TObjectTypeReader::skipRepeats(std::size_t Length, std::size_t Most)
     const std::uint8_t* Here = Data + Position;
     const std::size_t Limit = std::min(Size - Position, Most * Length);
     std::size_t Matched = 0;
+    const auto WordMatches = [&](std::size_t At) {
+        std::uint64_t Word, Before;
+        std::memcpy(&Word, Here + At, 8);
+        std::memcpy(&Before, Here + At - Length, 8);
+        return Word == Before;
+    };
+    // Mostly a record differs from the one before within its first bytes.
+    if (Limit >= 8 && !WordMatches(0)) return 0;
     constexpr std::size_t BLOCK = 1024;
     while (Matched + BLOCK <= Limit && std::memcmp(Here + Matched, Here + Matched - Length, BLOCK) == 0)
         Matched += BLOCK;
-    for (; Matched + 8 <= Limit; Matched += 8) {
-        std::uint64_t Word, Before;
-        std::memcpy(&Word, Here + Matched, 8);
-        std::memcpy(&Before, Here + Matched - Length, 8);
-        if (Word != Before) break;
-    }
+    while (Matched + 8 <= Limit && WordMatches(Matched)) Matched += 8;
     while (Matched < Limit && Here[Matched] == Here[Matched - Length]) ++Matched;
     const std::size_t Count = Matched / Length;
     Position += Count * Length;
