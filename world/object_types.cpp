@@ -243,8 +243,8 @@ int FoldCase(int Byte) { return Byte >= 'A' && Byte <= 'Z' ? Byte - 'A' + 'a' : 
 // after the name's end: comparing the words in turn orders as comparing the bytes does, and a prefix sorts first.
 TMarketItem MarketItem(int Type, const char* Name) {
     unsigned char Folded[TMarketItem::KEY_WORDS * 8] = {};
-    for (int i = 0; i < OBJECT_NAME_LENGTH && Name[i] != '\0'; ++i)
-        Folded[i] = static_cast<unsigned char>(FoldCase(static_cast<unsigned char>(Name[i])));
+    std::memcpy(Folded, Name, strnlen(Name, OBJECT_NAME_LENGTH));
+    for (unsigned char& Byte : Folded) Byte = static_cast<unsigned char>(FoldCase(Byte));  // zero stays zero
     TMarketItem Item{};
     Item.Type = Type;
     for (int Word = 0; Word < TMarketItem::KEY_WORDS; ++Word) {
