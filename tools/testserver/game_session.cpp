@@ -8,6 +8,7 @@
 #include "tools/testserver/bob_talk.h"
 #include "tools/testserver/client_message_log.h"
 #include "tools/testserver/descriptions.h"
+#include "tools/testserver/menu_answers.h"
 #include "tools/testserver/player_data.h"
 #include "tools/forge/data_set.h"
 #include "tools/forge/demo_types.h"
@@ -211,6 +212,7 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             break;
         default:
             if (Market.answer(Message, Replies) || Store.answer(Message, Replies)) break;
+            if (AnswerMenuAction(Message, Map, Replies)) break;
             if (Type >= 101 && Type <= 109 && Type != CSTOPWALKING) {
                 static constexpr int CODES[] = {3, 1, 7, 5, 0, 2, 8, 6, 4};  // 101 north .. 109 north-west
                 DecodeDemoStep(CODES[Type - 101], dx, dy);

@@ -19,6 +19,7 @@
 #include "mapview/console_context_menu.h"
 #include "mapview/object_context_menu.h"
 #include "net/client_messages.h"
+#include "panels/console_tab.h"
 #include "panels/console_text_window.h"
 #include "panels/console_window.h"
 #include "panels/text_window.h"
@@ -237,6 +238,31 @@ TEST_F(TReportMenusSession, AStatementReportOnBobReachesTheServer) {
     ASSERT_TRUE(Driver->waitUntil([&] { return Server->log().find(Expected) != std::string::npos; }, PASS_LIMIT))
         << Server->log();
     EXPECT_TRUE(Driver->running());
+}
+
+// The player entries on Bob get the server's answers: the party invitation shows on both characters and can be
+// taken back, the private conversation opens.
+TEST_F(TReportMenusSession, ThePlayerEntriesOnBobAreAnswered) {
+    startServerAndClient({});
+    ASSERT_FALSE(HasFatalFailure());
+    enterWorldAsAldric();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Driver->runPasses(5));
+    ASSERT_NE(openCreatureMenu("Bob"), nullptr);
+    choose("Invite to Party");
+    ASSERT_TRUE(Driver->waitUntil([] { return GetCreatureByName("Bob")->PARTYFlag == 2; }, PASS_LIMIT));
+    ASSERT_NE(openCreatureMenu("Bob"), nullptr);
+    choose("Revoke Bob's Invitation");
+    ASSERT_TRUE(Driver->waitUntil([] { return GetCreatureByName("Bob")->PARTYFlag == 0; }, PASS_LIMIT));
+    ASSERT_NE(openCreatureMenu("Bob"), nullptr);
+    choose("Message to Bob");
+    // The tab may open in the background, so soon after entering the world.
+    EXPECT_TRUE(Driver->waitUntil(
+        [] {
+            return Find<CConsoleTab>(Console(), [](CConsoleTab& Tab) { return std::string(Tab.getCaption()) == "Bob"; }) !=
+                   nullptr;
+        },
+        PASS_LIMIT));
 }
 
 // Without bug reports from the server, neither the map's object menu nor a console line offers a bug report.
