@@ -231,8 +231,8 @@ CGUIComponent* ConsoleTabMenu(const TDialogRequest& Order) {
 }
 
 CGUIComponent* EditMenu(const TDialogRequest& Order) {
-    return new CEditContextMenu(Order.Message->Data1.pointer<CGUIEdit>(), Order.PointerX, Order.PointerY,
-                                Order.Width, Order.Height);
+    return new CEditContextMenu(Order.Message->Data1.pointer<CGUIEdit>(), Order.PointerX, Order.PointerY, Order.Width,
+                                Order.Height);
 }
 
 // The menu takes the record over: the word is zeroed first, so the message never frees it as well.
@@ -243,13 +243,13 @@ CGUIComponent* AutomapMenu(const TDialogRequest& Order) {
 }
 
 CGUIComponent* SkillsMenu(const TDialogRequest& Order) {
-    return new CSkillsContextMenu(Order.Message->Data1.pointer<CSkillsMenuWindow>(), Order.PointerX,
-                                  Order.PointerY, Order.Width, Order.Height);
+    return new CSkillsContextMenu(Order.Message->Data1.pointer<CSkillsMenuWindow>(), Order.PointerX, Order.PointerY,
+                                  Order.Width, Order.Height);
 }
 
 CGUIComponent* WaresListMenu(const TDialogRequest& Order) {
-    return new CWaresListContextMenu(Order.Message->Data1.number() != 0, Order.PointerX, Order.PointerY,
-                                     Order.Width, Order.Height);
+    return new CWaresListContextMenu(Order.Message->Data1.number() != 0, Order.PointerX, Order.PointerY, Order.Width,
+                                     Order.Height);
 }
 
 using TMenuCreator = CGUIComponent* (*)(const TDialogRequest& Order);

@@ -23,8 +23,7 @@ bool IsPrivateChannelID(int ID) { return In(ID, 10, 9999); }
 bool IsGuildChannelID(int ID) { return In(ID, 10000, 19999); }
 }  // namespace
 
-CConsoleTabContextMenu::CConsoleTabContextMenu(CConsoleMenuTabs* _ConsoleWindow, int x, int y, int maxX,
-                                               int maxY) try
+CConsoleTabContextMenu::CConsoleTabContextMenu(CConsoleMenuTabs* _ConsoleWindow, int x, int y, int maxX, int maxY) try
     : ConsoleWindow(_ConsoleWindow) {
     CHECK_AS(ConsoleWindow != nullptr, "_ConsoleWindow!=NULL");
     const CTextBuffer* TextBuffer = ConsoleWindow->getCurrentTextBuffer();

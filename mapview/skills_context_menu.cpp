@@ -42,9 +42,12 @@ struct TSkillBar {
 };
 
 constexpr TSkillBar SKILL_BARS_OFFERED[] = {
-    {"Hide Fist Fighting", "Show Fist Fighting"},         {"Hide Club Fighting", "Show Club Fighting"},
-    {"Hide Sword Fighting", "Show Sword Fighting"},       {"Hide Axe Fighting", "Show Axe Fighting"},
-    {"Hide Distance Fighting", "Show Distance Fighting"}, {"Hide Shielding", "Show Shielding"},
+    {"Hide Fist Fighting", "Show Fist Fighting"},
+    {"Hide Club Fighting", "Show Club Fighting"},
+    {"Hide Sword Fighting", "Show Sword Fighting"},
+    {"Hide Axe Fighting", "Show Axe Fighting"},
+    {"Hide Distance Fighting", "Show Distance Fighting"},
+    {"Hide Shielding", "Show Shielding"},
     {"Hide Fishing", "Show Fishing"},
 };
 
@@ -58,8 +61,7 @@ CSkillsContextMenu::CSkillsContextMenu(CSkillsMenuWindow* _SkillsWindow, int x, 
     : SkillsWindow(_SkillsWindow) {
     CHECK_AS(SkillsWindow != nullptr, "_SkillsWindow");
     AddEntry(SKILLS_RESET_EXPERIENCE, "Reset Experience Counter");
-    for (const TFlagBar& Bar : FLAG_BARS)
-        AddEntry(Bar.Event, Preferences.*Bar.Flag ? Bar.HideText : Bar.ShowText);
+    for (const TFlagBar& Bar : FLAG_BARS) AddEntry(Bar.Event, Preferences.*Bar.Flag ? Bar.HideText : Bar.ShowText);
     int Skill = 0;
     for (const TSkillBar& Bar : SKILL_BARS_OFFERED) {
         AddEntry(SKILLS_FIRST_SKILL + Skill, GetSkillBarVisible(Skill) ? Bar.HideText : Bar.ShowText);

@@ -151,8 +151,8 @@ TEST_F(TOtherMenusTest, TheVipMenuOffersTheListEntriesAndTheBuddysOwn) {
     Bob.BuddyState = BUDDYSTATE_ONLINE;
 
     CBuddylistContextMenu Empty(0, 10, 10, 800, 600);
-    EXPECT_EQ(MenuEntries(Empty), (TStrings{"Add new VIP", "Sort by name", "Sort by type", "Sort by status",
-                                            "Hide offline VIPs"}));
+    EXPECT_EQ(MenuEntries(Empty),
+              (TStrings{"Add new VIP", "Sort by name", "Sort by type", "Sort by status", "Hide offline VIPs"}));
     List.HideOffline = true;
     CBuddylistContextMenu Hidden(0, 10, 10, 800, 600);
     EXPECT_EQ(MenuEntries(Hidden), (TStrings{"Add new VIP", "Sort by name", "Sort by type", "Show offline VIPs"}));
@@ -160,9 +160,8 @@ TEST_F(TOtherMenusTest, TheVipMenuOffersTheListEntriesAndTheBuddysOwn) {
 
     CBuddylistContextMenu Menu(BOB, 10, 10, 800, 600);
     EXPECT_EQ(MenuEntries(Menu),
-              (TStrings{"Edit Bob", "Remove Bob", "Message to Bob", "-", "Add new VIP", "Sort by name",
-                        "Sort by type", "Sort by status", "Hide offline VIPs", "-", "Report Name", "-",
-                        "Copy Name"}));
+              (TStrings{"Edit Bob", "Remove Bob", "Message to Bob", "-", "Add new VIP", "Sort by name", "Sort by type",
+                        "Sort by status", "Hide offline VIPs", "-", "Report Name", "-", "Copy Name"}));
     ChooseMenuEntry(Menu, "Report Name");
     CMessageQueue::TMessageData Report = TakePosted();
     EXPECT_EQ(Report.Type, REPORT_RULE_VIOLATION);
@@ -231,8 +230,8 @@ TEST_F(TOtherMenusTest, NpcLinesOfferReportMessageOnlyWithBugReports) {
     Text.Buffer = &NPCs;
     Text.Lines.push_back(Line("Guide", 0, 0, TALK_FROM_NPC));
     CConsoleContextMenu Menu(&Text, 0, 10, 10, 800, 600);
-    EXPECT_EQ(MenuEntries(Menu), (TStrings{"Select all", "Copy Message", "-", "Report Name", "-", "Report Message",
-                                           "-", "Copy Name"}));
+    EXPECT_EQ(MenuEntries(Menu),
+              (TStrings{"Select all", "Copy Message", "-", "Report Name", "-", "Report Message", "-", "Copy Name"}));
     ChooseMenuEntry(Menu, "Report Message");
     CMessageQueue::TMessageData Reporting = TakePosted();
     EXPECT_EQ(Reporting.Type, REPORTING);
@@ -261,9 +260,8 @@ TEST_F(TOtherMenusTest, TheTabMenuOffersChannelEntriesOnlyOnChannels) {
     Guild.setOwnChannel(true);
     Console.Buffer = &Guild;
     CConsoleTabContextMenu Menu(&Console, 10, 10, 800, 600);
-    EXPECT_EQ(MenuEntries(Menu),
-              (TStrings{"Invite player", "Exclude player", "-", "Edit guild message", "-", "Close",
-                        "Show server messages", "-", "Save Window", "Clear Window"}));
+    EXPECT_EQ(MenuEntries(Menu), (TStrings{"Invite player", "Exclude player", "-", "Edit guild message", "-", "Close",
+                                           "Show server messages", "-", "Save Window", "Clear Window"}));
     ChooseMenuEntry(Menu, "Exclude player");
     CMessageQueue::TMessageData Exclude = TakePosted();
     EXPECT_EQ(Exclude.Type, CHANNEL_EXCLUDE);

@@ -35,8 +35,8 @@ void Invite(const TDemoMap& Map, std::uint32_t CreatureID, bool Revoke, std::vec
     if (Other == nullptr) return;
     Replies.push_back(PartyFlag(DEMO_PLAYER_ID, Revoke ? PARTY_NONE : PARTY_LEADER));
     Replies.push_back(PartyFlag(Other->ID, Revoke ? PARTY_NONE : PARTY_INVITED));
-    Replies.push_back(Info(Revoke ? "Invitation for " + Other->Name + " has been revoked."
-                                  : Other->Name + " has been invited."));
+    Replies.push_back(
+        Info(Revoke ? "Invitation for " + Other->Name + " has been revoked." : Other->Name + " has been invited."));
 }
 }  // namespace
 

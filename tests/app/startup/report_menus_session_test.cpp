@@ -65,8 +65,7 @@ protected:
     TMenu* openMenuAt(int x, int y) {
         Driver->movePointer(x, y);
         Driver->click(SDL_BUTTON_RIGHT, x, y);
-        if (!Driver->waitUntil([] { return GetActionState() == ACTIONSTATE_CONTEXT_MENU; }, PASS_LIMIT))
-            return nullptr;
+        if (!Driver->waitUntil([] { return GetActionState() == ACTIONSTATE_CONTEXT_MENU; }, PASS_LIMIT)) return nullptr;
         return dynamic_cast<TMenu*>(ModalWindow.get());
     }
 
@@ -129,8 +128,7 @@ protected:
         const std::string Log = Server->log();
         const std::regex Line(Name + " creature=[0-9]+ sequence=([0-9]+)");
         long Sequence = -1;
-        for (auto Match = std::sregex_iterator(Log.begin(), Log.end(), Line); Match != std::sregex_iterator();
-             ++Match)
+        for (auto Match = std::sregex_iterator(Log.begin(), Log.end(), Line); Match != std::sregex_iterator(); ++Match)
             Sequence = std::stol((*Match)[1]);
         return Sequence;
     }
@@ -155,8 +153,8 @@ TEST_F(TReportMenusSession, TheMonsterMenuLooksAttacksAndFollows) {
         EXPECT_FALSE(Offers("Message to Mole"));
         EXPECT_TRUE(Driver->screenshot("monster_menu_engine" + std::to_string(Engine)));
         choose("Look");
-        ASSERT_TRUE(Driver->waitUntil([] { return Holds(GetServerMessagesTextBuffer(), MOLE_DESCRIPTION); },
-                                      PASS_LIMIT));
+        ASSERT_TRUE(
+            Driver->waitUntil([] { return Holds(GetServerMessagesTextBuffer(), MOLE_DESCRIPTION); }, PASS_LIMIT));
 
         ASSERT_NE(openCreatureMenu("Mole"), nullptr);
         choose("Attack");
@@ -232,9 +230,9 @@ TEST_F(TReportMenusSession, AStatementReportOnBobReachesTheServer) {
     EXPECT_NE(Statement, 0u);
     SendRuleViolationReport(Report->getKind(), Report->getSelectedEntry()->Code, Context->Name, Report->Comment,
                             Report->Translation ? Report->Translation.get() : "", Statement);
-    const std::string Expected = "CRULEVIOLATIONREPORT kind=1 reason=" +
-                                 std::to_string(Report->getSelectedEntry()->Code) + " name=\"Bob\" (3) comment=\"spam\" (4) translation=\"\" (0) statement=" +
-                                 std::to_string(Statement);
+    const std::string Expected =
+        "CRULEVIOLATIONREPORT kind=1 reason=" + std::to_string(Report->getSelectedEntry()->Code) +
+        " name=\"Bob\" (3) comment=\"spam\" (4) translation=\"\" (0) statement=" + std::to_string(Statement);
     ASSERT_TRUE(Driver->waitUntil([&] { return Server->log().find(Expected) != std::string::npos; }, PASS_LIMIT))
         << Server->log();
     EXPECT_TRUE(Driver->running());
@@ -259,8 +257,8 @@ TEST_F(TReportMenusSession, ThePlayerEntriesOnBobAreAnswered) {
     // The tab may open in the background, so soon after entering the world.
     EXPECT_TRUE(Driver->waitUntil(
         [] {
-            return Find<CConsoleTab>(Console(), [](CConsoleTab& Tab) { return std::string(Tab.getCaption()) == "Bob"; }) !=
-                   nullptr;
+            return Find<CConsoleTab>(
+                       Console(), [](CConsoleTab& Tab) { return std::string(Tab.getCaption()) == "Bob"; }) != nullptr;
         },
         PASS_LIMIT));
 }
@@ -276,8 +274,7 @@ TEST_F(TReportMenusSession, WithoutBugReportsTheMenusOfferNone) {
     EXPECT_TRUE(Offers("Look"));
     EXPECT_FALSE(Offers("Report Coordinate"));
     choose("Look");
-    ASSERT_TRUE(
-        Driver->waitUntil([] { return Holds(GetServerMessagesTextBuffer(), MOLE_DESCRIPTION); }, PASS_LIMIT));
+    ASSERT_TRUE(Driver->waitUntil([] { return Holds(GetServerMessagesTextBuffer(), MOLE_DESCRIPTION); }, PASS_LIMIT));
     Console()->selectServerLogTab();
     ASSERT_TRUE(Driver->runPasses(3));
     ASSERT_NE(openLineMenu([](const CTextLine& Line) { return MOLE_DESCRIPTION == std::string(Line.getText()); }),
