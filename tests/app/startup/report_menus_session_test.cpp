@@ -33,6 +33,8 @@ constexpr int ENGINES = 3;
 constexpr int IMAGE_WIDTH = 480, IMAGE_HEIGHT = 352;
 constexpr int PLAYER_CENTRE_X = 240, PLAYER_CENTRE_Y = 176;
 constexpr int FIELD = 32;
+constexpr int TRIES = 5;
+constexpr int LOOK_PASSES = 300;
 constexpr const char* MOLE_DESCRIPTION = "You see a mole. It burrows through the soft ground.";
 
 CConsoleWindow* Console() {
@@ -69,10 +71,29 @@ protected:
         return dynamic_cast<TMenu*>(ModalWindow.get());
     }
 
+    // The monsters wander: a click that missed the creature is tried again.
     CObjectContextMenu* openCreatureMenu(const char* Name) {
-        int x = 0, y = 0;
-        if (!FieldOf(Name, x, y)) return nullptr;
-        return openMenuAt<CObjectContextMenu>(x, y);
+        for (int Try = 0; Try < TRIES; ++Try) {
+            int x = 0, y = 0;
+            if (!FieldOf(Name, x, y)) return nullptr;
+            CObjectContextMenu* Menu = openMenuAt<CObjectContextMenu>(x, y);
+            if (Menu != nullptr && Offers("Copy Name")) return Menu;
+            if (ModalWindow != nullptr) endMenu();
+        }
+        return nullptr;
+    }
+
+    // A look that reached the field the creature had just left gets no answer, and is tried again. The first menu
+    // is kept as the screenshot of the name given.
+    bool lookAt(const char* Name, const std::string& Description, const std::string& Screenshot) {
+        for (int Try = 0; Try < TRIES; ++Try) {
+            if (openCreatureMenu(Name) == nullptr) return false;
+            if (Try == 0) EXPECT_TRUE(Driver->screenshot(Screenshot));
+            choose("Look");
+            if (Driver->waitUntil([&] { return Holds(GetServerMessagesTextBuffer(), Description); }, LOOK_PASSES))
+                return true;
+        }
+        return false;
     }
 
     // The menu on the first display line of the current tab whose text line passes Accept.
@@ -151,10 +172,8 @@ TEST_F(TReportMenusSession, TheMonsterMenuLooksAttacksAndFollows) {
         for (const char* Entry : {"Attack", "Follow", "Copy Name", "Report Coordinate"})
             EXPECT_TRUE(Offers(Entry)) << Entry;
         EXPECT_FALSE(Offers("Message to Mole"));
-        EXPECT_TRUE(Driver->screenshot("monster_menu_engine" + std::to_string(Engine)));
-        choose("Look");
-        ASSERT_TRUE(
-            Driver->waitUntil([] { return Holds(GetServerMessagesTextBuffer(), MOLE_DESCRIPTION); }, PASS_LIMIT));
+        endMenu();
+        ASSERT_TRUE(lookAt("Mole", MOLE_DESCRIPTION, "monster_menu_engine" + std::to_string(Engine)));
 
         ASSERT_NE(openCreatureMenu("Mole"), nullptr);
         choose("Attack");
@@ -273,8 +292,8 @@ TEST_F(TReportMenusSession, WithoutBugReportsTheMenusOfferNone) {
     ASSERT_NE(openCreatureMenu("Mole"), nullptr);
     EXPECT_TRUE(Offers("Look"));
     EXPECT_FALSE(Offers("Report Coordinate"));
-    choose("Look");
-    ASSERT_TRUE(Driver->waitUntil([] { return Holds(GetServerMessagesTextBuffer(), MOLE_DESCRIPTION); }, PASS_LIMIT));
+    endMenu();
+    ASSERT_TRUE(lookAt("Mole", MOLE_DESCRIPTION, "monster_menu_without_bug_reports"));
     Console()->selectServerLogTab();
     ASSERT_TRUE(Driver->runPasses(3));
     ASSERT_NE(openLineMenu([](const CTextLine& Line) { return MOLE_DESCRIPTION == std::string(Line.getText()); }),
