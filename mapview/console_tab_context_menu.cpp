@@ -52,7 +52,9 @@ CConsoleTabContextMenu::CConsoleTabContextMenu(CConsoleMenuTabs* _ConsoleWindow,
 PASS_ON(x, y)
 
 void CConsoleTabContextMenu::handleEvent(int Event) try {
+    // The server may have closed the channel while the menu was open; the events then act on the tab now current.
     CTextBuffer* TextBuffer = ConsoleWindow->getCurrentTextBuffer();
+    if (TextBuffer == nullptr) return;
     switch (Event) {
         case TAB_INVITE:
             PostControlMessage(CHANNEL_INVITE, TextBuffer->getChannelID(), 0);
