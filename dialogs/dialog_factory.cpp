@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/help.h"
+#include "app/main_window.h"
 #include "app/screen_parts.h"
 #include "appstate/message_records.h"
 #include "chat/hotkeys.h"
@@ -38,8 +39,18 @@
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
 #include "gui/wrapping_text.h"
+#include "mapview/automap_context_menu.h"
+#include "mapview/buddylist_context_menu.h"
+#include "mapview/console_context_menu.h"
+#include "mapview/console_tab_context_menu.h"
+#include "mapview/edit_context_menu.h"
 #include "mapview/object_context_menu.h"
+#include "mapview/skills_context_menu.h"
+#include "mapview/wares_list_context_menu.h"
 #include "net/account.h"
+#include "panels/console_text_window.h"
+#include "panels/console_window.h"
+#include "panels/text_window.h"
 #include "platform/wall_clock.h"
 
 namespace {
@@ -196,6 +207,51 @@ CGUIComponent* AttackMenu(const TDialogRequest& Order) {
                                   Order.PointerY, Order.Width, Order.Height);
 }
 
+// The console of the game screen, null when none stands.
+CConsoleWindow* GameConsole() {
+    return MainWindow != nullptr ? dynamic_cast<CConsoleWindow*>(MainWindow->getConsole()) : nullptr;
+}
+
+CGUIComponent* BuddylistMenu(const TDialogRequest& Order) {
+    return new CBuddylistContextMenu(static_cast<std::uint32_t>(Order.Message->Data1.number()), Order.PointerX,
+                                     Order.PointerY, Order.Width, Order.Height);
+}
+
+// On the text window of the console's current channel, at the display line under the pointer.
+CGUIComponent* ConsoleMenu(const TDialogRequest& Order) {
+    CConsoleWindow* Console = GameConsole();
+    CConsoleTextWindow* Text = Console != nullptr ? Console->getCurrentConsole() : nullptr;
+    CGUITextWindow* TextWindow = Text != nullptr ? Text->getTextWindow() : nullptr;
+    return new CConsoleContextMenu(TextWindow, static_cast<int>(Order.Message->Data1.number()), Order.PointerX,
+                                   Order.PointerY, Order.Width, Order.Height);
+}
+
+CGUIComponent* ConsoleTabMenu(const TDialogRequest& Order) {
+    return new CConsoleTabContextMenu(GameConsole(), Order.PointerX, Order.PointerY, Order.Width, Order.Height);
+}
+
+CGUIComponent* EditMenu(const TDialogRequest& Order) {
+    return new CEditContextMenu(Order.Message->Data1.pointer<CGUIEdit>(), Order.PointerX, Order.PointerY, Order.Width,
+                                Order.Height);
+}
+
+// The menu takes the record over: the word is zeroed first, so the message never frees it as well.
+CGUIComponent* AutomapMenu(const TDialogRequest& Order) {
+    auto* Data = dynamic_cast<TAutomapMenuData*>(Order.Message->Data1.pointer<TOwnedRecord>());
+    Order.Message->Data1 = 0;
+    return new CAutomapContextMenu(Data, Order.PointerX, Order.PointerY, Order.Width, Order.Height);
+}
+
+CGUIComponent* SkillsMenu(const TDialogRequest& Order) {
+    return new CSkillsContextMenu(Order.Message->Data1.pointer<CSkillsMenuWindow>(), Order.PointerX, Order.PointerY,
+                                  Order.Width, Order.Height);
+}
+
+CGUIComponent* WaresListMenu(const TDialogRequest& Order) {
+    return new CWaresListContextMenu(Order.Message->Data1.number() != 0, Order.PointerX, Order.PointerY, Order.Width,
+                                     Order.Height);
+}
+
 using TMenuCreator = CGUIComponent* (*)(const TDialogRequest& Order);
 
 // A row has a dialog's creator or a context menu's.
@@ -238,6 +294,13 @@ constexpr TCreatorRow CREATORS[] = {
     {GENERAL_OPTIONS, GeneralOptions},
     {OBJECT_CONTEXT_MENU, nullptr, ObjectMenu},
     {ATTACK_CONTEXT_MENU, nullptr, AttackMenu},
+    {BUDDYLIST_CONTEXT_MENU, nullptr, BuddylistMenu},
+    {CONSOLE_CONTEXT_MENU, nullptr, ConsoleMenu},
+    {CONSOLE_TAB_CONTEXT_MENU, nullptr, ConsoleTabMenu},
+    {EDIT_CONTEXT_MENU, nullptr, EditMenu},
+    {AUTOMAP_CONTEXT_MENU, nullptr, AutomapMenu},
+    {SKILLS_CONTEXT_MENU, nullptr, SkillsMenu},
+    {WARES_LIST_CONTEXT_MENU, nullptr, WaresListMenu},
 };
 
 const TCreatorRow* FindRow(int Type) {
