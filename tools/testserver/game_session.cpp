@@ -165,6 +165,7 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             if (Talk.Mode == TALK_SAY && Talk.Text == "trade") Belongings.openShop(Replies);
             if (Talk.Text == "market") Replies.push_back(Market.enter());
             if (Talk.Text == "dialog") Replies.push_back(TDemoMarket::dialog());
+            bobGreets(Talk, Replies);
             break;
         }
         case CUSEOBJECT:

@@ -91,6 +91,8 @@ private:
     // The NPC speaks now and then while the player can see it (guide_talk.cpp).
     void guideTalk(std::int64_t Now, std::vector<TBytes>& Replies);
     void chatScript(std::vector<TBytes>& Replies);
+    // Bob answers a greeting with a say of his own (bob_greeting.cpp).
+    void bobGreets(const TTalk& Talk, std::vector<TBytes>& Replies);
     // The first monster in view makes a sound or says something, by turns, every quarter of a minute after world
     // entry.
     void passerByTalk(std::int64_t Now, std::vector<TBytes>& Replies);
