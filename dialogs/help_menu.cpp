@@ -13,12 +13,13 @@
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
 #include "net/client_messages.h"
+#include "platform/key_codes.h"
 
 namespace {
 constexpr int BODY_WIDTH = 226, BODY_HEIGHT = 185;
 constexpr int ROW_DISTANCE = 33, LABEL_X = 99;
 constexpr int TUTOR_CHANNEL = 7;
-constexpr int KEY_ENTER = 13, KEY_ESCAPE = 27;
+constexpr int KEY_ESCAPE = 27;
 constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 
 struct TRow {

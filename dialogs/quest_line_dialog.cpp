@@ -18,7 +18,7 @@ constexpr int TITLE_HEIGHT = 14, LIST_Y = 18, LIST_HEIGHT = 123, DESCRIPTION_Y =
 constexpr int DESCRIPTION_LENGTH = 200;
 constexpr TTextStyle TITLE_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 constexpr TTextStyle LINE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
-constexpr int KEY_ENTER = 13, KEY_ESCAPE = 27;
+constexpr int KEY_ESCAPE = 27;
 }  // namespace
 
 CQuestLineDialog::CQuestLineDialog(int _QuestLine) : QuestLine(_QuestLine) {
@@ -46,8 +46,12 @@ void CQuestLineDialog::fillQuestFlags() try {
 }
 PASS_ON(QuestLine)
 
-void CQuestLineDialog::draw(int Surface, int x, int y) try {
+void CQuestLineDialog::refresh() {
     if (QuestFlagsChanged) fillQuestFlags();
+}
+
+void CQuestLineDialog::draw(int Surface, int x, int y) try {
+    refresh();
     CGUIComposite::draw(Surface, x, y);
 }
 PASS_ON()

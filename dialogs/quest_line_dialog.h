@@ -12,7 +12,10 @@ public:
     enum : int { EVENT_BACK = 1, EVENT_SELECTION = 11 };
 
     explicit CQuestLineDialog(int QuestLine);
+    // Refreshes, then draws the children.
     void draw(int Surface, int x, int y) override;
+    // Fills the list again when the stored table changed.
+    void refresh();
     void handleKey(int Key) override;
     void handleEvent(int Event) override;
 

@@ -17,7 +17,7 @@ namespace {
 constexpr int BODY_WIDTH = 300, BODY_HEIGHT = 268;
 constexpr int LINE_SIZE = 62;  // 61 characters and the terminator
 constexpr TTextStyle LINE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
-constexpr int KEY_ENTER = 13, KEY_ESCAPE = 27;
+constexpr int KEY_ESCAPE = 27;
 }  // namespace
 
 CQuestLogDialog::CQuestLogDialog(int _Selected) : Selected(_Selected) {
@@ -44,8 +44,12 @@ void CQuestLogDialog::fillQuestLines() try {
 }
 PASS_ON(Selected)
 
-void CQuestLogDialog::draw(int Surface, int x, int y) try {
+void CQuestLogDialog::refresh() {
     if (QuestLinesChanged) fillQuestLines();
+}
+
+void CQuestLogDialog::draw(int Surface, int x, int y) try {
+    refresh();
     CGUIComposite::draw(Surface, x, y);
 }
 PASS_ON()
@@ -54,10 +58,9 @@ bool CQuestLogDialog::handleLeftButtonDoubleClick(int x, int y, int Flags) {
     const bool Handled = CGUIComposite::handleLeftButtonDoubleClick(x, y, Flags);
     const CGUIButtonScrollbar* Bar = QuestLinesList->getScrollbar();
     if (Bar != nullptr) {
-        TRectangle Rect = Bar->getRect();
-        Rect.x += QuestLinesList->getRect().x;
-        Rect.y += QuestLinesList->getRect().y;
-        if (Rect.contains(x, y)) return Handled;
+        const TRectangle List = QuestLinesList->getRect(), Rect = Bar->getRect();
+        const int BarX = List.x + Rect.x, BarY = List.y + Rect.y;
+        if (x >= BarX && x < BarX + Rect.width && y >= BarY && y < BarY + Rect.height) return Handled;
     }
     handleEvent(EVENT_SHOW);
     return true;

@@ -12,7 +12,10 @@ public:
 
     // Selected: the quest line to select, -1 for none.
     explicit CQuestLogDialog(int Selected);
+    // Refreshes, then draws the children.
     void draw(int Surface, int x, int y) override;
+    // Fills the list again when the stored table changed.
+    void refresh();
     // A double click off the list's scroll bar shows the quest line.
     bool handleLeftButtonDoubleClick(int x, int y, int Flags) override;
     void handleKey(int Key) override;

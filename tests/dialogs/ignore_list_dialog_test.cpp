@@ -16,6 +16,7 @@
 #include "gui/edit.h"
 #include "gui/listbox.h"
 #include "gui/listbox_line.h"
+#include "gui/text_button.h"
 #include "tests/dialogs/dialog_scene.h"
 
 namespace {

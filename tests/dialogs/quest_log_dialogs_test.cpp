@@ -76,7 +76,7 @@ TEST_F(QuestLogDialogsTest, TheLogFillsWhenTheAnswerArrivesAndMarksCompletedLine
 
     AddQuestLine(3, "moles in the Meadow", false);
     AddQuestLine(7, "A Guide's Errand", true);
-    ModalWindow->draw(0, 0, 0);
+    Log->refresh();
     EXPECT_EQ(lines(*Log->getList()),
               (std::vector<std::string>{"A Guide's Errand (completed)", "moles in the Meadow"}));
     EXPECT_EQ(Log->getList()->getSelectedLine(), -1);
@@ -107,7 +107,7 @@ TEST_F(QuestLogDialogsTest, ShowAsksForTheMissionsAndBackSelectsTheSameLine) {
     EXPECT_STREQ(Line->getTitle()->getLine(0), "A Guide's Errand");
     AddQuestFlag("Find the guide", "He waits by the road.");
     AddQuestFlag("Bring the letter", "To the house with stairs.");
-    ModalWindow->draw(0, 0, 0);
+    Line->refresh();
     EXPECT_EQ(lines(*Line->getList()), (std::vector<std::string>{"Bring the letter", "Find the guide"}));
     EXPECT_EQ(Line->getList()->getSelectedLine(), -1);
     EXPECT_STREQ(Line->getDescription()->getText(), "");

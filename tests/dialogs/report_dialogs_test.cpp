@@ -22,6 +22,7 @@
 #include "dialogs/report_step3_dialog.h"
 #include "gui/edit_area.h"
 #include "gui/listbox.h"
+#include "gui/text_button.h"
 #include "gui/text_rectangle.h"
 #include "net/client_messages.h"
 #include "platform/wall_clock.h"

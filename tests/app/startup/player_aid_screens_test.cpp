@@ -18,6 +18,7 @@
 #include "dialogs/quest_log_dialog.h"
 #include "dialogs/report_step1_dialog.h"
 #include "dialogs/report_step2_dialog.h"
+#include "gui/edit_area.h"
 #include "gui/listbox.h"
 #include "net/client_messages.h"
 #include "tests/support/app/demo_session.h"
@@ -92,7 +93,12 @@ TEST_F(TPlayerAidScreens, EachDialogOnEachEngine) {
         ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CReportStep2Dialog>() != nullptr; }, PASS_LIMIT));
         Driver->typeText("Dein Name ist nicht schoen.");
         Driver->pressKey(SDL_SCANCODE_TAB);
-        Driver->typeText("The name is an insult in German.");
+        // One text event holds at most 31 characters.
+        Driver->typeText("The name is an insult ");
+        Driver->typeText("in German.");
+        ASSERT_TRUE(Driver->waitUntil(
+            [] { return std::string(OpenBody<CReportStep2Dialog>()->getComment()->getText()).size() == 32; },
+            PASS_LIMIT));
         shoot("player_aid_report_step2" + Suffix);
         closeDialog();
 

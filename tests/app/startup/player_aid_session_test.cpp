@@ -31,6 +31,7 @@
 #include "gui/edit_area.h"
 #include "gui/listbox.h"
 #include "gui/text_button.h"
+#include "gui/text_rectangle.h"
 #include "net/client_messages.h"
 #include "panels/console_tab.h"
 #include "panels/console_tab_window.h"
@@ -69,6 +70,17 @@ bool DefaultBufferHas(const std::string& Text) {
     for (CTextLine* Line = GetDefaultTextBuffer()->getFirstLine(); Line != nullptr; Line = Line->Next)
         if (Text == Line->getText()) return true;
     return false;
+}
+
+// The server's log lines that name the message, for a failure's text.
+std::string LogLinesOf(const std::string& Log, const std::string& Name) {
+    std::string Lines;
+    for (std::size_t Start = 0, End = 0; Start < Log.size(); Start = End + 1) {
+        End = Log.find('\n', Start);
+        if (End == std::string::npos) End = Log.size();
+        if (Log.find(Name, Start) < End) Lines += Log.substr(Start, End - Start + 1);
+    }
+    return Lines;
 }
 
 CConsoleWindow* Console() {
@@ -156,21 +168,27 @@ TEST_F(TPlayerAidSession, AStatementReportAndABugReportReachTheServer) {
     clickOn(Frame().getOkButton());
     ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CReportStep3Dialog>() != nullptr; }, PASS_LIMIT));
     clickOn(Frame().getOkButton());
-    EXPECT_TRUE(Server->waitForLog("CRULEVIOLATIONREPORT kind=1 reason=6 name=\"Bob\" comment=\"says it all day\" "
-                                   "translation=\"\" statement=" +
-                                   std::to_string(Statement) + "\n"));
+    ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, PASS_LIMIT));
+    EXPECT_TRUE(Server->waitForLog("CRULEVIOLATIONREPORT kind=1 reason=6 name=\"Bob\" (3) comment=\"says it all day\" "
+                                   "(15) translation=\"\" (0) statement=" +
+                                   std::to_string(Statement) + "\n"))
+        << LogLinesOf(Server->log(), "CRULEVIOLATIONREPORT");
     EXPECT_NE(LastReportTime, 0);
 
     int x = 0, y = 0, z = 0;
     GetMapCenter(x, y, z);
     MainWindow->handleEvent(505);  // Ctrl+Z
     ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CBugreportDialog>() != nullptr; }, PASS_LIMIT));
-    clickOn(OpenBody<CBugreportDialog>()->getCategories());  // the middle line: "Typo"
+    clickOn(OpenBody<CBugreportDialog>()->getCategories());  // a line in the middle
+    ASSERT_TRUE(Driver->runPasses(1));
+    EXPECT_NE(OpenBody<CBugreportDialog>()->getCategories()->getSelectedLine(), 3) << "opened on \"Other\"";
     OpenBody<CBugreportDialog>()->getCategories()->selectLine(0);
     Driver->typeText("hole");
     clickOn(Frame().getOkButton());
-    EXPECT_TRUE(Server->waitForLog("CBUGREPORT category=0 text=\"hole\" at=" + std::to_string(x) + "," +
-                                   std::to_string(y) + "," + std::to_string(z) + "\n"));
+    ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, PASS_LIMIT));
+    EXPECT_TRUE(Server->waitForLog("CBUGREPORT category=0 text=\"hole\" (4) at=" + std::to_string(x) + "," +
+                                   std::to_string(y) + "," + std::to_string(z) + "\n"))
+        << LogLinesOf(Server->log(), "CBUGREPORT");
 }
 
 TEST_F(TPlayerAidSession, AnIgnoredPlayersSayMakesNoLine) {
@@ -207,7 +225,7 @@ TEST_F(TPlayerAidSession, TutorHelpOpensTheHelpChannel) {
     clickOn(Tutor);
     ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr && HasTab("Help"); }, PASS_LIMIT));
     EXPECT_TRUE(Server->waitForLog("CJOINCHANNEL channel=7\n"));
-    CTextBuffer* Help = FindTextBuffer(TALK_CHANNEL_MESSAGE, nullptr, 7);
+    CTextBuffer* Help = FindTextBuffer(TALK_CHANNEL_CALL, nullptr, 7);
     ASSERT_NE(Help, nullptr);
     bool Welcomed = false;
     for (CTextLine* Line = Help->getFirstLine(); Line != nullptr; Line = Line->Next)
