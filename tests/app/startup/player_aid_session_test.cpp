@@ -206,9 +206,10 @@ TEST_F(TPlayerAidSession, AnIgnoredPlayersSayMakesNoLine) {
     EXPECT_TRUE(IsIgnored(0, "Bob"));
 
     say("hi bob");
-    // The server echoes the player's say in the same reply as Bob's answer.
-    ASSERT_TRUE(Driver->waitUntil([] { return DefaultBufferHas("hi bob"); }, PASS_LIMIT));
-    ASSERT_TRUE(Driver->runPasses(5));
+    // Bob would answer before the echo of the next say arrives.
+    say("anyone?");
+    ASSERT_TRUE(Driver->waitUntil([] { return DefaultBufferHas("anyone?"); }, PASS_LIMIT));
+    EXPECT_TRUE(DefaultBufferHas("hi bob"));
     EXPECT_EQ(LastBobStatement(), 0u);
 }
 
@@ -225,11 +226,17 @@ TEST_F(TPlayerAidSession, TutorHelpOpensTheHelpChannel) {
     clickOn(Tutor);
     ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr && HasTab("Help"); }, PASS_LIMIT));
     EXPECT_TRUE(Server->waitForLog("CJOINCHANNEL channel=7\n"));
+    // The tab opens with the channel's own welcome text; the server's greeting follows.
     CTextBuffer* Help = FindTextBuffer(TALK_CHANNEL_CALL, nullptr, 7);
     ASSERT_NE(Help, nullptr);
-    bool Welcomed = false;
-    for (CTextLine* Line = Help->getFirstLine(); Line != nullptr; Line = Line->Next)
-        Welcomed = Welcomed || std::string(Line->getText()) == "Welcome to Help.";
-    EXPECT_TRUE(Welcomed);
+    ASSERT_NE(Help->getFirstLine(), nullptr);
+    EXPECT_STREQ(Help->getFirstLine()->getText(), HELP_CHANNEL_WELCOME_TEXT);
+    EXPECT_TRUE(Driver->waitUntil(
+        [Help] {
+            for (CTextLine* Line = Help->getFirstLine(); Line != nullptr; Line = Line->Next)
+                if (std::string(Line->getText()) == "Welcome to Help.") return true;
+            return false;
+        },
+        PASS_LIMIT));
 }
 }  // namespace
