@@ -48,8 +48,7 @@ void CBugreportDialog::handleEvent(int Event) try {
         int Sentx = x, Senty = y, Sentz = z;
         if (Sentx == 0) PlayerPosition(Sentx, Senty, Sentz);
         const int Category = Categories->getSelectedLine() >= 0 ? Categories->getSelectedLine() : BUG_OTHER;
-        SendBugReport(Category, Text->getText(), Sentx, Senty, Sentz, Text1.c_str(),
-                      Text2.c_str());
+        SendBugReport(Category, Text->getText(), Sentx, Senty, Sentz, Text1.c_str(), Text2.c_str());
     }
     SetActionState(ACTIONSTATE_NONE);
 }

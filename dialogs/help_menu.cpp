@@ -64,8 +64,10 @@ CHelpMenu::CHelpMenu(TURLOpener _OpenURL) : OpenURL(_OpenURL) {
 }
 
 void CHelpMenu::handleKey(int Key) {
-    if (Key == KEY_ENTER) handleEvent(EVENT_OK);
-    else if (Key == KEY_ESCAPE) handleEvent(EVENT_CANCEL);
+    if (Key == KEY_ENTER)
+        handleEvent(EVENT_OK);
+    else if (Key == KEY_ESCAPE)
+        handleEvent(EVENT_CANCEL);
 }
 
 void CHelpMenu::handleEvent(int Event) try {

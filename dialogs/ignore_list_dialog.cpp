@@ -97,28 +97,26 @@ void CIgnoreListDialog::buildSide(TSide& Side, int X, const char* SwitchText, co
     Side.List = new CGUIListbox(X, LIST_Y, SIDE_WIDTH, LIST_HEIGHT, this, EVENT_SELECTION, nullptr, 0, true);
     Side.List->Editable = true;
     appendChild(Side.List);
-    Side.Delete = new CGUITextButton("Delete", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, nullptr, 0, PERMANENT_Y, this,
-                                     DeleteEvent);
+    Side.Delete =
+        new CGUITextButton("Delete", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, nullptr, 0, PERMANENT_Y, this, DeleteEvent);
     Side.Delete->setOffset(X + SIDE_WIDTH - Side.Delete->getWidth(), PERMANENT_Y);
     appendChild(Side.Delete);
-    Side.Add =
-        new CGUITextButton("Add", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, nullptr, 0, PERMANENT_Y, this, AddEvent);
+    Side.Add = new CGUITextButton("Add", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, nullptr, 0, PERMANENT_Y, this, AddEvent);
     Side.Add->setOffset(X + SIDE_WIDTH - Side.Delete->getWidth() - BUTTON_GAP - Side.Add->getWidth(), PERMANENT_Y);
     appendChild(Side.Add);
     Side.Permanent = new CGUICheckbox(PermanentText, nullptr, 0);
     appendChild(Side.Permanent);
-    placeChildSized(Side.Permanent, X, PERMANENT_Y, SIDE_WIDTH - Side.Delete->getWidth() - Side.Add->getWidth() -
-                                                        2 * BUTTON_GAP, BOX_HEIGHT);
-    appendChild(
-        new CGUITextRectangle(LABEL_STYLE, SettingsText, false, X, SETTINGS_LABEL_Y, SIDE_WIDTH, LABEL_HEIGHT));
+    placeChildSized(Side.Permanent, X, PERMANENT_Y,
+                    SIDE_WIDTH - Side.Delete->getWidth() - Side.Add->getWidth() - 2 * BUTTON_GAP, BOX_HEIGHT);
+    appendChild(new CGUITextRectangle(LABEL_STYLE, SettingsText, false, X, SETTINGS_LABEL_Y, SIDE_WIDTH, LABEL_HEIGHT));
 }
 
 void CIgnoreListDialog::fillSide(TSide& Side, char* Text) {
     const std::unique_ptr<char[]> Owned(Text);
     const std::vector<std::string> Names = SortedNames(Text);
     for (int Index = 0; Index < static_cast<int>(Names.size()); ++Index) {
-        const bool Permanent = Side.IsWhiteList ? GetWhiteListFlag(Names[Index].c_str())
-                                                : GetIgnoreListFlag(Names[Index].c_str());
+        const bool Permanent =
+            Side.IsWhiteList ? GetWhiteListFlag(Names[Index].c_str()) : GetIgnoreListFlag(Names[Index].c_str());
         TIgnoreListEntry& Entry = Side.Entries.at(Index);
         SetEntry(Entry, Names[Index], Permanent);
         Side.List->addLine(Entry.Name, LineStyle(Side.IsWhiteList, Permanent));
@@ -145,7 +143,8 @@ void CIgnoreListDialog::addEntry(TSide& Side) {
     Ignore.List->endEdit();
     White.List->endEdit();
     const int Selected = Side.List->getSelectedLine();
-    if (Selected >= 0) SetEntry(Side.Entries.at(Selected), EntryName(*Side.List, Selected), Side.Permanent->isChecked());
+    if (Selected >= 0)
+        SetEntry(Side.Entries.at(Selected), EntryName(*Side.List, Selected), Side.Permanent->isChecked());
     const int Line = Side.List->getNumberOfLines();
     SetEntry(Side.Entries.at(Line), NEW_ENTRY, false);
     Side.List->addLine(NEW_ENTRY, PLAIN_STYLE);
@@ -211,10 +210,14 @@ void CIgnoreListDialog::writeBack() {
     }
     IgnoreListActive = Ignore.Switch->isChecked();
     // Clearing the list took the talk modes with it: they come back as ticked.
-    if (Yelling->isChecked()) IgnoreMode(TALK_YELL);
-    else UnignoreMode(TALK_YELL);
-    if (Private->isChecked()) IgnoreMode(TALK_PRIVATE_MESSAGE);
-    else UnignoreMode(TALK_PRIVATE_MESSAGE);
+    if (Yelling->isChecked())
+        IgnoreMode(TALK_YELL);
+    else
+        UnignoreMode(TALK_YELL);
+    if (Private->isChecked())
+        IgnoreMode(TALK_PRIVATE_MESSAGE);
+    else
+        UnignoreMode(TALK_PRIVATE_MESSAGE);
 
     White.List->endEdit();
     ClearWhiteList();

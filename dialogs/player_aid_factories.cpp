@@ -45,8 +45,7 @@ PASS_ON(x, y)
 
 CGUIModalDialog* DialogFactory::createIgnoreListDialog() try {
     CIgnoreListDialog* Receiver = nullptr;
-    CGUIModalDialog* Dialog =
-        Frame("Edit Ignore List and White List", std::make_unique<CIgnoreListDialog>(), Receiver);
+    CGUIModalDialog* Dialog = Frame("Edit Ignore List and White List", std::make_unique<CIgnoreListDialog>(), Receiver);
     Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, CIgnoreListDialog::EVENT_OK);
     Dialog->EnterTarget = CGUIEventTarget();
     Dialog->setCancelButton("Cancel", Receiver, 2);
@@ -109,8 +108,7 @@ CGUIModalDialog* DialogFactory::createReportStepDialog(int Step) try {
     if (Step >= 2)
         Dialog->setThirdButton("Previous", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, REPORT_EVENT_PREVIOUS);
     if (Step == 1) Dialog->setOkButton(nullptr, 0, 0, nullptr, 0);
-    Dialog->setOkButton(Step == 3 ? "Send" : "Next", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver,
-                        REPORT_EVENT_NEXT);
+    Dialog->setOkButton(Step == 3 ? "Send" : "Next", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, REPORT_EVENT_NEXT);
     Dialog->EnterTarget = CGUIEventTarget();
     Dialog->setCancelButton("Cancel", Receiver, REPORT_EVENT_CANCEL);
     return Dialog;

@@ -25,8 +25,7 @@ constexpr TTextStyle HEADER_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 
 constexpr const char* STATEMENT_HEADER = "Step 2 of 3:\nAdd details on the statement report.";
 constexpr const char* NAME_HEADER = "Step 2 of 3:\nAdd details on the report of \"%s\".";
-constexpr const char* TRANSLATION_LABEL =
-    "Please give a translation if you report something that is not in English:";
+constexpr const char* TRANSLATION_LABEL = "Please give a translation if you report something that is not in English:";
 constexpr const char* COMMENT_LABEL = "Please give us more details about your report:";
 constexpr const char* COMMENT_MISSING = "Please enter a comment.";
 
@@ -41,8 +40,8 @@ void ShowCharactersLeft(CGUITextRectangle& Hint, int Left) {
 }
 }  // namespace
 
-CReportStep2Dialog::CReportStep2Dialog(TReport* _Report) try : Report(_Report),
-                                                               FocusGroup(std::make_unique<CGUIFocusGroup>()) {
+CReportStep2Dialog::CReportStep2Dialog(TReport* _Report) try
+    : Report(_Report), FocusGroup(std::make_unique<CGUIFocusGroup>()) {
     CHECK_AS(Report != nullptr, "Report!=NULL");
     CHECK_AS(Report->Context != nullptr, "Report->Context!=NULL");
     setSize(BODY_WIDTH, BODY_HEIGHT);
@@ -108,9 +107,7 @@ CGUIEditArea* CReportStep2Dialog::addArea(int MaxLength, bool ReadOnly, int y, i
     return Area;
 }
 
-CGUIEditArea* CReportStep2Dialog::getFocused() const {
-    return dynamic_cast<CGUIEditArea*>(FocusGroup->getActive());
-}
+CGUIEditArea* CReportStep2Dialog::getFocused() const { return dynamic_cast<CGUIEditArea*>(FocusGroup->getActive()); }
 
 void CReportStep2Dialog::updateHints() {
     if (TranslationHint != nullptr)

@@ -124,7 +124,9 @@ TEST_F(ReportRefusal, TheReportRowRefusesEarlyReportsAndOpensNothingWithoutARepo
         EXPECT_EQ(DialogFactory::createDialog({&Message}), nullptr);
         EXPECT_EQ(GetNumberOfTalkboxes(), Case.Refused ? 1 : 0);
         EXPECT_EQ(Message.Data2, TDataWord()) << "the context is taken";
-        if (Case.ContextCame) EXPECT_EQ(GetCurrentReportContext(), Context);
+        if (Case.ContextCame) {
+            EXPECT_EQ(GetCurrentReportContext(), Context);
+        }
     }
     ClearTalkboxes();
     LastReportTime = 0;

@@ -1,14 +1,15 @@
 // The help menu's buttons: what each one posts, sends or opens, and that every one closes the menu.
+#include "dialogs/help_menu.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
-#include "dialogs/help_menu.h"
 #include "dialogs/player_aid_factories.h"
 #include "net/client_messages.h"
 #include "tests/dialogs/dialog_scene.h"

@@ -1,16 +1,17 @@
 // The ignore list dialog works on copies: names sorted without regard to case, placeholders never saved, the
 // global settings written back only on Ok, and names edited in place kept when another line is deleted.
+#include "dialogs/ignore_list_dialog.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "appstate/action_state.h"
 #include "chat/ignore_list.h"
 #include "chat/talk_mode.h"
-#include "dialogs/ignore_list_dialog.h"
 #include "dialogs/player_aid_factories.h"
 #include "gui/checkbox.h"
 #include "gui/edit.h"

@@ -1,20 +1,20 @@
 // The quest log and a quest line: filled from the stored tables when they change, "Show" asks for the missions and
 // opens them, "Back" returns with the same quest line selected.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "app/game_step.h"
+#include "app/input_routing.h"
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "appstate/quest_log.h"
 #include "dialogs/dialog_factory.h"
 #include "dialogs/quest_line_dialog.h"
 #include "dialogs/quest_log_dialog.h"
-#include "app/input_routing.h"
 #include "gui/edit_area.h"
 #include "gui/listbox.h"
 #include "gui/text_rectangle.h"

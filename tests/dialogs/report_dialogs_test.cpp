@@ -1,12 +1,12 @@
 // The bug report and the rule-violation report wizard: what they preset, what they send, and the wizard's hints,
 // counters and steps.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/game_step.h"
 #include "app/input_routing.h"
@@ -156,8 +156,8 @@ TEST_F(ReportDialogsTest, ANameReportWalksThreeStepsAndSendsItsFields) {
     EXPECT_EQ(buttonTexts(frame()), (std::vector<std::string>{"Cancel", "Send", "Previous"}));
     const std::int64_t Before = ReadWallClockSeconds();
     click(frame(), frame().getOkButton());
-    EXPECT_EQ(Sent, (std::vector<TMessage>{
-                        {242, 0x00, 0x00, 0x03, 0x00, 0x42, 0x6f, 0x62, 0x04, 0x00, 0x73, 0x70, 0x61, 0x6d, 0x00, 0x00}}));
+    EXPECT_EQ(Sent, (std::vector<TMessage>{{242, 0x00, 0x00, 0x03, 0x00, 0x42, 0x6f, 0x62, 0x04, 0x00, 0x73, 0x70, 0x61,
+                                            0x6d, 0x00, 0x00}}));
     EXPECT_GE(LastReportTime, Before);
 
     // The next report within the pause opens nothing.

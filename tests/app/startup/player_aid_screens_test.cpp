@@ -67,7 +67,9 @@ TEST_F(TPlayerAidScreens, EachDialogOnEachEngine) {
         SendRequestQuestLog();
         PostControlMessage(QUEST_LOG, -1, 0);
         ASSERT_TRUE(Driver->waitUntil(
-            [] { return OpenBody<CQuestLogDialog>() && OpenBody<CQuestLogDialog>()->getList()->getNumberOfLines() > 0; },
+            [] {
+                return OpenBody<CQuestLogDialog>() && OpenBody<CQuestLogDialog>()->getList()->getNumberOfLines() > 0;
+            },
             PASS_LIMIT));
         OpenBody<CQuestLogDialog>()->getList()->selectLine(1);
         OpenBody<CQuestLogDialog>()->handleEvent(CQuestLogDialog::EVENT_SELECTION);

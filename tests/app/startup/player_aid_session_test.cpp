@@ -124,8 +124,8 @@ TEST_F(TPlayerAidSession, TheQuestLogListsTheServersQuestsAndShowsAQuestLine) {
         [] { return OpenBody<CQuestLogDialog>() && OpenBody<CQuestLogDialog>()->getList()->getNumberOfLines() == 3; },
         PASS_LIMIT));
     CQuestLogDialog* Log = OpenBody<CQuestLogDialog>();
-    EXPECT_EQ(Lines(*Log->getList()), (std::vector<std::string>{"A Guide's Errand (completed)", "Moles in the Meadow",
-                                                                "The Lost Ring"}));
+    EXPECT_EQ(Lines(*Log->getList()),
+              (std::vector<std::string>{"A Guide's Errand (completed)", "Moles in the Meadow", "The Lost Ring"}));
     Driver->pressKey(SDL_SCANCODE_DOWN);
     Driver->pressKey(SDL_SCANCODE_DOWN);
     ASSERT_TRUE(Driver->runPasses(1));
@@ -169,9 +169,10 @@ TEST_F(TPlayerAidSession, AStatementReportAndABugReportReachTheServer) {
     ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CReportStep3Dialog>() != nullptr; }, PASS_LIMIT));
     clickOn(Frame().getOkButton());
     ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, PASS_LIMIT));
-    EXPECT_TRUE(Server->waitForLog("CRULEVIOLATIONREPORT kind=1 reason=6 name=\"Bob\" (3) comment=\"says it all day\" "
-                                   "(15) translation=\"\" (0) statement=" +
-                                   std::to_string(Statement) + "\n"))
+    EXPECT_TRUE(
+        Server->waitForLog("CRULEVIOLATIONREPORT kind=1 reason=6 name=\"Bob\" (3) comment=\"says it all day\" "
+                           "(15) translation=\"\" (0) statement=" +
+                           std::to_string(Statement) + "\n"))
         << LogLinesOf(Server->log(), "CRULEVIOLATIONREPORT");
     EXPECT_NE(LastReportTime, 0);
 
@@ -218,10 +219,8 @@ TEST_F(TPlayerAidSession, TutorHelpOpensTheHelpChannel) {
     ASSERT_FALSE(HasFatalFailure());
     PostControlMessage(HELP, 0, 0);
     ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CHelpMenu>() != nullptr; }, PASS_LIMIT));
-    CGUITextButton* Tutor =
-        Find<CGUITextButton>(OpenBody<CHelpMenu>(), [](CGUITextButton& Button) {
-            return std::string(Button.getText()) == "Tutor Help";
-        });
+    CGUITextButton* Tutor = Find<CGUITextButton>(
+        OpenBody<CHelpMenu>(), [](CGUITextButton& Button) { return std::string(Button.getText()) == "Tutor Help"; });
     ASSERT_NE(Tutor, nullptr);
     clickOn(Tutor);
     ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr && HasTab("Help"); }, PASS_LIMIT));
