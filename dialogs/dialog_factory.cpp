@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/screen_parts.h"
 #include "appstate/message_records.h"
+#include "appstate/report_context.h"
 #include "chat/hotkeys.h"
 #include "dialogs/advanced_graphics_options_dialog.h"
 #include "dialogs/clone_hotkey_preset_dialog.h"
@@ -24,6 +25,7 @@
 #include "dialogs/market_own_offers_dialog.h"
 #include "dialogs/modal_dialog.h"
 #include "dialogs/options_menu.h"
+#include "dialogs/player_aid_factories.h"
 #include "dialogs/remove_hotkey_preset_dialog.h"
 #include "dialogs/select_character_dialog.h"
 #include "dialogs/wait_dialog.h"
@@ -137,10 +139,34 @@ CGUIModalDialog* Death(const TDialogRequest& Order) {
 
 CGUIModalDialog* Info(const TDialogRequest&) { return DialogFactory::createInfoDialog(); }
 
+// A new report's context becomes the current one, taken from the message whether or not a step opens.
 CGUIModalDialog* Report(const TDialogRequest& Order) {
-    return DialogFactory::createReportDialog(static_cast<int>(Order.Message->Data1.number()),
-                                             Order.Message->Data2 != TDataWord());
+    const int Step = static_cast<int>(Order.Message->Data1.number());
+    const bool ContextCame = Order.Message->Data2 != TDataWord();
+    if (ContextCame && ClampReportStep(Step) == 0) {
+        Order.Message->Data2.pointer<TReportContext>()->makeCurrent();
+        Order.Message->Data2 = 0;
+    }
+    return DialogFactory::createReportDialog(Step, ContextCame);
 }
+
+CGUIModalDialog* Reporting(const TDialogRequest& Order) {
+    return DialogFactory::createReportingDialog(Order.FieldX, Order.FieldY, Order.FieldZ,
+                                                Order.Text != nullptr ? Order.Text : "",
+                                                Order.SecondText != nullptr ? Order.SecondText : "");
+}
+
+CGUIModalDialog* IgnoreList(const TDialogRequest&) { return DialogFactory::createIgnoreListDialog(); }
+
+CGUIModalDialog* QuestLog(const TDialogRequest& Order) {
+    return DialogFactory::createQuestLogDialog(static_cast<int>(Order.Message->Data1.number()));
+}
+
+CGUIModalDialog* QuestLine(const TDialogRequest& Order) {
+    return DialogFactory::createQuestLineDialog(static_cast<int>(Order.Message->Data1.number()));
+}
+
+CGUIModalDialog* Help(const TDialogRequest&) { return DialogFactory::createHelpDialog(); }
 
 CGUIModalDialog* Token(const TDialogRequest& Order) {
     return DialogFactory::createTokenDialog(static_cast<int>(Order.Message->Data1.number()));
@@ -301,6 +327,11 @@ constexpr TCreatorRow CREATORS[] = {
     {AUTOMAP_CONTEXT_MENU, nullptr, AutomapMenu},
     {SKILLS_CONTEXT_MENU, nullptr, SkillsMenu},
     {WARES_LIST_CONTEXT_MENU, nullptr, WaresListMenu},
+    {REPORTING, Reporting},
+    {IGNORE_LIST, IgnoreList},
+    {QUEST_LOG, QuestLog},
+    {QUEST_LINE, QuestLine},
+    {HELP, Help},
 };
 
 const TCreatorRow* FindRow(int Type) {
@@ -467,9 +498,7 @@ PASS_ON()
 CGUIModalDialog* DialogFactory::createReportDialog(int Step, bool ContextCame) try {
     if (ReportStepToOpen(Step, ContextCame) == 0) return nullptr;
     if (RefuseEarlyReport(ReadWallClockSeconds())) return nullptr;
-    // No report context is ever made current yet (nothing names a player to report), so there is no report to
-    // fill in and the wizard does not open.
-    return nullptr;
+    return createReportStepDialog(ReportStepToOpen(Step, ContextCame));
 }
 PASS_ON(Step)
 

@@ -417,6 +417,7 @@ TEST_F(TMainWindowScene, ShellEventsPostTheirMessages) {
         std::vector<int> Messages;
     } Cases[] = {
         {8, GAME_RUNNING, {OPTIONS}},
+        {39, GAME_RUNNING, {QUEST_LOG}},
         {44, GAME_RUNNING, {OPEN_PREMIUM_PANEL}},
         {507, GAME_RUNNING, {CONFIRM_EXIT}},
         {509, GAME_RUNNING, {SELECT_CHARACTER}},
@@ -426,6 +427,8 @@ TEST_F(TMainWindowScene, ShellEventsPostTheirMessages) {
         {29, CONNECTING_ADMIN, {}},
         {999, GAME_RUNNING, {}},
     };
+    std::vector<std::vector<std::uint8_t>> Sent;
+    SetClientMessageSender([&Sent](const std::vector<std::uint8_t>& Message) { Sent.push_back(Message); });
     CMainWindow Window(800, 600);
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Event);
@@ -442,6 +445,9 @@ TEST_F(TMainWindowScene, ShellEventsPostTheirMessages) {
     }
     Window.handleEvent(7);
     EXPECT_EQ(Frame.Quits, 1);
+    SetClientMessageSender(nullptr);
+    QuestLogRequestPending = false;
+    EXPECT_EQ(Sent, (std::vector<std::vector<std::uint8_t>>{{240}})) << "the quest log is asked for";
 }
 
 TEST(TTitleScreen, EachEngineShowsTheTitleAndExitGameEndsTheProgram) {
