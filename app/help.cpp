@@ -71,7 +71,7 @@ constexpr const char* PVP_CONTROLS_BODY =
     "characters, except party/guild members. Not available for black skulled characters.<INDENT=0>";
 
 const THelpText HELP_TEXTS[] = {
-    {0, "Automap", "", {}},
+    {25, "Automap", "", {}},
     {1, "Status Bars", "", {}},
     {2, "Inventory", "", {}},
     {3, "Minimised Inventory", MINIMISED_INVENTORY_BODY, {178}},
