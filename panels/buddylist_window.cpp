@@ -33,14 +33,14 @@ constexpr TColor STATE_COLORS[] = {{248, 96, 96}, {96, 248, 96}, {255, 152, 84}}
 constexpr TColor JUST_LOGGED_IN_COLOR{248, 248, 248};
 constexpr TColor UNKNOWN_STATE_COLOR{0, 0, 0};
 
-TColor NameColor(const TBuddyData& Buddy) {
+int FittingNameLength(const char* Name) { return GetNumberOfFittingCharacters(NAME_FONT, Name, NAME_WIDTH, false); }
+}  // namespace
+
+TColor GetBuddyNameColor(const TBuddyData& Buddy) {
     if (Buddy.isJustLoggedIn()) return JUST_LOGGED_IN_COLOR;
     if (In(Buddy.BuddyState, 0, static_cast<int>(std::size(STATE_COLORS)) - 1)) return STATE_COLORS[Buddy.BuddyState];
     return UNKNOWN_STATE_COLOR;
 }
-
-int FittingNameLength(const char* Name) { return GetNumberOfFittingCharacters(NAME_FONT, Name, NAME_WIDTH, false); }
-}  // namespace
 
 CBuddylistWindow::CBuddylistWindow() {
     auto Bar = std::make_unique<CGUIButtonScrollbar>(0, 0, SkinProperties.Scrollbars.ButtonScrollbarWidth,
@@ -117,7 +117,7 @@ void CBuddylistWindow::draw(int Surface, int x, int y) try {
         CopyBounded(Name, Entry->getName(), sizeof Name);
         const int Fitting = FittingNameLength(Name);
         if (static_cast<int>(std::strlen(Name)) > Fitting) AbbreviateText(Name, Fitting);
-        PrintText(Surface, x + NAME_X, y + Top + NAME_Y, NAME_FONT, NameColor(*Entry), Name, LEFT_ALIGN, Clip);
+        PrintText(Surface, x + NAME_X, y + Top + NAME_Y, NAME_FONT, GetBuddyNameColor(*Entry), Name, LEFT_ALIGN, Clip);
     }
 }
 PASS_ON(x, y)

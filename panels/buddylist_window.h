@@ -1,7 +1,10 @@
 // The VIP list: the body of the "VIP" side panel. One row for every shown buddy, with its icon and its name in the
 // colour of its state; a double click opens a private conversation, a right click the VIP menu.
 #pragma once
+#include "foundation/color.h"
 #include "gui/content_window.h"
+
+class TBuddyData;
 
 class CGUIButtonScrollbar;
 
@@ -31,3 +34,6 @@ private:
     int ShownEntries = -1;
     char TooltipName[36] = {};
 };
+
+// The colour of a buddy's name: by its state, white during the first second after it logged in.
+TColor GetBuddyNameColor(const TBuddyData& Buddy);
