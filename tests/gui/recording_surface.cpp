@@ -128,7 +128,11 @@ void CRecordingSurface::getSurfaceRect(int Surface, TRect* Rect) {
         *Rect = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
 }
 
-bool CRecordingSurface::testAndClearLost(int) { return false; }
+bool CRecordingSurface::testAndClearLost(int) {
+    const bool WasLost = Lost;
+    Lost = false;
+    return WasLost;
+}
 bool CRecordingSurface::isLost() { return false; }
 bool CRecordingSurface::supportsLightEffects() { return false; }
 int CRecordingSurface::getSurfaceMemory(int) { return 2; }

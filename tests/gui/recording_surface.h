@@ -76,6 +76,7 @@ public:
     std::vector<TColor> readPixels(int Surface, TRect Area) override;
 
     std::vector<TDrawCall> Calls;  // in the order they came; uploads to sprite pages are not recorded
+    bool Lost = false;             // the next testAndClearLost answers it once
 
 private:
     void recordCopy(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TRect Clip);
