@@ -25,6 +25,9 @@ constexpr int NAME_X = 20, NAME_Y = 4, NAME_WIDTH = 132;
 constexpr int EXTRA_HEIGHT = 10;
 constexpr int BACKGROUND_SKIN = 7;
 constexpr int FIRST_ICON_SKIN = 263;
+// Icons 1 .. 10 have skins (264 .. 273); a larger number from the server shows no icon rather than another skin
+// or none at all.
+constexpr int HIGHEST_ICON = 10;
 constexpr int NAME_FONT = 4;
 constexpr int HELP_CONTEXT = 16;
 constexpr int VIP_WINDOW_KIND = 9;
@@ -107,7 +110,7 @@ void CBuddylistWindow::draw(int Surface, int x, int y) try {
         const int Top = Position * ROW_HEIGHT - Scroll;
         if (Top + ROW_HEIGHT < 1) continue;
         if (Top > Height - 1) break;
-        if (Entry->Icon != 0) {
+        if (In(static_cast<int>(Entry->Icon), 1, HIGHEST_ICON)) {
             CHECK_AS(x + ICON_BOX.x >= 0, "x+ItemX+SkinProperties.BuddylistWindow.Logo.x>=0", x);
             CHECK_AS(y + Top + ICON_BOX.y >= 0, "y+ItemY+SkinProperties.BuddylistWindow.Logo.y>=0", y + Top);
             DrawSkinBox(Surface, x + ICON_BOX.x, y + Top + ICON_BOX.y, ICON_BOX.width, ICON_BOX.height,

@@ -147,6 +147,28 @@ TEST_F(VIPList, ALongNameIsCutAndShownWholeAsTooltip) {
     EXPECT_TRUE(contains(drawnGlyphs(), nameGlyphs(LongRow, Cut.c_str(), ONLINE)));
 }
 
+// The server sends the icon as a number of four bytes; only 1 to 10 have a skin, and any other number shows none
+// instead of failing the draw or showing a skin that is not a VIP icon.
+TEST_F(VIPList, IconsWithoutASkinOfTheirOwnAreLeftOut) {
+    const struct {
+        int Icon;
+        bool Drawn;
+    } Cases[] = {{0, false}, {1, true}, {10, true}, {11, false}, {255, false}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Icon);
+        add(ANNA, "Anna", BUDDYSTATE_ONLINE).Icon = static_cast<std::uint8_t>(Case.Icon);
+        takeCalls();
+        List->draw(SCREEN_SURFACE, 0, 0);
+        int Icons = 0;
+        for (const TDrawCall& Call : takeCalls())
+            if (Call.Kind == EDrawCall::COPY && Call.Picture == INTERFACE_PICTURE && Call.Target.x == 2 &&
+                Call.Target.y == 2)
+                ++Icons;
+        EXPECT_EQ(Icons, Case.Drawn ? 1 : 0);
+        GetBuddyList().removeBuddy(ANNA);
+    }
+}
+
 TEST_F(VIPList, ABodyNarrowerThanItsScrollBarIsRefused) {
     EXPECT_FAILS_WITH(List->setSize(SkinProperties.Scrollbars.ButtonScrollbarWidth, 50), "ScrollbarX>0");
 }
