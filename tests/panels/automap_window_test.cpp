@@ -71,9 +71,7 @@ protected:
 };
 
 TEST_F(Automap, TheStoredZoomIsTakenWhenItIsOneOfTheFourAndKeptAtTheEnd) {
-    const struct {
-        int Stored, Started;
-    } Cases[] = {{1, 1}, {2, 2}, {3, 2}, {4, 4}, {8, 8}, {0, 2}, {16, 2}};
+    const struct { int Stored, Started; } Cases[] = {{1, 1}, {2, 2}, {3, 2}, {4, 4}, {8, 8}, {0, 2}, {16, 2}};
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Stored);
         Window.reset();
@@ -169,11 +167,23 @@ TEST_F(Automap, EachPixelShowsTheColourOfItsFieldAtEachZoom) {
     const struct {
         int Zoom, dx, i, j, Index;  // the picture of the field dx east of the player
     } Cases[] = {
-        {2, 0, 54, 60, 0},  {2, 0, 54, 53, 5},  {2, 0, 53, 55, 30}, {2, 0, 51, 53, 180}, {2, 0, 63, 53, 210},
-        {4, 0, 54, 53, 5},  {4, 0, 55, 53, 5},  {4, 0, 56, 53, 0},  {4, 0, 53, 57, 30},  {8, 0, 55, 53, 5},
-        {8, 0, 58, 53, 5},  {8, 0, 59, 53, 0},  {1, 0, 52, 53, 180}, {1, 0, 58, 53, 210},
+        {2, 0, 54, 60, 0},
+        {2, 0, 54, 53, 5},
+        {2, 0, 53, 55, 30},
+        {2, 0, 51, 53, 180},
+        {2, 0, 63, 53, 210},
+        {4, 0, 54, 53, 5},
+        {4, 0, 55, 53, 5},
+        {4, 0, 56, 53, 0},
+        {4, 0, 53, 57, 30},
+        {8, 0, 55, 53, 5},
+        {8, 0, 58, 53, 5},
+        {8, 0, 59, 53, 0},
+        {1, 0, 52, 53, 180},
+        {1, 0, 58, 53, 210},
         // At zoom 1 an odd x shows the even field west of it in the middle.
-        {1, 1, 53, 53, 0},  {1, 1, 52, 53, 180},
+        {1, 1, 53, 53, 0},
+        {1, 1, 52, 53, 180},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(std::to_string(Case.Zoom) + ": " + std::to_string(Case.i) + "," + std::to_string(Case.j));
@@ -226,8 +236,8 @@ TEST_F(Automap, MarksAreDrawnAtTheirPlaceAndAWildTypeFromAFileShowsTheDefaultIco
     Calls = draw();
     EXPECT_EQ(icon(Calls, 88), std::make_pair(53 + 2 - 5, 53 + 2 - 5));
     for (const TDrawCall& Call : Calls)
-        EXPECT_FALSE(Call.Kind == EDrawCall::COPY && Call.Surface == AUTOMAP_SURFACE && Call.SourceX == Skins[79 + 25].x &&
-                     Call.SourceY == Skins[79 + 25].y);
+        EXPECT_FALSE(Call.Kind == EDrawCall::COPY && Call.Surface == AUTOMAP_SURFACE &&
+                     Call.SourceX == Skins[79 + 25].x && Call.SourceY == Skins[79 + 25].y);
 }
 
 TEST_F(Automap, MarksBlinkWhileTheServersMarkIsNew) {
@@ -302,8 +312,9 @@ TEST_F(Automap, TheRoseScrollsByItsArmsAndCentresByItsMiddle) {
     const struct {
         int x, y, Direction;
     } Cases[] = {
-        {cx, cy, SCROLL_CENTRE}, {cx, 1, SCROLL_NORTH}, {cx, H - 1, SCROLL_SOUTH}, {1, cy, SCROLL_WEST},
-        {W - 1, cy, SCROLL_EAST}, {1, 1, -1}, {cx + 5, cy - 5, SCROLL_EAST},
+        {cx, cy, SCROLL_CENTRE},       {cx, 1, SCROLL_NORTH},    {cx, H - 1, SCROLL_SOUTH},
+        {1, cy, SCROLL_WEST},          {W - 1, cy, SCROLL_EAST}, {1, 1, -1},
+        {cx + 5, cy - 5, SCROLL_EAST},
     };
     for (const auto& Case : Cases) EXPECT_EQ(Rose.getDirectionAt(Case.x, Case.y), Case.Direction);
     Rose.handleLeftButtonUp(cx, 1, 0);

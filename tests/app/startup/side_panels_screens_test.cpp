@@ -1,9 +1,9 @@
 // The battle list, the automap and the VIP list in the demo world: what the server sends shows in them, a click on a
 // battle row attacks, and screenshots on each engine are for a person to look at.
+#include <SDL.h>
+
 #include <algorithm>
 #include <string>
-
-#include <SDL.h>
 
 #include "app/main_window.h"
 #include "app/screen_parts.h"
@@ -107,8 +107,8 @@ TEST_F(TSidePanelScreens, BattleListAutomapAndVIPListFollowTheServer) {
     int px = 0, py = 0, pz = 0;
     GetMapCenter(px, py, pz);
     const int Zoom = Automap->Zoom;
-    const TAutomapMark Mark = Automap->getDisplay()->getMarkAt(53 + (DEMO_MARK_X - px) * Zoom / 2,
-                                                                53 + (DEMO_MARK_Y - py) * Zoom / 2);
+    const TAutomapMark Mark =
+        Automap->getDisplay()->getMarkAt(53 + (DEMO_MARK_X - px) * Zoom / 2, 53 + (DEMO_MARK_Y - py) * Zoom / 2);
     EXPECT_STREQ(Mark.Text, "Crossroads");
 
     // The VIP online at world entry goes offline after a while, and comes back.
@@ -120,8 +120,8 @@ TEST_F(TSidePanelScreens, BattleListAutomapAndVIPListFollowTheServer) {
     // west, drops out of it while the client still knows it.
     walkTo(DEMO_ORIGIN_X + 21, DEMO_ORIGIN_Y + 10);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(Driver->waitUntil([] { return Listed(GUIDE) && !Listed(SLIME) && GetCreature(SLIME) != nullptr; },
-                                  PASS_LIMIT));
+    ASSERT_TRUE(
+        Driver->waitUntil([] { return Listed(GUIDE) && !Listed(SLIME) && GetCreature(SLIME) != nullptr; }, PASS_LIMIT));
 }
 
 TEST_F(TSidePanelScreens, ShowOnEachEngine) {
