@@ -181,7 +181,7 @@ const char* FormatClosing(EClosing Closing) {
 
 const char* GetHelpContextText(int Handle) try {
     for (const THelpText& Help : HELP_TEXTS) {
-        if (Help.Context != Handle) continue;
+        if (Help.Context != (Handle == AUTOMAP_HELP_CONTEXT ? 0 : Handle)) continue;
         const std::string Format = std::string("<B>") + Help.Title + "<N>" + Help.Body;
         if (Help.Closing != NO_CLOSING) {
             FormatBounded(HelpTextBuffer, HELP_TEXT_SIZE, Format.c_str(), FormatClosing(Help.Closing));

@@ -7,6 +7,10 @@
 void InitHelp();
 // The about box's text, formatted by InitHelp (or on first use before it).
 const char* AboutText();
+// The automap's text stands under context 0, which is also "no help" to the lens; the automap window asks for it by
+// this number of its own.
+constexpr int AUTOMAP_HELP_CONTEXT = 2000;
+
 // 0: no help. A context other than the current one sets the help-changed flag, the same one keeps the flag as it
 // was; answers the flag.
 bool SetHelpContext(int Context);

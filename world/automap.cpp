@@ -73,6 +73,8 @@ void ReadBlockFile(TAutomapBlock& Block, const std::string& FileName) {
         Mark.x = static_cast<int>(File.readQuad());
         Mark.y = static_cast<int>(File.readQuad());
         Mark.Type = static_cast<int>(File.readQuad());
+        // A damaged file must not name an icon the automap has not: a wild type reads as AddAutomapMark's default.
+        if (!In(Mark.Type, 0, AUTOMAP_MARK_TYPES - 1)) Mark.Type = DEFAULT_MARK_TYPE;
         CopyBounded(Mark.Text, File.readString().c_str(), AUTOMAP_MARK_TEXT_LENGTH);
         Block.Marks.at(i) = Mark;
     }

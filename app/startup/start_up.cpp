@@ -35,6 +35,7 @@
 #include "net/session_hooks.h"
 #include "net/store_messages.h"
 #include "panels/console_factory.h"
+#include "panels/side_panel_factory.h"
 #include "world/world_hooks.h"
 
 namespace {
@@ -128,8 +129,8 @@ void InstallLayerHooks() {
     ScreenParts.CreateConsole = CreateConsole;
     ScreenParts.ConsoleMessage = HandleConsoleMessage;
     ScreenParts.ActivateConsoleInput = ActivateConsoleInput;
-    ScreenParts.CreateSidePanel = CreateEmptySidePanel;
-    ScreenParts.CreateContainerWindow = CreateEmptyContainerWindow;
+    ScreenParts.CreateSidePanel = CreateSidePanel;
+    ScreenParts.CreateContainerWindow = CreateContainerContentWindow;
     TInputRoutingHooks& Input = InputRoutingHooks();
     Input.CreateHelpLensWindow = CreateHelpLensWindow;
     Input.PlaceHelpLensWindow = PlaceHelpLensWindow;

@@ -100,6 +100,12 @@ TEST(HelpTexts, TheWrittenOutTextsAndTheClosingParagraphs) {
     EXPECT_NE(std::strstr(GetHelpContextText(12), "<SKIN=138><hspace=3><SKIN=139><INDENT=46>Red fist mode."), nullptr);
 }
 
+TEST(HelpTexts, TheAutomapsOwnContextShowsTheAutomapText) {
+    const std::string Automap = GetHelpContextText(0);
+    EXPECT_EQ(GetHelpContextText(AUTOMAP_HELP_CONTEXT), Automap);
+    EXPECT_EQ(Automap.rfind("<B>Automap<N>", 0), 0u);
+}
+
 TEST(HelpTexts, AContextWithoutATextFailsNamingIt) {
     for (int Handle : {25, -1, 999, 1003, 1099, 1113}) {
         SCOPED_TRACE(Handle);

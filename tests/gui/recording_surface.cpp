@@ -58,7 +58,12 @@ void CRecordingSurface::drawFrame(int Surface, int X, int Y, int Width, int Heig
     Calls.push_back({EDrawCall::FRAME, Surface, {X, Y, Width, Height}, 0, 0, 0, UNLIMITED_CLIP, {R, G, B}});
 }
 
-void CRecordingSurface::writePixels(int, int, int, int, int, const std::uint8_t*, bool) {}
+void CRecordingSurface::writePixels(int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
+                                    bool HasAlpha) {
+    WrittenSurface = Surface;
+    WrittenArea = {X, Y, Width, Height};
+    Written.assign(Data, Data + static_cast<std::size_t>(Width) * Height * (HasAlpha ? 4 : 3));
+}
 
 void CRecordingSurface::writeColorizedPixels(int, int, int, int, int, const std::uint8_t*, const std::uint8_t*,
                                              const TColor*) {}
@@ -128,7 +133,11 @@ void CRecordingSurface::getSurfaceRect(int Surface, TRect* Rect) {
         *Rect = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
 }
 
-bool CRecordingSurface::testAndClearLost(int) { return false; }
+bool CRecordingSurface::testAndClearLost(int) {
+    const bool WasLost = Lost;
+    Lost = false;
+    return WasLost;
+}
 bool CRecordingSurface::isLost() { return false; }
 bool CRecordingSurface::supportsLightEffects() { return false; }
 int CRecordingSurface::getSurfaceMemory(int) { return 2; }

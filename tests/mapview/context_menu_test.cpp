@@ -231,7 +231,8 @@ TEST_F(TContextMenuTest, TheLensWindowStandsBesideTheHelpRectangle) {
 TEST(HelpTextTest, ContextsGiveTheirMarkedUpTexts) {
     EXPECT_STREQ(GetHelpContextText(1106), "<B>Stairs<N>\n<br=5>To climb stairs just move your character onto them.");
     EXPECT_NE(std::strstr(GetHelpContextText(3), "click on the <SKIN=178> button."), nullptr);
-    EXPECT_FAILS_WITH(GetHelpContextText(25), "unknown handle");
+    EXPECT_STREQ(GetHelpContextText(25), "<B>Automap<N>");  // the automap's own context: 0 is no help
+    EXPECT_FAILS_WITH(GetHelpContextText(999), "unknown handle");
 }
 
 void LoadMenuTestTypes(const std::string& FileName) {

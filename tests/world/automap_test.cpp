@@ -265,3 +265,23 @@ TEST_F(TAutomapTest, FieldsOutsideTheWorldAreNotRecorded) {
     EXPECT_THAT(FailureMessage([] { UpdateAutomap(MAPSIZE_X, 0); }),
                 ::testing::HasSubstr("exception occurred (rx: 18 ry: 0 x: 13 y: 994 z: 7)"));
 }
+
+// The panel draws a mark's icon by its type; a type no icon has, read from a damaged or foreign file, takes the
+// default icon as a new mark's would.
+TEST_F(TAutomapTest, MarkTypesOutsideTheIconsLoadAsTheDefault) {
+    std::vector<std::uint8_t> Marks;
+    AppendQuad(Marks, 3);
+    for (const std::uint32_t Type : {25u, 0xFFFFFFFFu, 19u}) {
+        AppendQuad(Marks, 300);
+        AppendQuad(Marks, 600);
+        AppendQuad(Marks, Type);
+        Marks.insert(Marks.end(), {1, 0, 'm'});
+    }
+    WriteFile(GetAutomapFileName(1, 2, 7), BlockFile(Marks));
+    TAutomapBlock& Block = GetAutomapBlock(1, 2, 7);
+    ASSERT_EQ(Block.NumberOfMarks, 3);
+    EXPECT_EQ(Block.Marks.at(0).Type, 9);
+    EXPECT_EQ(Block.Marks.at(1).Type, 9);
+    EXPECT_EQ(Block.Marks.at(2).Type, 19);
+    EXPECT_TRUE(Notices().empty());
+}

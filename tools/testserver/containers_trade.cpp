@@ -103,6 +103,10 @@ void TBelongings::enterWorld(std::vector<TBytes>& Replies) const {
     Mark.byte(SAUTOMAPFLAG).word(DEMO_MARK_X).word(DEMO_MARK_Y).byte(DEMO_GROUND_FLOOR).byte(MARK_TYPE_FLAG);
     Mark.string("Crossroads");
     Replies.push_back(Mark.result());
+    TMessageWriter Upper;
+    Upper.byte(SAUTOMAPFLAG).word(DEMO_UPPER_MARK_X).word(DEMO_UPPER_MARK_Y).byte(DEMO_GROUND_FLOOR - 1);
+    Upper.byte(DEMO_UPPER_MARK_TYPE).string("Attic");
+    Replies.push_back(Upper.result());
     Replies.push_back(belongingsList());
 }
 

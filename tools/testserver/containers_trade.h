@@ -13,6 +13,9 @@
 
 constexpr int DEMO_BACK_SLOT = 3;
 constexpr int DEMO_MARK_X = DEMO_START_X + 6, DEMO_MARK_Y = DEMO_START_Y - 6;
+// The second mark, on the upper storey.
+constexpr int DEMO_UPPER_MARK_X = DEMO_START_X + 2, DEMO_UPPER_MARK_Y = DEMO_START_Y + 2;
+constexpr int DEMO_UPPER_MARK_TYPE = 4;
 
 class TBelongings {
 public:

@@ -126,6 +126,7 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             NextPasserByTime = Now + PASSER_BY_DELAY_MS;
             NextChannelTalkTime = Now + CHANNEL_TALK_DELAY_MS;
             if (BuddyLoginTime < 0) BuddyLoginTime = Now + BuddyLoginDelay;
+            if (BuddyAwayTime < 0) BuddyAwayTime = Now + BuddyAwayPeriod;
             break;
         case CJOINCHANNEL:
             joinChannel(Reader.word(), Replies);
@@ -249,6 +250,7 @@ std::vector<TBytes> TGameSession::tick(std::int64_t Now) {
     passerByTalk(Now, Replies);
     channelTalk(Now, Replies);
     buddyLogin(Now, Replies);
+    buddyAway(Now, Replies);
     return Replies;
 }
 

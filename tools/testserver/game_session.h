@@ -45,6 +45,7 @@ public:
     void setChatScript(bool Value) { ChatScript = Value; }
     // How long after world entry the first VIP logs in.
     void setBuddyLoginDelay(std::int64_t Milliseconds) { BuddyLoginDelay = Milliseconds; }
+    void setBuddyAwayPeriod(std::int64_t Milliseconds) { BuddyAwayPeriod = Milliseconds; }
     // The store's image address that login success names (the store's image server, store_http.h).
     void setStoreImageUrl(const std::string& Url) { StoreImageUrl = Url; }
     const TNightfall& nightfall() const { return Nightfall; }
@@ -105,8 +106,13 @@ private:
     void playerData(std::vector<TBytes>& Replies);
     void train(std::vector<TBytes>& Replies);
     void buddyLogin(std::int64_t Now, std::vector<TBytes>& Replies);
+    // The VIP online at world entry goes offline, and comes back a period later, and so on.
+    void buddyAway(std::int64_t Now, std::vector<TBytes>& Replies);
     std::int64_t BuddyLoginDelay = 60000;
     std::int64_t BuddyLoginTime = -1;  // -1: none to come
+    std::int64_t BuddyAwayPeriod = 45000;
+    std::int64_t BuddyAwayTime = -1;  // the next change of the away VIP; -1: before world entry
+    bool BuddyAway = false;
     std::set<int> JoinedChannels;
     std::int64_t NextChannelTalkTime = 0;
     int ChannelTalkLine = 0;

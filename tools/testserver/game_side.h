@@ -17,6 +17,7 @@ struct TGameOptions {
     int LoginWaitSeconds = -1;  // 0 or more: the first game login is put on the waiting list for that long
     std::string Fault;          // not empty: the first world entry is followed by this hostile message
     int BuddyLoginSeconds = 60;  // after world entry the first VIP logs in
+    int BuddyAwaySeconds = 45;   // the VIP online at world entry goes offline and back at this period
     std::string StoreImageUrl;  // not empty: the store's image address that login success names
 };
 

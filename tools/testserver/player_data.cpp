@@ -81,3 +81,12 @@ void TGameSession::buddyLogin(std::int64_t Now, std::vector<TBytes>& Replies) {
     Writer.byte(SBUDDYSTATUSCHANGE).quad(DEMO_BUDDIES[LOGGING_IN_BUDDY].CharacterID).byte(1);
     Replies.push_back(Writer.result());
 }
+
+void TGameSession::buddyAway(std::int64_t Now, std::vector<TBytes>& Replies) {
+    if (BuddyAwayTime < 0 || Now < BuddyAwayTime) return;
+    BuddyAwayTime = Now + BuddyAwayPeriod;
+    BuddyAway = !BuddyAway;
+    TMessageWriter Writer;
+    Writer.byte(SBUDDYSTATUSCHANGE).quad(DEMO_BUDDIES[AWAY_BUDDY].CharacterID).byte(BuddyAway ? 0 : 1);
+    Replies.push_back(Writer.result());
+}

@@ -57,5 +57,7 @@ constexpr TDemoBuddy DEMO_BUDDIES[] = {
 // The buddy who comes online a while after world entry (by default a minute; --vip-login SECONDS).
 constexpr int LOGGING_IN_BUDDY = 0;
 constexpr int VIP_LOGIN_DEFAULT_SECONDS = 60;
+// The buddy online at world entry who goes offline and back now and then (every 45 s; --vip-away SECONDS).
+constexpr int AWAY_BUDDY = 1;
 // What the player says to train.
 constexpr const char* TRAIN_WORD = "train";
