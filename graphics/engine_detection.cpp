@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,8 @@ TProbeResult ProbeHere() {
     CloseProbeWindow(Probe);
     return Result;
 }
+
+constexpr int PROBE_NICENESS = 10;
 
 // The probe started in a child process before this one started its video system: the child loads the OpenGL
 // libraries and the software rasteriser (some 50 MB that stay mapped once loaded), this process only when an engine
@@ -148,6 +151,8 @@ void StartEngineProbe() {
     }
     if (Child == 0) {
         close(Ends[0]);
+        // Its findings are wanted later than the first frame: the start goes first.
+        setpriority(PRIO_PROCESS, 0, PROBE_NICENESS);
         bool Written = false;
         try {
             Written = WriteResult(Ends[1], ProbeHere());
