@@ -99,9 +99,9 @@ private:
     void showButton(CGUIButton* Button, bool Shown);
 
     int ContainerID = 0;
-    CGUIDecorateLine* Line = nullptr;     // a child
+    CGUIDecorateLine* Line = nullptr;       // a child
     CGUITextRectangle* PageText = nullptr;  // a child
-    CGUIButton* PreviousButton = nullptr;  // owned; a child while there is a previous page
-    CGUIButton* NextButton = nullptr;      // owned; a child while there is a next page
+    CGUIButton* PreviousButton = nullptr;   // owned; a child while there is a previous page
+    CGUIButton* NextButton = nullptr;       // owned; a child while there is a next page
     char Text[30] = {};
 };

@@ -175,7 +175,8 @@ TColor GetSkillValueColor(std::int64_t Base, std::int64_t Value) {
 
 std::string FormatSkillTooltip(std::int64_t Base, std::int64_t Value, int Progress) {
     std::ostringstream Text;
-    if (Value != Base) Text << Value << " = " << Base << (Value > Base ? "+" : "-") << (Value > Base ? Value - Base : Base - Value);
+    if (Value != Base)
+        Text << Value << " = " << Base << (Value > Base ? "+" : "-") << (Value > Base ? Value - Base : Base - Value);
     if (Progress != -1) {
         if (Value != Base) Text << "\n";
         Text << "You have " << 100 - Progress << " percent to go";
@@ -268,9 +269,8 @@ TSkillLineInfo GetSkillLineInfo(int Line, bool WithLabel, bool WithTooltip) try 
             Info.Label = "Offline Training";
             Info.Value = Info.BaseValue = PlayerOfflineTraining;
             Info.HasBar = Preferences.OfflineTrainingBar;
-            Info.ProgressValue = static_cast<int>(
-                std::min<std::int64_t>(static_cast<std::int64_t>(PlayerOfflineTraining) * 100 / FULL_TRAINING_MINUTES,
-                                       100));
+            Info.ProgressValue = static_cast<int>(std::min<std::int64_t>(
+                static_cast<std::int64_t>(PlayerOfflineTraining) * 100 / FULL_TRAINING_MINUTES, 100));
             break;
         case LINE_MAGIC_LEVEL:
             Info.Label = "Magic Level";
@@ -304,7 +304,8 @@ TSkillLineInfo GetSkillLineInfo(int Line, bool WithLabel, bool WithTooltip) try 
             Info.Tooltip = XPGainRateTooltip(Info.Value);
             break;
         case LINE_HIT_POINTS:
-            Info.Tooltip = FormatNumber(GetPlayerHitPoints(), false) + "/" + FormatNumber(GetPlayerMaxHitPoints(), false);
+            Info.Tooltip =
+                FormatNumber(GetPlayerHitPoints(), false) + "/" + FormatNumber(GetPlayerMaxHitPoints(), false);
             break;
         case LINE_MANA:
             Info.Tooltip = FormatNumber(GetPlayerMana(), false) + "/" + FormatNumber(GetPlayerMaxMana(), false);
@@ -317,11 +318,11 @@ TSkillLineInfo GetSkillLineInfo(int Line, bool WithLabel, bool WithTooltip) try 
             Info.Tooltip = FormatSkillTooltip(Info.BaseValue, Info.Value, -1);
             break;
         case LINE_FOOD:
-            Info.Tooltip = Info.Value > 0
-                               ? Printed("You are satiated for %d minutes and %d seconds", Info.Value / 60,
-                                         Info.Value % 60)
-                               : "You are hungry\nIf you eat something you will regenerate Hit Points and Mana over "
-                                 "time.";
+            Info.Tooltip =
+                Info.Value > 0
+                    ? Printed("You are satiated for %d minutes and %d seconds", Info.Value / 60, Info.Value % 60)
+                    : "You are hungry\nIf you eat something you will regenerate Hit Points and Mana over "
+                      "time.";
             break;
         case LINE_STAMINA:
             Info.Tooltip = StaminaTooltip(Info.Value);
@@ -447,7 +448,8 @@ void CSkillsWindow::drawLine(int Surface, int x, int y, int Line, const TSkillLi
     if (Info.Separator) {
         const int LineY = GetFontHeight(FONT) / 2 - 1 + BORDER + Top;
         if (LineY >= 0 && LineY <= Height - 1)
-            Engine->drawHorizontalLine(Surface, x + BORDER, y + LineY, W, PANEL_TEXT_COLOR.R, PANEL_TEXT_COLOR.G, PANEL_TEXT_COLOR.B);
+            Engine->drawHorizontalLine(Surface, x + BORDER, y + LineY, W, PANEL_TEXT_COLOR.R, PANEL_TEXT_COLOR.G,
+                                       PANEL_TEXT_COLOR.B);
         if (Line == LINE_XP_BOOST && updateXPBoostButton()) {
             XPBoostButton->setOffset((W - XPBoostButton->getWidth()) / 2 + BORDER, VisibleTop);
             XPBoostButton->draw(Surface, x + XPBoostButton->getRect().x, y + VisibleTop);

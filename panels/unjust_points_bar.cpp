@@ -33,7 +33,9 @@ void CUnjustPointsBar::setIcons(int _LeftIcon, int _RightIcon) {
     RightIcon = _RightIcon;
 }
 
-void CUnjustPointsBar::draw(int Surface, int x, int y) try { drawBar(Surface, x, y, Width, Height, LeftIcon, RightIcon); }
+void CUnjustPointsBar::draw(int Surface, int x, int y) try {
+    drawBar(Surface, x, y, Width, Height, LeftIcon, RightIcon);
+}
 PASS_ON(x, y)
 
 void CUnjustPointsBar::drawBar(int Surface, int x, int y, int w, int, int LeftSkin, int RightSkin) try {

@@ -28,7 +28,9 @@ constexpr int HELP_CONTEXT = 23;
 int SkinWidth(int Skin) { return Skins != nullptr && Skin < NumberOfSkins ? Skins[Skin].width : 0; }
 int SkinHeight(int Skin) { return Skins != nullptr && Skin < NumberOfSkins ? Skins[Skin].height : 0; }
 
-void DrawWhole(int Surface, int x, int y, int Skin) { DrawSkin(Surface, x, y, SkinWidth(Skin), SkinHeight(Skin), Skin, 0, 0); }
+void DrawWhole(int Surface, int x, int y, int Skin) {
+    DrawSkin(Surface, x, y, SkinWidth(Skin), SkinHeight(Skin), Skin, 0, 0);
+}
 
 // Kills left above 2 green, 2 yellow, fewer red.
 int KillsColor(int KillsLeft) { return KillsLeft > 2 ? 0 : KillsLeft == 2 ? 1 : 2; }
@@ -69,6 +71,7 @@ void CUnjustPointsWindowBody::setSkull(int Skin, int Days) {
     if (SkullDays != nullptr) deleteChild(SkullDays);
     Skull = nullptr;
     SkullDays = nullptr;
+    SkullSkin = Skin;
     if (Skin == 0) return;
     auto Icon = std::make_unique<CGUISkinDisplay>(SKULL_X, SKULL_Y, Skin);
     const std::string Text = std::to_string(Days) + (Days == 1 ? " day" : " days");

@@ -26,11 +26,13 @@ public:
     CUnjustPointsBar* getBar(int TimeFrame) { return Bars[TimeFrame]; }
     CGUITextRectangle* getOpenSituationsText() { return OpenSituations; }
     CGUISkinDisplay* getSkull() { return Skull; }
+    int getSkullSkin() const { return SkullSkin; }
     CGUITextRectangle* getSkullDaysText() { return SkullDays; }
 
 private:
-    CGUISkinDisplay* Skull = nullptr;         // a child, or none
-    CGUITextRectangle* SkullDays = nullptr;   // a child, or none
+    CGUISkinDisplay* Skull = nullptr;             // a child, or none
+    int SkullSkin = 0;                            // what it shows
+    CGUITextRectangle* SkullDays = nullptr;       // a child, or none
     CGUITextRectangle* OpenSituations = nullptr;  // a child
-    CUnjustPointsBar* Bars[3] = {};           // children
+    CUnjustPointsBar* Bars[3] = {};               // children
 };

@@ -223,9 +223,9 @@ TEST_F(ContainerPanel, ASingleObjectMovesAloneAndADropOnItsOwnSlotSendsNothing) 
         EXPECT_TRUE(Sent.empty());
         Grid->handleLeftButtonUp(SlotX(5), SlotY(5), 0);
         ASSERT_EQ(Sent.size(), 1u);
-        EXPECT_EQ(Sent[0].back(), 1);                            // the count
-        EXPECT_EQ(Sent[0][Sent[0].size() - 2], 5);               // the target slot
-        EXPECT_EQ(Sent[0][5], From);                             // the source slot
+        EXPECT_EQ(Sent[0].back(), 1);               // the count
+        EXPECT_EQ(Sent[0][Sent[0].size() - 2], 5);  // the target slot
+        EXPECT_EQ(Sent[0][5], From);                // the source slot
     }
     EXPECT_EQ(queued(), 0);
 }
@@ -254,9 +254,14 @@ TEST_F(ContainerPanel, RightClicksLookUseOrOpenTheMenuByTheModifiersAndTheContro
         TMessage Sends;
         int Posts;
     } Cases[] = {
-        {false, 0, 0, {}, OBJECT_CONTEXT_MENU}, {false, 0, KEY_SHIFT, Look, 0},  {false, 0, KEY_CTRL, Use, 0},
-        {false, 1, KEY_CTRL, {}, START_USE_WITH}, {true, 0, 0, Use, 0},         {true, 0, KEY_CTRL, {}, OBJECT_CONTEXT_MENU},
-        {true, 1, 0, {}, START_USE_WITH},         {true, 0, KEY_SHIFT, Look, 0},
+        {false, 0, 0, {}, OBJECT_CONTEXT_MENU},
+        {false, 0, KEY_SHIFT, Look, 0},
+        {false, 0, KEY_CTRL, Use, 0},
+        {false, 1, KEY_CTRL, {}, START_USE_WITH},
+        {true, 0, 0, Use, 0},
+        {true, 0, KEY_CTRL, {}, OBJECT_CONTEXT_MENU},
+        {true, 1, 0, {}, START_USE_WITH},
+        {true, 0, KEY_SHIFT, Look, 0},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(testing::Message() << Case.Classic << " " << Case.Slot << " " << Case.Flags);
@@ -291,8 +296,8 @@ TEST_F(ContainerPanel, UseWithTargetsTheSlotAndHotkeySelectionReportsTheObject) 
     SetActionState(ACTIONSTATE_USE_WITH);
     Grid->handleLeftButtonUp(SlotX(0), SlotY(0), 0);
     ASSERT_EQ(Sent.size(), 1u);
-    EXPECT_EQ(Sent[0], (TMessage{CUSETWOOBJECTS, 0xff, 0xff, 0x00, 0x00, 0x00, ROPE, 0x00, 0x00, 0xff, 0xff, 0x40,
-                                 0x00, 0x00, COINS, 0x00, 0x00}));
+    EXPECT_EQ(Sent[0], (TMessage{CUSETWOOBJECTS, 0xff, 0xff, 0x00, 0x00, 0x00, ROPE, 0x00, 0x00, 0xff, 0xff, 0x40, 0x00,
+                                 0x00, COINS, 0x00, 0x00}));
     SetUsedObject(TObject(CREATURE, 5), 100, 100, 7, 1);
     EXPECT_FAILS_WITH(Grid->handleLeftButtonUp(SlotX(0), SlotY(0), 0), "SourceObj.Type != CREATURE");
     SetActionState(ACTIONSTATE_HOTKEY_OBJECT);
