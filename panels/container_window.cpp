@@ -253,8 +253,10 @@ void TContainerWindow::TWindowContent::drawSlot(int Surface, int x, int y, const
                             HIGHLIGHT_SKIN, Clip);
         }
         TObject Object = View.getObject(View.getIndexOfFirstObject() + Slot);
+        // Only a stack of two or more shows its count.
+        const bool ShowCount = Object.Type != 0 && GetObjectFlag(Object.Type, CUMULATIVE) && Object.Data >= 2;
         DrawObject(Surface, x + Left + OBJECT_OFFSET, y + Top + OBJECT_OFFSET, OBJECT_SIZE, Object, OBJECT_BACK_COLOR,
-                   Clip, SkinProperties.ObjectCount, true);
+                   Clip, SkinProperties.ObjectCount, ShowCount);
     }
     if (GetActionState() != ACTIONSTATE_DRAG) return;
     int PointerX = 0, PointerY = 0;

@@ -49,6 +49,10 @@ void TGameSession::panelFeed(std::int64_t Now, std::vector<TBytes>& Replies) {
     }
     if (!UnjustSent && Now >= UnjustTime) {
         UnjustSent = true;
+        // The skull first: the panel reads it when the points arrive.
+        TMessageWriter Skull;
+        Skull.byte(SCREATURESKULL).quad(DEMO_PLAYER_ID).byte(RED_SKULL);
+        Replies.push_back(Skull.result());
         TMessageWriter Points;
         Points.byte(SUNJUSTIFIEDPOINTS);
         for (const int Value : DEMO_UNJUST_POINTS) Points.byte(Value);
@@ -56,9 +60,6 @@ void TGameSession::panelFeed(std::int64_t Now, std::vector<TBytes>& Replies) {
         TMessageWriter Situations;
         Situations.byte(SPVPSITUATIONS).byte(DEMO_OPEN_PVP_SITUATIONS);
         Replies.push_back(Situations.result());
-        TMessageWriter Skull;
-        Skull.byte(SCREATURESKULL).quad(DEMO_PLAYER_ID).byte(RED_SKULL);
-        Replies.push_back(Skull.result());
     }
     if (Now >= NextSkillsTime) {
         NextSkillsTime = Now + SKILLS_PERIOD_MS;

@@ -69,11 +69,13 @@ protected:
         ASSERT_TRUE(Driver->runPasses(2));
     }
     void openSkillsAndUnjust() {
-        MainWindow->handleEvent(SKILLS_EVENT);
-        MainWindow->handleEvent(UNJUST_EVENT);
+        // The events toggle; a window kept open from the last run in the same user folder is open already.
+        if (Window(SKILLS_WINDOW) == nullptr) MainWindow->handleEvent(SKILLS_EVENT);
+        if (Window(UNJUST_POINTS_WINDOW) == nullptr) MainWindow->handleEvent(UNJUST_EVENT);
         ASSERT_TRUE(Driver->waitUntil(
             [] { return BodyOf<CSkillsWindow>(SKILLS_WINDOW) != nullptr && Window(UNJUST_POINTS_WINDOW) != nullptr; },
-            PASS_LIMIT));
+            PASS_LIMIT))
+            << (BodyOf<CSkillsWindow>(SKILLS_WINDOW) != nullptr) << (Window(UNJUST_POINTS_WINDOW) != nullptr);
     }
 };
 }  // namespace
@@ -166,6 +168,9 @@ TEST_F(TContainerSkillsScreens, ShowOnEachEngine) {
         ASSERT_FALSE(HasFatalFailure());
         enterWorldAsAldric();
         ASSERT_FALSE(HasFatalFailure());
+        // Room in the side column for the two containers, the skills and the unjustified points.
+        Driver->resizeWindow(1200, 1000);
+        ASSERT_TRUE(Driver->runPasses(3));
         openContainers();
         ASSERT_FALSE(HasFatalFailure());
         openSkillsAndUnjust();
