@@ -13,6 +13,7 @@
 #include "foundation/error.h"
 #include "foundation/stopwatch.h"
 #include "foundation/text.h"
+#include "graphics/engine_detection.h"
 #include "graphics/font.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/window.h"
@@ -162,6 +163,9 @@ void ToggleFrameRateOverlay() { OverlayShown = !OverlayShown; }
 TRectangle GetLatencyIconRectangle() { return LatencyIcon; }
 
 void CheckSurface(bool Force) try {
+    // A software engine started before the probe answered moves on as the findings settle it, once they are in.
+    FinishEngineDetection(false);
+    if (const int Settled = TakeSettledEngineChange(); Settled >= 0) SwitchGraphicsEngine(Settled);
     if (!ApplyViewMode(Force)) {
         SwitchGraphicsEngine(ENGINE_DIRECTX5);
         // The fall-back has no surfaces yet; without them no frame could be drawn.

@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "app/screen_parts.h"
 #include "appstate/action_state.h"
+#include "appstate/message_records.h"
 #include "appstate/preferences.h"
 #include "chat/ignore_list.h"
 #include "chat/message_storage.h"
@@ -198,6 +199,24 @@ int BuddyNameRemoved(TMessage& Message) {
     return ACTED;
 }
 
+// The bug report keeps copies of the map field and the console line; the records go at once.
+int Reporting(TMessage& Message) {
+    const std::unique_ptr<TFieldPosition> Field(Message.Data1.pointer<TFieldPosition>());
+    const std::unique_ptr<TReportMessageData> Line(Message.Data2.pointer<TReportMessageData>());
+    Message.Data1 = 0;
+    Message.Data2 = 0;
+    const std::string Speaker = Line != nullptr ? Line->Speaker : "", Text = Line != nullptr ? Line->Text : "";
+    TDialogRequest Request = RequestFor(Message);
+    if (Field != nullptr) {
+        Request.FieldX = Field->X;
+        Request.FieldY = Field->Y;
+        Request.FieldZ = Field->Z;
+    }
+    Request.Text = Speaker.c_str();
+    Request.SecondText = Text.c_str();
+    return Open(Request);
+}
+
 // The rule-violation wizard opens at its first step, and a later step only right after the step before it.
 int ReportRuleViolation(TMessage& Message) {
     if (Message.Data1.number() > 0 && LastHandledMessageType != REPORT_RULE_VIOLATION) return ACTED;
@@ -331,7 +350,7 @@ constexpr TAction ACTIONS[LAST_MESSAGE_TYPE + 1] = {
     nullptr,                // SELECT_OUTFIT
     OpenPremiumPanel,       // OPEN_PREMIUM_PANEL
     TogglePremiumHighlight, // PREMIUM_HIGHLIGHT
-    nullptr,                // REPORTING
+    Reporting,              // REPORTING
     nullptr,                // NEW_CHANNEL
     nullptr,                // CHANNEL_INVITE
     nullptr,                // CHANNEL_EXCLUDE

@@ -15,6 +15,8 @@ struct TDialogRequest {
     int Event = 0;                   // the answer event of a yes/no question
     int PointerX = 0, PointerY = 0;  // context menus open at the pointer, within the main window
     int Width = 0, Height = 0;
+    int FieldX = 0, FieldY = 0, FieldZ = 0;  // the bug report's map field, copied from the message
+    const char* SecondText = nullptr;        // the bug report's console line: Text the speaker, this the line
 };
 
 // The layers of dialogs and menus install their factories here; tests install their own.

@@ -52,6 +52,7 @@ enum : int {
     EVENT_ABORT_CONNECTION = 29,
     EVENT_STOP = 32,
     EVENT_COPY_LINK = 33,
+    EVENT_OPEN_QUEST_LOG = 39,
     EVENT_OPEN_PREMIUM_PANEL = 44,
     EVENT_CONFIRM_EXPORT = 409,
     EVENT_TOGGLE_FULLSCREEN = 504,
@@ -403,6 +404,11 @@ void CMainWindow::handleEvent(int Event) try {
             // The player confirmed the link warning: the kept text, its links masked, goes to the clipboard.
             SetActionState(ACTIONSTATE_NONE);
             CopyTaintedClipboardText();
+            break;
+        case EVENT_OPEN_QUEST_LOG:
+            // The dialog opens at once and fills itself when the answer arrives.
+            SendRequestQuestLog();
+            PostControlMessage(QUEST_LOG, -1, 0);
             break;
         case EVENT_OPEN_PREMIUM_PANEL:
             PostControlMessage(OPEN_PREMIUM_PANEL, 0, 0);

@@ -4,6 +4,7 @@
 // flat array, turned into RGB and written through the same engine call, with the same cross and marks. The ratio
 // is what the lookups in the automap blocks cost on top of the work any rebuild must do.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -11,8 +12,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "appstate/preferences.h"
 #include "foundation/color.h"
@@ -41,7 +40,8 @@ void FillAutomap() {
     for (int bx = CX / 256 - 1; bx <= CX / 256 + 1; ++bx)
         for (int by = CY / 256 - 1; by <= CY / 256 + 1; ++by) {
             TAutomapBlock& Block = GetAutomapBlock(bx, by, CZ);
-            for (int i = 0; i < AUTOMAP_BLOCK_FIELDS; ++i) Block.Colors[i] = static_cast<std::uint8_t>((i * 7 + bx) % 216);
+            for (int i = 0; i < AUTOMAP_BLOCK_FIELDS; ++i)
+                Block.Colors[i] = static_cast<std::uint8_t>((i * 7 + bx) % 216);
         }
     for (int m = 0; m < MARKS; ++m) AddAutomapMark(CX - 10 + 2 * m, CY + 5 - m, CZ, "mark", m);
     AutomapChanged = false;

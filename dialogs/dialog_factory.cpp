@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "app/help.h"
+#include "app/main_window.h"
 #include "app/screen_parts.h"
 #include "appstate/message_records.h"
+#include "appstate/report_context.h"
 #include "chat/hotkeys.h"
 #include "dialogs/advanced_graphics_options_dialog.h"
 #include "dialogs/clone_hotkey_preset_dialog.h"
@@ -23,6 +25,7 @@
 #include "dialogs/market_own_offers_dialog.h"
 #include "dialogs/modal_dialog.h"
 #include "dialogs/options_menu.h"
+#include "dialogs/player_aid_factories.h"
 #include "dialogs/remove_hotkey_preset_dialog.h"
 #include "dialogs/select_character_dialog.h"
 #include "dialogs/wait_dialog.h"
@@ -38,8 +41,18 @@
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
 #include "gui/wrapping_text.h"
+#include "mapview/automap_context_menu.h"
+#include "mapview/buddylist_context_menu.h"
+#include "mapview/console_context_menu.h"
+#include "mapview/console_tab_context_menu.h"
+#include "mapview/edit_context_menu.h"
 #include "mapview/object_context_menu.h"
+#include "mapview/skills_context_menu.h"
+#include "mapview/wares_list_context_menu.h"
 #include "net/account.h"
+#include "panels/console_text_window.h"
+#include "panels/console_window.h"
+#include "panels/text_window.h"
 #include "platform/wall_clock.h"
 
 namespace {
@@ -126,10 +139,34 @@ CGUIModalDialog* Death(const TDialogRequest& Order) {
 
 CGUIModalDialog* Info(const TDialogRequest&) { return DialogFactory::createInfoDialog(); }
 
+// A new report's context becomes the current one, taken from the message whether or not a step opens.
 CGUIModalDialog* Report(const TDialogRequest& Order) {
-    return DialogFactory::createReportDialog(static_cast<int>(Order.Message->Data1.number()),
-                                             Order.Message->Data2 != TDataWord());
+    const int Step = static_cast<int>(Order.Message->Data1.number());
+    const bool ContextCame = Order.Message->Data2 != TDataWord();
+    if (ContextCame && ClampReportStep(Step) == 0) {
+        Order.Message->Data2.pointer<TReportContext>()->makeCurrent();
+        Order.Message->Data2 = 0;
+    }
+    return DialogFactory::createReportDialog(Step, ContextCame);
 }
+
+CGUIModalDialog* Reporting(const TDialogRequest& Order) {
+    return DialogFactory::createReportingDialog(Order.FieldX, Order.FieldY, Order.FieldZ,
+                                                Order.Text != nullptr ? Order.Text : "",
+                                                Order.SecondText != nullptr ? Order.SecondText : "");
+}
+
+CGUIModalDialog* IgnoreList(const TDialogRequest&) { return DialogFactory::createIgnoreListDialog(); }
+
+CGUIModalDialog* QuestLog(const TDialogRequest& Order) {
+    return DialogFactory::createQuestLogDialog(static_cast<int>(Order.Message->Data1.number()));
+}
+
+CGUIModalDialog* QuestLine(const TDialogRequest& Order) {
+    return DialogFactory::createQuestLineDialog(static_cast<int>(Order.Message->Data1.number()));
+}
+
+CGUIModalDialog* Help(const TDialogRequest&) { return DialogFactory::createHelpDialog(); }
 
 CGUIModalDialog* Token(const TDialogRequest& Order) {
     return DialogFactory::createTokenDialog(static_cast<int>(Order.Message->Data1.number()));
@@ -196,6 +233,51 @@ CGUIComponent* AttackMenu(const TDialogRequest& Order) {
                                   Order.PointerY, Order.Width, Order.Height);
 }
 
+// The console of the game screen, null when none stands.
+CConsoleWindow* GameConsole() {
+    return MainWindow != nullptr ? dynamic_cast<CConsoleWindow*>(MainWindow->getConsole()) : nullptr;
+}
+
+CGUIComponent* BuddylistMenu(const TDialogRequest& Order) {
+    return new CBuddylistContextMenu(static_cast<std::uint32_t>(Order.Message->Data1.number()), Order.PointerX,
+                                     Order.PointerY, Order.Width, Order.Height);
+}
+
+// On the text window of the console's current channel, at the display line under the pointer.
+CGUIComponent* ConsoleMenu(const TDialogRequest& Order) {
+    CConsoleWindow* Console = GameConsole();
+    CConsoleTextWindow* Text = Console != nullptr ? Console->getCurrentConsole() : nullptr;
+    CGUITextWindow* TextWindow = Text != nullptr ? Text->getTextWindow() : nullptr;
+    return new CConsoleContextMenu(TextWindow, static_cast<int>(Order.Message->Data1.number()), Order.PointerX,
+                                   Order.PointerY, Order.Width, Order.Height);
+}
+
+CGUIComponent* ConsoleTabMenu(const TDialogRequest& Order) {
+    return new CConsoleTabContextMenu(GameConsole(), Order.PointerX, Order.PointerY, Order.Width, Order.Height);
+}
+
+CGUIComponent* EditMenu(const TDialogRequest& Order) {
+    return new CEditContextMenu(Order.Message->Data1.pointer<CGUIEdit>(), Order.PointerX, Order.PointerY, Order.Width,
+                                Order.Height);
+}
+
+// The menu takes the record over: the word is zeroed first, so the message never frees it as well.
+CGUIComponent* AutomapMenu(const TDialogRequest& Order) {
+    auto* Data = dynamic_cast<TAutomapMenuData*>(Order.Message->Data1.pointer<TOwnedRecord>());
+    Order.Message->Data1 = 0;
+    return new CAutomapContextMenu(Data, Order.PointerX, Order.PointerY, Order.Width, Order.Height);
+}
+
+CGUIComponent* SkillsMenu(const TDialogRequest& Order) {
+    return new CSkillsContextMenu(Order.Message->Data1.pointer<CSkillsMenuWindow>(), Order.PointerX, Order.PointerY,
+                                  Order.Width, Order.Height);
+}
+
+CGUIComponent* WaresListMenu(const TDialogRequest& Order) {
+    return new CWaresListContextMenu(Order.Message->Data1.number() != 0, Order.PointerX, Order.PointerY, Order.Width,
+                                     Order.Height);
+}
+
 using TMenuCreator = CGUIComponent* (*)(const TDialogRequest& Order);
 
 // A row has a dialog's creator or a context menu's.
@@ -238,6 +320,18 @@ constexpr TCreatorRow CREATORS[] = {
     {GENERAL_OPTIONS, GeneralOptions},
     {OBJECT_CONTEXT_MENU, nullptr, ObjectMenu},
     {ATTACK_CONTEXT_MENU, nullptr, AttackMenu},
+    {BUDDYLIST_CONTEXT_MENU, nullptr, BuddylistMenu},
+    {CONSOLE_CONTEXT_MENU, nullptr, ConsoleMenu},
+    {CONSOLE_TAB_CONTEXT_MENU, nullptr, ConsoleTabMenu},
+    {EDIT_CONTEXT_MENU, nullptr, EditMenu},
+    {AUTOMAP_CONTEXT_MENU, nullptr, AutomapMenu},
+    {SKILLS_CONTEXT_MENU, nullptr, SkillsMenu},
+    {WARES_LIST_CONTEXT_MENU, nullptr, WaresListMenu},
+    {REPORTING, Reporting},
+    {IGNORE_LIST, IgnoreList},
+    {QUEST_LOG, QuestLog},
+    {QUEST_LINE, QuestLine},
+    {HELP, Help},
 };
 
 const TCreatorRow* FindRow(int Type) {
@@ -404,9 +498,7 @@ PASS_ON()
 CGUIModalDialog* DialogFactory::createReportDialog(int Step, bool ContextCame) try {
     if (ReportStepToOpen(Step, ContextCame) == 0) return nullptr;
     if (RefuseEarlyReport(ReadWallClockSeconds())) return nullptr;
-    // No report context is ever made current yet (nothing names a player to report), so there is no report to
-    // fill in and the wizard does not open.
-    return nullptr;
+    return createReportStepDialog(ReportStepToOpen(Step, ContextCame));
 }
 PASS_ON(Step)
 

@@ -98,6 +98,18 @@ std::vector<std::uint8_t> TReadBinaryFile::readWholeFile(const std::string& File
     return Bytes;
 }
 
+std::unique_ptr<std::uint8_t[]> TReadBinaryFile::readWholeFile(const std::string& FileName, std::size_t& Size) {
+    TReadBinaryFile Whole;
+    Whole.open(FileName);
+    std::setvbuf(Whole.File, nullptr, _IONBF, 0);
+    const long long FileSize = ReadFileSize(Whole.File);
+    CHECK(In(FileSize, 0, INT_MAX), FileSize);
+    Size = static_cast<std::size_t>(FileSize);
+    auto Bytes = std::make_unique_for_overwrite<std::uint8_t[]>(Size);
+    Whole.readBytes(Bytes.get(), static_cast<int>(Size));
+    return Bytes;
+}
+
 // A writer left without close (an error unwinding past it) holds content that may be cut anywhere: only close
 // replaces the file.
 TWriteBinaryFile::~TWriteBinaryFile() {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     void readBytes(void* Buffer, int Count);
     // A whole file in one read, with the errors of open and of a read past the end.
     static std::vector<std::uint8_t> readWholeFile(const std::string& FileName);
+    // The same into memory that is not cleared first; Size is set to the file's size.
+    static std::unique_ptr<std::uint8_t[]> readWholeFile(const std::string& FileName, std::size_t& Size);
 
 private:
     void checkOpen() const;

@@ -13,6 +13,7 @@ TSystemInformation SystemInformation;
 void (*PrepareGraphicsEngine)() = nullptr;
 std::uint8_t EngineAvailabilityFlags = 0;
 std::string OpenGLAdapterTexts[3];
+bool EngineFindingsPending = false;
 
 namespace {
 constexpr const char* OPERATING_SYSTEM_NAMES[] = {
@@ -406,7 +407,6 @@ void DetectDisplayAdapter() {
     Info.ScreenWidth = Info.ScreenHeight = Info.RefreshRate = 0;
     if (!ReadPrimaryDisplayMode(Info.ScreenWidth, Info.ScreenHeight, Info.RefreshRate))
         Info.ScreenWidth = Info.ScreenHeight = Info.RefreshRate = 0;
-    ParseAdapterName(OpenGLAdapterTexts[0]);
 }
 
 void DetectVideoMemory() { SystemInformation.VideoMemory = static_cast<std::uint32_t>(ReadVideoMemoryBytes() >> 20); }
@@ -420,6 +420,16 @@ void TakeEngineFlags() {
     Info.AdapterDescription = OpenGLAdapterTexts[0];
     Info.AdapterVersion = OpenGLAdapterTexts[1];
     Info.AdapterExtensions = OpenGLAdapterTexts[2];
+}
+
+// The adapter's name and the engine flags, from the graphics detection. When its findings were still to come at
+// collection, the block takes them when it is first written, which the login does; nothing else waits for them.
+bool EngineFindingsOwed = false;
+
+void TakeEngineFindings() {
+    EngineFindingsOwed = false;
+    TakeEngineFlags();
+    ParseAdapterName(OpenGLAdapterTexts[0]);
 }
 
 void WriteClampedByte(std::uint8_t*& Position, long long Value) {
@@ -574,13 +584,15 @@ void CollectSystemInformation() {
     DetectProcessorSpeed();
     DetectDisplayAdapter();
     DetectVideoMemory();
-    TakeEngineFlags();
+    EngineFindingsOwed = EngineFindingsPending;
+    if (!EngineFindingsOwed) TakeEngineFindings();
 }
 
 void SerializeSystemInformation(std::uint8_t* ByteArray) {
     CHECK_AS(ByteArray != nullptr, "ByteArray != NULL");
     try {
         FinishProcessorSpeed();
+        if (EngineFindingsOwed) TakeEngineFindings();
         WriteBlock(ByteArray);
     } catch (const TMyException& Cause) {
         throw TMyException(__FILE__, __LINE__, "failed to write to byte array", "", 0, "", 0, Cause);

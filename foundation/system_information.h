@@ -43,6 +43,9 @@ extern TSystemInformation SystemInformation;
 extern std::uint8_t EngineAvailabilityFlags;
 // After a successful OpenGL probe: vendor and renderer, version, extensions. Empty before.
 extern std::string OpenGLAdapterTexts[3];
+// Set by the graphics subsystem while the probe's findings are still to come; the system information then takes
+// them when it is first written out instead of when it is collected.
+extern bool EngineFindingsPending;
 
 // Run before each read of the engine flags, so that the engine exists and its probe has run. The graphics
 // subsystem points it at its engine factory; while it is null the flags are read as they are.
@@ -50,7 +53,7 @@ extern void (*PrepareGraphicsEngine)();
 
 // Fills SystemInformation; never fails (a detector that cannot read leaves zeros or "Error"). The processor's clock
 // is measured over 200 ms on a thread of its own: MeasuredProcessorSpeed holds it once SerializeSystemInformation
-// has run.
+// has run. The engine findings (flags, adapter texts and name) likewise when EngineFindingsPending is set.
 void CollectSystemInformation();
 
 // Writes the 47-byte login block of SystemInformation, after waiting for a measurement of the clock still running.

@@ -1,6 +1,8 @@
 #include "graphics/engine_detection.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +57,8 @@ TProbeResult ProbeHere() {
     CloseProbeWindow(Probe);
     return Result;
 }
+
+constexpr int PROBE_NICENESS = 10;
 
 // The probe started in a child process before this one started its video system: the child loads the OpenGL
 // libraries and the software rasteriser (some 50 MB that stay mapped once loaded), this process only when an engine
@@ -147,6 +151,8 @@ void StartEngineProbe() {
     }
     if (Child == 0) {
         close(Ends[0]);
+        // Its findings are wanted later than the first frame: the start goes first.
+        setpriority(PRIO_PROCESS, 0, PROBE_NICENESS);
         bool Written = false;
         try {
             Written = WriteResult(Ends[1], ProbeHere());
@@ -159,22 +165,16 @@ void StartEngineProbe() {
     ChildProbe = {Child, Ends[0]};
 }
 
-void DetectGraphicsEngines(TWindowHandle* Window) {
-    MainWindowHandle = *Window;
-    if (IsEngineNumber(CommandLineEngine)) {
-        curEngine = Preferences.Engine = CommandLineEngine;
-        return;
-    }
-    const int Configured = Preferences.Engine;
+namespace {
+// A configured software engine starts without waiting for the child's findings: it needs no probe to run. They are
+// collected later by FinishEngineDetection, which settles the engine by the same rules.
+bool DetectionDeferred = false;
+int SettledEngineChange = -1;
+
+// Steps 4 to 6 of the detection: the availability flags, the adapter texts and the engine, from what the probe found.
+int SettleEngine(int Configured, const TProbeResult& Probed) {
     curEngine = Configured;
     bool Settled = IsEngineNumber(Configured);
-    TProbeResult Probed;
-    // Whatever goes wrong while probing leaves no engine that could be trusted to start.
-    try {
-        if (!CollectChildProbe(Probed)) Probed = ProbeHere();
-    } catch (...) {
-        throw FATAL_GRAPHICS_ENGINE;
-    }
     for (int Index = 0; Index < 3; ++Index) OpenGLAdapterTexts[Index] = Probed.AdapterTexts[Index];
     if (Probed.DirectX9Present) {
         if (Probed.DirectX9Usable) {
@@ -190,5 +190,68 @@ void DetectGraphicsEngines(TWindowHandle* Window) {
         if (!Settled) curEngine = ENGINE_OPENGL;
         Settled = true;
     }
-    curEngine = Preferences.Engine = SettledEngine(Settled, Probed.DirectX9Usable, Probed.OpenGLUsable);
+    return SettledEngine(Settled, Probed.DirectX9Usable, Probed.OpenGLUsable);
+}
+
+TProbeResult Probe() {
+    TProbeResult Probed;
+    // Whatever goes wrong while probing leaves no engine that could be trusted to start.
+    try {
+        if (!CollectChildProbe(Probed)) Probed = ProbeHere();
+    } catch (...) {
+        throw FATAL_GRAPHICS_ENGINE;
+    }
+    return Probed;
+}
+
+bool ChildProbeFinished() {
+    if (ChildProbe.Child < 0) return true;
+    pollfd Ready{ChildProbe.Pipe, POLLIN, 0};
+    // The child writes its findings in one go and ends: the pipe is readable once it wrote or died.
+    return poll(&Ready, 1, 0) > 0;
+}
+}  // namespace
+
+void DetectGraphicsEngines(TWindowHandle* Window) {
+    MainWindowHandle = *Window;
+    DetectionDeferred = false;
+    SettledEngineChange = -1;
+    EngineFindingsPending = false;
+    if (IsEngineNumber(CommandLineEngine)) {
+        curEngine = Preferences.Engine = CommandLineEngine;
+        return;
+    }
+    const int Configured = Preferences.Engine;
+    if (Configured == ENGINE_DIRECTX5 && ChildProbe.Child >= 0) {
+        curEngine = Configured;
+        DetectionDeferred = EngineFindingsPending = true;
+        return;
+    }
+    const TProbeResult Probed = Probe();
+    curEngine = Preferences.Engine = SettleEngine(Configured, Probed);
+}
+
+bool FinishEngineDetection(bool Wait) {
+    if (!DetectionDeferred) return true;
+    if (!Wait && !ChildProbeFinished()) return false;
+    DetectionDeferred = false;
+    const int Running = curEngine;
+    const TProbeResult Probed = Probe();
+    const int Settled = SettleEngine(ENGINE_DIRECTX5, Probed);
+    curEngine = Running;
+    Preferences.Engine = Settled;
+    if (Settled != Running) SettledEngineChange = Settled;
+    EngineFindingsPending = false;
+    return true;
+}
+
+int TakeSettledEngineChange() {
+    const int Change = SettledEngineChange;
+    SettledEngineChange = -1;
+    return Change;
+}
+
+void PrepareEngineFindings() {
+    FinishEngineDetection(true);
+    GetCurrentSurface();
 }

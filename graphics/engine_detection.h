@@ -14,8 +14,21 @@ enum : std::uint8_t { OPENGL_AVAILABLE = 1, DIRECTX9_AVAILABLE = 2 };
 // on the command line is taken untested; otherwise a configured engine stands while it is usable, and an
 // unconfigured machine gets the Direct3D-9-like engine, else OpenGL, else the software engine.
 // Probes in a child process started by StartEngineProbe when there is one, else here on a hidden window of its
-// own; the main window stays plain either way.
+// own; the main window stays plain either way. A configured software engine needs no probe to start: when a child
+// probes, it starts at once and the findings wait for FinishEngineDetection (EngineFindingsPending is set meanwhile).
 void DetectGraphicsEngines(TWindowHandle* Window);
+
+// Collects the findings detection left to the child: the flags, the adapter texts, and the engine settled by the same
+// rules as at start. Without Wait only when the child has answered. True once nothing is left to collect.
+bool FinishEngineDetection(bool Wait);
+
+// The engine the collected findings settled on when it is not the one running (a software engine the rules move to
+// OpenGL), once; -1 otherwise. The frame's surface check switches to it.
+int TakeSettledEngineChange();
+
+// Collects the findings, then makes sure the current engine exists: what the system information needs before it
+// reads the flags.
+void PrepareEngineFindings();
 
 // Starts probing the engines in a child process, which DetectGraphicsEngines then waits for; nothing once the
 // video system has started, or when the command line names the engine.

@@ -1,8 +1,11 @@
 #include "mapview/object_context_menu.h"
 
+#include <memory>
+
 #include "app/clipboard_copy.h"
 #include "app/interaction_slots.h"
 #include "appstate/message_queue.h"
+#include "appstate/message_records.h"
 #include "appstate/preferences.h"
 #include "appstate/report_context.h"
 #include "chat/buddy_list.h"
@@ -325,9 +328,11 @@ void CObjectContextMenu::handleEvent(int Event) try {
         case EVENT_BROWSE_FIELD:
             SendBrowseField(LookedObjectX, LookedObjectY, LookedObjectZ);
             break;
-        case EVENT_REPORT_COORDINATE:
-            PostControlMessage(REPORTING, 0, 0);
+        case EVENT_REPORT_COORDINATE: {
+            auto Field = std::make_unique<TFieldPosition>(TFieldPosition{LookedObjectX, LookedObjectY, LookedObjectZ});
+            PostControlMessage(REPORTING, Field.release(), 0);  // the message owns the record
             break;
+        }
         case EVENT_WRAP:
         case EVENT_UNWRAP:
             SendWrapObject(UsedObjectX, UsedObjectY, UsedObjectZ, UsedObject.Type, UsedObjectStack);

@@ -59,9 +59,8 @@ int PartySkin(int Flag) {
 int PKSkin(int Flag) { return In(Flag, 1, 6) ? 296 + Flag : 0; }
 
 int CountIcons(const TCreature* Creature) {
-    return (Creature->CreatureType == 3 || Creature->CreatureType == 4 ? 1 : 0) +
-           (Creature->PvPHelpers >= 5 ? 1 : 0) + (Creature->GUILDFlag > 0 ? 1 : 0) +
-           (Creature->PARTYFlag > 0 ? 1 : 0) + (Creature->PKFlag > 0 ? 1 : 0);
+    return (Creature->CreatureType == 3 || Creature->CreatureType == 4 ? 1 : 0) + (Creature->PvPHelpers >= 5 ? 1 : 0) +
+           (Creature->GUILDFlag > 0 ? 1 : 0) + (Creature->PARTYFlag > 0 ? 1 : 0) + (Creature->PKFlag > 0 ? 1 : 0);
 }
 
 int FittingNameLength(const TCreature* Creature) {
@@ -76,9 +75,9 @@ int GetMarkIconsWidth(const TCreature* Creature) {
 }
 
 CAttackWindow::CAttackWindow() {
-    auto Bar = std::make_unique<CGUIButtonScrollbar>(0, 0, SkinProperties.Scrollbars.ButtonScrollbarWidth,
-                                                     SkinProperties.Scrollbars.ButtonScrollbarMinimumHeight,
-                                                     SCROLL_STEP);
+    auto Bar =
+        std::make_unique<CGUIButtonScrollbar>(0, 0, SkinProperties.Scrollbars.ButtonScrollbarWidth,
+                                              SkinProperties.Scrollbars.ButtonScrollbarMinimumHeight, SCROLL_STEP);
     Scrollbar = Bar.get();
     appendChild(Bar.release());
     update();
@@ -157,7 +156,8 @@ void CAttackWindow::drawRow(int Surface, int x, int y, int Row, TCreature* Creat
     int PointerX = 0, PointerY = 0;
     GetControlPointerPosition(PointerX, PointerY);
     const int px = PointerX - x, py = PointerY - y;
-    const bool Hovered = py >= VisibleTop && py < VisibleBottom && px >= 0 && px < listWidth() && getRowAt(px, py) == Row;
+    const bool Hovered =
+        py >= VisibleTop && py < VisibleBottom && px >= 0 && px < listWidth() && getRowAt(px, py) == Row;
     if (Hovered) BattleListHoverCreature = Creature->CreatureID;
 
     DrawOutfit(Surface, RowX + OUTFIT_X, RowY + OUTFIT_Y, OUTFIT_SIZE, Creature->OutfitType, Creature->OutfitData,

@@ -17,10 +17,10 @@
 namespace {
 constexpr int SIZE = AUTOMAP_DISPLAY_SIZE;
 constexpr int HALF = SIZE / 2;
-constexpr int MARK_SKIN = 79;          // + the mark's type
+constexpr int MARK_SKIN = 79;  // + the mark's type
 constexpr int MARK_BLINK_SKIN = 99;
 constexpr int MARK_BOX = 11, MARK_BLINK_BOX = 15;
-constexpr int MARK_REACH = 5;          // pixels around a mark's place that find it
+constexpr int MARK_REACH = 5;  // pixels around a mark's place that find it
 constexpr int WHEEL_FORWARD = 1, WHEEL_BACKWARD = 2;
 constexpr TRect PICTURE{0, 0, SIZE, SIZE};
 constexpr TColor WHITE{255, 255, 255}, BLACK{0, 0, 0};

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/help.h"
+#include "app/screen_parts.h"
 #include "appstate/preferences.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -11,7 +13,6 @@
 #include "gui/layout.h"
 #include "gui/skin.h"
 #include "gui/text_button.h"
-#include "app/screen_parts.h"
 #include "panels/automap_display.h"
 #include "panels/automap_rose.h"
 #include "world/map.h"
@@ -31,9 +32,9 @@ struct TShortcut {
     int Event;
 };
 constexpr TShortcut SHORTCUTS[] = {
-    {0x912, AUTOMAP_ZOOM_OUT},     {0x913, AUTOMAP_ZOOM_IN},     {0x914, AUTOMAP_FLOOR_UP},
-    {0x915, AUTOMAP_FLOOR_DOWN},   {0x90C, AUTOMAP_SCROLL_NORTH}, {0x90D, AUTOMAP_SCROLL_WEST},
-    {0x90E, AUTOMAP_SCROLL_EAST},  {0x90F, AUTOMAP_SCROLL_SOUTH},
+    {0x912, AUTOMAP_ZOOM_OUT},    {0x913, AUTOMAP_ZOOM_IN},      {0x914, AUTOMAP_FLOOR_UP},
+    {0x915, AUTOMAP_FLOOR_DOWN},  {0x90C, AUTOMAP_SCROLL_NORTH}, {0x90D, AUTOMAP_SCROLL_WEST},
+    {0x90E, AUTOMAP_SCROLL_EAST}, {0x90F, AUTOMAP_SCROLL_SOUTH},
 };
 
 struct TImageButton {
@@ -65,8 +66,8 @@ CAutomapWindow::CAutomapWindow() : CSimpleContentWindow(AUTOMAP_WINDOW, true) {
     Rose->setOffset(ROSE_X, ROSE_Y);
     appendChild(Rose.release());
     for (const TImageButton& Button : BUTTONS)
-        appendChild(new CGUIButton(Button.Up, Button.Down, Button.Tooltip, false, Button.x, Button.y, this,
-                                   Button.Event));
+        appendChild(
+            new CGUIButton(Button.Up, Button.Down, Button.Tooltip, false, Button.x, Button.y, this, Button.Event));
     appendChild(new CGUITextButton(124, 92, "Centre", this, AUTOMAP_CENTRE, "Centre around player"));
     allocateDrawingList(4);
     setSize(WINDOW_WIDTH, WINDOW_HEIGHT);

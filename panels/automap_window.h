@@ -5,9 +5,6 @@
 
 class CAutomapDisplay;
 
-// The help lens's context of the automap, one of its own (context 0 is no help).
-constexpr int AUTOMAP_HELP_CONTEXT = 25;
-
 // The window's events, from its buttons and shortcuts.
 enum : int {
     AUTOMAP_FLOOR_UP = 3,

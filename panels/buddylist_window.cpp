@@ -46,9 +46,9 @@ TColor GetBuddyNameColor(const TBuddyData& Buddy) {
 }
 
 CBuddylistWindow::CBuddylistWindow() {
-    auto Bar = std::make_unique<CGUIButtonScrollbar>(0, 0, SkinProperties.Scrollbars.ButtonScrollbarWidth,
-                                                     SkinProperties.Scrollbars.ButtonScrollbarMinimumHeight,
-                                                     SCROLL_STEP);
+    auto Bar =
+        std::make_unique<CGUIButtonScrollbar>(0, 0, SkinProperties.Scrollbars.ButtonScrollbarWidth,
+                                              SkinProperties.Scrollbars.ButtonScrollbarMinimumHeight, SCROLL_STEP);
     Scrollbar = Bar.get();
     appendChild(Bar.release());
     update();
@@ -73,7 +73,9 @@ void CBuddylistWindow::update() try {
 }
 PASS_ON()
 
-int CBuddylistWindow::getContentHeight() { return GetBuddyList().getNumberOfShownBuddies() * ROW_HEIGHT + EXTRA_HEIGHT; }
+int CBuddylistWindow::getContentHeight() {
+    return GetBuddyList().getNumberOfShownBuddies() * ROW_HEIGHT + EXTRA_HEIGHT;
+}
 
 int CBuddylistWindow::getMinimumHeight() { return std::max(ROW_HEIGHT, Scrollbar->getMinimumHeight()); }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "gui/composite.h"
+#include "mapview/console_tab_context_menu.h"
 
 class CConsoleTab;
 class CConsoleTabWindow;
@@ -17,7 +18,7 @@ class CGUIRotateButton;
 class CTextBuffer;
 struct TChannelInfo;
 
-class CConsoleWindow : public CGUIComposite {
+class CConsoleWindow : public CGUIComposite, public CConsoleMenuTabs {
 public:
     CConsoleWindow();
     // Stores the open public channels and the console's height first.
@@ -45,13 +46,13 @@ public:
     void selectDefaultTab();
     void selectServerLogTab();
     // The two permanent tabs stay.
-    void closeCurrentTab();
+    void closeCurrentTab() override;
     void activateInput(bool Active);
-    CTextBuffer* getCurrentTextBuffer();
-    bool isShowingServerMessages();
-    void setShowServerMessages(bool Show);
+    CTextBuffer* getCurrentTextBuffer() override;
+    bool isShowingServerMessages() override;
+    void setShowServerMessages(bool Show) override;
     // Appends the current channel to its chat log in the user folder; false when the file cannot be opened.
-    bool saveCurrentChannel();
+    bool saveCurrentChannel() override;
     // Turns the input line into one talk message and empties it (or fills in the addressee for the next line).
     void sendInput();
     // Cuts the input line in place: TalkText and Addressee point into it, null for none. TalkMode comes in as the

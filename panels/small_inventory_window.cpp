@@ -18,8 +18,8 @@ CSmallInventoryWindow::CSmallInventoryWindow(CGUIComponent* Receiver)
     : CSimpleContentWindow(SMALL_INVENTORY_WINDOW, true) {
     appendChild(new CGUIButton(178, 179, "Maximise inventory", false, 8, 4, Receiver, MAXIMISE_EVENT));
     // The combat buttons that take the toggle's event are still to come; until then the window receives it.
-    auto Toggle = std::make_unique<CGUITextButton>("E", 27, 28, "Toggle expert pvp settings", 8, 35, this,
-                                                   EXPERT_PVP_EVENT);
+    auto Toggle =
+        std::make_unique<CGUITextButton>("E", 27, 28, "Toggle expert pvp settings", 8, 35, this, EXPERT_PVP_EVENT);
     Toggle->Active = ExpertPvPAllowed;
     ExpertPvPToggle = Toggle.get();
     appendChild(Toggle.release());

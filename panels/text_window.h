@@ -5,12 +5,13 @@
 
 #include "foundation/container.h"
 #include "gui/component.h"
+#include "mapview/console_context_menu.h"
 #include "panels/line_format.h"
 
 class CTextBuffer;
 class CTextLine;
 
-class CGUITextWindow : public CGUIElement {
+class CGUITextWindow : public CGUIElement, public CConsoleMenuText {
 public:
     CGUITextWindow();
     ~CGUITextWindow() override;
@@ -33,7 +34,7 @@ public:
 
     // Buffer may be null; the layout follows at once. The buffer is not owned.
     void setTextBuffer(CTextBuffer* Buffer);
-    CTextBuffer* getTextBuffer() const { return TextBuffer; }
+    CTextBuffer* getTextBuffer() const override { return TextBuffer; }
     // -1 or a display line number.
     void setCurrentLineNumber(int _CurrentLineNumber);
     int getCurrentLineNumber() const { return CurrentLineNumber; }
@@ -44,14 +45,14 @@ public:
     bool isLayoutValid();
     // Null outside the layout.
     const TLineFormat* getLineFormat(int LineNumber);
-    CTextLine* getTextLine(int LineNumber);
-    bool hasSelection();
+    CTextLine* getTextLine(int LineNumber) override;
+    bool hasSelection() override;
     bool getSelectionStart(int& Line, int& Position);
     bool getSelectionEnd(int& Line, int& Position);
     void clearSelection();
-    bool selectAll();
+    bool selectAll() override;
     // Kept by the window until the next call; null without a selection.
-    const char* getSelectedText();
+    const char* getSelectedText() override;
 
 private:
     void layoutChatLine(CTextLine* TextLine, int& Count);

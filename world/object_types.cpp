@@ -16,7 +16,48 @@ std::uint32_t ObjectTypeFileSignature = 0;
 
 namespace {
 
-using TTypeTable = TRangeArray<TObjectTypeEntry>;
+// An item offered in the market with its name folded for sorting (see BuildMarketObjectList).
+struct TMarketItem {
+    static constexpr int KEY_WORDS = (OBJECT_NAME_LENGTH + 7) / 8;
+    std::uint64_t Key[KEY_WORDS];
+    int Type;
+};
+TMarketItem MarketItem(int Type, const char* Name);
+
+// The entries of one kind by number, built in place as they are read. Consecutive numbers whose records are the
+// same bytes share one entry, unless it is animated (each animated type keeps an animation of its own): the runs of
+// unused numbers in a data file are such records, thousands of them.
+class TTypeTable {
+public:
+    TTypeTable(int Low, int High)
+        : Index(Low, High), Capacity(static_cast<std::size_t>(High - Low + 1)), Entries(Storage().allocate(Capacity)) {
+        CHECK_AS(Capacity <= std::size_t{1} << 16, "Capacity<=65536", High - Low + 1);
+    }
+    TTypeTable(const TTypeTable&) = delete;
+    TTypeTable& operator=(const TTypeTable&) = delete;
+    ~TTypeTable() {
+        std::destroy_n(Entries, Built);
+        Storage().deallocate(Entries, Capacity);
+    }
+
+    const TObjectTypeEntry& at(int Number) const { return Entries[Index.at(Number)]; }
+    int low() const { return Index.low(); }
+    int high() const { return Index.high(); }
+
+    void read(int Kind, TObjectTypeReader& File);
+    // The items offered in the market (the flag, and traded as themselves) by ascending number, noted while reading,
+    // as their entries are at hand.
+    std::vector<TMarketItem>& offered() { return Offered; }
+
+private:
+    static std::allocator<TObjectTypeEntry> Storage() { return {}; }
+
+    TRangeArray<std::uint16_t> Index;  // of the entry; the numbers are words, so are the entries
+    std::size_t Capacity = 0;
+    TObjectTypeEntry* Entries = nullptr;  // Built of Capacity made
+    std::size_t Built = 0;
+    std::vector<TMarketItem> Offered;
+};
 
 std::unique_ptr<TTypeTable> ObjectProperties;
 std::unique_ptr<TTypeTable> OutfitProperties;
@@ -198,25 +239,26 @@ void ReadFrameGroup(TObjectTypeReader& File, TFrameGroup& Group) {
 // A-Z only: the names are Latin-1, and no other letter is folded.
 int FoldCase(int Byte) { return Byte >= 'A' && Byte <= 'Z' ? Byte - 'A' + 'a' : Byte; }
 
-// Sorted by name byte by byte over at most the name length, letters folded to lower case; a prefix sorts first.
-// The names are folded once into keys of big-endian words, zero after the name's end, so that comparing the words
-// in turn orders as comparing the bytes does.
-void BuildMarketObjectList() {
-    constexpr int KEY_WORDS = (OBJECT_NAME_LENGTH + 7) / 8;
-    struct TMarketItem {
-        std::uint64_t Key[KEY_WORDS];
-        int Type;
-    };
-    std::vector<TMarketItem> Items;
-    const TObjectTypeEntry* Entry = &ObjectProperties->at(ObjectProperties->low());
-    for (int Type = ObjectProperties->low(); Type <= ObjectProperties->high(); ++Type, ++Entry) {
-        if ((Entry->Flags[MARKET / 8] >> (MARKET % 8) & 1) == 0 || Entry->MarketTradeAs != Type) continue;
-        TMarketItem& Item = Items.emplace_back();  // zeroed
-        Item.Type = Type;
-        for (int i = 0; i < OBJECT_NAME_LENGTH && Entry->Name[i] != '\0'; ++i)
-            Item.Key[i / 8] |= static_cast<std::uint64_t>(FoldCase(static_cast<unsigned char>(Entry->Name[i])))
-                               << (56 - 8 * (i % 8));
+// The name byte by byte over at most the name length, letters folded to lower case, into big-endian words, zero
+// after the name's end: comparing the words in turn orders as comparing the bytes does, and a prefix sorts first.
+TMarketItem MarketItem(int Type, const char* Name) {
+    unsigned char Folded[TMarketItem::KEY_WORDS * 8] = {};
+    std::memcpy(Folded, Name, strnlen(Name, OBJECT_NAME_LENGTH));
+    for (unsigned char& Byte : Folded) Byte = static_cast<unsigned char>(FoldCase(Byte));  // zero stays zero
+    TMarketItem Item{};
+    Item.Type = Type;
+    for (int Word = 0; Word < TMarketItem::KEY_WORDS; ++Word) {
+        std::uint64_t Bytes;
+        std::memcpy(&Bytes, Folded + 8 * Word, 8);
+        Item.Key[Word] = std::endian::native == std::endian::little ? __builtin_bswap64(Bytes) : Bytes;
     }
+    return Item;
+}
+
+// Sorted by the folded names.
+void BuildMarketObjectList() {
+    constexpr int KEY_WORDS = TMarketItem::KEY_WORDS;
+    std::vector<TMarketItem> Items = std::move(ObjectProperties->offered());
     const auto Before = [](const TMarketItem& Left, const TMarketItem& Right) {
         for (int Word = 0; Word < KEY_WORDS; ++Word)
             if (Left.Key[Word] != Right.Key[Word]) return Left.Key[Word] < Right.Key[Word];
@@ -239,10 +281,49 @@ void CreateTable(std::unique_ptr<TTypeTable>& Properties, int Low, int High) {
     Properties = std::make_unique<TTypeTable>(Low, High);
 }
 
-void ReadTable(int Kind, TObjectTypeReader& File, TTypeTable& Properties) {
-    TObjectTypeEntry* Entry = &Properties.at(Properties.low());  // the entries lie one after another
-    for (int Number = Properties.low(); Number <= Properties.high(); ++Number, ++Entry)
+bool IsAnimated(const TObjectTypeEntry& Entry) {
+    return std::any_of(Entry.FrameGroups.begin(), Entry.FrameGroups.end(),
+                       [](const TFrameGroups::value_type& Group) { return Group.second.Animation != nullptr; });
+}
+
+// Long runs: each copy doubles the slots filled.
+void FillSlots(std::uint16_t* Slot, int Count, std::uint16_t Value) {
+    if (Count <= 0) return;
+    Slot[0] = Value;
+    for (int Filled = 1; Filled < Count; Filled *= 2)
+        std::memcpy(Slot + Filled, Slot, sizeof(*Slot) * static_cast<std::size_t>(std::min(Filled, Count - Filled)));
+}
+
+bool IsOffered(const TObjectTypeEntry& Entry, int Number) {
+    return (Entry.Flags[MARKET / 8] >> (MARKET % 8) & 1) != 0 && Entry.MarketTradeAs == Number;
+}
+
+void TTypeTable::read(int Kind, TObjectTypeReader& File) {
+    std::uint16_t* Slot = &Index.at(low());  // the slots lie one after another
+    const TObjectTypeEntry* Shared = nullptr;  // the last entry read, unless animated
+    std::size_t SharedLength = 0;              // of its record, which lies just before the reader
+    for (int Number = low(); Number <= high(); ++Number, ++Slot) {
+        // The same bytes read into the same values.
+        if (Shared != nullptr) {
+            const int Repeats = static_cast<int>(File.skipRepeats(SharedLength, high() - Number + 1));
+            FillSlots(Slot, Repeats, static_cast<std::uint16_t>(Shared - Entries));
+            // It trades as one number at most.
+            if (Kind == KIND_ITEM && In(Shared->MarketTradeAs, Number, Number + Repeats - 1) &&
+                IsOffered(*Shared, Shared->MarketTradeAs))
+                Offered.push_back(MarketItem(Shared->MarketTradeAs, Shared->Name));
+            Number += Repeats;
+            Slot += Repeats;
+            if (Number > high()) break;
+        }
+        const std::size_t Start = File.position();
+        TObjectTypeEntry* Entry = std::construct_at(Entries + Built);
+        ++Built;
         ReadObjectTypeEntry(Kind, File, *Entry);
+        *Slot = static_cast<std::uint16_t>(Entry - Entries);
+        if (Kind == KIND_ITEM && IsOffered(*Entry, Number)) Offered.push_back(MarketItem(Number, Entry->Name));
+        Shared = IsAnimated(*Entry) ? nullptr : Entry;
+        SharedLength = File.position() - Start;
+    }
 }
 
 void DeleteTable(std::unique_ptr<TTypeTable>& Properties) {
@@ -305,6 +386,30 @@ std::span<const std::uint32_t> TObjectTypeReader::readSpriteIDs(int Count) {
     return {First, static_cast<std::size_t>(Count)};
 }
 
+std::size_t TObjectTypeReader::skipRepeats(std::size_t Length, std::size_t Most) {
+    CHECK_AS(Length > 0 && Length <= Position, "Length>0 && Length<=Position", Length);
+    // The bytes repeat the record as long as each equals the one a record's length before it.
+    const std::uint8_t* Here = Data + Position;
+    const std::size_t Limit = std::min(Size - Position, Most * Length);
+    std::size_t Matched = 0;
+    const auto WordMatches = [&](std::size_t At) {
+        std::uint64_t Word, Before;
+        std::memcpy(&Word, Here + At, 8);
+        std::memcpy(&Before, Here + At - Length, 8);
+        return Word == Before;
+    };
+    // Mostly a record differs from the one before within its first bytes.
+    if (Limit >= 8 && !WordMatches(0)) return 0;
+    constexpr std::size_t BLOCK = 1024;
+    while (Matched + BLOCK <= Limit && std::memcmp(Here + Matched, Here + Matched - Length, BLOCK) == 0)
+        Matched += BLOCK;
+    while (Matched + 8 <= Limit && WordMatches(Matched)) Matched += 8;
+    while (Matched < Limit && Here[Matched] == Here[Matched - Length]) ++Matched;
+    const std::size_t Count = Matched / Length;
+    Position += Count * Length;
+    return Count;
+}
+
 void TObjectTypeReader::readBytes(void* Buffer, int Count) {
     CHECK_AS(Count >= 0, "Count>=0", Count);
     if (Size - Position < static_cast<std::size_t>(Count)) outOfData();
@@ -341,8 +446,9 @@ struct TTypeTables {
 
 // Reads a whole object-type file into Tables; the loaded types are left as they are.
 void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
-    const std::vector<std::uint8_t> Bytes = TReadBinaryFile::readWholeFile(FileName);
-    TObjectTypeReader File(Bytes.data(), Bytes.size(), FileName, Tables.SpriteIDs);
+    std::size_t Size = 0;
+    const std::unique_ptr<std::uint8_t[]> Bytes = TReadBinaryFile::readWholeFile(FileName, Size);
+    TObjectTypeReader File(Bytes.get(), Size, FileName, Tables.SpriteIDs);
     Tables.Signature = File.readQuad();
     const int MaxItemType = File.readWord();
     const int OutfitCount = File.readWord();
@@ -352,10 +458,10 @@ void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
     CreateTable(Tables.Outfits, 1, OutfitCount);
     CreateTable(Tables.Effects, 1, EffectCount);
     CreateTable(Tables.Missiles, 1, MissileCount);
-    ReadTable(KIND_ITEM, File, *Tables.Items);
-    ReadTable(KIND_OUTFIT, File, *Tables.Outfits);
-    ReadTable(KIND_EFFECT, File, *Tables.Effects);
-    ReadTable(KIND_MISSILE, File, *Tables.Missiles);
+    Tables.Items->read(KIND_ITEM, File);
+    Tables.Outfits->read(KIND_OUTFIT, File);
+    Tables.Effects->read(KIND_EFFECT, File);
+    Tables.Missiles->read(KIND_MISSILE, File);
 }
 
 // A missile is drawn from the pattern of its flight direction, the first phase of the first plane: a file whose

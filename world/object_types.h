@@ -132,6 +132,11 @@ public:
     std::uint32_t readQuad() { return static_cast<std::uint32_t>(take(4)); }
     void readBytes(void* Buffer, int Count);
     std::span<const std::uint32_t> readSpriteIDs(int Count);
+    // Where the next read starts.
+    std::size_t position() const { return Position; }
+    // How many records from here, back to back and at most Most, repeat the Length bytes just before here; they are
+    // passed over.
+    std::size_t skipRepeats(std::size_t Length, std::size_t Most);
     // Room for the phase durations of one animation, used again for each.
     std::vector<TPhaseDuration>& durations() { return Durations; }
 

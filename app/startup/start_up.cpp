@@ -26,6 +26,7 @@
 #include "foundation/error.h"
 #include "foundation/system_information.h"
 #include "foundation/web_host.h"
+#include "graphics/engine_detection.h"
 #include "graphics/image_provider.h"
 #include "graphics/surface.h"
 #include "gui/gui_hooks.h"
@@ -45,8 +46,6 @@ void ShowServerNotice(const char* Message) {
     if (Buffer == nullptr) return;
     AddTalkToTextBuffer(Buffer, 0, Message, TALK_HINT_MESSAGE, nullptr, 0);
 }
-
-void CreateGraphicsEngine() { GetCurrentSurface(); }
 
 TRect SkinRectangle(int Number) {
     CHECK_AS(Skins != nullptr && In(Number, 0, NumberOfSkins - 1), "In(Number,0,NumberOfSkins-1)", Number);
@@ -111,7 +110,7 @@ void InstallLayerHooks() {
     Session.TradeOpened = OpenTrade;
     Session.CounterOfferArrived = UpdateTrade;
     Session.TradeClosed = CloseTrade;
-    PrepareGraphicsEngine = CreateGraphicsEngine;
+    PrepareGraphicsEngine = PrepareEngineFindings;
     TStoreHooks& Store = StoreHooks();
     Store.SendOpenShop = SendOpenShop;
     Store.SendBuyShopOffer = SendBuyShopOffer;
@@ -120,7 +119,7 @@ void InstallLayerHooks() {
     TGuiHooks& Gui = GuiHooks();
     Gui.GetBlinkPhase = GetBlinkPhase;
     Gui.SetTooltipText = SetTooltipText;
-    Gui.SetHelpContext = SetHelpContext;
+    Gui.SetHelpContext = [](int Context) { SetHelpContext(Context); };
     Gui.HelpRectangle = HelpRectangle;
     Gui.SetDefaultCursorKind = SetDefaultCursorKind;
     Gui.CopyTextToClipboard = [](const char* Text, int Length) { SetCheckedClipboardText(Text, Length); };

@@ -173,7 +173,9 @@ TEST_F(TConnectionNotice, ClosingTheWindowInTheGameOffersLogoutCancelAndExit) {
             // The question, not the connection notice, which shares its caption.
             ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Logout"); }, PASS_LIMIT));
             for (const char* Text : {"Warning", "Cancel", "Exit"}) EXPECT_TRUE(ModalWindowShows(Text)) << Text;
-            if (!Escape) EXPECT_TRUE(Driver->screenshot("exit_question_engine_" + std::to_string(Engine)));
+            if (!Escape) {
+                EXPECT_TRUE(Driver->screenshot("exit_question_engine_" + std::to_string(Engine)));
+            }
             if (Escape)
                 Driver->pressKey(SDL_SCANCODE_ESCAPE);
             else

@@ -37,7 +37,12 @@ TEST_F(TGameScreenInput, ARestOverASidePanelButtonShowsItsTooltip) {
                 Find<CContentWindow>(MainWindow, [](CContentWindow& W) { return W.getIdentifier() == SKILLS_WINDOW; });
             return Skills != nullptr;
         }));
-        auto* Close = Find<CGUIButton>(Skills, [](CGUIButton&) { return true; });
+        // The close button stands rightmost in the title bar, beside the minimise button.
+        CGUIButton* Close = nullptr;
+        Find<CGUIButton>(Skills, [&Close](CGUIButton& Button) {
+            if (Close == nullptr || Button.getRect().x > Close->getRect().x) Close = &Button;
+            return false;
+        });
         ASSERT_NE(Close, nullptr);
         int x = 0, y = 0;
         Middle(Close, x, y);

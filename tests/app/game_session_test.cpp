@@ -394,7 +394,7 @@ TEST_F(TGameAgainstServer, ALookIsAnsweredWithWhatLiesOnTheField) {
     };
     const TCase Cases[] = {
         {DEMO_START_X, DEMO_START_Y - 1, DEMO_GRASS, "You see grass."},
-        {DEMO_START_X + 3, DEMO_START_Y - 2, 99, "You see mole."},
+        {DEMO_START_X + 3, DEMO_START_Y - 2, 99, "You see a mole. It burrows through the soft ground."},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Text);

@@ -1,13 +1,24 @@
 // The help lens in the demo world, on each engine, with the program's own wiring: Ctrl+H starts it, the pointer
-// over the player's field opens its window beside the field, and a click ends it; the client runs on.
+// over the player's field opens its window beside the field, and a click ends it; the client runs on. Over the
+// stairs in the house the window explains them.
+#include <chrono>
 #include <string>
 
 #include "app/help.h"
 #include "app/input_routing.h"
 #include "app/main_window.h"
 #include "appstate/action_state.h"
+#include "chat/speech_bubble.h"
+#include "gui/text_rectangle.h"
+#include "net/frame.h"
+#include "net/message_types.h"
+#include "net/player_handlers.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/support.h"
+#include "tools/testserver/demo_map.h"
+#include "world/map.h"
+#include "world/player_walk.h"
 
 namespace {
 constexpr int ENGINES = 3;
@@ -54,6 +65,90 @@ TEST_F(THelpLens, CtrlHThenThePointerOverAFieldShowsTheLensAndAClickEndsIt) {
                                       PASS_LIMIT));
         EXPECT_TRUE(Driver->runPasses(5));
         EXPECT_TRUE(Driver->running());
+        Driver.reset();
+        Server.reset();
+    }
+}
+// The lines the lens window shows, each between bars.
+std::string LensLines(CGUIComponent* Lens) {
+    std::string Lines = "|";
+    Find<CGUITextRectangle>(Lens, [&](CGUITextRectangle& Text) {
+        for (int Line = 0; Line < Text.getNumberOfLines(); ++Line) Lines += std::string(Text.getLine(Line)) + "|";
+        return false;
+    });
+    return Lines;
+}
+
+TEST_F(THelpLens, OverTheStairsTheLensExplainsThem) {
+    // Inside the house, a step in from its door: the stairs lie two fields west and four north.
+    const int DoorX = DEMO_ORIGIN_X + 28, DoorY = DEMO_ORIGIN_Y + 9;
+    const int InsideX = DoorX, InsideY = DoorY - 1;
+    const int StairsDX = -2, StairsDY = -4;
+    for (int Engine = 0; Engine < ENGINES; ++Engine) {
+        SCOPED_TRACE(Engine);
+        startServerAndClient({}, "engine " + std::to_string(Engine));
+        ASSERT_FALSE(HasFatalFailure());
+        enterWorldAsAldric();
+        ASSERT_FALSE(HasFatalFailure());
+        // Along the road to the door as one path; a monster that steps into the way stops it, and the rest goes by
+        // key.
+        const int Snapbacks = GetSnapbackCount();
+        BeginPacket(CGOPATH);
+        PutByte(DoorX - DEMO_START_X + DEMO_START_Y - DoorY);
+        for (int i = 0; i < DoorX - DEMO_START_X; ++i) PutByte(STEP_EAST);
+        for (int i = 0; i < DEMO_START_Y - DoorY; ++i) PutByte(STEP_NORTH);
+        SendPacket(true);
+        const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        Driver->waitUntil(
+            [&] {
+                int x = 0, y = 0, z = 0;
+                GetMapCenter(x, y, z);
+                return (x == DoorX && y == DoorY) || GetSnapbackCount() != Snapbacks ||
+                       std::chrono::steady_clock::now() > Until;
+            },
+            1 << 30);
+        walkTo(DoorX, DoorY);
+        walkTo(InsideX, InsideY);
+        ASSERT_FALSE(HasFatalFailure());
+        // The guide's greeting stands over the stairs: the client's time runs on until its bubbles are gone.
+        TDrivenClock Clock;
+        for (int Pass = 0; Pass < 600 && GetNumberOfTalkboxes() > 0; ++Pass) {
+            Clock.advanceMilliseconds(100);
+            ASSERT_TRUE(Driver->runPasses(1));
+        }
+        EXPECT_EQ(GetNumberOfTalkboxes(), 0);
+
+        Driver->keyDown(SDL_SCANCODE_LCTRL);
+        Driver->pressKey(SDL_SCANCODE_H);
+        Driver->keyUp(SDL_SCANCODE_LCTRL);
+        ASSERT_TRUE(Driver->waitUntil([] { return GetActionState() == ACTIONSTATE_HELP_LENS; }, PASS_LIMIT));
+        CGUIComponent* Map = MainWindow->getMapFrame()->getFirstChild();
+        ASSERT_NE(Map, nullptr);
+        int x = (PLAYER_CENTRE_X + StairsDX * 32) * Map->getWidth() / IMAGE_WIDTH;
+        int y = (PLAYER_CENTRE_Y + StairsDY * 32) * Map->getHeight() / IMAGE_HEIGHT;
+        ToWindow(Map, x, y);
+        Driver->movePointer(0, 0);
+        ASSERT_TRUE(Driver->runPasses(2));
+        Driver->movePointer(x, y);
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow != nullptr; }, PASS_LIMIT));
+        EXPECT_EQ(GetHelpContext(), 1106);
+        const std::string Lines = LensLines(ModalWindow.get());
+        EXPECT_NE(Lines.find("|Stairs|"), std::string::npos) << Lines;
+        EXPECT_NE(Lines.find("|To climb stairs just move your character onto them.|"), std::string::npos) << Lines;
+        ASSERT_TRUE(Driver->runPasses(2));
+        EXPECT_TRUE(Driver->screenshot("help_lens_stairs_engine" + std::to_string(Engine)));
+
+        // The console's text shows its buttons inline.
+        int cx = 0, cy = 0;
+        Middle(MainWindow->getConsole(), cx, cy);
+        Driver->movePointer(cx, cy);
+        ASSERT_TRUE(Driver->waitUntil([] { return GetHelpContext() == 20 && ModalWindow != nullptr; }, PASS_LIMIT));
+        ASSERT_TRUE(Driver->runPasses(2));
+        EXPECT_TRUE(Driver->screenshot("help_lens_console_engine" + std::to_string(Engine)));
+
+        Driver->click(SDL_BUTTON_LEFT, x, y);
+        EXPECT_TRUE(Driver->waitUntil([] { return GetActionState() == ACTIONSTATE_NONE && ModalWindow == nullptr; },
+                                      PASS_LIMIT));
         Driver.reset();
         Server.reset();
     }

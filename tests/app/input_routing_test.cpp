@@ -90,7 +90,7 @@ void PlaceTestLens(CGUIComponent*, const TRectangle& Area) {
 class TInputRouting : public ::testing::Test {
 protected:
     void SetUp() override {
-        GuiHooks().SetHelpContext = SetHelpContext;
+        GuiHooks().SetHelpContext = [](int Context) { SetHelpContext(Context); };
         GuiHooks().HelpRectangle = HelpRectangle;
         GuiHooks().SetTooltipText = SetTooltipText;
         GuiHooks().SetDefaultCursorKind = SetDefaultCursorKind;

@@ -358,7 +358,9 @@ TEST_F(TMainWindowScene, FullScreenTogglesFromTheConfiguredModeInBothScreens) {
             EXPECT_TRUE(HandleKeyShortcut(0x466));  // Ctrl+f folds to Ctrl+F
             EXPECT_EQ(Frame.ViewModes, Case.Requested);
             EXPECT_EQ(Preferences.FullscreenMode, Case.After);
-            if (Case.Configured.Width == 640) EXPECT_EQ(MainWindowWidth, 600);
+            if (Case.Configured.Width == 640) {
+                EXPECT_EQ(MainWindowWidth, 600);
+            }
             Frame = TFrameRequests();
             EXPECT_TRUE(HandleKeyShortcut(0x80D));  // Alt+Enter
             EXPECT_EQ(Frame.ViewModes, Case.Requested);
@@ -415,6 +417,7 @@ TEST_F(TMainWindowScene, ShellEventsPostTheirMessages) {
         std::vector<int> Messages;
     } Cases[] = {
         {8, GAME_RUNNING, {OPTIONS}},
+        {39, GAME_RUNNING, {QUEST_LOG}},
         {44, GAME_RUNNING, {OPEN_PREMIUM_PANEL}},
         {507, GAME_RUNNING, {CONFIRM_EXIT}},
         {509, GAME_RUNNING, {SELECT_CHARACTER}},
@@ -424,6 +427,8 @@ TEST_F(TMainWindowScene, ShellEventsPostTheirMessages) {
         {29, CONNECTING_ADMIN, {}},
         {999, GAME_RUNNING, {}},
     };
+    std::vector<std::vector<std::uint8_t>> Sent;
+    SetClientMessageSender([&Sent](const std::vector<std::uint8_t>& Message) { Sent.push_back(Message); });
     CMainWindow Window(800, 600);
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Event);
@@ -431,11 +436,18 @@ TEST_F(TMainWindowScene, ShellEventsPostTheirMessages) {
         SetActionState(ACTIONSTATE_DIALOG);
         Window.handleEvent(Case.Event);
         EXPECT_EQ(QueuedTypes(), Case.Messages);
-        if (Case.Event == 29) EXPECT_EQ(GetConnectionState(), OFFLINE);
-        if (Case.Event == 29 || Case.Event == 702) EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+        if (Case.Event == 29) {
+            EXPECT_EQ(GetConnectionState(), OFFLINE);
+        }
+        if (Case.Event == 29 || Case.Event == 702) {
+            EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+        }
     }
     Window.handleEvent(7);
     EXPECT_EQ(Frame.Quits, 1);
+    SetClientMessageSender(nullptr);
+    QuestLogRequestPending = false;
+    EXPECT_EQ(Sent, (std::vector<std::vector<std::uint8_t>>{{240}})) << "the quest log is asked for";
 }
 
 TEST(TTitleScreen, EachEngineShowsTheTitleAndExitGameEndsTheProgram) {

@@ -4,6 +4,7 @@
 
 #include "appstate/action_state.h"
 #include "appstate/preferences.h"
+#include "appstate/report_context.h"
 #include "appstate/report_time.h"
 #include "chat/speech_bubble.h"
 #include "chat/talk_mode.h"
@@ -104,23 +105,28 @@ TEST(ComposedDialogs, AReportMessageOpensOnlyAStepWithABody) {
 TEST_F(ReportRefusal, TheReportRowRefusesEarlyReportsAndOpensNothingWithoutAReport) {
     Preferences = TPreferences();
     SetWallClockForTests([] { return std::int64_t{100000}; });
-    int Context = 0;  // stands for the context a context menu hands over; nothing takes it here
+    // An empty context, as a context menu could hand over: it becomes the current one, but no report is made of it.
     const struct {
         int Step;
-        TDataWord Context;
+        bool ContextCame;
         std::int64_t Last;
         bool Refused;
     } Cases[] = {
-        {0, &Context, 99500, true}, {2, 0, 99500, true},     {0, 0, 99500, false},
-        {4, 0, 99500, false},       {0, &Context, 0, false}, {3, 0, 99400, false},
+        {0, true, 99500, true}, {2, false, 99500, true}, {0, false, 99500, false},
+        {4, false, 99500, false}, {0, true, 0, false},   {3, false, 99400, false},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(std::to_string(Case.Step) + " after " + std::to_string(Case.Last));
         ClearTalkboxes();
         LastReportTime = Case.Last;
-        CMessageQueue::TMessageData Message{REPORT_RULE_VIOLATION, Case.Step, Case.Context};
+        auto* Context = Case.ContextCame ? new TReportContext() : nullptr;  // the message owns it
+        CMessageQueue::TMessageData Message{REPORT_RULE_VIOLATION, Case.Step, Context};
         EXPECT_EQ(DialogFactory::createDialog({&Message}), nullptr);
         EXPECT_EQ(GetNumberOfTalkboxes(), Case.Refused ? 1 : 0);
+        EXPECT_EQ(Message.Data2, TDataWord()) << "the context is taken";
+        if (Case.ContextCame) {
+            EXPECT_EQ(GetCurrentReportContext(), Context);
+        }
     }
     ClearTalkboxes();
     LastReportTime = 0;

@@ -15,7 +15,9 @@
 #include "gui/link.h"
 #include "gui/text_button.h"
 #include "gui/wrapping_text.h"
+#include "mapview/automap_context_menu.h"
 #include "mapview/object_context_menu.h"
+#include "mapview/wares_list_context_menu.h"
 #include "net/account.h"
 #include "tests/dialogs/dialog_scene.h"
 
@@ -163,12 +165,12 @@ TEST_F(DialogFactoryTest, InfoShowsTheAboutBoxWithTheOfficialWebsite) {
 }
 
 TEST_F(DialogFactoryTest, TypesWithoutARowOpenNothing) {
-    for (int Type : {QUEST_LOG, MOVE_OBJECTS, HELP, STORE}) {
+    for (int Type : {EDIT_LIST, MOVE_OBJECTS, SELECT_OUTFIT, STORE}) {
         SCOPED_TRACE(Type);
         EXPECT_FALSE(DialogFactory::hasCreator(Type));
         EXPECT_EQ(open(Type), nullptr);
     }
-    for (int Type : {1, 2, 5, 7, 8, 12, 13, 14, 32, 45, 47, 70, 71, 72, 76})
+    for (int Type : {1, 2, 5, 7, 8, 12, 13, 14, 21, 25, 30, 31, 32, 35, 45, 47, 70, 71, 72, 76})
         EXPECT_TRUE(DialogFactory::hasCreator(Type)) << Type;
 }
 
@@ -223,4 +225,24 @@ TEST_F(DialogFactoryTest, TheAttackMenuOpensAtThePointer) {
     ASSERT_NE(First, nullptr);
     EXPECT_STREQ(First->getText(), "Attack");
     EXPECT_EQ(DialogFactory::createDialog({&Message}), nullptr);
+}
+
+// Each of the other menus has its row; the automap menu takes its record over, so the message no longer frees it.
+TEST_F(DialogFactoryTest, TheOtherMenusOpenThroughTheirRows) {
+    TDialogRequest Request;
+    Request.Message = &Message;
+    Request.Width = 800;
+    Request.Height = 600;
+    Message = {WARES_LIST_CONTEXT_MENU, 1, 0};
+    std::unique_ptr<CGUIComponent> Wares(DialogFactory::createDialogForGameStep(Request));
+    EXPECT_NE(dynamic_cast<CWaresListContextMenu*>(Wares.get()), nullptr);
+    Message = {AUTOMAP_CONTEXT_MENU, static_cast<TOwnedRecord*>(new TAutomapMenuData()), 0};
+    std::unique_ptr<CGUIComponent> Automap(DialogFactory::createDialogForGameStep(Request));
+    EXPECT_NE(dynamic_cast<CAutomapContextMenu*>(Automap.get()), nullptr);
+    EXPECT_EQ(Message.Data1.number(), 0);
+    // Without a game screen there is no console to open a console menu on.
+    Message = {CONSOLE_TAB_CONTEXT_MENU, 0, 0};
+    EXPECT_FAILS_WITH(DialogFactory::createDialogForGameStep(Request), "_ConsoleWindow!=NULL");
+    for (int Type = BUDDYLIST_CONTEXT_MENU; Type <= WARES_LIST_CONTEXT_MENU; ++Type)
+        EXPECT_TRUE(DialogFactory::hasCreator(Type)) << Type;
 }

@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_F(DialogsInTheGameStep, ATypeWithoutARowOpensNothingAndTheNextIsTakenInTheSamePass) {
-    PostControlMessage(QUEST_LOG, 0, 0);
+    PostControlMessage(EDIT_LIST, 0, 0);
     PostControlMessage(INFO, 0, 0);
     PostControlMessage(CONFIRM_EXIT, 0, 0);
     ProcessControlMessages();

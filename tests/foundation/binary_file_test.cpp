@@ -66,8 +66,13 @@ TEST(TReadBinaryFile, ReadsAWholeFileAtOnce) {
         SCOPED_TRACE(Bytes.size());
         WriteFileBytes(Folder.file("whole"), Bytes);
         EXPECT_EQ(TReadBinaryFile::readWholeFile(Folder.file("whole")), Bytes);
+        std::size_t Size = 1;
+        const std::unique_ptr<std::uint8_t[]> Read = TReadBinaryFile::readWholeFile(Folder.file("whole"), Size);
+        EXPECT_EQ(TBytes(Read.get(), Read.get() + Size), Bytes);
     }
     EXPECT_FAILS_WITH(TReadBinaryFile::readWholeFile(Folder.file("none")), "failed to open file");
+    std::size_t Size = 0;
+    EXPECT_FAILS_WITH(TReadBinaryFile::readWholeFile(Folder.file("none"), Size), "failed to open file");
 }
 
 TEST(TReadBinaryFile, EndIsSeenRightAfterTheLastByte) {

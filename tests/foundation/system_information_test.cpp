@@ -198,3 +198,31 @@ TEST_F(SystemInformationTest, CollectsThisMachineAndTheEngineFindings) {
     // The clock's measurement, taken beside the rest, is in by the time the block is written.
     EXPECT_EQ(Info.MeasuredProcessorSpeed > 0, MeasureProcessorMHz() > 0);
 }
+
+// Findings still to come at collection (the probe's child has not answered) are taken when the block is first
+// written: the block and the login's fields then carry them, and later blocks do not ask again.
+TEST_F(SystemInformationTest, EngineFindingsStillToComeAreTakenWhenTheBlockIsWritten) {
+    EngineFindingsPending = true;
+    PreparedEngine = 0;
+    PrepareGraphicsEngine = [] {
+        ++PreparedEngine;
+        EngineFindingsPending = false;
+        EngineAvailabilityFlags = 1;
+        OpenGLAdapterTexts[0] = "NVIDIA Corporation Quadro K600/PCIe/SSE2";
+    };
+    CollectSystemInformation();
+    const auto& Info = SystemInformation;
+    EXPECT_EQ(PreparedEngine, 0);
+    EXPECT_FALSE(Info.OpenGLAvailable);
+    const auto Bytes = Block();
+    EXPECT_EQ(PreparedEngine, 2);
+    EXPECT_TRUE(Info.OpenGLAvailable);
+    EXPECT_EQ(Info.AdapterDescription, "NVIDIA Corporation Quadro K600/PCIe/SSE2");
+    EXPECT_EQ(GetVideoCardText(), "NVIDIA Quadro K600/PCIE");
+    Block();
+    EXPECT_EQ(PreparedEngine, 2);
+    PrepareGraphicsEngine = nullptr;
+    EngineFindingsPending = false;
+    EngineAvailabilityFlags = 0;
+    for (auto& Text : OpenGLAdapterTexts) Text.clear();
+}

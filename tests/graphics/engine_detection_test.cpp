@@ -92,27 +92,39 @@ bool MapsOpenGLDriver() {
     return false;
 }
 
-// In a process whose video system has not started yet: the probe runs in a child, whose findings arrive whole,
-// and this process never loads the OpenGL driver while the engine stays the software one. Exit codes name the fault.
-[[noreturn]] void ProbeInAChildAndExit() {
+// In a process whose video system has not started yet: the probe runs in a child, and the configured software engine
+// starts without waiting for it; the findings, collected afterwards, arrive whole and settle the engine by the same
+// rules (a failed DirectX9 test moves the configured choice to OpenGL), and this process never loads the OpenGL
+// driver while the engine stays the software one. Exit codes name the fault.
+[[noreturn]] void ProbeInAChildAndExit(bool DirectX9Fails) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) std::_Exit(10);
     D3D9Machine = TD3D9Machine();
+    D3D9Machine.LostWhileCreating = DirectX9Fails;
     CommandLineEngine = -1;
     Preferences.Engine = ENGINE_DIRECTX5;
     EngineAvailabilityFlags = 0;
     StartEngineProbe();
     TWindowHandle Window = OpenMainWindow("test", 320, 240, false);
     DetectGraphicsEngines(&Window);
-    if (curEngine != ENGINE_DIRECTX5) std::_Exit(11);
-    if (EngineAvailabilityFlags != (OPENGL_AVAILABLE | DIRECTX9_AVAILABLE)) std::_Exit(12);
-    if (OpenGLAdapterTexts[1].empty()) std::_Exit(13);
-    if ((SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL) != 0) std::_Exit(14);
-    if (MapsOpenGLDriver()) std::_Exit(15);
+    if (curEngine != ENGINE_DIRECTX5 || EngineAvailabilityFlags != 0 || !EngineFindingsPending) std::_Exit(11);
+    if (!FinishEngineDetection(true) || EngineFindingsPending) std::_Exit(12);
+    const int Available = DirectX9Fails ? OPENGL_AVAILABLE : OPENGL_AVAILABLE | DIRECTX9_AVAILABLE;
+    if (EngineAvailabilityFlags != Available) std::_Exit(13);
+    if (OpenGLAdapterTexts[1].empty()) std::_Exit(14);
+    const int Settled = DirectX9Fails ? ENGINE_OPENGL : ENGINE_DIRECTX5;
+    if (Preferences.Engine != Settled || curEngine != ENGINE_DIRECTX5) std::_Exit(15);
+    if (TakeSettledEngineChange() != (DirectX9Fails ? ENGINE_OPENGL : -1) || TakeSettledEngineChange() != -1)
+        std::_Exit(16);
+    if ((SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL) != 0) std::_Exit(17);
+    if (MapsOpenGLDriver()) std::_Exit(18);
     std::_Exit(0);
 }
 }  // namespace
 
 TEST(DetectGraphicsEngines, AProbeStartedBeforeTheVideoSystemRunsInAChildAndLeavesTheDriverOut) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ProbeInAChildAndExit(), ::testing::ExitedWithCode(0), "");
+    for (const bool DirectX9Fails : {false, true}) {
+        SCOPED_TRACE(DirectX9Fails);
+        EXPECT_EXIT(ProbeInAChildAndExit(DirectX9Fails), ::testing::ExitedWithCode(0), "");
+    }
 }

@@ -58,7 +58,12 @@ void CRecordingSurface::drawFrame(int Surface, int X, int Y, int Width, int Heig
     Calls.push_back({EDrawCall::FRAME, Surface, {X, Y, Width, Height}, 0, 0, 0, UNLIMITED_CLIP, {R, G, B}});
 }
 
-void CRecordingSurface::writePixels(int, int, int, int, int, const std::uint8_t*, bool) {}
+void CRecordingSurface::writePixels(int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
+                                    bool HasAlpha) {
+    WrittenSurface = Surface;
+    WrittenArea = {X, Y, Width, Height};
+    Written.assign(Data, Data + static_cast<std::size_t>(Width) * Height * (HasAlpha ? 4 : 3));
+}
 
 void CRecordingSurface::writeColorizedPixels(int, int, int, int, int, const std::uint8_t*, const std::uint8_t*,
                                              const TColor*) {}

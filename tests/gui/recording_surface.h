@@ -2,6 +2,7 @@
 // tiles of the sprite pages are given back in picture coordinates, so a test sees which part of which picture
 // went where.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "graphics/surface.h"
@@ -77,6 +78,10 @@ public:
 
     std::vector<TDrawCall> Calls;  // in the order they came; uploads to sprite pages are not recorded
     bool Lost = false;             // the next testAndClearLost answers it once
+    // The last picture written with writePixels: its surface, area and bytes.
+    int WrittenSurface = -1;
+    TRect WrittenArea;
+    std::vector<std::uint8_t> Written;
 
 private:
     void recordCopy(int ToSurface, int X, int Y, int FromSurface, TRect FromRect, TRect Clip);

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/help.h"
 #include "app/interaction_slots.h"
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
@@ -226,12 +224,6 @@ TEST_F(TContextMenuTest, TheLensWindowStandsBesideTheHelpRectangle) {
         Lens.place(Case.Help, 800, 600, Case.PointerX);
         EXPECT_EQ(Lens.getRect(), (TRectangle{Case.x, Case.y, 103, 103})) << Case.Help.x << "," << Case.PointerX;
     }
-}
-
-TEST(HelpTextTest, ContextsGiveTheirMarkedUpTexts) {
-    EXPECT_STREQ(GetHelpContextText(1106), "<B>Stairs<N>\n<br=5>To climb stairs just move your character onto them.");
-    EXPECT_NE(std::strstr(GetHelpContextText(3), "click on the <SKIN=178> button."), nullptr);
-    EXPECT_FAILS_WITH(GetHelpContextText(25), "unknown handle");
 }
 
 void LoadMenuTestTypes(const std::string& FileName) {

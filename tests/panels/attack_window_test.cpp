@@ -75,7 +75,7 @@ TEST_F(BattleList, ListsTheCreaturesWithinSevenFieldsBesideAndFiveAboveOrBelowOn
         int dx, dy, dz;
         bool Listed;
     } Cases[] = {
-        {0, 5, 0, true}, {0, 6, 0, false}, {0, -5, 0, true}, {0, -6, 0, false}, {7, 0, 0, true},
+        {0, 5, 0, true},  {0, 6, 0, false}, {0, -5, 0, true},  {0, -6, 0, false}, {7, 0, 0, true},
         {8, 0, 0, false}, {-7, 5, 0, true}, {-8, 0, 0, false}, {0, 0, -1, false}, {1, 1, 1, false},
     };
     for (const auto& Case : Cases) {

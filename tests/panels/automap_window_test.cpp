@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
 #include "foundation/clock.h"
@@ -71,9 +72,7 @@ protected:
 };
 
 TEST_F(Automap, TheStoredZoomIsTakenWhenItIsOneOfTheFourAndKeptAtTheEnd) {
-    const struct {
-        int Stored, Started;
-    } Cases[] = {{1, 1}, {2, 2}, {3, 2}, {4, 4}, {8, 8}, {0, 2}, {16, 2}};
+    const struct { int Stored, Started; } Cases[] = {{1, 1}, {2, 2}, {3, 2}, {4, 4}, {8, 8}, {0, 2}, {16, 2}};
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Stored);
         Window.reset();
@@ -161,6 +160,44 @@ TEST_F(Automap, ThePictureIsRebuiltOnlyWhenSomethingChanged) {
     EXPECT_TRUE(Copied);
 }
 
+TEST_F(Automap, EachPixelShowsTheColourOfItsFieldAtEachZoom) {
+    // A colour of its own for the fields east and south of the player, and for the even field west of him.
+    TAutomapBlock& Block = GetAutomapBlock(CX / 256, CY / 256, CZ);
+    auto Put = [&Block](int x, int y, int Index) { Block.Colors[(x % 256) * 256 + y % 256] = Index; };
+    Put(CX + 1, CY, 5), Put(CX, CY + 2, 30), Put(CX - 2, CY, 180), Put(CX + 10, CY, 210);
+    const struct {
+        int Zoom, dx, i, j, Index;  // the picture of the field dx east of the player
+    } Cases[] = {
+        {2, 0, 54, 60, 0},
+        {2, 0, 54, 53, 5},
+        {2, 0, 53, 55, 30},
+        {2, 0, 51, 53, 180},
+        {2, 0, 63, 53, 210},
+        {4, 0, 54, 53, 5},
+        {4, 0, 55, 53, 5},
+        {4, 0, 56, 53, 0},
+        {4, 0, 53, 57, 30},
+        {8, 0, 55, 53, 5},
+        {8, 0, 58, 53, 5},
+        {8, 0, 59, 53, 0},
+        {1, 0, 52, 53, 180},
+        {1, 0, 58, 53, 210},
+        // At zoom 1 an odd x shows the even field west of it in the middle.
+        {1, 1, 53, 53, 0},
+        {1, 1, 52, 53, 180},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(std::to_string(Case.Zoom) + ": " + std::to_string(Case.i) + "," + std::to_string(Case.j));
+        Window->Zoom = Case.Zoom;
+        display()->buildPicture(CX + Case.dx, CY, CZ, CX, CY, CZ);
+        ASSERT_EQ(Engine->WrittenSurface, AUTOMAP_SURFACE);
+        ASSERT_EQ(Engine->Written.size(), static_cast<std::size_t>(SIZE * SIZE * 3));
+        const std::uint8_t* Pixel = &Engine->Written[(Case.j * SIZE + Case.i) * 3];
+        const TColor Expected = TColor::fromIndex(Case.Index);
+        EXPECT_EQ((TColor{Pixel[0], Pixel[1], Pixel[2]}), Expected);
+    }
+}
+
 TEST_F(Automap, TheCrossIsWhiteOrBlackOnAFieldOfFullBlue) {
     std::vector<TDrawCall> Calls = draw();
     int Points = 0;
@@ -200,8 +237,8 @@ TEST_F(Automap, MarksAreDrawnAtTheirPlaceAndAWildTypeFromAFileShowsTheDefaultIco
     Calls = draw();
     EXPECT_EQ(icon(Calls, 88), std::make_pair(53 + 2 - 5, 53 + 2 - 5));
     for (const TDrawCall& Call : Calls)
-        EXPECT_FALSE(Call.Kind == EDrawCall::COPY && Call.Surface == AUTOMAP_SURFACE && Call.SourceX == Skins[79 + 25].x &&
-                     Call.SourceY == Skins[79 + 25].y);
+        EXPECT_FALSE(Call.Kind == EDrawCall::COPY && Call.Surface == AUTOMAP_SURFACE &&
+                     Call.SourceX == Skins[79 + 25].x && Call.SourceY == Skins[79 + 25].y);
 }
 
 TEST_F(Automap, MarksBlinkWhileTheServersMarkIsNew) {
@@ -276,8 +313,9 @@ TEST_F(Automap, TheRoseScrollsByItsArmsAndCentresByItsMiddle) {
     const struct {
         int x, y, Direction;
     } Cases[] = {
-        {cx, cy, SCROLL_CENTRE}, {cx, 1, SCROLL_NORTH}, {cx, H - 1, SCROLL_SOUTH}, {1, cy, SCROLL_WEST},
-        {W - 1, cy, SCROLL_EAST}, {1, 1, -1}, {cx + 5, cy - 5, SCROLL_EAST},
+        {cx, cy, SCROLL_CENTRE},       {cx, 1, SCROLL_NORTH},    {cx, H - 1, SCROLL_SOUTH},
+        {1, cy, SCROLL_WEST},          {W - 1, cy, SCROLL_EAST}, {1, 1, -1},
+        {cx + 5, cy - 5, SCROLL_EAST},
     };
     for (const auto& Case : Cases) EXPECT_EQ(Rose.getDirectionAt(Case.x, Case.y), Case.Direction);
     Rose.handleLeftButtonUp(cx, 1, 0);

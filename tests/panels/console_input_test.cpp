@@ -222,11 +222,11 @@ TEST_F(ConsoleInput, FKeysPickTheirHotkeyByModifier) {
         int Key;
         int Number;
     } Cases[] = {{KEY_F1 + 4, 4},
-                 {KEY_F1 + 4 | KEY_SHIFT, 16},
-                 {KEY_F1 + 4 | KEY_SHIFT | KEY_CTRL, 16},
-                 {KEY_F1 + 4 | KEY_CTRL, 28},
-                 {KEY_F1 + 4 | KEY_ALT, 4},
-                 {KEY_F1 + 11 | KEY_CTRL | KEY_ALT, 35}};
+                 {(KEY_F1 + 4) | KEY_SHIFT, 16},
+                 {(KEY_F1 + 4) | KEY_SHIFT | KEY_CTRL, 16},
+                 {(KEY_F1 + 4) | KEY_CTRL, 28},
+                 {(KEY_F1 + 4) | KEY_ALT, 4},
+                 {(KEY_F1 + 11) | KEY_CTRL | KEY_ALT, 35}};
     for (int Number : {4, 16, 28, 35}) GetHotkey(GetActiveHotkeyPreset(), Number).Text = std::to_string(Number);
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Key);

@@ -59,8 +59,11 @@ TEST_F(SidePanels, FreeColumnWindowsCarryTheirIdentifierTitleAndBodyAtTheFullWid
     const struct {
         int Identifier;
         const char* Title;
-    } Cases[] = {{SKILLS_WINDOW, "Skills"}, {BATTLE_WINDOW, "Battle"},        {TRADE_WINDOW, "Trade"},
-                 {VIP_WINDOW, "VIP"},       {NPC_TRADE_WINDOW, "NPC Trade"}};
+    } Cases[] = {{SKILLS_WINDOW, "Skills"},
+                 {BATTLE_WINDOW, "Battle"},
+                 {TRADE_WINDOW, "Trade"},
+                 {VIP_WINDOW, "VIP"},
+                 {NPC_TRADE_WINDOW, "NPC Trade"}};
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Title);
         std::unique_ptr<CGUIComponent> Window(CreateSidePanel(Case.Identifier));
@@ -69,8 +72,7 @@ TEST_F(SidePanels, FreeColumnWindowsCarryTheirIdentifierTitleAndBodyAtTheFullWid
         EXPECT_EQ(Content->getIdentifier(), Case.Identifier);
         EXPECT_EQ(TitleOf(Content), Case.Title);
         EXPECT_EQ(Content->getWidth(), 176);
-        EXPECT_EQ(Content->getHeight(),
-                  Content->getBody()->getPreferredHeight() + GetContentWindowTitleHeight());
+        EXPECT_EQ(Content->getHeight(), Content->getBody()->getPreferredHeight() + GetContentWindowTitleHeight());
         EXPECT_NE(Find<CGUISkinDisplay>(Content, [](CGUISkinDisplay&) { return true; }), nullptr);  // the icon
     }
     std::unique_ptr<CGUIComponent> Battle(CreateSidePanel(BATTLE_WINDOW));

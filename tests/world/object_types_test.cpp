@@ -410,6 +410,46 @@ TEST_F(ObjectTypesTest, MarketListSortsByNameIgnoringCase) {
     EXPECT_EQ(GetMarketObjectList(), (std::vector<int>{102, 101, 100, 104, 103}));
 }
 
+// Runs of byte-identical records (as the unused numbers of a data file are) answer as separate records would: each
+// number its own values, each animated type its own animation, a run's market record offered under its number only.
+TEST_F(ObjectTypesTest, RepeatedRecordsAnswerAsSeparateOnes) {
+    auto Sold = [](TDatBytes& Bytes, int TradeAs) {
+        Bytes.byte(34).word(1).word(TradeAs).word(0).word(4).byte('r').byte('o').byte('p').byte('e').word(0).word(0);
+        Bytes.byte(255).group(1, 1, 1, 1, 1, 1, 1).quad(9);
+    };
+    auto Animated = [](TDatBytes& Bytes) {
+        Bytes.byte(255).group(1, 1, 1, 1, 1, 1, 2).animation(ANIMATION_ASYNCHRON, 0, 0, {{10, 10}, {10, 10}});
+        Bytes.sprites(2, 20);
+    };
+    TDatBytes Bytes;
+    Bytes.header(113, 1, 3);
+    Bytes.plain(5).plain(5).plain(5).plain(6);  // 100 .. 103
+    Animated(Bytes);                            // 104 .. 106
+    Animated(Bytes);
+    Animated(Bytes);
+    Sold(Bytes, 109);  // 107 .. 110: only 109 trades as itself
+    Sold(Bytes, 109);
+    Sold(Bytes, 109);
+    Sold(Bytes, 109);
+    Bytes.plain(5).plain(5).plain(5);  // 111 .. 113
+    Bytes.plainOutfit().plain(3).plain(3).plain(3).plain();
+    load(Bytes);
+
+    for (int Type = 100; Type <= 113; ++Type) {
+        SCOPED_TRACE(Type);
+        const std::uint32_t Sprite = Type < 103 || Type > 110 ? 5 : Type == 103 ? 6 : Type < 107 ? 20 : 9;
+        EXPECT_EQ(GetObjectSpriteID(Type, 1, 1, 1, 1, 1, 1, 1), Sprite);
+        EXPECT_EQ(GetObjectPhases(Type), Type >= 104 && Type <= 106 ? 2 : 1);
+    }
+    EXPECT_NE(GetObjectAnimation(104), GetObjectAnimation(105));
+    EXPECT_NE(GetObjectAnimation(105), GetObjectAnimation(106));
+    EXPECT_EQ(GetMarketObjectList(), (std::vector<int>{109}));
+    EXPECT_STREQ(GetObjectTypeEntry(110).Name, "rope");
+    EXPECT_EQ(GetEffectLayers(3), 1);
+    EXPECT_EQ(GetEffectSpriteID(3, 1, 1, 1, 1, 1, 1, 1), 3u);
+    EXPECT_THROW(GetObjectTypeEntry(114), TMyException);
+}
+
 TEST_F(ObjectTypesTest, PatternsForCountLiquidAndHook) {
     TDatBytes Bytes;
     Bytes.header(106);

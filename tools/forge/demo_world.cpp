@@ -74,6 +74,10 @@ TForgeFrameGroup Animated(TForgeFrameGroup Group, int Type, int LoopCount, int S
     return Group;
 }
 
+// The help lens's texts for things on the map.
+constexpr int HELP_LADDERS = 1100;
+constexpr int HELP_STAIRS = 1106;
+
 constexpr int PER_INSTANCE = 0;
 constexpr int WITH_CLOCK = 1;
 constexpr int ENDLESS = 0;
@@ -127,11 +131,16 @@ void AddObstacles(std::map<int, TForgeType>& Items) {
         Item("boulder", {{FLAG_UNPASSABLE, {}}, {FLAG_UNMOVABLE, {}}, {FLAG_AVOID, {}}, {FLAG_AUTOMAP, {COLOUR_ROCK}}});
     Items[DEMO_TABLE] = Item("table", {{FLAG_UNPASSABLE, {}}, {FLAG_HEIGHT, {8}}});
     Items[DEMO_CHAIR] = Item("chair", {{FLAG_AVOID, {}}, {FLAG_ROTATE, {}}}, Still(DIRECTIONS));
-    Items[DEMO_STAIRS_DOWN] = Item(
-        "stairs", {{FLAG_CLIP, {}}, {FLAG_UNMOVABLE, {}}, {FLAG_AVOID, {}}, {FLAG_AUTOMAP, {COLOUR_FLOOR_CHANGE}}});
-    Items[DEMO_LADDER_UP] =
-        Item("ladder",
-             {{FLAG_BOTTOM, {}}, {FLAG_UNMOVABLE, {}}, {FLAG_FORCE_USE, {}}, {FLAG_AUTOMAP, {COLOUR_FLOOR_CHANGE}}});
+    Items[DEMO_STAIRS_DOWN] = Item("stairs", {{FLAG_CLIP, {}},
+                                              {FLAG_UNMOVABLE, {}},
+                                              {FLAG_AVOID, {}},
+                                              {FLAG_AUTOMAP, {COLOUR_FLOOR_CHANGE}},
+                                              {FLAG_LENS_HELP, {HELP_STAIRS}}});
+    Items[DEMO_LADDER_UP] = Item("ladder", {{FLAG_BOTTOM, {}},
+                                            {FLAG_UNMOVABLE, {}},
+                                            {FLAG_FORCE_USE, {}},
+                                            {FLAG_AUTOMAP, {COLOUR_FLOOR_CHANGE}},
+                                            {FLAG_LENS_HELP, {HELP_LADDERS}}});
     const std::vector<TForgeFlag> Tree = {{FLAG_BOTTOM, {}},
                                           {FLAG_UNPASSABLE, {}},
                                           {FLAG_UNMOVABLE, {}},

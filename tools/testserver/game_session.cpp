@@ -5,7 +5,10 @@
 #include <stdexcept>
 
 #include "net/message_types.h"
+#include "tools/testserver/bob_talk.h"
 #include "tools/testserver/client_message_log.h"
+#include "tools/testserver/descriptions.h"
+#include "tools/testserver/menu_answers.h"
 #include "tools/testserver/player_data.h"
 #include "tools/forge/data_set.h"
 #include "tools/forge/demo_types.h"
@@ -93,7 +96,7 @@ std::vector<TBytes> TGameSession::login(const TGameLoginFields& Login, bool Sess
     WriteDouble(Writer, SPEED_A, 3);
     WriteDouble(Writer, SPEED_B, 3);
     WriteDouble(Writer, SPEED_C, 3);
-    Writer.byte(1).byte(PvPFramesAllowed ? 1 : 0).byte(1).string(StoreImageUrl).word(ZeroCoinStep ? 0 : COIN_STEP);
+    Writer.byte(BugReportsAllowed ? 1 : 0).byte(PvPFramesAllowed ? 1 : 0).byte(1).string(StoreImageUrl).word(ZeroCoinStep ? 0 : COIN_STEP);
     TMessageWriter Pending;
     Pending.byte(SPENDINGSTATEENTERED);
     return {Writer.result(), Pending.result()};
@@ -166,6 +169,9 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             if (Talk.Mode == TALK_SAY && Talk.Text == "trade") Belongings.openShop(Replies);
             if (Talk.Text == "market") Replies.push_back(Market.enter());
             if (Talk.Text == "dialog") Replies.push_back(TDemoMarket::dialog());
+            if (Talk.Mode == TALK_SAY && NamesBob(Talk.Text))
+                if (const TDemoCreature* Bob = Map.creature(DEMO_BOB_ID); Bob != nullptr)
+                    Replies.push_back(BobAnswer(*Bob, player(), ++Statements));
             break;
         }
         case CUSEOBJECT:
@@ -201,8 +207,16 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
         case CLOOKATOBJECT:
             if (TBytes Answer = look(Message); !Answer.empty()) Replies.push_back(Answer);
             break;
+        case CLOOKATCREATURE:
+            if (const TDemoCreature* Creature = Map.creature(Reader.quad()); Creature != nullptr) {
+                TMessageWriter Writer;
+                Writer.byte(SMESSAGE).byte(INFO_DESCRIPTION).string(DescribeDemoCreature(*Creature));
+                Replies.push_back(Writer.result());
+            }
+            break;
         default:
             if (Market.answer(Message, Replies) || Store.answer(Message, Replies)) break;
+            if (AnswerMenuAction(Message, Map, Replies)) break;
             if (Type >= 101 && Type <= 109 && Type != CSTOPWALKING) {
                 static constexpr int CODES[] = {3, 1, 7, 5, 0, 2, 8, 6, 4};  // 101 north .. 109 north-west
                 DecodeDemoStep(CODES[Type - 101], dx, dy);
@@ -249,17 +263,17 @@ TBytes TGameSession::look(const TBytes& Message) const {
     Reader.byte();
     const int x = Reader.word(), y = Reader.word(), z = Reader.byte();
     const int Type = Reader.word();
-    std::string Name;
+    std::string Description;
     if (Type == SHORT_CREATURE) {
-        if (const TDemoCreature* Creature = Map.creatureAt(x, y, z)) Name = Creature->Name;
+        if (const TDemoCreature* Creature = Map.creatureAt(x, y, z)) Description = DescribeDemoCreature(*Creature);
     } else {
         for (const TDemoObject& Object : Map.field(x, y, z)) {
-            if (Object.Type == Type) Name = DemoTypeName(Type);
+            if (Object.Type == Type) Description = DescribeDemoObject(Type);
         }
     }
-    if (Name.empty()) return {};
+    if (Description.empty()) return {};
     TMessageWriter Writer;
-    Writer.byte(SMESSAGE).byte(INFO_DESCRIPTION).string("You see " + Name + ".");
+    Writer.byte(SMESSAGE).byte(INFO_DESCRIPTION).string(Description);
     return Writer.result();
 }
 

@@ -37,6 +37,7 @@ public:
     void setNight(bool Value) { StartAtNight = Value; }
     void setZeroCoinStep(bool Value) { ZeroCoinStep = Value; }
     void setPvPFramesAllowed(bool Value) { PvPFramesAllowed = Value; }
+    void setBugReportsAllowed(bool Value) { BugReportsAllowed = Value; }
     // After world entry a small well-formed message with a value the client's data or icons lack: "missile",
     // "outfit", "skull" or "party" (HostileMessage).
     void setFault(const std::string& Name) { Fault = Name; }
@@ -146,6 +147,7 @@ private:
     bool StartAtNight = false;
     bool ZeroCoinStep = false;
     bool PvPFramesAllowed = true;
+    bool BugReportsAllowed = true;
     std::string Fault;
     bool ChatScript = false;
     std::string StoreImageUrl = "http://127.0.0.1/store/";

@@ -98,6 +98,7 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
     Session.setNight(Options.Night);
     Session.setZeroCoinStep(Options.ZeroCoinStep);
     Session.setPvPFramesAllowed(!Options.NoPvPFrames);
+    Session.setBugReportsAllowed(!Options.NoBugReports);
     // Only the first world entry of the run meets the fault: the client's next login must get in.
     static bool FaultSent = false;
     if (!FaultSent && !Options.Fault.empty()) {

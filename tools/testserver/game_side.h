@@ -13,6 +13,7 @@ struct TGameOptions {
     bool Chat = false;          // the chat script follows world entry
     bool ZeroCoinStep = false;  // login success names a coin transfer step of 0
     bool NoPvPFrames = false;   // login success forbids the PvP frames on creatures
+    bool NoBugReports = false;  // login success tells the client the server takes no bug reports
     int LoginWaitSeconds = -1;  // 0 or more: the first game login is put on the waiting list for that long
     std::string Fault;          // not empty: the first world entry is followed by this hostile message
     int BuddyLoginSeconds = 60;  // after world entry the first VIP logs in

@@ -37,6 +37,7 @@ const char* USAGE =
     " [--block-size N]\n"
     "  [--silent-game] [--broken-map] [--snap-back] [--login-wait SECONDS]\n"
     "  [--night] [--fault missile|outfit|skull|party] [--chat] [--zero-coin-step] [--no-pvp-frames]\n"
+    "  [--no-bug-reports]\n"
     "  [--vip-login SECONDS] [--vip-away SECONDS]\n";
 
 int ParseNumber(const std::string& Text, int Low, int High) {
@@ -73,6 +74,10 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
         }
         if (Name == "--zero-coin-step") {
             Options.Game.ZeroCoinStep = true;
+            continue;
+        }
+        if (Name == "--no-bug-reports") {
+            Options.Game.NoBugReports = true;
             continue;
         }
         if (Name == "--no-pvp-frames") {

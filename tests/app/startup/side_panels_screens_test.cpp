@@ -1,12 +1,13 @@
 // The battle list, the automap and the VIP list in the demo world: what the server sends shows in them, a click on a
 // battle row attacks, and screenshots on each engine are for a person to look at.
+#include <SDL.h>
+
 #include <algorithm>
 #include <string>
 
-#include <SDL.h>
-
 #include "app/main_window.h"
 #include "app/screen_parts.h"
+#include "appstate/preferences.h"
 #include "chat/buddy_list.h"
 #include "panels/attack_window.h"
 #include "panels/automap_display.h"
@@ -25,7 +26,6 @@
 namespace {
 constexpr int ENGINES = 3;
 constexpr std::uint32_t MOLE = DEMO_FIRST_MONSTER_ID, SLIME = MOLE + 1, GUIDE = MOLE + 3;
-constexpr int BATTLE_EVENT = 15, VIP_EVENT = 22;  // the button window's "Open battle window", "Open VIP window"
 
 template <typename T>
 T* OnScreen() {
@@ -48,21 +48,23 @@ int RowOf(std::uint32_t ID) {
 
 class TSidePanelScreens : public TDemoSession {
 protected:
-    // The VIP and battle windows opened as the button window opens them, and both VIPs arrived.
+    // The VIP and battle windows open, and both VIPs arrived.
     void openPanels() {
         // The window is at its least size: the small inventory leaves the free column room for both, and the
         // battle list, coming below the VIP list, takes what room is left.
         MainWindow->minimizeInventory(false);
-        MainWindow->handleEvent(VIP_EVENT);
-        MainWindow->handleEvent(BATTLE_EVENT);
+        // An earlier run's windows and their kept heights make way for new ones of the heights of their contents.
+        MainWindow->closeContentWindow(BATTLE_WINDOW);
+        MainWindow->closeContentWindow(VIP_WINDOW);
+        Preferences.ContentWindow.clear();
+        MainWindow->openContentWindow(VIP_WINDOW);
+        MainWindow->openContentWindow(BATTLE_WINDOW);
         ASSERT_TRUE(Driver->waitUntil(
             [] {
                 return OnScreen<CAttackWindow>() != nullptr && OnScreen<CBuddylistWindow>() != nullptr &&
                        GetBuddyList().getNumberOfShownBuddies() == 2;
             },
-            PASS_LIMIT))
-            << (OnScreen<CAttackWindow>() != nullptr) << (OnScreen<CBuddylistWindow>() != nullptr)
-            << GetBuddyList().getNumberOfShownBuddies();
+            PASS_LIMIT));
     }
     void TearDown() override {
         TDemoSession::TearDown();
@@ -105,8 +107,8 @@ TEST_F(TSidePanelScreens, BattleListAutomapAndVIPListFollowTheServer) {
     int px = 0, py = 0, pz = 0;
     GetMapCenter(px, py, pz);
     const int Zoom = Automap->Zoom;
-    const TAutomapMark Mark = Automap->getDisplay()->getMarkAt(53 + (DEMO_MARK_X - px) * Zoom / 2,
-                                                                53 + (DEMO_MARK_Y - py) * Zoom / 2);
+    const TAutomapMark Mark =
+        Automap->getDisplay()->getMarkAt(53 + (DEMO_MARK_X - px) * Zoom / 2, 53 + (DEMO_MARK_Y - py) * Zoom / 2);
     EXPECT_STREQ(Mark.Text, "Crossroads");
 
     // The VIP online at world entry goes offline after a while, and comes back.
@@ -118,8 +120,8 @@ TEST_F(TSidePanelScreens, BattleListAutomapAndVIPListFollowTheServer) {
     // west, drops out of it while the client still knows it.
     walkTo(DEMO_ORIGIN_X + 21, DEMO_ORIGIN_Y + 10);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(Driver->waitUntil([] { return Listed(GUIDE) && !Listed(SLIME) && GetCreature(SLIME) != nullptr; },
-                                  PASS_LIMIT));
+    ASSERT_TRUE(
+        Driver->waitUntil([] { return Listed(GUIDE) && !Listed(SLIME) && GetCreature(SLIME) != nullptr; }, PASS_LIMIT));
 }
 
 TEST_F(TSidePanelScreens, ShowOnEachEngine) {
@@ -131,7 +133,11 @@ TEST_F(TSidePanelScreens, ShowOnEachEngine) {
         ASSERT_FALSE(HasFatalFailure());
         openPanels();
         ASSERT_FALSE(HasFatalFailure());
+        // Near the guide, with the mole and the crossroads' mark in view.
+        walkTo(DEMO_ORIGIN_X + 21, DEMO_ORIGIN_Y + 10);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Driver->waitUntil([] { return Listed(MOLE) && Listed(GUIDE); }, PASS_LIMIT));
+        OnScreen<CAutomapWindow>()->handleEvent(AUTOMAP_ZOOM_IN);  // two pixels a field: the cross beside the mark
         ASSERT_TRUE(Driver->runPasses(3));
         EXPECT_TRUE(Driver->screenshot("side_panels_engine" + std::to_string(Engine)));
         Driver.reset();
