@@ -5,6 +5,7 @@
 
 #include "app/input_routing.h"
 #include "app/interaction_slots.h"
+#include "app/tutorial_hints.h"
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
@@ -46,8 +47,6 @@ constexpr int FLAG_MULTIUSE = 7;  // used with a target
 constexpr TTextStyle PAGE_STYLE{3, {224, 224, 224}, CENTER_ALIGN};
 constexpr TColor DROP_COLOR{255, 255, 255}, NO_DROP_COLOR{255, 0, 0};
 constexpr TColor OBJECT_BACK_COLOR{0, 0, 0};
-
-std::int64_t ContainerHighlightUntil = 0;  // MERGE: the tutorial highlight of app/tutorial_hints.h
 
 TContainerView* FindView(int ID) { return TContainerViewManager::getInstance()->getContainerView(ID); }
 

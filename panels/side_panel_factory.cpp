@@ -62,9 +62,7 @@ CContentWindow* StandardWindow(int Identifier, CGUIContentBody* NewBody, const c
 PASS_ON(Identifier)
 }  // namespace
 
-CContentWindow* CreateSkillsContentWindow() {
-    return StandardWindow(SKILLS_WINDOW, new CSkillsWindow, "Skills", 182);
-}
+CContentWindow* CreateSkillsContentWindow() { return StandardWindow(SKILLS_WINDOW, new CSkillsWindow, "Skills", 182); }
 
 CContentWindow* CreateBattleContentWindow() { return StandardWindow(BATTLE_WINDOW, new CAttackWindow, "Battle", 184); }
 

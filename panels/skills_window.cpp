@@ -353,6 +353,7 @@ CSkillsWindow::CSkillsWindow() {
 }
 
 CSkillsWindow::~CSkillsWindow() {
+    if (ContextMenu != nullptr) ContextMenu->forgetSkillsWindow();
     if (!hasChild(XPBoostButton)) delete XPBoostButton;
 }
 
@@ -470,7 +471,7 @@ void CSkillsWindow::drawLine(int Surface, int x, int y, int Line, const TSkillLi
 }
 
 bool CSkillsWindow::handleRightButtonUp(int, int, int) try {
-    PostControlMessage(SKILLS_CONTEXT_MENU, this, 0);
+    PostControlMessage(SKILLS_CONTEXT_MENU, static_cast<CSkillsMenuWindow*>(this), 0);
     return true;
 }
 PASS_ON()

@@ -8,6 +8,7 @@
 
 #include "graphics/surface.h"
 #include "gui/content_window.h"
+#include "mapview/skills_context_menu.h"
 
 class CGUIButton;
 class CGUIButtonScrollbar;
@@ -38,7 +39,8 @@ std::string FormatSkillValue(int NumberOfLine, std::int64_t Value);
 // Where each line was drawn last, relative to the panel; all zero for a line not drawn.
 extern std::map<int, TRectangle> SkillLineRectangles;
 
-class CSkillsWindow : public CGUIContentBody {
+// The skills menu reaches the panel as a CSkillsMenuWindow: its update, and the pointer to the open menu.
+class CSkillsWindow : public CGUIContentBody, public CSkillsMenuWindow {
 public:
     CSkillsWindow();
     // The open menu forgets the panel; a hidden boost button is deleted here.
@@ -63,9 +65,6 @@ public:
     bool updateXPBoostButton();
     CGUIButton* getXPBoostButton() { return XPBoostButton; }
     int getScrollValue();
-
-    // The menu open for this panel, null while none is; the menu sets and clears it.
-    void* ContextMenu = nullptr;
 
 private:
     void drawLine(int Surface, int x, int y, int Line, const TSkillLineInfo& Info, int Top, int VisibleTop, int h);

@@ -210,6 +210,7 @@ TEST_F(SkillsPanel, ARightClickAsksForTheSkillsMenuWithThePanel) {
     EXPECT_TRUE(Panel->handleRightButtonUp(30, 30, 0));
     ASSERT_EQ(GetControlMessageQueue().size(), 1);
     EXPECT_EQ(GetControlMessageQueue().peek().Type, SKILLS_CONTEXT_MENU);
-    EXPECT_EQ(GetControlMessageQueue().peek().Data1.pointer<CSkillsWindow>(), Panel.get());
+    EXPECT_EQ(GetControlMessageQueue().peek().Data1.pointer<CSkillsMenuWindow>(),
+              static_cast<CSkillsMenuWindow*>(Panel.get()));
     EXPECT_FAILS_WITH(GetSkillsWindowLine(28), "In(Index, 0, SKILLSWINDOW_LINES - 1)");
 }
