@@ -522,6 +522,7 @@ void CMainWindow::openContainerWindow(int ID) try {
     CGUIContentBody* Body = Window->getBody();
     CHECK_AS(Body != nullptr, "ContainerWindow != NULL");
     const int HeightBefore = Body->getHeight();
+    Body->scrollToTop();
     Window->update();
     if (Body->getMinimumHeight() <= HeightBefore) return;
     Window->setSize(SidebarWidth(), Body->getMinimumHeight() + GetContentWindowTitleHeight());

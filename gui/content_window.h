@@ -65,6 +65,8 @@ public:
     virtual int getMaximumHeight() { return INT_MAX; }
     // The height the content would need without scrolling.
     virtual int getContentHeight() { return getMinimumHeight(); }
+    // Back to the first line; the main window calls it when the server shows a container's view again.
+    virtual void scrollToTop() {}
 
 protected:
     bool IsMinimized = false;

@@ -14,8 +14,11 @@
 #include "panels/attack_window.h"
 #include "panels/automap_window.h"
 #include "panels/buddylist_window.h"
+#include "panels/container_window.h"
 #include "panels/pending_panel_body.h"
+#include "panels/skills_window.h"
 #include "panels/small_inventory_window.h"
+#include "panels/unjust_points_window.h"
 #include "world/container_view.h"
 
 namespace {
@@ -25,10 +28,8 @@ constexpr int HIGHER_CONTAINER_UP = 161, HIGHER_CONTAINER_DOWN = 162;
 constexpr int HIGHER_CONTAINER_EVENT = 3;
 constexpr TTextStyle TITLE_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
 // Heights of the bodies still to come.
-constexpr int SKILLS_BODY_HEIGHT = 120;
 constexpr int TRADE_BODY_HEIGHT = 140;
 constexpr int NPC_TRADE_BODY_HEIGHT = 200;
-constexpr int CONTAINER_BODY_HEIGHT = 76;
 
 CGUIButton* CloseButton(CContentWindow* Window) {
     return new CGUIButton(CLOSE_UP, CLOSE_DOWN, "Close this window", false, 0, 0, Window, CONTENT_WINDOW_CLOSE);
@@ -61,9 +62,7 @@ CContentWindow* StandardWindow(int Identifier, CGUIContentBody* NewBody, const c
 PASS_ON(Identifier)
 }  // namespace
 
-CContentWindow* CreateSkillsContentWindow() {
-    return StandardWindow(SKILLS_WINDOW, new CPendingPanelBody(SKILLS_BODY_HEIGHT), "Skills", 182);
-}
+CContentWindow* CreateSkillsContentWindow() { return StandardWindow(SKILLS_WINDOW, new CSkillsWindow, "Skills", 182); }
 
 CContentWindow* CreateBattleContentWindow() { return StandardWindow(BATTLE_WINDOW, new CAttackWindow, "Battle", 184); }
 
@@ -77,8 +76,7 @@ CContentWindow* CreateNPCTradeContentWindow() {
     return StandardWindow(NPC_TRADE_WINDOW, new CPendingPanelBody(NPC_TRADE_BODY_HEIGHT), "NPC Trade", 185);
 }
 
-// The unjustified-points window is its own class, still to come: until then the empty frame of its size.
-CGUIComponent* CreateUnjustPointsWindow() { return CreateEmptySidePanel(UNJUST_POINTS_WINDOW); }
+CGUIComponent* CreateUnjustPointsWindow() { return new CUnjustPointsWindow; }
 
 // The full inventory's slots, combat and store buttons are still to come: until then the empty frame of its size.
 CGUIComponent* CreateBigInventoryWindow(CGUIComponent*) { return CreateEmptySidePanel(INVENTORY_WINDOW); }
@@ -115,7 +113,7 @@ PASS_ON(Identifier)
 CGUIComponent* CreateContainerContentWindow(int ID) try {
     const TContainerView* ContainerView = TContainerViewManager::getInstance()->getContainerView(ID);
     CHECK_AS(ContainerView != nullptr, "ContainerView != NULL", ID);
-    auto Body = std::make_unique<CPendingPanelBody>(CONTAINER_BODY_HEIGHT);
+    auto Body = std::make_unique<TContainerWindow>(ID);
     CGUIContentBody* BodyPointer = Body.get();
     auto Window = std::make_unique<CContentWindow>(CONTAINER_WINDOW + ID, Body.release(), true, false);
     CGUIButton* Close = CloseButton(Window.get());

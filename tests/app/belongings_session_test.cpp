@@ -119,7 +119,7 @@ TEST_F(TBelongingsAgainstServer, WorldEntryBringsTheWornItemsTheMarkAndTheBelong
     EXPECT_GT(AutomapBlinkDeadline, 0);
 
     const std::vector<std::tuple<int, int, int>> Expected = {
-        {DEMO_BACKPACK, 0, 1}, {DEMO_COPPER_COIN, 0, 30}, {DEMO_FLASK, 0, 1}, {DEMO_ROPE, 0, 1},
+        {DEMO_BACKPACK, 0, 2}, {DEMO_COPPER_COIN, 0, 30}, {DEMO_FLASK, 0, 1}, {DEMO_ROPE, 0, 1},
         {DEMO_SWORD, 0, 1},    {DEMO_ARROW, 0, 40},       {DEMO_HELMET, 0, 1}, {DEMO_AMULET, 0, 1},
         {DEMO_ARMOR, 0, 1},    {DEMO_SHIELD, 0, 1},       {DEMO_LEGS, 0, 1},   {DEMO_BOOTS, 0, 1},
         {DEMO_RING, 0, 1}};
@@ -149,10 +149,10 @@ TEST_F(TBelongingsAgainstServer, TheBackpackOpensAndTheCoinsOnTheMapGoIntoIt) {
     SendMoveObject(CoinX, CoinY, DEMO_GROUND_FLOOR, DEMO_GOLD_COIN, 1, NOT_ON_MAP, CONTAINER_POSITION, 0, 7);
     ASSERT_TRUE(PollUntil([] { return TInventoryStorage::getInstance()->getAmount(DEMO_GOLD_COIN, 0) == 7; }));
     const TContainerView& Filled = *TContainerViewManager::getInstance()->getContainerView(0);
-    ASSERT_EQ(Filled.getNumberOfObjects(), 4);
+    ASSERT_EQ(Filled.getNumberOfObjects(), 5);
     EXPECT_EQ(Filled.getObject(0).Type, DEMO_GOLD_COIN);
     EXPECT_EQ(Filled.getObject(0).Data, 7);
-    EXPECT_EQ(Filled.getNumberOfTotalObjects(), 4);
+    EXPECT_EQ(Filled.getNumberOfTotalObjects(), 5);
     int CenterX = 0, CenterY = 0, CenterZ = 0;
     GetMapCenter(CenterX, CenterY, CenterZ);
     EXPECT_EQ(GetMapPoint(MAP_CENTER_RX + CoinX - CenterX, MAP_CENTER_RY + CoinY - CenterY, 0).getObjectCount(), 1);
@@ -162,7 +162,7 @@ TEST_F(TBelongingsAgainstServer, TheBackpackOpensAndTheCoinsOnTheMapGoIntoIt) {
     // The sword goes from the hand into the backpack too, and the hand is empty.
     SendMoveObject(NOT_ON_MAP, 5, 0, DEMO_SWORD, 0, NOT_ON_MAP, CONTAINER_POSITION, 0, 1);
     ASSERT_TRUE(PollUntil([] { return GetInventoryObject(5)->Type == EMPTY_ITEM; }));
-    ASSERT_TRUE(PollUntil([] { return TContainerViewManager::getInstance()->getContainerView(0)->getNumberOfObjects() == 5; }));
+    ASSERT_TRUE(PollUntil([] { return TContainerViewManager::getInstance()->getContainerView(0)->getNumberOfObjects() == 6; }));
     EXPECT_EQ(TContainerViewManager::getInstance()->getContainerView(0)->getObject(0).Type, DEMO_SWORD);
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
 }

@@ -28,9 +28,17 @@ TEST_F(TGameScreenInput, ARestOverASidePanelButtonShowsItsTooltip) {
         enterWorldAsAldric();
         ASSERT_FALSE(HasFatalFailure());
         // Ctrl+S opens the skills window in the free column.
-        Driver->keyDown(SDL_SCANCODE_LCTRL);
-        Driver->pressKey(SDL_SCANCODE_S);
-        Driver->keyUp(SDL_SCANCODE_LCTRL);
+        // It toggles: a skills window that the last run left open comes back at the start by itself.
+        const auto Open = [] {
+            return Find<CContentWindow>(MainWindow,
+                                        [](CContentWindow& W) { return W.getIdentifier() == SKILLS_WINDOW; });
+        };
+        ASSERT_TRUE(Driver->runPasses(2));
+        if (Open() == nullptr) {
+            Driver->keyDown(SDL_SCANCODE_LCTRL);
+            Driver->pressKey(SDL_SCANCODE_S);
+            Driver->keyUp(SDL_SCANCODE_LCTRL);
+        }
         CContentWindow* Skills = nullptr;
         ASSERT_TRUE(Driver->waitUntil([&] {
             Skills =
@@ -77,8 +85,8 @@ TEST_F(TGameScreenInput, CtrlQUnderAFrenchKeyMapLogsOut) {
         Driver->keyDown(SDL_SCANCODE_LCTRL);
         Driver->pressKey(SDL_SCANCODE_A);
         Driver->keyUp(SDL_SCANCODE_LCTRL);
-        ASSERT_TRUE(Driver->waitUntil([&] { return Server->log().find("game message 20 CLOGOUT\n") != std::string::npos; },
-                                      PASS_LIMIT));
+        ASSERT_TRUE(Driver->waitUntil(
+            [&] { return Server->log().find("game message 20 CLOGOUT\n") != std::string::npos; }, PASS_LIMIT));
         ASSERT_TRUE(Driver->waitUntil([] { return GetConnectionState() == OFFLINE; }, PASS_LIMIT));
         EXPECT_TRUE(Driver->runPasses(5));
         EXPECT_FALSE(MainWindow->isGameMode());

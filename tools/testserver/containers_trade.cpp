@@ -9,7 +9,9 @@ namespace {
 constexpr int NOT_ON_MAP = 0xFFFF;
 constexpr int CONTAINER_POSITION = 0x40;
 constexpr int NO_MARK = 255;
-constexpr int SLOTS_PER_PAGE = 8;
+constexpr int BACKPACK_SLOTS = 20;
+constexpr int CHEST_PAGE_SLOTS = 20;
+constexpr int CHEST_OBJECTS = 45;
 constexpr int BODY_SLOTS = 12;
 constexpr int MARK_TYPE_FLAG = 5;
 
@@ -31,7 +33,8 @@ struct TQuest {
     const char* Name;
     bool Completed;
 };
-constexpr TQuest QUESTS[] = {{1, "The Lost Ring", false}, {2, "A Guide's Errand", true}, {3, "Moles in the Meadow", false}};
+constexpr TQuest QUESTS[] = {
+    {1, "The Lost Ring", false}, {2, "A Guide's Errand", true}, {3, "Moles in the Meadow", false}};
 
 struct TMission {
     int QuestID;
@@ -48,24 +51,14 @@ constexpr TMission MISSIONS[] = {
 // What Bob offers for anything.
 const std::vector<TDemoObject> BOB_OFFER = {{DEMO_SILVER_COIN, 12}, {DEMO_SHOVEL, 0}};
 
-bool IsStackable(int Type) { return Type == DEMO_COPPER_COIN || Type == DEMO_SILVER_COIN || Type == DEMO_GOLD_COIN || Type == DEMO_ARROW; }
+bool IsStackable(int Type) {
+    return Type == DEMO_COPPER_COIN || Type == DEMO_SILVER_COIN || Type == DEMO_GOLD_COIN || Type == DEMO_ARROW;
+}
 
 int CoinValue(int Type) {
     if (Type == DEMO_COPPER_COIN) return 1;
     if (Type == DEMO_SILVER_COIN) return 100;
     return Type == DEMO_GOLD_COIN ? 10000 : 0;
-}
-
-TBytes Container(int ContainerID, const TDemoObject& Icon, const std::string& Name,
-                 const std::vector<TDemoObject>& Contents) {
-    TMessageWriter Writer;
-    Writer.byte(SCONTAINER).byte(ContainerID);
-    WriteDemoObject(Writer, Icon);
-    Writer.string(Name).byte(SLOTS_PER_PAGE).byte(0).byte(1).byte(0);
-    const int Shown = std::min<int>(static_cast<int>(Contents.size()), SLOTS_PER_PAGE);
-    Writer.word(static_cast<int>(Contents.size())).word(0).byte(Shown);
-    for (int Index = 0; Index < Shown; ++Index) WriteDemoObject(Writer, Contents[Index]);
-    return Writer.result();
 }
 
 TBytes Offer(int Type, const std::string& Name, const std::vector<TDemoObject>& Objects) {
@@ -87,8 +80,26 @@ TBelongings::TBelongings() {
                                 {DEMO_SWORD, 0},  {DEMO_SHIELD, 0}, {DEMO_LEGS, 0},     {DEMO_BOOTS, 0},
                                 {DEMO_RING, 0},   {DEMO_ARROW, 40}};
     std::copy(std::begin(WORN), std::end(WORN), Worn.begin());
-    Backpack = {{DEMO_ROPE, 0}, {DEMO_FLASK, 0}, {DEMO_COPPER_COIN, 30}};
+    Backpack = {{DEMO_ROPE, 0}, {DEMO_FLASK, 0}, {DEMO_COPPER_COIN, 30}, {DEMO_BACKPACK, 0}};
+    // Three pages: the book, the coins and the torch first, then tools by turns.
     Chest = {{DEMO_BOOK, 0}, {DEMO_SILVER_COIN, 4}, {DEMO_TORCH, 0}};
+    constexpr int TOOLS[] = {DEMO_ROPE, DEMO_SHOVEL, DEMO_PICK, DEMO_FISHING_ROD, DEMO_AXE, DEMO_CANDLE};
+    for (int Index = static_cast<int>(Chest.size()); Index < CHEST_OBJECTS; ++Index)
+        Chest.push_back({TOOLS[Index % std::size(TOOLS)], 0});
+}
+
+TBytes TBelongings::containerMessage(int ContainerID) const {
+    const TOpenContainer& View = OpenContainers.at(ContainerID);
+    const std::vector<TDemoObject>& Contents = *View.Contents;
+    const int Total = static_cast<int>(Contents.size());
+    TMessageWriter Writer;
+    Writer.byte(SCONTAINER).byte(ContainerID);
+    WriteDemoObject(Writer, View.Icon);
+    Writer.string(View.Name).byte(View.Slots).byte(0).byte(1).byte(View.Paginated ? 1 : 0);
+    const int Shown = std::max(0, std::min(Total - View.First, View.Slots));
+    Writer.word(Total).word(View.First).byte(Shown);
+    for (int Index = View.First; Index < View.First + Shown; ++Index) WriteDemoObject(Writer, Contents[Index]);
+    return Writer.result();
 }
 
 void TBelongings::enterWorld(std::vector<TBytes>& Replies) const {
@@ -127,9 +138,24 @@ TBytes TBelongings::belongingsList() const {
     return Writer.result();
 }
 
-std::vector<TDemoObject>* TBelongings::openContents(int ContainerID) {
+TBelongings::TOpenContainer* TBelongings::openView(int ContainerID) {
     const auto Entry = OpenContainers.find(ContainerID);
-    return Entry == OpenContainers.end() ? nullptr : Entry->second;
+    return Entry == OpenContainers.end() ? nullptr : &Entry->second;
+}
+
+std::vector<TDemoObject>* TBelongings::openContents(int ContainerID) {
+    TOpenContainer* View = openView(ContainerID);
+    return View == nullptr ? nullptr : View->Contents;
+}
+
+void TBelongings::seek(TMessageReader& Reader, std::vector<TBytes>& Replies) {
+    const int ContainerID = Reader.byte();
+    const int Index = Reader.word();
+    TOpenContainer* View = openView(ContainerID);
+    if (View == nullptr || !View->Paginated || Index % View->Slots != 0) return;
+    if (Index != 0 && Index >= static_cast<int>(View->Contents->size())) return;
+    View->First = Index;
+    Replies.push_back(containerMessage(ContainerID));
 }
 
 void TBelongings::use(TDemoMap& Map, TMessageReader& Reader, std::vector<TBytes>& Replies) {
@@ -138,16 +164,16 @@ void TBelongings::use(TDemoMap& Map, TMessageReader& Reader, std::vector<TBytes>
     Reader.byte();
     const int ContainerID = Reader.byte();
     if (x == NOT_ON_MAP && y == DEMO_BACK_SLOT && Type == DEMO_BACKPACK && Worn[DEMO_BACK_SLOT - 1].Type == Type) {
-        OpenContainers[ContainerID] = &Backpack;
-        Replies.push_back(Container(ContainerID, {DEMO_BACKPACK, 0}, "backpack", Backpack));
+        OpenContainers[ContainerID] = {&Backpack, {DEMO_BACKPACK, 0}, "backpack", BACKPACK_SLOTS, false, 0};
+        Replies.push_back(containerMessage(ContainerID));
         return;
     }
     if (x == NOT_ON_MAP || Type != DEMO_CHEST) return;
     const auto& Stack = Map.field(x, y, z);
     if (std::none_of(Stack.begin(), Stack.end(), [](const TDemoObject& Object) { return Object.Type == DEMO_CHEST; }))
         return;
-    OpenContainers[ContainerID] = &Chest;
-    Replies.push_back(Container(ContainerID, {DEMO_CHEST, 0}, "chest", Chest));
+    OpenContainers[ContainerID] = {&Chest, {DEMO_CHEST, 0}, "chest", CHEST_PAGE_SLOTS, true, 0};
+    Replies.push_back(containerMessage(ContainerID));
 }
 
 void TBelongings::closeContainer(int ContainerID, std::vector<TBytes>& Replies) {
@@ -157,7 +183,7 @@ void TBelongings::closeContainer(int ContainerID, std::vector<TBytes>& Replies) 
     Replies.push_back(Writer.result());
 }
 
-bool TBelongings::take(TDemoMap& Map, const TPlace& From, int Type, TDemoObject& Object,
+bool TBelongings::take(TDemoMap& Map, const TPlace& From, int Type, int Count, TDemoObject& Object,
                        std::vector<TBytes>& Replies) {
     TMessageWriter Writer;
     if (From.x != NOT_ON_MAP) {
@@ -174,15 +200,29 @@ bool TBelongings::take(TDemoMap& Map, const TPlace& From, int Type, TDemoObject&
         Worn[From.y - 1] = {};
         Writer.byte(SDELETEINVENTORY).byte(From.y);
     } else {
-        std::vector<TDemoObject>* Contents = openContents(From.y - CONTAINER_POSITION);
-        if (Contents == nullptr || From.z >= static_cast<int>(Contents->size()) || (*Contents)[From.z].Type != Type)
+        const int ContainerID = From.y - CONTAINER_POSITION;
+        TOpenContainer* View = openView(ContainerID);
+        if (View == nullptr) return false;
+        std::vector<TDemoObject>& Contents = *View->Contents;
+        // The client names the slot of the page it shows.
+        const int Index = View->First + From.z;
+        if (From.z >= View->Slots || Index >= static_cast<int>(Contents.size()) || Contents[Index].Type != Type)
             return false;
-        Object = (*Contents)[From.z];
-        Contents->erase(Contents->begin() + From.z);
-        Writer.byte(SDELETEINCONTAINER).byte(From.y - CONTAINER_POSITION).word(From.z);
-        // The object that moves up onto the first page from the next one.
-        if (static_cast<int>(Contents->size()) >= SLOTS_PER_PAGE)
-            WriteDemoObject(Writer, (*Contents)[SLOTS_PER_PAGE - 1]);
+        if (IsStackable(Type) && Count > 0 && Count < Contents[Index].Data) {
+            Contents[Index].Data -= Count;
+            Object = {Type, Count};
+            Writer.byte(SCHANGEINCONTAINER).byte(ContainerID).word(Index);
+            WriteDemoObject(Writer, Contents[Index]);
+            Replies.push_back(Writer.result());
+            return true;
+        }
+        Object = Contents[Index];
+        Contents.erase(Contents.begin() + Index);
+        Writer.byte(SDELETEINCONTAINER).byte(ContainerID).word(Index);
+        // The object that moves up onto the shown page from the next one.
+        const int PageEnd = View->First + View->Slots;
+        if (static_cast<int>(Contents.size()) >= PageEnd)
+            WriteDemoObject(Writer, Contents[PageEnd - 1]);
         else
             Writer.word(0);
     }
@@ -198,11 +238,16 @@ bool TBelongings::put(const TPlace& To, const TDemoObject& Object, std::vector<T
         Worn[To.y - 1] = Object;
         Writer.byte(SSETINVENTORY).byte(To.y);
     } else {
-        std::vector<TDemoObject>* Contents = openContents(To.y - CONTAINER_POSITION);
-        if (Contents == nullptr) return false;
-        // A new object goes to the front, as the client's view expects.
-        Contents->insert(Contents->begin(), Object);
-        Writer.byte(SCREATEINCONTAINER).byte(To.y - CONTAINER_POSITION).word(0);
+        const int ContainerID = To.y - CONTAINER_POSITION;
+        TOpenContainer* View = openView(ContainerID);
+        if (View == nullptr) return false;
+        // A new object goes to the front; a window that shows a later page gets that page again.
+        View->Contents->insert(View->Contents->begin(), Object);
+        if (View->First > 0) {
+            Replies.push_back(containerMessage(ContainerID));
+            return true;
+        }
+        Writer.byte(SCREATEINCONTAINER).byte(ContainerID).word(0);
     }
     WriteDemoObject(Writer, Object);
     Replies.push_back(Writer.result());
@@ -215,12 +260,13 @@ void TBelongings::move(TDemoMap& Map, TMessageReader& Reader, std::vector<TBytes
     const int Type = Reader.word();
     From.StackPosition = Reader.byte();
     To.x = Reader.word(), To.y = Reader.word(), To.z = Reader.byte();
+    const int Count = Reader.byte();
     // Only moves onto the body or into an open container are played; the place must be free before anything is taken.
     if (To.x != NOT_ON_MAP) return;
     if (To.y < CONTAINER_POSITION && (To.y < 1 || To.y > BODY_SLOTS || Worn[To.y - 1].Type != 0)) return;
     if (To.y >= CONTAINER_POSITION && openContents(To.y - CONTAINER_POSITION) == nullptr) return;
     TDemoObject Object;
-    if (!take(Map, From, Type, Object, Replies)) return;
+    if (!take(Map, From, Type, Count, Object, Replies)) return;
     put(To, Object, Replies);
     Replies.push_back(belongingsList());
 }
@@ -259,10 +305,10 @@ void TBelongings::acceptTrade(TDemoMap& Map, std::vector<TBytes>& Replies) {
     Close.byte(SCLOSETRADE);
     Replies.push_back(Close.result());
     TDemoObject Given;
-    if (!take(Map, Traded, TradedObject.Type, Given, Replies)) return;
+    if (!take(Map, Traded, TradedObject.Type, 0, Given, Replies)) return;
     int OpenBackpack = -1;
-    for (const auto& [ContainerID, Contents] : OpenContainers)
-        if (Contents == &Backpack) OpenBackpack = ContainerID;
+    for (const auto& [ContainerID, View] : OpenContainers)
+        if (View.Contents == &Backpack) OpenBackpack = ContainerID;
     for (const TDemoObject& Object : BOB_OFFER) {
         TPlace Into;
         Into.x = NOT_ON_MAP;

@@ -28,6 +28,8 @@ public:
     void move(TDemoMap& Map, TMessageReader& Reader, std::vector<TBytes>& Replies);
     // CCLOSECONTAINER.
     void closeContainer(int ContainerID, std::vector<TBytes>& Replies);
+    // CSEEKINCONTAINER: the requested page of a paged container, which the chest is.
+    void seek(TMessageReader& Reader, std::vector<TBytes>& Replies);
     // CTRADEOBJECT to Bob: the own offer and Bob's counter offer; CACCEPTTRADE: Bob accepts too, the objects change
     // hands; CCLOSETRADE: the trade ends.
     void trade(TDemoMap& Map, TMessageReader& Reader, std::vector<TBytes>& Replies);
@@ -42,6 +44,7 @@ public:
 
     const std::array<TDemoObject, 12>& worn() const { return Worn; }
     const std::vector<TDemoObject>& backpack() const { return Backpack; }
+    const std::vector<TDemoObject>& chest() const { return Chest; }
 
 private:
     // Where an object of the client's messages lies: a map field, a body slot or a container window's index.
@@ -49,15 +52,28 @@ private:
         int x = 0, y = 0, z = 0;
         int StackPosition = 0;
     };
+    // A container shown in one of the client's windows, at the page that starts at First.
+    struct TOpenContainer {
+        std::vector<TDemoObject>* Contents = nullptr;
+        TDemoObject Icon;
+        std::string Name;
+        int Slots = 0;
+        bool Paginated = false;
+        int First = 0;
+    };
     std::vector<TDemoObject>* openContents(int ContainerID);
-    bool take(TDemoMap& Map, const TPlace& From, int Type, TDemoObject& Object, std::vector<TBytes>& Replies);
+    TOpenContainer* openView(int ContainerID);
+    TBytes containerMessage(int ContainerID) const;
+    // Count pieces of a stack in a container; the whole object elsewhere.
+    bool take(TDemoMap& Map, const TPlace& From, int Type, int Count, TDemoObject& Object,
+              std::vector<TBytes>& Replies);
     bool put(const TPlace& To, const TDemoObject& Object, std::vector<TBytes>& Replies);
     TBytes belongingsList() const;
 
     std::array<TDemoObject, 12> Worn{};  // slot n at n - 1
     std::vector<TDemoObject> Backpack;
     std::vector<TDemoObject> Chest;
-    std::map<int, std::vector<TDemoObject>*> OpenContainers;  // by the client's window id
+    std::map<int, TOpenContainer> OpenContainers;  // by the client's window id
     bool Trading = false;
     TPlace Traded;
     TDemoObject TradedObject;

@@ -183,6 +183,9 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
         case CCLOSECONTAINER:
             Belongings.closeContainer(Reader.byte(), Replies);
             break;
+        case CSEEKINCONTAINER:
+            Belongings.seek(Reader, Replies);
+            break;
         case CTRADEOBJECT:
             Belongings.trade(Map, Reader, Replies);
             break;
@@ -251,6 +254,7 @@ std::vector<TBytes> TGameSession::tick(std::int64_t Now) {
     channelTalk(Now, Replies);
     buddyLogin(Now, Replies);
     buddyAway(Now, Replies);
+    panelFeed(Now, Replies);
     return Replies;
 }
 

@@ -108,6 +108,13 @@ private:
     void buddyLogin(std::int64_t Now, std::vector<TBytes>& Replies);
     // The VIP online at world entry goes offline, and comes back a period later, and so on.
     void buddyAway(std::int64_t Now, std::vector<TBytes>& Replies);
+    // The side panels' live values (panel_feed.cpp): skills and experience change now and then; unjustified
+    // points, open PvP situations and a red skull arrive a while after world entry.
+    void panelFeed(std::int64_t Now, std::vector<TBytes>& Replies);
+    std::int64_t NextSkillsTime = -1;  // -1: before the first tick in the world
+    std::int64_t UnjustTime = -1;      // -1: sent, or before the first tick in the world
+    int SkillsRound = 0;
+    bool UnjustSent = false;
     std::int64_t BuddyLoginDelay = 60000;
     std::int64_t BuddyLoginTime = -1;  // -1: none to come
     std::int64_t BuddyAwayPeriod = 45000;

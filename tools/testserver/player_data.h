@@ -59,5 +59,9 @@ constexpr int LOGGING_IN_BUDDY = 0;
 constexpr int VIP_LOGIN_DEFAULT_SECONDS = 60;
 // The buddy online at world entry who goes offline and back now and then (every 45 s; --vip-away SECONDS).
 constexpr int AWAY_BUDDY = 1;
+// The unjustified points that arrive a while after world entry (progress and kills left for 24 hours, 7 days and
+// 30 days, then the skull's days), with the open PvP situations and a red skull.
+constexpr int DEMO_UNJUST_POINTS[] = {40, 3, 65, 2, 100, 1, 3};
+constexpr int DEMO_OPEN_PVP_SITUATIONS = 2;
 // What the player says to train.
 constexpr const char* TRAIN_WORD = "train";
