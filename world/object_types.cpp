@@ -236,23 +236,60 @@ void ReadFrameGroup(TObjectTypeReader& File, TFrameGroup& Group) {
     Group.Sprites = File.readSpriteIDs(static_cast<int>(SpriteCount));
 }
 
-// A-Z only: the names are Latin-1, and no other letter is folded.
-int FoldCase(int Byte) { return Byte >= 'A' && Byte <= 'Z' ? Byte - 'A' + 'a' : Byte; }
+// Eight bytes at once, A-Z only: the names are Latin-1, and no other letter is folded. Each byte's high bit tells,
+// after adding, whether its low seven bits reach 'A' or pass 'Z' (no carry crosses into the next byte); a byte with
+// its own high bit set is no letter here. 'A' .. 'Z' then get 0x20 added.
+std::uint64_t FoldCase(std::uint64_t Bytes) {
+    constexpr std::uint64_t ONES = 0x0101010101010101, HIGH = ONES * 0x80;
+    const std::uint64_t Low = Bytes & ~HIGH;
+    const std::uint64_t FromA = Low + ONES * (0x80 - 'A');
+    const std::uint64_t PastZ = Low + ONES * (0x80 - 'Z' - 1);
+    const std::uint64_t Capitals = FromA & ~PastZ & ~Bytes & HIGH;
+    return Bytes | Capitals >> 2;
+}
 
 // The name byte by byte over at most the name length, letters folded to lower case, into big-endian words, zero
 // after the name's end: comparing the words in turn orders as comparing the bytes does, and a prefix sorts first.
 TMarketItem MarketItem(int Type, const char* Name) {
-    unsigned char Folded[TMarketItem::KEY_WORDS * 8] = {};
-    std::memcpy(Folded, Name, strnlen(Name, OBJECT_NAME_LENGTH));
-    for (unsigned char& Byte : Folded) Byte = static_cast<unsigned char>(FoldCase(Byte));  // zero stays zero
+    unsigned char Bytes[TMarketItem::KEY_WORDS * 8] = {};
+    std::memcpy(Bytes, Name, strnlen(Name, OBJECT_NAME_LENGTH));
     TMarketItem Item{};
     Item.Type = Type;
     for (int Word = 0; Word < TMarketItem::KEY_WORDS; ++Word) {
-        std::uint64_t Bytes;
-        std::memcpy(&Bytes, Folded + 8 * Word, 8);
-        Item.Key[Word] = std::endian::native == std::endian::little ? __builtin_bswap64(Bytes) : Bytes;
+        std::uint64_t Folded;
+        std::memcpy(&Folded, Bytes + 8 * Word, 8);
+        Folded = FoldCase(Folded);  // zero stays zero
+        Item.Key[Word] = std::endian::native == std::endian::little ? __builtin_bswap64(Folded) : Folded;
     }
     return Item;
+}
+
+// For each item, the number of its key among the different keys, counted in the order they first appear.
+std::vector<std::uint32_t> GroupEqualKeys(const std::vector<TMarketItem>& Items) {
+    constexpr std::uint32_t FREE = ~std::uint32_t{0};
+    const std::size_t Slots = std::bit_ceil(2 * Items.size());
+    const int Shift = 64 - std::countr_zero(Slots);
+    std::vector<std::uint32_t> Table(Slots, FREE);  // the first item of a key
+    std::vector<std::uint32_t> NameOf(Items.size());
+    std::uint32_t Different = 0;
+    for (std::uint32_t Item = 0; Item < Items.size(); ++Item) {
+        const std::uint64_t* Key = Items[Item].Key;
+        std::uint64_t Hash = 0;
+        for (int Word = 0; Word < TMarketItem::KEY_WORDS; ++Word)
+            Hash = (Hash ^ Key[Word]) * 0x9E3779B97F4A7C15;
+        for (std::size_t Slot = Hash >> Shift;; Slot = (Slot + 1) & (Slots - 1)) {
+            if (Table[Slot] == FREE) {
+                Table[Slot] = Item;
+                NameOf[Item] = Different++;
+                break;
+            }
+            if (std::equal(Key, Key + TMarketItem::KEY_WORDS, Items[Table[Slot]].Key)) {
+                NameOf[Item] = NameOf[Table[Slot]];
+                break;
+            }
+        }
+    }
+    return NameOf;
 }
 
 // Sorted by the folded names.
@@ -264,17 +301,38 @@ void BuildMarketObjectList() {
             if (Left.Key[Word] != Right.Key[Word]) return Left.Key[Word] < Right.Key[Word];
         return false;
     };
-    // A short list is sorted in place by insertion, which keeps equal names in order without a buffer.
-    constexpr std::size_t SHORT_LIST = 64;
-    if (Items.size() > SHORT_LIST) {
-        std::stable_sort(Items.begin(), Items.end(), Before);
-    } else {
-        for (auto Next = Items.begin(); Next != Items.end(); ++Next)
-            std::rotate(std::upper_bound(Items.begin(), Next, *Next, Before), Next, Next + 1);
-    }
     MarketObjectList.clear();
     MarketObjectList.reserve(Items.size());
-    for (const TMarketItem& Item : Items) MarketObjectList.push_back(Item.Type);
+    // A short list is sorted in place by insertion, which keeps equal names in order without a buffer.
+    constexpr std::size_t SHORT_LIST = 64;
+    if (Items.size() <= SHORT_LIST) {
+        for (auto Next = Items.begin(); Next != Items.end(); ++Next)
+            std::rotate(std::upper_bound(Items.begin(), Next, *Next, Before), Next, Next + 1);
+        for (const TMarketItem& Item : Items) MarketObjectList.push_back(Item.Type);
+        return;
+    }
+    // A long one repeats names: each different name is sorted once, then the items are dealt out by their name's
+    // place, each name's items in the order noted (by ascending number), as a stable sort orders them.
+    const std::vector<std::uint32_t> NameOf = GroupEqualKeys(Items);
+    std::vector<std::uint32_t> Names;  // the first item of each different name
+    for (std::uint32_t Item = 0; Item < Items.size(); ++Item)
+        if (NameOf[Item] == Names.size()) Names.push_back(Item);
+    std::vector<std::uint32_t> Order(Names.size());
+    for (std::uint32_t Name = 0; Name < Names.size(); ++Name) Order[Name] = Name;
+    std::sort(Order.begin(), Order.end(),
+              [&](std::uint32_t Left, std::uint32_t Right) { return Before(Items[Names[Left]], Items[Names[Right]]); });
+    // Where each name's items start in the list.
+    std::vector<std::uint32_t> Start(Names.size() + 1, 0);
+    for (const std::uint32_t Name : NameOf) ++Start[Name + 1];
+    std::vector<std::uint32_t> Place(Names.size());
+    std::uint32_t Placed = 0;
+    for (const std::uint32_t Name : Order) {
+        Place[Name] = Placed;
+        Placed += Start[Name + 1];
+    }
+    MarketObjectList.resize(Items.size());
+    for (std::uint32_t Item = 0; Item < Items.size(); ++Item)
+        MarketObjectList[Place[NameOf[Item]]++] = Items[Item].Type;
 }
 
 void CreateTable(std::unique_ptr<TTypeTable>& Properties, int Low, int High) {

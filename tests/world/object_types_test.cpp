@@ -382,13 +382,26 @@ TEST_F(ObjectTypesTest, MarketListSortsByNameIgnoringCase) {
     FreeObjectTypes();
     EXPECT_TRUE(GetMarketObjectList().empty());
 
-    // A long list, names in pairs and descending: equal names still keep ascending type order.
+    // Only A-Z fold: not the signs beside them, nor a Latin-1 letter whose low seven bits are a capital's.
+    TDatBytes Signs;
+    Signs.header(105);
+    Sold(Signs, 100, "_");
+    Sold(Signs, 101, "\xE1");
+    Sold(Signs, 102, "\xC1");
+    Sold(Signs, 103, "a");
+    Sold(Signs, 104, "[");
+    Sold(Signs, 105, "@");
+    load(Signs.plainRest());
+    EXPECT_EQ(GetMarketObjectList(), (std::vector<int>{105, 104, 100, 103, 102, 101}));
+
+    // A long list, names in pairs (differing in case only) and descending: equal names still keep ascending type
+    // order.
     constexpr int LONG = 70;
     TDatBytes Long;
     Long.header(100 + LONG - 1);
     for (int Item = 0; Item < LONG; ++Item) {
         char Name[8];
-        std::snprintf(Name, sizeof Name, "item%02d", (LONG - 1 - Item) / 2);
+        std::snprintf(Name, sizeof Name, Item % 2 == 0 ? "item%02d" : "ITEM%02d", (LONG - 1 - Item) / 2);
         Sold(Long, 100 + Item, Name);
     }
     load(Long.plainRest());
