@@ -17,6 +17,7 @@
 #include "chat/text_line.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
+#include "mapview/object_context_menu.h"
 #include "net/client_messages.h"
 #include "net/game_login.h"
 #include "world/creature.h"
@@ -59,18 +60,6 @@ bool IsOwnPrivateChannel(const CTextBuffer* Buffer) {
 bool IsReportableMessage(const CTextLine* Line, const CTextBuffer* Buffer) {
     return CanReportBugs && Line != nullptr && Line->getSpeakerLevel() == 0 && Buffer != nullptr &&
            (Buffer->getChannelID() == NPC_CHANNEL_ID || Buffer->isServerMessages());
-}
-
-void ToggleIgnore(const char* Name) {
-    char Text[STATUS_TEXT_SIZE];
-    if (IsIgnored(0, Name)) {
-        RemoveFromIgnoreList(Name);
-        FormatBounded(Text, STATUS_TEXT_SIZE, "You are no longer ignoring player %s.", Name);
-    } else {
-        AddToIgnoreList(Name, false);
-        FormatBounded(Text, STATUS_TEXT_SIZE, "You are now ignoring player %s.", Name);
-    }
-    AddTalk(0, Text, TALK_STATUS_MESSAGE, nullptr, 0, -1, false);
 }
 
 void PostReport(std::unique_ptr<TReportContext> Context) {

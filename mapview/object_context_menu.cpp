@@ -50,6 +50,18 @@ bool In(int Value, std::initializer_list<int> Values) {
 }
 }  // namespace
 
+void ToggleIgnore(const char* Name) {
+    char Text[STATUS_TEXT_SIZE];
+    if (IsIgnored(0, Name)) {
+        RemoveFromIgnoreList(Name);
+        FormatBounded(Text, STATUS_TEXT_SIZE, "You are no longer ignoring player %s.", Name);
+    } else {
+        AddToIgnoreList(Name, false);
+        FormatBounded(Text, STATUS_TEXT_SIZE, "You are now ignoring player %s.", Name);
+    }
+    AddTalk(0, Text, TALK_STATUS_MESSAGE, nullptr, 0, -1, false);
+}
+
 void CCreatureContextMenu::addPlayerBlock() try {
     const TCreature* Creature = CreatureID != 0 ? GetCreature(CreatureID) : nullptr;
     if (Creature == nullptr) return;
@@ -193,18 +205,9 @@ bool CCreatureContextMenu::performCreatureEvent(int Event) try {
         case EVENT_MESSAGE_TO:
             SendOpenPrivateChannel(Name);
             break;
-        case EVENT_IGNORE: {
-            char Text[STATUS_TEXT_SIZE];
-            if (IsIgnored(0, Name)) {
-                RemoveFromIgnoreList(Name);
-                FormatBounded(Text, STATUS_TEXT_SIZE, "You are no longer ignoring player %s.", Name);
-            } else {
-                AddToIgnoreList(Name, false);
-                FormatBounded(Text, STATUS_TEXT_SIZE, "You are now ignoring player %s.", Name);
-            }
-            AddTalk(0, Text, TALK_STATUS_MESSAGE, nullptr, 0, -1, false);
+        case EVENT_IGNORE:
+            ToggleIgnore(Name);
             break;
-        }
         case EVENT_COPY_NAME:
             SetCheckedClipboardText(Name);
             break;

@@ -41,6 +41,9 @@ enum : int {
     EVENT_COPY_NAME = 10203,
 };
 
+// Ignores the player Name, or no longer, and says which in the console; the console's line menu offers it too.
+void ToggleIgnore(const char* Name);
+
 // The events both menus share, on the creature CreatureID.
 class CCreatureContextMenu : public CGUIContextMenu {
 protected:
