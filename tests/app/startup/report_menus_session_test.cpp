@@ -88,7 +88,9 @@ protected:
     bool lookAt(const char* Name, const std::string& Description, const std::string& Screenshot) {
         for (int Try = 0; Try < TRIES; ++Try) {
             if (openCreatureMenu(Name) == nullptr) return false;
-            if (Try == 0) EXPECT_TRUE(Driver->screenshot(Screenshot));
+            if (Try == 0) {
+                EXPECT_TRUE(Driver->screenshot(Screenshot));
+            }
             choose("Look");
             if (Driver->waitUntil([&] { return Holds(GetServerMessagesTextBuffer(), Description); }, LOOK_PASSES))
                 return true;
