@@ -448,21 +448,22 @@ std::size_t TObjectTypeReader::skipRepeats(std::size_t Length, std::size_t Most)
     CHECK_AS(Length > 0 && Length <= Position, "Length>0 && Length<=Position", Length);
     // The bytes repeat the record as long as each equals the one a record's length before it.
     const std::uint8_t* Here = Data + Position;
+    const std::uint8_t* Before = Here - Length;  // the record just read
     const std::size_t Limit = std::min(Size - Position, Most * Length);
     std::size_t Matched = 0;
     const auto WordMatches = [&](std::size_t At) {
-        std::uint64_t Word, Before;
+        std::uint64_t Word, Earlier;
         std::memcpy(&Word, Here + At, 8);
-        std::memcpy(&Before, Here + At - Length, 8);
-        return Word == Before;
+        std::memcpy(&Earlier, Before + At, 8);
+        return Word == Earlier;
     };
     // Mostly a record differs from the one before within its first bytes.
     if (Limit >= 8 && !WordMatches(0)) return 0;
     constexpr std::size_t BLOCK = 1024;
-    while (Matched + BLOCK <= Limit && std::memcmp(Here + Matched, Here + Matched - Length, BLOCK) == 0)
+    while (Matched + BLOCK <= Limit && std::memcmp(Here + Matched, Before + Matched, BLOCK) == 0)
         Matched += BLOCK;
     while (Matched + 8 <= Limit && WordMatches(Matched)) Matched += 8;
-    while (Matched < Limit && Here[Matched] == Here[Matched - Length]) ++Matched;
+    while (Matched < Limit && Here[Matched] == Before[Matched]) ++Matched;
     const std::size_t Count = Matched / Length;
     Position += Count * Length;
     return Count;
