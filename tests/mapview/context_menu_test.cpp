@@ -30,6 +30,7 @@
 #include "world/map.h"
 #include "world/object_types.h"
 #include "world/player.h"
+#include "tests/mapview/menu_entries.h"
 
 namespace {
 enum : int { TILE = 100, CHEST = 101, KEY = 102, APPLE = 103, LAST_MENU_TYPE = 103 };
@@ -39,39 +40,6 @@ constexpr std::uint32_t MONSTER = 0x40000005;
 constexpr int KEY_ESCAPE = 27;
 
 using TMessage = std::vector<std::uint8_t>;
-
-// Each entry's text, its shortcut after a "|" when it has one; a separator line reads "-".
-std::vector<std::string> Entries(CGUIComponent& Menu) {
-    std::vector<std::string> Texts;
-    for (CGUIComponent* Child = Menu.getFirstChild(); Child != nullptr; Child = Child->getNext()) {
-        auto* Entry = dynamic_cast<CGUIContextMenuAction*>(Child);
-        if (Entry == nullptr) {
-            Texts.push_back("-");
-            continue;
-        }
-        std::string Text = Entry->getText();
-        if (Entry->getShortcut()[0] != 0) Text += std::string("|") + Entry->getShortcut();
-        Texts.push_back(Text);
-    }
-    return Texts;
-}
-
-// The entry with the text, null when there is none.
-CGUIContextMenuAction* FindEntry(CGUIComponent& Menu, const std::string& Text) {
-    for (CGUIComponent* Child = Menu.getFirstChild(); Child != nullptr; Child = Child->getNext()) {
-        auto* Entry = dynamic_cast<CGUIContextMenuAction*>(Child);
-        if (Entry != nullptr && Text == Entry->getText()) return Entry;
-    }
-    return nullptr;
-}
-
-// Releases the left button in the middle of the entry, as the input routing does in menu coordinates.
-void Choose(CGUIContextMenu& Menu, const std::string& Text) {
-    CGUIContextMenuAction* Entry = FindEntry(Menu, Text);
-    ASSERT_NE(Entry, nullptr) << Text;
-    const TRectangle Area = Entry->getRect();
-    Menu.handleLeftButtonUp(Area.x + Area.width / 2, Area.y + Area.height / 2, 0);
-}
 
 // A menu that only records the events its entries send.
 class CRecordingMenu : public CGUIContextMenu {
@@ -137,7 +105,7 @@ TEST_F(TContextMenuTest, EntriesStackAtTheWidestWidthInsideTheBorder) {
 TEST_F(TContextMenuTest, TextsLongerThanTheirFieldsFail) {
     CRecordingMenu Menu;
     Menu.AddEntry(1, std::string(49, 'x').c_str(), std::string(19, 'y').c_str());
-    EXPECT_EQ(Entries(Menu), std::vector<std::string>({std::string(49, 'x') + "|" + std::string(19, 'y')}));
+    EXPECT_EQ(MenuEntries(Menu), std::vector<std::string>({std::string(49, 'x') + "|" + std::string(19, 'y')}));
     EXPECT_FAILS_WITH(Menu.AddEntry(2, std::string(50, 'x').c_str()), "strlen(Text)<50");
     EXPECT_FAILS_WITH(Menu.AddEntry(2, "Look", std::string(20, 'y').c_str()), "Shortcut==NULL || strlen(Shortcut)<20");
     EXPECT_FAILS_WITH(Menu.AddEntry(2, nullptr), "Text!=NULL");
@@ -149,7 +117,7 @@ TEST_F(TContextMenuTest, SeparatorsStandOnlyBetweenEntries) {
     Trailing.AddEntry(1, "Look");
     Trailing.SeparatorPending = true;
     Trailing.arrange(0, 0, 800, 600);
-    EXPECT_EQ(Entries(Trailing), std::vector<std::string>({"Look"}));
+    EXPECT_EQ(MenuEntries(Trailing), std::vector<std::string>({"Look"}));
 
     CRecordingMenu Twice;
     Twice.SeparatorPending = true;
@@ -157,11 +125,11 @@ TEST_F(TContextMenuTest, SeparatorsStandOnlyBetweenEntries) {
     Twice.SeparatorPending = true;
     Twice.SeparatorPending = true;
     Twice.AddEntry(2, "Use");
-    EXPECT_EQ(Entries(Twice), std::vector<std::string>({"Look", "-", "Use"}));
+    EXPECT_EQ(MenuEntries(Twice), std::vector<std::string>({"Look", "-", "Use"}));
 
     CRecordingMenu Nothing;
     Nothing.arrange(0, 0, 800, 600);
-    EXPECT_EQ(Entries(Nothing), std::vector<std::string>({""}));
+    EXPECT_EQ(MenuEntries(Nothing), std::vector<std::string>({""}));
 }
 
 // Any release, the right button or Escape ends the menu; only a release over an entry sends its event.
@@ -175,7 +143,7 @@ TEST_F(TContextMenuTest, TheMenuEndsOnEveryReleaseAndOnEscape) {
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
 
     SetActionState(ACTIONSTATE_CONTEXT_MENU);
-    Choose(Menu, "Use");
+    ChooseMenuEntry(Menu, "Use");
     EXPECT_EQ(Menu.Events, std::vector<int>({8}));
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
 
@@ -297,11 +265,11 @@ protected:
 TEST_F(TObjectMenuTest, AMonsterOffersLookUseAttackFollowAndCopyName) {
     lookAtCreature(MONSTER, TObject(APPLE));
     CObjectContextMenu Menu(10, 10, 800, 600);
-    EXPECT_EQ(Entries(Menu), std::vector<std::string>({"Look|(Shift)", "Use|(Ctrl)", "-", "Attack|(Alt)", "Follow",
+    EXPECT_EQ(MenuEntries(Menu), std::vector<std::string>({"Look|(Shift)", "Use|(Ctrl)", "-", "Attack|(Alt)", "Follow",
                                                        "-", "Copy Name"}));
     Preferences.ClassicControl = true;
     CObjectContextMenu Classic(10, 10, 800, 600);
-    EXPECT_EQ(Entries(Classic),
+    EXPECT_EQ(MenuEntries(Classic),
               std::vector<std::string>({"Look", "Use", "-", "Attack", "Follow", "-", "Copy Name"}));
 }
 
@@ -309,13 +277,13 @@ TEST_F(TObjectMenuTest, APlayerGetsThePlayerBlock) {
     lookAtCreature(BOB, TObject(KEY));
     AttackTargetID = BOB;
     CObjectContextMenu Menu(10, 10, 800, 600);
-    EXPECT_EQ(Entries(Menu),
+    EXPECT_EQ(MenuEntries(Menu),
               std::vector<std::string>({"Look|(Shift)", "Use with ...|(Ctrl)", "-", "Stop Attack|(Alt)", "Follow",
                                         "-", "Message to Bob", "Add to VIP list", "Ignore Bob", "Invite to Party",
                                         "-", "Report Name", "Report Bot/Macro", "-", "Copy Name"}));
     // The reports go to the wizard with a context on the player's name, which the message owns.
     for (const char* Entry : {"Report Name", "Report Bot/Macro"}) {
-        Choose(Menu, Entry);
+        ChooseMenuEntry(Menu, Entry);
         ASSERT_EQ(GetControlMessageQueue().size(), 1);
         CMessageQueue::TMessageData Posted = GetControlMessageQueue().pop();
         EXPECT_EQ(Posted.Type, REPORT_RULE_VIOLATION);
@@ -351,7 +319,7 @@ TEST_F(TObjectMenuTest, PartyEntriesFollowBothPartyFlags) {
         GetCreature(PLAYER)->PARTYFlag = Case.Own;
         GetCreature(BOB)->PARTYFlag = Case.Other;
         CAttackContextMenu Menu(BOB, 10, 10, 800, 600);
-        std::vector<std::string> Texts = Entries(Menu);
+        std::vector<std::string> Texts = MenuEntries(Menu);
         const auto Ignore = std::find(Texts.begin(), Texts.end(), "Ignore Bob");
         ASSERT_NE(Ignore, Texts.end());
         const auto Separator = std::find(Ignore, Texts.end(), "-");
@@ -367,9 +335,9 @@ TEST_F(TObjectMenuTest, AContainerOpensInPlaceOnlyInsideAContainer) {
     SetLookedObject(TObject(CHEST), 0xFFFF, 64, 0, 0);
     SetUsedObject(TObject(CHEST), 0xFFFF, 64, 0, 0);
     CObjectContextMenu Inside(10, 10, 800, 600);
-    EXPECT_EQ(Entries(Inside), std::vector<std::string>({"Look|(Shift)", "Open|(Ctrl)", "Open in new window"}));
+    EXPECT_EQ(MenuEntries(Inside), std::vector<std::string>({"Look|(Shift)", "Open|(Ctrl)", "Open in new window"}));
     Sent.clear();
-    Choose(Inside, "Open");
+    ChooseMenuEntry(Inside, "Open");
     ASSERT_EQ(Sent.size(), 1u);
     EXPECT_EQ(Sent[0].back(), 0);  // the view it lies in
 
@@ -378,7 +346,7 @@ TEST_F(TObjectMenuTest, AContainerOpensInPlaceOnlyInsideAContainer) {
     CanReportBugs = true;
     AppendMapObject(8, 6, 0, TObject(TILE));
     CObjectContextMenu OnMap(10, 10, 800, 600);
-    EXPECT_EQ(Entries(OnMap), std::vector<std::string>({"Look|(Shift)", "Open|(Ctrl)", "Browse Field",
+    EXPECT_EQ(MenuEntries(OnMap), std::vector<std::string>({"Look|(Shift)", "Open|(Ctrl)", "Browse Field",
                                                         "Report Coordinate"}));
     TContainerViewManager::getInstance()->m_ContainerViews.clear();
 }
@@ -389,15 +357,15 @@ TEST_F(TObjectMenuTest, AttackOnTheFollowedCreatureClearsTheFollowTarget) {
     lookAtCreature(MONSTER, TObject());
     FollowTargetID = MONSTER;
     CObjectContextMenu Menu(10, 10, 800, 600);
-    ASSERT_NE(FindEntry(Menu, "Stop Follow"), nullptr);
-    Choose(Menu, "Attack");
+    ASSERT_NE(FindMenuEntry(Menu, "Stop Follow"), nullptr);
+    ChooseMenuEntry(Menu, "Attack");
     EXPECT_EQ(AttackTargetID, MONSTER);
     EXPECT_EQ(FollowTargetID, 0u);
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
-    Choose(Menu, "Look");
+    ChooseMenuEntry(Menu, "Look");
     CAttackContextMenu Attack(MONSTER, 10, 10, 800, 600);
-    EXPECT_EQ(Entries(Attack), std::vector<std::string>({"Stop Attack", "Follow", "-", "Copy Name"}));
-    Choose(Attack, "Follow");
+    EXPECT_EQ(MenuEntries(Attack), std::vector<std::string>({"Stop Attack", "Follow", "-", "Copy Name"}));
+    ChooseMenuEntry(Attack, "Follow");
     EXPECT_EQ(FollowTargetID, MONSTER);
     EXPECT_EQ(AttackTargetID, 0u);
     ASSERT_EQ(Sent.size(), 3u);
