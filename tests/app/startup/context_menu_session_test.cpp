@@ -43,7 +43,8 @@ protected:
 TEST_F(TContextMenuSession, ARightClickOnBobOpensHisMenuAndEscapeEndsIt) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        startServerAndClient({}, "engine " + std::to_string(Engine));
+        // A quiet server: a monster wandering past Bob would take the click.
+        startServerAndClient({"--silent-game"}, "engine " + std::to_string(Engine));
         ASSERT_FALSE(HasFatalFailure());
         enterWorldAsAldric();
         ASSERT_FALSE(HasFatalFailure());
