@@ -17,6 +17,7 @@
 #include "dialogs/enter_game_dialog.h"
 #include "dialogs/enter_text_dialog.h"
 #include "dialogs/exit_dialog.h"
+#include "dialogs/game_dialog_factories.h"
 #include "dialogs/general_options_dialog.h"
 #include "dialogs/graphics_options_dialog.h"
 #include "dialogs/hotkey_options_dialog.h"
@@ -332,6 +333,18 @@ constexpr TCreatorRow CREATORS[] = {
     {QUEST_LOG, QuestLog},
     {QUEST_LINE, QuestLine},
     {HELP, Help},
+    {MOVE_OBJECTS, GameDialogRows::MoveObjects},
+    {SHOW_TEXT, GameDialogRows::ShowText},
+    {EDIT_LIST, GameDialogRows::EditList},
+    {SELECT_OUTFIT, GameDialogRows::SelectOutfit},
+    {NEW_CHANNEL, GameDialogRows::NewChannel},
+    {CHANNEL_INVITE, GameDialogRows::ChannelInvite},
+    {CHANNEL_EXCLUDE, GameDialogRows::ChannelExclude},
+    {ADD_BUDDY, GameDialogRows::AddBuddy},
+    {EDIT_BUDDY, GameDialogRows::EditBuddy},
+    {NEW_MARK, GameDialogRows::NewMark},
+    {EDIT_MARK, GameDialogRows::EditMark},
+    {EDIT_GUILD_MESSAGE, GameDialogRows::EditGuildMessage},
 };
 
 const TCreatorRow* FindRow(int Type) {

@@ -344,6 +344,8 @@ void SendEditText(std::uint32_t ObjectNumber, const char* Text) try {
 }
 PASS_ON(ObjectNumber)
 
+int LargestEditedText() { return LargestFreeText(4); }
+
 // 138: u8 Type, u32 Identifier, string Text
 void SendEditList(int Type, std::uint32_t Identifier, const char* Text) try {
     CHECK_AS(Text != nullptr, "Text != NULL");

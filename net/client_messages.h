@@ -86,6 +86,8 @@ void SendCloseTrade();
 // Texts the server asked to edit, echoed with the request's numbers.
 void SendEditText(std::uint32_t ObjectNumber, const char* Text);
 void SendEditList(int Type, std::uint32_t Identifier, const char* Text);
+// The longest edited text one message 137 carries whole.
+int LargestEditedText();
 
 // Talk. Each builder takes only its own talk modes.
 void SendTalk(int TalkMode, const char* Text);

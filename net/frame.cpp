@@ -164,6 +164,10 @@ void PutCutString(const char* Text, int KeepFree) try {
     Writer.writeBytes(reinterpret_cast<const std::uint8_t*>(Text), static_cast<int>(Length));
 } PASS_ON(KeepFree)
 
+int LargestFreeText(int FieldBytes) {
+    return std::max(0, LARGEST_ENCIPHERED_END - HEADER_SIZE - 1 - FieldBytes - STRING_COUNT_SIZE);
+}
+
 void PutBlock(const unsigned char* Buffer) try {
     CHECK_AS(Buffer != nullptr, "Buffer!=NULL");
     Writer.writeBytes(Buffer, LOGIN_BLOCK_SIZE);

@@ -19,6 +19,8 @@ void PutString(const char* Text);
 // A free text (typed, edited or pasted) cut to what the frame still holds, leaving KeepFree bytes for the fields
 // that follow it, so that no text makes the frame fail.
 void PutCutString(const char* Text, int KeepFree);
+// The longest free text a message holds after its type byte and FieldBytes bytes of fields before the text.
+int LargestFreeText(int FieldBytes);
 void PutBlock(const unsigned char* Buffer);    // exactly 128 bytes
 void SendPacket(bool Encrypt);
 // The message built since BeginPacket: its type byte, then its fields.

@@ -1,0 +1,77 @@
+#include "dialogs/edit_buddy_dialog.h"
+
+#include "appstate/action_state.h"
+#include "chat/buddy_list.h"
+#include "foundation/error.h"
+#include "graphics/text_style.h"
+#include "gui/checkbox.h"
+#include "gui/decorate_line.h"
+#include "gui/edit_area.h"
+#include "gui/text_rectangle.h"
+#include "gui/texture_button.h"
+#include "net/client_messages.h"
+
+namespace {
+constexpr int BODY_WIDTH = 250, BODY_HEIGHT = 174, LABEL_HEIGHT = 14;
+constexpr int LINE_Y = 15, TYPE_LABEL_Y = 32, ICONS_Y = 47, ICON_SPACING = 20;
+constexpr int DESCRIPTION_LABEL_Y = 76, DESCRIPTION_Y = 91, DESCRIPTION_HEIGHT = 48;
+constexpr int NOTIFY_Y = 152, NOTIFY_HEIGHT = 22;
+constexpr int ICON_SKIN_BEFORE_FIRST = 263;
+constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
+}  // namespace
+
+int BuddyIconSkin(int Type) { return Type == 0 ? 0 : ICON_SKIN_BEFORE_FIRST + Type; }
+
+CEditBuddyDialog::CEditBuddyDialog(std::uint32_t _CharacterID) : CharacterID(_CharacterID) {
+    const TBuddyData& Buddy = GetBuddyList().findBuddy(CharacterID);
+    CHECK_AS(&Buddy != &TBuddyManager::NULL_BUDDY, "BuddyData != TBuddyManager::NULL_BUDDY", CharacterID);
+    setSize(BODY_WIDTH, BODY_HEIGHT);
+    appendChild(new CGUITextRectangle(LABEL_STYLE, Buddy.getName(), false, 0, 0, BODY_WIDTH, LABEL_HEIGHT));
+    auto* Line = new CGUIDecorateLine(true);
+    appendChild(Line);
+    placeChildSized(Line, 0, LINE_Y, BODY_WIDTH, 2);
+    appendChild(new CGUITextRectangle(LABEL_STYLE, "Select a type:", false, 0, TYPE_LABEL_Y, BODY_WIDTH,
+                                      LABEL_HEIGHT));
+    Icons = new TRadioButtonGroup;
+    for (int Type = 0; Type < ICON_TYPES; ++Type) {
+        IconButtons[Type] = new CGUITextureButton(ICON_SPACING * Type, ICONS_Y, BuddyIconSkin(Type), nullptr, 0);
+        IconButtons[Type]->setRadioButtonGroup(Icons);
+        appendChild(IconButtons[Type]);
+        if (Type == Buddy.Icon) Icons->Selected = IconButtons[Type];
+    }
+    appendChild(new CGUITextRectangle(LABEL_STYLE, "Enter a short description:", false, 0, DESCRIPTION_LABEL_Y,
+                                      BODY_WIDTH, LABEL_HEIGHT));
+    Description = new CGUIEditArea(TBuddyData::MAX_DESCRIPTION_LENGTH - 1, false);
+    appendChild(Description);
+    placeChildSized(Description, 0, DESCRIPTION_Y, BODY_WIDTH, DESCRIPTION_HEIGHT);
+    Description->replaceText(Buddy.Description.c_str(), false);
+    Notify = new CGUICheckbox("Notify at login", nullptr, 0);
+    appendChild(Notify);
+    placeChildSized(Notify, 0, NOTIFY_Y, BODY_WIDTH, NOTIFY_HEIGHT);
+    Notify->setChecked(Buddy.Notify);
+    Description->setFocused(true);
+    update();
+}
+
+CEditBuddyDialog::~CEditBuddyDialog() { delete Icons; }
+
+void CEditBuddyDialog::handleKey(int Key) { Description->handleKey(Key); }
+
+void CEditBuddyDialog::handleEvent(int Event) try {
+    if (Event == EVENT_OK) {
+        int Icon = 0;
+        for (int Type = 0; Type < ICON_TYPES; ++Type)
+            if (Icons->Selected == IconButtons[Type]) Icon = Type;
+        const bool NotifyLogin = Notify->isChecked();
+        TBuddyData& Buddy = GetBuddyList().findBuddy(CharacterID);
+        if (&Buddy != &TBuddyManager::NULL_BUDDY) {
+            Buddy.setDescription(Description->getText());
+            Buddy.Icon = static_cast<std::uint8_t>(Icon);
+            Buddy.Notify = NotifyLogin;
+            GetBuddyList().resort();
+        }
+        SendEditBuddy(CharacterID, Description->getText(), Icon, NotifyLogin);
+    }
+    SetActionState(ACTIONSTATE_NONE);
+}
+PASS_ON(Event)
