@@ -165,12 +165,12 @@ TEST_F(DialogFactoryTest, InfoShowsTheAboutBoxWithTheOfficialWebsite) {
 }
 
 TEST_F(DialogFactoryTest, TypesWithoutARowOpenNothing) {
-    for (int Type : {EDIT_LIST, MOVE_OBJECTS, SELECT_OUTFIT, STORE}) {
+    for (int Type : {STORE}) {
         SCOPED_TRACE(Type);
         EXPECT_FALSE(DialogFactory::hasCreator(Type));
         EXPECT_EQ(open(Type), nullptr);
     }
-    for (int Type : {1, 2, 5, 7, 8, 12, 13, 14, 21, 25, 30, 31, 32, 35, 45, 47, 70, 71, 72, 76})
+    for (int Type : {1, 2, 5, 7, 8, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 34, 35, 45, 47, 63, 70, 71, 72, 76})
         EXPECT_TRUE(DialogFactory::hasCreator(Type)) << Type;
 }
 

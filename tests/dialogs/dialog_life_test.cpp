@@ -70,8 +70,8 @@ protected:
     }
 };
 
-TEST_F(DialogsInTheGameStep, ATypeWithoutARowOpensNothingAndTheNextIsTakenInTheSamePass) {
-    PostControlMessage(EDIT_LIST, 0, 0);
+TEST_F(DialogsInTheGameStep, AMessageThatOpensNothingLetsTheNextBeTakenInTheSamePass) {
+    PostControlMessage(MOVE_OBJECTS, 0, 0);  // no stack was dragged: refused
     PostControlMessage(INFO, 0, 0);
     PostControlMessage(CONFIRM_EXIT, 0, 0);
     ProcessControlMessages();
