@@ -228,8 +228,7 @@ TEST_F(TBelongingsAgainstServer, TheOutfitAndQuestRequestsAreAnswered) {
     ASSERT_EQ(Choice.Outfits.size(), 2u);
     EXPECT_EQ(Choice.Outfits[1].Name, "Wanderer");
     EXPECT_EQ(Choice.Outfits[1].Addons, 1);
-    ASSERT_EQ(Choice.Mounts.size(), 1u);
-    EXPECT_EQ(Choice.Mounts[0].Name, "Wisp");
+    EXPECT_TRUE(Choice.Mounts.empty());
     Outfit.freeData();
     EXPECT_TRUE(Server.waitForLog("game message 210 CREQUESTOUTFIT\n"));
 

@@ -359,7 +359,7 @@ void TBelongings::outfits(const TDemoCreature& Player, std::vector<TBytes>& Repl
     Writer.byte(Player.Addons).word(0);
     Writer.byte(2).word(DEMO_OUTFIT_CITIZEN).string("Citizen").byte(3).word(DEMO_OUTFIT_WANDERER).string("Wanderer");
     Writer.byte(1);
-    Writer.byte(1).word(DEMO_OUTFIT_WISP).string("Wisp");
+    Writer.byte(0);  // no mounts
     Replies.push_back(Writer.result());
 }
 

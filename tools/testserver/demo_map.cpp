@@ -171,6 +171,8 @@ TDemoMap BuildDemoMap(const std::string& PlayerName) {
     Map.put(DEMO_START_X + 2, DEMO_START_Y + 3, DEMO_GROUND_FLOOR, {DEMO_GOLD_COIN, 7});
     Map.put(DEMO_START_X - 2, DEMO_START_Y + 3, DEMO_GROUND_FLOOR, {DEMO_PUDDLE, 2});
     Map.put(DEMO_START_X + 1, DEMO_START_Y - 3, DEMO_GROUND_FLOOR, {DEMO_LAMP_POST, 0});
+    Map.put(DEMO_BOOK_X, DEMO_BOOK_Y, DEMO_GROUND_FLOOR, {DEMO_BOOK, 0});
+    Map.put(DEMO_BOOK_X - 1, DEMO_BOOK_Y, DEMO_GROUND_FLOOR, {DEMO_LETTER, 0});
     // A wall along the north-west corner.
     for (int x = x0; x < x0 + 10; ++x) Map.put(x, y0, DEMO_GROUND_FLOOR, {DEMO_WALL_HORIZONTAL, 0});
 

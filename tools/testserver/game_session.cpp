@@ -113,6 +113,7 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
     if (Silent && InWorld) return Replies;
     // A message that does not hold together is logged as such and let go; the session plays on.
     if (!DecodesAsClientMessage(Message)) return Replies;
+    if (Dialogs.answer(Message, Map, player(), Replies)) return Replies;
     TMessageReader Reader(Message);
     const int Type = Reader.byte();
     int dx = 0, dy = 0;
@@ -169,6 +170,7 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             if (Talk.Mode == TALK_SAY && Talk.Text == "trade") Belongings.openShop(Replies);
             if (Talk.Text == "market") Replies.push_back(Market.enter());
             if (Talk.Text == "dialog") Replies.push_back(TDemoMarket::dialog());
+            if (Talk.Text == "list") Replies.push_back(Dialogs.list());
             if (Talk.Mode == TALK_SAY && NamesBob(Talk.Text))
                 if (const TDemoCreature* Bob = Map.creature(DEMO_BOB_ID); Bob != nullptr)
                     Replies.push_back(BobAnswer(*Bob, player(), ++Statements));

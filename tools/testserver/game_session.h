@@ -10,6 +10,7 @@
 
 #include "tools/testserver/containers_trade.h"
 #include "tools/testserver/demo_map.h"
+#include "tools/testserver/dialog_answers.h"
 #include "tools/testserver/market.h"
 #include "tools/testserver/nightfall.h"
 #include "tools/testserver/server_connection.h"
@@ -66,6 +67,7 @@ public:
     TDemoMap& map() { return Map; }
     const TDemoMarket& market() const { return Market; }
     const TDemoStore& store() const { return Store; }
+    const TDialogAnswers& dialogs() const { return Dialogs; }
 
 private:
     TBytes fullMap();
@@ -153,6 +155,7 @@ private:
     std::string StoreImageUrl = "http://127.0.0.1/store/";
     TNightfall Nightfall;
     TBelongings Belongings;  // what the player carries and trades (containers_trade.cpp)
+    TDialogAnswers Dialogs;  // the book, the letter, the list, the outfit and the channels (dialog_answers.cpp)
     // Saying "market" enters it (market.cpp); the store answers its requests in every session (store_session.cpp).
     TDemoMarket Market;
     TDemoStore Store;
