@@ -8,6 +8,7 @@
 
 namespace {
 constexpr int NOT_ON_MAP = 0xFFFF;
+constexpr int NO_MARK = 255;
 constexpr int INFO_DESCRIPTION = 22;
 constexpr int BOOK_LENGTH = 1024, LETTER_LENGTH = 512;
 constexpr int LIST_TYPE = 1;
@@ -49,7 +50,7 @@ TBytes TDialogAnswers::showText(int ObjectType) const {
     const TWriting Writing = Entry == Writings.end() ? TWriting() : Entry->second;
     TMessageWriter Writer;
     // The object's type is also the text's id: one book and one letter.
-    Writer.byte(SEDITTEXT).quad(ObjectType).word(ObjectType);
+    Writer.byte(SEDITTEXT).quad(ObjectType).word(ObjectType).byte(NO_MARK);
     Writer.word(ObjectType == DEMO_BOOK ? BOOK_LENGTH : LETTER_LENGTH);
     Writer.string(Writing.Text).string(Writing.Author).string(Writing.Date);
     return Writer.result();
