@@ -15,8 +15,8 @@ constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 
 CAddBuddyDialog::CAddBuddyDialog() {
     setSize(BODY_WIDTH, BODY_HEIGHT);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "Please enter a character name:", false, 0, 0, BODY_WIDTH,
-                                      LABEL_HEIGHT));
+    appendChild(
+        new CGUITextRectangle(LABEL_STYLE, "Please enter a character name:", false, 0, 0, BODY_WIDTH, LABEL_HEIGHT));
     Edit = new CGUIEdit(NAME_LENGTH, false);
     appendChild(Edit);
     placeChildSized(Edit, 0, EDIT_Y, BODY_WIDTH, EDIT_HEIGHT);

@@ -16,8 +16,8 @@ constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 CChannelInvitationDialog::CChannelInvitationDialog(int _ChannelID, bool _Exclude)
     : ChannelID(_ChannelID), Exclude(_Exclude) {
     setSize(BODY_WIDTH, BODY_HEIGHT);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "Please enter a character name:", false, 0, 0, BODY_WIDTH,
-                                      LABEL_HEIGHT));
+    appendChild(
+        new CGUITextRectangle(LABEL_STYLE, "Please enter a character name:", false, 0, 0, BODY_WIDTH, LABEL_HEIGHT));
     Edit = new CGUIEdit(NAME_LENGTH, false);
     appendChild(Edit);
     placeChildSized(Edit, 0, EDIT_Y, BODY_WIDTH, EDIT_HEIGHT);

@@ -36,14 +36,13 @@ CEditAutomapFlagDialog::CEditAutomapFlagDialog(TFieldPosition* _Coordinate, TAut
     x = Coordinate->X, y = Coordinate->Y, z = Coordinate->Z;
     if (Given != nullptr) Mark = Given->Mark;
     setSize(BODY_WIDTH, BODY_HEIGHT);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "Enter a short description:", false, 0, 0, BODY_WIDTH,
-                                      LABEL_HEIGHT));
+    appendChild(
+        new CGUITextRectangle(LABEL_STYLE, "Enter a short description:", false, 0, 0, BODY_WIDTH, LABEL_HEIGHT));
     Edit = new CGUIEdit(AUTOMAP_MARK_TEXT_LENGTH, false);
     appendChild(Edit);
     placeChildSized(Edit, 0, EDIT_Y, BODY_WIDTH, EDIT_HEIGHT);
     Edit->setText(Mark.Text);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "Select a type:", false, 0, TYPE_LABEL_Y, BODY_WIDTH,
-                                      LABEL_HEIGHT));
+    appendChild(new CGUITextRectangle(LABEL_STYLE, "Select a type:", false, 0, TYPE_LABEL_Y, BODY_WIDTH, LABEL_HEIGHT));
     Icons = new TRadioButtonGroup;
     for (int Type = 0; Type < AUTOMAP_MARK_TYPES; ++Type) {
         int X = 0, Y = 0;

@@ -30,8 +30,7 @@ CEditBuddyDialog::CEditBuddyDialog(std::uint32_t _CharacterID) : CharacterID(_Ch
     auto* Line = new CGUIDecorateLine(true);
     appendChild(Line);
     placeChildSized(Line, 0, LINE_Y, BODY_WIDTH, 2);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "Select a type:", false, 0, TYPE_LABEL_Y, BODY_WIDTH,
-                                      LABEL_HEIGHT));
+    appendChild(new CGUITextRectangle(LABEL_STYLE, "Select a type:", false, 0, TYPE_LABEL_Y, BODY_WIDTH, LABEL_HEIGHT));
     Icons = new TRadioButtonGroup;
     for (int Type = 0; Type < ICON_TYPES; ++Type) {
         IconButtons[Type] = new CGUITextureButton(ICON_SPACING * Type, ICONS_Y, BuddyIconSkin(Type), nullptr, 0);

@@ -27,7 +27,8 @@ CEditTextDialog::CEditTextDialog(int MaxLength, const char* Text, std::uint32_t 
     appendChild(Picture);
     placeChildSized(Picture, 0, 0, PICTURE_SIZE, PICTURE_SIZE);
     if (Header != nullptr)
-        appendChild(new CGUITextRectangle(LABEL_STYLE, Header, false, HEADER_X, 0, BODY_WIDTH - HEADER_X, HEADER_HEIGHT));
+        appendChild(
+            new CGUITextRectangle(LABEL_STYLE, Header, false, HEADER_X, 0, BODY_WIDTH - HEADER_X, HEADER_HEIGHT));
 }
 
 CEditTextDialog::~CEditTextDialog() = default;

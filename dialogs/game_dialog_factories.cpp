@@ -130,8 +130,7 @@ PASS_ON()
 
 CGUIModalDialog* DialogFactory::createEditBuddyDialog(std::uint32_t CharacterID) try {
     if (!GetBuddyList().isBuddy(CharacterID)) return nullptr;
-    CGUIModalDialog* Dialog =
-        OkToBody("Change player in VIP list", std::make_unique<CEditBuddyDialog>(CharacterID));
+    CGUIModalDialog* Dialog = OkToBody("Change player in VIP list", std::make_unique<CEditBuddyDialog>(CharacterID));
     Dialog->EnterTarget = CGUIEventTarget();
     return Dialog;
 }
@@ -139,8 +138,7 @@ PASS_ON(CharacterID)
 
 CGUIModalDialog* DialogFactory::createEditMarkDialog(TFieldPosition* Coordinate, TAutomapMarkRecord* Mark) try {
     CEditAutomapFlagDialog* Receiver = nullptr;
-    CGUIModalDialog* Dialog =
-        Frame("Edit Mark", std::make_unique<CEditAutomapFlagDialog>(Coordinate, Mark), Receiver);
+    CGUIModalDialog* Dialog = Frame("Edit Mark", std::make_unique<CEditAutomapFlagDialog>(Coordinate, Mark), Receiver);
     Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, CEditAutomapFlagDialog::EVENT_OK);
     Dialog->setCancelButton("Cancel", Receiver, CEditAutomapFlagDialog::EVENT_CANCEL);
     return Dialog;
@@ -173,8 +171,7 @@ CGUIModalDialog* GameDialogRows::SelectOutfit(const TDialogRequest& Order) {
 CGUIModalDialog* GameDialogRows::NewChannel(const TDialogRequest& Order) try {
     const int* Numbers = Order.Message->Data1.pointer<const int>();
     CHECK_AS(Numbers != nullptr, "_ChannelIDs!=NULL");
-    return DialogFactory::createNewChannelDialog(Numbers[0], Numbers + 1,
-                                                 Order.Message->Data2.pointer<const char>());
+    return DialogFactory::createNewChannelDialog(Numbers[0], Numbers + 1, Order.Message->Data2.pointer<const char>());
 }
 PASS_ON()
 

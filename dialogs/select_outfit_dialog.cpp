@@ -1,13 +1,12 @@
 #include "dialogs/select_outfit_dialog.h"
 
-#include <cstdio>
-
 #include "app/main_window.h"
 #include "appstate/action_state.h"
 #include "appstate/message_records.h"
 #include "chat/ingame_shop.h"
 #include "foundation/error.h"
 #include "foundation/outfit_color.h"
+#include "foundation/text.h"
 #include "graphics/text_style.h"
 #include "gui/checkbox.h"
 #include "gui/colored_button.h"
@@ -87,10 +86,10 @@ CSelectOutfitDialog::CSelectOutfitDialog(const TOutfitChoice* Data) {
     auto* OutfitNameFrame = new CGUIFrameWindow(OutfitName);
     appendChild(OutfitNameFrame);
     placeChildSized(OutfitNameFrame, NAME_X, NAME_Y, NAME_WIDTH, NAME_HEIGHT);
-    appendChild(new CGUIButton(PREVIOUS_UP, PREVIOUS_DOWN, "Previous outfit", false, 0, NAME_Y, this,
-                               EVENT_PREVIOUS_OUTFIT));
-    appendChild(new CGUIButton(NEXT_UP, NEXT_DOWN, "Next outfit", false, ARROW_RIGHT_X, NAME_Y, this,
-                               EVENT_NEXT_OUTFIT));
+    appendChild(
+        new CGUIButton(PREVIOUS_UP, PREVIOUS_DOWN, "Previous outfit", false, 0, NAME_Y, this, EVENT_PREVIOUS_OUTFIT));
+    appendChild(
+        new CGUIButton(NEXT_UP, NEXT_DOWN, "Next outfit", false, ARROW_RIGHT_X, NAME_Y, this, EVENT_NEXT_OUTFIT));
 
     Parts = new TRadioButtonGroup;
     for (int Part = 0; Part < 4; ++Part) {
@@ -109,7 +108,7 @@ CSelectOutfitDialog::CSelectOutfitDialog(const TOutfitChoice* Data) {
     }
     for (int Index = 0; Index < ADDONS; ++Index) {
         char Label[16];
-        std::snprintf(Label, sizeof(Label), "Addon %d", Index + 1);
+        FormatBounded(Label, sizeof(Label), "Addon %d", Index + 1);
         AddonBoxes[Index] = new CGUICheckbox(Label, this, EVENT_ADDON);
         appendChild(AddonBoxes[Index]);
         placeChildSized(AddonBoxes[Index], ADDON_X, ADDON_Y + Index * ADDON_SPACING, ADDON_WIDTH, ADDON_HEIGHT);
@@ -135,10 +134,10 @@ CSelectOutfitDialog::CSelectOutfitDialog(const TOutfitChoice* Data) {
     auto* MountNameFrame = new CGUIFrameWindow(MountName);
     appendChild(MountNameFrame);
     placeChildSized(MountNameFrame, MOUNT_X + NAME_X, MOUNT_Y + NAME_Y + 1, NAME_WIDTH, NAME_HEIGHT);
-    appendChild(new CGUIButton(PREVIOUS_UP, PREVIOUS_DOWN, "Previous mount", false, MOUNT_X, MOUNT_Y + NAME_Y + 1,
-                               this, EVENT_PREVIOUS_MOUNT));
-    appendChild(new CGUIButton(NEXT_UP, NEXT_DOWN, "Next mount", false, MOUNT_X + ARROW_RIGHT_X,
-                               MOUNT_Y + NAME_Y + 1, this, EVENT_NEXT_MOUNT));
+    appendChild(new CGUIButton(PREVIOUS_UP, PREVIOUS_DOWN, "Previous mount", false, MOUNT_X, MOUNT_Y + NAME_Y + 1, this,
+                               EVENT_PREVIOUS_MOUNT));
+    appendChild(new CGUIButton(NEXT_UP, NEXT_DOWN, "Next mount", false, MOUNT_X + ARROW_RIGHT_X, MOUNT_Y + NAME_Y + 1,
+                               this, EVENT_NEXT_MOUNT));
 
     Parts->Selected = PartButtons[0];
     handleEvent(EVENT_PART);

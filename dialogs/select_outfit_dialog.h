@@ -21,8 +21,8 @@ public:
         EVENT_NEXT_MOUNT = 4,
         EVENT_PREVIOUS_OUTFIT = 5,
         EVENT_NEXT_OUTFIT = 6,
-        EVENT_PART = 1000,     // to 1003: head, primary, secondary, detail
-        EVENT_COLOR = 2000,    // to 2132
+        EVENT_PART = 1000,   // to 1003: head, primary, secondary, detail
+        EVENT_COLOR = 2000,  // to 2132
         EVENT_ADDON = 3000,
         EVENT_OUTFIT_STORE = 4000,
         EVENT_MOUNT_STORE = 5000,

@@ -27,9 +27,9 @@
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/creature_display.h"
-#include "gui/text_button.h"
 #include "gui/edit_area.h"
 #include "gui/listbox.h"
+#include "gui/text_button.h"
 #include "gui/text_rectangle.h"
 #include "net/client_messages.h"
 #include "platform/key_codes.h"
@@ -90,9 +90,14 @@ TEST_F(GameDialogsTest, AmountDialogTakesKeysAndDigitsAndSendsTheCount) {
         std::vector<int> Keys;
         int Count;
     } Cases[] = {
-        {"Home", {KEY_END, KEY_HOME}, 100}, {"End", {KEY_END}, 1},           {"42", {'4', '2'}, 42},
-        {"427", {'4', '2', '7'}, 27},      {"0 first", {'0'}, 1},            {"100", {'1', '0', '0'}, 1},
-        {"Page Down from 5", {'5', KEY_PAGE_DOWN}, 1}, {"Up, Down", {KEY_END, KEY_UP, KEY_UP, KEY_DOWN}, 2},
+        {"Home", {KEY_END, KEY_HOME}, 100},
+        {"End", {KEY_END}, 1},
+        {"42", {'4', '2'}, 42},
+        {"427", {'4', '2', '7'}, 27},
+        {"0 first", {'0'}, 1},
+        {"100", {'1', '0', '0'}, 1},
+        {"Page Down from 5", {'5', KEY_PAGE_DOWN}, 1},
+        {"Up, Down", {KEY_END, KEY_UP, KEY_UP, KEY_DOWN}, 2},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -141,7 +146,8 @@ TEST_F(GameDialogsTest, TextObjectsOpenToShowOrToEdit) {
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
 
     // The letter may be written again and again, the empty book once.
-    for (TTextRequest Request : {TTextRequest{9, DEMO_BOOK, 500, "", "", ""}, TTextRequest{9, DEMO_LETTER, 500, "Anna", "x", "D"}}) {
+    for (TTextRequest Request :
+         {TTextRequest{9, DEMO_BOOK, 500, "", "", ""}, TTextRequest{9, DEMO_LETTER, 500, "Anna", "x", "D"}}) {
         Sent.clear();
         SetActionState(ACTIONSTATE_DIALOG);
         std::unique_ptr<CGUIModalDialog> Edited(DialogFactory::createTextDialog(Request));
@@ -193,8 +199,7 @@ TEST_F(GameDialogsTest, MarkEditorKeepsNinetyNineCharactersAndReplacesTheFieldsM
     AddAutomapMark(301, 300, 7, "other", 3);
     auto* Mark = new TAutomapMarkRecord;
     Mark->Mark = {300, 300, 2, "two"};
-    std::unique_ptr<CGUIModalDialog> Dialog(
-        DialogFactory::createEditMarkDialog(new TFieldPosition{300, 300, 7}, Mark));
+    std::unique_ptr<CGUIModalDialog> Dialog(DialogFactory::createEditMarkDialog(new TFieldPosition{300, 300, 7}, Mark));
     EXPECT_STREQ(Dialog->getCaption(), "Edit Mark");
     auto& Body = dynamic_cast<CEditAutomapFlagDialog&>(*Dialog->getDialog());
     EXPECT_STREQ(Body.getEdit()->getText(), "two");

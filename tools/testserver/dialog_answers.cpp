@@ -71,7 +71,8 @@ bool TDialogAnswers::answer(const TBytes& Message, const TDemoMap& Map, TDemoCre
             const int Type = Reader.word();
             if (x == NOT_ON_MAP || !IsWriting(Type)) return false;
             const auto& Stack = Map.field(x, y, z);
-            if (std::none_of(Stack.begin(), Stack.end(), [Type](const TDemoObject& Object) { return Object.Type == Type; }))
+            if (std::none_of(Stack.begin(), Stack.end(),
+                             [Type](const TDemoObject& Object) { return Object.Type == Type; }))
                 return false;
             Replies.push_back(showText(Type));
             return true;
