@@ -29,7 +29,8 @@ constexpr const char* QUESTION = "Please tell us what you were doing just before
 std::string StoredErrorReportsText() {
     std::string Text;
     for (int Number = 0; Number < GetNumberOfErrorReports(); ++Number) {
-        if (Number > 0) Text += "\n";
+        // The text lines come without a closing line feed: the one before the empty line is added here.
+        if (Number > 0) Text += Text.back() == '\n' ? "\n" : "\n\n";
         Text += GetErrorReportTitle(Number);
         Text += "\n";
         Text += GetErrorReportDate(Number);

@@ -48,6 +48,8 @@ CTutorialHintDialog::CTutorialHintDialog(int _Hint) : Hint(_Hint) {
     auto* Body = new CGUIFormatTextRectangle(Text != nullptr ? Text : "");
     appendChild(Body);  // takes ownership
     Body->setSize(TEXT_WIDTH, TEXT_HEIGHT);
+    // An empty text has nothing to fit to: the dialog keeps its first size rather than failing.
+    if (Text == nullptr || Text[0] == '\0') return;
     Body->fitToChildrenWithBorder({0, 0, 0, 0}, false);
     fitToChild(Body, {0, 0, 0, 0}, false);
 }
