@@ -19,6 +19,7 @@ std::mutex ReceiverLock;
 TInstallerProgressReceiver InstallerProgressReceiver;
 
 std::string TestAddress;
+bool TestAllowsPlainHttp = false;
 int TestStallSeconds = 0;
 
 struct TCurlDeleter {
@@ -63,9 +64,9 @@ int ReportInstallerProgress(void*, curl_off_t DownloadTotal, curl_off_t Download
 }
 
 bool Fetch(CURL* Handle, TTransfer& Transfer) {
-    const bool Testing = !TestAddress.empty();
-    const std::string Address = Testing ? TestAddress : GetInstallerAddress();
-    const char* Protocols = Testing ? "http,https" : "https";
+    const std::string Address = !TestAddress.empty() ? TestAddress : GetInstallerAddress();
+    // Also every redirect: an https address never continues over plain http.
+    const char* Protocols = TestAllowsPlainHttp ? "http,https" : "https";
     curl_easy_setopt(Handle, CURLOPT_URL, Address.c_str());
     curl_easy_setopt(Handle, CURLOPT_PROTOCOLS_STR, Protocols);
     curl_easy_setopt(Handle, CURLOPT_REDIR_PROTOCOLS_STR, Protocols);
@@ -92,8 +93,9 @@ void SetInstallerProgressReceiver(TInstallerProgressReceiver Receiver) {
     InstallerProgressReceiver = std::move(Receiver);
 }
 
-void SetInstallerSourceForTests(const std::string& Address, int StallSeconds) {
+void SetInstallerSourceForTests(const std::string& Address, bool AllowPlainHttp, int StallSeconds) {
     TestAddress = Address;
+    TestAllowsPlainHttp = AllowPlainHttp;
     TestStallSeconds = StallSeconds;
 }
 

@@ -18,6 +18,6 @@ std::string DownloadInstaller(const std::string& Folder);
 // The largest installer taken; a longer body fails the download.
 constexpr std::int64_t MAX_INSTALLER_SIZE = 512LL * 1024 * 1024;
 
-// Tests fetch from the loopback server: its plain http address (empty: the built-in https one) and a shorter
-// stall time in seconds (0: the normal one).
-void SetInstallerSourceForTests(const std::string& Address, int StallSeconds);
+// Tests fetch from the loopback server: its address (empty: the built-in one), whether plain http is allowed for
+// it, and a shorter stall time in seconds (0: the normal one).
+void SetInstallerSourceForTests(const std::string& Address, bool AllowPlainHttp, int StallSeconds);
