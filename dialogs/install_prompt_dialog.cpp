@@ -21,8 +21,9 @@ std::string PromptText(bool StillSupported) {
         return "The Olvek client you are currently using will soon no longer be supported. Get the new client "
                "version now! To download the Olvek client 11, click on \"Install\". To continue playing with your "
                "current client version, click on \"Cancel\".";
-    return std::string("The client version you are using is no longer supported. To play Olvek, please \"Install\" "
-                       "the new client. You can also visit the download section of ") +
+    return std::string(
+               "The client version you are using is no longer supported. To play Olvek, please \"Install\" "
+               "the new client. You can also visit the download section of ") +
            GetOperatorWebHost() + " to get the new client.";
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "dialogs/installer_download_dialog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>

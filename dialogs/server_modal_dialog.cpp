@@ -40,7 +40,8 @@ TGUIServerModalDialog::TGUIServerModalDialog(TServerDialogRecord* _Record) : Rec
         ChoiceList->setSize(std::max(Below.width, BODY_WIDTH), 10);
         appendChild(ChoiceList);  // takes ownership
         const int Count = static_cast<int>(Record->Choices.size());
-        ChoiceList->setHeightInLines(static_cast<unsigned>(std::clamp(Count, MIN_VISIBLE_CHOICES, MAX_VISIBLE_CHOICES)));
+        ChoiceList->setHeightInLines(
+            static_cast<unsigned>(std::clamp(Count, MIN_VISIBLE_CHOICES, MAX_VISIBLE_CHOICES)));
         for (const TServerDialogEntry& Choice : Record->Choices) ChoiceList->addLine(Choice.Text.c_str(), CHOICE_STYLE);
         ChoiceList->selectLine(0);
         handleEvent(EVENT_CHOICE);

@@ -1,5 +1,6 @@
 #include "dialogs/survey_invitation_dialog.h"
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -56,8 +57,9 @@ std::string SurveyInvitationText(const TSurveyInvitation& Invitation) {
     char Date[DATE_SIZE] = {};
     if (localtime_r(&End, &Local) == nullptr || std::strftime(Date, sizeof(Date), "%B %d, %Y", &Local) == 0)
         Date[0] = '\0';
-    return Invitation.Text + "\n\nIf you want to take the survey later, you can access it via your account page until " +
-           Date + ".\n\nDo you want to take this survey right now?";
+    return Invitation.Text +
+           "\n\nIf you want to take the survey later, you can access it via your account page until " + Date +
+           ".\n\nDo you want to take this survey right now?";
 }
 
 CSurveyInvitationDialog::CSurveyInvitationDialog(const TSurveyInvitation& Invitation, TOpenFunction _OpenURL)

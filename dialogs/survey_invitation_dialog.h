@@ -34,4 +34,5 @@ private:
 std::string SurveyInvitationText(const TSurveyInvitation& Invitation);
 
 // Takes ownership of the invitation, never null.
-CGUIModalDialog* CreateSurveyInvitationDialog(TSurveyInvitation* Invitation, CSurveyInvitationDialog::TOpenFunction OpenURL);
+CGUIModalDialog* CreateSurveyInvitationDialog(TSurveyInvitation* Invitation,
+                                              CSurveyInvitationDialog::TOpenFunction OpenURL);

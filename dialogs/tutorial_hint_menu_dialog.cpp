@@ -86,4 +86,3 @@ CGUIModalDialog* DialogFactory::createTutorialHintsDialog(int SelectedHint) try 
     return Dialog.release();
 }
 PASS_ON(SelectedHint)
-

@@ -1,5 +1,7 @@
 // The server's own dialog: its buttons and choices come from the record, the answer names the pressed button and the
 // selected choice, a newer dialog replaces an open one unanswered, and a long title is cut.
+#include "dialogs/server_modal_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +15,6 @@
 #include "appstate/message_queue.h"
 #include "appstate/message_records.h"
 #include "dialogs/dialog_factory.h"
-#include "dialogs/server_modal_dialog.h"
 #include "gui/listbox.h"
 #include "gui/text_button.h"
 #include "net/client_messages.h"

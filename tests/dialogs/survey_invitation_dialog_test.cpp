@@ -1,5 +1,7 @@
 // The survey invitation: its buttons follow the survey's state, its text names the end date, "Yes" opens the survey
 // page with the token encoded, and the state it leaves decides the next invitation.
+#include "dialogs/survey_invitation_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -8,7 +10,6 @@
 
 #include "appstate/action_state.h"
 #include "appstate/message_records.h"
-#include "dialogs/survey_invitation_dialog.h"
 #include "foundation/web_host.h"
 #include "gui/text_button.h"
 #include "net/login_handlers.h"

@@ -86,8 +86,8 @@ TEST_F(UpdateDialogsTest, InstallDropsTheQueueAndAsksForTheDownload) {
         SCOPED_TRACE(Supported);
         auto Dialog = open(INSTALL, Supported ? 1 : 0);
         EXPECT_STREQ(Dialog->getCaption(), Supported ? "Information" : "Error");
-        EXPECT_EQ(buttonTexts(*Dialog), Supported ? (std::vector<std::string>{"Cancel", "Install"})
-                                                  : std::vector<std::string>{"Install"});
+        EXPECT_EQ(buttonTexts(*Dialog),
+                  Supported ? (std::vector<std::string>{"Cancel", "Install"}) : std::vector<std::string>{"Install"});
         if (!Supported) {
             Dialog->handleKey(KEY_ESCAPE);
             EXPECT_EQ(GetActionState(), ACTIONSTATE_DIALOG) << "only Install leads on";

@@ -23,8 +23,9 @@ bool SendAll(int Descriptor, const char* Data, std::size_t Size) {
 bool SendText(int Descriptor, const std::string& Text) { return SendAll(Descriptor, Text.data(), Text.size()); }
 
 std::string Head(const char* Status, std::size_t Length) {
-    return std::string("HTTP/1.1 ") + Status + "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-           std::to_string(Length) + "\r\nConnection: close\r\n\r\n";
+    return std::string("HTTP/1.1 ") + Status +
+           "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(Length) +
+           "\r\nConnection: close\r\n\r\n";
 }
 
 // In chunks, so that the client sees its progress grow.

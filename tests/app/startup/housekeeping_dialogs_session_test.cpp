@@ -12,7 +12,6 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "appstate/message_records.h"
-#include "net/account.h"
 #include "dialogs/dialog_factory.h"
 #include "dialogs/download_dialog.h"
 #include "dialogs/error_file_entry_dialog.h"
@@ -24,6 +23,7 @@
 #include "gui/progressbar.h"
 #include "gui/text_button.h"
 #include "gui/wrapping_text.h"
+#include "net/account.h"
 #include "net/installer_download.h"
 #include "net/stored_error_reports.h"
 #include "tests/support/app/component_search.h"
@@ -93,15 +93,15 @@ TEST_F(THousekeepingDialogsSession, TheSurveyInvitationShowsTheServersTextAndEnd
     for (const std::string& Line : WrappedLines()) Shown += Line + " ";
     EXPECT_NE(Shown.find("Tell us about Testland."), std::string::npos) << Shown;
     const std::string Expected = SurveyInvitationText(Sent);
-    const std::string Until = Expected.substr(Expected.find("until ") + 6, Expected.find(".\n\nDo") - Expected.find("until ") - 6);
+    const std::string Until =
+        Expected.substr(Expected.find("until ") + 6, Expected.find(".\n\nDo") - Expected.find("until ") - 6);
     EXPECT_NE(Shown.find(Until), std::string::npos) << Shown;
 }
 
 TEST_F(THousekeepingDialogsSession, InstallDownloadsTheNewClientAndOpensTheDownloadPageInstead) {
     startServerAndClient({"--reply", "client-update"});
     recordAddresses();
-    SetInstallerSourceForTests("http://127.0.0.1:" + std::to_string(Server->storePort()) + "/Olvek_Setup.exe", true,
-                               5);
+    SetInstallerSourceForTests("http://127.0.0.1:" + std::to_string(Server->storePort()) + "/Olvek_Setup.exe", true, 5);
     login();
     ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Install"); }, PASS_LIMIT));
     Driver->pressKey(SDL_SCANCODE_RETURN);
@@ -148,8 +148,11 @@ TEST_F(THousekeepingDialogsSession, StoredReportsGoToTheServerWithTheCommentAtWo
     Driver->runPasses(5);
     const std::string Rule = "+" + std::string(63, '-'), End = std::string(64, '-');
     std::ofstream(GetFilePath(FILE_ERROR_REPORT, false))
-        << "\n" << Rule << "\nOlder crash\nSat Dec 12 19:29:05 2026\nthe older lines\n" << End << "\n"
-        << Rule << "\nNewer crash\nSun Dec 13 08:00:00 2026\nthe newer lines\n" << End << "\n";
+        << "\n"
+        << Rule << "\nOlder crash\nSat Dec 12 19:29:05 2026\nthe older lines\n"
+        << End << "\n"
+        << Rule << "\nNewer crash\nSun Dec 13 08:00:00 2026\nthe newer lines\n"
+        << End << "\n";
     ReadErrorReports();
     ASSERT_EQ(GetNumberOfErrorReports(), 2);
     PostControlMessage(ERROR_REPORT, 0, 0);

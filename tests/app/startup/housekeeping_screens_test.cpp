@@ -60,8 +60,11 @@ TEST_F(THousekeepingScreens, EachDialogOnEachEngine) {
 
         const std::string Rule = "+" + std::string(63, '-'), End = std::string(64, '-');
         std::ofstream(GetFilePath(FILE_ERROR_REPORT, false))
-            << "\n" << Rule << "\nSegmentation fault in the map view\nSat Dec 12 19:29:05 2026\nframe 1\nframe 2\n"
-            << End << "\n" << Rule << "\nAssertion failed\nSun Dec 13 08:00:00 2026\nDrawFrame\n" << End << "\n";
+            << "\n"
+            << Rule << "\nSegmentation fault in the map view\nSat Dec 12 19:29:05 2026\nframe 1\nframe 2\n"
+            << End << "\n"
+            << Rule << "\nAssertion failed\nSun Dec 13 08:00:00 2026\nDrawFrame\n"
+            << End << "\n";
         ReadErrorReports();
         PostControlMessage(ERROR_REPORT, 0, 0);
         ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CErrorFileEntryDialog>() != nullptr; }, PASS_LIMIT));
