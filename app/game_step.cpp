@@ -13,6 +13,7 @@
 #include "app/main_frame.h"
 #include "app/main_window.h"
 #include "app/screen_parts.h"
+#include "app/tutorial_hints.h"
 #include "appstate/action_state.h"
 #include "appstate/message_records.h"
 #include "appstate/preferences.h"
@@ -166,6 +167,20 @@ int RunExport(TMessage&) {
 }
 
 int ErrorReport(TMessage& Message) { return GetNumberOfErrorReports() > 0 ? OpenDialog(Message) : ACTED; }
+
+// What a tutorial hint does is the hint rules' answer; only some hints open their dialog.
+int TutorialHint(TMessage& Message) {
+    const int Hint = static_cast<int>(Message.Data1.number());
+    const TTutorialHintActions Actions = GetTutorialHintActions(Hint);
+    if (Actions.RequestOutfit) {
+        GetControlMessageQueue().clear();
+        SendRequestOutfit();
+    }
+    if (Actions.OpenBattleList && MainWindow != nullptr) MainWindow->openBattleWindow();
+    if (Actions.HighlightQuestLogButton) TutorialHintHooks().HighlightQuestLogButton();
+    if (Actions.HighlightChaseButton) TutorialHintHooks().HighlightChaseButton();
+    return Actions.ShowDialog ? OpenDialog(Message) : ACTED;
+}
 
 int StartUseWith(TMessage&) {
     SetActionState(ACTIONSTATE_USE_WITH);
@@ -398,7 +413,7 @@ constexpr TAction ACTIONS[LAST_MESSAGE_TYPE + 1] = {
     nullptr,                // REFRESH_NPC_TRADE
     NPCTradeNotShown,       // CLOSE_NPC_TRADE
     nullptr,                // NPC_TRADE_CLOSED
-    nullptr,                // TUTORIAL_HINT
+    TutorialHint,           // TUTORIAL_HINT
     ReportRuleViolation,    // REPORT_RULE_VIOLATION
     nullptr,                // MARKET_OFFERS
     nullptr,                // MY_OFFERS

@@ -132,3 +132,8 @@ void ResetTutorialHighlights() {
     InventoryHighlightUntil = 0;
     StatusHighlightUntil = 0;
 }
+
+TTutorialHintHooks& TutorialHintHooks() {
+    static TTutorialHintHooks Hooks;
+    return Hooks;
+}

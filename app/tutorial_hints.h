@@ -34,3 +34,11 @@ extern std::int64_t BattleListHighlightUntil;
 extern std::int64_t ContainerHighlightUntil;
 extern std::int64_t InventoryHighlightUntil;
 extern std::int64_t StatusHighlightUntil;
+
+// The button highlights a hint asks for belong to the side panels above this layer; start-up installs them, tests
+// their own.
+struct TTutorialHintHooks {
+    void (*HighlightQuestLogButton)() = nullptr;  // the button panel's quest log button, for 30 s
+    void (*HighlightChaseButton)() = nullptr;     // the combat panel's chase button, for 10 s
+};
+TTutorialHintHooks& TutorialHintHooks();

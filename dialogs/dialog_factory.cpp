@@ -16,6 +16,8 @@
 #include "dialogs/console_options_dialog.h"
 #include "dialogs/enter_game_dialog.h"
 #include "dialogs/enter_text_dialog.h"
+#include "dialogs/error_file_entry_dialog.h"
+#include "dialogs/export_data_successful_dialog.h"
 #include "dialogs/exit_dialog.h"
 #include "dialogs/game_dialog_factories.h"
 #include "dialogs/general_options_dialog.h"
@@ -29,6 +31,13 @@
 #include "dialogs/player_aid_factories.h"
 #include "dialogs/remove_hotkey_preset_dialog.h"
 #include "dialogs/select_character_dialog.h"
+#include "dialogs/server_modal_dialog.h"
+#include "dialogs/survey_invitation_dialog.h"
+#include "dialogs/tutorial_hint_dialog.h"
+#include "dialogs/tutorial_hint_menu_dialog.h"
+#include "dialogs/download_dialog.h"
+#include "dialogs/install_prompt_dialog.h"
+#include "dialogs/installer_download_dialog.h"
 #include "dialogs/wait_dialog.h"
 #include "dialogs/yes_no_dialog.h"
 #include "foundation/error.h"
@@ -279,6 +288,42 @@ CGUIComponent* WaresListMenu(const TDialogRequest& Order) {
                                      Order.Height);
 }
 
+// The housekeeping dialogs: server questions, error reports, export, updates, survey and tutorial hints. A dialog
+// that takes its record over zeroes the message's word first, so the message never frees it as well.
+CGUIModalDialog* ServerModalDialog(const TDialogRequest& Order) {
+    auto* Record = Order.Message->Data1.pointer<TServerDialogRecord>();
+    Order.Message->Data1 = 0;
+    return DialogFactory::createServerModalDialog(Record);
+}
+
+CGUIModalDialog* ErrorReport(const TDialogRequest&) { return DialogFactory::createErrorReportDialog(); }
+
+CGUIModalDialog* ExportSuccessful(const TDialogRequest&) { return DialogFactory::createExportSuccessfulDialog(); }
+
+CGUIModalDialog* SurveyInvitation(const TDialogRequest& Order) {
+    auto* Invitation = Order.Message->Data1.pointer<TSurveyInvitation>();
+    Order.Message->Data1 = 0;
+    return CreateSurveyInvitationDialog(Invitation, OpenWebAddress);
+}
+
+CGUIModalDialog* TutorialHints(const TDialogRequest& Order) {
+    return DialogFactory::createTutorialHintsDialog(static_cast<int>(Order.Message->Data1.number()));
+}
+
+CGUIModalDialog* TutorialHint(const TDialogRequest& Order) {
+    return DialogFactory::createTutorialHintDialog(static_cast<int>(Order.Message->Data1.number()));
+}
+
+CGUIModalDialog* Updating(const TDialogRequest& Order) {
+    return DialogFactory::createUpdatingDialog(static_cast<int>(Order.Message->Data1.number()));
+}
+
+CGUIModalDialog* InstallPrompt(const TDialogRequest& Order) {
+    return DialogFactory::createInstallDialog(Order.Message->Data1.number() != 0);
+}
+
+CGUIModalDialog* PleaseWait(const TDialogRequest&) { return DialogFactory::createPleaseWaitDialog(); }
+
 using TMenuCreator = CGUIComponent* (*)(const TDialogRequest& Order);
 
 // A row has a dialog's creator or a context menu's.
@@ -345,6 +390,15 @@ constexpr TCreatorRow CREATORS[] = {
     {NEW_MARK, GameDialogRows::NewMark},
     {EDIT_MARK, GameDialogRows::EditMark},
     {EDIT_GUILD_MESSAGE, GameDialogRows::EditGuildMessage},
+    {SERVER_MODAL_DIALOG, ServerModalDialog},
+    {ERROR_REPORT, ErrorReport},
+    {EXPORT_SUCCESSFUL, ExportSuccessful},
+    {SURVEY_INVITATION, SurveyInvitation},
+    {TUTORIAL_HINTS, TutorialHints},
+    {TUTORIAL_HINT, TutorialHint},
+    {UPDATING, Updating},
+    {INSTALL, InstallPrompt},
+    {PLEASE_WAIT, PleaseWait},
 };
 
 const TCreatorRow* FindRow(int Type) {

@@ -6,3 +6,7 @@
 const char* GetOperatorWebHost();
 // A secure address on the operator's site; Path starts with '/' and may carry a query.
 std::string GetOperatorWebPage(const char* Path);
+// The survey service's host name, chosen when the program is built.
+const char* GetSurveyHost();
+// The https address of the new client's installer, chosen when the program is built.
+const char* GetInstallerAddress();

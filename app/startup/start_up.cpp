@@ -11,6 +11,7 @@
 #include "app/status.h"
 #include "app/timer_tick.h"
 #include "app/tooltip.h"
+#include "app/tutorial_hints.h"
 #include "app/window_title.h"
 #include "appstate/action_state.h"
 #include "chat/buddy_list.h"
@@ -141,6 +142,10 @@ void InstallLayerHooks() {
     Dialogs.CloseContentWindow = [](int Identifier) {
         if (MainWindow != nullptr) MainWindow->closeContentWindow(Identifier);
     };
+    // The button and combat panels' highlights have no panel to reach yet: a hint asking for them shows nothing.
+    TTutorialHintHooks& Hints = TutorialHintHooks();
+    Hints.HighlightQuestLogButton = [] {};
+    Hints.HighlightChaseButton = [] {};
     RegisterIgnoreConfigSections();
     RegisterHotkeyConfigSections();
     RegisterBuddyConfigSections();

@@ -158,8 +158,9 @@ TEST_F(TMarketAndStoreAgainstServer, SayingDialogPostsTheServersDialogAndItsMark
     }
     CMessageQueue::TMessageData Dialog = Queue.pop();
     const auto* Record = Dialog.Data1.pointer<TServerDialogRecord>();
-    EXPECT_EQ(Record->Title, "Ferry");
-    ASSERT_EQ(Record->Buttons.size(), 2u);
+    EXPECT_EQ(Record->Title.substr(0, 5), "Ferry");
+    EXPECT_EQ(Record->Title.size(), std::size_t(FERRY_TITLE_LENGTH));
+    ASSERT_EQ(Record->Buttons.size(), 4u);
     ASSERT_EQ(Record->Choices.size(), 3u);
     EXPECT_EQ(Record->Choices[1].Text, "South Bay");
     const std::uint32_t DialogID = Record->Id;

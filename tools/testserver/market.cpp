@@ -62,8 +62,10 @@ TBytes TDemoMarket::enter() const {
 
 TBytes TDemoMarket::dialog() {
     TMessageWriter Writer;
-    Writer.byte(SSHOWMODALDIALOG).quad(1).string("Ferry").string("Where shall the ferry take you?");
-    Writer.byte(2).string("Go").byte(1).string("Stay").byte(2);
+    // A title longer than any caption, which the client cuts.
+    const std::string Title = "Ferry" + std::string(FERRY_TITLE_LENGTH - 5, '~');
+    Writer.byte(SSHOWMODALDIALOG).quad(1).string(Title).string("Where shall the ferry take you?");
+    Writer.byte(4).string("Go").byte(1).string("Stay").byte(2).string("Ask").byte(3).string("Wave").byte(4);
     Writer.byte(3).string("North Cape").byte(1).string("South Bay").byte(2).string("Misty Isle").byte(3);
     Writer.byte(2).byte(1).byte(0);  // escape: stay; enter: go; the dialog goes with the game
     return Writer.result();

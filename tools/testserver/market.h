@@ -19,6 +19,8 @@ struct TDemoMarketOffer {
     std::string Character;
 };
 
+constexpr int FERRY_TITLE_LENGTH = 300;
+
 class TDemoMarket {
 public:
     TDemoMarket();
@@ -27,6 +29,7 @@ public:
     // The answer to one of the market's client messages (its type byte first); false for any other message.
     bool answer(const TBytes& Message, std::vector<TBytes>& Replies);
     // A dialog of the server's making, sent when the player says "dialog".
+    // Four buttons, three choices and a title of FERRY_TITLE_LENGTH characters.
     static TBytes dialog();
 
     std::uint64_t gold() const { return Gold; }

@@ -1,5 +1,7 @@
 #include "tools/testserver/store_http.h"
 
+#include "tools/testserver/installer_http.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -98,6 +100,7 @@ void TStoreHttpServer::joinFinished(bool All) {
 // One request per connection, on the connection's own thread; the answer closes it.
 void TStoreHttpServer::answer(int Descriptor) {
     const std::string Head = ReadHead(Descriptor);
+    if (AnswerInstallerRequest(Descriptor, Head, StopPipe[0])) return (void)::close(Descriptor);
     const std::string Prefix = std::string("GET ") + PICTURE_PATH;
     std::string Identifier;
     if (Head.compare(0, Prefix.size(), Prefix) == 0)

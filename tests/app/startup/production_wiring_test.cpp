@@ -9,6 +9,7 @@
 #include "app/input_routing.h"
 #include "app/screen_parts.h"
 #include "app/startup/start_up.h"
+#include "app/tutorial_hints.h"
 #include "appstate/preferences.h"
 #include "chat/buddy_list.h"
 #include "chat/hotkeys.h"
@@ -98,6 +99,10 @@ const std::vector<THookStruct>& HookStructs() {
          Clear<TDialogServices, DialogServices>,
          {HOOK(DialogServices, MainWindow), HOOK(DialogServices, OpenURL), HOOK(DialogServices, WebHost),
           HOOK(DialogServices, CloseContentWindow)}},
+        {"TTutorialHintHooks",
+         sizeof(TTutorialHintHooks),
+         Clear<TTutorialHintHooks, TutorialHintHooks>,
+         {HOOK(TutorialHintHooks, HighlightQuestLogButton), HOOK(TutorialHintHooks, HighlightChaseButton)}},
         {"system information",
          sizeof(PrepareGraphicsEngine),
          [] { PrepareGraphicsEngine = nullptr; },
