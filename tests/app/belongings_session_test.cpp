@@ -198,7 +198,7 @@ TEST_F(TBelongingsAgainstServer, TradeSaidToTheGuideOpensItsShop) {
     CMessageQueue::TMessageData Offer = takeMessage(NPC_OFFER);
     ASSERT_EQ(Offer.Type, NPC_OFFER);
     ASSERT_EQ(Offer.Data1.number(), 4);
-    const TNPCWare* Wares = Offer.Data2.pointer<TNPCWare>();
+    const TNPCTradeWare* Wares = Offer.Data2.pointer<TNPCTradeWare>();
     EXPECT_EQ(Wares[0].ObjectType, DEMO_ROPE);
     EXPECT_STREQ(Wares[0].Name, "rope");
     EXPECT_EQ(Wares[0].Weight, 1800u);
@@ -210,9 +210,9 @@ TEST_F(TBelongingsAgainstServer, TradeSaidToTheGuideOpensItsShop) {
     ASSERT_EQ(Goods.Type, PLAYER_GOODS);
     EXPECT_EQ(Goods.Data1.pointer<TPlayerGoodsSummary>()->Money, 30u);  // thirty copper coins
     ASSERT_EQ(Goods.Data1.pointer<TPlayerGoodsSummary>()->NumberOfGoods, 2);
-    EXPECT_EQ(Goods.Data2.pointer<TPlayerGood>()[0].ObjectType, DEMO_ROPE);
-    EXPECT_EQ(Goods.Data2.pointer<TPlayerGood>()[1].ObjectType, DEMO_FLASK);
-    EXPECT_EQ(Goods.Data2.pointer<TPlayerGood>()[1].Amount, 1);
+    EXPECT_EQ(Goods.Data2.pointer<TNPCTradeGood>()[0].ObjectType, DEMO_ROPE);
+    EXPECT_EQ(Goods.Data2.pointer<TNPCTradeGood>()[1].ObjectType, DEMO_FLASK);
+    EXPECT_EQ(Goods.Data2.pointer<TNPCTradeGood>()[1].Amount, 1);
     Goods.freeData();
     EXPECT_TRUE(Server.waitForLog("game message 150 CTALK mode=1 text=\"trade\" (5)\n"));
 }
