@@ -200,7 +200,7 @@ TEST_F(TBelongingsAgainstServer, TradeSaidToTheGuideOpensItsShop) {
     const TNPCTradeWare* Wares = Offer.Data2.pointer<TNPCTradeWare>();
     EXPECT_EQ(Wares[0].ObjectType, DEMO_ROPE);
     EXPECT_STREQ(Wares[0].Name, "rope");
-    EXPECT_EQ(Wares[0].Weight, 1800u);
+    EXPECT_EQ(Wares[0].Weight, 500u);
     EXPECT_EQ(Wares[0].BuyPrice, 5u);
     EXPECT_EQ(Wares[0].SellPrice, 0u);
     EXPECT_STREQ(Wares[1].Name, "shovel");

@@ -19,7 +19,7 @@ struct TWare {
     std::uint32_t Weight, BuyPrice, SellPrice;
 };
 constexpr TWare GUIDE_WARES[] = {
-    {DEMO_ROPE, 0, "rope", 1800, 5, 0},     {DEMO_SHOVEL, 0, "shovel", 3500, 10, 0},
+    {DEMO_ROPE, 0, "rope", 500, 5, 0},     {DEMO_SHOVEL, 0, "shovel", 3500, 10, 0},
     {DEMO_FLASK, 0, "empty flask", 300, 2, 0}, {DEMO_BACKPACK, 0, "backpack", 1800, 8, 0},
     {DEMO_SWORD, 0, "sword", 3500, 0, 25},  {DEMO_AXE, 0, "axe", 4000, 0, 15},
 };
