@@ -12,6 +12,7 @@
 #include "app/input_routing.h"
 #include "app/main_frame.h"
 #include "app/main_window.h"
+#include "app/npc_trade.h"
 #include "app/screen_parts.h"
 #include "app/tutorial_hints.h"
 #include "appstate/action_state.h"
@@ -330,9 +331,12 @@ int ActOnConsole(TMessage& Message) {
     return TOOK_DATA;
 }
 
-// The merchant's trade window is a side panel still to come: its messages are noted, and what they carry is freed
-// with them rather than taken by nobody.
-int NPCTradeNotShown(TMessage& Message) { return NoteUnbuilt(Message); }
+// The merchant's trade window in the free column; without the game screen the messages are noted, and what they
+// carry is freed with them.
+int NPCTrade(TMessage& Message) {
+    if (MainWindow == nullptr || MainWindow->getFreeColumn() == nullptr) return NoteUnbuilt(Message);
+    return HandleNPCTradeMessage(Message) ? TOOK_DATA : ACTED;
+}
 
 int OpenURL(TMessage& Message) {
     // The address is freed here, before anything could fail.
@@ -408,11 +412,11 @@ constexpr TAction ACTIONS[LAST_MESSAGE_TYPE + 1] = {
     ActOnConsole,           // SELECT_DEFAULT_TAB
     ActOnConsole,           // SELECT_SERVER_MESSAGES_TAB
     nullptr,                // EDIT_GUILD_MESSAGE
-    NPCTradeNotShown,       // NPC_OFFER
-    NPCTradeNotShown,       // PLAYER_GOODS
-    nullptr,                // REFRESH_NPC_TRADE
-    NPCTradeNotShown,       // CLOSE_NPC_TRADE
-    nullptr,                // NPC_TRADE_CLOSED
+    NPCTrade,               // NPC_OFFER
+    NPCTrade,               // PLAYER_GOODS
+    NPCTrade,               // REFRESH_NPC_TRADE
+    NPCTrade,               // CLOSE_NPC_TRADE
+    NPCTrade,               // NPC_TRADE_CLOSED
     TutorialHint,           // TUTORIAL_HINT
     ReportRuleViolation,    // REPORT_RULE_VIOLATION
     nullptr,                // MARKET_OFFERS

@@ -53,8 +53,8 @@ constexpr TOwnedData OWNED_DATA[] = {
     {CLONE_HOTKEY_PRESET, FreeText, nullptr},
     {WARNING, FreeText, nullptr},
     {SELECT_OUTFIT, FreeRecord<TOutfitChoice>, nullptr},
-    {NPC_OFFER, nullptr, FreeRecords<TNPCWare>},
-    {PLAYER_GOODS, FreeRecord<TPlayerGoodsSummary>, FreeRecords<TPlayerGood>},
+    {NPC_OFFER, nullptr, FreeRecords<TNPCTradeWare>},
+    {PLAYER_GOODS, FreeRecord<TPlayerGoodsSummary>, FreeRecords<TNPCTradeGood>},
     {REPORT_RULE_VIOLATION, nullptr, FreeRecord<TReportContext>},
 };
 

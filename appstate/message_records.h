@@ -91,8 +91,8 @@ struct TOutfitChoice {
     std::vector<TMount> Mounts;
 };
 
-// Internal message NPC_OFFER: one ware of a merchant, in an array of them.
-struct TNPCWare {
+// Internal message NPC_OFFER: one ware of a merchant, in an array of them; the NPC trade window owns the array.
+struct TNPCTradeWare {
     static constexpr int NAME_LENGTH = 35;  // 34 characters and the terminator
 
     int ObjectType = 0;
@@ -101,8 +101,8 @@ struct TNPCWare {
     std::uint32_t Weight = 0;     // hundredths of an ounce
     std::uint32_t BuyPrice = 0;   // gold the player pays
     std::uint32_t SellPrice = 0;  // gold the player receives
-    int OwnedAmount = 0;          // the trade window fills it from the player's goods
-    int ListRow = -1;             // the ware's row in the trade window's list, -1 while not listed
+    int Amount = 0;               // pieces the player has; the trade window fills it from the player's goods
+    int Line = -1;                // the ware's line in the trade window's list, -1 while not listed
 };
 
 // Internal message PLAYER_GOODS: the player's gold and, in an array beside it, what the player owns.
@@ -111,9 +111,10 @@ struct TPlayerGoodsSummary {
     std::uint64_t Money = 0;
 };
 
-struct TPlayerGood {
+// One of the player's goods, in the array of PLAYER_GOODS (Data2).
+struct TNPCTradeGood {
     int ObjectType = 0;
-    int Data = 0;
+    int Data = 0;  // always 0
     int Amount = 0;
 };
 

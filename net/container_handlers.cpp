@@ -112,12 +112,12 @@ void ReceiveNPCOffer() try {
     char NPCName[CHARACTER_NAME_LENGTH];
     GetString(NPCName, sizeof(NPCName));  // the window names no merchant
     const int NumberOfWares = GetWord();
-    auto Wares = std::make_unique<TNPCWare[]>(NumberOfWares);
+    auto Wares = std::make_unique<TNPCTradeWare[]>(NumberOfWares);
     for (int Index = 0; Index < NumberOfWares; ++Index) {
-        TNPCWare& Ware = Wares[Index];
+        TNPCTradeWare& Ware = Wares[Index];
         Ware.ObjectType = GetWord();
         Ware.Data = GetByte();
-        GetString(Ware.Name, TNPCWare::NAME_LENGTH);
+        GetString(Ware.Name, TNPCTradeWare::NAME_LENGTH);
         Ware.Weight = GetDWord();
         Ware.BuyPrice = GetDWord();
         Ware.SellPrice = GetDWord();
@@ -132,7 +132,7 @@ void ReceivePlayerGoods() try {
     auto Summary = std::make_unique<TPlayerGoodsSummary>();
     Summary->Money = GetQWord();
     Summary->NumberOfGoods = GetByte();
-    auto Goods = std::make_unique<TPlayerGood[]>(Summary->NumberOfGoods);
+    auto Goods = std::make_unique<TNPCTradeGood[]>(Summary->NumberOfGoods);
     for (int Index = 0; Index < Summary->NumberOfGoods; ++Index) {
         Goods[Index].ObjectType = GetWord();
         Goods[Index].Amount = GetByte();

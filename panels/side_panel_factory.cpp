@@ -15,9 +15,12 @@
 #include "panels/automap_window.h"
 #include "panels/buddylist_window.h"
 #include "panels/container_window.h"
+#include "panels/npc_trade_window.h"
 #include "panels/pending_panel_body.h"
 #include "panels/skills_window.h"
 #include "panels/small_inventory_window.h"
+#include "panels/trade_accept_window.h"
+#include "panels/trade_window.h"
 #include "panels/unjust_points_window.h"
 #include "world/container_view.h"
 
@@ -27,9 +30,6 @@ constexpr int MINIMIZE_UP = 176, MINIMIZE_DOWN = 177;
 constexpr int HIGHER_CONTAINER_UP = 161, HIGHER_CONTAINER_DOWN = 162;
 constexpr int HIGHER_CONTAINER_EVENT = 3;
 constexpr TTextStyle TITLE_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
-// Heights of the bodies still to come.
-constexpr int TRADE_BODY_HEIGHT = 140;
-constexpr int NPC_TRADE_BODY_HEIGHT = 200;
 
 CGUIButton* CloseButton(CContentWindow* Window) {
     return new CGUIButton(CLOSE_UP, CLOSE_DOWN, "Close this window", false, 0, 0, Window, CONTENT_WINDOW_CLOSE);
@@ -67,13 +67,18 @@ CContentWindow* CreateSkillsContentWindow() { return StandardWindow(SKILLS_WINDO
 CContentWindow* CreateBattleContentWindow() { return StandardWindow(BATTLE_WINDOW, new CAttackWindow, "Battle", 184); }
 
 CContentWindow* CreateTradeContentWindow() {
-    return StandardWindow(TRADE_WINDOW, new CPendingPanelBody(TRADE_BODY_HEIGHT), "Trade", 185);
+    CContentWindow* Window = StandardWindow(TRADE_WINDOW, new CTradeWindow, "Trade", 185);
+    CTradeAcceptWindow* Accept = static_cast<CTradeWindow*>(Window->getBody())->getAcceptWindow();
+    Accept->CloseTarget = CGUIEventTarget(Window, CONTENT_WINDOW_CLOSE);
+    Accept->setCancelButton(true);
+    Window->update();
+    return Window;
 }
 
 CContentWindow* CreateVIPContentWindow() { return StandardWindow(VIP_WINDOW, new CBuddylistWindow, "VIP", 183); }
 
 CContentWindow* CreateNPCTradeContentWindow() {
-    return StandardWindow(NPC_TRADE_WINDOW, new CPendingPanelBody(NPC_TRADE_BODY_HEIGHT), "NPC Trade", 185);
+    return StandardWindow(NPC_TRADE_WINDOW, new CNPCTradeWindow, "NPC Trade", 185);
 }
 
 CGUIComponent* CreateUnjustPointsWindow() { return new CUnjustPointsWindow; }

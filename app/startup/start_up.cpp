@@ -7,6 +7,7 @@
 #include "app/input_routing.h"
 #include "app/main_frame.h"
 #include "app/main_window.h"
+#include "app/npc_trade.h"
 #include "app/screen_parts.h"
 #include "app/status.h"
 #include "app/timer_tick.h"
@@ -37,6 +38,7 @@
 #include "net/session_hooks.h"
 #include "net/store_messages.h"
 #include "panels/console_factory.h"
+#include "panels/npc_trade_window.h"
 #include "panels/side_panel_factory.h"
 #include "world/world_hooks.h"
 
@@ -131,6 +133,10 @@ void InstallLayerHooks() {
     ScreenParts.ActivateConsoleInput = ActivateConsoleInput;
     ScreenParts.CreateSidePanel = CreateSidePanel;
     ScreenParts.CreateContainerWindow = CreateContainerContentWindow;
+    TNPCTradeHooks& NPCTrade = NPCTradeHooks();
+    NPCTrade.SetWares = SetNPCTradeWares;
+    NPCTrade.SetPlayerGoods = SetNPCTradePlayerGoods;
+    NPCTrade.Refresh = RefreshNPCTrade;
     TInputRoutingHooks& Input = InputRoutingHooks();
     Input.CreateHelpLensWindow = CreateHelpLensWindow;
     Input.PlaceHelpLensWindow = PlaceHelpLensWindow;

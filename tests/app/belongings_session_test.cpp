@@ -177,7 +177,7 @@ TEST_F(TBelongingsAgainstServer, ATradeWithBobRunsToItsEnd) {
     EXPECT_STREQ(GetCounterTradeOffer(), "Bob");
     EXPECT_EQ(GetCounterTradeOfferObject(0).Type, DEMO_SILVER_COIN);
     EXPECT_EQ(GetCounterTradeOfferObject(0).Data, 12);
-    EXPECT_EQ(GetCounterTradeOfferObject(1).Type, DEMO_SHOVEL);
+    EXPECT_EQ(GetCounterTradeOfferObject(1).Type, DEMO_SWORD);
     EXPECT_TRUE(Server.waitForLog("game message 125 CTRADEOBJECT at=65535,5,0 type=150 stack=0 creature=" +
                                   std::to_string(DEMO_BOB_ID) + "\n"));
 
@@ -186,8 +186,7 @@ TEST_F(TBelongingsAgainstServer, ATradeWithBobRunsToItsEnd) {
     EXPECT_EQ(OwnOffer.Count, 0);
     EXPECT_EQ(CounterOffer.Count, 0);
     EXPECT_EQ(GetInventoryObject(5)->Type, EMPTY_ITEM);
-    EXPECT_EQ(TInventoryStorage::getInstance()->getAmount(DEMO_SWORD, 0), 0u);
-    EXPECT_EQ(TInventoryStorage::getInstance()->getAmount(DEMO_SHOVEL, 0), 1u);
+    EXPECT_EQ(TInventoryStorage::getInstance()->getAmount(DEMO_SWORD, 0), 1u);  // Bob's
     EXPECT_TRUE(Server.waitForLog("game message 127 CACCEPTTRADE\n"));
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
 }
@@ -197,24 +196,56 @@ TEST_F(TBelongingsAgainstServer, TradeSaidToTheGuideOpensItsShop) {
     SendTalk(TALK_SAY, "trade");
     CMessageQueue::TMessageData Offer = takeMessage(NPC_OFFER);
     ASSERT_EQ(Offer.Type, NPC_OFFER);
-    ASSERT_EQ(Offer.Data1.number(), 4);
-    const TNPCWare* Wares = Offer.Data2.pointer<TNPCWare>();
+    ASSERT_EQ(Offer.Data1.number(), 6);
+    const TNPCTradeWare* Wares = Offer.Data2.pointer<TNPCTradeWare>();
     EXPECT_EQ(Wares[0].ObjectType, DEMO_ROPE);
     EXPECT_STREQ(Wares[0].Name, "rope");
-    EXPECT_EQ(Wares[0].Weight, 1800u);
-    EXPECT_EQ(Wares[0].BuyPrice, 50u);
-    EXPECT_EQ(Wares[0].SellPrice, 8u);
-    EXPECT_STREQ(Wares[3].Name, "shovel");
+    EXPECT_EQ(Wares[0].Weight, 500u);
+    EXPECT_EQ(Wares[0].BuyPrice, 5u);
+    EXPECT_EQ(Wares[0].SellPrice, 0u);
+    EXPECT_STREQ(Wares[1].Name, "shovel");
+    EXPECT_EQ(Wares[4].ObjectType, DEMO_SWORD);
+    EXPECT_EQ(Wares[4].SellPrice, 25u);
     Offer.freeData();
     CMessageQueue::TMessageData Goods = takeMessage(PLAYER_GOODS);
     ASSERT_EQ(Goods.Type, PLAYER_GOODS);
     EXPECT_EQ(Goods.Data1.pointer<TPlayerGoodsSummary>()->Money, 30u);  // thirty copper coins
-    ASSERT_EQ(Goods.Data1.pointer<TPlayerGoodsSummary>()->NumberOfGoods, 2);
-    EXPECT_EQ(Goods.Data2.pointer<TPlayerGood>()[0].ObjectType, DEMO_ROPE);
-    EXPECT_EQ(Goods.Data2.pointer<TPlayerGood>()[1].ObjectType, DEMO_FLASK);
-    EXPECT_EQ(Goods.Data2.pointer<TPlayerGood>()[1].Amount, 1);
+    // The rope, the flask, the backpack on the back and the one in it, the sword in the hand.
+    ASSERT_EQ(Goods.Data1.pointer<TPlayerGoodsSummary>()->NumberOfGoods, 4);
+    EXPECT_EQ(Goods.Data2.pointer<TNPCTradeGood>()[0].ObjectType, DEMO_ROPE);
+    EXPECT_EQ(Goods.Data2.pointer<TNPCTradeGood>()[1].ObjectType, DEMO_FLASK);
+    EXPECT_EQ(Goods.Data2.pointer<TNPCTradeGood>()[1].Amount, 1);
+    EXPECT_EQ(Goods.Data2.pointer<TNPCTradeGood>()[2].ObjectType, DEMO_BACKPACK);
+    EXPECT_EQ(Goods.Data2.pointer<TNPCTradeGood>()[2].Amount, 2);
     Goods.freeData();
     EXPECT_TRUE(Server.waitForLog("game message 150 CTALK mode=1 text=\"trade\" (5)\n"));
+}
+
+TEST_F(TBelongingsAgainstServer, TheGuideSellsForCoinsAndBuysSwords) {
+    enterWorld();
+    SendTalk(TALK_SAY, "trade");
+    takeMessage(NPC_OFFER).freeData();
+    takeMessage(PLAYER_GOODS).freeData();
+    SendBuyObject(DEMO_ROPE, 0, 3, 0, 0);
+    CMessageQueue::TMessageData Bought = takeMessage(PLAYER_GOODS);
+    ASSERT_EQ(Bought.Type, PLAYER_GOODS);
+    EXPECT_EQ(Bought.Data1.pointer<TPlayerGoodsSummary>()->Money, 15u);  // three ropes at five
+    EXPECT_EQ(Bought.Data2.pointer<TNPCTradeGood>()[0].ObjectType, DEMO_ROPE);
+    EXPECT_EQ(Bought.Data2.pointer<TNPCTradeGood>()[0].Amount, 4);
+    Bought.freeData();
+    EXPECT_TRUE(PollUntil([] { return TInventoryStorage::getInstance()->getAmount(DEMO_ROPE, 0) == 4; }));
+    EXPECT_TRUE(PollUntil([] { return TInventoryStorage::getInstance()->getAmount(DEMO_COPPER_COIN, 0) == 15; }));
+    EXPECT_TRUE(Server.waitForLog("CBUYOBJECT type=145 data=0 amount=3 ignorecapacity=0 backpacks=0\n"));
+
+    // The sword in the hand goes only when worn objects may be sold.
+    SendSellObject(DEMO_SWORD, 0, 1, 1);
+    SendSellObject(DEMO_SWORD, 0, 1, 0);
+    CMessageQueue::TMessageData Sold = takeMessage(PLAYER_GOODS);
+    ASSERT_EQ(Sold.Type, PLAYER_GOODS);
+    EXPECT_EQ(Sold.Data1.pointer<TPlayerGoodsSummary>()->Money, 40u);
+    Sold.freeData();
+    EXPECT_TRUE(PollUntil([] { return GetInventoryObject(5)->Type == EMPTY_ITEM; }));
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
 }
 
 TEST_F(TBelongingsAgainstServer, TheOutfitAndQuestRequestsAreAnswered) {

@@ -268,12 +268,14 @@ TEST_F(TGameStep, AReloginWhileConnectedWaitsForTheClose) {
     EXPECT_EQ(GetControlMessageQueue().size(), 0);
 }
 
-// The merchant's window is a side panel not built yet: its messages open no dialog and free what they carry (the
-// sanitizer build sees a leak otherwise).
+// Without the game screen the merchant's messages open no dialog and free what they carry (the sanitizer build sees
+// a leak otherwise).
 TEST_F(TGameStep, MerchantTradeMessagesOpenNoDialogAndFreeTheirRecords) {
-    PostControlMessage(NPC_OFFER, 2, new TNPCWare[2]);
-    PostControlMessage(PLAYER_GOODS, new TPlayerGoodsSummary, new TPlayerGood[1]);
+    PostControlMessage(NPC_OFFER, 2, new TNPCTradeWare[2]);
+    PostControlMessage(PLAYER_GOODS, new TPlayerGoodsSummary, new TNPCTradeGood[1]);
+    PostControlMessage(REFRESH_NPC_TRADE, 0, 0);
     PostControlMessage(CLOSE_NPC_TRADE, 0, 0);
+    PostControlMessage(NPC_TRADE_CLOSED, 0, 0);
     ProcessControlMessages();
     EXPECT_EQ(GetControlMessageQueue().size(), 0);
     EXPECT_TRUE(Requests.empty());

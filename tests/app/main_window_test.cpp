@@ -6,6 +6,8 @@
 
 #include "app/control.h"
 #include "app/input_routing.h"
+#include "app/npc_trade.h"
+#include "appstate/message_records.h"
 #include "app/screen_parts.h"
 #include "app/separator_bar.h"
 #include "appstate/action_state.h"
@@ -242,7 +244,7 @@ TEST_F(TMainWindowScene, TheStoredSidePanelsBuildTheColumnsAndAreStoredBack) {
 
 TEST_F(TMainWindowScene, TheConsoleKeepsItsHeightAndTheMapItsMinimum) {
     Preferences.ConsoleHeight = 200;
-    CMainWindow Window(1000, 700);
+    CMainWindow Window(1000, 520);
     MainWindow = &Window;  // the separator lays out the main window
     Window.setGameMode(true);
     const int Map = 1000 - 176;
@@ -528,4 +530,30 @@ TEST_F(TMainWindowScene, ContainerWindowsFollowTheirViewsAndAreNeverStored) {
     Window.closeContainerWindow(3);
     EXPECT_EQ(Identifiers(Window.getFreeColumn()), (std::vector<int>{BATTLE_WINDOW}));
     Views.m_ContainerViews.clear();
+}
+
+// The merchant's window: a column without room for it makes the full inventory give way, and the close gives the
+// room back.
+TEST_F(TMainWindowScene, TheNPCTradeWindowBorrowsTheInventorysRoomAndGivesItBack) {
+    CMainWindow Window(1000, 520);
+    MainWindow = &Window;
+    Window.setGameMode(true);
+    ASSERT_TRUE(Window.isBigInventoryShown());
+    static int Wares = 0;
+    Wares = 0;
+    NPCTradeHooks().SetWares = [](CGUIContentBody*, int Count, TNPCTradeWare* Array) {
+        delete[] Array;
+        Wares = Count;
+    };
+    CMessageQueue::TMessageData Offer{NPC_OFFER, 2, new TNPCTradeWare[2]};
+    EXPECT_TRUE(HandleNPCTradeMessage(Offer));  // the window took the wares
+    NPCTradeHooks() = TNPCTradeHooks();
+    EXPECT_EQ(Wares, 2);
+    EXPECT_TRUE(Window.getFreeColumn()->hasContentWindow(NPC_TRADE_WINDOW));
+    EXPECT_FALSE(Window.isBigInventoryShown());
+
+    CMessageQueue::TMessageData Close{CLOSE_NPC_TRADE, 0, 0};
+    EXPECT_FALSE(HandleNPCTradeMessage(Close));
+    EXPECT_FALSE(Window.getFreeColumn()->hasContentWindow(NPC_TRADE_WINDOW));
+    EXPECT_TRUE(Window.isBigInventoryShown());
 }

@@ -170,7 +170,7 @@ TEST_F(Carrying, AMerchantsWaresAndThePlayersGoodsGoToTheTradeWindow) {
     CMessageQueue::TMessageData Offer = Queue.pop();
     ASSERT_EQ(Offer.Type, NPC_OFFER);
     ASSERT_EQ(Offer.Data1.number(), 2);
-    const TNPCWare* Wares = Offer.Data2.pointer<TNPCWare>();
+    const TNPCTradeWare* Wares = Offer.Data2.pointer<TNPCTradeWare>();
     EXPECT_EQ(Wares[0].ObjectType, DEMO_FLASK);
     EXPECT_EQ(Wares[0].Data, 2);
     EXPECT_EQ(std::string(Wares[0].Name), LongName.substr(0, 34));
@@ -178,15 +178,15 @@ TEST_F(Carrying, AMerchantsWaresAndThePlayersGoodsGoToTheTradeWindow) {
     EXPECT_EQ(Wares[0].BuyPrice, 30u);
     EXPECT_EQ(Wares[1].SellPrice, 8u);
     EXPECT_STREQ(Wares[1].Name, "rope");
-    EXPECT_EQ(Wares[1].OwnedAmount, 0);
-    EXPECT_EQ(Wares[1].ListRow, -1);
+    EXPECT_EQ(Wares[1].Amount, 0);
+    EXPECT_EQ(Wares[1].Line, -1);
     Offer.freeData();
     CMessageQueue::TMessageData Goods = Queue.pop();
     ASSERT_EQ(Goods.Type, PLAYER_GOODS);
     EXPECT_EQ(Goods.Data1.pointer<TPlayerGoodsSummary>()->Money, 0x0000000189ABCDEFull);
     EXPECT_EQ(Goods.Data1.pointer<TPlayerGoodsSummary>()->NumberOfGoods, 1);
-    EXPECT_EQ(Goods.Data2.pointer<TPlayerGood>()[0].ObjectType, DEMO_GOLD_COIN);
-    EXPECT_EQ(Goods.Data2.pointer<TPlayerGood>()[0].Amount, 77);
+    EXPECT_EQ(Goods.Data2.pointer<TNPCTradeGood>()[0].ObjectType, DEMO_GOLD_COIN);
+    EXPECT_EQ(Goods.Data2.pointer<TNPCTradeGood>()[0].Amount, 77);
     Goods.freeData();
     EXPECT_EQ(Queue.pop().Type, CLOSE_NPC_TRADE);
 

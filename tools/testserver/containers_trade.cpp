@@ -15,19 +15,6 @@ constexpr int CHEST_OBJECTS = 45;
 constexpr int BODY_SLOTS = 12;
 constexpr int MARK_TYPE_FLAG = 5;
 
-struct TWare {
-    int Type;
-    int Data;
-    const char* Name;
-    std::uint32_t Weight, BuyPrice, SellPrice;
-};
-constexpr TWare GUIDE_WARES[] = {
-    {DEMO_ROPE, 0, "rope", 1800, 50, 8},
-    {DEMO_FLASK, 0, "empty flask", 300, 5, 1},
-    {DEMO_TORCH, 0, "torch", 500, 2, 0},
-    {DEMO_SHOVEL, 0, "shovel", 3500, 20, 5},
-};
-
 struct TQuest {
     int ID;
     const char* Name;
@@ -49,16 +36,10 @@ constexpr TMission MISSIONS[] = {
 };
 
 // What Bob offers for anything.
-const std::vector<TDemoObject> BOB_OFFER = {{DEMO_SILVER_COIN, 12}, {DEMO_SHOVEL, 0}};
+const std::vector<TDemoObject> BOB_OFFER = {{DEMO_SILVER_COIN, 12}, {DEMO_SWORD, 0}};
 
 bool IsStackable(int Type) {
     return Type == DEMO_COPPER_COIN || Type == DEMO_SILVER_COIN || Type == DEMO_GOLD_COIN || Type == DEMO_ARROW;
-}
-
-int CoinValue(int Type) {
-    if (Type == DEMO_COPPER_COIN) return 1;
-    if (Type == DEMO_SILVER_COIN) return 100;
-    return Type == DEMO_GOLD_COIN ? 10000 : 0;
 }
 
 TBytes Offer(int Type, const std::string& Name, const std::vector<TDemoObject>& Objects) {
@@ -324,32 +305,6 @@ void TBelongings::closeTrade(std::vector<TBytes>& Replies) {
     TMessageWriter Close;
     Close.byte(SCLOSETRADE);
     Replies.push_back(Close.result());
-}
-
-void TBelongings::openShop(std::vector<TBytes>& Replies) const {
-    TMessageWriter Wares;
-    Wares.byte(SNPCOFFER).string("Guide").word(static_cast<int>(std::size(GUIDE_WARES)));
-    for (const TWare& Ware : GUIDE_WARES) {
-        Wares.word(Ware.Type).byte(Ware.Data).string(Ware.Name).quad(Ware.Weight).quad(Ware.BuyPrice);
-        Wares.quad(Ware.SellPrice);
-    }
-    Replies.push_back(Wares.result());
-    std::uint64_t Money = 0;
-    std::map<int, int> Owned;
-    auto Count = [&](const TDemoObject& Object) {
-        Money += static_cast<std::uint64_t>(CoinValue(Object.Type)) * Object.Data;
-        Owned[Object.Type] += IsStackable(Object.Type) ? Object.Data : 1;
-    };
-    for (const TDemoObject& Object : Worn) Count(Object);
-    for (const TDemoObject& Object : Backpack) Count(Object);
-    std::vector<std::pair<int, int>> Goods;
-    for (const TWare& Ware : GUIDE_WARES)
-        if (Owned[Ware.Type] > 0) Goods.emplace_back(Ware.Type, std::min(Owned[Ware.Type], 255));
-    TMessageWriter Writer;
-    Writer.byte(SPLAYERGOODS).quad(static_cast<std::uint32_t>(Money)).quad(static_cast<std::uint32_t>(Money >> 32));
-    Writer.byte(static_cast<int>(Goods.size()));
-    for (const auto& [Type, Amount] : Goods) Writer.word(Type).byte(Amount);
-    Replies.push_back(Writer.result());
 }
 
 void TBelongings::outfits(const TDemoCreature& Player, std::vector<TBytes>& Replies) const {

@@ -35,8 +35,11 @@ public:
     void trade(TDemoMap& Map, TMessageReader& Reader, std::vector<TBytes>& Replies);
     void acceptTrade(TDemoMap& Map, std::vector<TBytes>& Replies);
     void closeTrade(std::vector<TBytes>& Replies);
-    // "trade" said: the guide's wares and the player's money and goods.
+    // "trade" said: the guide's wares and the player's money and goods (npc_shop.cpp).
     void openShop(std::vector<TBytes>& Replies) const;
+    // CBUYOBJECT and CSELLOBJECT: objects and coins change hands in the backpack; the new goods follow.
+    void buy(TMessageReader& Reader, std::vector<TBytes>& Replies);
+    void sell(TMessageReader& Reader, std::vector<TBytes>& Replies);
     // CREQUESTOUTFIT, CREQUESTQUESTLOG, CREQUESTQUESTLINE.
     void outfits(const TDemoCreature& Player, std::vector<TBytes>& Replies) const;
     void questLog(std::vector<TBytes>& Replies) const;
@@ -69,6 +72,9 @@ private:
               std::vector<TBytes>& Replies);
     bool put(const TPlace& To, const TDemoObject& Object, std::vector<TBytes>& Replies);
     TBytes belongingsList() const;
+    TBytes playerGoods() const;
+    // After a deal: the backpack's window, when open, the belongings and the goods.
+    void shopDone(std::vector<TBytes>& Replies) const;
 
     std::array<TDemoObject, 12> Worn{};  // slot n at n - 1
     std::vector<TDemoObject> Backpack;

@@ -197,6 +197,12 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
         case CCLOSETRADE:
             Belongings.closeTrade(Replies);
             break;
+        case CBUYOBJECT:
+            Belongings.buy(Reader, Replies);
+            break;
+        case CSELLOBJECT:
+            Belongings.sell(Reader, Replies);
+            break;
         case CREQUESTOUTFIT:
             Belongings.outfits(player(), Replies);
             break;

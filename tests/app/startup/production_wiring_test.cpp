@@ -7,6 +7,7 @@
 
 #include "app/game_step.h"
 #include "app/input_routing.h"
+#include "app/npc_trade.h"
 #include "app/screen_parts.h"
 #include "app/startup/start_up.h"
 #include "app/tutorial_hints.h"
@@ -89,6 +90,10 @@ const std::vector<THookStruct>& HookStructs() {
          {HOOK(ScreenPartHooks, CreateMapFrame), HOOK(ScreenPartHooks, CreateConsole),
           HOOK(ScreenPartHooks, CreateSidePanel), HOOK(ScreenPartHooks, CreateContainerWindow),
           HOOK(ScreenPartHooks, ConsoleMessage), HOOK(ScreenPartHooks, ActivateConsoleInput)}},
+        {"TNPCTradeHooks",
+         sizeof(TNPCTradeHooks),
+         Clear<TNPCTradeHooks, NPCTradeHooks>,
+         {HOOK(NPCTradeHooks, SetWares), HOOK(NPCTradeHooks, SetPlayerGoods), HOOK(NPCTradeHooks, Refresh)}},
         {"TDialogHooks", sizeof(TDialogHooks), Clear<TDialogHooks, DialogHooks>, {HOOK(DialogHooks, CreateDialog)}},
         {"TInputRoutingHooks",
          sizeof(TInputRoutingHooks),

@@ -1,0 +1,182 @@
+#include "panels/npc_trade_deal_window.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <memory>
+
+#include "appstate/preferences.h"
+#include "foundation/error.h"
+#include "foundation/text.h"
+#include "graphics/drawing.h"
+#include "gui/button_slider.h"
+#include "gui/layout.h"
+#include "gui/skin.h"
+#include "gui/slider.h"
+#include "gui/text_button.h"
+#include "gui/text_rectangle.h"
+#include "net/client_messages.h"
+#include "panels/npc_trade_wares_window.h"
+#include "world/object.h"
+#include "world/object_types.h"
+
+namespace {
+constexpr int MOST_PIECES = 100;
+constexpr int EVENT_OK = 1, EVENT_SLIDER = 21;
+constexpr int MARGIN = 4, ROW_HEIGHT = 12, RIGHT_SPACE = 55;
+constexpr int AMOUNT_Y = 20, PRICE_Y = 36, MONEY_Y = 52;
+constexpr int OK_X = 121, OK_Y = 42;
+constexpr int FRAME_SIZE = 34, FRAME_FROM_RIGHT = 38, FRAME_Y = 4;
+constexpr int OBJECT_OFFSET = 1, OBJECT_SIZE = 32;
+constexpr int FRAME_SKIN = 160, BACKGROUND_SKIN = 7;
+constexpr int VALUE_SIZE = 21;
+constexpr std::uint64_t BACKPACK_PRICE = 20, PIECES_PER_BACKPACK = 20, CUMULATIVE_PIECES_PER_BACKPACK = 2000;
+constexpr TTextStyle LABEL_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
+constexpr TTextStyle VALUE_STYLE{4, {176, 176, 176}, RIGHT_ALIGN};
+constexpr TColor OBJECT_BACK_COLOR{0, 0, 0};
+constexpr const char* LABELS[3] = {"Amount:", "Price:", "Money:"};
+constexpr const char* START_VALUES[3] = {"1", "0", "0"};
+constexpr int ROW_Y[3] = {AMOUNT_Y, PRICE_Y, MONEY_Y};
+}  // namespace
+
+CNPCTradeDealWindow::CNPCTradeDealWindow() {
+    auto NewSlider = std::make_unique<CGUIButtonSlider>(0, MOST_PIECES, 0, 1, this, EVENT_SLIDER);
+    Slider = NewSlider.get();
+    appendChild(NewSlider.release());
+    for (int Row = 0; Row < 3; ++Row) {
+        auto Label = std::make_unique<CGUITextRectangle>(LABEL_STYLE, LABELS[Row], false, 0, 0, 1, ROW_HEIGHT);
+        auto Value = std::make_unique<CGUITextRectangle>(VALUE_STYLE, START_VALUES[Row], false, 0, 0, 1, ROW_HEIGHT);
+        Labels[Row] = Label.get();
+        appendChild(Label.release());
+        Values[Row] = Value.get();
+        appendChild(Value.release());
+    }
+    auto Ok = std::make_unique<CGUITextButton>(OK_X, OK_Y, "Ok", this, EVENT_OK, Tooltip);
+    OkButton = Ok.get();
+    appendChild(Ok.release());
+}
+
+const char* CNPCTradeDealWindow::getAmountText() const { return Values[0]->getLine(0); }
+const char* CNPCTradeDealWindow::getPriceText() const { return Values[1]->getLine(0); }
+const char* CNPCTradeDealWindow::getMoneyText() const { return Values[2]->getLine(0); }
+
+void CNPCTradeDealWindow::setSize(int _Width, int _Height) try {
+    CGUIComposite::setSize(_Width, _Height);
+    if (Width <= 0 || Height <= 0) return;
+    const int RowWidth = std::max(Width - RIGHT_SPACE, 1);
+    placeChildSized(Slider, MARGIN, MARGIN, RowWidth, ROW_HEIGHT);
+    for (int Row = 0; Row < 3; ++Row) {
+        placeChildSized(Labels[Row], MARGIN, ROW_Y[Row], RowWidth, ROW_HEIGHT);
+        placeChildSized(Values[Row], MARGIN, ROW_Y[Row], RowWidth, ROW_HEIGHT);
+    }
+    placeChild(OkButton, OK_X, OK_Y);
+}
+PASS_ON(_Width, _Height)
+
+void CNPCTradeDealWindow::draw(int Surface, int x, int y) try {
+    CHECK_AS(x >= 0, "x>=0", x);
+    CHECK_AS(y >= 0, "y>=0", y);
+    DrawSkin(Surface, x, y, Width, Height, BACKGROUND_SKIN, 0, 0);
+    const int FrameX = x + Width - FRAME_FROM_RIGHT, FrameY = y + FRAME_Y;
+    const TRect Frame{FrameX, FrameY, FRAME_SIZE, FRAME_SIZE};
+    DrawSkinBox(Surface, FrameX, FrameY, FRAME_SIZE, FRAME_SIZE, FRAME_SKIN, Frame);
+    if (ObjectType > 0) {
+        TObject Object(ObjectType, Data);
+        const TRect Inside{FrameX + OBJECT_OFFSET, FrameY + OBJECT_OFFSET, OBJECT_SIZE, OBJECT_SIZE};
+        DrawObject(Surface, FrameX + OBJECT_OFFSET, FrameY + OBJECT_OFFSET, OBJECT_SIZE, Object, OBJECT_BACK_COLOR,
+                   Inside, SkinProperties.ObjectCount, false);
+    }
+    CGUIComposite::draw(Surface, x, y);
+}
+PASS_ON(x, y)
+
+void CNPCTradeDealWindow::look(int x, int y) {
+    if (ObjectType <= 0) return;
+    const int Left = Width - FRAME_FROM_RIGHT;
+    if (x >= Left && x <= Width - 3 && y >= FRAME_Y && y <= FRAME_Y + FRAME_SIZE + 1)
+        SendLookAtNPCTradeObject(ObjectType, Data);
+}
+
+bool CNPCTradeDealWindow::handleLeftButtonDown(int x, int y, int Flags) try {
+    CGUIComposite::handleLeftButtonDown(x, y, Flags);
+    return true;
+}
+PASS_ON(x, y)
+
+bool CNPCTradeDealWindow::handleLeftButtonUp(int x, int y, int Flags) try {
+    look(x, y);
+    CGUIComposite::handleLeftButtonUp(x, y, Flags);
+    return true;
+}
+PASS_ON(x, y)
+
+bool CNPCTradeDealWindow::handleRightButtonUp(int x, int y, int Flags) try {
+    look(x, y);
+    CGUIComposite::handleRightButtonUp(x, y, Flags);
+    return true;
+}
+PASS_ON(x, y)
+
+void CNPCTradeDealWindow::handleEvent(int Event) try {
+    if (Event == EVENT_SLIDER)
+        updateTexts();
+    else if (Event == EVENT_OK)
+        confirm();
+}
+PASS_ON(Event)
+
+void CNPCTradeDealWindow::setMoney(std::uint64_t _Money) { Money = _Money; }
+
+void CNPCTradeDealWindow::setWare(bool _BuyMode, const char* _Name, int _ObjectType, int _Data, std::uint32_t Weight,
+                                  std::uint32_t _Price, int Available) try {
+    CHECK_AS(_Name != nullptr, "_Name != NULL");
+    int Start = _BuyMode ? 0 : MOST_PIECES;
+    if (_ObjectType == ObjectType) Start = Slider->Slider->_Value;
+    BuyMode = _BuyMode;
+    CopyBounded(Name, _Name, sizeof(Name));
+    ObjectType = _ObjectType;
+    Data = _Data;
+    Price = _Price;
+    int Most = Available;
+    ComputeMaxTradeAmount(BuyMode, ObjectType, Money, Weight, Price, Most);
+    const int Amount = Most == 0 ? 0 : std::clamp(Start, 1, Most);
+    Slider->Slider->setRange(Most > 0 ? 1 : 0, Most, Amount, 1);
+    updateTexts();
+}
+PASS_ON(_ObjectType, Available)
+
+void CNPCTradeDealWindow::updateTexts() try {
+    const int Amount = std::clamp(Slider->Slider->_Value, 0, MOST_PIECES);
+    char Text[VALUE_SIZE];
+    FormatBounded(Text, sizeof(Text), "%d", Amount);
+    Values[0]->setText(Text, false);
+    std::uint64_t BackpackCost = 0;
+    if (BuyMode && Preferences.BuyWithBackpacks) {
+        const std::uint64_t PerBackpack = ObjectType >= 1 && GetObjectFlag(ObjectType, CUMULATIVE)
+                                              ? CUMULATIVE_PIECES_PER_BACKPACK
+                                              : PIECES_PER_BACKPACK;
+        BackpackCost = (static_cast<std::uint64_t>(Amount) + PerBackpack - 1) / PerBackpack * BACKPACK_PRICE;
+    }
+    // In 64 bits: a high price times the amount must not wrap into a negative total.
+    const std::uint64_t Total = static_cast<std::uint64_t>(Price) * static_cast<std::uint64_t>(Amount) + BackpackCost;
+    FormatBounded(Text, sizeof(Text), "%" PRIu64, Total);
+    Values[1]->setText(Text, false);
+    FormatBounded(Text, sizeof(Text), "%" PRIu64, Money);
+    Values[2]->setText(Text, false);
+    if (ObjectType < 1 || Amount < 1)
+        FormatBounded(Tooltip, sizeof(Tooltip), "Please select an item you want to %s", BuyMode ? "buy" : "sell");
+    else
+        FormatBounded(Tooltip, sizeof(Tooltip), "%s %dx %s for %" PRIu64 " gold", BuyMode ? "Buy" : "Sell", Amount,
+                      Name, Total);
+}
+PASS_ON()
+
+void CNPCTradeDealWindow::confirm() try {
+    if (ObjectType <= 0 || Slider->Slider->_Value <= 0) return;
+    const int Amount = std::clamp(Slider->Slider->_Value, 1, MOST_PIECES);
+    if (BuyMode)
+        SendBuyObject(ObjectType, Data, Amount, Preferences.IgnoreCapacity ? 1 : 0,
+                      Preferences.BuyWithBackpacks ? 1 : 0);
+    else
+        SendSellObject(ObjectType, Data, Amount, Preferences.SellEquipped ? 0 : 1);
+}
+PASS_ON()

@@ -1,0 +1,53 @@
+#include "panels/trade_names_window.h"
+
+#include <memory>
+
+#include "foundation/error.h"
+#include "gui/decorate_line.h"
+#include "gui/skin.h"
+#include "gui/text_rectangle.h"
+#include "world/inventory.h"
+
+namespace {
+constexpr int BACKGROUND_SKIN = 7;
+constexpr int OWN_X = 3, PARTNER_X = 82, NAME_Y = 2, NAME_WIDTH = 71, NAME_HEIGHT = 9;
+constexpr int LINE_HEIGHT = 2;
+constexpr TTextStyle NAME_STYLE{3, {255, 255, 255}, LEFT_ALIGN};
+}  // namespace
+
+CTradeNamesWindow::CTradeNamesWindow() {
+    auto NewLine = std::make_unique<CGUIDecorateLine>(true);
+    auto Own = std::make_unique<CGUITextRectangle>(NAME_STYLE, "", false, OWN_X, NAME_Y, NAME_WIDTH, NAME_HEIGHT);
+    auto Partner =
+        std::make_unique<CGUITextRectangle>(NAME_STYLE, "", false, PARTNER_X, NAME_Y, NAME_WIDTH, NAME_HEIGHT);
+    Line = NewLine.get();
+    appendChild(NewLine.release());
+    OwnName = Own.get();
+    appendChild(Own.release());
+    PartnerName = Partner.get();
+    appendChild(Partner.release());
+}
+
+void CTradeNamesWindow::setSize(int _Width, int _Height) try {
+    CGUIComposite::setSize(_Width, _Height);
+    if (Width <= 0 || Height <= 0) return;
+    placeChildSized(OwnName, OWN_X, NAME_Y, NAME_WIDTH, NAME_HEIGHT);
+    placeChildSized(PartnerName, PARTNER_X, NAME_Y, NAME_WIDTH, NAME_HEIGHT);
+    placeChildSized(Line, 0, -LINE_HEIGHT, 0, LINE_HEIGHT);
+}
+PASS_ON(_Width, _Height)
+
+void CTradeNamesWindow::draw(int Surface, int x, int y) try {
+    CHECK_AS(x >= 0, "x>=0", x);
+    CHECK_AS(y >= 0, "y>=0", y);
+    DrawSkin(Surface, x, y, Width, Height, BACKGROUND_SKIN, 0, 0);
+    CGUIComposite::draw(Surface, x, y);
+}
+PASS_ON(x, y)
+
+void CTradeNamesWindow::update() try {
+    if (OwnOffer.Count > 0) OwnName->setText(GetOwnTradeOffer(), false);
+    if (CounterOffer.Count > 0) PartnerName->setText(GetCounterTradeOffer(), false);
+    CGUIComposite::update();
+}
+PASS_ON()

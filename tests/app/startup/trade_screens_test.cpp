@@ -1,0 +1,156 @@
+// The player trade and the NPC shop in the demo world: a trade with Bob runs from the request through both offers
+// and both accepts to the close, three ropes bought from the guide's shop through the deal box change the money
+// and the ware list's most, and screenshots on each engine are for a person to look at.
+#include <string>
+
+#include "app/input_routing.h"
+#include "app/main_window.h"
+#include "app/screen_parts.h"
+#include "appstate/preferences.h"
+#include "chat/talk_mode.h"
+#include "gui/button_slider.h"
+#include "gui/dialog_window.h"
+#include "gui/listbox.h"
+#include "gui/slider.h"
+#include "gui/text_button.h"
+#include "net/client_messages.h"
+#include "panels/npc_trade_buy_sell_window.h"
+#include "panels/npc_trade_deal_window.h"
+#include "panels/npc_trade_wares_window.h"
+#include "panels/npc_trade_window.h"
+#include "panels/trade_accept_window.h"
+#include "panels/trade_window.h"
+#include "tests/support/app/component_search.h"
+#include "tests/support/app/demo_session.h"
+#include "tools/forge/demo_types.h"
+#include "tools/testserver/demo_map.h"
+#include "world/inventory.h"
+
+namespace {
+constexpr int ENGINES = 3;
+constexpr int HAND = 5;
+
+CContentWindow* Window(int Identifier) {
+    if (MainWindow == nullptr || MainWindow->getFreeColumn() == nullptr) return nullptr;
+    return dynamic_cast<CContentWindow*>(MainWindow->getFreeColumn()->findContentWindow(Identifier));
+}
+
+template <typename Body>
+Body* BodyOf(int Identifier) {
+    CContentWindow* Found = Window(Identifier);
+    return Found == nullptr ? nullptr : dynamic_cast<Body*>(Found->getBody());
+}
+
+CTradeWindow* Trade() { return BodyOf<CTradeWindow>(TRADE_WINDOW); }
+CNPCTradeWindow* Shop() { return BodyOf<CNPCTradeWindow>(NPC_TRADE_WINDOW); }
+
+void Click(CGUIComponent* Component) {
+    int x = 0, y = 0;
+    Middle(Component, x, y);
+    HandleLeftButtonDown(x, y, 0);
+    HandleLeftButtonUp(x, y, 0);
+}
+
+int Most() { return Shop()->getDealWindow()->getSlider()->Slider->getMaximum(); }
+
+class TTradeScreens : public TDemoSession {
+protected:
+    void offerTheSwordToBob() {
+        SendTradeObject(0xFFFF, HAND, 0, DEMO_SWORD, 0, DEMO_BOB_ID);
+        ASSERT_TRUE(Driver->waitUntil(
+            [] { return Trade() != nullptr && Trade()->getAcceptWindow()->getAcceptButton() != nullptr; },
+            PASS_LIMIT));
+    }
+    void openTheShop() {
+        SendTalk(TALK_SAY, "trade");
+        ASSERT_TRUE(Driver->waitUntil(
+            [] { return Shop() != nullptr && Shop()->getWaresWindow()->getMoney() > 0; }, PASS_LIMIT));
+    }
+    // The line of the ware whose text starts with Name, selected as a click would.
+    static void select(const std::string& Name) {
+        CGUIListbox* List = Shop()->getWaresWindow()->getListbox();
+        for (int Line = 0; Line < List->getNumberOfLines(); ++Line)
+            if (List->getLineText(Line).rfind(Name, 0) == 0) {
+                List->selectLine(Line);
+                Shop()->handleEvent(41);
+                return;
+            }
+        ADD_FAILURE() << Name << " is not listed";
+    }
+};
+}  // namespace
+
+TEST_F(TTradeScreens, ATradeWithBobRunsFromTheRequestToTheClose) {
+    startServerAndClient({"--vip-login", "3600"});
+    ASSERT_FALSE(HasFatalFailure());
+    enterWorldAsAldric();
+    ASSERT_FALSE(HasFatalFailure());
+    offerTheSwordToBob();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Server->waitForLog("CTRADEOBJECT at=65535,5,0 type=" + std::to_string(DEMO_SWORD)));
+    EXPECT_EQ(OwnOffer.Count, 1);
+    EXPECT_EQ(CounterOffer.Count, 2);
+
+    Click(Trade()->getAcceptWindow()->getAcceptButton());
+    EXPECT_TRUE(Server->waitForLog("CACCEPTTRADE\n"));
+    ASSERT_TRUE(Driver->waitUntil([] { return Window(TRADE_WINDOW) == nullptr; }, PASS_LIMIT));
+    // Bob's twelve silver coins and his sword came; Aldric's sword went.
+    ASSERT_TRUE(Driver->waitUntil(
+        [] { return TInventoryStorage::getInstance()->getAmount(DEMO_SILVER_COIN, 0) == 12; }, PASS_LIMIT));
+    EXPECT_EQ(GetInventoryObject(HAND)->Type, EMPTY_ITEM);
+    EXPECT_EQ(TInventoryStorage::getInstance()->getAmount(DEMO_SWORD, 0), 1u);
+}
+
+TEST_F(TTradeScreens, ThreeRopesBoughtThroughTheDealBoxChangeTheMoneyAndTheMost) {
+    startServerAndClient({"--vip-login", "3600"});
+    ASSERT_FALSE(HasFatalFailure());
+    enterWorldAsAldric();
+    ASSERT_FALSE(HasFatalFailure());
+    openTheShop();
+    ASSERT_FALSE(HasFatalFailure());
+    select("rope");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Most(), 6);  // thirty copper coins at five
+    Shop()->getDealWindow()->getSlider()->Slider->setValue(3);
+    EXPECT_STREQ(Shop()->getDealWindow()->getTooltip(), "Buy 3x rope for 15 gold");
+    Click(Shop()->getDealWindow()->getOkButton());
+    EXPECT_TRUE(Server->waitForLog("CBUYOBJECT type=" + std::to_string(DEMO_ROPE) + " data=0 amount=3"));
+    ASSERT_TRUE(Driver->waitUntil([] { return Shop()->getWaresWindow()->getMoney() == 15; }, PASS_LIMIT));
+    EXPECT_EQ(TInventoryStorage::getInstance()->getAmount(DEMO_ROPE, 0), 4u);
+    EXPECT_STREQ(Shop()->getDealWindow()->getMoneyText(), "15");
+    EXPECT_EQ(Most(), 3);
+    EXPECT_EQ(Shop()->getDealWindow()->getSlider()->Slider->_Value, 3);
+
+    // Closing the window ends the trade on the server.
+    MainWindow->closeContentWindow(NPC_TRADE_WINDOW);
+    EXPECT_TRUE(Server->waitForLog("CCLOSENPCTRADE\n"));
+}
+
+TEST_F(TTradeScreens, ShowOnEachEngine) {
+    for (int Engine = 0; Engine < ENGINES; ++Engine) {
+        SCOPED_TRACE(Engine);
+        startServerAndClient({"--vip-login", "3600"}, "engine " + std::to_string(Engine));
+        ASSERT_FALSE(HasFatalFailure());
+        enterWorldAsAldric();
+        ASSERT_FALSE(HasFatalFailure());
+        Driver->resizeWindow(1200, 1000);
+        ASSERT_TRUE(Driver->runPasses(3));
+        offerTheSwordToBob();
+        ASSERT_FALSE(HasFatalFailure());
+        openTheShop();
+        ASSERT_FALSE(HasFatalFailure());
+        select("rope");
+        Shop()->getDealWindow()->getSlider()->Slider->setValue(3);
+        ASSERT_TRUE(Driver->runPasses(3));
+        EXPECT_TRUE(Driver->screenshot("trade_buying_engine" + std::to_string(Engine)));
+        // Selling the sword in the hand, as the wares menu's "Sell equipped" allows.
+        Preferences.SellEquipped = true;
+        Shop()->getBuySellWindow()->handleEvent(13);
+        select("sword");
+        Preferences.SellEquipped = false;
+        ASSERT_TRUE(Driver->runPasses(3));
+        EXPECT_TRUE(Driver->screenshot("trade_selling_engine" + std::to_string(Engine)));
+        Driver.reset();
+        Server.reset();
+    }
+}
