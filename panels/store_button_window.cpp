@@ -12,7 +12,6 @@
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
 #include "net/client_messages.h"
-#include "net/store_messages.h"
 #include "world/container_view.h"
 #include "world/inventory.h"
 #include "world/player.h"
@@ -34,11 +33,6 @@ constexpr int CONFIRMATION_MILLISECONDS = 30000;
 constexpr int INBOX_SLOT = 11;
 constexpr TTextStyle QUESTION_STYLE{3, {255, 255, 255}, LEFT_ALIGN};
 
-void OpenStore() {
-    TIngameShopManager::getInstance();
-    SendOpenShop(TPremiumManager::getInstance()->getDeepLinkTarget(), "");
-    if (MainWindow != nullptr) MainWindow->stopStoreHighlight();
-}
 
 int SkinWidth(int Skin) { return Skins != nullptr ? Skins[Skin].width : 0; }
 int SkinHeight(int Skin) { return Skins != nullptr ? Skins[Skin].height : 0; }
@@ -112,16 +106,24 @@ bool CStoreButtonWindow::handleLeftButtonDown(int x, int y, int Flags) {
     return CGUIComposite::handleLeftButtonDown(x, y, Flags);
 }
 
+void CStoreButtonWindow::openStore() {
+    TIngameShopManager::getInstance()->openStore(true, TPremiumManager::getInstance()->getDeepLinkTarget(), "");
+    if (MainWindow != nullptr)
+        MainWindow->stopStoreHighlight();
+    else
+        stopHighlight();
+}
+
 void CStoreButtonWindow::handleEvent(int Event) try {
     switch (Event) {
         case EVENT_STORE:
             if ((PlayerStateFlags & IN_FIGHT) != 0)
                 showConfirmation();
             else
-                OpenStore();
+                openStore();
             break;
         case EVENT_YES:
-            OpenStore();
+            openStore();
             showNormal();
             break;
         case EVENT_NO:

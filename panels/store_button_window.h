@@ -31,6 +31,7 @@ public:
 private:
     void showNormal();
     void showConfirmation();
+    void openStore();
 
     std::int64_t ConfirmationShown = 0;
     bool Confirming = false;
