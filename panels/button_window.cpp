@@ -2,7 +2,6 @@
 
 #include "app/main_window.h"
 #include "app/screen_parts.h"
-#include "foundation/error.h"
 #include "gui/button.h"
 #include "gui/decorate_line.h"
 #include "gui/dialog_window.h"
@@ -32,9 +31,7 @@ constexpr TStripButton BUTTONS[] = {
 constexpr int SEPARATOR_X = 119, SEPARATOR_HEIGHT = 20;
 }  // namespace
 
-CButtonWindow::CButtonWindow(CMainWindow* _Owner, CGUIComponent* Receiver)
-    : CSimpleContentWindow(BUTTON_WINDOW, true), Owner(_Owner) {
-    CHECK_AS(Owner != nullptr, "_CheckObject!=NULL");
+CButtonWindow::CButtonWindow(CGUIComponent* Receiver) : CSimpleContentWindow(BUTTON_WINDOW, true) {
     int Next = 0;
     for (const TStripButton& Spec : BUTTONS) {
         auto* Button = new CGUIButton(Spec.Up, Spec.Down, Spec.HelpText, false, Spec.X, BUTTON_Y, Receiver, Spec.Event);
@@ -50,7 +47,7 @@ CButtonWindow::CButtonWindow(CMainWindow* _Owner, CGUIComponent* Receiver)
 }
 
 void CButtonWindow::draw(int Surface, int x, int y) {
-    CDialogWindow* SideBar = Owner->getFreeColumn();
+    CDialogWindow* SideBar = MainWindow != nullptr ? MainWindow->getFreeColumn() : nullptr;
     int Next = 0;
     for (const TStripButton& Spec : BUTTONS) {
         if (Spec.Window == 0) continue;

@@ -4,13 +4,12 @@
 #include "gui/content_window.h"
 
 class CGUIButton;
-class CMainWindow;
 
 class CButtonWindow : public CSimpleContentWindow {
 public:
-    // Owner: the main window, whose free column holds the side panels the buttons open; it is built after the fixed
-    // column, so it is looked up at every drawing. Receiver: where the buttons send their events.
-    CButtonWindow(CMainWindow* Owner, CGUIComponent* Receiver);
+    // Receiver: where the buttons send their events (the main window). The side panels the buttons open stand in the
+    // main window's free column, which is built after this strip: it is looked up at every drawing.
+    explicit CButtonWindow(CGUIComponent* Receiver);
 
     void draw(int Surface, int x, int y) override;
     bool handleHelp(int x, int y) override;
@@ -19,6 +18,5 @@ public:
     CGUIButton* getWindowButton(int Index) const { return WindowButtons[Index]; }
 
 private:
-    CMainWindow* Owner = nullptr;
     CGUIButton* WindowButtons[4] = {};  // children
 };

@@ -109,7 +109,7 @@ CGUIComponent* CreateSidePanel(int Identifier) try {
         case STATUS_WINDOW:
             return new CStatusWindow;
         case BUTTON_WINDOW:
-            return new CButtonWindow(MainWindow, MainWindow);
+            return new CButtonWindow(MainWindow);
         case PREMIUM_WINDOW:
             return new CPremiumWindow;
         default:
