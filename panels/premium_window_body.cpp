@@ -17,6 +17,7 @@ constexpr int BODY_WIDTH = 176;
 constexpr int MARGIN = 4, IMAGE_SIZE = 20, LINE_GAP = 2, BLOCK_GAP = 5, TOP = 2;
 constexpr int SEPARATOR_WIDTH = 166, SEPARATOR_HEIGHT = 2;
 constexpr int LEAST_HEIGHT = 50;
+constexpr int BACKGROUND_SKIN = 7;
 constexpr TTextStyle TITLE_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
 
 std::vector<std::string> SplitLines(const std::string& Text) {
@@ -84,6 +85,12 @@ void CPremiumWindowBody::setSize(int _Width, int _Height) {
     const int Least = getMinimumHeight(), Most = getMaximumHeight();
     const int Low = std::min(Least, Most), High = std::max(Least, Most);
     CGUIContentBody::setSize(_Width, std::clamp(_Height, Low, High));
+}
+
+void CPremiumWindowBody::draw(int Surface, int x, int y) {
+    if (isMinimized()) return;
+    DrawSkin(Surface, x, y, Width, Height, BACKGROUND_SKIN, 0, 0);
+    CGUIContentBody::draw(Surface, x, y);
 }
 
 bool CPremiumWindowBody::handleHelp(int x, int y) { return CGUIContentBody::handleHelp(x, y); }

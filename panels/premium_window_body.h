@@ -21,6 +21,8 @@ public:
     void setSize(int _Width, int _Height) override;
     int getMinimumHeight() override;
     int getContentHeight() override;
+    // The background under the benefits.
+    void draw(int Surface, int x, int y) override;
     bool handleHelp(int x, int y) override;
 
 private:
