@@ -46,17 +46,19 @@ CButtonWindow::CButtonWindow(CGUIComponent* Receiver) : CSimpleContentWindow(BUT
     update();
 }
 
-void CButtonWindow::draw(int Surface, int x, int y) {
+void CButtonWindow::updatePressedLooks() {
     CDialogWindow* SideBar = MainWindow != nullptr ? MainWindow->getFreeColumn() : nullptr;
     int Next = 0;
     for (const TStripButton& Spec : BUTTONS) {
         if (Spec.Window == 0) continue;
         const bool Open = SideBar != nullptr && SideBar->findContentWindow(Spec.Window) != nullptr;
-        if (Open)
-            WindowButtons[Next++]->setSkins(Spec.Down, Spec.Up);
-        else
-            WindowButtons[Next++]->setSkins(Spec.Up, Spec.Down);
+        WindowButtons[Next]->setSkins(Open ? Spec.Down : Spec.Up, Open ? Spec.Up : Spec.Down);
+        ShownOpen[Next++] = Open;
     }
+}
+
+void CButtonWindow::draw(int Surface, int x, int y) {
+    updatePressedLooks();
     CSimpleContentWindow::draw(Surface, x, y);
 }
 

@@ -14,9 +14,13 @@ public:
     void draw(int Surface, int x, int y) override;
     bool handleHelp(int x, int y) override;
 
+    // Each drawing first: the buttons of the open side panels look pressed.
+    void updatePressedLooks();
     // 0 skills, 1 battle, 2 VIP, 3 unjustified points.
     CGUIButton* getWindowButton(int Index) const { return WindowButtons[Index]; }
+    bool showsOpen(int Index) const { return ShownOpen[Index]; }
 
 private:
     CGUIButton* WindowButtons[4] = {};  // children
+    bool ShownOpen[4] = {};
 };
