@@ -110,8 +110,8 @@ CCombatButtonWindow::CCombatButtonWindow(CGUIComponent* Receiver, bool _Large) :
     }
     for (int Index = OFFENSIVE; Index <= DEFENSIVE; ++Index) appendChild(Buttons[Index]);
     if (Large) {
-        ExpertToggle = new CGUICheckButton(23, 44, 126, 125, this, EVENT_TOGGLE_EXPERT, "Toggle expert pvp settings",
-                                           nullptr);
+        ExpertToggle =
+            new CGUICheckButton(23, 44, 126, 125, this, EVENT_TOGGLE_EXPERT, "Toggle expert pvp settings", nullptr);
         ExpertToggle->setInactiveSkin(127);
         appendChild(ExpertToggle);
     }

@@ -50,8 +50,8 @@ void CPremiumWindowBody::rebuild(const std::vector<const TPremiumBenefit*>& Bene
     const int Days = GetPremiumDaysLeft();
     for (std::size_t Index = 0; Index < Benefits.size(); ++Index) {
         const TPremiumBenefit& Benefit = *Benefits[Index];
-        const bool HasImage = Skins != nullptr && Benefit.Skin > 0 && Benefit.Skin < NumberOfSkins &&
-                              Skins[Benefit.Skin].width >= 1;
+        const bool HasImage =
+            Skins != nullptr && Benefit.Skin > 0 && Benefit.Skin < NumberOfSkins && Skins[Benefit.Skin].width >= 1;
         const int TextX = HasImage ? MARGIN + IMAGE_SIZE + MARGIN : MARGIN;
         const int TextWidth = BODY_WIDTH - TextX;
         const std::vector<std::string> Lines = SplitLines(FillPremiumDays(Benefit.Text, Days));

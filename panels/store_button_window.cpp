@@ -33,7 +33,6 @@ constexpr int CONFIRMATION_MILLISECONDS = 30000;
 constexpr int INBOX_SLOT = 11;
 constexpr TTextStyle QUESTION_STYLE{3, {255, 255, 255}, LEFT_ALIGN};
 
-
 int SkinWidth(int Skin) { return Skins != nullptr ? Skins[Skin].width : 0; }
 int SkinHeight(int Skin) { return Skins != nullptr ? Skins[Skin].height : 0; }
 }  // namespace

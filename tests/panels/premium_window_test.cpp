@@ -24,9 +24,9 @@ TEST(PremiumDays, TakeThePlaceOfEveryMark) {
         int Days;
         const char* Expected;
     };
-    for (const TCase Case : {TCase{"You have {0} days", 12, "You have 12 days"},
-                             TCase{"No mark here", 12, "No mark here"}, TCase{"{0}/{0}", 0, "0/0"},
-                             TCase{"{0", 5, "{0"}}) {
+    for (const TCase Case :
+         {TCase{"You have {0} days", 12, "You have 12 days"}, TCase{"No mark here", 12, "No mark here"},
+          TCase{"{0}/{0}", 0, "0/0"}, TCase{"{0", 5, "{0"}}) {
         EXPECT_EQ(FillPremiumDays(Case.Text, Case.Days), Case.Expected);
     }
 }

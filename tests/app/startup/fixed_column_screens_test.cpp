@@ -66,8 +66,8 @@ TEST_F(TFixedColumnScreens, CombatButtonsAndStoreButtonFollowTheServer) {
 
     // Defensive, chase, secure mode off and White Hand, as the server set them at world entry.
     CCombatButtonWindow* Block = OnScreen<CCombatButtonWindow>();
-    ASSERT_TRUE(Driver->waitUntil([&] { return Block->getAttackGroup().Selected == Block->getButton(DEFENSIVE); },
-                                  PASS_LIMIT));
+    ASSERT_TRUE(
+        Driver->waitUntil([&] { return Block->getAttackGroup().Selected == Block->getButton(DEFENSIVE); }, PASS_LIMIT));
     EXPECT_EQ(Block->getChaseGroup().Selected, Block->getButton(CHASE));
     EXPECT_TRUE(Block->getSecureButton()->Checked);
     EXPECT_EQ(Block->getExpertGroup().Selected, Block->getButton(WHITE_HAND));
