@@ -33,10 +33,11 @@ constexpr int SEPARATOR_X = 119, SEPARATOR_HEIGHT = 20;
 
 CButtonWindow::CButtonWindow(CGUIComponent* Receiver) : CSimpleContentWindow(BUTTON_WINDOW, true) {
     int Next = 0;
-    for (const TStripButton& Spec : BUTTONS) {
-        auto* Button = new CGUIButton(Spec.Up, Spec.Down, Spec.HelpText, false, Spec.X, BUTTON_Y, Receiver, Spec.Event);
+    for (const TStripButton& Entry : BUTTONS) {
+        auto* Button =
+            new CGUIButton(Entry.Up, Entry.Down, Entry.HelpText, false, Entry.X, BUTTON_Y, Receiver, Entry.Event);
         appendChild(Button);
-        if (Spec.Window != 0) WindowButtons[Next++] = Button;
+        if (Entry.Window != 0) WindowButtons[Next++] = Button;
     }
     auto* Separator = new CGUIDecorateLine(false);
     Separator->setOffset(SEPARATOR_X, BUTTON_Y);
@@ -49,10 +50,10 @@ CButtonWindow::CButtonWindow(CGUIComponent* Receiver) : CSimpleContentWindow(BUT
 void CButtonWindow::updatePressedLooks() {
     CDialogWindow* SideBar = MainWindow != nullptr ? MainWindow->getFreeColumn() : nullptr;
     int Next = 0;
-    for (const TStripButton& Spec : BUTTONS) {
-        if (Spec.Window == 0) continue;
-        const bool Open = SideBar != nullptr && SideBar->findContentWindow(Spec.Window) != nullptr;
-        WindowButtons[Next]->setSkins(Open ? Spec.Down : Spec.Up, Open ? Spec.Up : Spec.Down);
+    for (const TStripButton& Entry : BUTTONS) {
+        if (Entry.Window == 0) continue;
+        const bool Open = SideBar != nullptr && SideBar->findContentWindow(Entry.Window) != nullptr;
+        WindowButtons[Next]->setSkins(Open ? Entry.Down : Entry.Up, Open ? Entry.Up : Entry.Down);
         ShownOpen[Next++] = Open;
     }
 }

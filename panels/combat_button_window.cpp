@@ -47,7 +47,7 @@ enum : int {
 constexpr int HELP_EXPERT = 12, HELP_EXPERT_TOGGLE = 24, HELP_COMBAT = 11;
 constexpr int EXCESSIVE_KILLING_FLAG = 5;
 
-struct TButtonSpec {
+struct TButtonLayout {
     int Up, Down;
     const char* HelpText;
     int Event;
@@ -55,7 +55,7 @@ struct TButtonSpec {
 };
 
 // In the order of the button numbers above.
-constexpr TButtonSpec BUTTONS[BUTTON_COUNT] = {
+constexpr TButtonLayout BUTTONS[BUTTON_COUNT] = {
     {115, 116,
      "Offensive: Increases your attack strength but reduces\nyour defense. Your magical damage is not affected.",
      EVENT_OFFENSIVE, 0, 0, 0, 0},
@@ -103,9 +103,10 @@ CCombatButtonWindow::CCombatButtonWindow(CGUIComponent* Receiver, bool _Large) :
     TRadioButtonGroup* Groups[BUTTON_COUNT] = {&AttackGroup, &AttackGroup, &AttackGroup, &ChaseGroup, &ChaseGroup,
                                                &ExpertGroup, &ExpertGroup, &ExpertGroup, &ExpertGroup};
     for (int Index = 0; Index < BUTTON_COUNT; ++Index) {
-        const TButtonSpec& Spec = BUTTONS[Index];
-        Buttons[Index] = new CGUIButton(Spec.Up, Spec.Down, Spec.HelpText, false, Large ? Spec.LargeX : Spec.SmallX,
-                                        Large ? Spec.LargeY : Spec.SmallY, this, Spec.Event);
+        const TButtonLayout& Layout = BUTTONS[Index];
+        Buttons[Index] =
+            new CGUIButton(Layout.Up, Layout.Down, Layout.HelpText, false, Large ? Layout.LargeX : Layout.SmallX,
+                           Large ? Layout.LargeY : Layout.SmallY, this, Layout.Event);
         Buttons[Index]->setRadioButtonGroup(Groups[Index]);
     }
     for (int Index = OFFENSIVE; Index <= DEFENSIVE; ++Index) appendChild(Buttons[Index]);
