@@ -4,6 +4,7 @@
 #include "appstate/preferences.h"
 #include "net/map_data.h"
 #include "tests/net/game_fixture.h"
+#include "tests/net/recorded_hooks.h"
 #include "world/effects.h"
 #include "world/light.h"
 
@@ -179,9 +180,12 @@ TEST_F(CreatureState, TextRequestsTakeTheObjectDataAndGoToTheDialog) {
 
 TEST_F(CreatureState, TacticsTakeAnyNonZeroSecureModeAsOn) {
     Preferences.SecureMode = false;
+    ClearRecordedHooks();
     receive(TWire().byte(SSETTACTICS).byte(3).byte(1).byte(7).byte(2));
     EXPECT_EQ(Preferences.AttackMode, 3);
     EXPECT_EQ(Preferences.ChaseMode, 1);
     EXPECT_TRUE(Preferences.SecureMode);
     EXPECT_EQ(ExpertPvPMode, 2);
+    // The combat buttons are told after the values are stored.
+    EXPECT_EQ(RecordedSidePanelSteps(), (std::vector<std::string>{"fight settings"}));
 }

@@ -39,6 +39,7 @@ public:
         SessionHooks().TradeOpened = [] { SidePanelSteps.emplace_back("open trade"); };
         SessionHooks().CounterOfferArrived = [] { SidePanelSteps.emplace_back("counter offer"); };
         SessionHooks().TradeClosed = [] { SidePanelSteps.emplace_back("close trade"); };
+        SessionHooks().FightSettingsChanged = [] { SidePanelSteps.emplace_back("fight settings"); };
         WorldHooks().ShowNotice = [](const char* Message) { Notices.emplace_back(Message); };
         WorldHooks().ShowStatusMessage = SetStatusMessage;
         WorldHooks().PremiumChanged = [] {};

@@ -15,6 +15,6 @@ const std::string& RecordedCharacterName();
 const std::vector<std::string>& RecordedNotices();
 int RecordedUnjustPointsRefreshes();
 // What the main window was asked to do with the side panels of containers and trade: "open container 3",
-// "close container 3", "open trade", "counter offer", "close trade".
+// "close container 3", "open trade", "counter offer", "close trade", "fight settings".
 const std::vector<std::string>& RecordedSidePanelSteps();
 void ClearRecordedHooks();

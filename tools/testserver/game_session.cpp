@@ -263,6 +263,7 @@ std::vector<TBytes> TGameSession::tick(std::int64_t Now) {
     buddyLogin(Now, Replies);
     buddyAway(Now, Replies);
     panelFeed(Now, Replies);
+    fixedColumnFeed(Now, Replies);
     return Replies;
 }
 
@@ -297,6 +298,7 @@ void TGameSession::enterWorld(std::vector<TBytes>& Replies) {
     if (!Fault.empty()) Replies.push_back(HostileMessage(Fault, player().x, player().y, player().z));
     if (ChatScript) chatScript(Replies);
     playerData(Replies);
+    fixedColumnEntry(Replies);
 }
 
 TBytes TGameSession::fullMap() {

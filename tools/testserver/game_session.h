@@ -47,6 +47,8 @@ public:
     // How long after world entry the first VIP logs in.
     void setBuddyLoginDelay(std::int64_t Milliseconds) { BuddyLoginDelay = Milliseconds; }
     void setBuddyAwayPeriod(std::int64_t Milliseconds) { BuddyAwayPeriod = Milliseconds; }
+    // How long after world entry the store link arrives.
+    void setStoreLinkDelay(std::int64_t Milliseconds) { StoreLinkDelay = Milliseconds; }
     // The store's image address that login success names (the store's image server, store_http.h).
     void setStoreImageUrl(const std::string& Url) { StoreImageUrl = Url; }
     const TNightfall& nightfall() const { return Nightfall; }
@@ -113,6 +115,12 @@ private:
     // The side panels' live values (panel_feed.cpp): skills and experience change now and then; unjustified
     // points, open PvP situations and a red skull arrive a while after world entry.
     void panelFeed(std::int64_t Now, std::vector<TBytes>& Replies);
+    // The fixed column (fixed_column_feed.cpp): fight settings at world entry, a store link a while after it.
+    void fixedColumnEntry(std::vector<TBytes>& Replies);
+    void fixedColumnFeed(std::int64_t Now, std::vector<TBytes>& Replies);
+    std::int64_t StoreLinkDelay = 60000;
+    std::int64_t StoreLinkTime = -1;  // -1: before the first tick in the world
+    bool StoreLinkSent = false;
     std::int64_t NextSkillsTime = -1;  // -1: before the first tick in the world
     std::int64_t UnjustTime = -1;      // -1: sent, or before the first tick in the world
     int SkillsRound = 0;

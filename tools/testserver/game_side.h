@@ -18,6 +18,7 @@ struct TGameOptions {
     std::string Fault;          // not empty: the first world entry is followed by this hostile message
     int BuddyLoginSeconds = 60;  // after world entry the first VIP logs in
     int BuddyAwaySeconds = 45;   // the VIP online at world entry goes offline and back at this period
+    int StoreLinkSeconds = 60;   // after world entry the store link arrives
     std::string StoreImageUrl;  // not empty: the store's image address that login success names
 };
 

@@ -38,7 +38,7 @@ const char* USAGE =
     "  [--silent-game] [--broken-map] [--snap-back] [--login-wait SECONDS]\n"
     "  [--night] [--fault missile|outfit|skull|party] [--chat] [--zero-coin-step] [--no-pvp-frames]\n"
     "  [--no-bug-reports]\n"
-    "  [--vip-login SECONDS] [--vip-away SECONDS]\n";
+    "  [--vip-login SECONDS] [--vip-away SECONDS] [--store-link SECONDS]\n";
 
 int ParseNumber(const std::string& Text, int Low, int High) {
     std::size_t End = 0;
@@ -113,6 +113,8 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
             Options.Game.Fault = Value;
         } else if (Name == "--vip-login") {
             Options.Game.BuddyLoginSeconds = ParseNumber(Value, 0, 3600);
+        } else if (Name == "--store-link") {
+            Options.Game.StoreLinkSeconds = ParseNumber(Value, 0, 3600);
         } else if (Name == "--vip-away") {
             Options.Game.BuddyAwaySeconds = ParseNumber(Value, 1, 3600);
         } else if (Name == "--block-size") {

@@ -27,6 +27,8 @@ TBytes PointsMessage(int Round) {
     TDemoPoints Points = DEMO_POINTS;
     Points.Experience += 25 * Round;
     Points.LevelProgress = (Points.LevelProgress + Round) % 100;
+    Points.HitPoints = Points.MaxHitPoints - 30 * (Round % 5);
+    Points.Mana = Points.MaxMana - 8 * (Round % 5);
     TMessageWriter Writer;
     Writer.byte(SPLAYERDATACURRENT).word(Points.HitPoints).word(Points.MaxHitPoints);
     Writer.quad(Points.Capacity).quad(Points.MaxCapacity);

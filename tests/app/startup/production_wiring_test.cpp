@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/fixed_column_hooks.h"
 #include "app/game_step.h"
 #include "app/input_routing.h"
 #include "app/npc_trade.h"
@@ -65,7 +66,8 @@ const std::vector<THookStruct>& HookStructs() {
           HOOK(SessionHooks, CharacterNameChanged), HOOK(SessionHooks, SanitizeLinks),
           HOOK(SessionHooks, UnjustPointsChanged),
           HOOK(SessionHooks, ContainerOpened), HOOK(SessionHooks, ContainerClosed), HOOK(SessionHooks, TradeOpened),
-          HOOK(SessionHooks, CounterOfferArrived), HOOK(SessionHooks, TradeClosed)}},
+          HOOK(SessionHooks, CounterOfferArrived), HOOK(SessionHooks, TradeClosed),
+          HOOK(SessionHooks, FightSettingsChanged)}},
         {"TStoreHooks",
          sizeof(TStoreHooks),
          Clear<TStoreHooks, StoreHooks>,
@@ -94,6 +96,11 @@ const std::vector<THookStruct>& HookStructs() {
          sizeof(TNPCTradeHooks),
          Clear<TNPCTradeHooks, NPCTradeHooks>,
          {HOOK(NPCTradeHooks, SetWares), HOOK(NPCTradeHooks, SetPlayerGoods), HOOK(NPCTradeHooks, Refresh)}},
+        {"TFixedColumnHooks",
+         sizeof(TFixedColumnHooks),
+         Clear<TFixedColumnHooks, FixedColumnHooks>,
+         {HOOK(FixedColumnHooks, StartPremiumHighlight), HOOK(FixedColumnHooks, StopPremiumHighlight),
+          HOOK(FixedColumnHooks, StopStoreHighlight), HOOK(FixedColumnHooks, PremiumFeaturesChanged)}},
         {"TDialogHooks", sizeof(TDialogHooks), Clear<TDialogHooks, DialogHooks>, {HOOK(DialogHooks, CreateDialog)}},
         {"TInputRoutingHooks",
          sizeof(TInputRoutingHooks),

@@ -1,6 +1,7 @@
 #include "app/startup/start_up.h"
 
 #include "app/main_window.h"
+#include "app/screen_parts.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
 #include "app/window_title.h"
@@ -9,10 +10,12 @@
 #include "chat/talk.h"
 #include "chat/text_buffer.h"
 #include "graphics/font.h"
+#include "gui/dialog_window.h"
 #include "gui/layout.h"
 #include "gui/skin.h"
 #include "net/connection_state.h"
 #include "net/session_hooks.h"
+#include "panels/button_window.h"
 #include "platform/wall_clock.h"
 #include "tests/gui/fixed_font.h"
 #include "tests/support/support.h"
@@ -138,6 +141,30 @@ TEST_F(TLayerHooks, ThePremiumManagerAndThePlayerDataReachTheMainWindow) {
     EXPECT_EQ(Window.getPremiumHighlightDuration(), 5000u);
     MainWindow = nullptr;
     GetControlMessageQueue().clear();
+    Skins.reset();
+    ExitFonts();
+}
+
+TEST_F(TLayerHooks, TheButtonStripShowsTheOpenSidePanelsPressed) {
+    InitSkins();
+    InitGUILayout();
+    InstallFixedFontMetrics();
+    Preferences.OpenDialogs.clear();
+    CMainWindow Window(800, 600);
+    Window.setGameMode(true);
+    MainWindow = &Window;
+    auto* Strip = dynamic_cast<CButtonWindow*>(Window.getFixedColumn()->findContentWindow(BUTTON_WINDOW));
+    ASSERT_NE(Strip, nullptr);
+    Window.handleEvent(14);   // the skills button
+    Window.handleEvent(603);  // the unjustified points button
+    Strip->updatePressedLooks();
+    EXPECT_TRUE(Strip->showsOpen(0));
+    EXPECT_FALSE(Strip->showsOpen(1));
+    EXPECT_TRUE(Strip->showsOpen(3));
+    Window.handleEvent(14);
+    Strip->updatePressedLooks();
+    EXPECT_FALSE(Strip->showsOpen(0));
+    MainWindow = nullptr;
     Skins.reset();
     ExitFonts();
 }
