@@ -27,7 +27,7 @@
 #include "world/object_types.h"
 
 namespace {
-constexpr int WIDTH = 108, HEIGHT = 182;
+constexpr int PANEL_WIDTH = 108, PANEL_HEIGHT = 182;
 constexpr int MINIMIZE_UP = 176, MINIMIZE_DOWN = 177, MINIMIZE_EVENT = 23;
 constexpr int BLESSING_X = 14, BLESSING_Y = 0;
 constexpr TRectangle CAPACITY_BOX{74, 124, 34, 21}, SOUL_BOX{0, 124, 34, 21}, STATES_ROW{0, 147, 108, 13};
@@ -79,7 +79,7 @@ CInventoryWindow::CInventoryWindow(CGUIComponent* Receiver) {
     placeChildSized(States.get(), STATES_ROW.x, STATES_ROW.y, STATES_ROW.width, STATES_ROW.height);
     appendChild(States.release());
     BlessingIcon = Icon.release();
-    setSize(WIDTH, HEIGHT);
+    setSize(PANEL_WIDTH, PANEL_HEIGHT);
     ShowBlessingIcon(this, BlessingIcon);
 }
 

@@ -73,7 +73,7 @@ int ActiveSkins(int* Result, int Capacity) {
     for (const TCondition& Condition : CONDITIONS)
         if (IsActive(Condition, Flags)) Add(Condition.Skin);
     // Before the character stands in the world there is no record, and so no skull and no guild war.
-    const TCreature* Player = GetCreature(GetPlayerID());
+    const TCreature* Player = GetPlayerID() != 0 ? GetCreature(GetPlayerID()) : nullptr;
     if (Player == nullptr) return Count;
     if (In(Player->PKFlag, 1, 6)) Add(SKULL_SKIN + Player->PKFlag);
     if (Player->GUILDFlag != GUILD_WAR_NONE && Player->GUILDFlag != GUILD_WAR_ENDED) Add(GUILD_WAR_SKIN);
