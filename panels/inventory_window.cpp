@@ -72,11 +72,14 @@ CInventoryWindow::CInventoryWindow(CGUIComponent* Receiver) {
     auto Soul = std::make_unique<CSoulpoints>(true);
     auto States = std::make_unique<CPlayerStates>(true);
     appendChild(Minimize.release());
-    placeChildSized(Capacity.get(), CAPACITY_BOX.x, CAPACITY_BOX.y, CAPACITY_BOX.width, CAPACITY_BOX.height);
+    Capacity->setOffset(CAPACITY_BOX.x, CAPACITY_BOX.y);
+    Capacity->setSize(CAPACITY_BOX.width, CAPACITY_BOX.height);
     appendChild(Capacity.release());
-    placeChildSized(Soul.get(), SOUL_BOX.x, SOUL_BOX.y, SOUL_BOX.width, SOUL_BOX.height);
+    Soul->setOffset(SOUL_BOX.x, SOUL_BOX.y);
+    Soul->setSize(SOUL_BOX.width, SOUL_BOX.height);
     appendChild(Soul.release());
-    placeChildSized(States.get(), STATES_ROW.x, STATES_ROW.y, STATES_ROW.width, STATES_ROW.height);
+    States->setOffset(STATES_ROW.x, STATES_ROW.y);
+    States->setSize(STATES_ROW.width, STATES_ROW.height);
     appendChild(States.release());
     BlessingIcon = Icon.release();
     setSize(PANEL_WIDTH, PANEL_HEIGHT);
