@@ -255,6 +255,7 @@ std::vector<TBytes> TGameSession::tick(std::int64_t Now) {
     buddyLogin(Now, Replies);
     buddyAway(Now, Replies);
     panelFeed(Now, Replies);
+    conditionFeed(Now, Replies);
     return Replies;
 }
 
