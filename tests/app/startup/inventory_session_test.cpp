@@ -6,6 +6,7 @@
 
 #include "app/control.h"
 #include "app/main_window.h"
+#include "gui/button.h"
 #include "graphics/surface.h"
 #include "panels/inventory_window.h"
 #include "panels/player_states.h"
