@@ -237,6 +237,7 @@ int ConnectGame(TMessage&) {
     ConnectGameServer();
     Preferences.SecureMode = true;
     ExpertPvPMode = 0;
+    ShowExpertButtons = false;
     // An outfit request the last connection left unanswered must not hold back the next one.
     OutfitRequestPending = false;
     return ACTED;

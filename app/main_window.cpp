@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/clipboard_copy.h"
+#include "app/fixed_column_hooks.h"
 #include "app/game_screen.h"
 #include "app/main_frame.h"
 #include "app/screen_parts.h"
@@ -590,13 +591,28 @@ PASS_ON()
 
 void CMainWindow::updatePremiumWindow() try {
     if (DialogWindow == nullptr) return;
+    if (FixedColumnHooks().PremiumFeaturesChanged != nullptr) {
+        FixedColumnHooks().PremiumFeaturesChanged();
+        return;
+    }
     if (CGenericContentWindow* Window = DialogWindow->findContentWindow(PREMIUM_WINDOW)) Window->update();
 }
 PASS_ON()
 
-void CMainWindow::startPremiumHighlight(std::uint32_t Duration) { PremiumHighlightDuration = Duration; }
+void CMainWindow::startPremiumHighlight(std::uint32_t Duration) {
+    PremiumHighlightDuration = Duration;
+    if (FixedColumnHooks().StartPremiumHighlight != nullptr) FixedColumnHooks().StartPremiumHighlight(Duration);
+}
 
-void CMainWindow::stopPremiumHighlight() { PremiumHighlightDuration = 0; }
+void CMainWindow::stopPremiumHighlight() {
+    PremiumHighlightDuration = 0;
+    if (FixedColumnHooks().StopPremiumHighlight != nullptr) FixedColumnHooks().StopPremiumHighlight();
+}
+
+void CMainWindow::stopStoreHighlight() {
+    PremiumHighlightDuration = 0;
+    if (FixedColumnHooks().StopStoreHighlight != nullptr) FixedColumnHooks().StopStoreHighlight();
+}
 
 bool CMainWindow::isBigInventoryShown() {
     return FixedDialogWindow != nullptr && FixedDialogWindow->hasContentWindow(INVENTORY_WINDOW);

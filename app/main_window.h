@@ -73,6 +73,8 @@ public:
     // The store button's highlight; the store button reads it.
     void startPremiumHighlight(std::uint32_t Duration);
     void stopPremiumHighlight();
+    // Every opening of the store ends the store button's highlight; the next opening asks for the default kind.
+    void stopStoreHighlight();
     std::uint32_t getPremiumHighlightDuration() const { return PremiumHighlightDuration; }
     bool isBigInventoryShown();
     // Swaps the full inventory for the small one; Automatic marks the swap for restoreInventoryAfterTrade.

@@ -61,6 +61,10 @@ public:
     std::uint32_t getHighlightStart() const { return HighlightStart; }
     std::uint32_t getHighlightDuration() const { return HighlightDuration; }
     int getDeepLinkTarget() const { return DeepLinkTarget; }
+    // The next store opening asks for the default service kind.
+    void clearStoreDeepLink() { DeepLinkTarget = 0; }
+    // The panels ended the highlight themselves.
+    void clearHighlightStart() { HighlightStart = 0; }
 
 private:
     TPremiumManager() = default;

@@ -13,6 +13,7 @@
 #include "net/frame.h"
 #include "net/map_data.h"
 #include "net/message_types.h"
+#include "net/session_hooks.h"
 #include "world/creature.h"
 #include "world/effects.h"
 #include "world/light.h"
@@ -22,6 +23,7 @@
 #include "world/player.h"
 
 int ExpertPvPMode = 0;
+bool ShowExpertButtons = false;
 
 namespace {
 std::string TakeNewString() {
@@ -238,6 +240,7 @@ void ReceiveSetTactics() try {
     Preferences.ChaseMode = ChaseMode;
     Preferences.SecureMode = SecureMode != 0;
     ExpertPvPMode = PvPMode;
+    ShowFightSettings();
 }
 PASS_ON()
 

@@ -5,6 +5,8 @@
 
 // 0 dove, 1 white hand, 2 yellow hand, 3 red fist; kept for the running game only.
 extern int ExpertPvPMode;
+// The combat block shows the four expert mode buttons; kept for the running game only.
+extern bool ShowExpertButtons;
 // Mark kind of a mark that lasts a second.
 constexpr int TIMED_MARK = 1;
 

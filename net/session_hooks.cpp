@@ -78,3 +78,9 @@ void CloseTradeWindow() try {
     SessionHooks().TradeClosed();
 }
 PASS_ON()
+
+void ShowFightSettings() try {
+    CHECK(SessionHooks().FightSettingsChanged != nullptr);
+    SessionHooks().FightSettingsChanged();
+}
+PASS_ON()

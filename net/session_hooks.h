@@ -17,6 +17,7 @@ struct TSessionHooks {
     void (*TradeOpened)() = nullptr;  // the own offer came: the trade window opens
     void (*CounterOfferArrived)() = nullptr;
     void (*TradeClosed)() = nullptr;
+    void (*FightSettingsChanged)() = nullptr;  // the server set them: the combat buttons show them
 };
 
 TSessionHooks& SessionHooks();
@@ -35,3 +36,4 @@ void RemoveContainerWindow(int ContainerID);
 void OpenTradeWindow();
 void ShowCounterOffer();
 void CloseTradeWindow();
+void ShowFightSettings();

@@ -14,11 +14,14 @@
 #include "panels/attack_window.h"
 #include "panels/automap_window.h"
 #include "panels/big_inventory_window.h"
+#include "panels/button_window.h"
 #include "panels/buddylist_window.h"
 #include "panels/container_window.h"
 #include "panels/pending_panel_body.h"
+#include "panels/premium_window.h"
 #include "panels/skills_window.h"
 #include "panels/small_inventory_window.h"
+#include "panels/status_window.h"
 #include "panels/unjust_points_window.h"
 #include "world/container_view.h"
 
@@ -103,6 +106,12 @@ CGUIComponent* CreateSidePanel(int Identifier) try {
             return CreateNPCTradeContentWindow();
         case UNJUST_POINTS_WINDOW:
             return CreateUnjustPointsWindow();
+        case STATUS_WINDOW:
+            return new CStatusWindow;
+        case BUTTON_WINDOW:
+            return new CButtonWindow(MainWindow, MainWindow);
+        case PREMIUM_WINDOW:
+            return new CPremiumWindow;
         default:
             // The status, button and premium windows are still to come; an unknown identifier fails in there.
             return CreateEmptySidePanel(Identifier);

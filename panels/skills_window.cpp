@@ -515,6 +515,6 @@ void CSkillsWindow::handleEvent(int Event) try {
     if (Event != EVENT_BOOST) return;
     TIngameShopManager::getInstance();
     SendOpenShop(STORE_SERVICE_XP_BOOST, "");
-    if (MainWindow != nullptr) MainWindow->stopPremiumHighlight();
+    if (MainWindow != nullptr) MainWindow->stopStoreHighlight();
 }
 PASS_ON(Event)

@@ -1,6 +1,7 @@
 #include "app/startup/start_up.h"
 
 #include "app/clipboard_copy.h"
+#include "app/fixed_column_hooks.h"
 #include "app/game_screen.h"
 #include "app/game_step.h"
 #include "app/help.h"
@@ -36,6 +37,7 @@
 #include "net/session_hooks.h"
 #include "net/store_messages.h"
 #include "panels/console_factory.h"
+#include "panels/fixed_column_panels.h"
 #include "panels/side_panel_factory.h"
 #include "world/world_hooks.h"
 
@@ -130,6 +132,12 @@ void InstallLayerHooks() {
     ScreenParts.ActivateConsoleInput = ActivateConsoleInput;
     ScreenParts.CreateSidePanel = CreateSidePanel;
     ScreenParts.CreateContainerWindow = CreateContainerContentWindow;
+    Session.FightSettingsChanged = RefreshCombatButtons;
+    TFixedColumnHooks& FixedColumn = FixedColumnHooks();
+    FixedColumn.StartPremiumHighlight = StartPremiumPanelHighlight;
+    FixedColumn.StopPremiumHighlight = StopPremiumPanelHighlight;
+    FixedColumn.StopStoreHighlight = StopStoreButtonHighlight;
+    FixedColumn.PremiumFeaturesChanged = UpdatePremiumPanelFeatures;
     TInputRoutingHooks& Input = InputRoutingHooks();
     Input.CreateHelpLensWindow = CreateHelpLensWindow;
     Input.PlaceHelpLensWindow = PlaceHelpLensWindow;

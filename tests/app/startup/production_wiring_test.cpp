@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/fixed_column_hooks.h"
 #include "app/game_step.h"
 #include "app/input_routing.h"
 #include "app/screen_parts.h"
@@ -63,7 +64,8 @@ const std::vector<THookStruct>& HookStructs() {
           HOOK(SessionHooks, CharacterNameChanged), HOOK(SessionHooks, SanitizeLinks),
           HOOK(SessionHooks, UnjustPointsChanged),
           HOOK(SessionHooks, ContainerOpened), HOOK(SessionHooks, ContainerClosed), HOOK(SessionHooks, TradeOpened),
-          HOOK(SessionHooks, CounterOfferArrived), HOOK(SessionHooks, TradeClosed)}},
+          HOOK(SessionHooks, CounterOfferArrived), HOOK(SessionHooks, TradeClosed),
+          HOOK(SessionHooks, FightSettingsChanged)}},
         {"TStoreHooks",
          sizeof(TStoreHooks),
          Clear<TStoreHooks, StoreHooks>,
@@ -88,6 +90,11 @@ const std::vector<THookStruct>& HookStructs() {
          {HOOK(ScreenPartHooks, CreateMapFrame), HOOK(ScreenPartHooks, CreateConsole),
           HOOK(ScreenPartHooks, CreateSidePanel), HOOK(ScreenPartHooks, CreateContainerWindow),
           HOOK(ScreenPartHooks, ConsoleMessage), HOOK(ScreenPartHooks, ActivateConsoleInput)}},
+        {"TFixedColumnHooks",
+         sizeof(TFixedColumnHooks),
+         Clear<TFixedColumnHooks, FixedColumnHooks>,
+         {HOOK(FixedColumnHooks, StartPremiumHighlight), HOOK(FixedColumnHooks, StopPremiumHighlight),
+          HOOK(FixedColumnHooks, StopStoreHighlight), HOOK(FixedColumnHooks, PremiumFeaturesChanged)}},
         {"TDialogHooks", sizeof(TDialogHooks), Clear<TDialogHooks, DialogHooks>, {HOOK(DialogHooks, CreateDialog)}},
         {"TInputRoutingHooks",
          sizeof(TInputRoutingHooks),

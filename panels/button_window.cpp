@@ -1,0 +1,70 @@
+#include "panels/button_window.h"
+
+#include "app/main_window.h"
+#include "app/screen_parts.h"
+#include "foundation/error.h"
+#include "gui/button.h"
+#include "gui/decorate_line.h"
+#include "gui/dialog_window.h"
+#include "gui/gui_hooks.h"
+
+namespace {
+constexpr int WINDOW_WIDTH = 176, WINDOW_HEIGHT = 26;
+constexpr int BUTTON_Y = 3;
+constexpr int HELP_CONTEXT = 13;
+
+struct TStripButton {
+    int X, Up, Down;
+    const char* HelpText;
+    int Event;
+    int Window;  // the side panel it opens; 0 for none
+};
+
+constexpr TStripButton BUTTONS[] = {
+    {8, 148, 149, "Open skills window (Ctrl+S)", 14, SKILLS_WINDOW},
+    {30, 140, 141, "Open battle window (Ctrl+B)", 15, BATTLE_WINDOW},
+    {52, 144, 145, "Open VIP window (Ctrl+P)", 22, VIP_WINDOW},
+    {74, 142, 143, "Open quest log", 39, 0},
+    {96, 152, 153, "Open unjustified points window", 603, UNJUST_POINTS_WINDOW},
+    {124, 150, 151, "Open options", 8, 0},
+    {146, 146, 147, "Leave the game (Ctrl+Q or Ctrl+L)", 507, 0},
+};
+constexpr int SEPARATOR_X = 119, SEPARATOR_HEIGHT = 20;
+}  // namespace
+
+CButtonWindow::CButtonWindow(CMainWindow* _Owner, CGUIComponent* Receiver)
+    : CSimpleContentWindow(BUTTON_WINDOW, true), Owner(_Owner) {
+    CHECK_AS(Owner != nullptr, "_CheckObject!=NULL");
+    int Next = 0;
+    for (const TStripButton& Spec : BUTTONS) {
+        auto* Button = new CGUIButton(Spec.Up, Spec.Down, Spec.HelpText, false, Spec.X, BUTTON_Y, Receiver, Spec.Event);
+        appendChild(Button);
+        if (Spec.Window != 0) WindowButtons[Next++] = Button;
+    }
+    auto* Separator = new CGUIDecorateLine(false);
+    Separator->setOffset(SEPARATOR_X, BUTTON_Y);
+    Separator->setSize(1, SEPARATOR_HEIGHT);
+    appendChild(Separator);
+    setSize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    update();
+}
+
+void CButtonWindow::draw(int Surface, int x, int y) {
+    CDialogWindow* SideBar = Owner->getFreeColumn();
+    int Next = 0;
+    for (const TStripButton& Spec : BUTTONS) {
+        if (Spec.Window == 0) continue;
+        const bool Open = SideBar != nullptr && SideBar->findContentWindow(Spec.Window) != nullptr;
+        if (Open)
+            WindowButtons[Next++]->setSkins(Spec.Down, Spec.Up);
+        else
+            WindowButtons[Next++]->setSkins(Spec.Up, Spec.Down);
+    }
+    CSimpleContentWindow::draw(Surface, x, y);
+}
+
+bool CButtonWindow::handleHelp(int, int) {
+    GuiHooks().SetHelpContext(HELP_CONTEXT);
+    GuiHooks().HelpRectangle() = {0, 0, Width, Height};
+    return true;
+}

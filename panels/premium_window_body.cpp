@@ -1,0 +1,89 @@
+#include "panels/premium_window_body.h"
+
+#include <algorithm>
+
+#include "chat/premium.h"
+#include "foundation/error.h"
+#include "graphics/font.h"
+#include "graphics/text_style.h"
+#include "gui/decorate_line.h"
+#include "gui/layout.h"
+#include "gui/skin.h"
+#include "gui/skin_display.h"
+#include "gui/text_rectangle.h"
+
+namespace {
+constexpr int BODY_WIDTH = 176;
+constexpr int MARGIN = 4, IMAGE_SIZE = 20, LINE_GAP = 2, BLOCK_GAP = 5, TOP = 2;
+constexpr int SEPARATOR_WIDTH = 166, SEPARATOR_HEIGHT = 2;
+constexpr int LEAST_HEIGHT = 50;
+constexpr TTextStyle TITLE_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
+
+std::vector<std::string> SplitLines(const std::string& Text) {
+    std::vector<std::string> Lines;
+    std::string::size_type Start = 0;
+    for (;;) {
+        const std::string::size_type End = Text.find('\n', Start);
+        Lines.push_back(Text.substr(Start, End == std::string::npos ? std::string::npos : End - Start));
+        if (End == std::string::npos) return Lines;
+        Start = End + 1;
+    }
+}
+}  // namespace
+
+std::string FillPremiumDays(const std::string& Text, int Days) {
+    const std::string Number = std::to_string(Days);
+    std::string Result;
+    std::string::size_type Start = 0;
+    for (std::string::size_type At; (At = Text.find("{0}", Start)) != std::string::npos; Start = At + 3)
+        Result += Text.substr(Start, At - Start) + Number;
+    return Result + Text.substr(Start);
+}
+
+CPremiumWindowBody::CPremiumWindowBody() { rebuild(TPremiumManager::getInstance()->getBenefits()); }
+
+void CPremiumWindowBody::rebuild(const std::vector<const TPremiumBenefit*>& Benefits) try {
+    while (FirstChild != nullptr) deleteChild(FirstChild);
+    int y = TOP;
+    const int LineHeight = GetTextHeight(TITLE_STYLE.FontNumber, "Height Calculation") + LINE_GAP;
+    const int Days = GetPremiumDaysLeft();
+    for (std::size_t Index = 0; Index < Benefits.size(); ++Index) {
+        const TPremiumBenefit& Benefit = *Benefits[Index];
+        const bool HasImage = Skins != nullptr && Benefit.Skin > 0 && Benefit.Skin < NumberOfSkins &&
+                              Skins[Benefit.Skin].width >= 1;
+        const int TextX = HasImage ? MARGIN + IMAGE_SIZE + MARGIN : MARGIN;
+        const int TextWidth = BODY_WIDTH - TextX;
+        const std::vector<std::string> Lines = SplitLines(FillPremiumDays(Benefit.Text, Days));
+        const int Count = static_cast<int>(Lines.size());
+        const int TextHeight = Count * LineHeight + (Count - 1) * LINE_GAP;
+        const int BlockHeight = std::max(TextHeight, IMAGE_SIZE);
+        if (HasImage) appendChild(new CGUISkinDisplay(MARGIN, y + (BlockHeight - IMAGE_SIZE) / 2, Benefit.Skin));
+        for (int Line = 0; Line < Count; ++Line)
+            appendChild(new CGUITextRectangle(TITLE_STYLE, Lines[Line].c_str(), false, TextX,
+                                              y + (BlockHeight - TextHeight) / 2 + Line * (LineHeight + LINE_GAP),
+                                              TextWidth, LineHeight));
+        if (Index + 1 < Benefits.size()) {
+            auto* Separator = new CGUIDecorateLine(true);
+            Separator->setOffset(0, y + BlockHeight);
+            Separator->setSize(SEPARATOR_WIDTH, SEPARATOR_HEIGHT);
+            appendChild(Separator);
+        }
+        y += BlockHeight + BLOCK_GAP;
+    }
+    ContentHeight = y - TOP;
+    CGUIComponent::setSize(BODY_WIDTH, ContentHeight);
+    update();
+}
+PASS_ON()
+
+int CPremiumWindowBody::getMinimumHeight() { return std::max(LEAST_HEIGHT, ContentHeight); }
+
+int CPremiumWindowBody::getContentHeight() { return std::max(getMinimumHeight(), ContentHeight); }
+
+void CPremiumWindowBody::setSize(int _Width, int _Height) {
+    const int Least = getMinimumHeight(), Most = getMaximumHeight();
+    const int Low = std::min(Least, Most), High = std::max(Least, Most);
+    CGUIContentBody::setSize(_Width, std::clamp(_Height, Low, High));
+}
+
+bool CPremiumWindowBody::handleHelp(int x, int y) { return CGUIContentBody::handleHelp(x, y); }
