@@ -299,7 +299,7 @@ TEST_F(InventoryPanels, TheHelpLensNamesThePanelOrTheExpertToggle) {
         {&Big, 8 + 80, 4 + 130, 8},  // the capacity
         {&Small, 12, 40, 24},        // the "E" button
         {&Small, 30, 20, 9},         // the small capacity
-        {&Small, 40, 70, 3},         // no display: the panel's own help
+        {&Small, 3, 25, 3},          // no display: the panel's own help
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(testing::Message() << Case.x << "," << Case.y);
