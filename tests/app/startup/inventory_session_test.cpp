@@ -45,15 +45,18 @@ bool SameIcon(const std::vector<TColor>& A, const std::vector<TColor>& B, int Wi
     return true;
 }
 
+// The button at (x, y) of the panel itself, not one of its blocks.
 template <typename Panel>
-void ClickFirstButtonOf(TShellDriver& Driver) {
+void ClickButtonOf(TShellDriver& Driver, int x, int y) {
     auto* Owner = Find<Panel>(MainWindow, [](Panel&) { return true; });
     ASSERT_NE(Owner, nullptr);
-    auto* Button = Find<CGUIButton>(Owner, [](CGUIButton&) { return true; });
+    auto* Button = Find<CGUIButton>(Owner, [&](CGUIButton& Candidate) {
+        return Candidate.getParent() == Owner && Candidate.getRect().x == x && Candidate.getRect().y == y;
+    });
     ASSERT_NE(Button, nullptr);
-    int x = 0, y = 0;
-    Middle(Button, x, y);
-    Driver.click(SDL_BUTTON_LEFT, x, y);
+    int ClickX = 0, ClickY = 0;
+    Middle(Button, ClickX, ClickY);
+    Driver.click(SDL_BUTTON_LEFT, ClickX, ClickY);
 }
 }  // namespace
 
@@ -87,13 +90,13 @@ TEST_F(TInventorySession, TheFixedColumnShowsBothInventoriesOnEveryEngine) {
         ASSERT_TRUE(MainWindow->isBigInventoryShown());
         EXPECT_TRUE(Driver->screenshot("inventory_full" + Suffix));
 
-        ClickFirstButtonOf<CInventoryWindow>(*Driver);
+        ClickButtonOf<CInventoryWindow>(*Driver, 0, 0);  // "Minimise inventory"
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Driver->waitUntil([] { return !MainWindow->isBigInventoryShown(); }, PASS_LIMIT));
         ASSERT_TRUE(Driver->runPasses(2));
         EXPECT_TRUE(Driver->screenshot("inventory_small" + Suffix));
 
-        ClickFirstButtonOf<CSmallInventoryWindow>(*Driver);
+        ClickButtonOf<CSmallInventoryWindow>(*Driver, 8, 4);  // "Maximise inventory"
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(Driver->waitUntil([] { return MainWindow->isBigInventoryShown(); }, PASS_LIMIT));
         Driver.reset();
