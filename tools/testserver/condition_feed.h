@@ -8,7 +8,7 @@ struct TDemoConditions {
     int Blessings;  // 0 none, 1 the Adventurer's Blessing
 };
 
-constexpr std::int64_t CONDITION_DELAY_MS = 5000;    // from world entry to the first change
+constexpr std::int64_t CONDITION_DELAY_MS = 10000;   // from world entry to the first change
 constexpr std::int64_t CONDITION_PERIOD_MS = 15000;  // between the changes after it
 // Burning and poisoned as at world entry, now in a protection zone; then in a fight without the blessing; the
 // fight with its protection-zone block; hasted under a magic shield; and back to the entry's conditions.
