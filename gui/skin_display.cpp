@@ -12,6 +12,12 @@ PASS_ON(_Skin)
 CGUISkinDisplay::CGUISkinDisplay(int X, int Y, int _Skin) try : CGUISkinDisplay(_Skin) { setOffset(X, Y); }
 PASS_ON(X, Y)
 
+void CGUISkinDisplay::setSkin(int _Skin) try {
+    CHECK_AS(_Skin >= 0 && _Skin < NumberOfSkins, "In(Skin,0,NumberOfSkins-1)", _Skin);
+    Skin = _Skin;
+}
+PASS_ON(_Skin)
+
 void CGUISkinDisplay::draw(int Surface, int x, int y) try {
     CHECK_AS(x >= 0, "x>=0", x);
     CHECK_AS(y >= 0, "y>=0", y);

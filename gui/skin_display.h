@@ -16,6 +16,12 @@ public:
     bool handleRightButtonUp(int x, int y, int Flags) override;
     bool handleMouseWheel(int x, int y, int Code) override;
 
+    int getSkin() const { return Skin; }
+
+protected:
+    // The size stays.
+    void setSkin(int _Skin);
+
 private:
     int Skin = 0;
 };

@@ -13,6 +13,7 @@
 #include "gui/text_rectangle.h"
 #include "panels/attack_window.h"
 #include "panels/automap_window.h"
+#include "panels/big_inventory_window.h"
 #include "panels/button_window.h"
 #include "panels/buddylist_window.h"
 #include "panels/container_window.h"
@@ -86,8 +87,7 @@ CContentWindow* CreateNPCTradeContentWindow() {
 
 CGUIComponent* CreateUnjustPointsWindow() { return new CUnjustPointsWindow; }
 
-// The full inventory's slots, combat and store buttons are still to come: until then the empty frame of its size.
-CGUIComponent* CreateBigInventoryWindow(CGUIComponent*) { return CreateEmptySidePanel(INVENTORY_WINDOW); }
+CGUIComponent* CreateBigInventoryWindow(CGUIComponent* MainWindow) { return new CBigInventoryWindow(MainWindow); }
 
 CGUIComponent* CreateSmallInventoryWindow(CGUIComponent* MainWindow) { return new CSmallInventoryWindow(MainWindow); }
 

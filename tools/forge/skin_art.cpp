@@ -239,6 +239,29 @@ void Caption(TImage& Image, const TFontFace& Face, const std::string& Text, int 
             if (!Line.isKey(X, Y)) Image.set(Left + X, Top + Y, Line.at(X, Y));
 }
 
+// The conditions of the character, 274 to 296, each a symbol on a dark square with a rim: small enough for ten in
+// a row of the inventory.
+void ConditionIcon(TImage& Image, int Skin) {
+    struct TCondition {
+        int Glyph;
+        TPixel Colour;
+    };
+    constexpr TPixel ORANGE{232, 140, 56}, GREEN_ICON{72, 168, 80}, BLUE_ICON{72, 120, 220}, CYAN{64, 192, 196},
+        PALE{240, 230, 150}, PURPLE{180, 96, 200}, RED_ICON{216, 72, 64}, PINK{240, 120, 160}, DARK_RED{170, 40, 40},
+        WHITE_ICON{230, 230, 230}, GREY_ICON{110, 110, 110};
+    const TCondition Conditions[] = {
+        {STAR, ORANGE},      {DROP, GREEN_ICON},  {STAR, YELLOW},     {DIAMOND, CYAN},      {RING, PALE},
+        {SKULL, PURPLE},     {DROP, BLUE_ICON},   {DROP, RED_ICON},   {RING, PINK},         {SHIELD, BLUE_ICON},
+        {CROSS, RED_ICON},   {ARROW_RIGHT, GREEN_ICON}, {SWORD, ORANGE}, {SWORD, RED_ICON}, {SWORD, DARK_RED},
+        {HOUSE, GREEN_ICON}, {SKULL, YELLOW},     {SHIELD, GREEN_ICON}, {SKULL, WHITE_ICON}, {SKULL, RED_ICON},
+        {SKULL, GREY_ICON},  {SKULL, ORANGE},     {FLAG, RED_ICON},
+    };
+    const TCondition& Condition = Conditions[Skin - 274];
+    Fill(Image, {48, 44, 40});
+    Outline(Image, INK);
+    DrawGlyph(Image, 1, 1, std::min(Image.Width, Image.Height) - 2, Condition.Glyph, Condition.Colour);
+}
+
 // Pointers: black rim, white body, drawn as polygons in their boxes.
 void Pointer(TImage& Image, const std::vector<std::pair<double, double>>& Shape) {
     FillPolygon(Image, Shape, WHITE);
@@ -681,7 +704,8 @@ std::vector<TArtRange> SkinArt(const TFontFace& CaptionFace) {
              const int Glyphs[] = {HEART, STAR, DIAMOND, FLAG, SKULL, HOUSE, DOT, CHECK, CROSS, QUESTION};
              Icon(I, Glyphs[Skin - 264], ICON_COLOURS[Skin - 264]);
          }},
-        Glyphs(274, 299, Generic, FACE, SYMBOL),
+        {274, 296, [](TImage& I, int Skin) { ConditionIcon(I, Skin); }},
+        Glyphs(297, 299, Generic, FACE, SYMBOL),
         One(300, [](TImage& I, int) { Icon(I, SKULL, RED); }),
         One(301, [](TImage& I, int) { Icon(I, SKULL, {60, 60, 60}); }),
         Icons(302, 323),

@@ -264,6 +264,7 @@ std::vector<TBytes> TGameSession::tick(std::int64_t Now) {
     buddyAway(Now, Replies);
     panelFeed(Now, Replies);
     fixedColumnFeed(Now, Replies);
+    conditionFeed(Now, Replies);
     return Replies;
 }
 

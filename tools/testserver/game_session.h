@@ -125,6 +125,10 @@ private:
     std::int64_t UnjustTime = -1;      // -1: sent, or before the first tick in the world
     int SkillsRound = 0;
     bool UnjustSent = false;
+    // The conditions and blessings change now and then (condition_feed.cpp).
+    void conditionFeed(std::int64_t Now, std::vector<TBytes>& Replies);
+    std::int64_t NextConditionTime = -1;  // -1: before the first tick in the world
+    int ConditionRound = 0;
     std::int64_t BuddyLoginDelay = 60000;
     std::int64_t BuddyLoginTime = -1;  // -1: none to come
     std::int64_t BuddyAwayPeriod = 45000;

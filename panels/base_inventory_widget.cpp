@@ -1,0 +1,3 @@
+#include "panels/base_inventory_widget.h"
+
+CBaseInventoryWidget::CBaseInventoryWidget(int _Identifier) : CSimpleContentWindow(_Identifier, true) {}
