@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/screen_parts.h"
+#include "foundation/clock.h"
 #include "gui/button.h"
 #include "gui/decorate_line.h"
 #include "gui/dialog_window.h"
@@ -11,6 +12,8 @@ namespace {
 constexpr int WINDOW_WIDTH = 176, WINDOW_HEIGHT = 26;
 constexpr int BUTTON_Y = 3;
 constexpr int HELP_CONTEXT = 13;
+constexpr int QUEST_LOG_EVENT = 39;
+constexpr std::int64_t QUEST_LOG_HIGHLIGHT_MS = 30000;
 
 struct TStripButton {
     int X, Up, Down;
@@ -38,6 +41,7 @@ CButtonWindow::CButtonWindow(CGUIComponent* Receiver) : CSimpleContentWindow(BUT
             new CGUIButton(Entry.Up, Entry.Down, Entry.HelpText, false, Entry.X, BUTTON_Y, Receiver, Entry.Event);
         appendChild(Button);
         if (Entry.Window != 0) WindowButtons[Next++] = Button;
+        if (Entry.Event == QUEST_LOG_EVENT) QuestLogButton = Button;
     }
     auto* Separator = new CGUIDecorateLine(false);
     Separator->setOffset(SEPARATOR_X, BUTTON_Y);
@@ -57,6 +61,8 @@ void CButtonWindow::updatePressedLooks() {
         ShownOpen[Next++] = Open;
     }
 }
+
+void CButtonWindow::highlightQuestLogButton() { QuestLogButton->BlinkUntil = GetMilliseconds() + QUEST_LOG_HIGHLIGHT_MS; }
 
 void CButtonWindow::draw(int Surface, int x, int y) {
     updatePressedLooks();

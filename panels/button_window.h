@@ -19,8 +19,12 @@ public:
     // 0 skills, 1 battle, 2 VIP, 3 unjustified points.
     CGUIButton* getWindowButton(int Index) const { return WindowButtons[Index]; }
     bool showsOpen(int Index) const { return ShownOpen[Index]; }
+    CGUIButton* getQuestLogButton() const { return QuestLogButton; }
+    // A tutorial hint points at the quest log: its button blinks for 30 seconds.
+    void highlightQuestLogButton();
 
 private:
     CGUIButton* WindowButtons[4] = {};  // children
+    CGUIButton* QuestLogButton = nullptr;  // a child
     bool ShownOpen[4] = {};
 };

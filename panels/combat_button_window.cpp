@@ -6,6 +6,7 @@
 #include "appstate/preferences.h"
 #include "chat/market_state.h"
 #include "chat/status_line.h"
+#include "foundation/clock.h"
 #include "foundation/error.h"
 #include "gui/check_button.h"
 #include "gui/gui_hooks.h"
@@ -135,6 +136,11 @@ CCombatButtonWindow::~CCombatButtonWindow() {
     for (int Index = DOVE; Index <= RED_FIST; ++Index)
         if (!hasChild(Buttons[Index])) delete Buttons[Index];
     if (ExpertToggle != nullptr && !hasChild(ExpertToggle)) delete ExpertToggle;
+}
+
+void CCombatButtonWindow::highlightChaseButton() {
+    constexpr std::int64_t CHASE_HIGHLIGHT_MS = 10000;
+    Buttons[CHASE]->BlinkUntil = GetMilliseconds() + CHASE_HIGHLIGHT_MS;
 }
 
 void CCombatButtonWindow::updateExpertButtons() try {

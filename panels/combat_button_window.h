@@ -22,6 +22,8 @@ public:
 
     // Brings every button in line with the fight settings, showing or hiding the expert buttons.
     void updateExpertButtons();
+    // A tutorial hint points at chasing: the "Chase opponent" button blinks for 10 seconds.
+    void highlightChaseButton();
 
     bool isLarge() const { return Large; }
     TRectangle getExpertRect() const { return ExpertRect; }

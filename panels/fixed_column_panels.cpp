@@ -6,6 +6,7 @@
 #include "chat/premium.h"
 #include "gui/composite.h"
 #include "gui/dialog_window.h"
+#include "panels/button_window.h"
 #include "panels/combat_button_window.h"
 #include "panels/premium_window.h"
 #include "panels/store_button_window.h"
@@ -57,4 +58,12 @@ void StopStoreButtonHighlight() {
 void UpdatePremiumPanelFeatures() {
     const auto& Benefits = TPremiumManager::getInstance()->getBenefits();
     ForEachInColumns<CPremiumWindow>([&Benefits](CPremiumWindow* Panel) { Panel->setFeatures(Benefits); });
+}
+
+void HighlightQuestLogButton() {
+    ForEachInColumns<CButtonWindow>([](CButtonWindow* Strip) { Strip->highlightQuestLogButton(); });
+}
+
+void HighlightChaseButton() {
+    ForEachInColumns<CCombatButtonWindow>([](CCombatButtonWindow* Block) { Block->highlightChaseButton(); });
 }

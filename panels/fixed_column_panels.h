@@ -13,6 +13,9 @@ void StopPremiumPanelHighlight();
 void StopStoreButtonHighlight();
 // The open premium panel shows the premium manager's benefits.
 void UpdatePremiumPanelFeatures();
+// Tutorial hints: the button strip's quest log button and the combat blocks' chase button blink a while.
+void HighlightQuestLogButton();
+void HighlightChaseButton();
 
 // Calls Action on every component of type T in the tree under Root, Root included.
 template <typename T, typename TAction>

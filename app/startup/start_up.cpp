@@ -156,10 +156,9 @@ void InstallLayerHooks() {
     Dialogs.CloseContentWindow = [](int Identifier) {
         if (MainWindow != nullptr) MainWindow->closeContentWindow(Identifier);
     };
-    // The button and combat panels' highlights have no panel to reach yet: a hint asking for them shows nothing.
     TTutorialHintHooks& Hints = TutorialHintHooks();
-    Hints.HighlightQuestLogButton = [] {};
-    Hints.HighlightChaseButton = [] {};
+    Hints.HighlightQuestLogButton = HighlightQuestLogButton;
+    Hints.HighlightChaseButton = HighlightChaseButton;
     RegisterIgnoreConfigSections();
     RegisterHotkeyConfigSections();
     RegisterBuddyConfigSections();

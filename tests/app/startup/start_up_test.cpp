@@ -15,7 +15,10 @@
 #include "gui/skin.h"
 #include "net/connection_state.h"
 #include "net/session_hooks.h"
+#include "foundation/clock.h"
 #include "panels/button_window.h"
+#include "panels/combat_button_window.h"
+#include "panels/fixed_column_panels.h"
 #include "platform/wall_clock.h"
 #include "tests/gui/fixed_font.h"
 #include "tests/support/support.h"
@@ -165,6 +168,39 @@ TEST_F(TLayerHooks, TheButtonStripShowsTheOpenSidePanelsPressed) {
     Strip->updatePressedLooks();
     EXPECT_FALSE(Strip->showsOpen(0));
     MainWindow = nullptr;
+    Skins.reset();
+    ExitFonts();
+}
+
+TEST_F(TLayerHooks, TutorialHintsLightTheQuestLogAndChaseButtonsForTheirTimes) {
+    InitSkins();
+    InitGUILayout();
+    InstallFixedFontMetrics();
+    Preferences.OpenDialogs.clear();
+    CMainWindow Window(800, 600);
+    Window.setGameMode(true);
+    MainWindow = &Window;
+    auto* Strip = dynamic_cast<CButtonWindow*>(Window.getFixedColumn()->findContentWindow(BUTTON_WINDOW));
+    ASSERT_NE(Strip, nullptr);
+    CCombatButtonWindow* Block = nullptr;
+    ForEachPanel<CCombatButtonWindow>(Window.getFixedColumn(), [&Block](CCombatButtonWindow* Found) { Block = Found; });
+    ASSERT_NE(Block, nullptr);
+    constexpr int CHASE_BUTTON = 4;
+
+    PostControlMessage(TUTORIAL_HINT, 3, 0);  // "Quest Log"
+    RunGameStepOfSession();
+    const std::int64_t QuestLogLeft = Strip->getQuestLogButton()->BlinkUntil - GetMilliseconds();
+    EXPECT_GT(QuestLogLeft, 29000);
+    EXPECT_LE(QuestLogLeft, 30000);
+    EXPECT_EQ(Block->getButton(CHASE_BUTTON)->BlinkUntil, 0);
+
+    PostControlMessage(TUTORIAL_HINT, 18, 0);  // the chase button
+    RunGameStepOfSession();
+    const std::int64_t ChaseLeft = Block->getButton(CHASE_BUTTON)->BlinkUntil - GetMilliseconds();
+    EXPECT_GT(ChaseLeft, 9000);
+    EXPECT_LE(ChaseLeft, 10000);
+    MainWindow = nullptr;
+    GetControlMessageQueue().clear();
     Skins.reset();
     ExitFonts();
 }
