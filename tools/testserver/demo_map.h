@@ -40,8 +40,8 @@ constexpr int DEMO_START_Y = DEMO_ORIGIN_Y + 12;
 constexpr std::uint32_t DEMO_BOB_ID = 0x10000002;
 constexpr int DEMO_BOB_X = DEMO_START_X - 2;
 constexpr int DEMO_BOB_Y = DEMO_START_Y - 1;
-// The book on the grass north of the road, and the letter west of it.
-constexpr int DEMO_BOOK_X = DEMO_START_X - 2;
+// The book on the grass north of the road just out of view at the start, and the letter west of it.
+constexpr int DEMO_BOOK_X = DEMO_START_X - 8;
 constexpr int DEMO_BOOK_Y = DEMO_START_Y - 3;
 
 class TDemoMap {

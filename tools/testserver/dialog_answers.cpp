@@ -92,7 +92,10 @@ bool TDialogAnswers::answer(const TBytes& Message, const TDemoMap& Map, TDemoCre
             List = Reader.string();
             return true;
         case CSETOUTFIT: {
-            Player.Outfit = Reader.word();
+            // Only the two outfits offered are worn; anything else is let go.
+            const int Outfit = Reader.word();
+            if (Outfit != DEMO_OUTFIT_CITIZEN && Outfit != DEMO_OUTFIT_WANDERER) return true;
+            Player.Outfit = Outfit;
             for (int& Colour : Player.Colours) Colour = Reader.byte();
             Player.Addons = Reader.byte();
             const int Mount = Reader.word();
