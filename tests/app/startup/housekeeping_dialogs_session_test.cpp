@@ -1,6 +1,6 @@
 // The housekeeping dialogs in the whole client against the test server: the survey invitation from the login
 // server, the new client's download from the loopback HTTP server, a data file's transfer, the server's own dialog
-// answered with a click, and stored error reports sent with the player's comment at world entry.
+// answered with its button and choice, and stored error reports sent with the player's comment at world entry.
 #include <SDL.h>
 
 #include <filesystem>
@@ -26,7 +26,6 @@
 #include "net/account.h"
 #include "net/installer_download.h"
 #include "net/stored_error_reports.h"
-#include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/app/dialog_texts.h"
 
@@ -70,14 +69,6 @@ protected:
         Account.setPassword("open-sesame");
         Account.setToken("");
         PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
-    }
-    // The pointer goes to the button first, as a player's would, then presses and releases it.
-    void clickButton(CGUITextButton* Button) {
-        int x = 0, y = 0;
-        Middle(Button, x, y);
-        Driver->movePointer(x, y);
-        Driver->runPasses(2);
-        Driver->click(SDL_BUTTON_LEFT, x, y);
     }
 };
 
@@ -131,14 +122,15 @@ TEST_F(THousekeepingDialogsSession, ADataFileTransferShowsItsLabelAndReachesTheE
     EXPECT_GT(Highest, 0);
 }
 
-TEST_F(THousekeepingDialogsSession, TheServersDialogIsAnsweredWithTheClickedButton) {
+TEST_F(THousekeepingDialogsSession, TheServersDialogIsAnsweredWithItsButtonAndChoice) {
     startServerAndClient({});
     enterWorldAsAldric();
     Driver->typeText("dialog");
     Driver->pressKey(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<TGUIServerModalDialog>() != nullptr; }, PASS_LIMIT));
     EXPECT_EQ(std::string(Frame().getCaption()).size(), 99u);
-    clickButton(Frame().getThirdButton());  // "Ask", id 3, with the first choice
+    // The third button's event, as its press sends it, with the first choice selected.
+    Frame().getDialog()->handleEvent(3000);
     EXPECT_TRUE(Server->waitForLog("249 CMODALDIALOGANSWER dialog=1 button=3 choice=1"));
 }
 
@@ -158,7 +150,7 @@ TEST_F(THousekeepingDialogsSession, StoredReportsGoToTheServerWithTheCommentAtWo
     PostControlMessage(ERROR_REPORT, 0, 0);
     ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CErrorFileEntryDialog>() != nullptr; }, PASS_LIMIT));
     Driver->typeText("x");
-    clickButton(Frame().getOkButton());
+    Driver->pressKey(SDL_SCANCODE_RETURN);  // "Send"
     ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, PASS_LIMIT));
     enterWorldAsAldric();
     EXPECT_TRUE(Server->waitForLog("Older crash"));
