@@ -44,14 +44,15 @@ CTradeWindow::~CTradeWindow() {
 
 int CTradeWindow::getMinimumHeight() { return std::max(PreviewWindow->getMinimumHeight(), SMALLEST_HEIGHT); }
 
+// Never below the least height: without objects the strips and the scroll bar's least height ask for less.
 int CTradeWindow::getMaximumHeight() {
-    return ACCEPT_HEIGHT + PreviewWindow->getContentHeight() + NAMES_HEIGHT;
+    return std::max(ACCEPT_HEIGHT + PreviewWindow->getContentHeight() + NAMES_HEIGHT, getMinimumHeight());
 }
 
 int CTradeWindow::getPreferredHeight() { return getMaximumHeight(); }
 
 void CTradeWindow::setSize(int _Width, int _Height) try {
-    _Height = std::clamp(_Height, getMinimumHeight(), std::max(getMinimumHeight(), getMaximumHeight()));
+    _Height = std::clamp(_Height, getMinimumHeight(), getMaximumHeight());
     CGUIContentBody::setSize(_Width, _Height);
     if (Width <= 0 || Height <= 0) return;
     placeChildSized(NamesWindow, 0, 0, 0, NAMES_HEIGHT);

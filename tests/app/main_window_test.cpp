@@ -244,7 +244,7 @@ TEST_F(TMainWindowScene, TheStoredSidePanelsBuildTheColumnsAndAreStoredBack) {
 
 TEST_F(TMainWindowScene, TheConsoleKeepsItsHeightAndTheMapItsMinimum) {
     Preferences.ConsoleHeight = 200;
-    CMainWindow Window(1000, 520);
+    CMainWindow Window(1000, 700);
     MainWindow = &Window;  // the separator lays out the main window
     Window.setGameMode(true);
     const int Map = 1000 - 176;
