@@ -217,7 +217,7 @@ void CSelectOutfitDialog::handleEvent(int Event) try {
         case EVENT_MOUNT_STORE:
             TIngameShopManager::getInstance();
             SendOpenShop(Event == EVENT_OUTFIT_STORE ? STORE_OUTFITS : STORE_MOUNTS, "");
-            if (MainWindow != nullptr) MainWindow->stopPremiumHighlight();
+            if (MainWindow != nullptr) MainWindow->stopStoreHighlight();
             SetActionState(ACTIONSTATE_NONE);
             return;
         default:
