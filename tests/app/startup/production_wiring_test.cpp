@@ -88,7 +88,7 @@ const std::vector<THookStruct>& HookStructs() {
          {HOOK(ScreenPartHooks, CreateMapFrame), HOOK(ScreenPartHooks, CreateConsole),
           HOOK(ScreenPartHooks, CreateSidePanel), HOOK(ScreenPartHooks, CreateContainerWindow),
           HOOK(ScreenPartHooks, ConsoleMessage), HOOK(ScreenPartHooks, ActivateConsoleInput)}},
-        {"TDialogHooks", sizeof(TDialogHooks), Clear<TDialogHooks, DialogHooks>, {HOOK(DialogHooks, CreateDialog)}},
+        {"TDialogHooks", sizeof(TDialogHooks), Clear<TDialogHooks, DialogHooks>, {HOOK(DialogHooks, CreateDialog), HOOK(DialogHooks, ModalWindowRemoved)}},
         {"TInputRoutingHooks",
          sizeof(TInputRoutingHooks),
          Clear<TInputRoutingHooks, InputRoutingHooks>,
