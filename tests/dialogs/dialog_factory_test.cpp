@@ -165,12 +165,12 @@ TEST_F(DialogFactoryTest, InfoShowsTheAboutBoxWithTheOfficialWebsite) {
 }
 
 TEST_F(DialogFactoryTest, TypesWithoutARowOpenNothing) {
-    for (int Type : {EDIT_LIST, MOVE_OBJECTS, SELECT_OUTFIT, STORE}) {
+    for (int Type : {EDIT_LIST, MOVE_OBJECTS, SELECT_OUTFIT}) {
         SCOPED_TRACE(Type);
         EXPECT_FALSE(DialogFactory::hasCreator(Type));
         EXPECT_EQ(open(Type), nullptr);
     }
-    for (int Type : {1, 2, 5, 7, 8, 12, 13, 14, 21, 25, 30, 31, 32, 35, 45, 47, 70, 71, 72, 76})
+    for (int Type : {1, 2, 5, 7, 8, 12, 13, 14, 21, 25, 30, 31, 32, 35, 45, 47, 70, 71, 72, 75, 76})
         EXPECT_TRUE(DialogFactory::hasCreator(Type)) << Type;
 }
 
