@@ -47,20 +47,14 @@ TEST_F(FormattedTextWrap, BreaksAtBlanksAndLineBreaksKeepingEveryBlankAndLine) {
         {"word", Wide, {"word "}},
         {"a\nb", Wide, {"a ", "b "}},
         {"a\n\nb", Wide, {"a ", " ", "b "}},
-        {"a  b", Wide, {"a ", " ", "b "}},  // one line: three words
+        {"a  b", Wide, {"a  b "}},  // the empty piece between the blanks is a word: one blank
         {"alpha beta", Width("alpha beta"), {"alpha ", "beta "}},
         {"alpha beta", Width("alpha beta ") + 1, {"alpha beta "}},
         {"enormous x", 4, {"enormous ", "x "}},  // too wide for any line: alone, uncut
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Text);
-        std::vector<std::string> Lines = Joined(WrapFormattedText(MakeFormattedText(Case.Text), Case.Width));
-        if (Case.Text == "a  b") {
-            ASSERT_EQ(Lines.size(), 1u);
-            EXPECT_EQ(Lines[0], "a  b ");
-            continue;
-        }
-        EXPECT_EQ(Lines, Case.Lines);
+        EXPECT_EQ(Joined(WrapFormattedText(MakeFormattedText(Case.Text), Case.Width)), Case.Lines);
     }
 }
 
