@@ -66,6 +66,9 @@ void TGameSession::playerData(std::vector<TBytes>& Replies) {
     Triggers.byte(SPREMIUMTRIGGER).byte(static_cast<int>(std::size(DEMO_PREMIUM_TRIGGERS)));
     for (const int Trigger : DEMO_PREMIUM_TRIGGERS) Triggers.byte(Trigger);
     Replies.push_back(Triggers.result());
+    TMessageWriter DeepLink;
+    DeepLink.byte(SSETSTOREDEEPLINK).byte(DEMO_STORE_DEEP_LINK);
+    Replies.push_back(DeepLink.result());
     for (const TDemoBuddy& Buddy : DEMO_BUDDIES) Replies.push_back(BuddyData(Buddy));
 }
 
