@@ -108,7 +108,8 @@ class TransactionHistoryDetailsDrawer : public DetailsDrawer {
 public:
     void draw(int Surface, int x, int y, int width, int height) override {
         drawBox(Surface, x, y, width, height, false);
-        DrawSkin(Surface, x + MARGIN, y + MARGIN, IMAGE_SIZE, IMAGE_SIZE, SKIN_HISTORY_ICON, 0, 0);
+        const TSkin& Icon = Skins[SKIN_HISTORY_ICON];
+        DrawSkin(Surface, x + MARGIN, y + MARGIN, Icon.width, Icon.height, SKIN_HISTORY_ICON, 0, 0);
         const int TextX = x + IMAGE_SIZE + 3 * MARGIN;
         const int TextY = y + IMAGE_SIZE / 4;
         const int LineHeight = GetFontLineHeight(FONT);
