@@ -246,6 +246,26 @@ TEST_F(StoreDialogTest, ASubDialogTakesTheStoresPlaceAndGivesItBack) {
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
 }
 
+// A sub-dialog body that closes itself on any key and notes whether it still stood when its own handler ended.
+class CClosingBody : public CGUIComposite {
+public:
+    explicit CClosingBody(std::vector<std::string>& _Notes) : Notes(_Notes) { setSize(100, 40); }
+    ~CClosingBody() override { Notes.push_back("deleted"); }
+    void handleKey(int) override {
+        CloseStoreSubDialog(false, false, false);
+        Notes.push_back("event ended");
+    }
+    std::vector<std::string>& Notes;
+};
+
+TEST_F(StoreDialogTest, ASubDialogThatClosesItselfGoesOnlyOnceItsOwnEventHasEnded) {
+    std::vector<std::string> Notes;
+    ShowStoreSubDialog(Store, new CGUIModalDialog("Closing", new CClosingBody(Notes)));
+    HandleKey('x');
+    EXPECT_EQ(Notes, (std::vector<std::string>{"event ended", "deleted"}));
+    EXPECT_EQ(ModalWindow.get(), Frame);
+}
+
 TEST_F(StoreDialogTest, RemovingTheModalWindowWhileASubDialogShowsTakesTheStoreWithIt) {
     TIngameShopManager::getInstance()->PurchaseResultSignal(PURCHASERESULT_FAILURE, "No coins");
     ASSERT_NE(ModalWindow.get(), Frame);
