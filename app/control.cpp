@@ -129,7 +129,8 @@ void ExitControl() {
     Started = TStarted();
     ControlFrame = nullptr;
     MainWindow = nullptr;
-    ModalWindow.reset();
+    RemoveModalWindow();
+    DeleteRetiredWindows();
     SetActionState(ACTIONSTATE_NONE);
     if (Was.Network) ExitNetwork();
     Skins.reset();

@@ -65,6 +65,9 @@ void ShowFatalErrorAndExit(const char* Text, const char* Caption) {
     ShowErrorMessageBox(Caption, Text);
     // The exit runs the globals' destructors, the timer pool's among them, in an order of their own; an open
     // dialog's timers must leave the pool while it still stands.
-    Protected([] { ModalWindow.reset(); });
+    Protected([] {
+        RemoveModalWindow();
+        DeleteRetiredWindows();
+    });
     std::exit(FATAL_EXIT_CODE);
 }

@@ -97,7 +97,7 @@ TDialogRequest RequestFor(TMessage& Message) {
 
 int Open(TDialogRequest& Request) {
     if (DialogHooks().CreateDialog == nullptr) return NoteUnbuilt(*Request.Message);
-    ModalWindow.reset(DialogHooks().CreateDialog(Request));  // the control layer owns the window now
+    SetModalWindow(DialogHooks().CreateDialog(Request));  // the control layer owns the window now
     // A factory that opens nothing has said why where it had to, and has taken nothing: the message frees what it
     // owns (a server dialog's record, say).
     return ModalWindow != nullptr ? TOOK_DATA : ACTED;
@@ -550,6 +550,7 @@ TDialogHooks& DialogHooks() {
 int GetLastHandledMessageType() { return LastHandledMessageType; }
 
 void ProcessControlMessages() {
+    RunPassPart(DeleteRetiredWindows);
     RunPassPart(DropFinishedModalWindow);
     RunPassPart(RepeatHeldArrowKey);
     WorkOffMessages();

@@ -23,6 +23,8 @@ struct TDialogRequest {
 struct TDialogHooks {
     // The new window, or null when there is none for this message; the caller takes ownership.
     CGUIComponent* (*CreateDialog)(TDialogRequest& Request) = nullptr;
+    // The modal window was deleted: whatever a dialog kept behind it (a store frame behind its sub-dialog) goes too.
+    void (*ModalWindowRemoved)() = nullptr;
 };
 TDialogHooks& DialogHooks();
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/control.h"
+#include "app/game_step.h"
 #include "app/help.h"
 #include "app/interaction_slots.h"
 #include "app/main_window.h"
@@ -42,6 +43,15 @@ int HeldKey = 0;
 bool KeyRepeated = false;
 CStopwatch KeyRepeatStopwatch(RESOLUTION_MILLISECONDS);
 CGUIComposite* TestTree = nullptr;
+std::vector<std::unique_ptr<CGUIComponent>> RetiredWindows;
+
+// Each input handler holds one: a window retired during the event goes when the handler returns.
+struct TRetiredWindowsGuard {
+    TRetiredWindowsGuard() = default;
+    TRetiredWindowsGuard(const TRetiredWindowsGuard&) = delete;
+    TRetiredWindowsGuard& operator=(const TRetiredWindowsGuard&) = delete;
+    ~TRetiredWindowsGuard() { DeleteRetiredWindows(); }
+};
 
 CGUIComposite* MainTree() { return TestTree != nullptr ? TestTree : MainWindow; }
 
@@ -71,10 +81,7 @@ void HelpLensMove(CGUIComposite* Tree, int x, int y) {
     CHECK(Hooks.CreateHelpLensWindow != nullptr && Hooks.PlaceHelpLensWindow != nullptr);
     HelpRectangle().clear();
     if (Tree != nullptr) Tree->handleHelp(x, y);
-    if (TakeHelpChanged()) {
-        ModalWindow.reset();
-        if (GetHelpContext() != 0) ModalWindow.reset(Hooks.CreateHelpLensWindow(GetHelpContext()));
-    }
+    if (TakeHelpChanged()) SetModalWindow(GetHelpContext() != 0 ? Hooks.CreateHelpLensWindow(GetHelpContext()) : nullptr);
     if (ModalWindow != nullptr) Hooks.PlaceHelpLensWindow(ModalWindow.get(), HelpRectangle());
 }
 
@@ -85,7 +92,7 @@ void LeftReleaseToTree(int x, int y, int Flags) {
 }
 
 void EndHelpLens() {
-    ModalWindow.reset();
+    RemoveModalWindow();
     SetActionState(ACTIONSTATE_NONE);
 }
 
@@ -121,8 +128,31 @@ void LeftPress(int x, int y, int Modifiers, bool Double) {
 }
 }  // namespace
 
-void CloseModalWindow() {
+void RemoveModalWindow() {
     ModalWindow.reset();
+    if (DialogHooks().ModalWindowRemoved != nullptr) DialogHooks().ModalWindowRemoved();
+}
+
+void SetModalWindow(CGUIComponent* Window) {
+    std::unique_ptr<CGUIComponent> New(Window);
+    RemoveModalWindow();
+    ModalWindow = std::move(New);
+}
+
+void RetireModalWindow() {
+    if (ModalWindow != nullptr) RetiredWindows.push_back(std::move(ModalWindow));
+}
+
+void DeleteRetiredWindows() {
+    // A window's destructor may retire another: take the list out first.
+    while (!RetiredWindows.empty()) {
+        const auto Retired = std::move(RetiredWindows);
+        RetiredWindows.clear();
+    }
+}
+
+void CloseModalWindow() {
+    RemoveModalWindow();
     if (MainWindow != nullptr) MainWindow->activateConsoleInput(true);
 }
 
@@ -133,6 +163,7 @@ void CentreModalWindow(int Width, int Height) {
 }
 
 void HandleKey(int Key) try {
+    const TRetiredWindowsGuard Guard;
     KeyRepeatStopwatch.start();
     KeyRepeated = Key == HeldKey;
     HeldKey = Key;
@@ -154,6 +185,7 @@ PASS_ON(Key)
 void ForgetLastKey() { HeldKey = 0; }
 
 void HandleMouseMove(int x, int y) try {
+    const TRetiredWindowsGuard Guard;
     PointerX = x;
     PointerY = y;
     SetDefaultCursorKind(CURSOR_ARROW);
@@ -183,13 +215,20 @@ void CheckDragStart(int x, int y) {
         SetActionState(ACTIONSTATE_DRAG);
 }
 
-void HandleLeftButtonDown(int x, int y, int Modifiers) try { LeftPress(x, y, Modifiers, false); }
+void HandleLeftButtonDown(int x, int y, int Modifiers) try {
+    const TRetiredWindowsGuard Guard;
+    LeftPress(x, y, Modifiers, false);
+}
 PASS_ON(x, y)
 
-void HandleLeftButtonDoubleClick(int x, int y, int Modifiers) try { LeftPress(x, y, Modifiers, true); }
+void HandleLeftButtonDoubleClick(int x, int y, int Modifiers) try {
+    const TRetiredWindowsGuard Guard;
+    LeftPress(x, y, Modifiers, true);
+}
 PASS_ON(x, y)
 
 void HandleLeftButtonUp(int x, int y, int Modifiers) try {
+    const TRetiredWindowsGuard Guard;
     CGUIComposite* Tree = MainTree();
     switch (GetActionState()) {
         case ACTIONSTATE_NONE:
@@ -242,6 +281,7 @@ void HandleRightButtonDown(int, int, int) {
 }
 
 void HandleRightButtonUp(int x, int y, int Modifiers) try {
+    const TRetiredWindowsGuard Guard;
     CGUIComposite* Tree = MainTree();
     const EActionState State = GetActionState();
     switch (State) {
@@ -282,6 +322,7 @@ void HandleRightButtonUp(int x, int y, int Modifiers) try {
 PASS_ON(x, y)
 
 void HandleMouseWheel(int x, int y, int Direction) try {
+    const TRetiredWindowsGuard Guard;
     const EActionState State = GetActionState();
     if (IsModalState(State)) {
         int ModalX = x, ModalY = y;

@@ -15,6 +15,14 @@ class CStopwatch;
 extern std::unique_ptr<CGUIComponent> ModalWindow;
 // Deletes the modal window and gives the console's input line the keyboard focus back.
 void CloseModalWindow();
+// Every deletion of the modal window goes through here, so that the dialogs forget what they kept behind it.
+void RemoveModalWindow();
+// Deletes the modal window (as RemoveModalWindow) and puts Window in its place.
+void SetModalWindow(CGUIComponent* Window);  // takes ownership
+// Takes the modal window out of its place without deleting it: it goes once the input event or pass running now
+// has ended, so that a window may give up its place from inside its own handler.
+void RetireModalWindow();
+void DeleteRetiredWindows();
 // Centres the modal window in a main window of the given size; a dialog larger than the window starts at its edge
 // on that axis, never beyond it.
 void CentreModalWindow(int Width, int Height);

@@ -23,6 +23,7 @@
 #include "dialogs/general_options_dialog.h"
 #include "dialogs/graphics_options_dialog.h"
 #include "dialogs/hotkey_options_dialog.h"
+#include "dialogs/ingame_shop_dialog.h"
 #include "dialogs/login_queue_wait_dialog.h"
 #include "dialogs/market_browse_offers_dialog.h"
 #include "dialogs/market_own_offers_dialog.h"
@@ -205,6 +206,8 @@ CGUIModalDialog* SelectCharacter(const TDialogRequest& Order) {
 }
 
 CGUIModalDialog* MarketOffers(const TDialogRequest&) { return DialogFactory::createMarketOffersDialog(); }
+
+CGUIModalDialog* Store(const TDialogRequest& Request) { return CreateStoreDialog(*Request.Message); }
 
 CGUIModalDialog* MyOffers(const TDialogRequest&) { return DialogFactory::createMyOffersDialog(); }
 
@@ -399,6 +402,7 @@ constexpr TCreatorRow CREATORS[] = {
     {UPDATING, Updating},
     {INSTALL, InstallPrompt},
     {PLEASE_WAIT, PleaseWait},
+    {STORE, Store},
 };
 
 const TCreatorRow* FindRow(int Type) {

@@ -16,6 +16,7 @@ public:
     // Index below 0 selects none. With TakeGeometry the stacked component takes the alternative's size and place.
     void select(int Index, bool TakeGeometry);
     CGUIComponent* getCurrent();
+    int getSelectedIndex() const { return CurrentIndex; }
     // The alternatives stand in this component's place: same parent, same offset. Its owner calls it once the
     // stacked component has a parent.
     void syncChildren();

@@ -112,6 +112,8 @@ bool Given(const char* Text) { return Text != nullptr && Text[0] != '\0'; }
 
 void SetClientMessageSender(TClientMessageSender Sender) { MessageSender = std::move(Sender); }
 
+void FinishClientMessage() { Finish(); }
+
 void InstallWalkMessageSender() { SetClientMessageSender(nullptr); }
 
 void CancelChaseAndFollow() try {

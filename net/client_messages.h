@@ -29,6 +29,8 @@ constexpr int BROWSE_OWN_OFFERS = 0xFFFE;
 // game server. Without one, every message goes out as a frame.
 using TClientMessageSender = std::function<void(const std::vector<std::uint8_t>& Message)>;
 void SetClientMessageSender(TClientMessageSender Sender);
+// Ends the message begun with BeginPacket: to the installed sender, or as an enciphered frame.
+void FinishClientMessage();
 // The control layer's start: every message goes to the game server as one frame.
 void InstallWalkMessageSender();
 

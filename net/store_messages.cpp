@@ -1,6 +1,7 @@
 #include "net/store_messages.h"
 
 #include "foundation/error.h"
+#include "net/client_messages.h"
 #include "net/frame.h"
 #include "net/message_types.h"
 
@@ -18,7 +19,7 @@ void SendOpenShop(int ServiceKind, const std::string& Category) try {
     BeginPacket(COPENSHOP);
     PutByte(ServiceKind);
     PutText(Category);
-    SendPacket(true);
+    FinishClientMessage();
 }
 PASS_ON(ServiceKind)
 
@@ -27,7 +28,7 @@ void SendRequestShopOffers(const std::string& Category) try {
     BeginPacket(CREQUESTSHOPOFFERS);
     PutByte(0);
     PutText(Category);
-    SendPacket(true);
+    FinishClientMessage();
 }
 PASS_ON()
 
@@ -36,7 +37,7 @@ void SendSelectShopOffer(std::uint32_t OfferID) try {
     BeginPacket(CSELECTSHOPOFFER);
     PutByte(0);
     PutDWord(static_cast<int>(OfferID));
-    SendPacket(true);
+    FinishClientMessage();
 }
 PASS_ON(OfferID)
 
@@ -45,7 +46,7 @@ void SendBuyShopOffer(std::uint32_t OfferID) try {
     BeginPacket(CBUYSHOPOFFER);
     PutDWord(static_cast<int>(OfferID));
     PutByte(PLAIN_PURCHASE);
-    SendPacket(true);
+    FinishClientMessage();
 }
 PASS_ON(OfferID)
 
@@ -55,7 +56,7 @@ void SendBuyShopOfferWithName(std::uint32_t OfferID, const std::string& Name) tr
     PutDWord(static_cast<int>(OfferID));
     PutByte(PURCHASE_WITH_NAME);
     PutText(Name);
-    SendPacket(true);
+    FinishClientMessage();
 }
 PASS_ON(OfferID)
 
@@ -64,7 +65,7 @@ void SendTransferCoins(const std::string& Recipient, std::uint32_t Amount) try {
     BeginPacket(CTRANSFERCOINS);
     PutText(Recipient, 4);
     PutDWord(static_cast<int>(Amount));
-    SendPacket(true);
+    FinishClientMessage();
 }
 PASS_ON(Amount)
 
@@ -72,7 +73,7 @@ PASS_ON(Amount)
 void SendOpenTransactionHistory() try {
     BeginPacket(COPENTRANSACTIONHISTORY);
     PutByte(TRANSACTION_HISTORY_PAGE_SIZE);
-    SendPacket(true);
+    FinishClientMessage();
 }
 PASS_ON()
 
@@ -81,6 +82,6 @@ void SendRequestTransactionHistory(std::uint32_t Page) try {
     BeginPacket(CREQUESTTRANSACTIONHISTORY);
     PutDWord(static_cast<int>(Page));
     PutByte(TRANSACTION_HISTORY_PAGE_SIZE);
-    SendPacket(true);
+    FinishClientMessage();
 }
 PASS_ON(Page)

@@ -26,6 +26,7 @@
 #include "chat/talk_mode.h"
 #include "chat/text_buffer.h"
 #include "dialogs/dialog_factory.h"
+#include "dialogs/store_sub_dialogs.h"
 #include "foundation/error.h"
 #include "foundation/system_information.h"
 #include "foundation/web_host.h"
@@ -149,6 +150,7 @@ void InstallLayerHooks() {
     Input.CreateHelpLensWindow = CreateHelpLensWindow;
     Input.PlaceHelpLensWindow = PlaceHelpLensWindow;
     DialogHooks().CreateDialog = DialogFactory::createDialogForGameStep;
+    DialogHooks().ModalWindowRemoved = ForgetStoreSubDialog;
     TDialogServices& Dialogs = DialogServices();
     Dialogs.MainWindow = [] { return static_cast<CGUIComponent*>(MainWindow); };
     Dialogs.OpenURL = OpenAddress;

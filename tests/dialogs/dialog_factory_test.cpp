@@ -165,12 +165,13 @@ TEST_F(DialogFactoryTest, InfoShowsTheAboutBoxWithTheOfficialWebsite) {
 }
 
 TEST_F(DialogFactoryTest, TypesWithoutARowOpenNothing) {
-    for (int Type : {STORE}) {
+    // Messages the game step acts on itself never reach the factory with a row.
+    for (int Type : {OPEN_PREMIUM_PANEL, SERVER_MODAL_DIALOG_END}) {
         SCOPED_TRACE(Type);
         EXPECT_FALSE(DialogFactory::hasCreator(Type));
         EXPECT_EQ(open(Type), nullptr);
     }
-    for (int Type : {1, 2, 5, 7, 8, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 34, 35, 45, 47, 63, 70, 71, 72, 76})
+    for (int Type : {1, 2, 5, 7, 8, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 34, 35, 45, 47, 63, 70, 71, 72, 75, 76})
         EXPECT_TRUE(DialogFactory::hasCreator(Type)) << Type;
 }
 

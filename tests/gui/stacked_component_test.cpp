@@ -170,3 +170,29 @@ TEST_F(StackedComponent, DeletingTheStackDuringAPressDropsTheCapture) {
         EXPECT_FALSE(Root.handleLeftButtonUp(110, 60, 0));
     }
 }
+
+TEST_F(StackedComponent, AHiddenSwitchableTakesNoInputUntilShownAgain) {
+    auto* Button = new CProbe(Log, "Button", {10, 10, 40, 20});
+    auto* Switchable = new CGUISwitchableComponent<CProbe>(Button);
+    Root.appendChild(Switchable);
+    Switchable->syncChildren();
+    Switchable->hide();
+    EXPECT_FALSE(Switchable->isShown());
+    EXPECT_FALSE(Root.handleLeftButtonDown(20, 20, 0));
+    Switchable->handleEvent(3);
+    Switchable->update();  // an owner's update never reaches the wrapped component
+    EXPECT_EQ(Log, TProbeLog());
+    Switchable->show();
+    EXPECT_TRUE(Switchable->isShown());
+    EXPECT_TRUE(Root.handleLeftButtonDown(20, 20, 0));
+    EXPECT_EQ(Switchable->get(), Button);
+    EXPECT_EQ(Log, (TProbeLog{{"Button down", 10, 10, 0}}));
+}
+
+TEST_F(StackedComponent, ASwitchableAroundNothingPassesNothingOn) {
+    CGUISwitchableComponent<CProbe> Switchable(nullptr);
+    EXPECT_TRUE(Switchable.isShown());
+    EXPECT_FALSE(Switchable.handleLeftButtonDown(1, 1, 0));
+    Switchable.handleEvent(1);
+    EXPECT_EQ(Log, TProbeLog());
+}

@@ -2,11 +2,11 @@
 // client's own, and a store link a while later that lights the store button.
 #include "net/message_types.h"
 #include "tools/testserver/game_session.h"
+#include "tools/testserver/player_data.h"
 
 namespace {
 // Defensive, chase opponent, secure mode off, White Hand.
 constexpr int FIGHT_ATTACK = 3, FIGHT_CHASE = 1, FIGHT_SECURE = 0, FIGHT_EXPERT = 1;
-constexpr int STORE_LINK_KIND = 3;
 }  // namespace
 
 void TGameSession::fixedColumnEntry(std::vector<TBytes>& Replies) {
@@ -26,6 +26,6 @@ void TGameSession::fixedColumnFeed(std::int64_t Now, std::vector<TBytes>& Replie
     if (Now < StoreLinkTime) return;
     StoreLinkSent = true;
     TMessageWriter Writer;
-    Writer.byte(SSETSTOREDEEPLINK).byte(STORE_LINK_KIND);
+    Writer.byte(SSETSTOREDEEPLINK).byte(DEMO_STORE_DEEP_LINK);
     Replies.push_back(Writer.result());
 }

@@ -34,6 +34,9 @@ constexpr int DEMO_VOCATION = 2;
 constexpr int DEMO_PLAYER_STATE = 0x0003;
 constexpr int DEMO_BLESSINGS = 1;
 constexpr int DEMO_PREMIUM_TRIGGERS[] = {8, 15};
+// The service kind of the store link the server sends a while after world entry: the store button then opens the store
+// for it.
+constexpr int DEMO_STORE_DEEP_LINK = 3;
 
 constexpr TDemoPoints DEMO_POINTS = {150, 185,  4000, 4500, 4200, 8,  42, {100, 0, 0, 50, 150}, 35, 40, 3, 2, 17,
                                      100, 2520, 220,  60,   720,  30, 1};

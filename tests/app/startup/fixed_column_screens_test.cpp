@@ -32,21 +32,12 @@ T* OnScreen() {
 
 class TFixedColumnScreens : public TDemoSession {
 protected:
-    // The small inventory, with a combat block and a store strip of its own where the inventory panels put theirs.
+    // The small inventory, whose combat block and store strip the tests use.
     void placeCombatAndStore() {
         MainWindow->minimizeInventory(false);
-        CGenericContentWindow* Inventory = MainWindow->getFixedColumn()->findContentWindow(SMALL_INVENTORY_WINDOW);
-        ASSERT_NE(Inventory, nullptr);
-        if (OnScreen<CCombatButtonWindow>() == nullptr) {
-            auto* Block = new CCombatButtonWindow(MainWindow, false);
-            Block->setOffset(56, 4);
-            Inventory->appendChild(Block);
-        }
-        if (OnScreen<CStoreButtonWindow>() == nullptr) {
-            auto* Strip = new CStoreButtonWindow;
-            Strip->setOffset(0, Inventory->getHeight() - Strip->getHeight());
-            Inventory->appendChild(Strip);
-        }
+        ASSERT_NE(MainWindow->getFixedColumn()->findContentWindow(SMALL_INVENTORY_WINDOW), nullptr);
+        ASSERT_NE(OnScreen<CCombatButtonWindow>(), nullptr);
+        ASSERT_NE(OnScreen<CStoreButtonWindow>(), nullptr);
     }
     bool Logged(const std::string& Text) const { return Server->log().find(Text) != std::string::npos; }
     void click(CGUIComponent* Component) {

@@ -101,7 +101,7 @@ const std::vector<THookStruct>& HookStructs() {
          Clear<TFixedColumnHooks, FixedColumnHooks>,
          {HOOK(FixedColumnHooks, StartPremiumHighlight), HOOK(FixedColumnHooks, StopPremiumHighlight),
           HOOK(FixedColumnHooks, StopStoreHighlight), HOOK(FixedColumnHooks, PremiumFeaturesChanged)}},
-        {"TDialogHooks", sizeof(TDialogHooks), Clear<TDialogHooks, DialogHooks>, {HOOK(DialogHooks, CreateDialog)}},
+        {"TDialogHooks", sizeof(TDialogHooks), Clear<TDialogHooks, DialogHooks>, {HOOK(DialogHooks, CreateDialog), HOOK(DialogHooks, ModalWindowRemoved)}},
         {"TInputRoutingHooks",
          sizeof(TInputRoutingHooks),
          Clear<TInputRoutingHooks, InputRoutingHooks>,

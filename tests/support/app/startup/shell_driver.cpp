@@ -4,6 +4,7 @@
 
 #include "app/control.h"
 #include "app/player_app.h"
+#include "dialogs/dialog_factory.h"
 #include "graphics/surface.h"
 #include "graphics/window.h"
 #include "platform/clipboard.h"
@@ -37,9 +38,16 @@ void TShellDriver::linkDataFiles(const TPrivateFolders& Folders) {
         std::filesystem::create_symlink(std::string(OLVEK_DATA_DIR) + "/" + Name, Folders.file("program/") + Name);
 }
 
+std::vector<std::string>& TShellDriver::openedAddresses() {
+    static std::vector<std::string> Addresses;
+    return Addresses;
+}
+
 TShellDriver::TShellDriver(const std::string& CommandLine) {
     linkDataFiles(Folders);
     InstallLayerHooks();
+    openedAddresses().clear();
+    DialogServices().OpenURL = [](const char* Address) { openedAddresses().push_back(Address); };
     App = std::make_unique<CPlayerApp>(CommandLine);
     Started = App->InitInstance();
 }

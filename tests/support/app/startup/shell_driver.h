@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "app/startup/start_up.h"  // the program's own wiring; tests of the shell without a window install it too
@@ -31,6 +32,8 @@ public:
     CPlayerApp& app() { return *App; }
     SDL_Window* window() const;
     const TPrivateFolders& folders() const { return Folders; }
+    // The web addresses the client asked to open since the driver started: kept here, never given to a browser.
+    static std::vector<std::string>& openedAddresses();
 
     // Runs Count passes of the main loop; false once the window has gone.
     bool runPasses(int Count = 1);

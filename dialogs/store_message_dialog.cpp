@@ -1,0 +1,54 @@
+#include "dialogs/store_message_dialog.h"
+
+#include <memory>
+
+#include "dialogs/modal_dialog.h"
+#include "dialogs/store_sub_dialogs.h"
+#include "foundation/error.h"
+#include "graphics/formatted_text.h"
+#include "gui/text_rectangle.h"
+
+namespace {
+constexpr int MESSAGE_WIDTH = 420;
+constexpr int MESSAGE_GAP = 16;
+constexpr int LINE_HEIGHT = 13;
+constexpr int KEY_ESCAPE = 27;
+constexpr TTextStyle MESSAGE_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
+
+enum : int { CLOSE = 0, CLOSE_WITH_STORE = 1 };
+}  // namespace
+
+CIngameShopMessageDialog::CIngameShopMessageDialog(const std::string& Text, int Lines, bool _RefreshHistory,
+                                                   bool _RefreshOffers)
+    : RefreshHistory(_RefreshHistory), RefreshOffers(_RefreshOffers) {
+    setSize(MESSAGE_WIDTH, Lines * LINE_HEIGHT);
+    MessageText = new CGUITextRectangle(MESSAGE_STYLE, Text.c_str(), false, 0, 0, MESSAGE_WIDTH, Lines * LINE_HEIGHT);
+    appendChild(MessageText);
+}
+
+void CIngameShopMessageDialog::handleEvent(int Event) {
+    if (Event != CLOSE && Event != CLOSE_WITH_STORE)
+        THROW_ERROR("CIngameShopMessageDialog::handleEvent - Invalid event", "", Event);
+    CloseStoreSubDialog(RefreshHistory, RefreshOffers, Event == CLOSE_WITH_STORE);
+}
+
+void CIngameShopMessageDialog::handleKey(int Key) {
+    if (Key == KEY_ESCAPE) handleEvent(CLOSE_WITH_STORE);
+}
+
+CGUIModalDialog* MakeStoreMessageDialog(const char* Caption, const std::string& Text, const char* ButtonText,
+                                        bool RefreshHistory, bool RefreshOffers) {
+    std::string Joined;
+    const std::vector<TFormattedText> Lines = WrapFormattedText(MakeFormattedText(Text), MESSAGE_WIDTH - MESSAGE_GAP);
+    for (const TFormattedText& Line : Lines) {
+        if (!Joined.empty()) Joined += "\n";
+        Joined += JoinTextSections(Line);
+    }
+    auto* Body = new CIngameShopMessageDialog(Joined, int(Lines.size()), RefreshHistory, RefreshOffers);
+    auto Frame = std::make_unique<CGUIModalDialog>(Caption, Body);
+    Frame->setOkButton(ButtonText, DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, CLOSE);
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    Frame->EnterEnabled = false;
+    Frame->EscapeEnabled = false;
+    return Frame.release();
+}

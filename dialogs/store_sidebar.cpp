@@ -1,0 +1,200 @@
+#include "dialogs/store_sidebar.h"
+
+#include <memory>
+
+#include "dialogs/ingame_shop_dialog.h"
+#include "dialogs/store_details_panel.h"
+#include "dialogs/store_message_dialog.h"
+#include "dialogs/store_sub_dialogs.h"
+#include "foundation/error.h"
+#include "foundation/text.h"
+#include "graphics/font.h"
+#include "gui/listbox.h"
+#include "gui/text_button.h"
+#include "gui/text_rectangle.h"
+#include "net/store_messages.h"
+
+namespace {
+constexpr int WIDTH = 155;
+constexpr int HEIGHT = 374;
+constexpr int HEADER_HEIGHT = 48;
+constexpr int GAP = 16;
+constexpr int LABEL_HEIGHT = 14;
+constexpr int CATEGORY_LIST_HEIGHT = 150;
+constexpr int SUBCATEGORY_LIST_HEIGHT = 63;
+constexpr int SUBCATEGORY_AREA_HEIGHT = 86;  // what the category list grows by while the subcategories are hidden
+constexpr TTextStyle BALANCE_STYLE{4, {192, 192, 192}, CENTER_ALIGN};
+constexpr TTextStyle LABEL_STYLE{4, {144, 144, 144}, CENTER_ALIGN};
+constexpr TTextStyle LINE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
+constexpr TColor HIGHLIGHT_COLOR_OF_CATEGORY{247, 175, 72};
+
+enum : int { GET_COINS = 0, CATEGORY_CHOSEN = 1, SUBCATEGORY_CHOSEN = 2, HISTORY = 3, GIFT = 4 };
+enum : int {
+    SKIN_BUTTON_UP = 19,
+    SKIN_BUTTON_DOWN = 20,
+    SKIN_GIFT_UP = 455,
+    SKIN_GIFT_DOWN = 456,
+    SKIN_GET_COINS_UP = 457,
+    SKIN_GET_COINS_DOWN = 458,
+};
+
+const char* const BALANCE_PREFIX = "Your current balance:\n";
+const char* const TRANSFERABLE_PREFIX = "Transferable Olvek Coins: ";
+}  // namespace
+
+std::string FormatBalance(const std::string& Prefix, std::int64_t Amount, bool Known, bool Updating) {
+    std::string Text = Prefix;
+    if (Known)
+        Text += FormatNumber(Amount, false) + (Amount == 1 ? " Coin" : " Coins");
+    else
+        Text += "-";
+    if (Updating) Text += " (updating)";
+    return Text;
+}
+
+CIngameShopSidebar::CIngameShopSidebar() {
+    setSize(WIDTH, HEIGHT);
+    const std::string Unknown = FormatBalance(BALANCE_PREFIX, 0, false, false);
+    BalanceText = new CGUITextRectangle(BALANCE_STYLE, Unknown.c_str(), false, 11, 8, 132, 32);
+    appendChild(BalanceText);
+    const int ButtonY = BalanceText->getRect().bottom() + GAP;
+    HistoryButton =
+        new CGUITextButton("History", SKIN_BUTTON_UP, SKIN_BUTTON_DOWN, nullptr, 10, ButtonY, this, HISTORY);
+    appendChild(HistoryButton);
+    auto* GetCoins = new CGUITextButton("Get Coins", SKIN_GET_COINS_UP, SKIN_GET_COINS_DOWN, nullptr, 88, ButtonY,
+                                        this, GET_COINS);
+    appendChild(GetCoins);
+    const int LabelY = HistoryButton->getRect().bottom() + GAP;
+    appendChild(new CGUITextRectangle(LABEL_STYLE, "Categories:", false, 0, LabelY, WIDTH, LABEL_HEIGHT));
+    const int ListY = LabelY + LABEL_HEIGHT + 1;
+    CategoryList =
+        new CGUIListbox(0, ListY, WIDTH, CATEGORY_LIST_HEIGHT, this, CATEGORY_CHOSEN, nullptr, 0, true);
+    appendChild(CategoryList);
+    const int SubLabelY = ListY + CATEGORY_LIST_HEIGHT + GAP / 2;
+    SubcategoryLabel = new CGUISwitchableComponent<CGUITextRectangle>(
+        new CGUITextRectangle(LABEL_STYLE, "Subcategories:", false, 0, SubLabelY, WIDTH, LABEL_HEIGHT));
+    appendChild(SubcategoryLabel);
+    SubcategoryLabel->syncChildren();
+    SubcategoryList = new CGUISwitchableComponent<CGUIListbox>(new CGUIListbox(
+        0, SubLabelY + LABEL_HEIGHT + 1, WIDTH, SUBCATEGORY_LIST_HEIGHT, this, SUBCATEGORY_CHOSEN, nullptr, 0, true));
+    appendChild(SubcategoryList);
+    SubcategoryList->syncChildren();
+    const int GiftY = SubLabelY + LABEL_HEIGHT + SUBCATEGORY_LIST_HEIGHT + 1 + GAP / 2;
+    appendChild(new CGUITextButton("", SKIN_GIFT_UP, SKIN_GIFT_DOWN, nullptr, 0, GiftY, this, GIFT));
+    SubcategoryLabel->hide();
+    SubcategoryList->hide();
+    CategoryList->setSize(WIDTH, CATEGORY_LIST_HEIGHT + SUBCATEGORY_AREA_HEIGHT);
+    update();
+    TIngameShopManager& Shop = *TIngameShopManager::getInstance();
+    BalanceConnection = Shop.BalanceSignal.connect([this](TIngameShopBalance Balance, bool Known, bool Updating) {
+        setBalance(Balance.Coins, Balance.TransferableCoins, Known, Updating);
+    });
+    CategoryConnection = Shop.CategorySignal.connect([this](TIngameShopCategory Category) {
+        if (Controller != nullptr) Controller->selectCategory(std::move(Category));
+    });
+    HistoryDoneConnection = Shop.HistoryFinishedSignal.connect([this] { HistoryButton->Active = true; });
+}
+
+CIngameShopSidebar::~CIngameShopSidebar() = default;
+
+void CIngameShopSidebar::setBalance(std::int64_t Total, std::int64_t Transferable, bool Known, bool Updating) {
+    BalanceText->setText(FormatBalance(BALANCE_PREFIX, Total, Known, Updating).c_str(), false);
+    BalanceText->Tooltip = FormatBalance(TRANSFERABLE_PREFIX, Transferable, Known, Updating);
+}
+
+void CIngameShopSidebar::setCategories(const std::vector<TIngameShopCategory>& NewCategories) {
+    CategoryList->clear();
+    SubcategoryList->get()->clear();
+    Categories = NewCategories;
+    for (TIngameShopCategory& Category : Categories) {
+        Category.OffersLoaded = false;
+        TFormattedText Line;
+        Line.add(Category.Highlight != 0 ? MakeTextSection(Category.Name, HIGHLIGHT_COLOR_OF_CATEGORY)
+                                         : MakeTextSection(Category.Name));
+        CategoryList->addTextLine(Line);
+    }
+    if (!Categories.empty()) CategoryList->selectLine(0);
+}
+
+TIngameShopCategory CIngameShopSidebar::getSelectedCategory() const {
+    const int Line = CategoryList->getSelectedLine();
+    if (Line < 0) return {};
+    return Categories.at(Line);
+}
+
+TIngameShopCategory CIngameShopSidebar::getSelectedSubcategory() const {
+    const int Line = SubcategoryList->get()->getSelectedLine();
+    if (!SubcategoryList->isShown() || Line < 0) return {};
+    return getSelectedCategory().Children.at(Line);
+}
+
+void CIngameShopSidebar::selectCategory(const TIngameShopCategory& Category) {
+    for (std::size_t Index = 0; Index < Categories.size(); ++Index) {
+        if (Categories[Index].Name != Category.Name) continue;
+        CategoryList->selectLine(int(Index));
+        return;
+    }
+}
+
+void CIngameShopSidebar::showSubcategoryArea(bool Show) {
+    if (Show == SubcategoryList->isShown()) return;
+    const int Change = Show ? -SUBCATEGORY_AREA_HEIGHT : SUBCATEGORY_AREA_HEIGHT;
+    CategoryList->setSize(WIDTH, CategoryList->getHeight() + Change);
+    if (Show) {
+        SubcategoryLabel->show();
+        SubcategoryList->show();
+    } else {
+        SubcategoryLabel->hide();
+        SubcategoryList->hide();
+    }
+}
+
+void CIngameShopSidebar::showSubcategories(const std::vector<TIngameShopCategory>& Children) {
+    showSubcategoryArea(!Children.empty());
+    CGUIListbox& List = *SubcategoryList->get();
+    List.selectLine(-1);
+    List.clear();
+    for (const TIngameShopCategory& Child : Children) List.addLine(Child.Name.c_str(), LINE_STYLE);
+}
+
+void CIngameShopSidebar::draw(int Surface, int x, int y) {
+    DrawStoreBox(Surface, x, y, WIDTH, HEADER_HEIGHT);
+    CGUIComposite::draw(Surface, x, y);
+}
+
+void CIngameShopSidebar::giveCoins() {
+    TIngameShopManager& Shop = *TIngameShopManager::getInstance();
+    if (Shop.Balance.TransferableCoins >= Shop.CoinStep) return;  // the gift dialog joins with the store's pages
+    auto* Store = dynamic_cast<CIngameShopDialog*>(Controller);
+    CHECK(Store != nullptr);
+    ShowStoreSubDialog(Store, MakeStoreMessageDialog("Transfer not possible", "You don't have enough coins to transfer.",
+                                              "OK", false, false));
+}
+
+void CIngameShopSidebar::handleEvent(int Event) {
+    CHECK(Controller != nullptr);
+    switch (Event) {
+        case GET_COINS:
+            Controller->openPaymentPage();
+            break;
+        case CATEGORY_CHOSEN:
+            showSubcategories(getSelectedCategory().Children);
+            Controller->selectCategory(getSelectedCategory());
+            break;
+        case SUBCATEGORY_CHOSEN:
+            Controller->selectCategory(getSelectedSubcategory());
+            break;
+        case HISTORY:
+            showSubcategoryArea(false);
+            HistoryButton->Active = false;
+            CategoryList->selectLine(-1);
+            Controller->showHistory();
+            SendOpenTransactionHistory();
+            break;
+        case GIFT:
+            giveCoins();
+            break;
+        default:
+            THROW_ERROR("CIngameShopSidebar::handleEvent - Invalid event", "", Event);
+    }
+}

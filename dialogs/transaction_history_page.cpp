@@ -1,0 +1,89 @@
+#include "dialogs/transaction_history_page.h"
+
+#include "foundation/error.h"
+#include "graphics/formatted_text.h"
+#include "gui/listbox.h"
+#include "gui/listbox_line.h"
+#include "gui/text_button.h"
+#include "gui/text_rectangle.h"
+#include "net/store_messages.h"
+
+namespace {
+constexpr int PAGE_WIDTH = 350;
+constexpr int PAGE_HEIGHT = 294;
+constexpr int LIST_HEIGHT = 238;
+constexpr int BUTTON_ROW_Y = 264;
+constexpr TTextStyle LABEL_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
+constexpr TTextStyle PAGE_LABEL_STYLE{4, {144, 144, 144}, CENTER_ALIGN};
+constexpr TTextStyle LINE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
+
+enum : int { NEXT_PAGE = 0, PREVIOUS_PAGE = 1 };
+enum : int { SKIN_WIDE_UP = 21, SKIN_WIDE_DOWN = 22 };
+
+CGUISwitchableComponent<CGUITextButton>* PageButton(const char* Text, CGUIComponent* Receiver, int Event) {
+    return new CGUISwitchableComponent<CGUITextButton>(
+        new CGUITextButton(Text, SKIN_WIDE_UP, SKIN_WIDE_DOWN, nullptr, 0, BUTTON_ROW_Y, Receiver, Event));
+}
+}  // namespace
+
+CTransactionHistoryPage::CTransactionHistoryPage() {
+    setSize(PAGE_WIDTH, PAGE_HEIGHT);
+    appendChild(new CGUITextRectangle(LABEL_STYLE, "History:", 0, 4));
+    HistoryList = new CGUIListbox(0, 19, PAGE_WIDTH, LIST_HEIGHT, nullptr, 0, nullptr, 0, true);
+    appendChild(HistoryList);
+    HistoryList->addLine("Loading...", LINE_STYLE);
+    NextButton = PageButton("Next Page", this, NEXT_PAGE);
+    NextButton->get()->setOffset(PAGE_WIDTH - NextButton->get()->getWidth(), BUTTON_ROW_Y);
+    appendChild(NextButton);
+    NextButton->syncChildren();
+    PreviousButton = PageButton("Previous Page", this, PREVIOUS_PAGE);
+    appendChild(PreviousButton);
+    PreviousButton->syncChildren();
+    NextButton->hide();
+    PreviousButton->hide();
+    const int LabelX = PreviousButton->get()->getWidth();
+    PageLabel = new CGUITextRectangle(PAGE_LABEL_STYLE, "", false, LabelX, BUTTON_ROW_Y + 3,
+                                      PAGE_WIDTH - 2 * LabelX, 14);
+    appendChild(PageLabel);
+    update();
+}
+
+void CTransactionHistoryPage::setEntries(const std::vector<TIngameShopHistoryEntry>& Entries) {
+    HistoryList->clear();
+    for (const TIngameShopHistoryEntry& Entry : Entries) HistoryList->addTextLine(Entry.getListText());
+    NextButton->get()->Active = true;
+    PreviousButton->get()->Active = true;
+}
+
+void CTransactionHistoryPage::setPage(int Page, int PageCount) {
+    CurrentPage = Page;
+    if (Page != 0)
+        PreviousButton->show();
+    else
+        PreviousButton->hide();
+    const std::string Label =
+        PageCount == 0 ? "" : "Page " + std::to_string(Page + 1) + "/" + std::to_string(PageCount);
+    PageLabel->setText(Label.c_str(), false);
+}
+
+void CTransactionHistoryPage::showMessage(const std::string& Text) {
+    HistoryList->clear();
+    NextButton->hide();
+    PreviousButton->hide();
+    if (Text.empty()) return;
+    for (const TFormattedText& Line : WrapFormattedText(MakeFormattedText(Text), HistoryList->getWidth())) {
+        HistoryList->addTextLine(Line);
+        HistoryList->getLine(HistoryList->getNumberOfLines() - 1).Selectable = false;
+    }
+}
+
+void CTransactionHistoryPage::handleEvent(int Event) {
+    if (Event != NEXT_PAGE && Event != PREVIOUS_PAGE)
+        THROW_ERROR("CTransactionHistoryPage::handleEvent - Invalid event", "", Event);
+    SendRequestTransactionHistory(std::uint32_t(Event == NEXT_PAGE ? CurrentPage + 1 : CurrentPage - 1));
+    // Until the answer: the buttons stay but cannot send a second request.
+    NextButton->get()->Active = false;
+    PreviousButton->get()->Active = false;
+    HistoryList->clear();
+    HistoryList->addLine("Loading...", LINE_STYLE);
+}

@@ -1,0 +1,102 @@
+// The store in the demo world: the server's store link, the store opened for its service kind as the store button
+// opens it, the first category's offers with their pictures from the server's picture port, and "Get Coins". The
+// screenshots on each engine are for a person to look at.
+#include <SDL.h>
+
+#include <string>
+
+#include <gmock/gmock.h>
+
+#include "app/input_routing.h"
+#include "app/main_window.h"
+#include "chat/ingame_shop.h"
+#include "chat/premium.h"
+#include "dialogs/ingame_shop_dialog.h"
+#include "dialogs/offer_list_page.h"
+#include "dialogs/store_sidebar.h"
+#include "graphics/image_provider.h"
+#include "gui/button.h"
+#include "gui/listbox.h"
+#include "panels/store_button_window.h"
+#include "tests/support/app/component_search.h"
+#include "tests/support/app/demo_session.h"
+#include "tests/support/support.h"
+
+namespace {
+constexpr int ENGINES = 3;
+constexpr int STORE_LINK_KIND = 3;
+
+CIngameShopDialog* OpenStore() {
+    return ModalWindow == nullptr ? nullptr
+                                  : Find<CIngameShopDialog>(ModalWindow.get(), [](CIngameShopDialog&) { return true; });
+}
+
+class TStoreScreens : public TDemoSession {
+protected:
+    // After the server's store link has lit the store button, a click on it opens the store on its first category.
+    void openStoreByItsLink() {
+        CStoreButtonWindow* Strip = nullptr;
+        ASSERT_TRUE(Driver->waitUntil(
+            [&Strip] {
+                Strip = MainWindow == nullptr ? nullptr
+                                              : Find<CStoreButtonWindow>(MainWindow, [](CStoreButtonWindow&) { return true; });
+                return Strip != nullptr && Strip->isHighlighted();
+            },
+            PASS_LIMIT));
+        EXPECT_EQ(TPremiumManager::getInstance()->getDeepLinkTarget(), STORE_LINK_KIND);
+        int x = 0, y = 0;
+        Middle(Strip->getStoreButton(), x, y);
+        Driver->click(SDL_BUTTON_LEFT, x, y);
+        ASSERT_TRUE(Driver->waitUntil(
+            [] {
+                CIngameShopDialog* Store = OpenStore();
+                return Store != nullptr && Store->OfferListPage->OfferList->getNumberOfLines() > 0;
+            },
+            PASS_LIMIT));
+    }
+};
+
+TEST_F(TStoreScreens, TheStoreLinkOpensTheStoreOnItsFirstCategoryAndGetCoinsOpensThePaymentPage) {
+    startServerAndClient({"--store-link", "0"});
+    ASSERT_FALSE(HasFatalFailure());
+    enterWorldAsAldric();
+    ASSERT_FALSE(HasFatalFailure());
+    openStoreByItsLink();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Server->waitForLog("COPENSHOP service=3"));
+    CIngameShopDialog& Store = *OpenStore();
+    EXPECT_EQ(Store.getShownPage(), OFFER_LIST_PAGE);
+    EXPECT_EQ(Store.OfferListPage->getCategory().Name, "Weapons");
+    EXPECT_EQ(Store.OfferListPage->OfferList->getLineText(0), "Sword | 250 Coins");
+
+    Store.Sidebar->handleEvent(0);  // "Get Coins"
+    ASSERT_EQ(TShellDriver::openedAddresses().size(), 1u);
+    EXPECT_THAT(TShellDriver::openedAddresses()[0],
+                ::testing::MatchesRegex("https://[^/]+/account/index.php\\?target=payment&selection=SC"));
+}
+
+TEST_F(TStoreScreens, ShowOnEachEngine) {
+    for (int Engine = 0; Engine < ENGINES; ++Engine) {
+        SCOPED_TRACE(Engine);
+        const std::string Suffix = "_engine" + std::to_string(Engine);
+        startServerAndClient({"--store-link", "0"}, "engine " + std::to_string(Engine));
+        ASSERT_FALSE(HasFatalFailure());
+        enterWorldAsAldric();
+        ASSERT_FALSE(HasFatalFailure());
+        openStoreByItsLink();
+        ASSERT_FALSE(HasFatalFailure());
+        CIngameShopDialog& Store = *OpenStore();
+        Store.OfferListPage->OfferList->selectLine(0);
+        Store.OfferListPage->handleEvent(2);  // the line chosen: its picture and price in the details panel
+        ASSERT_TRUE(Driver->runPasses(2));
+        EXPECT_TRUE(Driver->screenshot("store_offers_first_pass" + Suffix));
+        ASSERT_TRUE(Driver->waitUntil(
+            [] { return TImageProvider::getInstance()->getImageInfo("sword").State == IMAGE_AVAILABLE; },
+            PASS_LIMIT));
+        ASSERT_TRUE(Driver->runPasses(2));
+        EXPECT_TRUE(Driver->screenshot("store_offers" + Suffix));
+        Driver.reset();
+        Server.reset();
+    }
+}
+}  // namespace
