@@ -26,6 +26,7 @@
 #include "net/account.h"
 #include "net/installer_download.h"
 #include "net/stored_error_reports.h"
+#include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/app/dialog_texts.h"
 
@@ -129,9 +130,14 @@ TEST_F(THousekeepingDialogsSession, TheServersDialogIsAnsweredWithItsButtonAndCh
     Driver->pressKey(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<TGUIServerModalDialog>() != nullptr; }, PASS_LIMIT));
     EXPECT_EQ(std::string(Frame().getCaption()).size(), 99u);
-    // The third button's event, as its press sends it, with the first choice selected.
-    Frame().getDialog()->handleEvent(3000);
-    EXPECT_TRUE(Server->waitForLog("249 CMODALDIALOGANSWER dialog=1 button=3 choice=1"));
+    int x = 0, y = 0;
+    Middle(Frame().getThirdButton(), x, y);  // "Ask", id 3, with the first choice
+    Driver->movePointer(x, y);
+    Driver->click(SDL_BUTTON_LEFT, x, y);
+    // The client runs on while the answer travels: the click is taken and sent in its next passes.
+    EXPECT_TRUE(Driver->waitUntil(
+        [this] { return Server->log().find("249 CMODALDIALOGANSWER dialog=1 button=3 choice=1") != std::string::npos; },
+        PASS_LIMIT));
 }
 
 TEST_F(THousekeepingDialogsSession, StoredReportsGoToTheServerWithTheCommentAtWorldEntry) {
