@@ -16,15 +16,10 @@
 #include "net/data_transfer.h"
 #include "net/stored_error_reports.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/dialogs/open_dialog.h"
 
 namespace {
 constexpr int ENGINES = 3;
-
-template <typename TBody>
-TBody* OpenBody() {
-    auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow.get());
-    return Dialog != nullptr ? dynamic_cast<TBody*>(Dialog->getDialog()) : nullptr;
-}
 
 class THousekeepingScreens : public TDemoSession {
 protected:

@@ -22,15 +22,10 @@
 #include "gui/listbox.h"
 #include "net/client_messages.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/dialogs/open_dialog.h"
 
 namespace {
 constexpr int ENGINES = 3;
-
-template <typename TBody>
-TBody* OpenBody() {
-    auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow.get());
-    return Dialog != nullptr ? dynamic_cast<TBody*>(Dialog->getDialog()) : nullptr;
-}
 
 class TPlayerAidScreens : public TDemoSession {
 protected:
