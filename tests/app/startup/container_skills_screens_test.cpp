@@ -164,9 +164,7 @@ TEST_F(TContainerSkillsScreens, SkillsAndUnjustPointsShowWhatTheServerSent) {
 TEST_F(TContainerSkillsScreens, ShowOnEachEngine) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        startServerAndClient({"--vip-login", "3600"}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine, {"--vip-login", "3600"});
         ASSERT_FALSE(HasFatalFailure());
         // Room in the side column for the two containers, the skills and the unjustified points.
         Driver->resizeWindow(1200, 1000);

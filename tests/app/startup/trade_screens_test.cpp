@@ -129,9 +129,7 @@ TEST_F(TTradeScreens, ThreeRopesBoughtThroughTheDealBoxChangeTheMoneyAndTheMost)
 TEST_F(TTradeScreens, ShowOnEachEngine) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        startServerAndClient({"--vip-login", "3600"}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine, {"--vip-login", "3600"});
         ASSERT_FALSE(HasFatalFailure());
         Driver->resizeWindow(1200, 1000);
         ASSERT_TRUE(Driver->runPasses(3));
