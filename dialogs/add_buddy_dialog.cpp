@@ -1,39 +1,11 @@
 #include "dialogs/add_buddy_dialog.h"
 
-#include "appstate/action_state.h"
-#include "foundation/error.h"
-#include "graphics/text_style.h"
-#include "gui/edit.h"
-#include "gui/text_rectangle.h"
 #include "net/client_messages.h"
 
 namespace {
-constexpr int BODY_WIDTH = 200, BODY_HEIGHT = 31, LABEL_HEIGHT = 14, EDIT_Y = 15, EDIT_HEIGHT = 16;
-constexpr int NAME_LENGTH = 29;
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
+constexpr int BODY_WIDTH = 200;
 }  // namespace
 
-CAddBuddyDialog::CAddBuddyDialog() {
-    setSize(BODY_WIDTH, BODY_HEIGHT);
-    appendChild(
-        new CGUITextRectangle(LABEL_STYLE, "Please enter a character name:", false, 0, 0, BODY_WIDTH, LABEL_HEIGHT));
-    Edit = new CGUIEdit(NAME_LENGTH, false);
-    appendChild(Edit);
-    placeChildSized(Edit, 0, EDIT_Y, BODY_WIDTH, EDIT_HEIGHT);
-    Edit->setFocused(true);
-}
+CAddBuddyDialog::CAddBuddyDialog() : CCharacterNameBody(BODY_WIDTH) {}
 
-void CAddBuddyDialog::handleKey(int Key) {
-    if (Key == 13)
-        handleEvent(EVENT_ADD);
-    else if (Key == 27)
-        handleEvent(EVENT_CANCEL);
-    else
-        Edit->handleKey(Key);
-}
-
-void CAddBuddyDialog::handleEvent(int Event) try {
-    if (Event == EVENT_ADD && Edit->getText()[0] != 0) SendAddBuddy(Edit->getText());
-    SetActionState(ACTIONSTATE_NONE);
-}
-PASS_ON(Event)
+void CAddBuddyDialog::sendName(const char* Name) { SendAddBuddy(Name); }

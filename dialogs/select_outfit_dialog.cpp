@@ -41,6 +41,16 @@ const std::string NO_NAME;
 
 // Index moved by Step within 0 .. Count - 1, wrapping at both ends.
 int Wrapped(int Index, int Step, int Count) { return (Index + Step + Count) % Count; }
+
+// Only an addon the outfit offers can be chosen; its box shows whether it is.
+void ShowAddonBox(CGUICheckbox* Box, int Bit, int Available, int Selected) {
+    if ((Available & Bit) != 0) {
+        Box->setChecked((Selected & Bit) != 0);
+        Box->setActive(true);
+    } else {
+        Box->setActive(false);
+    }
+}
 }  // namespace
 
 CSelectOutfitDialog::CSelectOutfitDialog(const TOutfitChoice* Data) {
@@ -112,13 +122,7 @@ CSelectOutfitDialog::CSelectOutfitDialog(const TOutfitChoice* Data) {
         AddonBoxes[Index] = new CGUICheckbox(Label, this, EVENT_ADDON);
         appendChild(AddonBoxes[Index]);
         placeChildSized(AddonBoxes[Index], ADDON_X, ADDON_Y + Index * ADDON_SPACING, ADDON_WIDTH, ADDON_HEIGHT);
-        const int Bit = 1 << Index;
-        if ((availableAddons() & Bit) != 0) {
-            AddonBoxes[Index]->setChecked((SelectedAddons & Bit) != 0);
-            AddonBoxes[Index]->setActive(true);
-        } else {
-            AddonBoxes[Index]->setActive(false);
-        }
+        ShowAddonBox(AddonBoxes[Index], 1 << Index, availableAddons(), SelectedAddons);
     }
     appendChild(new CGUITextRectangle(HELP_STYLE, HELP_TEXT, 0, HELP_Y));
 
@@ -159,13 +163,7 @@ void CSelectOutfitDialog::showOutfit() {
     OutfitPreview->Outfit = OutfitTypes[OutfitIndex];
     SelectedAddons = availableAddons();
     for (int Index = 0; Index < ADDONS; ++Index) {
-        const int Bit = 1 << Index;
-        if ((availableAddons() & Bit) != 0) {
-            AddonBoxes[Index]->setChecked((SelectedAddons & Bit) != 0);
-            AddonBoxes[Index]->setActive(true);
-        } else {
-            AddonBoxes[Index]->setActive(false);
-        }
+        ShowAddonBox(AddonBoxes[Index], 1 << Index, availableAddons(), SelectedAddons);
     }
     OutfitPreview->setAddOns(SelectedAddons);
     OutfitPreview->update();

@@ -18,9 +18,7 @@
 #include "gui/skin.h"
 #include "net/client_messages.h"
 #include "panels/blessing_icon.h"
-#include "panels/capacity.h"
-#include "panels/player_states.h"
-#include "panels/soulpoints.h"
+#include "panels/player_state_displays.h"
 #include "platform/key_codes.h"
 #include "world/container_view.h"
 #include "world/inventory.h"
@@ -68,27 +66,14 @@ CInventoryWindow::CInventoryWindow(CGUIComponent* Receiver) {
     auto Icon = std::make_unique<CBlessingIcon>(BLESSING_X, BLESSING_Y, false);
     auto Minimize = std::make_unique<CGUIButton>(MINIMIZE_UP, MINIMIZE_DOWN, "Minimise inventory", false, 0, 0,
                                                  Receiver, MINIMIZE_EVENT);
-    auto Capacity = std::make_unique<CCapacity>(true);
-    auto Soul = std::make_unique<CSoulpoints>(true);
-    auto States = std::make_unique<CPlayerStates>(true);
     appendChild(Minimize.release());
-    Capacity->setOffset(CAPACITY_BOX.x, CAPACITY_BOX.y);
-    Capacity->setSize(CAPACITY_BOX.width, CAPACITY_BOX.height);
-    appendChild(Capacity.release());
-    Soul->setOffset(SOUL_BOX.x, SOUL_BOX.y);
-    Soul->setSize(SOUL_BOX.width, SOUL_BOX.height);
-    appendChild(Soul.release());
-    States->setOffset(STATES_ROW.x, STATES_ROW.y);
-    States->setSize(STATES_ROW.width, STATES_ROW.height);
-    appendChild(States.release());
+    AppendPlayerStateDisplays(this, true, CAPACITY_BOX, SOUL_BOX, STATES_ROW);
     BlessingIcon = Icon.release();
     setSize(PANEL_WIDTH, PANEL_HEIGHT);
     ShowBlessingIcon(this, BlessingIcon);
 }
 
-CInventoryWindow::~CInventoryWindow() {
-    if (!hasChild(BlessingIcon)) delete BlessingIcon;
-}
+CInventoryWindow::~CInventoryWindow() { DeleteDetachedBlessingIcon(this, BlessingIcon); }
 
 int CInventoryWindow::getSlotAt(int x, int y) {
     for (const TSlot& Slot : SLOTS)

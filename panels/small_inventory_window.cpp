@@ -15,11 +15,9 @@
 #include "net/client_messages.h"
 #include "net/game_login.h"
 #include "panels/blessing_icon.h"
-#include "panels/capacity.h"
 #include "panels/combat_button_window.h"
 #include "panels/inventory_window.h"
-#include "panels/player_states.h"
-#include "panels/soulpoints.h"
+#include "panels/player_state_displays.h"
 #include "panels/store_button_window.h"
 #include "platform/key_codes.h"
 #include "world/object_types.h"
@@ -52,9 +50,6 @@ CSmallInventoryWindow::CSmallInventoryWindow(CGUIComponent* Receiver) : CBaseInv
     auto Toggle = std::make_unique<CGUITextButton>("E", EXPERT_UP, EXPERT_DOWN, "Toggle expert pvp settings", 8, 35,
                                                    Combat.get(), EXPERT_PVP_EVENT);
     auto Icon = std::make_unique<CBlessingIcon>(BLESSING_X, BLESSING_Y, false);
-    auto Capacity = std::make_unique<CCapacity>(false);
-    auto Soul = std::make_unique<CSoulpoints>(false);
-    auto States = std::make_unique<CPlayerStates>(false);
     auto Store = std::make_unique<CStoreButtonWindow>();
     Combat->setOffset(COMBAT_X, COMBAT_Y);
     Store->setOffset(STORE_X, STORE_Y);
@@ -66,24 +61,14 @@ CSmallInventoryWindow::CSmallInventoryWindow(CGUIComponent* Receiver) : CBaseInv
     appendChild(Combat.release());
     appendChild(Maximise.release());
     appendChild(Toggle.release());
-    Capacity->setOffset(CAPACITY_BOX.x, CAPACITY_BOX.y);
-    Capacity->setSize(CAPACITY_BOX.width, CAPACITY_BOX.height);
-    appendChild(Capacity.release());
-    Soul->setOffset(SOUL_BOX.x, SOUL_BOX.y);
-    Soul->setSize(SOUL_BOX.width, SOUL_BOX.height);
-    appendChild(Soul.release());
-    States->setOffset(STATES_ROW.x, STATES_ROW.y);
-    States->setSize(STATES_ROW.width, STATES_ROW.height);
-    appendChild(States.release());
+    AppendPlayerStateDisplays(this, false, CAPACITY_BOX, SOUL_BOX, STATES_ROW);
     appendChild(Store.release());
     setSize(SkinProperties.ContentWindowWidth, WINDOW_HEIGHT);
     ShowBlessingIcon(this, BlessingIcon);
     update();
 }
 
-CSmallInventoryWindow::~CSmallInventoryWindow() {
-    if (!hasChild(BlessingIcon)) delete BlessingIcon;
-}
+CSmallInventoryWindow::~CSmallInventoryWindow() { DeleteDetachedBlessingIcon(this, BlessingIcon); }
 
 void CSmallInventoryWindow::draw(int Surface, int x, int y) try {
     ExpertPvPToggle->Active = ExpertPvPAllowed;

@@ -35,6 +35,16 @@ constexpr TTextStyle QUESTION_STYLE{3, {255, 255, 255}, LEFT_ALIGN};
 
 int SkinWidth(int Skin) { return Skins != nullptr ? Skins[Skin].width : 0; }
 int SkinHeight(int Skin) { return Skins != nullptr ? Skins[Skin].height : 0; }
+
+// Deletes every child of the strip but Keep, which is only taken out.
+void ClearChildrenBut(CGUIComposite* Strip, CGUIComponent* Keep) {
+    while (CGUIComponent* Child = Strip->getFirstChild()) {
+        if (Child == Keep)
+            Strip->removeChild(Child);
+        else
+            Strip->deleteChild(Child);
+    }
+}
 }  // namespace
 
 CStoreButtonWindow::CStoreButtonWindow() {
@@ -49,13 +59,7 @@ CStoreButtonWindow::~CStoreButtonWindow() {
 }
 
 void CStoreButtonWindow::showNormal() {
-    while (FirstChild != nullptr) {
-        CGUIComponent* Child = FirstChild;
-        if (Child == StoreButton)
-            removeChild(Child);
-        else
-            deleteChild(Child);
-    }
+    ClearChildrenBut(this, StoreButton);
     Confirming = false;
     if (Highlighted) {
         StoreButton->setSkins(STORE_LIT_UP, STORE_LIT_DOWN);
@@ -72,13 +76,7 @@ void CStoreButtonWindow::showNormal() {
 }
 
 void CStoreButtonWindow::showConfirmation() {
-    while (FirstChild != nullptr) {
-        CGUIComponent* Child = FirstChild;
-        if (Child == StoreButton)
-            removeChild(Child);
-        else
-            deleteChild(Child);
-    }
+    ClearChildrenBut(this, StoreButton);
     appendChild(new CGUITextRectangle(QUESTION_STYLE, "Open Store?", 8, 3));
     appendChild(new CGUITextButton("Yes", TEXT_BUTTON_UP, TEXT_BUTTON_DOWN, nullptr, 74, 2, this, EVENT_YES));
     appendChild(new CGUITextButton("No", TEXT_BUTTON_UP, TEXT_BUTTON_DOWN, nullptr, 124, 2, this, EVENT_NO));

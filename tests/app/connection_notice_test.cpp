@@ -53,13 +53,6 @@ protected:
         Account.setToken("");
         PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
     }
-
-    // Aldric in the world of a new test server, chosen in the character list.
-    void enterWorld(int Engine) {
-        startServerAndClient({}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
-    }
 };
 
 TEST_F(TConnectionNotice, ALoginWithNobodyListeningEndsInConnectionFailed) {
@@ -81,7 +74,7 @@ TEST_F(TConnectionNotice, ALoginWithNobodyListeningEndsInConnectionFailed) {
 TEST_F(TConnectionNotice, AServerThatStopsAnsweringShowsTheNoticeThenConnectionLost) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        enterWorld(Engine);
+        enterWorldOnEngine(Engine);
         ASSERT_FALSE(HasFatalFailure());
         TDrivenClock Clock;
         auto WaitDriven = [&](const std::function<bool()>& Condition) {
@@ -114,7 +107,7 @@ TEST_F(TConnectionNotice, AServerThatStopsAnsweringShowsTheNoticeThenConnectionL
 TEST_F(TConnectionNotice, AbortOnTheNoticeReturnsToTheTitleAndANewLoginEntersTheWorld) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        enterWorld(Engine);
+        enterWorldOnEngine(Engine);
         ASSERT_FALSE(HasFatalFailure());
         // The clock runs ahead while the server is silent, then on at the real pace: were it to go back, the frame
         // pacing would wait out the lead.
@@ -164,7 +157,7 @@ TEST_F(TConnectionNotice, AbortOnTheNoticeReturnsToTheTitleAndANewLoginEntersThe
 TEST_F(TConnectionNotice, ClosingTheWindowInTheGameOffersLogoutCancelAndExit) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        enterWorld(Engine);
+        enterWorldOnEngine(Engine);
         ASSERT_FALSE(HasFatalFailure());
         // Escape and C go back to the game; the close button asks once.
         for (const bool Escape : {true, false}) {

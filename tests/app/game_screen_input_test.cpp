@@ -23,9 +23,7 @@ using TGameScreenInput = TDemoSession;
 TEST_F(TGameScreenInput, ARestOverASidePanelButtonShowsItsTooltip) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        startServerAndClient({}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine);
         ASSERT_FALSE(HasFatalFailure());
         // Ctrl+S opens the skills window in the free column.
         // It toggles: a skills window that the last run left open comes back at the start by itself.
@@ -77,9 +75,7 @@ TEST_F(TGameScreenInput, ARestOverASidePanelButtonShowsItsTooltip) {
 TEST_F(TGameScreenInput, CtrlQUnderAFrenchKeyMapLogsOut) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        startServerAndClient({}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine);
         ASSERT_FALSE(HasFatalFailure());
         Driver->setKeyMap(TShellDriver::frenchKeyMap());
         Driver->keyDown(SDL_SCANCODE_LCTRL);

@@ -31,9 +31,7 @@ class THelpLens : public TDemoSession {};
 TEST_F(THelpLens, CtrlHThenThePointerOverAFieldShowsTheLensAndAClickEndsIt) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        startServerAndClient({}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Driver->runPasses(5));
 
@@ -86,9 +84,7 @@ TEST_F(THelpLens, OverTheStairsTheLensExplainsThem) {
     const int StairsDX = -2, StairsDY = -4;
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        startServerAndClient({}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine);
         ASSERT_FALSE(HasFatalFailure());
         // Along the road to the door as one path; a monster that steps into the way stops it, and the rest goes by
         // key.

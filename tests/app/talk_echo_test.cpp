@@ -97,9 +97,7 @@ TEST_F(TTalkEcho, YellsPrivateMessagesAndChannelTalkComeBackWhereTheyBelong) {
 TEST_F(TTalkEcho, ASaidLineShowsInLocalChatAndOverThePlayerOnEachEngine) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        startServerAndClient({}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine);
         ASSERT_FALSE(HasFatalFailure());
         say("hello");
         ASSERT_TRUE(Driver->waitUntil(

@@ -194,28 +194,11 @@ TEST_F(TContextMenuTest, TheLensWindowStandsBesideTheHelpRectangle) {
     }
 }
 
-void LoadMenuTestTypes(const std::string& FileName) {
-    const std::vector<std::vector<int>> Items = {{BANK}, {4}, {7}, {}};
-    TObjectTypeFileWriter File;
-    File.quad(0x12345678);
-    File.word(LAST_MENU_TYPE);
-    File.word(1);  // outfits
-    File.word(1);  // effects
-    File.word(1);  // missiles
-    for (int Type = TILE; Type <= LAST_MENU_TYPE; ++Type) File.entry({Items[Type - TILE]});
-    File.byte(FLAGS);
-    File.byte(0);  // an outfit without frame groups
-    File.entry({});
-    File.entry({});
-    std::ofstream(FileName, std::ios::binary).write(File.Bytes.data(), static_cast<std::streamsize>(File.Bytes.size()));
-    LoadObjectTypes(FileName.c_str());
-}
-
 class TObjectMenuTest : public TContextMenuTest {
 protected:
     void SetUp() override {
         TContextMenuTest::SetUp();
-        LoadMenuTestTypes(Folder.file("types.dat"));
+        LoadItemTestTypes(Folder.file("types.dat"), {{{BANK}}, {{4}}, {{7}}, {{}}});
         InitPaths(Folder.path());
         InitMap();
         MapCenterX = 100, MapCenterY = 100, MapCenterZ = 7;

@@ -27,22 +27,6 @@ constexpr int FIRST_X = 7, FIRST_Y = 4, PITCH = 37;
 
 using TMessage = std::vector<std::uint8_t>;
 
-void LoadContainerTestTypes(const std::string& FileName) {
-    TObjectTypeFileWriter File;
-    File.quad(0x12345678);
-    File.word(LAST_TYPE);
-    File.word(1);  // outfits
-    File.word(1);  // effects
-    File.word(1);  // missiles
-    for (const TTestType& Type : std::vector<TTestType>{{{}}, {{CUMULATIVE}}, {{7}}}) File.entry(Type);
-    File.byte(FLAGS);
-    File.byte(0);  // an outfit without frame groups
-    File.entry({});
-    File.entry({});
-    std::ofstream(FileName, std::ios::binary).write(File.Bytes.data(), static_cast<std::streamsize>(File.Bytes.size()));
-    LoadObjectTypes(FileName.c_str());
-}
-
 // The centre of slot s, relative to the grid.
 int SlotX(int Slot) { return FIRST_X + PITCH * (Slot % 4) + 17; }
 int SlotY(int Slot) { return FIRST_Y + PITCH * (Slot / 4) + 17; }
@@ -52,7 +36,7 @@ class ContainerPanel : public ConsoleScene {
 protected:
     void SetUp() override {
         ConsoleScene::SetUp();
-        LoadContainerTestTypes(UserFolder->path() + "/container.dat");
+        LoadItemTestTypes(UserFolder->path() + "/container.dat", {{{}}, {{CUMULATIVE}}, {{7}}});
     }
     void TearDown() override {
         Windows.clear();

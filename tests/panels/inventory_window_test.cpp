@@ -35,22 +35,6 @@ enum : int { PLAIN = 100, COINS = 101, ROPE = 102, LAST_TYPE = 102 };  // a rope
 
 using TMessage = std::vector<std::uint8_t>;
 
-void LoadInventoryTestTypes(const std::string& FileName) {
-    TObjectTypeFileWriter File;
-    File.quad(0x12345678);
-    File.word(LAST_TYPE);
-    File.word(1);  // outfits
-    File.word(1);  // effects
-    File.word(1);  // missiles
-    for (const TTestType& Type : std::vector<TTestType>{{{}}, {{CUMULATIVE}}, {{7}}}) File.entry(Type);
-    File.byte(FLAGS);
-    File.byte(0);  // an outfit without frame groups
-    File.entry({});
-    File.entry({});
-    std::ofstream(FileName, std::ios::binary).write(File.Bytes.data(), static_cast<std::streamsize>(File.Bytes.size()));
-    LoadObjectTypes(FileName.c_str());
-}
-
 // The middle of the frame of body position p, relative to the equipment.
 struct TPoint {
     int x, y;
@@ -68,7 +52,7 @@ class InventoryPanels : public ConsoleScene {
 protected:
     void SetUp() override {
         ConsoleScene::SetUp();
-        LoadInventoryTestTypes(UserFolder->path() + "/inventory.dat");
+        LoadItemTestTypes(UserFolder->path() + "/inventory.dat", {{{}}, {{CUMULATIVE}}, {{7}}});
         ClearInventoryObjects();
     }
     void TearDown() override {

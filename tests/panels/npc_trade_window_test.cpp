@@ -33,22 +33,6 @@ constexpr int ROOM = 1000000;
 
 using TMessage = std::vector<std::uint8_t>;
 
-void LoadTradeTestTypes(const std::string& FileName) {
-    TObjectTypeFileWriter File;
-    File.quad(0x12345678);
-    File.word(LAST_TYPE);
-    File.word(1);  // outfits
-    File.word(1);  // effects
-    File.word(1);  // missiles
-    for (const TTestType& Type : std::vector<TTestType>{{{}}, {{CUMULATIVE}}, {{}}}) File.entry(Type);
-    File.byte(FLAGS);
-    File.byte(0);  // an outfit without frame groups
-    File.entry({});
-    File.entry({});
-    std::ofstream(FileName, std::ios::binary).write(File.Bytes.data(), static_cast<std::streamsize>(File.Bytes.size()));
-    LoadObjectTypes(FileName.c_str());
-}
-
 TNPCTradeWare Ware(int Type, const char* Name, std::uint32_t Weight, std::uint32_t Buy, std::uint32_t Sell) {
     TNPCTradeWare Ware;
     Ware.ObjectType = Type;
@@ -84,7 +68,7 @@ class NPCTradePanel : public ConsoleScene {
 protected:
     void SetUp() override {
         ConsoleScene::SetUp();
-        LoadTradeTestTypes(UserFolder->path() + "/trade.dat");
+        LoadItemTestTypes(UserFolder->path() + "/trade.dat", {{{}}, {{CUMULATIVE}}, {{}}});
         SetDefaultPreferences();
         ClearInventoryObjects();
         SetPlayerFreeCapacity(ROOM);

@@ -88,6 +88,23 @@ inline void LoadMapTestObjectTypes(const std::string& FileName) {
     LoadObjectTypes(FileName.c_str());
 }
 
+// Writes and loads a file whose item types, from 100 on, are Items, with one plain outfit, effect and missile.
+inline void LoadItemTestTypes(const std::string& FileName, const std::vector<TTestType>& Items) {
+    TObjectTypeFileWriter File;
+    File.quad(0x12345678);
+    File.word(99 + static_cast<int>(Items.size()));
+    File.word(1);  // outfits
+    File.word(1);  // effects
+    File.word(1);  // missiles
+    for (const TTestType& Kind : Items) File.entry(Kind);
+    File.byte(FLAGS);
+    File.byte(0);  // an outfit without frame groups
+    File.entry({});
+    File.entry({});
+    std::ofstream(FileName, std::ios::binary).write(File.Bytes.data(), static_cast<std::streamsize>(File.Bytes.size()));
+    LoadObjectTypes(FileName.c_str());
+}
+
 class TMapTest : public ::testing::Test {
 protected:
     void SetUp() override {

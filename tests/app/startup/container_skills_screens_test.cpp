@@ -16,6 +16,7 @@
 #include "platform/key_codes.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/app/free_column.h"
 #include "tools/forge/demo_types.h"
 #include "tools/testserver/containers_trade.h"
 #include "tools/testserver/demo_map.h"
@@ -31,18 +32,7 @@ constexpr int CHEST_X = DEMO_ORIGIN_X + 31, CHEST_Y = DEMO_ORIGIN_Y + 8;
 constexpr int SKILLS_EVENT = 14, UNJUST_EVENT = 603;  // the button window's openers
 constexpr int SLOT_PITCH = 37, FIRST_SLOT_X = 7 + 17, FIRST_SLOT_Y = 4 + 17;
 
-CContentWindow* Window(int Identifier) {
-    if (MainWindow == nullptr || MainWindow->getFreeColumn() == nullptr) return nullptr;
-    return dynamic_cast<CContentWindow*>(MainWindow->getFreeColumn()->findContentWindow(Identifier));
-}
-
-template <typename Body>
-Body* BodyOf(int Identifier) {
-    CContentWindow* Found = Window(Identifier);
-    return Found == nullptr ? nullptr : dynamic_cast<Body*>(Found->getBody());
-}
-
-TContainerWindow* Container(int ID) { return BodyOf<TContainerWindow>(CONTAINER_WINDOW + ID); }
+TContainerWindow* Container(int ID) { return FreeColumnBody<TContainerWindow>(CONTAINER_WINDOW + ID); }
 
 const TContainerView* View(int ID) { return TContainerViewManager::getInstance()->getContainerView(ID); }
 
@@ -70,12 +60,16 @@ protected:
     }
     void openSkillsAndUnjust() {
         // The events toggle; a window kept open from the last run in the same user folder is open already.
-        if (Window(SKILLS_WINDOW) == nullptr) MainWindow->handleEvent(SKILLS_EVENT);
-        if (Window(UNJUST_POINTS_WINDOW) == nullptr) MainWindow->handleEvent(UNJUST_EVENT);
+        if (FreeColumnWindow(SKILLS_WINDOW) == nullptr) MainWindow->handleEvent(SKILLS_EVENT);
+        if (FreeColumnWindow(UNJUST_POINTS_WINDOW) == nullptr) MainWindow->handleEvent(UNJUST_EVENT);
         ASSERT_TRUE(Driver->waitUntil(
-            [] { return BodyOf<CSkillsWindow>(SKILLS_WINDOW) != nullptr && Window(UNJUST_POINTS_WINDOW) != nullptr; },
+            [] {
+                return FreeColumnBody<CSkillsWindow>(SKILLS_WINDOW) != nullptr &&
+                       FreeColumnWindow(UNJUST_POINTS_WINDOW) != nullptr;
+            },
             PASS_LIMIT))
-            << (BodyOf<CSkillsWindow>(SKILLS_WINDOW) != nullptr) << (Window(UNJUST_POINTS_WINDOW) != nullptr);
+            << (FreeColumnBody<CSkillsWindow>(SKILLS_WINDOW) != nullptr)
+            << (FreeColumnWindow(UNJUST_POINTS_WINDOW) != nullptr);
     }
 };
 }  // namespace
@@ -153,7 +147,7 @@ TEST_F(TContainerSkillsScreens, SkillsAndUnjustPointsShowWhatTheServerSent) {
     EXPECT_EQ(GetSkillLineInfo(8, true, false).BaseValue, DEMO_POINTS.BaseSpeed);
 
     // A while after world entry the unjustified points and the red skull arrive.
-    auto* Unjust = dynamic_cast<CUnjustPointsWindowBody*>(Window(UNJUST_POINTS_WINDOW)->getBody());
+    auto* Unjust = dynamic_cast<CUnjustPointsWindowBody*>(FreeColumnWindow(UNJUST_POINTS_WINDOW)->getBody());
     ASSERT_NE(Unjust, nullptr);
     ASSERT_TRUE(Driver->waitUntil([&] { return Unjust->getSkullSkin() == 300; }, 20 * PASS_LIMIT));
     EXPECT_EQ(TextOf(Unjust->getSkullDaysText()), "3 days");
@@ -164,9 +158,7 @@ TEST_F(TContainerSkillsScreens, SkillsAndUnjustPointsShowWhatTheServerSent) {
 TEST_F(TContainerSkillsScreens, ShowOnEachEngine) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        startServerAndClient({"--vip-login", "3600"}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine, {"--vip-login", "3600"});
         ASSERT_FALSE(HasFatalFailure());
         // Room in the side column for the two containers, the skills and the unjustified points.
         Driver->resizeWindow(1200, 1000);

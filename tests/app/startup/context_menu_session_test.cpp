@@ -44,9 +44,7 @@ TEST_F(TContextMenuSession, ARightClickOnBobOpensHisMenuAndEscapeEndsIt) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
         // A quiet server: a monster wandering past Bob would take the click.
-        startServerAndClient({"--silent-game"}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine, {"--silent-game"});
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Driver->runPasses(5));
 

@@ -76,9 +76,7 @@ TEST_F(TFixedColumnScreens, CombatButtonsAndStoreButtonFollowTheServer) {
 TEST_F(TFixedColumnScreens, ShowOnEachEngine) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        startServerAndClient({"--vip-login", "3600", "--store-link", "1"}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine, {"--vip-login", "3600", "--store-link", "1"});
         ASSERT_FALSE(HasFatalFailure());
         placeCombatAndStore();
         ASSERT_FALSE(HasFatalFailure());

@@ -23,6 +23,7 @@
 #include "panels/console_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/dialogs/open_dialog.h"
 #include "tools/forge/demo_types.h"
 #include "tools/testserver/demo_map.h"
 #include "world/creature.h"
@@ -33,12 +34,6 @@ constexpr int IMAGE_WIDTH = 480, IMAGE_HEIGHT = 352;
 constexpr int PLAYER_CENTRE_X = 240, PLAYER_CENTRE_Y = 176;
 constexpr int FIELD = 32;
 constexpr int COINS_X = DEMO_START_X + 2, COINS_Y = DEMO_START_Y + 3;
-
-template <typename TBody>
-TBody* OpenBody() {
-    auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow.get());
-    return Dialog != nullptr ? dynamic_cast<TBody*>(Dialog->getDialog()) : nullptr;
-}
 
 CGUIModalDialog& Frame() { return dynamic_cast<CGUIModalDialog&>(*ModalWindow); }
 

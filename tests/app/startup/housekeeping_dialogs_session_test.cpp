@@ -29,15 +29,10 @@
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/app/dialog_texts.h"
+#include "tests/support/dialogs/open_dialog.h"
 
 namespace {
 std::vector<std::string> Opened;
-
-template <typename TBody>
-TBody* OpenBody() {
-    auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow.get());
-    return Dialog != nullptr ? dynamic_cast<TBody*>(Dialog->getDialog()) : nullptr;
-}
 
 CGUIModalDialog& Frame() { return dynamic_cast<CGUIModalDialog&>(*ModalWindow); }
 

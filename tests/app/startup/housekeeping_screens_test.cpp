@@ -16,15 +16,10 @@
 #include "net/data_transfer.h"
 #include "net/stored_error_reports.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/dialogs/open_dialog.h"
 
 namespace {
 constexpr int ENGINES = 3;
-
-template <typename TBody>
-TBody* OpenBody() {
-    auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow.get());
-    return Dialog != nullptr ? dynamic_cast<TBody*>(Dialog->getDialog()) : nullptr;
-}
 
 class THousekeepingScreens : public TDemoSession {
 protected:
@@ -33,23 +28,13 @@ protected:
         ClearErrorReports();
         TDemoSession::TearDown();
     }
-    void shoot(const std::string& Name) {
-        ASSERT_TRUE(Driver->runPasses(2));
-        EXPECT_TRUE(Driver->screenshot(Name));
-    }
-    void closeDialog() {
-        Driver->pressKey(SDL_SCANCODE_ESCAPE);
-        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, PASS_LIMIT));
-    }
 };
 
 TEST_F(THousekeepingScreens, EachDialogOnEachEngine) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
         const std::string Suffix = "_engine" + std::to_string(Engine);
-        startServerAndClient({}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine);
         ASSERT_FALSE(HasFatalFailure());
 
         Driver->typeText("dialog");

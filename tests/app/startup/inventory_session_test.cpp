@@ -82,9 +82,7 @@ TEST_F(TInventorySession, TheFixedColumnShowsBothInventoriesOnEveryEngine) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
         const std::string Suffix = "_engine" + std::to_string(Engine);
-        startServerAndClient({}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Driver->runPasses(5));
         ASSERT_TRUE(MainWindow->isBigInventoryShown());

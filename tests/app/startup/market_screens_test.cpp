@@ -29,9 +29,7 @@ TEST_F(TMarketScreens, OffersAndOwnOffersShowOnEachEngine) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
         const std::string Suffix = "_engine" + std::to_string(Engine);
-        startServerAndClient({}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine);
         ASSERT_FALSE(HasFatalFailure());
         Driver->typeText("market");
         Driver->pressKey(SDL_SCANCODE_RETURN);

@@ -22,15 +22,10 @@
 #include "panels/line_format.h"
 #include "panels/text_window.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/dialogs/open_dialog.h"
 
 namespace {
 std::vector<std::string> OpenedAddresses;
-
-template <typename TBody>
-TBody* OpenBody() {
-    auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow.get());
-    return Dialog != nullptr ? dynamic_cast<TBody*>(Dialog->getDialog()) : nullptr;
-}
 
 std::string FirstConsoleLine() {
     auto* Console = MainWindow != nullptr ? dynamic_cast<CConsoleWindow*>(MainWindow->getConsole()) : nullptr;

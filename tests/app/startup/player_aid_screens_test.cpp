@@ -22,36 +22,19 @@
 #include "gui/listbox.h"
 #include "net/client_messages.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/dialogs/open_dialog.h"
 
 namespace {
 constexpr int ENGINES = 3;
 
-template <typename TBody>
-TBody* OpenBody() {
-    auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow.get());
-    return Dialog != nullptr ? dynamic_cast<TBody*>(Dialog->getDialog()) : nullptr;
-}
-
-class TPlayerAidScreens : public TDemoSession {
-protected:
-    void shoot(const std::string& Name) {
-        ASSERT_TRUE(Driver->runPasses(2));
-        EXPECT_TRUE(Driver->screenshot(Name));
-    }
-    void closeDialog() {
-        Driver->pressKey(SDL_SCANCODE_ESCAPE);
-        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, PASS_LIMIT));
-    }
-};
+class TPlayerAidScreens : public TDemoSession {};
 
 TEST_F(TPlayerAidScreens, EachDialogOnEachEngine) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
         const std::string Suffix = "_engine" + std::to_string(Engine);
         LastReportTime = 0;
-        startServerAndClient({}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine);
         ASSERT_FALSE(HasFatalFailure());
 
         AddToIgnoreList("bob", false);

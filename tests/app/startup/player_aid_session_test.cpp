@@ -38,15 +38,10 @@
 #include "panels/console_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/dialogs/open_dialog.h"
 #include "world/map.h"
 
 namespace {
-template <typename TBody>
-TBody* OpenBody() {
-    auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow.get());
-    return Dialog != nullptr ? dynamic_cast<TBody*>(Dialog->getDialog()) : nullptr;
-}
-
 CGUIModalDialog& Frame() { return dynamic_cast<CGUIModalDialog&>(*ModalWindow); }
 
 std::vector<std::string> Lines(CGUIListbox& List) {

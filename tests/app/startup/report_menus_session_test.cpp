@@ -162,9 +162,7 @@ protected:
 TEST_F(TReportMenusSession, TheMonsterMenuLooksAttacksAndFollows) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        startServerAndClient({}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Driver->runPasses(5));
 

@@ -127,9 +127,7 @@ TEST_F(TSidePanelScreens, BattleListAutomapAndVIPListFollowTheServer) {
 TEST_F(TSidePanelScreens, ShowOnEachEngine) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        startServerAndClient({"--vip-login", "3600"}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine, {"--vip-login", "3600"});
         ASSERT_FALSE(HasFatalFailure());
         openPanels();
         ASSERT_FALSE(HasFatalFailure());

@@ -79,9 +79,7 @@ TEST_F(TStoreScreens, ShowOnEachEngine) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
         const std::string Suffix = "_engine" + std::to_string(Engine);
-        startServerAndClient({"--store-link", "0"}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine, {"--store-link", "0"});
         ASSERT_FALSE(HasFatalFailure());
         openStoreByItsLink();
         ASSERT_FALSE(HasFatalFailure());

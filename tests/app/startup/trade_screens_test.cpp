@@ -22,6 +22,7 @@
 #include "panels/trade_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/app/free_column.h"
 #include "tools/forge/demo_types.h"
 #include "tools/testserver/demo_map.h"
 #include "world/inventory.h"
@@ -30,19 +31,8 @@ namespace {
 constexpr int ENGINES = 3;
 constexpr int HAND = 5;
 
-CContentWindow* Window(int Identifier) {
-    if (MainWindow == nullptr || MainWindow->getFreeColumn() == nullptr) return nullptr;
-    return dynamic_cast<CContentWindow*>(MainWindow->getFreeColumn()->findContentWindow(Identifier));
-}
-
-template <typename Body>
-Body* BodyOf(int Identifier) {
-    CContentWindow* Found = Window(Identifier);
-    return Found == nullptr ? nullptr : dynamic_cast<Body*>(Found->getBody());
-}
-
-CTradeWindow* Trade() { return BodyOf<CTradeWindow>(TRADE_WINDOW); }
-CNPCTradeWindow* Shop() { return BodyOf<CNPCTradeWindow>(NPC_TRADE_WINDOW); }
+CTradeWindow* Trade() { return FreeColumnBody<CTradeWindow>(TRADE_WINDOW); }
+CNPCTradeWindow* Shop() { return FreeColumnBody<CNPCTradeWindow>(NPC_TRADE_WINDOW); }
 
 void Click(CGUIComponent* Component) {
     int x = 0, y = 0;
@@ -93,7 +83,7 @@ TEST_F(TTradeScreens, ATradeWithBobRunsFromTheRequestToTheClose) {
 
     Click(Trade()->getAcceptWindow()->getAcceptButton());
     EXPECT_TRUE(Server->waitForLog("CACCEPTTRADE\n"));
-    ASSERT_TRUE(Driver->waitUntil([] { return Window(TRADE_WINDOW) == nullptr; }, PASS_LIMIT));
+    ASSERT_TRUE(Driver->waitUntil([] { return FreeColumnWindow(TRADE_WINDOW) == nullptr; }, PASS_LIMIT));
     // Bob's twelve silver coins and his sword came; Aldric's sword went.
     ASSERT_TRUE(Driver->waitUntil(
         [] { return TInventoryStorage::getInstance()->getAmount(DEMO_SILVER_COIN, 0) == 12; }, PASS_LIMIT));
@@ -129,9 +119,7 @@ TEST_F(TTradeScreens, ThreeRopesBoughtThroughTheDealBoxChangeTheMoneyAndTheMost)
 TEST_F(TTradeScreens, ShowOnEachEngine) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        startServerAndClient({"--vip-login", "3600"}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        enterWorldAsAldric();
+        enterWorldOnEngine(Engine, {"--vip-login", "3600"});
         ASSERT_FALSE(HasFatalFailure());
         Driver->resizeWindow(1200, 1000);
         ASSERT_TRUE(Driver->runPasses(3));

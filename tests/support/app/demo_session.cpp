@@ -1,5 +1,8 @@
 #include "tests/support/app/demo_session.h"
 
+#include <SDL.h>
+
+#include "app/input_routing.h"
 #include "appstate/message_queue.h"
 #include "net/account.h"
 #include "net/connection_state.h"
@@ -41,6 +44,22 @@ void TDemoSession::enterWorldAsAldric() {
             return GetConnectionState() == GAME_RUNNING && GetCreature(GetPlayerID()) != nullptr && x != 0;
         },
         PASS_LIMIT));
+}
+
+void TDemoSession::enterWorldOnEngine(int Engine, const std::vector<std::string>& Options) {
+    startServerAndClient(Options, "engine " + std::to_string(Engine));
+    ASSERT_FALSE(HasFatalFailure());
+    enterWorldAsAldric();
+}
+
+void TDemoSession::shoot(const std::string& Name) {
+    ASSERT_TRUE(Driver->runPasses(2));
+    EXPECT_TRUE(Driver->screenshot(Name));
+}
+
+void TDemoSession::closeDialog() {
+    Driver->pressKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, PASS_LIMIT));
 }
 
 void TDemoSession::walkTo(int x, int y) {

@@ -22,9 +22,15 @@ protected:
     // The demo account put in through the account manager and Aldric, the first character, chosen in the list, until
     // the player stands in the world.
     void enterWorldAsAldric();
+    // A new server with Options and the client on engine Engine, into the world as Aldric.
+    void enterWorldOnEngine(int Engine, const std::vector<std::string>& Options = {});
     // Steps by key until the player stands at (x, y), first along x, then along y; a wandering monster in the way
     // only delays it.
     void walkTo(int x, int y);
+    // A screenshot named Name once two passes have drawn the screen.
+    void shoot(const std::string& Name);
+    // Escape, until the modal dialog is gone.
+    void closeDialog();
 
     std::unique_ptr<TTestServer> Server;
     std::unique_ptr<TShellDriver> Driver;
