@@ -258,7 +258,9 @@ TEST_F(ContainerPanel, RightClicksLookUseOrOpenTheMenuByTheModifiersAndTheContro
         else
             EXPECT_EQ(Sent, std::vector<TMessage>{Case.Sends});
         EXPECT_EQ(queued(), Case.Posts != 0 ? 1 : 0);
-        if (Case.Posts != 0 && queued() == 1) EXPECT_EQ(GetControlMessageQueue().peek().Type, Case.Posts);
+        if (Case.Posts != 0 && queued() == 1) {
+            EXPECT_EQ(GetControlMessageQueue().peek().Type, Case.Posts);
+        }
         int x = 0, y = 0, z = 0, Stack = 0;
         EXPECT_EQ(GetUsedObject(x, y, z, Stack).Type, Case.Slot == 0 ? PLAIN : ROPE);
         EXPECT_EQ(y, 0x42);

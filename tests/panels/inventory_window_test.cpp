@@ -154,7 +154,9 @@ TEST_F(InventoryPanels, RightClicksLookUseOrOpenTheMenuAndAContainerOpensInTheFi
         else
             EXPECT_EQ(Sent, std::vector<TMessage>{Case.Sends});
         EXPECT_EQ(queued(), Case.Posts != 0 ? 1 : 0);
-        if (Case.Posts != 0 && queued() == 1) EXPECT_EQ(GetControlMessageQueue().peek().Type, Case.Posts);
+        if (Case.Posts != 0 && queued() == 1) {
+            EXPECT_EQ(GetControlMessageQueue().peek().Type, Case.Posts);
+        }
         int x = 0, y = 0, z = 0, Stack = 0;
         EXPECT_EQ(GetUsedObject(x, y, z, Stack).Type, GetInventoryObject(Case.Position)->Type);
         EXPECT_EQ(x, 0xFFFF);

@@ -1,6 +1,7 @@
 #include "panels/npc_trade_window.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -36,7 +37,7 @@ using TMessage = std::vector<std::uint8_t>;
 TNPCTradeWare Ware(int Type, const char* Name, std::uint32_t Weight, std::uint32_t Buy, std::uint32_t Sell) {
     TNPCTradeWare Ware;
     Ware.ObjectType = Type;
-    std::strncpy(Ware.Name, Name, TNPCTradeWare::NAME_LENGTH - 1);
+    std::snprintf(Ware.Name, sizeof(Ware.Name), "%s", Name);
     Ware.Weight = Weight;
     Ware.BuyPrice = Buy;
     Ware.SellPrice = Sell;
@@ -161,7 +162,9 @@ TEST_F(NPCTradePanel, LinesShowNamePriceAndWeightInTheChosenOrderGreyWhenNothing
     EXPECT_EQ(List.getLine(2).getTextStyle().Color.R, 128);  // 100 gold buy no sword
     const TNPCTradeWare* Held = Body->getWaresWindow()->getWares();
     for (int Index = 0; Index < 4; ++Index)
-        if (Held[Index].ObjectType == COINS) EXPECT_EQ(Held[Index].Line, -1);
+        if (Held[Index].ObjectType == COINS) {
+            EXPECT_EQ(Held[Index].Line, -1);
+        }
     EXPECT_EQ(Body->getMaximumHeight(), 14 * 3 + 6 + 28 + 66);
 
     Preferences.SortOrderBuy = 1;

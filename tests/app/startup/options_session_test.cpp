@@ -55,7 +55,9 @@ protected:
         Box->handleLeftButtonUp(1, 1, 0);
         OpenBody<CGeneralOptionsDialog>()->handleEvent(701);
         EXPECT_EQ(OpenedAddresses.size(), 1u);
-        if (!OpenedAddresses.empty()) EXPECT_EQ(OpenedAddresses[0].rfind("https://", 0), 0u) << OpenedAddresses[0];
+        if (!OpenedAddresses.empty()) {
+            EXPECT_EQ(OpenedAddresses[0].rfind("https://", 0), 0u) << OpenedAddresses[0];
+        }
         Driver->pressKey(SDL_SCANCODE_RETURN);
         ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, PASS_LIMIT));
         EXPECT_EQ(Preferences.CreaturePvPFrames, Allowed ? 0 : 1);
