@@ -32,6 +32,9 @@ TPrivateFolders::TPrivateFolders() : Previous(std::filesystem::current_path()) {
     std::filesystem::current_path(Folder.file("program"));
     setenv("XDG_DATA_HOME", Folder.file("data").c_str(), 1);
     setenv("XDG_CACHE_HOME", Folder.file("cache").c_str(), 1);
+    // Mesa's shader cache writes from a thread of its own into the cache folder, which goes with this object while
+    // that thread may still run; no test needs the cache.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
 }
 
 TPrivateFolders::~TPrivateFolders() {
