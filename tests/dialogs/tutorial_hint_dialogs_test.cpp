@@ -110,7 +110,9 @@ TEST_F(TutorialHintDialogsTest, TheHintRulesDecideWhatTheGameStepDoes) {
         // dialog).
         CGUIModalDialog* Dialog = step();
         ASSERT_EQ(Dialog != nullptr, Case.Hint != 12);
-        if (Dialog != nullptr) EXPECT_NE(dynamic_cast<CTutorialHintDialog*>(Dialog->getDialog()), nullptr);
+        if (Dialog != nullptr) {
+            EXPECT_NE(dynamic_cast<CTutorialHintDialog*>(Dialog->getDialog()), nullptr);
+        }
         EXPECT_EQ(QuestLogHighlights, Case.QuestLog);
         EXPECT_EQ(ChaseHighlights, Case.Chase);
         EXPECT_EQ(Sent.size(), Case.Sent);

@@ -211,7 +211,9 @@ TEST_F(Automap, TheCrossIsWhiteOrBlackOnAFieldOfFullBlue) {
     GetAutomapBlock(CX / 256, CY / 256, CZ).Colors[(CX % 256) * 256 + CY % 256] = 5;  // (0, 0, 255)
     AutomapChanged = true;
     for (const TDrawCall& Call : draw())
-        if (Call.Kind == EDrawCall::POINT) EXPECT_EQ(Call.Color, (TColor{0, 0, 0}));
+        if (Call.Kind == EDrawCall::POINT) {
+            EXPECT_EQ(Call.Color, (TColor{0, 0, 0}));
+        }
 }
 
 TEST_F(Automap, MarksAreDrawnAtTheirPlaceAndAWildTypeFromAFileShowsTheDefaultIcon) {

@@ -356,7 +356,9 @@ TEST_F(ObjectTypesTest, RefusesBrokenFiles) {
         Message.clear();
         EXPECT_EQ(loadFailure(Case.Bytes), Case.Expected);
         EXPECT_THAT(Message, ::testing::HasSubstr(Case.Text));
-        if (Case.Expected == -1) EXPECT_THAT(Message, ::testing::HasSubstr("types.dat"));
+        if (Case.Expected == -1) {
+            EXPECT_THAT(Message, ::testing::HasSubstr("types.dat"));
+        }
     }
     EXPECT_FAILS_WITH(LoadObjectTypes(nullptr), "FileName!=NULL");
     EXPECT_FAILS_WITH(LoadObjectTypes(Folder.file("none.dat").c_str()), "failed to open file");
