@@ -18,7 +18,6 @@
 #include "panels/buddylist_window.h"
 #include "panels/container_window.h"
 #include "panels/npc_trade_window.h"
-#include "panels/pending_panel_body.h"
 #include "panels/premium_window.h"
 #include "panels/skills_window.h"
 #include "panels/small_inventory_window.h"
@@ -118,7 +117,7 @@ CGUIComponent* CreateSidePanel(int Identifier) try {
         case PREMIUM_WINDOW:
             return new CPremiumWindow;
         default:
-            // The status, button and premium windows are still to come; an unknown identifier fails in there.
+            // Every window of the game has its row above: an unknown identifier fails in there.
             return CreateEmptySidePanel(Identifier);
     }
 }
