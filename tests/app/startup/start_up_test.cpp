@@ -1,5 +1,7 @@
 #include "app/startup/start_up.h"
 
+#include <memory>
+
 #include "app/main_window.h"
 #include "app/screen_parts.h"
 #include "appstate/message_queue.h"
@@ -148,42 +150,51 @@ TEST_F(TLayerHooks, ThePremiumManagerAndThePlayerDataReachTheMainWindow) {
     ExitFonts();
 }
 
-TEST_F(TLayerHooks, TheButtonStripShowsTheOpenSidePanelsPressed) {
-    InitSkins();
-    InitGUILayout();
-    InstallFixedFontMetrics();
-    Preferences.OpenDialogs.clear();
-    CMainWindow Window(800, 600);
-    Window.setGameMode(true);
-    MainWindow = &Window;
-    auto* Strip = dynamic_cast<CButtonWindow*>(Window.getFixedColumn()->findContentWindow(BUTTON_WINDOW));
-    ASSERT_NE(Strip, nullptr);
-    Window.handleEvent(14);   // the skills button
-    Window.handleEvent(603);  // the unjustified points button
+namespace {
+// The game screen of a main window built with the program's wiring, with its button strip.
+class TFixedColumnWiring : public TLayerHooks {
+protected:
+    void SetUp() override {
+        TLayerHooks::SetUp();
+        InitSkins();
+        InitGUILayout();
+        InstallFixedFontMetrics();
+        Preferences.OpenDialogs.clear();
+        Window = std::make_unique<CMainWindow>(800, 600);
+        Window->setGameMode(true);
+        MainWindow = Window.get();
+        Strip = dynamic_cast<CButtonWindow*>(Window->getFixedColumn()->findContentWindow(BUTTON_WINDOW));
+        ASSERT_NE(Strip, nullptr);
+    }
+    void TearDown() override {
+        MainWindow = nullptr;
+        GetControlMessageQueue().clear();
+        Window.reset();
+        Skins.reset();
+        ExitFonts();
+        TLayerHooks::TearDown();
+    }
+
+    std::unique_ptr<CMainWindow> Window;
+    CButtonWindow* Strip = nullptr;
+};
+}  // namespace
+
+TEST_F(TFixedColumnWiring, TheButtonStripShowsTheOpenSidePanelsPressed) {
+    Window->handleEvent(14);   // the skills button
+    Window->handleEvent(603);  // the unjustified points button
     Strip->updatePressedLooks();
     EXPECT_TRUE(Strip->showsOpen(0));
     EXPECT_FALSE(Strip->showsOpen(1));
     EXPECT_TRUE(Strip->showsOpen(3));
-    Window.handleEvent(14);
+    Window->handleEvent(14);
     Strip->updatePressedLooks();
     EXPECT_FALSE(Strip->showsOpen(0));
-    MainWindow = nullptr;
-    Skins.reset();
-    ExitFonts();
 }
 
-TEST_F(TLayerHooks, TutorialHintsLightTheQuestLogAndChaseButtonsForTheirTimes) {
-    InitSkins();
-    InitGUILayout();
-    InstallFixedFontMetrics();
-    Preferences.OpenDialogs.clear();
-    CMainWindow Window(800, 600);
-    Window.setGameMode(true);
-    MainWindow = &Window;
-    auto* Strip = dynamic_cast<CButtonWindow*>(Window.getFixedColumn()->findContentWindow(BUTTON_WINDOW));
-    ASSERT_NE(Strip, nullptr);
+TEST_F(TFixedColumnWiring, TutorialHintsLightTheQuestLogAndChaseButtonsForTheirTimes) {
     CCombatButtonWindow* Block = nullptr;
-    ForEachPanel<CCombatButtonWindow>(Window.getFixedColumn(), [&Block](CCombatButtonWindow* Found) { Block = Found; });
+    ForEachPanel<CCombatButtonWindow>(Window->getFixedColumn(), [&Block](CCombatButtonWindow* Found) { Block = Found; });
     ASSERT_NE(Block, nullptr);
     constexpr int CHASE_BUTTON = 4;
 
@@ -199,10 +210,6 @@ TEST_F(TLayerHooks, TutorialHintsLightTheQuestLogAndChaseButtonsForTheirTimes) {
     const std::int64_t ChaseLeft = Block->getButton(CHASE_BUTTON)->BlinkUntil - GetMilliseconds();
     EXPECT_GT(ChaseLeft, 9000);
     EXPECT_LE(ChaseLeft, 10000);
-    MainWindow = nullptr;
-    GetControlMessageQueue().clear();
-    Skins.reset();
-    ExitFonts();
 }
 
 TEST(LayerHooksMissing, AreTheCallersError) {
