@@ -107,11 +107,8 @@ CGUIComponent* MainWindowReceiver() {
 // Without a main window to receive them, the buttons close the dialog through the frame.
 CGUIComponent* ButtonReceiver(CGUIComponent* Main, CGUIModalDialog* Dialog) { return Main != nullptr ? Main : Dialog; }
 
-// The frame takes the body over only once it stands; until then the body belongs to the creator.
 CGUIModalDialog* Frame(const char* Caption, std::unique_ptr<CGUIComponent> Body) {
-    auto Dialog = std::make_unique<CGUIModalDialog>(Caption, Body.get());
-    Body.release();  // the frame's child now
-    return Dialog.release();
+    return FrameAround(Caption, std::move(Body)).release();
 }
 
 const char* Word(const TMessage& Message, TDataWord TMessage::*Field) {

@@ -64,8 +64,7 @@ void CDownloadDialog::handleEvent(int Event) {
 CGUIModalDialog* DialogFactory::createUpdatingDialog(int FileNumber) try {
     auto Body = std::make_unique<CDownloadDialog>(FileNumber);
     CDownloadDialog* Receiver = Body.get();
-    auto Dialog = std::make_unique<CGUIModalDialog>("Updating ... Please wait", Body.get());
-    Body.release();  // the frame's child now
+    auto Dialog = FrameAround("Updating ... Please wait", std::move(Body));
     Dialog->setOkButton("Abort", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, EVENT_ABORT);
     Dialog->setCancelButton(nullptr, nullptr, 0);
     return Dialog.release();

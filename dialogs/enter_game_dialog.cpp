@@ -125,8 +125,7 @@ CGUIModalDialog* DialogFactory::createEnterGameDialog() try {
     const bool WithToken = Preferences.LinkedAuthenticator;
     auto Body = std::make_unique<CEnterGameDialog>(OpenWebAddress, WithToken);
     CEnterGameDialog* Form = Body.get();
-    auto Dialog = std::make_unique<CGUIModalDialog>("Enter Game", Form);
-    Body.release();  // the frame's child now
+    auto Dialog = FrameAround("Enter Game", std::move(Body));
     Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Form, EVENT_OK);
     Dialog->setCancelButton("Cancel", Form, EVENT_CANCEL);
     Dialog->setThirdButton(WithToken ? "No Auth." : "Auth.", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Form,

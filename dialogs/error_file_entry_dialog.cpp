@@ -76,8 +76,7 @@ void CErrorFileEntryDialog::handleEvent(int Event) {
 CGUIModalDialog* DialogFactory::createErrorReportDialog() try {
     auto Body = std::make_unique<CErrorFileEntryDialog>();
     CErrorFileEntryDialog* Receiver = Body.get();
-    auto Dialog = std::make_unique<CGUIModalDialog>("Error Report", Body.get());
-    Body.release();  // the frame's child now
+    auto Dialog = FrameAround("Error Report", std::move(Body));
     Dialog->setOkButton("Send", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, EVENT_SEND);
     Dialog->setCancelButton("Cancel", Receiver, EVENT_CANCEL);
     return Dialog.release();

@@ -64,8 +64,7 @@ void TExportDataSuccessfulDialog::handleEvent(int Event) {
 
 CGUIModalDialog* DialogFactory::createExportSuccessfulDialog() try {
     auto Body = std::make_unique<TExportDataSuccessfulDialog>(OpenWebAddress);
-    auto Dialog = std::make_unique<CGUIModalDialog>("Export successful", Body.get());
-    Body.release();  // the frame's child now
+    auto Dialog = FrameAround("Export successful", std::move(Body));
     Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Dialog.get(), 1);
     Dialog->setCancelButton(nullptr, nullptr, 0);
     return Dialog.release();

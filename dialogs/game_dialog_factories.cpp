@@ -22,13 +22,9 @@
 #include "world/automap.h"
 
 namespace {
-// The frame takes the body over only once it stands; until then the body belongs to the creator.
 template <typename TBody>
 CGUIModalDialog* Frame(const char* Caption, std::unique_ptr<TBody> Body, TBody*& Receiver) {
-    Receiver = Body.get();
-    auto Dialog = std::make_unique<CGUIModalDialog>(Caption, Body.get());
-    Body.release();  // the frame's child now
-    return Dialog.release();
+    return FrameAround(Caption, std::move(Body), Receiver).release();
 }
 
 // Ok "Ok" to the body's event 1; the frame's own Cancel stays.

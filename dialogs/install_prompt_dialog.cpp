@@ -42,8 +42,7 @@ void COlvek11NagDialog::handleEvent(int Event) {
 CGUIModalDialog* DialogFactory::createInstallDialog(bool StillSupported) try {
     auto Body = std::make_unique<COlvek11NagDialog>(StillSupported);
     COlvek11NagDialog* Receiver = Body.get();
-    auto Dialog = std::make_unique<CGUIModalDialog>(StillSupported ? "Information" : "Error", Body.get());
-    Body.release();  // the frame's child now
+    auto Dialog = FrameAround(StillSupported ? "Information" : "Error", std::move(Body));
     Dialog->setOkButton("Install", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, EVENT_INSTALL);
     if (StillSupported) {
         Dialog->setCancelButton("Cancel", Receiver, EVENT_CANCEL);

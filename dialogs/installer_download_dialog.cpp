@@ -103,8 +103,7 @@ void CDownloadOlvek11SetupDialog::handleEvent(int Event) {
 CGUIModalDialog* DialogFactory::createPleaseWaitDialog() try {
     auto Body = std::make_unique<CDownloadOlvek11SetupDialog>();
     CDownloadOlvek11SetupDialog* Receiver = Body.get();
-    auto Dialog = std::make_unique<CGUIModalDialog>("Please Wait", Body.get());
-    Body.release();  // the frame's child now
+    auto Dialog = FrameAround("Please Wait", std::move(Body));
     Dialog->setOkButton("Abort", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, EVENT_ABORT);
     Dialog->setCancelButton(nullptr, nullptr, 0);
     Dialog->EscapeTarget = CGUIEventTarget(Receiver, EVENT_ABORT);

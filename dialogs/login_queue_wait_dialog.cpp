@@ -112,8 +112,7 @@ void CLoginQueueWaitDialog::formatCountdown(char* Buffer, int Size, int Ticks) {
 CGUIModalDialog* DialogFactory::createWaitDialog(const TWaitingListRecord& Record) try {
     auto Body = std::make_unique<CLoginQueueWaitDialog>(Record);
     CLoginQueueWaitDialog* Wait = Body.get();
-    auto Dialog = std::make_unique<CGUIModalDialog>("Please wait", Wait);
-    Body.release();  // the frame's child now
+    auto Dialog = FrameAround("Please wait", std::move(Body));
     Dialog->setOkButton("Abort", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Wait, EVENT_ABORT);
     Dialog->setCancelButton(nullptr, nullptr, 0);
     Dialog->EscapeTarget = {Wait, EVENT_ABORT};

@@ -1,6 +1,9 @@
 // The frame every dialog is shown in: a title bar with the caption, a body, a separator line and up to four text
 // buttons; Enter and Escape send configurable targets, the title bar moves the dialog, and any event closes it.
 #pragma once
+#include <memory>
+#include <utility>
+
 #include "gui/composite.h"
 #include "gui/event_target.h"
 
@@ -69,3 +72,18 @@ private:
 // The size of the window the dialogs are shown over and kept inside: the client area unless a test sets its own.
 using TMainWindowSize = void (*)(int& Width, int& Height);
 TMainWindowSize& DialogAreaSize();
+
+// Puts a frame with the caption around the body. The frame takes the body over only once it stands; until then the
+// body belongs to the caller. Receiver, where given, keeps the body for the buttons' events.
+template <typename TBody>
+std::unique_ptr<CGUIModalDialog> FrameAround(const char* Caption, std::unique_ptr<TBody> Body) {
+    auto Dialog = std::make_unique<CGUIModalDialog>(Caption, Body.get());
+    Body.release();  // the frame's child now
+    return Dialog;
+}
+
+template <typename TBody>
+std::unique_ptr<CGUIModalDialog> FrameAround(const char* Caption, std::unique_ptr<TBody> Body, TBody*& Receiver) {
+    Receiver = Body.get();
+    return FrameAround(Caption, std::move(Body));
+}

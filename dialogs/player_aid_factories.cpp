@@ -18,13 +18,9 @@
 #include "gui/listbox.h"
 
 namespace {
-// The frame takes the body over only once it stands; until then the body belongs to the creator.
 template <typename TBody>
 CGUIModalDialog* Frame(const char* Caption, std::unique_ptr<TBody> Body, TBody*& Receiver) {
-    Receiver = Body.get();
-    auto Dialog = std::make_unique<CGUIModalDialog>(Caption, Body.get());
-    Body.release();  // the frame's child now
-    return Dialog.release();
+    return FrameAround(Caption, std::move(Body), Receiver).release();
 }
 }  // namespace
 

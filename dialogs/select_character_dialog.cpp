@@ -208,8 +208,7 @@ void CSelectCharacterDialog::setTimeout(int Ticks) {
 CGUIModalDialog* DialogFactory::createSelectCharacterDialog(int Ticks) try {
     auto Body = std::make_unique<CSelectCharacterDialog>();
     CSelectCharacterDialog* List = Body.get();
-    auto Dialog = std::make_unique<CGUIModalDialog>("Select Character", List);
-    Body.release();  // the frame's child now
+    auto Dialog = FrameAround("Select Character", std::move(Body));
     if (Ticks > 0) List->setTimeout(Ticks);
     Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, List, EVENT_OK);
     return Dialog.release();

@@ -87,8 +87,7 @@ CGUIModalDialog* DialogFactory::createServerModalDialog(TServerDialogRecord* Rec
     std::vector<TServerDialogEntry> Buttons = Record->Buttons;
     auto Body = std::make_unique<TGUIServerModalDialog>(Record);
     TGUIServerModalDialog* Receiver = Body.get();
-    auto Dialog = std::make_unique<CGUIModalDialog>(Title.c_str(), Body.get());
-    Body.release();  // the frame's child now
+    auto Dialog = FrameAround(Title.c_str(), std::move(Body));
     Dialog->setOkButton(nullptr, 0, 0, nullptr, 0);
     Dialog->setCancelButton(nullptr, nullptr, 0);
     for (std::size_t Button = 0; Button < Buttons.size() && Button < std::size(BUTTON_EVENTS); ++Button) {

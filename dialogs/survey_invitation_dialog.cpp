@@ -105,8 +105,7 @@ CGUIModalDialog* CreateSurveyInvitationDialog(TSurveyInvitation* Invitation,
     CHECK_AS(Owned != nullptr, "Invitation!=NULL");
     auto Body = std::make_unique<CSurveyInvitationDialog>(*Owned, OpenURL);
     CSurveyInvitationDialog* Receiver = Body.get();
-    auto Dialog = std::make_unique<CGUIModalDialog>("Survey Invitation", Body.get());
-    Body.release();  // the frame's child now
+    auto Dialog = FrameAround("Survey Invitation", std::move(Body));
     if (SurveyState == SURVEY_NOT_ANSWERED) {
         Dialog->setThirdButton("Yes", YES_BUTTON_UP, YES_BUTTON_DOWN, Receiver, EVENT_YES);
         Dialog->setOkButton("No", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, EVENT_NO);

@@ -68,8 +68,7 @@ void CTutorialHintDialog::handleEvent(int Event) {
 CGUIModalDialog* DialogFactory::createTutorialHintDialog(int Hint) try {
     auto Body = std::make_unique<CTutorialHintDialog>(Hint);
     CTutorialHintDialog* Receiver = Body.get();
-    auto Dialog = std::make_unique<CGUIModalDialog>("Tutorial Hint", Body.get());
-    Body.release();  // the frame's child now
+    auto Dialog = FrameAround("Tutorial Hint", std::move(Body));
     Dialog->setOkButton(nullptr, 0, 0, nullptr, 0);
     Dialog->setCancelButton("Close", Receiver, EVENT_CLOSE);
     return Dialog.release();

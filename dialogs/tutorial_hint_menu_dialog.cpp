@@ -79,8 +79,7 @@ PASS_ON(Event)
 CGUIModalDialog* DialogFactory::createTutorialHintsDialog(int SelectedHint) try {
     auto Body = std::make_unique<CTutorialHintMenuDialog>(SelectedHint);
     CTutorialHintMenuDialog* Receiver = Body.get();
-    auto Dialog = std::make_unique<CGUIModalDialog>("Tutorial Hints", Body.get());
-    Body.release();  // the frame's child now
+    auto Dialog = FrameAround("Tutorial Hints", std::move(Body));
     Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, EVENT_READ);
     Dialog->setCancelButton("Cancel", Dialog.get(), EVENT_CLOSE);
     return Dialog.release();

@@ -37,8 +37,7 @@ CGUIModalDialog* DialogFactory::createConnectingDialog(const char* Caption, cons
     CHECK_AS(Caption != nullptr, "Caption!=NULL");
     CHECK_AS(Text != nullptr, "Text!=NULL");
     auto Body = std::make_unique<CWaitDialog>(Text, true, false);
-    auto Dialog = std::make_unique<CGUIModalDialog>(Caption, Body.get());
-    Body.release();  // the frame's child now
+    auto Dialog = FrameAround(Caption, std::move(Body));
     CGUIComponent* Receiver = DialogServices().MainWindow != nullptr ? DialogServices().MainWindow() : nullptr;
     // Without a main window to abort the connection, Abort only closes the dialog.
     if (Receiver == nullptr) Receiver = Dialog.get();
@@ -52,8 +51,7 @@ PASS_ON()
 CGUIModalDialog* DialogFactory::createCharacterListWaitDialog(int Ticks) try {
     auto Body = std::make_unique<CWaitDialog>(CHARACTER_LIST_WAIT_TEXT, false, true);
     CWaitDialog* Wait = Body.get();
-    auto Dialog = std::make_unique<CGUIModalDialog>("Please wait", Wait);
-    Body.release();  // the frame's child now
+    auto Dialog = FrameAround("Please wait", std::move(Body));
     if (Ticks > 0) Wait->startTimer(Ticks, Wait, EVENT_TICK);
     Dialog->setOkButton("Abort", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Wait, EVENT_ABORT);
     Dialog->setCancelButton(nullptr, nullptr, 0);
