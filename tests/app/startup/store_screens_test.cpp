@@ -16,6 +16,7 @@
 #include "dialogs/modal_dialog.h"
 #include "dialogs/offer_list_page.h"
 #include "dialogs/store_sidebar.h"
+#include "dialogs/store_sub_dialogs.h"
 #include "dialogs/transaction_history_page.h"
 #include "graphics/image_provider.h"
 #include "gui/button.h"
@@ -180,7 +181,8 @@ TEST_F(TStorePurchase, BuyingEndsInTheServersBalanceAndTheOfferKeptForTheRefusal
     ASSERT_FALSE(HasFatalFailure());
     confirmAndAwait("Purchase failed");
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(OpenStore()->HistoryPage->HistoryList->getLineText(0), "No coins ");
+    ASSERT_NE(GetStoreSubDialogOwner(), nullptr);
+    EXPECT_EQ(GetStoreSubDialogOwner()->HistoryPage->HistoryList->getLineText(0), "No coins ");
     closeMessage();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_STREQ(OpenStore()->Sidebar->BalanceText->getLine(1), "950 Coins");
