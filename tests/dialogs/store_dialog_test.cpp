@@ -10,19 +10,30 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "chat/ingame_shop.h"
+#include "chat/store_hooks.h"
 #include "dialogs/dialog_factory.h"
 #include "dialogs/ingame_shop_dialog.h"
 #include "dialogs/modal_dialog.h"
+#include "appstate/preferences.h"
+#include "dialogs/bundle_offer_details_page.h"
+#include "dialogs/offer_details_text.h"
 #include "dialogs/offer_list_page.h"
+#include "dialogs/plain_offer_details_page.h"
+#include "dialogs/store_confirmation_dialog.h"
 #include "dialogs/store_details_panel.h"
 #include "dialogs/store_message_dialog.h"
 #include "dialogs/store_sidebar.h"
 #include "dialogs/store_sub_dialogs.h"
+#include "dialogs/transaction_history_page.h"
 #include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/image_listbox.h"
 #include "gui/listbox.h"
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
 #include "net/client_messages.h"
+#include "net/store_messages.h"
+#include "platform/wall_clock.h"
 #include "tests/dialogs/dialog_scene.h"
 #include "tests/support/support.h"
 
@@ -276,4 +287,272 @@ TEST_F(StoreDialogTest, RemovingTheModalWindowWhileASubDialogShowsTakesTheStoreW
     TIngameShopManager::getInstance()->SuccessMessageSignal("late");
     EXPECT_EQ(ModalWindow, nullptr);
 }
+
+// Buying: the buy buttons of the offer list and the details pages, the question before a purchase and the
+// purchase's answer.
+constexpr int BUY_SHOP_OFFER = 252;
+constexpr std::int64_t NOW = 1800000000;
+
+class StorePurchaseTest : public StoreDialogTest {
+protected:
+    void SetUp() override {
+        StoreDialogTest::SetUp();
+        SetWallClockForTests([] { return NOW; });
+        StoreHooks().SendBuyShopOffer = SendBuyShopOffer;
+        AskBeforeBuy = Preferences.AskBeforeBuy;
+        Preferences.AskBeforeBuy = false;
+        TIngameShopManager::getInstance()->PurchasePending = false;
+        TIngameShopManager::getInstance()->setBalance(250, 0);
+    }
+    void TearDown() override {
+        TIngameShopManager::getInstance()->PurchasePending = false;
+        Preferences.AskBeforeBuy = AskBeforeBuy;
+        SetWallClockForTests(nullptr);
+        StoreHooks() = TStoreHooks();
+        StoreDialogTest::TearDown();
+    }
+    // The offers arrive and the line is chosen, as the player's click on it does.
+    void chooseOffer(const std::vector<TIngameShopOffer>& Offers, int Line) {
+        offersArrive("Weapons", Offers);
+        Store->selectCategory(TIngameShopManager::getInstance()->getCategory("Weapons"));
+        Store->OfferListPage->OfferList->selectLine(Line);
+        Store->OfferListPage->handleEvent(2);
+    }
+    static CGUIModalDialog* subDialog() { return dynamic_cast<CGUIModalDialog*>(ModalWindow.get()); }
+    static std::string subDialogText() {
+        auto* Body = dynamic_cast<CIngameShopMessageDialog*>(subDialog()->getDialog());
+        return Body == nullptr ? "" : Body->MessageText->getLine(0);
+    }
+
+    bool AskBeforeBuy = true;
+};
+
+TIngameShopOffer Priced(std::uint32_t Id, std::int32_t Price, bool Available = true) {
+    TIngameShopOffer Made = Offer(Id, "Sword");
+    Made.Price = Price;
+    Made.Description = "Sharp.";
+    if (!Available) {
+        Made.Availability = 1;
+        Made.UnavailableReason = "Too young.";
+    }
+    return Made;
+}
+
+TEST_F(StorePurchaseTest, BuyNowSendsThePurchaseOnceAndShowsThatItIsBeingProcessed) {
+    chooseOffer({Priced(0x01020304, 250)}, 0);
+    CGUITextButton& Buy = *Store->OfferListPage->BuyButton->get();
+    ASSERT_TRUE(Store->OfferListPage->BuyButton->isShown());
+    EXPECT_STREQ(Buy.getText(), "Buy Now") << "a price equal to the coins can be paid";
+    EXPECT_TRUE(Buy.Active);
+    clickOn(&Buy);
+    EXPECT_EQ(sentOfType(BUY_SHOP_OFFER), (std::vector<TMessage>{{BUY_SHOP_OFFER, 4, 3, 2, 1, 0}}));
+    ASSERT_NE(ModalWindow.get(), Frame);
+    EXPECT_STREQ(subDialog()->getCaption(), "Processing purchase");
+    EXPECT_EQ(subDialogText(), "Your purchase is being processed. ");
+    EXPECT_EQ(buttonTexts(*subDialog()), (std::vector<std::string>{"Close"}));
+    EXPECT_TRUE(OpenedAddresses.empty());
+
+    clickOn(subDialog()->getOkButton());
+    ASSERT_EQ(ModalWindow.get(), Frame);
+    clickOn(&Buy);  // the first purchase is not answered yet: only its message again
+    EXPECT_EQ(sentOfType(BUY_SHOP_OFFER).size(), 1u);
+    EXPECT_STREQ(subDialog()->getCaption(), "Processing purchase");
+}
+
+TEST_F(StorePurchaseTest, AnOfferAboveTheCoinsOpensThePaymentPageAndSendsNothing) {
+    Preferences.AskBeforeBuy = true;
+    chooseOffer({Priced(1, 251)}, 0);
+    EXPECT_STREQ(Store->OfferListPage->BuyButton->get()->getText(), "Get Coins");
+    Store->OfferListPage->handleEvent(0);
+    EXPECT_EQ(OpenedAddresses,
+              (std::vector<std::string>{"https://olvek.test/account/index.php?target=payment&selection=SC"}));
+    EXPECT_TRUE(sentOfType(BUY_SHOP_OFFER).empty());
+    EXPECT_EQ(ModalWindow.get(), Frame) << "no question, no message";
+}
+
+TEST_F(StorePurchaseTest, TheBuyButtonsReadAndActByTheCoinsAndTheAvailability) {
+    struct {
+        std::int32_t Price;
+        bool Available;
+        const char* Caption;
+        bool Active;
+    } Cases[] = {
+        {249, true, "Buy Now", true},   {250, true, "Buy Now", true},    {251, true, "Get Coins", true},
+        {250, false, "Buy Now", false}, {251, false, "Get Coins", true},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(::testing::Message() << Case.Price << (Case.Available ? " available" : " unavailable"));
+        const TIngameShopOffer Made = Priced(1, Case.Price, Case.Available);
+        chooseOffer({Made}, 0);
+        const CGUITextButton* Buttons[] = {Store->OfferListPage->BuyButton->get(), Store->PlainOfferPage->BuyButton,
+                                           Store->BundleOfferPage->BuyButton};
+        Store->PlainOfferPage->setOffer(Made, {});
+        Store->BundleOfferPage->setOffer(Made, {});
+        for (const CGUITextButton* Button : Buttons) {
+            EXPECT_STREQ(Button->getText(), Case.Caption);
+            EXPECT_EQ(Button->Active, Case.Active);
+        }
+    }
+}
+
+TEST_F(StorePurchaseTest, AChildCategorysOwnOffersAreListedAfterTheCategorysAndCanBeChosen) {
+    TIngameShopCategory Potions = TIngameShopManager::getInstance()->getCategory("Potions");
+    Potions.OffersLoaded = true;
+    Potions.Offers = {Priced(1, 10)};
+    Potions.Children[0].Offers = {Priced(1, 10), Priced(2, 20)};
+    Potions.Children[0].Offers[1].Name = "Small Potion";
+    Potions.Children[0].Offers[1].Description = "Heals a little.";
+    Store->selectCategory(Potions);
+    COfferListPage& Page = *Store->OfferListPage;
+    ASSERT_EQ(Page.OfferList->getNumberOfLines(), 2) << "the offer the category lists itself comes once";
+    EXPECT_EQ(Page.OfferList->getLineText(1), "Small Potion | 20 Coins");
+    EXPECT_EQ(Page.OfferList->getLine(1).Tooltip, "Heals a little. \n");
+    Page.OfferList->selectLine(1);
+    Page.handleEvent(2);
+    EXPECT_EQ(sentOfType(SELECT_SHOP_OFFER), (std::vector<TMessage>{{SELECT_SHOP_OFFER, 0, 2, 0, 0, 0}}));
+    Page.handleEvent(0);
+    EXPECT_EQ(sentOfType(BUY_SHOP_OFFER), (std::vector<TMessage>{{BUY_SHOP_OFFER, 2, 0, 0, 0, 0}}));
+}
+
+TEST_F(StorePurchaseTest, AnUnavailableOffersTooltipSaysWhyBeforeItsWrappedDescription) {
+    TIngameShopOffer Made = Priced(1, 10, false);
+    Made.Description = "A long description of a fine sword that does not fit into one line of the tooltip.";
+    const std::string Tooltip = OfferTooltip(Made);
+    EXPECT_EQ(Tooltip.rfind("The product is not available for this character:\nToo young.\nA long ", 0), 0u)
+        << Tooltip;
+    EXPECT_GT(std::count(Tooltip.begin(), Tooltip.end(), '\n'), 3) << "the description takes more than one line";
+}
+
+TEST_F(StorePurchaseTest, TheDetailsTextShowsAvailabilityFirstAndTheSaleOnlyWhileItRuns) {
+    const TColor Red(211, 60, 60);
+    struct {
+        const char* Name;
+        bool Available;
+        std::int32_t Price, RegularPrice;
+        std::int64_t SaleEnd;
+        std::vector<std::string> Sections;
+    } Cases[] = {
+        {"unavailable on sale", false, 75, 100, NOW + 3600,
+         {"The product is not available for this character:\nToo young.\n\n",
+          "Sale ends: "}},
+        {"sale over", true, 75, 100, NOW, {"Sharp."}},
+        {"no original price", true, 75, 0, NOW + 3600, {"Sharp."}},
+        {"original price below the price", true, 75, 50, NOW + 3600, {"Sharp."}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TIngameShopOffer Made = Priced(1, Case.Price, Case.Available);
+        Made.RegularPrice = Case.RegularPrice;
+        Made.SaleEnd = Case.SaleEnd;
+        const TFormattedText Text = MakeOfferDetailsText(Made);
+        const std::vector<TTextSection>& Sections = Text.getSections();
+        ASSERT_EQ(Sections.size(), Case.Sections.size());
+        for (std::size_t Index = 0; Index < Sections.size(); ++Index)
+            EXPECT_EQ(Sections[Index].Text.rfind(Case.Sections[Index], 0), 0u) << Sections[Index].Text;
+        if (!Case.Available) {
+            EXPECT_TRUE(Sections[0].HasColor);
+            EXPECT_EQ(Sections[0].Color, Red);
+            EXPECT_FALSE(Sections[1].HasColor);
+            EXPECT_EQ(Sections[1].Text, Made.getSaleEndText() + "\n" + Made.getSalePriceText() + "\n\nSharp.");
+        }
+    }
+}
+
+TEST_F(StorePurchaseTest, TheDetailsPagesWrapTheTextIntoUnselectableLinesAndTheBundleListsItsProducts) {
+    TIngameShopOffer Bundle = Priced(5, 10);
+    Bundle.Description = std::string(60, 'a') + " " + std::string(60, 'b');
+    Bundle.Products.resize(2);
+    Bundle.Products[0] = {"Sword", "A blade.", {"sword", "sword2"}, ""};
+    Bundle.Products[1] = {"Scroll", "Read it.", {}, ""};
+    Store->selectOffer(Bundle, false);
+    ASSERT_EQ(Store->getShownPage(), BUNDLE_OFFER_PAGE);
+    CBundleOfferDetailsPage& Page = *Store->BundleOfferPage;
+    ASSERT_EQ(Page.DetailsList->getNumberOfLines(), 2) << "two words that fit 314 pixels only one at a time";
+    Page.DetailsList->selectLine(0);
+    EXPECT_EQ(Page.DetailsList->getSelectedLine(), -1);
+    ASSERT_EQ(Page.ProductList->getNumberOfLines(), 2);
+    auto& First = dynamic_cast<TListboxImageLine&>(Page.ProductList->getLine(0));
+    auto& Second = dynamic_cast<TListboxImageLine&>(Page.ProductList->getLine(1));
+    EXPECT_EQ(First.ImageName, "sword");
+    EXPECT_EQ(First.getText(), "Sword");
+    EXPECT_EQ(First.Tooltip, "A blade.");
+    EXPECT_TRUE(First.ShowTooltip);
+    EXPECT_EQ(Second.ImageName, "") << "a product without pictures";
+
+    Store->selectOffer(Priced(6, 10), false);
+    ASSERT_EQ(Store->getShownPage(), PLAIN_OFFER_PAGE);
+    EXPECT_EQ(Store->PlainOfferPage->DetailsList->getLineText(0), "Sharp. ");
+}
+
+TEST_F(StorePurchaseTest, BackReturnsToTheOffersOwnCategoryAfterTheSidebarChoseAnother) {
+    chooseOffer({Priced(1, 10)}, 0);
+    Store->OfferListPage->handleEvent(1);  // "Details"
+    ASSERT_EQ(Store->getShownPage(), PLAIN_OFFER_PAGE);
+    offersArrive("Potions", {Priced(2, 20)});
+    ASSERT_EQ(Store->OfferListPage->getCategory().Name, "Potions");
+    Store->PlainOfferPage->handleEvent(1);  // "Back"
+    EXPECT_EQ(Store->getShownPage(), OFFER_LIST_PAGE);
+    EXPECT_EQ(Store->OfferListPage->getCategory().Name, "Weapons");
+    EXPECT_EQ(Store->Sidebar->getSelectedCategory().Name, "Weapons");
+    EXPECT_FAILS_WITH(Store->PlainOfferPage->handleEvent(7), "COfferList::handleEvent - Invalid event");
+    EXPECT_FAILS_WITH(Store->BundleOfferPage->handleEvent(7), "COfferList::handleEvent - Invalid event");
+}
+
+TEST_F(StorePurchaseTest, TheQuestionBuysOnYesAndStopsAskingOnlyWhenTicked) {
+    Preferences.AskBeforeBuy = true;
+    chooseOffer({Priced(9, 100)}, 0);
+    struct {
+        bool Ticked;
+        int Button;  // 1 "Yes", 0 "No"
+        bool Bought, AskAfterwards;
+    } Cases[] = {{true, 0, false, true}, {false, 1, true, true}, {true, 1, true, false}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(::testing::Message() << Case.Ticked << " " << Case.Button);
+        Preferences.AskBeforeBuy = true;
+        TIngameShopManager::getInstance()->PurchasePending = false;
+        Sent.clear();
+        Store->OfferListPage->handleEvent(0);
+        CGUIModalDialog* Question = subDialog();
+        ASSERT_NE(Question, Frame);
+        EXPECT_STREQ(Question->getCaption(), "Confirmation of Purchase");
+        EXPECT_EQ(buttonTexts(*Question), (std::vector<std::string>{"No", "Yes"}));
+        EXPECT_TRUE(Sent.empty());
+        auto& Body = dynamic_cast<CIngameShopConfirmationDialog&>(*Question->getDialog());
+        if (Case.Ticked) clickOn(Body.DoNotAskCheckbox);
+        clickOn(Case.Button == 1 ? Question->getOkButton() : Question->getCancelButton());
+        EXPECT_EQ(sentOfType(BUY_SHOP_OFFER).size(), Case.Bought ? 1u : 0u);
+        EXPECT_EQ(Preferences.AskBeforeBuy, Case.AskAfterwards);
+        if (Case.Bought) {
+            EXPECT_STREQ(subDialog()->getCaption(), "Processing purchase");
+            clickOn(subDialog()->getOkButton());
+        }
+        EXPECT_EQ(ModalWindow.get(), Frame);
+    }
+}
+
+TEST_F(StorePurchaseTest, EscapeInTheQuestionClosesTheStoreToo) {
+    Preferences.AskBeforeBuy = true;
+    chooseOffer({Priced(9, 100)}, 0);
+    Store->OfferListPage->handleEvent(0);
+    ASSERT_NE(ModalWindow.get(), Frame);
+    HandleKey(27);
+    EXPECT_EQ(ModalWindow, nullptr);
+    EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+    EXPECT_TRUE(sentOfType(BUY_SHOP_OFFER).empty());
+}
+
+TEST_F(StorePurchaseTest, AFailedPurchaseShowsItsTextInTheHistoryListAndClosingAsksForTheOffersAgain) {
+    chooseOffer({Priced(9, 100)}, 0);
+    Store->OfferListPage->handleEvent(0);
+    Sent.clear();
+    TIngameShopManager::getInstance()->PurchaseResultSignal(PURCHASERESULT_FAILURE, "No coins");
+    EXPECT_STREQ(subDialog()->getCaption(), "Purchase failed");
+    EXPECT_EQ(subDialogText(), "No coins ");
+    ASSERT_EQ(Store->HistoryPage->HistoryList->getNumberOfLines(), 1);
+    EXPECT_EQ(Store->HistoryPage->HistoryList->getLineText(0), "No coins ");
+    clickOn(subDialog()->getOkButton());
+    EXPECT_EQ(ModalWindow.get(), Frame);
+    EXPECT_EQ(Sent, (std::vector<TMessage>{{OPEN_SHOP_OFFERS, 0, 7, 0, 'W', 'e', 'a', 'p', 'o', 'n', 's'}}));
+}
 }  // namespace
+

@@ -53,7 +53,11 @@ constexpr TDemoOffer OFFERS[] = {
     {5, "Boosts", "Great Potion", "For characters of level 50 and above.", 500, 0, 0, UNAVAILABLE, "potion", false},
     {6, "Mounts", "Mount", "A sturdy horse.", 750, LABEL_SALE, 1000, AVAILABLE, "mount", false},
     {7, "Services", "Name Change", "Gives your character a new name.", 250, 0, 0, AVAILABLE, "sword", true},
+    {8, "Mounts", "Lucky Pony", "A pony that is never sold: the purchase is refused.", 100, 0, 0, AVAILABLE, "mount",
+     false},
 };
+// Its purchase is refused whatever the balance, as a failed payment would be.
+constexpr std::uint32_t REFUSED_OFFER = 8;
 
 const TDemoOffer* FindOffer(std::uint32_t Id) {
     const auto Found =
@@ -188,6 +192,10 @@ void TDemoStore::buy(TMessageReader& Reader, std::vector<TBytes>& Replies) {
         TMessageWriter Writer;
         Writer.byte(SREQUESTPURCHASEDATA).quad(Id).byte(DATA_NAME);
         Replies.push_back(Writer.result());
+        return;
+    }
+    if (Id == REFUSED_OFFER) {
+        Replies.push_back(error(ERROR_PURCHASE, "No coins"));
         return;
     }
     if (Offer->Price > Coins) {

@@ -9,14 +9,20 @@
 
 #include "app/input_routing.h"
 #include "app/main_window.h"
+#include "appstate/preferences.h"
 #include "chat/ingame_shop.h"
 #include "chat/premium.h"
 #include "dialogs/ingame_shop_dialog.h"
+#include "dialogs/modal_dialog.h"
 #include "dialogs/offer_list_page.h"
 #include "dialogs/store_sidebar.h"
+#include "dialogs/store_sub_dialogs.h"
+#include "dialogs/transaction_history_page.h"
 #include "graphics/image_provider.h"
 #include "gui/button.h"
 #include "gui/listbox.h"
+#include "gui/text_button.h"
+#include "gui/text_rectangle.h"
 #include "panels/store_button_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
@@ -97,4 +103,108 @@ TEST_F(TStoreScreens, ShowOnEachEngine) {
         Server.reset();
     }
 }
+
+// Buying: the offer's line chosen, its buy button clicked, and the question of the purchase answered with "Yes".
+const char* ModalCaption() {
+    auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow.get());
+    return Dialog == nullptr ? "" : Dialog->getCaption();
+}
+
+class TStorePurchase : public TStoreScreens {
+protected:
+    void SetUp() override {
+        TStoreScreens::SetUp();
+        AskBeforeBuy = Preferences.AskBeforeBuy;
+    }
+    void TearDown() override {
+        TStoreScreens::TearDown();
+        Preferences.AskBeforeBuy = AskBeforeBuy;
+    }
+    // Chooses the shown category's line that holds Name and clicks the buy button; the question comes.
+    void clickBuyOn(const std::string& Name) {
+        Preferences.AskBeforeBuy = true;
+        CIngameShopDialog& Store = *OpenStore();
+        CGUIListbox& List = *Store.OfferListPage->OfferList;
+        int Line = 0;
+        while (Line < List.getNumberOfLines() && List.getLineText(Line).find(Name) == std::string::npos) ++Line;
+        ASSERT_LT(Line, List.getNumberOfLines()) << Name;
+        List.selectLine(Line);
+        Store.OfferListPage->handleEvent(2);
+        int x = 0, y = 0;
+        Middle(Store.OfferListPage->BuyButton->get(), x, y);
+        Driver->click(SDL_BUTTON_LEFT, x, y);
+        ASSERT_TRUE(Driver->waitUntil([] { return std::string(ModalCaption()) == "Confirmation of Purchase"; }));
+    }
+    // "Yes", then the server's answer.
+    void confirmAndAwait(const std::string& Caption) {
+        int x = 0, y = 0;
+        Middle(dynamic_cast<CGUIModalDialog&>(*ModalWindow).getOkButton(), x, y);
+        Driver->click(SDL_BUTTON_LEFT, x, y);
+        ASSERT_TRUE(Driver->waitUntil([&] { return ModalCaption() == Caption; }, PASS_LIMIT)) << ModalCaption();
+    }
+    void closeMessage() {
+        int x = 0, y = 0;
+        Middle(dynamic_cast<CGUIModalDialog&>(*ModalWindow).getOkButton(), x, y);
+        Driver->click(SDL_BUTTON_LEFT, x, y);
+        ASSERT_TRUE(Driver->waitUntil([] { return OpenStore() != nullptr; }));
+    }
+
+    bool AskBeforeBuy = true;
+};
+
+TEST_F(TStorePurchase, BuyingEndsInTheServersBalanceAndTheOfferKeptForTheRefusalFails) {
+    startServerAndClient({"--store-link", "0"});
+    ASSERT_FALSE(HasFatalFailure());
+    enterWorldAsAldric();
+    ASSERT_FALSE(HasFatalFailure());
+    openStoreByItsLink();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_STREQ(OpenStore()->Sidebar->BalanceText->getLine(1), "1,200 Coins");
+
+    clickBuyOn("Sword");
+    ASSERT_FALSE(HasFatalFailure());
+    confirmAndAwait("Purchase completed successfully");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Server->waitForLog("CBUYSHOPOFFER"));
+    closeMessage();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_STREQ(OpenStore()->Sidebar->BalanceText->getLine(1), "950 Coins");
+
+    CIngameShopSidebar& Sidebar = *OpenStore()->Sidebar;
+    int Mounts = 0;
+    while (Mounts < Sidebar.CategoryList->getNumberOfLines() && Sidebar.CategoryList->getLineText(Mounts) != "Mounts")
+        ++Mounts;
+    Sidebar.CategoryList->selectLine(Mounts);
+    Sidebar.handleEvent(1);
+    ASSERT_TRUE(Driver->waitUntil([] { return OpenStore()->OfferListPage->getCategory().Name == "Mounts"; }, PASS_LIMIT));
+    clickBuyOn("Lucky Pony");
+    ASSERT_FALSE(HasFatalFailure());
+    confirmAndAwait("Purchase failed");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(GetStoreSubDialogOwner(), nullptr);
+    EXPECT_EQ(GetStoreSubDialogOwner()->HistoryPage->HistoryList->getLineText(0), "No coins ");
+    closeMessage();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_STREQ(OpenStore()->Sidebar->BalanceText->getLine(1), "950 Coins");
+}
+
+TEST_F(TStorePurchase, TheConfirmationOnEachEngine) {
+    for (int Engine = 0; Engine < ENGINES; ++Engine) {
+        SCOPED_TRACE(Engine);
+        enterWorldOnEngine(Engine, {"--store-link", "0"});
+        ASSERT_FALSE(HasFatalFailure());
+        openStoreByItsLink();
+        ASSERT_FALSE(HasFatalFailure());
+        clickBuyOn("Sword");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Driver->waitUntil(
+            [] { return TImageProvider::getInstance()->getImageInfo("sword").State == IMAGE_AVAILABLE; },
+            PASS_LIMIT));
+        ASSERT_TRUE(Driver->runPasses(2));
+        EXPECT_TRUE(Driver->screenshot("store_confirmation_engine" + std::to_string(Engine)));
+        Driver.reset();
+        Server.reset();
+    }
+}
 }  // namespace
+

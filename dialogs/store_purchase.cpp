@@ -1,0 +1,58 @@
+#include "dialogs/store_purchase.h"
+
+#include "appstate/preferences.h"
+#include "dialogs/ingame_shop_dialog.h"
+#include "dialogs/store_confirmation_dialog.h"
+#include "dialogs/store_message_dialog.h"
+#include "dialogs/store_sub_dialogs.h"
+#include "foundation/error.h"
+#include "gui/text_button.h"
+
+const char* const STORE_BUY_NOW = "Buy Now";
+const char* const STORE_GET_COINS = "Get Coins";
+const char* const STORE_PROCESSING_PURCHASE = "Processing purchase";
+const char* const STORE_PURCHASE_BEING_PROCESSED = "Your purchase is being processed.";
+const char* const STORE_CLOSE_TEXT = "Close";
+
+namespace {
+constexpr int NOT_AVAILABLE = 1;
+
+bool CannotAfford(const TIngameShopOffer& Offer) {
+    return TIngameShopManager::getInstance()->Balance.Coins < Offer.Price;
+}
+}  // namespace
+
+void SetBuyButton(CGUITextButton& Button, const TIngameShopOffer& Offer) {
+    Button.Active = true;
+    if (CannotAfford(Offer)) {
+        Button.setText(STORE_GET_COINS);
+        return;
+    }
+    Button.setText(STORE_BUY_NOW);
+    if (Offer.Availability == NOT_AVAILABLE) Button.Active = false;
+}
+
+void StartPurchase(CMainViewController* Controller, const TIngameShopOffer& Offer) try {
+    CHECK(Controller != nullptr);
+    if (CannotAfford(Offer)) {
+        Controller->openPaymentPage();
+        return;
+    }
+    auto* Store = dynamic_cast<CIngameShopDialog*>(Controller);
+    CHECK(Store != nullptr);
+    if (Preferences.AskBeforeBuy)
+        ShowStoreSubDialog(Store, MakePurchaseConfirmationDialog(Offer, Store));
+    else
+        BuyOffer(Store, Offer);
+}
+PASS_ON(Offer.Id)
+
+void BuyOffer(CIngameShopDialog* Store, const TIngameShopOffer& Offer) {
+    TIngameShopManager::getInstance()->purchaseOffer(Offer.Id);
+    ShowStoreSubDialog(Store, MakeProcessingPurchaseMessage());
+}
+
+CGUIModalDialog* MakeProcessingPurchaseMessage() {
+    return MakeStoreMessageDialog(STORE_PROCESSING_PURCHASE, STORE_PURCHASE_BEING_PROCESSED, STORE_CLOSE_TEXT, false,
+                                  false);
+}
