@@ -9,6 +9,7 @@
 #include "dialogs/plain_offer_details_page.h"
 #include "dialogs/store_details_panel.h"
 #include "dialogs/store_message_dialog.h"
+#include "dialogs/store_name_change_dialog.h"
 #include "dialogs/store_sidebar.h"
 #include "dialogs/store_sub_dialogs.h"
 #include "dialogs/transaction_history_page.h"
@@ -89,8 +90,8 @@ void CIngameShopDialog::subscribe() {
         if (HistoryPage->HistoryList->getNumberOfLines() > 0) HistoryPage->showMessage("");
         showMessage("Failed to retrieve Olvek Coins History", Message, false, false);
     });
-    // The name entry that answers this request comes with the store's purchases.
-    PurchaseDataConnection = Shop.PurchaseDataRequestSignal.connect([](std::uint32_t) {});
+    PurchaseDataConnection = Shop.PurchaseDataRequestSignal.connect(
+        [this](std::uint32_t OfferID) { ShowStoreSubDialog(this, MakeNameChangeDialog(OfferID, this)); });
     PurchaseResultConnection =
         Shop.PurchaseResultSignal.connect([this](EPurchaseResult Result, const std::string& Message) {
             if (Result == PURCHASERESULT_FAILURE) HistoryPage->showMessage(Message);

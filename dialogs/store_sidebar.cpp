@@ -6,6 +6,7 @@
 #include "dialogs/store_details_panel.h"
 #include "dialogs/store_message_dialog.h"
 #include "dialogs/store_sub_dialogs.h"
+#include "dialogs/store_transfer_dialog.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "graphics/font.h"
@@ -164,9 +165,12 @@ void CIngameShopSidebar::draw(int Surface, int x, int y) {
 
 void CIngameShopSidebar::giveCoins() {
     TIngameShopManager& Shop = *TIngameShopManager::getInstance();
-    if (Shop.Balance.TransferableCoins >= Shop.CoinStep) return;  // the gift dialog joins with the store's pages
     auto* Store = dynamic_cast<CIngameShopDialog*>(Controller);
     CHECK(Store != nullptr);
+    if (Shop.Balance.TransferableCoins >= GiftCoinStep()) {
+        ShowStoreSubDialog(Store, MakeGiftDialog());
+        return;
+    }
     ShowStoreSubDialog(Store, MakeStoreMessageDialog("Transfer not possible", "You don't have enough coins to transfer.",
                                               "OK", false, false));
 }

@@ -33,8 +33,8 @@ CTransactionHistoryPage::CTransactionHistoryPage() {
     appendChild(HistoryList);
     HistoryList->addLine("Loading...", LINE_STYLE);
     NextButton = PageButton("Next Page", this, NEXT_PAGE);
-    NextButton->get()->setOffset(PAGE_WIDTH - NextButton->get()->getWidth(), BUTTON_ROW_Y);
     appendChild(NextButton);
+    NextButton->setOffset(PAGE_WIDTH - NextButton->getWidth(), BUTTON_ROW_Y);
     NextButton->syncChildren();
     PreviousButton = PageButton("Previous Page", this, PREVIOUS_PAGE);
     appendChild(PreviousButton);
@@ -81,7 +81,10 @@ void CTransactionHistoryPage::handleEvent(int Event) {
     if (Event != NEXT_PAGE && Event != PREVIOUS_PAGE)
         THROW_ERROR("CTransactionHistoryPage::handleEvent - Invalid event", "", Event);
     SendRequestTransactionHistory(std::uint32_t(Event == NEXT_PAGE ? CurrentPage + 1 : CurrentPage - 1));
-    // Until the answer: the buttons stay but cannot send a second request.
+    setLoading();
+}
+
+void CTransactionHistoryPage::setLoading() {
     NextButton->get()->Active = false;
     PreviousButton->get()->Active = false;
     HistoryList->clear();

@@ -18,7 +18,10 @@ public:
     void setPage(int Page, int PageCount);
     // Replaces the list by the wrapped text and hides the page buttons; an empty text leaves the list empty.
     void showMessage(const std::string& Text);
+    // 0 "Next Page", 1 "Previous Page": asks the server for that page, then setLoading.
     void handleEvent(int Event) override;
+    // Until the answer: "Loading..." alone in the list, the buttons visible but unable to send a second request.
+    void setLoading();
 
     int CurrentPage = 0;
     CGUIListbox* HistoryList = nullptr;

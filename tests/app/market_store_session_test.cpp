@@ -225,8 +225,11 @@ TEST_F(TMarketAndStoreAgainstServer, OpeningTheStoreFillsCategoriesOffersAndBala
         Store.HistoryErrorSignal.connect([&](const std::string& Text) { Errors.push_back(Text); });
     SendOpenTransactionHistory();
     SendRequestTransactionHistory(1);
+    SendRequestTransactionHistory(2);
     SendRequestTransactionHistory(7);
     ASSERT_TRUE(PollUntil([&] { return !Errors.empty(); }));
-    EXPECT_EQ(Pages, (std::vector<std::string>{"0/2 more 16 Potion", "1/2 last 5 Gift from Brina Vale"}));
+    // The purchase first, then the older entries, three pages in all.
+    EXPECT_EQ(Pages, (std::vector<std::string>{"0/3 more 16 Potion", "1/3 more 16 Gift from Brina Vale",
+                                               "2/3 last 9 Potion"}));
     EXPECT_EQ(Errors, std::vector<std::string>{"There is no such page."});
 }

@@ -9,26 +9,32 @@
 #include "app/input_routing.h"
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
+#include "appstate/preferences.h"
 #include "chat/ingame_shop.h"
 #include "chat/store_hooks.h"
+#include "dialogs/bundle_offer_details_page.h"
 #include "dialogs/dialog_factory.h"
 #include "dialogs/ingame_shop_dialog.h"
 #include "dialogs/modal_dialog.h"
-#include "appstate/preferences.h"
-#include "dialogs/bundle_offer_details_page.h"
 #include "dialogs/offer_details_text.h"
 #include "dialogs/offer_list_page.h"
 #include "dialogs/plain_offer_details_page.h"
 #include "dialogs/store_confirmation_dialog.h"
 #include "dialogs/store_details_panel.h"
 #include "dialogs/store_message_dialog.h"
+#include "dialogs/store_name_change_dialog.h"
 #include "dialogs/store_sidebar.h"
 #include "dialogs/store_sub_dialogs.h"
+#include "dialogs/store_transfer_dialog.h"
 #include "dialogs/transaction_history_page.h"
+#include "foundation/text.h"
 #include "gui/button.h"
+#include "gui/button_slider.h"
 #include "gui/checkbox.h"
+#include "gui/edit.h"
 #include "gui/image_listbox.h"
 #include "gui/listbox.h"
+#include "gui/slider.h"
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
 #include "net/client_messages.h"
@@ -553,6 +559,275 @@ TEST_F(StorePurchaseTest, AFailedPurchaseShowsItsTextInTheHistoryListAndClosingA
     clickOn(subDialog()->getOkButton());
     EXPECT_EQ(ModalWindow.get(), Frame);
     EXPECT_EQ(Sent, (std::vector<TMessage>{{OPEN_SHOP_OFFERS, 0, 7, 0, 'W', 'e', 'a', 'p', 'o', 'n', 's'}}));
+// The store's requests of the player: the coin history's pages, the coin gift and the new name of a name change,
+// with the store model sending what the store asks of it.
+class StoreRequestTest : public StoreDialogTest {
+protected:
+    static constexpr int REQUEST_TRANSACTION_HISTORY = 254;
+    static constexpr int TRANSFER_COINS = 239;
+
+    void SetUp() override {
+        StoreDialogTest::SetUp();
+        StoreHooks().SendBuyShopOffer = SendBuyShopOffer;
+        StoreHooks().SendTransferCoins = SendTransferCoins;
+    }
+    void TearDown() override {
+        StoreHooks() = TStoreHooks();
+        TIngameShopManager::getInstance()->PurchasePending = false;
+        StoreDialogTest::TearDown();
+    }
+    static std::string textOf(const CGUITextRectangle* Text) {
+        std::string Joined;
+        for (int Line = 0; Line < Text->getNumberOfLines(); ++Line)
+            Joined += (Line > 0 ? "\n" : "") + std::string(Text->getLine(Line));
+        return Joined;
+    }
+    static CGUIModalDialog* shown() { return dynamic_cast<CGUIModalDialog*>(ModalWindow.get()); }
+    // Caption, text and button of the message shown as the store's sub-dialog; the text as wrapped, each word
+    // followed by a blank.
+    static std::vector<std::string> shownMessage() {
+        CGUIModalDialog* Message = shown();
+        auto* Body = Message == nullptr ? nullptr : dynamic_cast<CIngameShopMessageDialog*>(Message->getDialog());
+        if (Body == nullptr) return {};
+        return {Message->getCaption(), textOf(Body->MessageText), buttonTexts(*Message).at(0)};
+    }
+    static void type(const std::string& Text) {
+        for (const char Character : Text) HandleKey(static_cast<unsigned char>(Character));
+    }
+    // A history page as the server sends it, with Count entries.
+    static void historyArrives(std::uint32_t Page, std::uint32_t PageCount, int Count) {
+        std::vector<TIngameShopHistoryEntry> Entries(Count);
+        for (TIngameShopHistoryEntry& Entry : Entries) Entry.Description = "Potion";
+        TIngameShopManager::getInstance()->HistorySignal(Page, PageCount, Page + 1 < PageCount, Entries);
+        TIngameShopManager::getInstance()->HistoryFinishedSignal();
+    }
+    // The gift button of the sidebar, with the coins and the step the server named.
+    CIngameShopTransferDialog* openGift(std::int32_t Transferable, std::uint16_t Step) {
+        TIngameShopManager& Shop = *TIngameShopManager::getInstance();
+        Shop.Balance = {Transferable, Transferable};
+        Shop.CoinStep = Step;
+        Store->Sidebar->handleEvent(4);
+        return shown() == nullptr ? nullptr : dynamic_cast<CIngameShopTransferDialog*>(shown()->getDialog());
+    }
+};
+
+TEST_F(StoreRequestTest, AHistoryPageReadsItsNumberAndOffersOnlyTheNeighboursThatExist) {
+    CTransactionHistoryPage& History = *Store->HistoryPage;
+    EXPECT_EQ(History.HistoryList->getLineText(0), "Loading...");
+    struct {
+        std::uint32_t Page, PageCount;
+        int Entries;
+        const char* Label;
+        bool Previous, Next;
+    } Cases[] = {
+        {0, 3, 16, "Page 1/3", false, true},
+        {1, 3, 16, "Page 2/3", true, true},
+        {2, 3, 9, "Page 3/3", true, false},
+        {0, 0, 0, "", false, false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Label);
+        historyArrives(Case.Page, Case.PageCount, Case.Entries);
+        EXPECT_EQ(textOf(History.PageLabel), Case.Label);
+        EXPECT_EQ(History.PreviousButton->isShown(), Case.Previous);
+        EXPECT_EQ(History.NextButton->isShown(), Case.Next);
+        EXPECT_EQ(History.HistoryList->getNumberOfLines(), Case.Entries);
+    }
+}
+
+TEST_F(StoreRequestTest, NextPageAsksOnceAndShowsLoadingUntilTheAnswer) {
+    clickOn(Store->Sidebar->HistoryButton);
+    historyArrives(0, 3, 16);
+    CTransactionHistoryPage& History = *Store->HistoryPage;
+    clickOn(History.NextButton->get());
+    clickOn(History.NextButton->get());  // disabled until the answer
+    EXPECT_EQ(sentOfType(REQUEST_TRANSACTION_HISTORY),
+              (std::vector<TMessage>{{REQUEST_TRANSACTION_HISTORY, 1, 0, 0, 0, 16}}));
+    EXPECT_EQ(History.HistoryList->getNumberOfLines(), 1);
+    EXPECT_EQ(History.HistoryList->getLineText(0), "Loading...");
+    EXPECT_TRUE(History.NextButton->isShown());
+    EXPECT_FALSE(History.NextButton->get()->Active);
+    EXPECT_FALSE(History.PreviousButton->get()->Active);
+
+    historyArrives(1, 3, 16);
+    EXPECT_TRUE(History.NextButton->get()->Active);
+    clickOn(History.PreviousButton->get());
+    EXPECT_EQ(sentOfType(REQUEST_TRANSACTION_HISTORY).back(), (TMessage{REQUEST_TRANSACTION_HISTORY, 0, 0, 0, 0, 16}));
+    EXPECT_FAILS_WITH(History.handleEvent(2), "CTransactionHistoryPage::handleEvent - Invalid event");
+}
+
+TEST_F(StoreRequestTest, ARefusedHistoryEmptiesTheListAndHidesTheButtons) {
+    clickOn(Store->Sidebar->HistoryButton);
+    historyArrives(1, 3, 16);
+    TIngameShopManager::getInstance()->HistoryErrorSignal("There is no such page.");
+    CTransactionHistoryPage& History = *Store->HistoryPage;
+    EXPECT_EQ(History.HistoryList->getNumberOfLines(), 0);
+    EXPECT_FALSE(History.NextButton->isShown());
+    EXPECT_FALSE(History.PreviousButton->isShown());
+    EXPECT_EQ(shownMessage(),
+              (std::vector<std::string>{"Failed to retrieve Olvek Coins History", "There is no such page. ", "OK"}));
+}
+
+TEST_F(StoreRequestTest, TheGiftSliderRunsInWholeStepsUpToTheTransferableCoins) {
+    struct {
+        std::int32_t Transferable;
+        std::uint16_t Step;
+        int Most;
+        const char* Moved;  // the amount after one step to the right
+    } Cases[] = {
+        {250, 100, 200, "Amount to gift: 200"},
+        {199, 100, 100, "Amount to gift: 100"},
+        {100, 100, 100, "Amount to gift: 100"},
+        {1234567, 1000, 1234000, "Amount to gift: 2,000"},
+        // A step of 0 from the server counts as 1.
+        {3, 0, 3, "Amount to gift: 2"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Transferable);
+        CIngameShopTransferDialog* Gift = openGift(Case.Transferable, Case.Step);
+        ASSERT_NE(Gift, nullptr);
+        EXPECT_STREQ(shown()->getCaption(), "Gift Olvek Coins");
+        EXPECT_EQ(buttonTexts(*shown()), (std::vector<std::string>{"Cancel", "Gift"}));
+        const int Step = Case.Step == 0 ? 1 : Case.Step;
+        CGUISlider& Slider = *Gift->AmountSlider->Slider;
+        EXPECT_EQ(Slider.getMinimum(), Step);
+        EXPECT_EQ(Slider.getMaximum(), Case.Most);
+        EXPECT_EQ(Gift->Amount, Step);
+        EXPECT_EQ(Gift->TransferableCaption, "Transferable Olvek Coins: " + FormatNumber(Case.Transferable, false));
+        EXPECT_EQ(textOf(Gift->AmountText), "Amount to gift: " + FormatNumber(Step, false));
+        clickOn(Gift->AmountSlider->RightButton);
+        EXPECT_EQ(textOf(Gift->AmountText), Case.Moved);
+        Slider.setValue(Case.Most - Step / 2);  // between two steps: onto one of them, never off the grid
+        EXPECT_EQ(Gift->Amount % Step, 0);
+        clickOn(shown()->getCancelButton());
+        EXPECT_EQ(ModalWindow.get(), Frame);
+    }
+    openGift(250, 100);
+    HandleKey(27);  // Escape closes the gift and the store
+    EXPECT_EQ(ModalWindow, nullptr);
+    EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+}
+
+TEST_F(StoreRequestTest, TheGiftButtonWantsAtLeastOneStepOfTransferableCoins) {
+    struct {
+        std::int32_t Transferable;
+        std::uint16_t Step;
+        bool Gift;
+    } Cases[] = {{99, 100, false}, {100, 100, true}, {0, 0, false}, {1, 0, true}, {-5, 0, false}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << Case.Transferable << " step " << Case.Step);
+        const bool Gift = openGift(Case.Transferable, Case.Step) != nullptr;
+        EXPECT_EQ(Gift, Case.Gift);
+        if (!Gift) {
+            EXPECT_EQ(shownMessage(), (std::vector<std::string>{"Transfer not possible",
+                                                                "You don't have enough coins to transfer. ", "OK"}));
+        }
+        CloseStoreSubDialog(false, false, false);
+    }
+}
+
+TEST_F(StoreRequestTest, AGiftSendsTheNameAndAmountOnceWhileItIsProcessed) {
+    clickOn(Store->Sidebar->HistoryButton);
+    historyArrives(0, 3, 16);
+    CIngameShopTransferDialog* Gift = openGift(250, 100);
+    ASSERT_NE(Gift, nullptr);
+    type("Al");
+    Gift->AmountSlider->Slider->setValue(200);
+    clickOn(shown()->getOkButton());
+    EXPECT_EQ(sentOfType(TRANSFER_COINS), (std::vector<TMessage>{{TRANSFER_COINS, 2, 0, 'A', 'l', 200, 0, 0, 0}}));
+    EXPECT_EQ(shownMessage(), (std::vector<std::string>{"Gifting coins", "Coin gift in progress... ", "Close"}));
+    Sent.clear();
+    clickOn(shown()->getOkButton());  // back to the history, which is asked for again
+    EXPECT_EQ(ModalWindow.get(), Frame);
+    EXPECT_EQ(Sent, (std::vector<TMessage>{{OPEN_TRANSACTION_HISTORY, 16}}));
+
+    // A second gift before the server answered the first: nothing goes out, the message shows all the same.
+    openGift(250, 100);
+    type("Al");
+    clickOn(shown()->getOkButton());
+    EXPECT_TRUE(sentOfType(TRANSFER_COINS).empty());
+    EXPECT_EQ(shownMessage(), (std::vector<std::string>{"Gifting coins", "Coin gift in progress... ", "Close"}));
+}
+
+TEST_F(StoreRequestTest, AGiftWithoutANameSendsNothingAndCancelGoesBackToTheStore) {
+    openGift(250, 100);
+    clickOn(shown()->getOkButton());
+    EXPECT_TRUE(sentOfType(TRANSFER_COINS).empty());
+    EXPECT_EQ(shownMessage(), (std::vector<std::string>{"Failure!", "Please enter a character name! ", "OK"}));
+    clickOn(shown()->getOkButton());
+    EXPECT_EQ(ModalWindow.get(), Frame) << "the failure's OK returns to the store, not to the gift";
+
+    // Cancel lets a later request go out again.
+    TIngameShopManager::getInstance()->PurchasePending = true;
+    openGift(250, 100);
+    clickOn(shown()->getCancelButton());
+    EXPECT_EQ(ModalWindow.get(), Frame);
+    EXPECT_FALSE(TIngameShopManager::getInstance()->PurchasePending);
+    EXPECT_TRUE(Sent.empty());
+}
+
+TEST_F(StoreRequestTest, NamesLongerThan29CharactersCannotBeTyped) {
+    const std::string Long(35, 'x');
+    ASSERT_NE(openGift(250, 100), nullptr);
+    type(Long);
+    EXPECT_EQ(std::string(dynamic_cast<CIngameShopTransferDialog&>(*shown()->getDialog()).RecipientEdit->getText()),
+              Long.substr(0, 29));
+    CloseStoreSubDialog(false, false, false);
+
+    TIngameShopManager::getInstance()->PurchaseDataRequestSignal(7);
+    type(Long);
+    EXPECT_EQ(std::string(dynamic_cast<CIngameShopNameChangeDialog&>(*shown()->getDialog()).NameEdit->getText()),
+              Long.substr(0, 29));
+}
+
+TEST_F(StoreRequestTest, ANameChangeAsksForTheNameAndBuysAgainWithIt) {
+    TIngameShopManager& Shop = *TIngameShopManager::getInstance();
+    Shop.purchaseOffer(7);
+    EXPECT_EQ(sentOfType(BUY_SHOP_OFFER), (std::vector<TMessage>{{BUY_SHOP_OFFER, 7, 0, 0, 0, 0}}));
+    ShowStoreSubDialog(Store, MakeStoreMessageDialog("Processing purchase", "Your purchase is being processed.",
+                                                     "Close", false, false));
+    // The server's request for the name, as the protocol hands it to the model.
+    Shop.PurchasePending = false;
+    Shop.PurchaseDataRequestSignal(7);
+    CGUIModalDialog* Question = shown();
+    ASSERT_NE(Question, nullptr);
+    EXPECT_STREQ(Question->getCaption(), "Enter New Character Name");
+    EXPECT_EQ(buttonTexts(*Question), (std::vector<std::string>{"Cancel", "OK"}));
+    auto& Body = dynamic_cast<CIngameShopNameChangeDialog&>(*Question->getDialog());
+    EXPECT_TRUE(Body.NameEdit->isFocused());
+    EXPECT_EQ(Body.NameEdit->getMaxLength(), 29);
+    type("Ann");
+    HandleKey(13);  // Enter is the name's, not the frame's
+    EXPECT_EQ(sentOfType(BUY_SHOP_OFFER).size(), 1u);
+    clickOn(Question->getOkButton());
+    EXPECT_EQ(sentOfType(BUY_SHOP_OFFER).back(), (TMessage{BUY_SHOP_OFFER, 7, 0, 0, 0, 1, 3, 0, 'A', 'n', 'n'}));
+    EXPECT_TRUE(Shop.PurchasePending);
+    EXPECT_EQ(shownMessage(),
+              (std::vector<std::string>{"Processing purchase", "Your purchase is being processed. ", "Close"}));
+
+    Shop.PurchasePending = false;
+    Shop.PurchaseResultSignal(PURCHASERESULT_SUCCESS, "You have bought Name Change.");
+    EXPECT_EQ(shownMessage(),
+              (std::vector<std::string>{"Purchase completed successfully", "You have bought Name Change. ", "OK"}));
+}
+
+TEST_F(StoreRequestTest, TheNameQuestionCancelsBackToTheStoreOrClosesItOnEscape) {
+    TIngameShopManager& Shop = *TIngameShopManager::getInstance();
+    Shop.PurchaseDataRequestSignal(7);
+    Shop.PurchasePending = true;
+    clickOn(shown()->getCancelButton());
+    EXPECT_EQ(ModalWindow.get(), Frame);
+    EXPECT_FALSE(Shop.PurchasePending);
+    EXPECT_TRUE(Sent.empty());
+    const std::unique_ptr<CGUIModalDialog> Unshown(MakeNameChangeDialog(7, Store));
+    EXPECT_FAILS_WITH(Unshown->getDialog()->handleEvent(5),
+                      "CIngameShopConfirmationDialog::handleEvent - Invalid event");
+
+    Shop.PurchaseDataRequestSignal(7);
+    HandleKey(27);
+    EXPECT_EQ(ModalWindow, nullptr);
+    EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+    EXPECT_TRUE(Sent.empty());
 }
 }  // namespace
 

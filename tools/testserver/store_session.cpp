@@ -16,6 +16,11 @@ constexpr int PURCHASE_WITH_NAME = 1;
 constexpr int DATA_NAME = 1;
 constexpr std::uint32_t HISTORY_START = 1800000000;
 constexpr std::uint32_t SALE_END = 1900000000;
+// The history holds three pages at most: the session's purchases and gifts push the oldest entries out.
+constexpr int OLDER_ENTRIES = 40;
+constexpr std::size_t MOST_ENTRIES = 3 * PAGE_SIZE;
+// The one character that coins can be given to.
+constexpr const char* GIFT_RECIPIENT = "Bob";
 
 struct TDemoCategory {
     const char* Name;
@@ -69,8 +74,8 @@ const TDemoOffer* FindOffer(std::uint32_t Id) {
 TDemoStore::TDemoStore() {
     Coins = 1200;
     TransferableCoins = 400;
-    // Twenty entries: a full page and a part of one.
-    for (int Index = 0; Index < 20; ++Index) {
+    // Forty older entries: two full pages and a part of a third.
+    for (int Index = 0; Index < OLDER_ENTRIES; ++Index) {
         const bool Gift = Index % 5 == 0;
         History.push_back({HISTORY_START - static_cast<std::uint32_t>(Index) * 86400, Gift ? 1 : 0,
                            Gift ? 100 : -25 * (Index % 3 + 1), Gift ? "Gift from Brina Vale" : "Potion"});
@@ -175,7 +180,12 @@ TBytes TDemoStore::error(int Type, const std::string& Text) {
 void TDemoStore::spend(std::int32_t Amount, const std::string& Description, int Type) {
     Coins -= static_cast<std::uint32_t>(Amount);
     TransferableCoins = std::min(TransferableCoins, Coins);
-    History.insert(History.begin(), {HISTORY_START + 86400, Type, -Amount, Description});
+    remember({HISTORY_START + 86400, Type, -Amount, Description});
+}
+
+void TDemoStore::remember(const TDemoStoreHistoryEntry& Entry) {
+    History.insert(History.begin(), Entry);
+    if (History.size() > MOST_ENTRIES) History.pop_back();
 }
 
 // A name change first asks for the name; coins that fall short are an error.
@@ -209,14 +219,17 @@ void TDemoStore::buy(TMessageReader& Reader, std::vector<TBytes>& Replies) {
 void TDemoStore::transfer(TMessageReader& Reader, std::vector<TBytes>& Replies) {
     const std::string Recipient = Reader.string();
     const std::uint32_t Amount = Reader.quad();
+    if (Recipient != GIFT_RECIPIENT) {
+        Replies.push_back(error(ERROR_TRANSFER, "There is no character named " + Recipient + " to receive coins."));
+        return;
+    }
     if (Amount == 0 || Amount > TransferableCoins) {
         Replies.push_back(error(ERROR_TRANSFER, "You do not have enough transferable coins."));
         return;
     }
     TransferableCoins -= Amount;
     Coins -= Amount;
-    History.insert(History.begin(),
-                   {HISTORY_START + 86400, 1, -static_cast<std::int32_t>(Amount), "Gift to " + Recipient});
+    remember({HISTORY_START + 86400, 1, -static_cast<std::int32_t>(Amount), "Gift to " + Recipient});
     Replies.push_back(
         success(SUCCESS_OTHER, "You have transferred " + std::to_string(Amount) + " coins to " + Recipient + "."));
 }

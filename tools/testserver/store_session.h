@@ -34,6 +34,8 @@ private:
     void buy(TMessageReader& Reader, std::vector<TBytes>& Replies);
     void transfer(TMessageReader& Reader, std::vector<TBytes>& Replies);
     void spend(std::int32_t Amount, const std::string& Description, int Type = 0);
+    // Newest first; the oldest go once the history holds three pages.
+    void remember(const TDemoStoreHistoryEntry& Entry);
 
     std::uint32_t Coins = 0;
     std::uint32_t TransferableCoins = 0;
