@@ -559,6 +559,8 @@ TEST_F(StorePurchaseTest, AFailedPurchaseShowsItsTextInTheHistoryListAndClosingA
     clickOn(subDialog()->getOkButton());
     EXPECT_EQ(ModalWindow.get(), Frame);
     EXPECT_EQ(Sent, (std::vector<TMessage>{{OPEN_SHOP_OFFERS, 0, 7, 0, 'W', 'e', 'a', 'p', 'o', 'n', 's'}}));
+}
+
 // The store's requests of the player: the coin history's pages, the coin gift and the new name of a name change,
 // with the store model sending what the store asks of it.
 class StoreRequestTest : public StoreDialogTest {
