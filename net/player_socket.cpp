@@ -497,8 +497,8 @@ void CPlayerSocket::receiveData(bool ReadAll) try {
 } PASS_ON(ReadAll)
 
 void InitNetwork(const TNetworkHandlers& NewHandlers) try {
-    // The transfer library is loaded and started beside the rest of the start; a failure stops the program at
-    // the next poll.
+    // The transfer library is loaded and started on a thread of its own from the first poll on; a failure stops
+    // the program at a later poll.
     StartTransferLibrary(CURL_GLOBAL_ALL);
     Handlers = NewHandlers;
     ResetReceiveBuffer();
@@ -518,7 +518,7 @@ void ExitNetwork() {
 }
 
 void PollNetwork() try {
-    if (TransferLibraryStartFailed()) throw FATAL_SOCKET_LIBRARY;
+    if (PollTransferLibrary()) throw FATAL_SOCKET_LIBRARY;
     DeliverHostLookup();
     if (PlayerSocket != nullptr) PlayerSocket->poll();
 } PASS_ON()

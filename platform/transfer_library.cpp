@@ -36,8 +36,11 @@ void Load() {
                      Resolve(Library, "curl_easy_cleanup", Loaded.easy_cleanup);
 }
 
-// The start under way, and the finished starts that succeeded and are not ended yet; guarded by StartLock.
+// The start asked for and not launched yet, the start under way, and the finished starts that succeeded and
+// are not ended yet; guarded by StartLock.
 std::mutex StartLock;
+long WantedFlags = 0;
+bool Wanted = false;
 std::future<bool> Start;
 int StartedCount = 0;
 std::atomic<bool> StartFailed = false;
@@ -55,6 +58,20 @@ void FinishStart() {
     if (Start.get()) ++StartedCount;
     Start = {};
 }
+
+void LaunchWantedStart() {
+    if (!Wanted) return;
+    Wanted = false;
+    FinishStart();
+    try {
+        Start = std::async(std::launch::async, StartGlobalState, WantedFlags);
+    } catch (const std::system_error&) {
+        // No thread to be had: the start is made here.
+        std::promise<bool> Done;
+        Done.set_value(StartGlobalState(WantedFlags));
+        Start = Done.get_future();
+    }
+}
 }  // namespace
 
 const TTransferLibrary* GetTransferLibrary() {
@@ -64,21 +81,25 @@ const TTransferLibrary* GetTransferLibrary() {
 
 void StartTransferLibrary(long Flags) {
     const std::lock_guard<std::mutex> Guard(StartLock);
-    FinishStart();
-    try {
-        Start = std::async(std::launch::async, StartGlobalState, Flags);
-    } catch (const std::system_error&) {
-        // No thread to be had: the start is made here.
-        std::promise<bool> Done;
-        Done.set_value(StartGlobalState(Flags));
-        Start = Done.get_future();
-    }
+    LaunchWantedStart();  // an earlier start still waiting for its launch goes first
+    WantedFlags = Flags;
+    Wanted = true;
 }
 
-bool TransferLibraryStartFailed() { return StartFailed; }
+bool PollTransferLibrary() {
+    {
+        const std::lock_guard<std::mutex> Guard(StartLock);
+        LaunchWantedStart();
+    }
+    return StartFailed;
+}
 
 void EndTransferLibrary() {
     const std::lock_guard<std::mutex> Guard(StartLock);
+    if (Wanted) {
+        Wanted = false;
+        return;
+    }
     FinishStart();
     if (StartedCount == 0) return;
     --StartedCount;

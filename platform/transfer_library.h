@@ -18,12 +18,13 @@ struct TTransferLibrary {
 // library or one of the functions is missing. The library stays loaded.
 const TTransferLibrary* GetTransferLibrary();
 
-// Starts the library's global state (global_init with Flags) on a thread of its own, so that nobody waits for
-// the library to be loaded; a start still running is waited for first. Each start is ended by one
-// EndTransferLibrary.
+// Asks for a start of the library's global state (global_init with Flags). The start is made on a thread of its
+// own, launched by the next PollTransferLibrary, so that neither the program's start nor its first frame waits
+// for the library to be loaded. Each start is ended by one EndTransferLibrary.
 void StartTransferLibrary(long Flags);
-// True once a start has finished and failed (the library missing or its global start refused); never
-// waits.
-bool TransferLibraryStartFailed();
-// Waits for the last start and ends the global state it started, if it did.
+// Launches the start asked for, if any; true once a start has finished and failed (the library missing or its
+// global start refused). Never waits.
+bool PollTransferLibrary();
+// Ends the last start: one asked for but not launched is dropped, one under way is waited for, and the global
+// state it started is ended.
 void EndTransferLibrary();

@@ -39,13 +39,17 @@ TEST(TransferLibrary, IsOpenedWhenFirstWantedAndTransfersThroughItsFunctions) {
     Curl->global_cleanup();
 }
 
-// A start runs on its own thread; starts and ends pair up, and an end waits for its start.
-TEST(TransferLibrary, StartsAndEndsPairUp) {
+// A start is launched on a thread of its own by the next poll; starts and ends pair up, an end waits for a start
+// under way and drops one not launched yet.
+TEST(TransferLibrary, AStartIsLaunchedByAPollAndEndedOnce) {
     StartTransferLibrary(CURL_GLOBAL_ALL);
-    StartTransferLibrary(CURL_GLOBAL_ALL);  // waits for the first, then starts again
     EndTransferLibrary();
-    EXPECT_FALSE(TransferLibraryStartFailed());
+    StartTransferLibrary(CURL_GLOBAL_ALL);
+    EXPECT_FALSE(PollTransferLibrary());
+    StartTransferLibrary(CURL_GLOBAL_ALL);
+    EXPECT_FALSE(PollTransferLibrary());
+    EndTransferLibrary();
     EndTransferLibrary();
     EndTransferLibrary();  // nothing left to end
-    EXPECT_FALSE(TransferLibraryStartFailed());
+    EXPECT_FALSE(PollTransferLibrary());
 }
