@@ -1,6 +1,5 @@
 #include "graphics/image_provider.h"
 
-#include <curl/curl.h>
 #include <lodepng.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "foundation/paths.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
+#include "platform/transfer_library.h"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +74,7 @@ std::pair<fs::path, std::int64_t> FindNewestImageFile(const fs::path& Folder) {
 }
 
 struct TCurlDeleter {
-    void operator()(CURL* Handle) const { curl_easy_cleanup(Handle); }
+    void operator()(CURL* Handle) const { GetTransferLibrary()->easy_cleanup(Handle); }
 };
 using TCurlHandle = std::unique_ptr<CURL, TCurlDeleter>;
 
@@ -106,13 +106,13 @@ bool StartsWithPngSignature(const std::string& Body) {
 }
 
 // Only http and https, for the first address and every redirect: a file://, ftp:// or other answer is refused.
-void RestrictProtocols(CURL* Handle) {
+void RestrictProtocols(const TTransferLibrary* Curl, CURL* Handle) {
 #if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(Handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(Handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl->easy_setopt(Handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl->easy_setopt(Handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 #else
-    curl_easy_setopt(Handle, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-    curl_easy_setopt(Handle, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    Curl->easy_setopt(Handle, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    Curl->easy_setopt(Handle, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
 }
 
@@ -147,30 +147,32 @@ EImageState DownloadStoreImage(std::string Address, std::string Identifier, std:
         std::error_code Failure;
         fs::create_directories(Folder, Failure);
         if (Failure) return IMAGE_FAILED;
-        TCurlHandle Handle(curl_easy_init());
+        const TTransferLibrary* Curl = GetTransferLibrary();
+        if (Curl == nullptr) return IMAGE_FAILED;
+        TCurlHandle Handle(Curl->easy_init());
         if (!Handle) return IMAGE_FAILED;
         const std::uint64_t Tick = NowTicks();
         TDownload Download;
         Download.MaxBytes = std::size_t(Limits.MaxBytes);
         Download.Stopping = Stopping;
         CURL* H = Handle.get();
-        curl_easy_setopt(H, CURLOPT_URL, Address.c_str());
-        RestrictProtocols(H);
-        curl_easy_setopt(H, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(H, CURLOPT_MAXREDIRS, 3L);
-        curl_easy_setopt(H, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(H, CURLOPT_CONNECTTIMEOUT_MS, Limits.ConnectTimeoutMs);
-        curl_easy_setopt(H, CURLOPT_TIMEOUT_MS, Limits.TransferTimeoutMs);
-        curl_easy_setopt(H, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(Limits.MaxBytes));
-        curl_easy_setopt(H, CURLOPT_WRITEFUNCTION, WriteBody);
-        curl_easy_setopt(H, CURLOPT_WRITEDATA, &Download);
-        curl_easy_setopt(H, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(H, CURLOPT_XFERINFOFUNCTION, CheckStopping);
-        curl_easy_setopt(H, CURLOPT_XFERINFODATA, &Download);
-        if (!Proxy.empty()) curl_easy_setopt(H, CURLOPT_PROXY, Proxy.c_str());
-        if (curl_easy_perform(H) != CURLE_OK || Download.TooLarge) return IMAGE_FAILED;
+        Curl->easy_setopt(H, CURLOPT_URL, Address.c_str());
+        RestrictProtocols(Curl, H);
+        Curl->easy_setopt(H, CURLOPT_FOLLOWLOCATION, 1L);
+        Curl->easy_setopt(H, CURLOPT_MAXREDIRS, 3L);
+        Curl->easy_setopt(H, CURLOPT_NOSIGNAL, 1L);
+        Curl->easy_setopt(H, CURLOPT_CONNECTTIMEOUT_MS, Limits.ConnectTimeoutMs);
+        Curl->easy_setopt(H, CURLOPT_TIMEOUT_MS, Limits.TransferTimeoutMs);
+        Curl->easy_setopt(H, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(Limits.MaxBytes));
+        Curl->easy_setopt(H, CURLOPT_WRITEFUNCTION, WriteBody);
+        Curl->easy_setopt(H, CURLOPT_WRITEDATA, &Download);
+        Curl->easy_setopt(H, CURLOPT_NOPROGRESS, 0L);
+        Curl->easy_setopt(H, CURLOPT_XFERINFOFUNCTION, CheckStopping);
+        Curl->easy_setopt(H, CURLOPT_XFERINFODATA, &Download);
+        if (!Proxy.empty()) Curl->easy_setopt(H, CURLOPT_PROXY, Proxy.c_str());
+        if (Curl->easy_perform(H) != CURLE_OK || Download.TooLarge) return IMAGE_FAILED;
         long Status = 0;
-        curl_easy_getinfo(H, CURLINFO_RESPONSE_CODE, &Status);
+        Curl->easy_getinfo(H, CURLINFO_RESPONSE_CODE, &Status);
         if (Status != 200 || !StartsWithPngSignature(Download.Body)) return IMAGE_FAILED;
         return StoreBody(Folder, Tick, Download.Body) ? IMAGE_AVAILABLE : IMAGE_FAILED;
     } catch (...) {
@@ -229,7 +231,8 @@ std::string GetStoreImageAddress(const std::string& StoreImageUrl, const std::st
 
 TImageProvider::TImageProvider() {
     // Counted by the library: the network layer's own start and end stay valid around this one.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (const TTransferLibrary* Curl = GetTransferLibrary(); Curl != nullptr)
+        TransferStarted = Curl->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
 }
 
 TImageProvider::~TImageProvider() {
@@ -238,7 +241,7 @@ TImageProvider::~TImageProvider() {
         if (Download.valid()) Download.wait();
     PendingDownloads.clear();
     ImageStates.clear();
-    curl_global_cleanup();
+    if (TransferStarted) GetTransferLibrary()->global_cleanup();
 }
 
 TImageInfo TImageProvider::setImageInfo(const std::string& Identifier, TImageInfo Info) {

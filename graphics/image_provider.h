@@ -64,6 +64,7 @@ private:
     std::map<std::string, std::int64_t> RememberedAt;    // likewise: a state is reused for 500 ms after it
     // Shared with the running downloads, which give up when it is set.
     std::shared_ptr<std::atomic<bool>> Stopping = std::make_shared<std::atomic<bool>>(false);
+    bool TransferStarted = false;  // the transfer library's global state, started by the constructor
 };
 
 // Only these name a cache folder: 1 to 64 of A-Z, a-z, 0-9, ".", "_", "-", not starting with ".". Any other

@@ -1,13 +1,12 @@
 #include "net/installer_download.h"
 
-#include <curl/curl.h>
-
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <random>
 
 #include "foundation/web_host.h"
+#include "platform/transfer_library.h"
 
 namespace {
 constexpr long CONNECT_SECONDS = 30;
@@ -23,7 +22,7 @@ bool TestAllowsPlainHttp = false;
 int TestStallSeconds = 0;
 
 struct TCurlDeleter {
-    void operator()(CURL* Handle) const { curl_easy_cleanup(Handle); }
+    void operator()(CURL* Handle) const { GetTransferLibrary()->easy_cleanup(Handle); }
 };
 using TCurlHandle = std::unique_ptr<CURL, TCurlDeleter>;
 
@@ -63,27 +62,27 @@ int ReportInstallerProgress(void*, curl_off_t DownloadTotal, curl_off_t Download
     return InstallerProgressReceiver(DownloadTotal, DownloadNow);
 }
 
-bool Fetch(CURL* Handle, TTransfer& Transfer) {
+bool Fetch(const TTransferLibrary* Curl, CURL* Handle, TTransfer& Transfer) {
     const std::string Address = !TestAddress.empty() ? TestAddress : GetInstallerAddress();
     // Also every redirect: an https address never continues over plain http.
     const char* Protocols = TestAllowsPlainHttp ? "http,https" : "https";
-    curl_easy_setopt(Handle, CURLOPT_URL, Address.c_str());
-    curl_easy_setopt(Handle, CURLOPT_PROTOCOLS_STR, Protocols);
-    curl_easy_setopt(Handle, CURLOPT_REDIR_PROTOCOLS_STR, Protocols);
-    curl_easy_setopt(Handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(Handle, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
-    curl_easy_setopt(Handle, CURLOPT_CONNECTTIMEOUT, CONNECT_SECONDS);
-    curl_easy_setopt(Handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(Handle, CURLOPT_LOW_SPEED_TIME, TestStallSeconds > 0 ? long(TestStallSeconds) : STALL_SECONDS);
-    curl_easy_setopt(Handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_INSTALLER_SIZE));
-    curl_easy_setopt(Handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(Handle, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(Handle, CURLOPT_WRITEDATA, &Transfer);
-    curl_easy_setopt(Handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(Handle, CURLOPT_XFERINFOFUNCTION, ReportInstallerProgress);
-    const CURLcode Result = curl_easy_perform(Handle);
+    Curl->easy_setopt(Handle, CURLOPT_URL, Address.c_str());
+    Curl->easy_setopt(Handle, CURLOPT_PROTOCOLS_STR, Protocols);
+    Curl->easy_setopt(Handle, CURLOPT_REDIR_PROTOCOLS_STR, Protocols);
+    Curl->easy_setopt(Handle, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl->easy_setopt(Handle, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+    Curl->easy_setopt(Handle, CURLOPT_CONNECTTIMEOUT, CONNECT_SECONDS);
+    Curl->easy_setopt(Handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl->easy_setopt(Handle, CURLOPT_LOW_SPEED_TIME, TestStallSeconds > 0 ? long(TestStallSeconds) : STALL_SECONDS);
+    Curl->easy_setopt(Handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_INSTALLER_SIZE));
+    Curl->easy_setopt(Handle, CURLOPT_NOSIGNAL, 1L);
+    Curl->easy_setopt(Handle, CURLOPT_WRITEFUNCTION, WriteBody);
+    Curl->easy_setopt(Handle, CURLOPT_WRITEDATA, &Transfer);
+    Curl->easy_setopt(Handle, CURLOPT_NOPROGRESS, 0L);
+    Curl->easy_setopt(Handle, CURLOPT_XFERINFOFUNCTION, ReportInstallerProgress);
+    const CURLcode Result = Curl->easy_perform(Handle);
     long Code = 0;
-    curl_easy_getinfo(Handle, CURLINFO_RESPONSE_CODE, &Code);
+    Curl->easy_getinfo(Handle, CURLINFO_RESPONSE_CODE, &Code);
     return Result == CURLE_OK && Code == HTTP_OK;
 }
 }  // namespace
@@ -106,9 +105,13 @@ std::string DownloadInstaller(const std::string& Folder) {
     std::unique_ptr<std::FILE, TFileCloser> File(std::fopen(Path.c_str(), "wbx"));
     if (File == nullptr) return "";
     bool Fetched = false;
-    if (const TCurlHandle Handle(curl_easy_init()); Handle != nullptr) {
-        TTransfer Transfer{File.get()};
-        Fetched = Fetch(Handle.get(), Transfer);
+    // The library's global state was started with the network (or, if its start is still running, the library
+    // starts it here by itself).
+    if (const TTransferLibrary* Curl = GetTransferLibrary(); Curl != nullptr) {
+        if (const TCurlHandle Handle(Curl->easy_init()); Handle != nullptr) {
+            TTransfer Transfer{File.get()};
+            Fetched = Fetch(Curl, Handle.get(), Transfer);
+        }
     }
     const bool Closed = std::fclose(File.release()) == 0;
     if (Fetched && Closed) return Path;

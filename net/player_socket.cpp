@@ -1,7 +1,6 @@
 #include "net/player_socket.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -26,6 +25,7 @@
 #include "net/error_report.h"
 #include "net/frame.h"
 #include "net/host_data.h"
+#include "platform/transfer_library.h"
 
 namespace {
 constexpr int DISCARD_CHUNK = 256;
@@ -497,7 +497,9 @@ void CPlayerSocket::receiveData(bool ReadAll) try {
 } PASS_ON(ReadAll)
 
 void InitNetwork(const TNetworkHandlers& NewHandlers) try {
-    if (curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK) throw FATAL_SOCKET_LIBRARY;
+    // The transfer library is loaded and started on a thread of its own from the first poll on; a failure stops
+    // the program at a later poll.
+    StartTransferLibrary(CURL_GLOBAL_ALL);
     Handlers = NewHandlers;
     ResetReceiveBuffer();
     PlayerSocket.reset();
@@ -512,10 +514,11 @@ void ExitNetwork() {
     PlayerSocket.reset();
     PlayerSocketPointerStatus = NETWORK_ENDED;
     CancelHostLookup();
-    curl_global_cleanup();
+    EndTransferLibrary();
 }
 
 void PollNetwork() try {
+    if (PollTransferLibrary()) throw FATAL_SOCKET_LIBRARY;
     DeliverHostLookup();
     if (PlayerSocket != nullptr) PlayerSocket->poll();
 } PASS_ON()

@@ -44,13 +44,17 @@ struct TAutomapMenuData : TOwnedRecord {
 
 // One slot of the cache. Fields are stored x-major: the field (x, y) of the block has the index x * 256 + y.
 struct TAutomapBlock {
+    // The fields are not cleared here: a slot's are all written when it takes a block (ResetSlot), and those of
+    // an empty slot are never read, so the cache's 1.3 MB cost nothing at start and no memory until used.
+    TAutomapBlock() {}
+
     int bx = -1;  // -1: the slot holds no block
     int by = 0;
     int bz = 0;
     int Previous = -1;  // neighbours in the recently-used list, towards the head and the tail
     int Next = -1;
-    std::uint8_t Colors[AUTOMAP_BLOCK_FIELDS] = {};
-    std::uint8_t Waypoints[AUTOMAP_BLOCK_FIELDS] = {};
+    std::uint8_t Colors[AUTOMAP_BLOCK_FIELDS];
+    std::uint8_t Waypoints[AUTOMAP_BLOCK_FIELDS];
     bool Changed = false;
     TDynamicArray<TAutomapMark> Marks{0, 0, 10};
     int NumberOfMarks = 0;  // used mark slots, deleted ones included
