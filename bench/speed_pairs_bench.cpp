@@ -313,8 +313,11 @@ void EngineMapFrameAgainst(benchmark::State& State, TFloor Floor, int Brightness
                 SDL_CreateWindow("plain", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 800, 600, 0);
             const std::vector<std::uint8_t> Page = SpritePage();
             {
+                // Engine 2 filters its stretch when antialiasing is chosen (the default); the software engine never.
+                const bool Smooth = EngineNumber == ENGINE_DIRECTX9 && Preferences.Antialiasing;
+                State.counters["smooth_stretch"] = Smooth ? 1 : 0;
                 TSDLRendererFrame Plain(PlainWindow, PAGE, Page.data(), KEY.R << 16 | KEY.G << 8 | KEY.B,
-                                        MAP_IMAGE_WIDTH, MAP_IMAGE_HEIGHT);
+                                        MAP_IMAGE_WIDTH, MAP_IMAGE_HEIGHT, Smooth);
                 State.SetLabel(Plain.rendererName());
                 RunPair(State, Frame, [&] { Plain.draw(Counted.KeyedBlits, Counted.LightQuads); });
             }

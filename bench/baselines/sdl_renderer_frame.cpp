@@ -24,7 +24,7 @@ struct TSDLRendererFrame::TState {
 };
 
 TSDLRendererFrame::TSDLRendererFrame(SDL_Window* Window, int PageSize, const std::uint8_t* PageRGB,
-                                     std::uint32_t KeyRGB, int ImageWidth, int ImageHeight)
+                                     std::uint32_t KeyRGB, int ImageWidth, int ImageHeight, bool SmoothStretch)
     : State(std::make_unique<TState>()) {
     State->Window = Window;
     State->PageSize = PageSize;
@@ -40,6 +40,7 @@ TSDLRendererFrame::TSDLRendererFrame(SDL_Window* Window, int PageSize, const std
     SDL_FreeSurface(RGB);
     State->Image =
         SDL_CreateTexture(State->Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ImageWidth, ImageHeight);
+    if (State->Image != nullptr && SmoothStretch) SDL_SetTextureScaleMode(State->Image, SDL_ScaleModeLinear);
 }
 
 TSDLRendererFrame::~TSDLRendererFrame() = default;

@@ -10,9 +10,10 @@ struct SDL_Window;
 class TSDLRendererFrame {
 public:
     // A page of PageSize x PageSize pixels, RGB bytes row by row, KeyRGB its transparent colour; the image is
-    // ImageWidth x ImageHeight, drawn in cells of 32 x 32.
+    // ImageWidth x ImageHeight, drawn in cells of 32 x 32. SmoothStretch: the image is scaled to the window with
+    // linear filtering, as an engine that filters its stretch does.
     TSDLRendererFrame(SDL_Window* Window, int PageSize, const std::uint8_t* PageRGB, std::uint32_t KeyRGB,
-                      int ImageWidth, int ImageHeight);
+                      int ImageWidth, int ImageHeight, bool SmoothStretch = false);
     ~TSDLRendererFrame();
     // Sprites 32 x 32 copies spread over the image's cells, Quads light quads of one cell each, then the stretch.
     void draw(int Sprites, int Quads);

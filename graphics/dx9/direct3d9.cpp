@@ -256,7 +256,11 @@ TD3DResult CD3DDevice9::colorFill(const TEdgeRect* Area, std::uint32_t Color) {
     SDL_SetRenderDrawColor(Renderer, static_cast<Uint8>(Color >> 16), static_cast<Uint8>(Color >> 8),
                            static_cast<Uint8>(Color), static_cast<Uint8>(Color >> 24));
     ++D3DCounters.ColorFills;
-    if (Area == nullptr) return SDL_RenderFillRect(Renderer, nullptr) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
+    // A fill of the whole target is a clear, which the renderer does without drawing a quad.
+    const int Width = Target != nullptr ? Target->Width : Parameters.BackBufferWidth;
+    const int Height = Target != nullptr ? Target->Height : Parameters.BackBufferHeight;
+    if (Area == nullptr || (Area->left <= 0 && Area->top <= 0 && Area->right >= Width && Area->bottom >= Height))
+        return SDL_RenderClear(Renderer) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
     const SDL_Rect Rect = ToSDL(*Area);
     return SDL_RenderFillRect(Renderer, &Rect) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
 }

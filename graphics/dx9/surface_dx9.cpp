@@ -158,8 +158,10 @@ void CSurfaceDX9::selectTexture(int Surface) {
     CurrentTextureSurface = Surface;
 }
 
-void CSurfaceDX9::addTexturedQuad(int X1, int Y1, int X2, int Y2, double U1, double U2, double V1, double V2) try {
+void CSurfaceDX9::addTexturedQuad(int X1, int Y1, int X2, int Y2, double U1, double U2, double V1, double V2,
+                                  bool Scaled) try {
     CHECK_AS(curVertex + VERTICES_PER_QUAD <= MAX_BATCH_VERTICES, "bad current vertex number", curVertex);
+    BatchScaled = BatchScaled || Scaled;
     const auto Vertex = [](int X, int Y, double U, double V) {
         TVertex9 Made;
         Made.X = static_cast<float>(X);
@@ -188,6 +190,8 @@ void CSurfaceDX9::flushVertices() {
         DebugProgress = 3;
         if (Device->beginScene() != D3D_OK) THROW_ERROR("begin scene failed", "");
         DebugProgress = 4;
+        Device->setLinearFilter(Antialiasing && BatchScaled);
+        BatchScaled = false;
         const TD3DResult Drawn = Device->drawPrimitiveUP(curVertex / 3, Vertices.data());
         curVertex = 0;
         if (Drawn != D3D_OK) {
@@ -260,7 +264,8 @@ void CSurfaceDX9::copyRectangleClipped(int ToSurface, int X, int Y, int FromSurf
         V1 = (Source.top + 0.5) / Height;
         V2 = (Source.bottom + 0.5) / Height;
     }
-    addTexturedQuad(Dest.left, Dest.top, Dest.right, Dest.bottom, U1, U2, V1, V2);
+    // The automap upload is spread over the whole quad, not sampled at its pixel centres.
+    addTexturedQuad(Dest.left, Dest.top, Dest.right, Dest.bottom, U1, U2, V1, V2, FromSurface == SCREEN_SURFACE);
     ++DrawOperationCount;
     DrawnPixelCount += FromRect.width * FromRect.height;
 }
@@ -282,9 +287,10 @@ int CSurfaceDX9::stretchRectangle(int ToSurface, TRect ToRect, int FromSurface, 
         // source pixel its left and top edges map onto, so point filtering picks the pixels the other engines pick.
         const double OffsetX = ToRect.width == FromRect.width ? 0.5 : 0.5 / std::max(1, ToRect.width);
         const double OffsetY = ToRect.height == FromRect.height ? 0.5 : 0.5 / std::max(1, ToRect.height);
+        const bool SameSize = ToRect.width == FromRect.width && ToRect.height == FromRect.height;
         addTexturedQuad(ToRect.x, ToRect.y, ToRect.right(), ToRect.bottom(), (FromRect.x + OffsetX) / Width,
                         (FromRect.right() + OffsetX) / Width, (FromRect.y + OffsetY) / Height,
-                        (FromRect.bottom() + OffsetY) / Height);
+                        (FromRect.bottom() + OffsetY) / Height, !SameSize || FromSurface == SCREEN_SURFACE);
     }
     ++DrawOperationCount;
     DrawnPixelCount += ToRect.width * ToRect.height;
@@ -388,6 +394,8 @@ void CSurfaceDX9::drawLightVertices() {
     selectTexture(PRIMARY_SURFACE);
     selectTarget(TEMP_SURFACE);
     Device->setStreamSource(LightVertexBuffer.get());
+    // Each light vertex samples the copy where it lies itself: pixel centres one to one.
+    Device->setLinearFilter(false);
     Device->beginScene();
     Device->drawPrimitive(0, LightVertexCount / 3);
     Device->endScene();
@@ -465,9 +473,7 @@ void CSurfaceDX9::writeColorizedPixels(int ToSurface, int x, int y, int Width, i
 }
 PASS_ON(ToSurface)
 
-void CSurfaceDX9::setAntialiasing(bool On) {
-    if (Device != nullptr) Device->setLinearFilter(On);
-}
+void CSurfaceDX9::setAntialiasing(bool On) { Antialiasing = On; }
 
 void CSurfaceDX9::InitSurfaces() try {
     hWindow = nullptr;

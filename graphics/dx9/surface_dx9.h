@@ -84,7 +84,8 @@ private:
     // Whether Surface can be drawn to now; makes it the target.
     bool selectTarget(int Surface);
     void selectTexture(int Surface);
-    void addTexturedQuad(int X1, int Y1, int X2, int Y2, double U1, double U2, double V1, double V2);
+    // Scaled: the quad does not map source pixel centres one to one onto the target's.
+    void addTexturedQuad(int X1, int Y1, int X2, int Y2, double U1, double U2, double V1, double V2, bool Scaled);
     void flushVertices();
     // Colors: top left, top right, bottom left, bottom right.
     void addLightQuad(const TRect& Area, const TColor* Colors);
@@ -101,6 +102,10 @@ private:
 
     std::vector<TVertex9> Vertices;
     int curVertex = 0;
+    // The filter of setAntialiasing; the batch uses it only when one of its quads is scaled, since a copy that maps
+    // pixel centres one to one gives the same pixels with either filter and point sampling costs less.
+    bool Antialiasing = false;
+    bool BatchScaled = false;
     TVertex9* LightVertex = nullptr;  // into the locked light buffer while quads are added
     int LightVertexCount = 0;
 };

@@ -234,6 +234,10 @@ TEST_F(Direct3D9Engine, CopiesArePixelExactClippedAndBlendedByAlpha) {
     EXPECT_EQ(at(SCREEN_SURFACE, 300, 450), WHITE);
     EXPECT_EQ(at(SCREEN_SURFACE, 300, 451), RED);
     EXPECT_EQ(at(SCREEN_SURFACE, 300, 452), BACKGROUND);
+    // Scaled, the chosen filter applies: where blue meets red the doubled sprite mixes both.
+    Engine.stretchRectangle(SCREEN_SURFACE, {300, 300, 64, 64}, SPRITE_SURFACE, {0, 0, 32, 32});
+    const TColor Mixed = at(SCREEN_SURFACE, 332, 310);
+    EXPECT_TRUE(Mixed.R > 0 && Mixed.R < 255 && Mixed.B > 0 && Mixed.B < 255) << Mixed.R << ", " << Mixed.B;
     Engine.setAntialiasing(false);
 
     // A clear after batched copies leaves none of them.
