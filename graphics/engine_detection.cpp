@@ -1,13 +1,17 @@
 #include "graphics/engine_detection.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "appstate/preferences.h"
 #include "foundation/error.h"
@@ -138,31 +142,66 @@ int SettledEngine(bool Settled, bool DirectX9Usable, bool OpenGLUsable) {
 }
 }  // namespace
 
+namespace {
+// The probe program writes its findings to this file of its own.
+constexpr int PROBE_FINDINGS_FILE = 3;
+
+std::vector<std::string> ProbeCommand() {
+    if (!EngineProbeCommand.empty()) return EngineProbeCommand;
+    char Path[PATH_MAX];
+    const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
+    if (Length <= 0) return {};
+    std::string Program(Path, static_cast<std::size_t>(Length));
+    Program.erase(Program.rfind('/') + 1);
+    return {Program + ENGINE_PROBE_PROGRAM};
+}
+}  // namespace
+
+std::vector<std::string> EngineProbeCommand;
+
 void StartEngineProbe() {
-    // Once the video system runs, a child would share its display connection.
+    // Once the video system runs, the probe would not be started before it, as the engines need.
     if (IsEngineNumber(CommandLineEngine) || ChildProbe.Child >= 0 || SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
+    const std::vector<std::string> Command = ProbeCommand();
+    if (Command.empty()) return;
     int Ends[2];
-    if (pipe(Ends) != 0) return;
-    const pid_t Child = fork();
-    if (Child < 0) {
+    if (pipe2(Ends, O_CLOEXEC) != 0) return;
+    // The write end must not already be the probe's findings file, or the duplication would leave it closing on exec.
+    const int Write = fcntl(Ends[1], F_DUPFD_CLOEXEC, PROBE_FINDINGS_FILE + 1);
+    close(Ends[1]);
+    if (Write < 0) {
         close(Ends[0]);
-        close(Ends[1]);
         return;
     }
-    if (Child == 0) {
+    std::vector<char*> Arguments;
+    for (const std::string& Argument : Command) Arguments.push_back(const_cast<char*>(Argument.c_str()));
+    Arguments.push_back(nullptr);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_adddup2(&Actions, Write, PROBE_FINDINGS_FILE);
+    // A program of its own, sharing no memory with this one: the pages this process writes while it starts cost no
+    // copies, and the child's OpenGL libraries stay out of this process.
+    pid_t Child = -1;
+    const int Failed = posix_spawn(&Child, Arguments[0], &Actions, nullptr, Arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&Actions);
+    close(Write);
+    if (Failed != 0) {
         close(Ends[0]);
-        // Its findings are wanted later than the first frame: the start goes first.
-        setpriority(PRIO_PROCESS, 0, PROBE_NICENESS);
-        bool Written = false;
-        try {
-            Written = WriteResult(Ends[1], ProbeHere());
-        } catch (...) {
-        }
-        // Nothing of the parent's (buffers, exit handlers, the libraries' teardown) runs here.
-        _exit(Written ? 0 : 1);
+        return;
     }
-    close(Ends[1]);
     ChildProbe = {Child, Ends[0]};
+}
+
+int RunEngineProbe() {
+    // Its findings are wanted later than the first frame: the start goes first.
+    setpriority(PRIO_PROCESS, 0, PROBE_NICENESS);
+    bool Written = false;
+    try {
+        Written = WriteResult(PROBE_FINDINGS_FILE, ProbeHere());
+    } catch (...) {
+    }
+    close(PROBE_FINDINGS_FILE);
+    return Written ? 0 : 1;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/system_information.h"
 #include "graphics/surface.h"
@@ -31,6 +32,18 @@ int TakeSettledEngineChange();
 void PrepareEngineFindings();
 
 // Starts probing the engines in a child process, which DetectGraphicsEngines then waits for; nothing once the
-// video system has started, or when the command line names the engine.
+// video system has started, or when the command line names the engine. The child runs the probe program (its own
+// executable, found next to this one), which shares nothing with this process but the pipe for its findings; when
+// the program cannot be started, detection probes here.
 void StartEngineProbe();
+
+// The probe program's file name, beside the client's.
+inline constexpr const char* ENGINE_PROBE_PROGRAM = "olvek-engine-probe";
+
+// The probe program and its arguments; empty (the client's case): ENGINE_PROBE_PROGRAM next to this executable.
+extern std::vector<std::string> EngineProbeCommand;
+
+// The probe program's work: tries the engines and writes what it found to the file its parent gave it. Returns the
+// program's exit status.
+int RunEngineProbe();
 

@@ -92,14 +92,15 @@ bool MapsOpenGLDriver() {
     return false;
 }
 
-// In a process whose video system has not started yet: the probe runs in a child, and the configured software engine
-// starts without waiting for it; the findings, collected afterwards, arrive whole and settle the engine by the same
-// rules (a failed DirectX9 test moves the configured choice to OpenGL), and this process never loads the OpenGL
-// driver while the engine stays the software one. Exit codes name the fault.
+// In a process whose video system has not started yet: the probe runs in a child (the probe program, told whether
+// the DirectX9 test is to fail), and the configured software engine starts without waiting for it; the findings,
+// collected afterwards, arrive whole and settle the engine by the same rules (a failed DirectX9 test moves the
+// configured choice to OpenGL), and this process never loads the OpenGL driver while the engine stays the software
+// one. Exit codes name the fault.
 [[noreturn]] void ProbeInAChildAndExit(bool DirectX9Fails) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) std::_Exit(10);
-    D3D9Machine = TD3D9Machine();
-    D3D9Machine.LostWhileCreating = DirectX9Fails;
+    EngineProbeCommand = {OLVEK_ENGINE_PROBE};
+    if (DirectX9Fails) EngineProbeCommand.push_back("directx9-fails");
     CommandLineEngine = -1;
     Preferences.Engine = ENGINE_DIRECTX5;
     EngineAvailabilityFlags = 0;
