@@ -2,10 +2,8 @@
 
 #include "dialogs/offer_details_text.h"
 #include "dialogs/store_purchase.h"
-#include "foundation/error.h"
 #include "graphics/formatted_text.h"
 #include "gui/image_listbox.h"
-#include "gui/text_button.h"
 #include "gui/text_rectangle.h"
 
 namespace {
@@ -16,12 +14,7 @@ constexpr int PRODUCTS_LABEL_Y = 124;
 constexpr int PRODUCTS_Y = 140;
 constexpr int PRODUCTS_HEIGHT = 117;
 constexpr int PRODUCT_IMAGE_SIZE = 64;
-constexpr int BUTTON_ROW_Y = 264;
-constexpr int BUTTON_GAP = 10;
 constexpr TTextStyle LABEL_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
-
-enum : int { BUY = 0, BACK = 1 };
-enum : int { SKIN_BUY_UP = 23, SKIN_BUY_DOWN = 24, SKIN_BUTTON_UP = 19, SKIN_BUTTON_DOWN = 20 };
 }  // namespace
 
 CBundleOfferDetailsPage::CBundleOfferDetailsPage() {
@@ -33,12 +26,7 @@ CBundleOfferDetailsPage::CBundleOfferDetailsPage() {
     ProductList = new CGUIImageListbox(0, PRODUCTS_Y, PAGE_WIDTH, PRODUCTS_HEIGHT, nullptr, 0, nullptr, 0, true,
                                        PRODUCT_IMAGE_SIZE);
     appendChild(ProductList);
-    BuyButton = new CGUITextButton(STORE_BUY_NOW, SKIN_BUY_UP, SKIN_BUY_DOWN, nullptr, 0, BUTTON_ROW_Y, this, BUY);
-    BuyButton->setOffset(PAGE_WIDTH - BuyButton->getWidth(), BUTTON_ROW_Y);
-    appendChild(BuyButton);
-    BackButton = new CGUITextButton("Back", SKIN_BUTTON_UP, SKIN_BUTTON_DOWN, nullptr, 0, BUTTON_ROW_Y, this, BACK);
-    BackButton->setOffset(PAGE_WIDTH - BuyButton->getWidth() - BackButton->getWidth() - BUTTON_GAP, BUTTON_ROW_Y);
-    appendChild(BackButton);
+    AppendOfferPageButtons(*this, BuyButton, BackButton);
     update();
 }
 
@@ -58,15 +46,5 @@ void CBundleOfferDetailsPage::setOffer(const TIngameShopOffer& NewOffer, const T
 }
 
 void CBundleOfferDetailsPage::handleEvent(int Event) {
-    CHECK(Controller != nullptr);
-    switch (Event) {
-        case BUY:
-            StartPurchase(Controller, Offer);
-            break;
-        case BACK:
-            Controller->selectCategory(Category);
-            break;
-        default:
-            THROW_ERROR("COfferList::handleEvent - Invalid event", "", Event);
-    }
+    HandleOfferPageEvent(Event, Controller, Offer, Category);
 }

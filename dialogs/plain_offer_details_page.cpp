@@ -2,21 +2,14 @@
 
 #include "dialogs/offer_details_text.h"
 #include "dialogs/store_purchase.h"
-#include "foundation/error.h"
 #include "gui/listbox.h"
-#include "gui/text_button.h"
 #include "gui/text_rectangle.h"
 
 namespace {
 constexpr int PAGE_WIDTH = 350;
 constexpr int PAGE_HEIGHT = 294;
 constexpr int DETAILS_HEIGHT = 238;
-constexpr int BUTTON_ROW_Y = 264;
-constexpr int BUTTON_GAP = 10;
 constexpr TTextStyle LABEL_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
-
-enum : int { BUY = 0, BACK = 1 };
-enum : int { SKIN_BUY_UP = 23, SKIN_BUY_DOWN = 24, SKIN_BUTTON_UP = 19, SKIN_BUTTON_DOWN = 20 };
 }  // namespace
 
 CPlainOfferDetailsPage::CPlainOfferDetailsPage() {
@@ -24,12 +17,7 @@ CPlainOfferDetailsPage::CPlainOfferDetailsPage() {
     appendChild(new CGUITextRectangle(LABEL_STYLE, "Details:", 0, 4));
     DetailsList = new CGUIListbox(0, 19, PAGE_WIDTH, DETAILS_HEIGHT, nullptr, 0, nullptr, 0, true);
     appendChild(DetailsList);
-    BuyButton = new CGUITextButton(STORE_BUY_NOW, SKIN_BUY_UP, SKIN_BUY_DOWN, nullptr, 0, BUTTON_ROW_Y, this, BUY);
-    BuyButton->setOffset(PAGE_WIDTH - BuyButton->getWidth(), BUTTON_ROW_Y);
-    appendChild(BuyButton);
-    BackButton = new CGUITextButton("Back", SKIN_BUTTON_UP, SKIN_BUTTON_DOWN, nullptr, 0, BUTTON_ROW_Y, this, BACK);
-    BackButton->setOffset(PAGE_WIDTH - BuyButton->getWidth() - BackButton->getWidth() - BUTTON_GAP, BUTTON_ROW_Y);
-    appendChild(BackButton);
+    AppendOfferPageButtons(*this, BuyButton, BackButton);
     update();
 }
 
@@ -41,15 +29,5 @@ void CPlainOfferDetailsPage::setOffer(const TIngameShopOffer& NewOffer, const TI
 }
 
 void CPlainOfferDetailsPage::handleEvent(int Event) {
-    CHECK(Controller != nullptr);
-    switch (Event) {
-        case BUY:
-            StartPurchase(Controller, Offer);
-            break;
-        case BACK:
-            Controller->selectCategory(Category);
-            break;
-        default:
-            THROW_ERROR("COfferList::handleEvent - Invalid event", "", Event);
-    }
+    HandleOfferPageEvent(Event, Controller, Offer, Category);
 }
