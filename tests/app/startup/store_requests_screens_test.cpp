@@ -26,16 +26,11 @@
 #include "gui/text_rectangle.h"
 #include "panels/store_button_window.h"
 #include "tests/support/app/component_search.h"
-#include "tests/support/app/demo_session.h"
+#include "tests/support/app/store_session.h"
 #include "tests/support/support.h"
 
 namespace {
 constexpr int ENGINES = 3;
-
-CIngameShopDialog* OpenStore() {
-    return ModalWindow == nullptr ? nullptr
-                                  : Find<CIngameShopDialog>(ModalWindow.get(), [](CIngameShopDialog&) { return true; });
-}
 
 CGUIModalDialog* Shown() { return dynamic_cast<CGUIModalDialog*>(ModalWindow.get()); }
 
@@ -47,34 +42,15 @@ T* ShownBody() {
 
 bool ShownCaption(const std::string& Caption) { return Shown() != nullptr && Shown()->getCaption() == Caption; }
 
-class TStoreRequestScreens : public TDemoSession {
+class TStoreRequestScreens : public TStoreSession {
 protected:
-    // After the server's store link has lit the store button, a click on it opens the store on its first category.
-    void openStoreByItsLink() {
-        CStoreButtonWindow* Strip = nullptr;
-        ASSERT_TRUE(Driver->waitUntil(
-            [&Strip] {
-                Strip = MainWindow == nullptr
-                            ? nullptr
-                            : Find<CStoreButtonWindow>(MainWindow, [](CStoreButtonWindow&) { return true; });
-                return Strip != nullptr && Strip->isHighlighted();
-            },
-            PASS_LIMIT));
-        clickOn(Strip->getStoreButton());
-        ASSERT_TRUE(Driver->waitUntil(
-            [] {
-                CIngameShopDialog* Store = OpenStore();
-                return Store != nullptr && Store->OfferListPage->OfferList->getNumberOfLines() > 0;
-            },
-            PASS_LIMIT));
+    void enterWorldAndOpenTheStore(std::vector<std::string> Options = {}) {
+        TStoreSession::enterWorldAndOpenTheStore(std::move(Options));
         Store = OpenStore();
     }
-    // A click, and a pass that takes it.
-    void clickOn(CGUIComponent* Component) {
-        int x = 0, y = 0;
-        Middle(Component, x, y);
-        Driver->click(SDL_BUTTON_LEFT, x, y);
-        ASSERT_TRUE(Driver->runPasses(1));
+    void openStoreByItsLink() {
+        TStoreSession::openStoreByItsLink();
+        Store = OpenStore();
     }
     // The gift button under the categories: the sidebar's one button without a caption.
     void openGift() {
@@ -104,11 +80,7 @@ protected:
 };
 
 TEST_F(TStoreRequestScreens, AGiftToBobAndAPurchaseLeadTheHistorysFirstPage) {
-    startServerAndClient({"--store-link", "0"});
-    ASSERT_FALSE(HasFatalFailure());
-    enterWorldAsAldric();
-    ASSERT_FALSE(HasFatalFailure());
-    openStoreByItsLink();
+    enterWorldAndOpenTheStore();
     ASSERT_FALSE(HasFatalFailure());
     TIngameShopManager& Shop = *TIngameShopManager::getInstance();
     ASSERT_EQ(Shop.CoinStep, 25);
@@ -158,11 +130,7 @@ TEST_F(TStoreRequestScreens, AGiftToBobAndAPurchaseLeadTheHistorysFirstPage) {
 }
 
 TEST_F(TStoreRequestScreens, ANameChangeAsksForTheNameAndCompletesWithIt) {
-    startServerAndClient({"--store-link", "0"});
-    ASSERT_FALSE(HasFatalFailure());
-    enterWorldAsAldric();
-    ASSERT_FALSE(HasFatalFailure());
-    openStoreByItsLink();
+    enterWorldAndOpenTheStore();
     ASSERT_FALSE(HasFatalFailure());
 
     TIngameShopManager::getInstance()->purchaseOffer(7);
@@ -180,11 +148,7 @@ TEST_F(TStoreRequestScreens, ANameChangeAsksForTheNameAndCompletesWithIt) {
 
 // A server that names a coin transfer step of 0: the gift moves coin by coin.
 TEST_F(TStoreRequestScreens, WithACoinStepOfZeroTheGiftSliderStepsByOne) {
-    startServerAndClient({"--store-link", "0", "--zero-coin-step"});
-    ASSERT_FALSE(HasFatalFailure());
-    enterWorldAsAldric();
-    ASSERT_FALSE(HasFatalFailure());
-    openStoreByItsLink();
+    enterWorldAndOpenTheStore({"--zero-coin-step"});
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(TIngameShopManager::getInstance()->CoinStep, 0);
 

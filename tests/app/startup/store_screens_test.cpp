@@ -25,49 +25,16 @@
 #include "gui/text_rectangle.h"
 #include "panels/store_button_window.h"
 #include "tests/support/app/component_search.h"
-#include "tests/support/app/demo_session.h"
+#include "tests/support/app/store_session.h"
 #include "tests/support/support.h"
 
 namespace {
 constexpr int ENGINES = 3;
-constexpr int STORE_LINK_KIND = 3;
 
-CIngameShopDialog* OpenStore() {
-    return ModalWindow == nullptr ? nullptr
-                                  : Find<CIngameShopDialog>(ModalWindow.get(), [](CIngameShopDialog&) { return true; });
-}
-
-class TStoreScreens : public TDemoSession {
-protected:
-    // After the server's store link has lit the store button, a click on it opens the store on its first category.
-    void openStoreByItsLink() {
-        CStoreButtonWindow* Strip = nullptr;
-        ASSERT_TRUE(Driver->waitUntil(
-            [&Strip] {
-                Strip = MainWindow == nullptr ? nullptr
-                                              : Find<CStoreButtonWindow>(MainWindow, [](CStoreButtonWindow&) { return true; });
-                return Strip != nullptr && Strip->isHighlighted();
-            },
-            PASS_LIMIT));
-        EXPECT_EQ(TPremiumManager::getInstance()->getDeepLinkTarget(), STORE_LINK_KIND);
-        int x = 0, y = 0;
-        Middle(Strip->getStoreButton(), x, y);
-        Driver->click(SDL_BUTTON_LEFT, x, y);
-        ASSERT_TRUE(Driver->waitUntil(
-            [] {
-                CIngameShopDialog* Store = OpenStore();
-                return Store != nullptr && Store->OfferListPage->OfferList->getNumberOfLines() > 0;
-            },
-            PASS_LIMIT));
-    }
-};
+class TStoreScreens : public TStoreSession {};
 
 TEST_F(TStoreScreens, TheStoreLinkOpensTheStoreOnItsFirstCategoryAndGetCoinsOpensThePaymentPage) {
-    startServerAndClient({"--store-link", "0"});
-    ASSERT_FALSE(HasFatalFailure());
-    enterWorldAsAldric();
-    ASSERT_FALSE(HasFatalFailure());
-    openStoreByItsLink();
+    enterWorldAndOpenTheStore();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Server->waitForLog("COPENSHOP service=3"));
     CIngameShopDialog& Store = *OpenStore();
@@ -130,22 +97,16 @@ protected:
         ASSERT_LT(Line, List.getNumberOfLines()) << Name;
         List.selectLine(Line);
         Store.OfferListPage->handleEvent(2);
-        int x = 0, y = 0;
-        Middle(Store.OfferListPage->BuyButton->get(), x, y);
-        Driver->click(SDL_BUTTON_LEFT, x, y);
+        clickOn(Store.OfferListPage->BuyButton->get());
         ASSERT_TRUE(Driver->waitUntil([] { return std::string(ModalCaption()) == "Confirmation of Purchase"; }));
     }
     // "Yes", then the server's answer.
     void confirmAndAwait(const std::string& Caption) {
-        int x = 0, y = 0;
-        Middle(dynamic_cast<CGUIModalDialog&>(*ModalWindow).getOkButton(), x, y);
-        Driver->click(SDL_BUTTON_LEFT, x, y);
+        clickOn(dynamic_cast<CGUIModalDialog&>(*ModalWindow).getOkButton());
         ASSERT_TRUE(Driver->waitUntil([&] { return ModalCaption() == Caption; }, PASS_LIMIT)) << ModalCaption();
     }
     void closeMessage() {
-        int x = 0, y = 0;
-        Middle(dynamic_cast<CGUIModalDialog&>(*ModalWindow).getOkButton(), x, y);
-        Driver->click(SDL_BUTTON_LEFT, x, y);
+        clickOn(dynamic_cast<CGUIModalDialog&>(*ModalWindow).getOkButton());
         ASSERT_TRUE(Driver->waitUntil([] { return OpenStore() != nullptr; }));
     }
 
@@ -153,11 +114,7 @@ protected:
 };
 
 TEST_F(TStorePurchase, BuyingEndsInTheServersBalanceAndTheOfferKeptForTheRefusalFails) {
-    startServerAndClient({"--store-link", "0"});
-    ASSERT_FALSE(HasFatalFailure());
-    enterWorldAsAldric();
-    ASSERT_FALSE(HasFatalFailure());
-    openStoreByItsLink();
+    enterWorldAndOpenTheStore();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_STREQ(OpenStore()->Sidebar->BalanceText->getLine(1), "1,200 Coins");
 
