@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "graphics/dx9/gl_copies.h"
 #include "graphics/window.h"
 
 TD3DCounters D3DCounters;
@@ -143,6 +144,8 @@ TD3DResult CDirect3D9::createDevice(TWindowHandle FocusWindow, unsigned, const T
                                              Parameters.BackBufferWidth, Parameters.BackBufferHeight));
     if (Made->BackBuffer == nullptr) return D3DERR_OUTOFVIDEOMEMORY;
     SDL_SetTextureBlendMode(Made->BackBuffer.get(), SDL_BLENDMODE_NONE);
+    if (D3D9Machine.GLCopies) Made->Copies = CGLCopies::open(Made->Renderer, Made->BackBuffer.get());
+    if (Made->Copies != nullptr) Made->BackBufferName = Made->Copies->nameOf(Made->BackBuffer.get());
     Made->BlendMode = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                                  SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_SRC_ALPHA,
                                                  SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
@@ -153,9 +156,12 @@ TD3DResult CDirect3D9::createDevice(TWindowHandle FocusWindow, unsigned, const T
     return D3D_OK;
 }
 
+CD3DDevice9::CD3DDevice9() = default;
+
 CD3DDevice9::~CD3DDevice9() {
     if (Renderer == nullptr) return;
     SDL_DelEventWatch(WatchForLoss, this);
+    Copies.reset();
     // The renderer frees its textures with it, so a texture still held must not free its own again.
     for (CD3DTexture9* Left : Textures) {
         Left->Texture.reset();
@@ -187,6 +193,7 @@ TD3DResult CD3DDevice9::growBackBuffer(int Width, int Height) {
     const SDL_Rect Kept{0, 0, OldWidth, OldHeight};
     SDL_RenderCopy(Renderer, BackBuffer.get(), &Kept, &Kept);
     BackBuffer = std::move(Grown);
+    if (Copies != nullptr) BackBufferName = Copies->nameOf(BackBuffer.get());
     Parameters.BackBufferWidth = Width;
     Parameters.BackBufferHeight = Height;
     return bindTarget(Target);
@@ -204,6 +211,7 @@ TD3DResult CD3DDevice9::createTexture(int Width, int Height, bool RenderTarget, 
     SDL_SetTextureScaleMode(Texture.get(), SDL_ScaleModeNearest);
     Made->reset(new CD3DTexture9(this, Width, Height, RenderTarget, std::move(Texture)));
     Textures.push_back(Made->get());
+    if (RenderTarget && Copies != nullptr) (*Made)->Name = Copies->nameOf((*Made)->Texture.get());
     if (!RenderTarget) {
         // A new dynamic texture holds transparent black, as its copy does.
         std::uint32_t* Pixels = nullptr;
@@ -263,6 +271,30 @@ TD3DResult CD3DDevice9::colorFill(const TEdgeRect* Area, std::uint32_t Color) {
         return SDL_RenderClear(Renderer) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
     const SDL_Rect Rect = ToSDL(*Area);
     return SDL_RenderFillRect(Renderer, &Rect) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+TD3DResult CD3DDevice9::copyRect(CD3DTexture9* From, const TEdgeRect& Area, CD3DTexture9* To) {
+    if (From == nullptr || To == nullptr || From == To || !From->RenderTarget || !To->RenderTarget ||
+        !Inside(Area, From->Width, From->Height) || !Inside(Area, To->Width, To->Height))
+        return D3DERR_INVALIDCALL;
+    if (Lost) return D3D_OK;
+    if (Copies != nullptr && Copies->copy(From->Name, To->Name, Area)) {
+        ++D3DCounters.DirectCopies;
+        return D3D_OK;
+    }
+    // Drawn instead: one point sample per pixel at its centre, written unblended, gives the same pixels.
+    SDL_Texture* Source = From->Texture.get();
+    if (From->Linear) {
+        SDL_RenderFlush(Renderer);
+        SDL_SetTextureScaleMode(Source, SDL_ScaleModeNearest);
+        From->Linear = false;
+    }
+    SDL_SetTextureBlendMode(Source, SDL_BLENDMODE_NONE);
+    const SDL_Rect Rect = ToSDL(Area);
+    const bool Done =
+        SDL_SetRenderTarget(Renderer, To->Texture.get()) == 0 && SDL_RenderCopy(Renderer, Source, &Rect, &Rect) == 0;
+    bindTarget(Target);
+    return Done ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 TD3DResult CD3DDevice9::beginScene() {
@@ -335,8 +367,13 @@ TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
     if (Lost) return D3DERR_DEVICELOST;
     if (!Inside(Source, Parameters.BackBufferWidth, Parameters.BackBufferHeight)) return D3DERR_INVALIDCALL;
     SDL_SetRenderTarget(Renderer, nullptr);
-    const SDL_Rect Area = ToSDL(Source);
-    SDL_RenderCopy(Renderer, BackBuffer.get(), &Area, nullptr);
+    // A window of the area's size takes the pixels as they are; any other is drawn over, scaled.
+    if (Copies != nullptr && Copies->copyToWindow(BackBufferName, Source)) {
+        ++D3DCounters.DirectCopies;
+    } else {
+        const SDL_Rect Area = ToSDL(Source);
+        SDL_RenderCopy(Renderer, BackBuffer.get(), &Area, nullptr);
+    }
     SDL_RenderPresent(Renderer);
     return bindTarget(Target);
 }

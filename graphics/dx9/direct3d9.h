@@ -45,6 +45,7 @@ struct TD3DCounters {
     int TargetSwitches = 0;
     int TextureSwitches = 0;
     int ColorFills = 0;  // fills and clears
+    int DirectCopies = 0;  // copies OpenGL made without drawing
 };
 extern TD3DCounters D3DCounters;
 
@@ -54,6 +55,7 @@ struct TD3D9Machine {
     bool BlendStates = true;         // whether the device takes the alpha-blend states
     bool LostWhileCreating = false;  // device creation answers that the device is lost
     int TextureLimit = -1;           // textures a device can make before it refuses; -1: no limit
+    bool GLCopies = true;            // whether the renderer's OpenGL may copy pixels itself
 };
 extern TD3D9Machine D3D9Machine;
 
@@ -70,6 +72,7 @@ struct TD3DCaps {
 };
 
 class CD3DDevice9;
+class CGLCopies;
 
 struct TSDLTextureDeleter {
     void operator()(SDL_Texture* Texture) const;
@@ -101,6 +104,7 @@ private:
     bool RenderTarget = false;
     bool Linear = false;  // the filter last applied to the renderer's texture
     TSDLTexture Texture;
+    unsigned Name = 0;  // a render target's for copies by OpenGL; 0: none
     std::vector<std::uint32_t> Copy;  // dynamic textures only
     bool Locked = false;
     TEdgeRect LockedArea;
@@ -143,6 +147,9 @@ public:
     void setLinearFilter(bool Linear) { LinearFilter = Linear; }
     // Writes colour and alpha into the target unblended; Area null means the whole target. Cut to the target.
     TD3DResult colorFill(const TEdgeRect* Area, std::uint32_t Color);
+    // Area of one render target into the same place of another, colour and alpha as they are (no blending, no
+    // filter); the current target stays. Both must hold the area.
+    TD3DResult copyRect(CD3DTexture9* From, const TEdgeRect& Area, CD3DTexture9* To);
     TD3DResult beginScene();
     TD3DResult endScene();
     TD3DResult drawPrimitiveUP(int Triangles, const TVertex9* Vertices);
@@ -162,12 +169,14 @@ public:
 private:
     friend class CDirect3D9;
     friend class CD3DTexture9;
-    CD3DDevice9() = default;
+    CD3DDevice9();
     TD3DResult draw(const TVertex9* Vertices, int Count);
     TD3DResult bindTarget(CD3DTexture9* Target);
 
     SDL_Renderer* Renderer = nullptr;  // owned: destroyed last, after the back buffer
     TSDLTexture BackBuffer;
+    std::unique_ptr<CGLCopies> Copies;  // null where the renderer's OpenGL cannot copy itself
+    unsigned BackBufferName = 0;        // for copies by OpenGL; 0: none
     TD3DPresentParameters Parameters;
     CD3DTexture9* Target = nullptr;
     CD3DTexture9* Texture = nullptr;

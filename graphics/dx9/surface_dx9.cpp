@@ -390,7 +390,11 @@ void CSurfaceDX9::addLightQuad(const TRect& Area, const TColor* Colors) {
 void CSurfaceDX9::drawLightVertices() {
     const int Width = Rect[TEMP_SURFACE].right;
     const int Height = Rect[TEMP_SURFACE].bottom;
-    stretchRectangle(PRIMARY_SURFACE, {0, 0, Width, Height}, TEMP_SURFACE, {0, 0, Width, Height});
+    // The picture as it is, alpha included, so that the light leaves its transparent parts as they are.
+    flushVertices();
+    Device->copyRect(Surface9[TEMP_SURFACE].get(), {0, 0, Width, Height}, Surface9[PRIMARY_SURFACE].get());
+    ++DrawOperationCount;
+    DrawnPixelCount += Width * Height;
     selectTexture(PRIMARY_SURFACE);
     selectTarget(TEMP_SURFACE);
     Device->setStreamSource(LightVertexBuffer.get());

@@ -1,0 +1,162 @@
+#include "graphics/dx9/gl_copies.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cstring>
+
+// The calls of the renderer's context the copies use, all found through SDL.
+struct TGLCopyFunctions {
+    decltype(&glGetError) GetError = nullptr;
+    decltype(&glGetIntegerv) GetIntegerv = nullptr;
+    decltype(&glIsEnabled) IsEnabled = nullptr;
+    decltype(&glEnable) Enable = nullptr;
+    decltype(&glDisable) Disable = nullptr;
+    PFNGLCOPYIMAGESUBDATAPROC CopyImageSubData = nullptr;
+    PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+};
+
+namespace {
+constexpr const char* RENDERER_NAME = "opengl";
+constexpr int MAX_PENDING_ERRORS = 8;
+
+template <typename F>
+void Find(F* Function, const char* Name) {
+    *Function = reinterpret_cast<F>(SDL_GL_GetProcAddress(Name));
+}
+
+// Forgets errors older than the copy, so that the copy's own answer is read.
+void ForgetErrors(const TGLCopyFunctions& GL) {
+    for (int Count = 0; Count < MAX_PENDING_ERRORS && GL.GetError() != GL_NO_ERROR; ++Count) {
+    }
+}
+
+// The framebuffers and the scissor test a copy to the window changes, back as the renderer left them.
+class TFramebufferState {
+public:
+    explicit TFramebufferState(const TGLCopyFunctions& GL) : GL(GL) {
+        GL.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &Read);
+        GL.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &Draw);
+        Scissor = GL.IsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+        if (Scissor) GL.Disable(GL_SCISSOR_TEST);
+    }
+    ~TFramebufferState() {
+        GL.BindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(Read));
+        GL.BindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(Draw));
+        if (Scissor) GL.Enable(GL_SCISSOR_TEST);
+    }
+    TFramebufferState(const TFramebufferState&) = delete;
+    TFramebufferState& operator=(const TFramebufferState&) = delete;
+
+private:
+    const TGLCopyFunctions& GL;
+    GLint Read = 0;
+    GLint Draw = 0;
+    bool Scissor = false;
+};
+}  // namespace
+
+std::unique_ptr<CGLCopies> CGLCopies::open(SDL_Renderer* Renderer, SDL_Texture* Texture) {
+    SDL_RendererInfo Info{};
+    if (Renderer == nullptr || Texture == nullptr || SDL_GetRendererInfo(Renderer, &Info) != 0 ||
+        Info.name == nullptr || std::strcmp(Info.name, RENDERER_NAME) != 0)
+        return nullptr;
+    // Binding a texture makes the renderer's context current.
+    if (SDL_GL_BindTexture(Texture, nullptr, nullptr) != 0) return nullptr;
+    SDL_GL_UnbindTexture(Texture);
+    void* Context = SDL_GL_GetCurrentContext();
+    if (Context == nullptr || !SDL_GL_ExtensionSupported("GL_ARB_copy_image") ||
+        !SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object"))
+        return nullptr;
+    auto GL = std::make_unique<TGLCopyFunctions>();
+    Find(&GL->GetError, "glGetError");
+    Find(&GL->GetIntegerv, "glGetIntegerv");
+    Find(&GL->IsEnabled, "glIsEnabled");
+    Find(&GL->Enable, "glEnable");
+    Find(&GL->Disable, "glDisable");
+    Find(&GL->CopyImageSubData, "glCopyImageSubData");
+    Find(&GL->GenFramebuffers, "glGenFramebuffers");
+    Find(&GL->DeleteFramebuffers, "glDeleteFramebuffers");
+    Find(&GL->BindFramebuffer, "glBindFramebuffer");
+    Find(&GL->FramebufferTexture2D, "glFramebufferTexture2D");
+    Find(&GL->CheckFramebufferStatus, "glCheckFramebufferStatus");
+    Find(&GL->BlitFramebuffer, "glBlitFramebuffer");
+    const void* Functions[] = {reinterpret_cast<void*>(GL->GetError),
+                               reinterpret_cast<void*>(GL->GetIntegerv),
+                               reinterpret_cast<void*>(GL->IsEnabled),
+                               reinterpret_cast<void*>(GL->Enable),
+                               reinterpret_cast<void*>(GL->Disable),
+                               reinterpret_cast<void*>(GL->CopyImageSubData),
+                               reinterpret_cast<void*>(GL->GenFramebuffers),
+                               reinterpret_cast<void*>(GL->DeleteFramebuffers),
+                               reinterpret_cast<void*>(GL->BindFramebuffer),
+                               reinterpret_cast<void*>(GL->FramebufferTexture2D),
+                               reinterpret_cast<void*>(GL->CheckFramebufferStatus),
+                               reinterpret_cast<void*>(GL->BlitFramebuffer)};
+    for (const void* Function : Functions)
+        if (Function == nullptr) return nullptr;
+    return std::unique_ptr<CGLCopies>(
+        new CGLCopies(Renderer, SDL_RenderGetWindow(Renderer), Context, std::move(GL)));
+}
+
+CGLCopies::CGLCopies(SDL_Renderer* Renderer, SDL_Window* Window, void* Context,
+                     std::unique_ptr<TGLCopyFunctions> Functions)
+    : Renderer(Renderer), Window(Window), Context(Context), GL(std::move(Functions)) {}
+
+CGLCopies::~CGLCopies() {
+    if (ReadFramebuffer == 0) return;
+    activate();
+    GL->DeleteFramebuffers(1, &ReadFramebuffer);
+}
+
+void CGLCopies::activate() {
+    SDL_RenderFlush(Renderer);
+    // The renderer makes its context current only when it has draws to send; another renderer's may be current.
+    if (SDL_GL_GetCurrentContext() != Context) SDL_GL_MakeCurrent(Window, Context);
+}
+
+unsigned CGLCopies::nameOf(SDL_Texture* Texture) {
+    float Width = 0, Height = 0;
+    if (Texture == nullptr || SDL_GL_BindTexture(Texture, &Width, &Height) != 0) return 0;
+    GLint Name = 0;
+    GL->GetIntegerv(GL_TEXTURE_BINDING_2D, &Name);
+    SDL_GL_UnbindTexture(Texture);
+    // A texture padded to a larger size, or of another kind than a plain 2D one, is left to the renderer.
+    return Width == 1.0f && Height == 1.0f && Name > 0 ? static_cast<unsigned>(Name) : 0;
+}
+
+bool CGLCopies::copy(unsigned From, unsigned To, const TEdgeRect& Area) {
+    if (From == 0 || To == 0 || Area.right <= Area.left || Area.bottom <= Area.top) return false;
+    activate();
+    ForgetErrors(*GL);
+    // The renderer keeps a texture's top row first, so both areas have the same coordinates.
+    GL->CopyImageSubData(From, GL_TEXTURE_2D, 0, Area.left, Area.top, 0, To, GL_TEXTURE_2D, 0, Area.left, Area.top, 0,
+                         Area.right - Area.left, Area.bottom - Area.top, 1);
+    return GL->GetError() == GL_NO_ERROR;
+}
+
+bool CGLCopies::copyToWindow(unsigned From, const TEdgeRect& Area) {
+    int Width = 0, Height = 0;
+    if (From == 0 || SDL_GetRenderTarget(Renderer) != nullptr ||
+        SDL_GetRendererOutputSize(Renderer, &Width, &Height) != 0 || Area.right - Area.left != Width ||
+        Area.bottom - Area.top != Height || Width <= 0 || Height <= 0)
+        return false;
+    activate();
+    ForgetErrors(*GL);
+    const TFramebufferState Kept(*GL);
+    if (ReadFramebuffer == 0) GL->GenFramebuffers(1, &ReadFramebuffer);
+    GL->BindFramebuffer(GL_READ_FRAMEBUFFER, ReadFramebuffer);
+    // Attached anew each time: a name freed with its texture may come back for another one.
+    GL->FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, From, 0);
+    if (GL->CheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    // The window's rows count from the bottom, a texture's from the top: turned over, the copy keeps every row's
+    // place on the screen, and OpenGL moves the rows as they lie in memory.
+    GL->BlitFramebuffer(Area.left, Area.top, Area.right, Area.bottom, 0, Height, Width, 0, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+    return GL->GetError() == GL_NO_ERROR;
+}

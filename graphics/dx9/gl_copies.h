@@ -1,0 +1,43 @@
+// Same-size copies of the device's pixels done by OpenGL itself, where SDL's renderer draws with OpenGL: from one
+// texture into another and from a texture onto the window. Such a copy moves the pixels as they are, where the
+// renderer would shade a quad over every one of them; callers draw the quad themselves when a copy answers false.
+#pragma once
+#include <memory>
+
+#include "graphics/surface.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+struct TGLCopyFunctions;
+
+class CGLCopies {
+public:
+    // Null when the renderer does not draw with OpenGL or its context lacks a call the copies need. Texture is one
+    // of the renderer's, through which its context is found.
+    static std::unique_ptr<CGLCopies> open(SDL_Renderer* Renderer, SDL_Texture* Texture);
+    // Frees what it made in the context; comes before the renderer goes.
+    ~CGLCopies();
+    CGLCopies(const CGLCopies&) = delete;
+    CGLCopies& operator=(const CGLCopies&) = delete;
+
+    // OpenGL's name of a texture of the renderer; 0 when it cannot take part in a copy.
+    unsigned nameOf(SDL_Texture* Texture);
+    // Area of one texture into the same place of another texture of the same format, colour and alpha unchanged.
+    // False: nothing was copied.
+    bool copy(unsigned From, unsigned To, const TEdgeRect& Area);
+    // Area of a texture onto the whole window, which must have the area's size, colour and alpha unchanged. The
+    // renderer's target must be the window. False: nothing was copied.
+    bool copyToWindow(unsigned From, const TEdgeRect& Area);
+
+private:
+    CGLCopies(SDL_Renderer* Renderer, SDL_Window* Window, void* Context, std::unique_ptr<TGLCopyFunctions> Functions);
+    // The renderer's queued draws done, and its context current.
+    void activate();
+
+    SDL_Renderer* Renderer;  // outlives this: the device frees the copies first
+    SDL_Window* Window;
+    void* Context;  // the renderer's OpenGL context
+    std::unique_ptr<TGLCopyFunctions> GL;
+    unsigned ReadFramebuffer = 0;  // made at the first copy to the window
+};
