@@ -353,6 +353,57 @@ TEST_F(Direct3D9Engine, LightQuadsMultiplyOnlyTheTempSurfaceInRoundsOf1600) {
     EXPECT_EQ(at(TEMP_SURFACE, Last.x + 5, Last.y + 2), TColor(0, 0, 0));
 }
 
+// The light's copy of the picture and the present are copied by OpenGL itself where the renderer allows it, and
+// drawn by the renderer where not: the pixels are the same either way. The copy keeps the picture's alpha, so a
+// transparent part stays as it is under the light instead of taking the colours of an older copy.
+TEST_F(Direct3D9Engine, TheLightAndThePresentCopyThePixelsAsTheyAreWithOrWithoutOpenGLCopies) {
+    constexpr TColor HOLE{40, 80, 120};
+    const TColor Half[4] = {{128, 128, 128}, {128, 128, 128}, {128, 128, 128}, {128, 128, 128}};
+    const TRect Square{0, 0, 40, 40};
+    for (const bool GLCopies : {true, false}) {
+        SCOPED_TRACE(GLCopies ? "copies by OpenGL" : "drawn by the renderer");
+        D3D9Machine.GLCopies = GLCopies;
+        ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, true));
+        Engine.setAntialiasing(false);
+        D3DCounters = TD3DCounters();
+        // Once for an older picture in the copy, then over a picture with a transparent hole.
+        fill(TEMP_SURFACE, BLUE);
+        Engine.drawLightQuads(TEMP_SURFACE, 1, &Square, Half);
+        fill(TEMP_SURFACE, WHITE);
+        Engine.fillRectangle(TEMP_SURFACE, {10, 10, 10, 10}, HOLE, 0);
+        Engine.drawLightQuads(TEMP_SURFACE, 1, &Square, Half);
+        EXPECT_EQ(Engine.readValue(TEMP_SURFACE, 15, 15), 0x00285078u) << "the hole, colour and alpha";
+        EXPECT_TRUE(Near(at(TEMP_SURFACE, 30, 30), {128, 128, 128}, 1));
+        EXPECT_EQ(at(TEMP_SURFACE, 45, 45), WHITE);
+        EXPECT_EQ(D3DCounters.DirectCopies, GLCopies ? 2 : 0);
+
+        // The window shows the client-sized part of the back buffer, row for row.
+        fill(SCREEN_SURFACE, BACKGROUND);
+        Engine.fillRectangle(SCREEN_SURFACE, {0, 0, 3, 2}, RED, 255);
+        Engine.fillRectangle(SCREEN_SURFACE, {630, 470, 10, 10}, BLUE, 255);
+        Engine.presentFrame();
+        EXPECT_EQ(D3DCounters.DirectCopies, GLCopies ? 3 : 0);
+        SDL_Renderer* Renderer = SDL_GetRenderer(Window);
+        ASSERT_NE(Renderer, nullptr);
+        SDL_Texture* Target = SDL_GetRenderTarget(Renderer);
+        SDL_SetRenderTarget(Renderer, nullptr);
+        std::vector<std::uint32_t> Shown(640 * 480);
+        const SDL_Rect Whole{0, 0, 640, 480};
+        ASSERT_EQ(SDL_RenderReadPixels(Renderer, &Whole, SDL_PIXELFORMAT_ARGB8888, Shown.data(), 640 * 4), 0);
+        SDL_SetRenderTarget(Renderer, Target);
+        const auto Shows = [&](int X, int Y) {
+            const std::uint32_t Value = Shown[static_cast<std::size_t>(Y) * 640 + X];
+            return TColor(int(Value >> 16 & 0xFF), int(Value >> 8 & 0xFF), int(Value & 0xFF));
+        };
+        EXPECT_EQ(Shows(2, 1), RED);
+        EXPECT_EQ(Shows(3, 1), BACKGROUND);
+        EXPECT_EQ(Shows(2, 2), BACKGROUND);
+        EXPECT_EQ(Shows(639, 479), BLUE);
+        EXPECT_EQ(Shows(629, 479), BACKGROUND);
+        EXPECT_EQ(Shows(320, 240), BACKGROUND);
+    }
+}
+
 // A window grown past the desktop, as over two screens: the back buffer grows with it and keeps what it held, so a
 // frame is drawn and read back whole instead of cut off.
 TEST_F(Direct3D9Engine, AWindowGrownPastTheDesktopGetsABackBufferAsLarge) {

@@ -52,18 +52,22 @@ TEST(MapFramePixels, TheDemoFramesOfEveryEngineKeepTheirPixels) {
     struct {
         int Engine;
         std::uint64_t Day, Night;
+        bool GLCopies = true;
     } Cases[] = {
         {ENGINE_DIRECTX5, 11946271813930845258ull, 865061434847141271ull},
         {ENGINE_OPENGL, 15356470860288417126ull, 16214284008250845416ull},
         // Engine 2 cuts its light quads at the work surface's edges and splits them as the other engines do.
         {ENGINE_DIRECTX9, 12443958438916688847ull, 2029220431759464671ull},
+        // The same with every copy drawn by the renderer instead of made by OpenGL.
+        {ENGINE_DIRECTX9, 12443958438916688847ull, 2029220431759464671ull, false},
     };
     DDMachine = TDDMachine();
     D3D9Machine = TD3D9Machine();
     Preferences.NoStretching = NO_STRETCHING_OFF;
     LoadDemoData(OLVEK_DATA_DIR);
     for (const auto& Case : Cases) {
-        SCOPED_TRACE(testing::Message() << "engine " << Case.Engine);
+        SCOPED_TRACE(testing::Message() << "engine " << Case.Engine << (Case.GLCopies ? "" : " without OpenGL copies"));
+        D3D9Machine.GLCopies = Case.GLCopies;
         TWindowHandle Window = OpenMainWindow("test", WIDTH, HEIGHT, false);
         curEngine = Case.Engine;
         CSurface* Engine = GetCurrentSurface();
@@ -86,6 +90,7 @@ TEST(MapFramePixels, TheDemoFramesOfEveryEngineKeepTheirPixels) {
         CloseMainWindow();
     }
     FreeDemoData();
+    D3D9Machine = TD3D9Machine();
     SetLight(0);
     Preferences.NoStretching = NO_STRETCHING_UNDECIDED;
     curEngine = ENGINE_DIRECTX5;
