@@ -301,6 +301,7 @@ void EngineMapFrameAgainst(benchmark::State& State, TFloor Floor, int Brightness
             State.counters["target_switches"] = static_cast<double>(D3DCounters.TargetSwitches);
             State.counters["fills"] = static_cast<double>(D3DCounters.ColorFills);
             State.counters["triangles"] = static_cast<double>(D3DCounters.Primitives);
+            State.counters["direct_copies"] = static_cast<double>(D3DCounters.DirectCopies);
         }
         if (Floor == MEMCPY_FLOOR) {
             std::vector<std::uint8_t> From(Bytes, 1), To(Bytes, 0);
