@@ -18,6 +18,7 @@
 #include "appstate/action_state.h"
 #include "appstate/message_records.h"
 #include "appstate/preferences.h"
+#include "chat/buddy_list.h"
 #include "chat/ignore_list.h"
 #include "chat/message_storage.h"
 #include "chat/premium.h"
@@ -251,6 +252,8 @@ int ConnectLoginService(TMessage&) {
 int ConnectGame(TMessage&) {
     DrawFrameIfShown();
     ConnectGameServer();
+    // The server sends the character's list anew after the login; the entries of an earlier game would linger.
+    GetBuddyList().clear();
     Preferences.SecureMode = true;
     ExpertPvPMode = 0;
     ShowExpertButtons = false;

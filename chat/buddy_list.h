@@ -50,6 +50,8 @@ public:
     TBuddyData& addBuddy(std::uint32_t CharacterID);
     TBuddyData& getOrAddBuddy(std::uint32_t CharacterID);
     void removeBuddy(std::uint32_t CharacterID);
+    // Every entry goes; the sort methods and HideOffline stay.
+    void clear() { Buddies.clear(); }
     // Method becomes the most significant key; the list is sorted again.
     void sort(int Method);
     int getSortMethod(int Index) const;

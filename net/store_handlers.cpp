@@ -210,6 +210,10 @@ void ReceivePremiumShop() try {
     ApplyBalance(Balance);
     TIngameShopManager& Store = *TIngameShopManager::getInstance();
     Store.Categories = std::move(Roots);
+    // The new tree holds no offers yet: the category shown last is not shown again on the store's opening, which
+    // would ask for its offers a second time. The server sends the offers of the category the store opens on, and
+    // a second answer arriving later would rebuild the page under the player's choice.
+    Store.CurrentCategory.clear();
     Store.sortCategories();
     Store.openStore(false, 0, "");
 }

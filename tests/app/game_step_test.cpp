@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "appstate/action_state.h"
 #include "appstate/message_records.h"
+#include "chat/buddy_list.h"
 #include "tests/support/app/startup/shell_driver.h"
 #include "foundation/paths.h"
 #include "graphics/window.h"
@@ -258,6 +259,25 @@ TEST_F(TGameStep, AFailedInstallShutsDownForThePatcher) {
     ASSERT_EQ(Requests.size(), 1u);
     EXPECT_EQ(Requests[0].Type, MESSAGE_BOX);
     EXPECT_EQ(QueuedTypes(), (std::vector<int>{START_PATCHER}));
+}
+
+// A new game starts without the buddies of the last one; the way the list is sorted and shown stays.
+TEST_F(TGameStep, ConnectingToTheGameServerEmptiesTheBuddyList) {
+    TBuddyManager& Buddies = GetBuddyList();
+    TBuddyData& Anna = Buddies.getOrAddBuddy(77);
+    Anna.Name = "Anna";
+    Anna.setState(BUDDYSTATE_ONLINE, false);
+    Buddies.sort(BUDDY_SORT_BY_NAME);
+    Buddies.HideOffline = true;
+    PostControlMessage(CONNECT_GAME_SERVER, 0, 0);
+    ProcessControlMessages();
+    EXPECT_FALSE(Buddies.isBuddy(77));
+    EXPECT_EQ(Buddies.getNumberOfShownBuddies(), 0);
+    EXPECT_EQ(Buddies.getSortMethod(2), BUDDY_SORT_BY_NAME);
+    EXPECT_TRUE(Buddies.HideOffline);
+    Buddies.HideOffline = false;
+    Buddies.removeBuddy(77);
+    for (const int Method : {BUDDY_SORT_BY_TYPE, BUDDY_SORT_BY_NAME, BUDDY_SORT_BY_STATUS}) Buddies.sort(Method);
 }
 
 TEST_F(TGameStep, AReloginWhileConnectedWaitsForTheClose) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "appstate/message_queue.h"
+#include "chat/buddy_list.h"
 #include "chat/market_state.h"
 #include "chat/talk.h"
 #include "foundation/paths.h"
@@ -46,6 +47,7 @@ inline void EndGameWorldForTest() {
     ExitMarket();
     SetCreatureRemoval(nullptr);
     ClearMap();
+    GetBuddyList().clear();
     GetControlMessageQueue().clear();
     SetConnectionState(OFFLINE);
 }

@@ -170,6 +170,25 @@ TEST_F(Store, OffersNotListedAreSkippedButCounted) {
     EXPECT_EQ(Announced.take(), std::vector<std::string>{"category Mounts"});
 }
 
+// The store opens on a categories message, before the offers that follow it: the category shown at the last
+// opening is not announced then (its offers went with the old tree; asking again would bring a second answer that
+// rebuilds the page after the player chose an offer), and the offers announce their own category.
+TEST_F(Store, ANewTreeForgetsTheCategoryShownLastUntilItsOffersArrive) {
+    receive(categories({{"Mounts", ""}, {"Boosts", ""}}));
+    receive(offers("Mounts", {{7, "Horse"}}));
+    TAnnounced Announced(Shop);
+    Shop.notifyCurrentCategory();
+    EXPECT_EQ(Announced.take(), std::vector<std::string>{"category Mounts"});
+
+    receive(categories({{"Mounts", ""}, {"Boosts", ""}}));
+    Announced.take();
+    Shop.notifyCurrentCategory();
+    EXPECT_EQ(Announced.take(), std::vector<std::string>{});
+    receive(offers("Boosts", {{9, "Potion"}}));
+    Shop.notifyCurrentCategory();
+    EXPECT_EQ(Announced.take(), (std::vector<std::string>{"category Boosts", "category Boosts"}));
+}
+
 TEST_F(Store, SuccessSetsTheBalanceAndEndsThePurchase) {
     struct {
         int Type;

@@ -225,6 +225,24 @@ void Button(TImage& Image, bool Pressed, TPixel Face, int Glyph, TPixel GlyphCol
                 Image.set((Image.Width - Size) / 2 + X + Shift, (Image.Height - Size) / 2 + Y + Shift, Symbol.at(X, Y));
 }
 
+// A parcel tied with a ribbon and a bow on a golden button.
+void GiftButton(TImage& Image, bool Pressed) {
+    Button(Image, Pressed, Mix(FACE, GOLD, 45), -1, SYMBOL);
+    const int Shift = Pressed ? 1 : 0;
+    const int Left = 4 + Shift, Top = 7 + Shift, Width = Image.Width - 8, Height = Image.Height - 11;
+    FillRect(Image, Left, Top, Width, Height, RED);
+    FillRect(Image, Left - 1, Top, Width + 2, 3, Shade(RED, 120));  // the lid
+    const int Middle = Left + Width / 2 - 1;
+    FillRect(Image, Middle, Top, 2, Height, YELLOW);
+    FillRect(Image, Left - 1, Top + 1, Width + 2, 1, YELLOW);
+    for (int Step = 0; Step < 3; ++Step) {  // the bow's two loops
+        Image.set(Middle - 1 - Step, Top - 1 - (Step == 1 ? 1 : 0), YELLOW);
+        Image.set(Middle + 2 + Step, Top - 1 - (Step == 1 ? 1 : 0), YELLOW);
+    }
+    Image.set(Middle, Top - 1, YELLOW);
+    Image.set(Middle + 1, Top - 1, YELLOW);
+}
+
 // A small icon on transparent ground, with a dark rim so that it reads on any background.
 void Icon(TImage& Image, int Glyph, TPixel Colour) {
     DrawGlyph(Image, 1, 1, std::min(Image.Width, Image.Height) - 2, Glyph, Colour);
@@ -749,7 +767,9 @@ std::vector<TArtRange> SkinArt(const TFontFace& CaptionFace) {
         }),
         One(451, [](TImage& I, int) { PictureFallback(I); }),
         Icons(452, 454),
-        Glyphs(455, 458, {ARROW_LEFT, ARROW_RIGHT}, FACE, SYMBOL),
+        // The store's gift button, a parcel with a ribbon, and its "Get Coins" button, whose caption the client draws.
+        {455, 456, [](TImage& I, int Skin) { GiftButton(I, Skin == 456); }},
+        ButtonPairs(457, 458, Mix(FACE, GOLD, 45), nullptr, SYMBOL),
         Glyphs(459, 462, {ARROW_RIGHT, ARROW_LEFT}, FACE, SYMBOL),
     };
     // The context menu's plain centre.

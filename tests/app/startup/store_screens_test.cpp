@@ -19,7 +19,9 @@
 #include "dialogs/store_sub_dialogs.h"
 #include "dialogs/transaction_history_page.h"
 #include "graphics/image_provider.h"
+#include "graphics/font.h"
 #include "gui/button.h"
+#include "gui/layout.h"
 #include "gui/listbox.h"
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
@@ -41,6 +43,14 @@ TEST_F(TStoreScreens, TheStoreLinkOpensTheStoreOnItsFirstCategoryAndGetCoinsOpen
     EXPECT_EQ(Store.getShownPage(), OFFER_LIST_PAGE);
     EXPECT_EQ(Store.OfferListPage->getCategory().Name, "Weapons");
     EXPECT_EQ(Store.OfferListPage->OfferList->getLineText(0), "Sword | 250 Coins");
+
+    // Its caption fits the button, with the real fonts.
+    CGUITextButton* GetCoins = Find<CGUITextButton>(
+        Store.Sidebar, [](CGUITextButton& Button) { return std::string(Button.getText()) == "Get Coins"; });
+    ASSERT_NE(GetCoins, nullptr);
+    EXPECT_GE(GetCoins->getWidth(),
+              GetTextWidth(SkinProperties.Buttons.Text.FontNumber, "Get Coins", WHOLE_TEXT, false) + 8);
+    EXPECT_LE(GetCoins->getRect().x + GetCoins->getWidth(), Store.Sidebar->getWidth());
 
     Store.Sidebar->handleEvent(0);  // "Get Coins"
     ASSERT_EQ(TShellDriver::openedAddresses().size(), 1u);
