@@ -364,6 +364,39 @@ TEST_F(ObjectTypesTest, RefusesBrokenFiles) {
     EXPECT_FAILS_WITH(LoadObjectTypes(Folder.file("none.dat").c_str()), "failed to open file");
 }
 
+// A file cut short anywhere fails as running out of data, wherever the record it ends in lies: every flag with
+// parameters, a market record, an animated group of several fields, repeated records, an outfit, an effect, a
+// missile.
+TEST_F(ObjectTypesTest, EveryCutOfAFileRunsOutOfData) {
+    TDatBytes Whole;
+    Whole.header(104);
+    Whole.byte(0).word(150).byte(8).word(40).byte(22).word(7).word(215).byte(25).word(8).word(8).byte(26).word(6);
+    Whole.byte(29).word(24).byte(30).word(1100).byte(33).word(6).byte(35).word(3).byte(5);
+    Whole.byte(34).word(2).word(100).word(0).word(4).byte('r').byte('o').byte('p').byte('e').word(1).word(8);
+    Whole.byte(255).group(2, 1, 1, 1, 1, 1, 3).animation(ANIMATION_SYNCHRON, -1, 255, {{1, 2}, {3, 4}, {5, 6}});
+    Whole.sprites(6, 10);
+    Whole.plain(5).plain(5).plain(5).byte(12).plain(7);  // 101 .. 104
+    Whole.byte(255).byte(2).byte(0).group(1, 1, 1, 4, 1, 1, 1).sprites(4, 20);
+    Whole.byte(1).group(1, 1, 1, 4, 1, 1, 2).animation(ANIMATION_ASYNCHRON, 0, 0, {{9, 9}, {9, 9}}).sprites(8, 30);
+    Whole.byte(22).word(3).word(4).byte(255).group(1, 1, 1, 1, 1, 1, 1).quad(40);
+    Whole.plainMissile();
+    ASSERT_EQ(loadFailure(Whole), 0);
+    EXPECT_EQ(GetObjectSpriteID(100, 2, 1, 1, 1, 1, 1, 3), 15u);
+    EXPECT_EQ(GetObjectLensHelp(100), 1100);
+    EXPECT_EQ(GetObjectSpriteID(103, 1, 1, 1, 1, 1, 1, 1), 5u);
+    EXPECT_TRUE(GetObjectFlag(104, 12));
+    EXPECT_EQ(GetMissileLayers(1), 1);
+    for (std::size_t Length = 0; Length < Whole.Bytes.size(); ++Length) {
+        SCOPED_TRACE(Length);
+        TDatBytes Cut = Whole;
+        Cut.Bytes.resize(Length);
+        Message.clear();
+        EXPECT_EQ(loadFailure(Cut), -1);
+        EXPECT_THAT(Message, ::testing::HasSubstr("out of data"));
+        EXPECT_THAT(Message, ::testing::HasSubstr("types.dat"));
+    }
+}
+
 TEST_F(ObjectTypesTest, MarketListSortsByNameIgnoringCase) {
     auto Sold = [](TDatBytes& Bytes, int TradeAs, const std::string& Name) {
         Bytes.byte(34).word(1).word(TradeAs).word(0).word(static_cast<int>(Name.size()));
@@ -415,14 +448,15 @@ TEST_F(ObjectTypesTest, MarketListSortsByNameIgnoringCase) {
     // Names that differ only far in, up to the longest names and their last letter.
     const std::string Full(OBJECT_NAME_LENGTH - 2, 'z');
     TDatBytes Far;
-    Far.header(104);
+    Far.header(105);
     Sold(Far, 100, "longer name b");
     Sold(Far, 101, "Longer Name A and more");
-    Sold(Far, 102, "longer name a");
+    Sold(Far, 102, std::string("longer name a\0zzz", 17));  // the name ends at its first NUL
     Sold(Far, 103, Full + "y");
     Sold(Far, 104, Full + "X");
+    Sold(Far, 105, "longer name a");
     load(Far.plainRest());
-    EXPECT_EQ(GetMarketObjectList(), (std::vector<int>{102, 101, 100, 104, 103}));
+    EXPECT_EQ(GetMarketObjectList(), (std::vector<int>{102, 105, 101, 100, 104, 103}));
 }
 
 // Runs of byte-identical records (as the unused numbers of a data file are) answer as separate records would: each
