@@ -74,6 +74,13 @@ protected:
     // The monsters wander: a click that missed the creature is tried again.
     CObjectContextMenu* openCreatureMenu(const char* Name) {
         for (int Try = 0; Try < TRIES; ++Try) {
+            // A creature drawn between two fields is not under the pointer at its field: click once it stands.
+            Driver->waitUntil(
+                [Name] {
+                    const TCreature* Creature = GetCreatureByName(Name);
+                    return Creature == nullptr || (Creature->getWalkOffsetX() == 0 && Creature->getWalkOffsetY() == 0);
+                },
+                PASS_LIMIT);
             int x = 0, y = 0;
             if (!FieldOf(Name, x, y)) return nullptr;
             CObjectContextMenu* Menu = openMenuAt<CObjectContextMenu>(x, y);
