@@ -252,13 +252,13 @@ void BM_SoftwareEngineMapFrame(benchmark::State& State) {
 
 // --- The software engine's whole map frame: the demo world at 800 x 600 by day and by night (light quads over the
 // map image, stretched to the window), warm as in play, against the floor of what it costs: a memcpy of as many bytes
-// as the frame writes, and a plain SDL_Renderer frame of as many sprites and light quads and the same stretch, in a
-// window of its own beside the engine's.
+// as the frame writes, and a plain SDL_Renderer frame of as many copies (the fields' ready pictures and the keyed
+// sprites) and light quads and the same stretch, in a window of its own beside the engine's.
 
 enum TFloor { MEMCPY_FLOOR, RENDERER_FLOOR };
 
-// Engine: the software engine, or another one drawing the same frame; the floors' counts (keyed sprite copies,
-// light quads, bytes) are always those of the software engine's frame, which counts what it does.
+// Engine: the software engine, or another one drawing the same frame; the floors' counts (plain and keyed
+// copies, light quads, bytes) are always those of the software engine's frame, which counts what it does.
 void EngineMapFrameAgainst(benchmark::State& State, TFloor Floor, int Brightness, int EngineNumber = ENGINE_DIRECTX5) {
     Preferences.NoStretching = NO_STRETCHING_OFF;
     TWindowHandle Window = nullptr;
@@ -320,7 +320,11 @@ void EngineMapFrameAgainst(benchmark::State& State, TFloor Floor, int Brightness
                 TSDLRendererFrame Plain(PlainWindow, PAGE, Page.data(), KEY.R << 16 | KEY.G << 8 | KEY.B,
                                         MAP_IMAGE_WIDTH, MAP_IMAGE_HEIGHT, Smooth);
                 State.SetLabel(Plain.rendererName());
-                RunPair(State, Frame, [&] { Plain.draw(Counted.KeyedBlits, Counted.LightQuads); });
+                // The unscaled plain copies are the fields' ready pictures.
+                const int Copies = Counted.Blits - Counted.KeyedBlits - Counted.ScaledBlits;
+                State.counters["plain_copies"] = Copies;
+                State.counters["keyed_copies"] = Counted.KeyedBlits;
+                RunPair(State, Frame, [&] { Plain.draw(Copies, Counted.KeyedBlits, Counted.LightQuads); });
             }
             SDL_DestroyWindow(PlainWindow);
         }

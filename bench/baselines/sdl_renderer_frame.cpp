@@ -12,6 +12,7 @@ struct TSDLRendererFrame::TState {
     SDL_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
     SDL_Texture* Page = nullptr;
+    SDL_Texture* OpaquePage = nullptr;
     SDL_Texture* Image = nullptr;
     int PageSize = 0, ImageWidth = 0, ImageHeight = 0;
     SDL_RendererInfo Info{};
@@ -19,6 +20,7 @@ struct TSDLRendererFrame::TState {
     ~TState() {
         if (Image != nullptr) SDL_DestroyTexture(Image);
         if (Page != nullptr) SDL_DestroyTexture(Page);
+        if (OpaquePage != nullptr) SDL_DestroyTexture(OpaquePage);
         if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);
     }
 };
@@ -35,6 +37,7 @@ TSDLRendererFrame::TSDLRendererFrame(SDL_Window* Window, int PageSize, const std
     SDL_GetRendererInfo(State->Renderer, &State->Info);
     SDL_Surface* RGB = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(PageRGB), PageSize, PageSize, 24,
                                                           3 * PageSize, SDL_PIXELFORMAT_RGB24);
+    State->OpaquePage = SDL_CreateTextureFromSurface(State->Renderer, RGB);
     SDL_SetColorKey(RGB, SDL_TRUE, SDL_MapRGB(RGB->format, KeyRGB >> 16 & 0xFF, KeyRGB >> 8 & 0xFF, KeyRGB & 0xFF));
     State->Page = SDL_CreateTextureFromSurface(State->Renderer, RGB);
     SDL_FreeSurface(RGB);
@@ -47,7 +50,7 @@ TSDLRendererFrame::~TSDLRendererFrame() = default;
 
 const char* TSDLRendererFrame::rendererName() const { return State->Renderer != nullptr ? State->Info.name : "none"; }
 
-void TSDLRendererFrame::draw(int Sprites, int Quads) {
+void TSDLRendererFrame::draw(int Copies, int Sprites, int Quads) {
     SDL_Renderer* Renderer = State->Renderer;
     if (Renderer == nullptr) return;
     const int Columns = State->ImageWidth / CELL, Rows = State->ImageHeight / CELL;
@@ -55,13 +58,15 @@ void TSDLRendererFrame::draw(int Sprites, int Quads) {
     SDL_SetRenderTarget(Renderer, State->Image);
     SDL_SetRenderDrawColor(Renderer, 255, 255, 0, 255);
     SDL_RenderClear(Renderer);
-    for (int Sprite = 0; Sprite < Sprites; ++Sprite) {
-        const int Cell = Sprite % (PageCells * PageCells);
+    const auto CopyCell = [&](SDL_Texture* From, int Number) {
+        const int Cell = Number % (PageCells * PageCells);
         const SDL_Rect Source{Cell % PageCells * CELL, Cell / PageCells * CELL, CELL, CELL};
-        const int Field = Sprite % (Columns * Rows);
+        const int Field = Number % (Columns * Rows);
         const SDL_Rect Target{Field % Columns * CELL, Field / Columns * CELL, CELL, CELL};
-        SDL_RenderCopy(Renderer, State->Page, &Source, &Target);
-    }
+        SDL_RenderCopy(Renderer, From, &Source, &Target);
+    };
+    for (int Copy = 0; Copy < Copies; ++Copy) CopyCell(State->OpaquePage, Copy);
+    for (int Sprite = 0; Sprite < Sprites; ++Sprite) CopyCell(State->Page, Sprite);
     // The light: two triangles a cell, their colours multiplying what lies below.
     std::vector<SDL_Vertex>& Vertices = State->Vertices;
     Vertices.clear();

@@ -1,6 +1,7 @@
 // The plain way to draw a lit, scaled map frame with SDL_Renderer, the yardstick of the software engine's whole map
-// frame: colour-keyed sprites from a page texture into an image texture, light quads multiplied over it with
-// vertex colours in one geometry call, the image stretched to the window, one pixel read back, shown.
+// frame: opaque copies (the fields' ready pictures) and colour-keyed sprites from page textures into an image texture,
+// light quads multiplied over it with vertex colours in one geometry call, the image stretched to the window, one
+// pixel read back, shown.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -15,8 +16,9 @@ public:
     TSDLRendererFrame(SDL_Window* Window, int PageSize, const std::uint8_t* PageRGB, std::uint32_t KeyRGB,
                       int ImageWidth, int ImageHeight, bool SmoothStretch = false);
     ~TSDLRendererFrame();
-    // Sprites 32 x 32 copies spread over the image's cells, Quads light quads of one cell each, then the stretch.
-    void draw(int Sprites, int Quads);
+    // Copies opaque and Sprites colour-keyed 32 x 32 copies spread over the image's cells, Quads light quads of one
+    // cell each, then the stretch.
+    void draw(int Copies, int Sprites, int Quads);
     // The name of the renderer SDL chose.
     const char* rendererName() const;
 
