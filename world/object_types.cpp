@@ -22,7 +22,6 @@ struct TMarketItem {
     std::uint64_t Key[KEY_WORDS];
     int Type;
 };
-TMarketItem MarketItem(int Type, const char* Name);
 
 // The entries of one kind by number, built in place as they are read. Consecutive numbers whose records are the
 // same bytes share one entry, unless it is animated (each animated type keeps an animation of its own): the runs of
@@ -36,7 +35,8 @@ public:
     TTypeTable(const TTypeTable&) = delete;
     TTypeTable& operator=(const TTypeTable&) = delete;
     ~TTypeTable() {
-        std::destroy_n(Entries, Built);
+        // The rest own nothing: their destructors would only walk the whole table.
+        for (const std::uint16_t Owner : Owners) std::destroy_at(Entries + Owner);
         Storage().deallocate(Entries, Capacity);
     }
 
@@ -56,6 +56,7 @@ private:
     std::size_t Capacity = 0;
     TObjectTypeEntry* Entries = nullptr;  // Built of Capacity made
     std::size_t Built = 0;
+    std::vector<std::uint16_t> Owners;  // the entries built that hold an animation or groups outside themselves
     std::vector<TMarketItem> Offered;
 };
 
@@ -136,72 +137,153 @@ std::uint32_t SpriteID(const TFrameGroup& Group, int X, int Y, int Layer, int Pa
 // A pattern size of 0 (which the file allows) shows the first pattern instead of dividing by zero.
 int PatternIndex(int Value, int Size) { return Size > 0 ? Value % Size + 1 : 1; }
 
-void ReadMarketRecord(TObjectTypeReader& File, TObjectTypeEntry& Entry) {
-    Entry.MarketCategory = File.readWord();
-    Entry.MarketTradeAs = File.readWord();
-    Entry.MarketShowAs = File.readWord();
-    const int Length = File.readWord();
+// One record read through a position of its own, handed back to the reader at the end. Read through the reader,
+// whose position lies in memory that any byte written into an entry may alias, every read would store and load the
+// position again and wait on the read before; a cursor never passed on by reference stays in registers, which is why
+// the functions that take one are always inlined.
+class TRecordCursor {
+public:
+    TRecordCursor(TObjectTypeReader& File, const std::uint8_t* At) : File(File), At(At), End(File.end()) {}
+    explicit TRecordCursor(TObjectTypeReader& File) : TRecordCursor(File, File.here()) {}
+
+    std::uint8_t byte() { return static_cast<std::uint8_t>(take<1>()); }
+    std::uint16_t word() { return static_cast<std::uint16_t>(take<2>()); }
+    std::uint32_t quad() { return take<4>(); }
+    void bytes(void* Buffer, std::size_t Count) {
+        need(Count);
+        std::memcpy(Buffer, At, Count);
+        At += Count;
+    }
+    std::span<const std::uint32_t> spriteIDs(int Count) {
+        need(sizeof(std::uint32_t) * static_cast<std::size_t>(Count));
+        const std::span<const std::uint32_t> IDs = File.keepSpriteIDs(At, Count);
+        At += sizeof(std::uint32_t) * static_cast<std::size_t>(Count);
+        return IDs;
+    }
+    TObjectTypeReader& reader() const { return File; }
+    const std::uint8_t* here() const { return At; }
+    void moveTo(const std::uint8_t* Next) { At = Next; }
+    void done() const { File.moveTo(At); }
+
+private:
+    void need(std::size_t Count) const {
+        if (static_cast<std::size_t>(End - At) < Count) File.outOfData();
+    }
+    template <std::size_t COUNT>
+    std::uint32_t take() {
+        need(COUNT);
+        std::uint32_t Value = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&Value, At, COUNT);
+        } else {
+            for (std::size_t i = COUNT; i-- > 0;) Value = Value << 8 | At[i];
+        }
+        At += COUNT;
+        return Value;
+    }
+
+    TObjectTypeReader& File;
+    const std::uint8_t* At;
+    const std::uint8_t* End;
+};
+
+[[gnu::always_inline]] inline void ReadMarketRecord(TRecordCursor& Record, TObjectTypeEntry& Entry) {
+    Entry.MarketCategory = Record.word();
+    Entry.MarketTradeAs = Record.word();
+    Entry.MarketShowAs = Record.word();
+    const int Length = Record.word();
     if (Length >= OBJECT_NAME_LENGTH) throw FATAL_DAT_FILE_BROKEN;
-    File.readBytes(Entry.Name, Length);
+    Record.reader().noteMarketName(Record.here(), static_cast<std::size_t>(Length));
+    Record.bytes(Entry.Name, static_cast<std::size_t>(Length));
     Entry.Name[Length] = '\0';
-    Entry.MarketProfessions = File.readWord();
-    Entry.MarketMinimumLevel = File.readWord();
+    Entry.MarketProfessions = Record.word();
+    Entry.MarketMinimumLevel = Record.word();
 }
 
-void ReadFlagParameters(int Flag, TObjectTypeReader& File, TObjectTypeEntry& Entry) {
+[[gnu::always_inline]] inline void ReadFlagParameters(int Flag, TRecordCursor& Record, TObjectTypeEntry& Entry) {
     switch (Flag) {
         case BANK:
-            Entry.Waypoints = File.readWord();
+            Entry.Waypoints = Record.word();
             break;
         case WRITE:
         case WRITEONCE:
-            Entry.MaxTextLength = File.readWord();
+            Entry.MaxTextLength = Record.word();
             break;
         case LIGHT:
-            Entry.LightBrightness = File.readWord();
-            Entry.LightColour = File.readWord();
+            Entry.LightBrightness = Record.word();
+            Entry.LightColour = Record.word();
             break;
         case DISPLACEMENT:
-            Entry.DisplacementX = File.readWord();
-            Entry.DisplacementY = File.readWord();
+            Entry.DisplacementX = Record.word();
+            Entry.DisplacementY = Record.word();
             break;
         case HEIGHT:
-            Entry.Elevation = File.readWord();
+            Entry.Elevation = Record.word();
             break;
         case AUTOMAP:
-            Entry.AutomapColour = File.readWord();
+            Entry.AutomapColour = Record.word();
             break;
         case LENSHELP:
-            Entry.LensHelp = File.readWord();
+            Entry.LensHelp = Record.word();
             break;
         case EQUIPMENT_SLOT:
-            Entry.EquipmentSlot = File.readWord();
+            Entry.EquipmentSlot = Record.word();
             break;
         case MARKET:
-            ReadMarketRecord(File, Entry);
+            ReadMarketRecord(Record, Entry);
             break;
         case IGNORED_WORD:
-            File.readWord();
+            Record.word();
             break;
         default:
             break;
     }
 }
 
-TAnimationReference ReadAnimation(TObjectTypeReader& File, int Phases) {
-    const int AnimationType = File.readByte();
+// The flag list up to its end mark. The set is gathered in four words held in registers and written once: set bit by
+// bit in the entry, each flag would read back what the one before had just written, and an array of words, even on the
+// stack, is read back wider than it was written.
+[[gnu::always_inline]] inline void ReadFlags(TRecordCursor& Record, TObjectTypeEntry& Entry) {
+    std::uint64_t Flags0 = 0, Flags1 = 0, Flags2 = 0, Flags3 = 0;
+    for (int Flag = Record.byte(); Flag != FLAGS; Flag = Record.byte()) {
+        const std::uint64_t Bit = std::uint64_t{1} << (Flag % 64);
+        const int Word = Flag / 64;
+        Flags0 |= Word == 0 ? Bit : 0;
+        Flags1 |= Word == 1 ? Bit : 0;
+        Flags2 |= Word == 2 ? Bit : 0;
+        Flags3 |= Word == 3 ? Bit : 0;
+        ReadFlagParameters(Flag, Record, Entry);
+    }
+    // Flag f is bit f mod 8 of byte f div 8.
+    const auto Store = [&Entry](int Word, std::uint64_t Bits) {
+        if constexpr (std::endian::native == std::endian::big) Bits = __builtin_bswap64(Bits);
+        std::memcpy(Entry.Flags + 8 * Word, &Bits, sizeof(Bits));
+    };
+    Store(0, Flags0);
+    Store(1, Flags1);
+    Store(2, Flags2);
+    Store(3, Flags3);
+}
+
+// Out of line, as few groups are animated; it takes and gives the position, so that the caller's cursor is never
+// passed on and keeps to its registers.
+[[gnu::noinline]] const std::uint8_t* ReadAnimation(TObjectTypeReader& File, const std::uint8_t* At, int Phases,
+                                                    TAnimationReference& Animation) {
+    TRecordCursor Record(File, At);
+    const int AnimationType = Record.byte();
     CHECK_AS(AnimationType == ANIMATION_ASYNCHRON || AnimationType == ANIMATION_SYNCHRON,
              "AnimationType == ANIMATION_ASYNCHRON || AnimationType == ANIMATION_SYNCHRON", AnimationType);
-    const int LoopCount = static_cast<std::int32_t>(File.readQuad());
-    const int StartPhase = static_cast<std::int8_t>(File.readByte());
+    const int LoopCount = static_cast<std::int32_t>(Record.quad());
+    const int StartPhase = static_cast<std::int8_t>(Record.byte());
     std::vector<TPhaseDuration>& Durations = File.durations();
     Durations.resize(Phases);
     for (TPhaseDuration& Duration : Durations) {
-        Duration.first = File.readQuad();
-        Duration.second = File.readQuad();
+        Duration.first = Record.quad();
+        Duration.second = Record.quad();
     }
     // The file counts from 0 with -1 for a random start; the animation counts from 1 with 0 for a random start.
-    return TAnimationReference(new TAnimation(Phases, StartPhase + 1, LoopCount, AnimationType, Durations));
+    Animation = TAnimationReference(new TAnimation(Phases, StartPhase + 1, LoopCount, AnimationType, Durations));
+    return Record.here();
 }
 
 // A frame group without a column, row, layer or phase has no picture to draw: refused while loading, rather
@@ -218,22 +300,31 @@ void CheckEffectHasPatterns(const TFrameGroup& Group) {
     CHECK_AS(PatternWidth > 0 && PatternHeight > 0, "effect without patterns", PatternWidth, PatternHeight);
 }
 
-// Into a group as a new one is (all zero, no animation, no sprites).
-void ReadFrameGroup(TObjectTypeReader& File, TFrameGroup& Group) {
-    Group.Width = File.readByte();
-    Group.Height = File.readByte();
-    Group.ExactSize = Group.Width > 1 || Group.Height > 1 ? File.readByte() : FIELD_SIZE;
-    Group.Layers = File.readByte();
-    Group.PatternWidth = File.readByte();
-    Group.PatternHeight = File.readByte();
-    Group.PatternDepth = File.readByte();
-    Group.Phases = File.readByte();
-    CheckFrameGroupHasPictures(Group);
-    if (Group.Phases > 1) Group.Animation = ReadAnimation(File, Group.Phases);
-    const std::uint64_t SpriteCount = std::uint64_t{Group.Width} * Group.Height * Group.Layers * Group.PatternWidth *
-                                      Group.PatternHeight * Group.PatternDepth * Group.Phases;
+// Into a group as a new one is (all zero, no animation, no sprites). The sizes are taken in local variables and
+// written once, rather than read back from the group after each check.
+[[gnu::always_inline]] inline void ReadFrameGroup(TRecordCursor& Record, TFrameGroup& Group) {
+    const std::uint8_t Width = Record.byte();
+    const std::uint8_t Height = Record.byte();
+    const std::uint8_t ExactSize = Width > 1 || Height > 1 ? Record.byte() : FIELD_SIZE;
+    const std::uint8_t Layers = Record.byte();
+    const std::uint8_t PatternWidth = Record.byte();
+    const std::uint8_t PatternHeight = Record.byte();
+    const std::uint8_t PatternDepth = Record.byte();
+    const std::uint8_t Phases = Record.byte();
+    Group.Width = Width;
+    Group.Height = Height;
+    Group.ExactSize = ExactSize;
+    Group.Layers = Layers;
+    Group.PatternWidth = PatternWidth;
+    Group.PatternHeight = PatternHeight;
+    Group.PatternDepth = PatternDepth;
+    Group.Phases = Phases;
+    if (Width == 0 || Height == 0 || Layers == 0 || Phases == 0) CheckFrameGroupHasPictures(Group);
+    if (Phases > 1) Record.moveTo(ReadAnimation(Record.reader(), Record.here(), Phases, Group.Animation));
+    const std::uint64_t SpriteCount =
+        std::uint64_t{Width} * Height * Layers * PatternWidth * PatternHeight * PatternDepth * Phases;
     if (SpriteCount > MAX_SPRITES_PER_FRAME_GROUP) throw FATAL_DAT_FILE_BROKEN;
-    Group.Sprites = File.readSpriteIDs(static_cast<int>(SpriteCount));
+    Group.Sprites = Record.spriteIDs(static_cast<int>(SpriteCount));
 }
 
 // Eight bytes at once, A-Z only: the names are Latin-1, and no other letter is folded. Each byte's high bit tells,
@@ -248,20 +339,39 @@ std::uint64_t FoldCase(std::uint64_t Bytes) {
     return Bytes | Capitals >> 2;
 }
 
-// The name byte by byte over at most the name length, letters folded to lower case, into big-endian words, zero
-// after the name's end: comparing the words in turn orders as comparing the bytes does, and a prefix sorts first.
-TMarketItem MarketItem(int Type, const char* Name) {
-    unsigned char Bytes[TMarketItem::KEY_WORDS * 8] = {};
-    std::memcpy(Bytes, Name, strnlen(Name, OBJECT_NAME_LENGTH));
-    TMarketItem Item{};
-    Item.Type = Type;
+// The name's Length bytes at Bytes, cut at a NUL, letters folded to lower case, into big-endian words, zero after the
+// name's end: comparing the words in turn orders as comparing the bytes does, and a prefix sorts first. KEY_WORDS * 8
+// bytes from Bytes must be readable: the name is loaded in whole words and what lies past its end masked off, since
+// copying it byte by byte into a buffer first would have the words read back before the copy had settled.
+void SetMarketKey(TMarketItem& Item, const std::uint8_t* Bytes, std::size_t Length) {
+    constexpr std::uint64_t ONES = 0x0101010101010101, HIGH = ONES * 0x80;
+    bool Ended = false;
     for (int Word = 0; Word < TMarketItem::KEY_WORDS; ++Word) {
-        std::uint64_t Folded;
-        std::memcpy(&Folded, Bytes + 8 * Word, 8);
-        Folded = FoldCase(Folded);  // zero stays zero
-        Item.Key[Word] = std::endian::native == std::endian::little ? __builtin_bswap64(Folded) : Folded;
+        std::uint64_t Value;  // byte i of the word in bits 8i to 8i + 7
+        std::memcpy(&Value, Bytes + 8 * Word, 8);
+        if constexpr (std::endian::native == std::endian::big) Value = __builtin_bswap64(Value);
+        const std::size_t Start = 8 * static_cast<std::size_t>(Word);
+        const std::size_t Left = Length > Start ? Length - Start : 0;
+        if (Ended || Left == 0) {
+            Value = 0;
+        } else if (Left < 8) {
+            Value &= ~std::uint64_t{0} >> (64 - 8 * Left);
+        }
+        // The lowest byte marked here is the first zero byte (marks above it may be false).
+        const std::uint64_t Zeros = (Value - ONES) & ~Value & HIGH;
+        if (Zeros != 0) {
+            Value &= ((Zeros & (~Zeros + 1)) >> 7) - 1;
+            Ended = true;
+        }
+        Item.Key[Word] = __builtin_bswap64(FoldCase(Value));  // zero stays zero
     }
-    return Item;
+}
+
+// The same from a name held in an entry, which is not followed by a key's length of readable bytes.
+void SetMarketKey(TMarketItem& Item, const char* Name) {
+    std::uint8_t Bytes[TMarketItem::KEY_WORDS * 8] = {};
+    std::memcpy(Bytes, Name, strnlen(Name, OBJECT_NAME_LENGTH));
+    SetMarketKey(Item, Bytes, sizeof(Bytes));
 }
 
 // For each item, the number of its key among the different keys, counted in the order they first appear.
@@ -367,8 +477,11 @@ void TTypeTable::read(int Kind, TObjectTypeReader& File) {
             FillSlots(Slot, Repeats, static_cast<std::uint16_t>(Shared - Entries));
             // It trades as one number at most.
             if (Kind == KIND_ITEM && In(Shared->MarketTradeAs, Number, Number + Repeats - 1) &&
-                IsOffered(*Shared, Shared->MarketTradeAs))
-                Offered.push_back(MarketItem(Shared->MarketTradeAs, Shared->Name));
+                IsOffered(*Shared, Shared->MarketTradeAs)) {
+                TMarketItem& Item = Offered.emplace_back();
+                Item.Type = Shared->MarketTradeAs;
+                SetMarketKey(Item, Shared->Name);
+            }
             Number += Repeats;
             Slot += Repeats;
             if (Number > high()) break;
@@ -376,10 +489,22 @@ void TTypeTable::read(int Kind, TObjectTypeReader& File) {
         const std::size_t Start = File.position();
         TObjectTypeEntry* Entry = std::construct_at(Entries + Built);
         ++Built;
+        // An owner until read whole, so that one left half-read by a failure is destroyed too.
+        Owners.push_back(static_cast<std::uint16_t>(Entry - Entries));
         ReadObjectTypeEntry(Kind, File, *Entry);
+        const bool Animated = IsAnimated(*Entry);
+        if (!Animated && Entry->FrameGroups.keptInside()) Owners.pop_back();
         *Slot = static_cast<std::uint16_t>(Entry - Entries);
-        if (Kind == KIND_ITEM && IsOffered(*Entry, Number)) Offered.push_back(MarketItem(Number, Entry->Name));
-        Shared = IsAnimated(*Entry) ? nullptr : Entry;
+        if (Kind == KIND_ITEM && IsOffered(*Entry, Number)) {
+            // Made where it stays, from the name's bytes in the data when a key's length of them can be read there.
+            TMarketItem& Item = Offered.emplace_back();
+            Item.Type = Number;
+            if (static_cast<std::size_t>(File.end() - File.marketName()) >= sizeof(Item.Key))
+                SetMarketKey(Item, File.marketName(), File.marketNameLength());
+            else
+                SetMarketKey(Item, Entry->Name);
+        }
+        Shared = Animated ? nullptr : Entry;
         SharedLength = File.position() - Start;
     }
 }
@@ -429,10 +554,8 @@ TObjectTypeReader::TObjectTypeReader(const std::uint8_t* Data, std::size_t Size,
 }
 
 // Each id takes four bytes of the data, so the store never runs out.
-std::span<const std::uint32_t> TObjectTypeReader::readSpriteIDs(int Count) {
-    if (Size - Position < sizeof(std::uint32_t) * Count) outOfData();
+std::span<const std::uint32_t> TObjectTypeReader::keepSpriteIDs(const std::uint8_t* Bytes, int Count) {
     std::uint32_t* First = SpriteIDs + SpriteIDCount;
-    const std::uint8_t* Bytes = Data + Position;
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(First, Bytes, sizeof(std::uint32_t) * Count);
     } else {
@@ -440,8 +563,12 @@ std::span<const std::uint32_t> TObjectTypeReader::readSpriteIDs(int Count) {
             First[Index] = Bytes[0] | Bytes[1] << 8 | Bytes[2] << 16 | static_cast<std::uint32_t>(Bytes[3]) << 24;
     }
     SpriteIDCount += static_cast<std::size_t>(Count);
-    Position += sizeof(std::uint32_t) * Count;
     return {First, static_cast<std::size_t>(Count)};
+}
+
+void TObjectTypeReader::moveTo(const std::uint8_t* At) {
+    CHECK_AS(At >= Data && At <= Data + Size, "At within the data");
+    Position = static_cast<std::size_t>(At - Data);
 }
 
 std::size_t TObjectTypeReader::skipRepeats(std::size_t Length, std::size_t Most) {
@@ -605,20 +732,18 @@ void FreeObjectTypes() {
 }
 
 void ReadObjectTypeEntry(int Kind, TObjectTypeReader& File, TObjectTypeEntry& Entry) try {
-    for (int Flag = File.readByte(); Flag != FLAGS; Flag = File.readByte()) {
-        Entry.Flags[Flag / 8] |= static_cast<std::uint8_t>(1 << (Flag % 8));
-        ReadFlagParameters(Flag, File, Entry);
-    }
-    const int GroupCount = Kind == KIND_OUTFIT ? File.readByte() : 1;
+    TRecordCursor Record(File);
+    ReadFlags(Record, Entry);
+    const int GroupCount = Kind == KIND_OUTFIT ? Record.byte() : 1;
     for (int Group = 0; Group < GroupCount; ++Group) {
-        const int FrameGroupID = Kind == KIND_OUTFIT ? File.readByte() : STANDING;
+        const int FrameGroupID = Kind == KIND_OUTFIT ? Record.byte() : STANDING;
         // Nearly always the entry's only group: read where it stays.
         if (Entry.FrameGroups.empty() && FrameGroupID != MOVING) {
-            ReadFrameGroup(File, Entry.FrameGroups[FrameGroupID]);
+            ReadFrameGroup(Record, Entry.FrameGroups[FrameGroupID]);
             continue;
         }
         TFrameGroup Read;
-        ReadFrameGroup(File, Read);
+        ReadFrameGroup(Record, Read);
         // An outfit that has only a moving group thereby also has a standing one.
         if (FrameGroupID == MOVING) {
             const auto Standing = Entry.FrameGroups.find(STANDING);
@@ -629,6 +754,7 @@ void ReadObjectTypeEntry(int Kind, TObjectTypeReader& File, TObjectTypeEntry& En
         Entry.FrameGroups[FrameGroupID] = std::move(Read);
     }
     if (Kind == KIND_EFFECT) CheckEffectHasPatterns(Entry.FrameGroups[STANDING]);
+    Record.done();
 }
 PASS_ON(Kind)
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -76,9 +77,14 @@ public:
         const_iterator At = lowerBound(ID);
         return At != end() && At->first == ID ? At : end();
     }
+    // Whether the groups lie inside the entry, owning no memory elsewhere.
+    bool keptInside() const { return Groups.size() <= INSIDE; }
     // The group of ID; a new one (all zero) when there was none.
     TFrameGroup& operator[](int ID) {
-        if (Groups.empty() || Groups.back().first < ID) return Groups.emplace_back(ID, TFrameGroup()).second;
+        // Made in place: a group made aside and moved in is read back wider than it was written, which stalls.
+        if (Groups.empty() || Groups.back().first < ID)
+            return Groups.emplace_back(std::piecewise_construct, std::forward_as_tuple(ID), std::forward_as_tuple())
+                .second;
         const auto At = Groups.begin() + (lowerBound(ID) - begin());
         if (At->first == ID) return At->second;
         return Groups.emplace(At, ID, TFrameGroup())->second;
@@ -88,7 +94,8 @@ private:
     const_iterator lowerBound(int ID) const {
         return std::lower_bound(begin(), end(), ID, [](const value_type& Group, int Key) { return Group.first < Key; });
     }
-    boost::container::small_vector<value_type, 2> Groups;
+    static constexpr std::size_t INSIDE = 2;
+    boost::container::small_vector<value_type, INSIDE> Groups;
 };
 
 struct TObjectTypeEntry {
@@ -131,14 +138,28 @@ public:
     std::uint16_t readWord() { return static_cast<std::uint16_t>(take(2)); }
     std::uint32_t readQuad() { return static_cast<std::uint32_t>(take(4)); }
     void readBytes(void* Buffer, int Count);
-    std::span<const std::uint32_t> readSpriteIDs(int Count);
     // Where the next read starts.
     std::size_t position() const { return Position; }
+    // The same, as a pointer into the data, and the data's end: for reading a record through a position of one's own,
+    // handed back with moveTo.
+    const std::uint8_t* here() const { return Data + Position; }
+    const std::uint8_t* end() const { return Data + Size; }
+    void moveTo(const std::uint8_t* At);
+    // Keeps the Count ids at From, which lie in the data; the caller has checked that they do.
+    std::span<const std::uint32_t> keepSpriteIDs(const std::uint8_t* From, int Count);
     // How many records from here, back to back and at most Most, repeat the Length bytes just before here; they are
     // passed over.
     std::size_t skipRepeats(std::size_t Length, std::size_t Most);
     // Room for the phase durations of one animation, used again for each.
     std::vector<TPhaseDuration>& durations() { return Durations; }
+    // The name of the market record read last: where its bytes lie in the data, and how many there are.
+    void noteMarketName(const std::uint8_t* At, std::size_t Length) {
+        MarketName = At;
+        MarketNameLength = Length;
+    }
+    const std::uint8_t* marketName() const { return MarketName; }
+    std::size_t marketNameLength() const { return MarketNameLength; }
+    [[noreturn]] void outOfData() const;
 
 private:
     std::uint32_t take(std::size_t Count) {
@@ -152,7 +173,6 @@ private:
         Position += Count;
         return Value;
     }
-    [[noreturn]] void outOfData() const;
 
     const std::uint8_t* Data = nullptr;
     std::size_t Size = 0;
@@ -161,6 +181,8 @@ private:
     std::uint32_t* SpriteIDs = nullptr;
     std::size_t SpriteIDCount = 0;
     std::vector<TPhaseDuration> Durations;
+    const std::uint8_t* MarketName = nullptr;
+    std::size_t MarketNameLength = 0;
 };
 
 // Loading. A file that cannot be read fully throws; fatal codes pass unchanged.
