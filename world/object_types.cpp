@@ -557,7 +557,13 @@ TObjectTypeReader::TObjectTypeReader(const std::uint8_t* Data, std::size_t Size,
 std::span<const std::uint32_t> TObjectTypeReader::keepSpriteIDs(const std::uint8_t* Bytes, int Count) {
     std::uint32_t* First = SpriteIDs + SpriteIDCount;
     if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(First, Bytes, sizeof(std::uint32_t) * Count);
+        // Most groups have a few pictures: copied in place, rather than by a call.
+        constexpr int FEW = 4;
+        if (Count <= FEW) {
+            for (int Index = 0; Index < Count; ++Index) std::memcpy(First + Index, Bytes + 4 * Index, 4);
+        } else {
+            std::memcpy(First, Bytes, sizeof(std::uint32_t) * Count);
+        }
     } else {
         for (int Index = 0; Index < Count; ++Index, Bytes += 4)
             First[Index] = Bytes[0] | Bytes[1] << 8 | Bytes[2] << 16 | static_cast<std::uint32_t>(Bytes[3]) << 24;
@@ -571,7 +577,7 @@ void TObjectTypeReader::moveTo(const std::uint8_t* At) {
     Position = static_cast<std::size_t>(At - Data);
 }
 
-std::size_t TObjectTypeReader::skipRepeats(std::size_t Length, std::size_t Most) {
+std::size_t TObjectTypeReader::countRepeats(std::size_t Length, std::size_t Most) {
     CHECK_AS(Length > 0 && Length <= Position, "Length>0 && Length<=Position", Length);
     // The bytes repeat the record as long as each equals the one a record's length before it.
     const std::uint8_t* Here = Data + Position;

@@ -149,7 +149,16 @@ public:
     std::span<const std::uint32_t> keepSpriteIDs(const std::uint8_t* From, int Count);
     // How many records from here, back to back and at most Most, repeat the Length bytes just before here; they are
     // passed over.
-    std::size_t skipRepeats(std::size_t Length, std::size_t Most);
+    std::size_t skipRepeats(std::size_t Length, std::size_t Most) {
+        // Mostly a record differs from the one before within its first word: told here, without a call.
+        if (Length >= 8 && Length <= Position && Size - Position >= 8 && Most > 0) {
+            std::uint64_t Word, Earlier;
+            std::memcpy(&Word, Data + Position, 8);
+            std::memcpy(&Earlier, Data + Position - Length, 8);
+            if (Word != Earlier) return 0;
+        }
+        return countRepeats(Length, Most);
+    }
     // Room for the phase durations of one animation, used again for each.
     std::vector<TPhaseDuration>& durations() { return Durations; }
     // The name of the market record read last: where its bytes lie in the data, and how many there are.
@@ -162,6 +171,7 @@ public:
     [[noreturn]] void outOfData() const;
 
 private:
+    std::size_t countRepeats(std::size_t Length, std::size_t Most);
     std::uint32_t take(std::size_t Count) {
         if (Size - Position < Count) outOfData();
         std::uint32_t Value = 0;
