@@ -35,8 +35,13 @@ public:
     TTypeTable(const TTypeTable&) = delete;
     TTypeTable& operator=(const TTypeTable&) = delete;
     ~TTypeTable() {
-        // The rest own nothing: their destructors would only walk the whole table.
-        for (const std::uint16_t Owner : Owners) std::destroy_at(Entries + Owner);
+        // The rest own nothing: their destructors would only walk the whole table. The owners lie far apart in
+        // memory not touched for long, so each is fetched some way ahead of its destruction.
+        constexpr std::size_t AHEAD = 8;
+        for (std::size_t Owner = 0; Owner < Owners.size(); ++Owner) {
+            if (Owner + AHEAD < Owners.size()) __builtin_prefetch(&Entries[Owners[Owner + AHEAD]].FrameGroups, 1);
+            std::destroy_at(Entries + Owners[Owner]);
+        }
         Storage().deallocate(Entries, Capacity);
     }
 
