@@ -14,6 +14,25 @@
 
 std::uint32_t ObjectTypeFileSignature = 0;
 
+// Each id takes four bytes of the data, so the store never runs out.
+std::span<const std::uint32_t> TObjectTypeReader::keepSpriteIDs(const std::uint8_t* Bytes, int Count) {
+    std::uint32_t* First = SpriteIDs + SpriteIDCount;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Most groups have a few pictures: copied in place, rather than by a call.
+        constexpr int FEW = 4;
+        if (Count <= FEW) {
+            for (int Index = 0; Index < Count; ++Index) std::memcpy(First + Index, Bytes + 4 * Index, 4);
+        } else {
+            std::memcpy(First, Bytes, sizeof(std::uint32_t) * Count);
+        }
+    } else {
+        for (int Index = 0; Index < Count; ++Index, Bytes += 4)
+            First[Index] = Bytes[0] | Bytes[1] << 8 | Bytes[2] << 16 | static_cast<std::uint32_t>(Bytes[3]) << 24;
+    }
+    SpriteIDCount += static_cast<std::size_t>(Count);
+    return {First, static_cast<std::size_t>(Count)};
+}
+
 namespace {
 
 // An item offered in the market with its name folded for sorting (see BuildMarketObjectList).
@@ -556,25 +575,6 @@ TObjectTypeReader::TObjectTypeReader(const std::uint8_t* Data, std::size_t Size,
     // Not zeroed: each id is written once, as it is read.
     Store.reset(new std::uint32_t[Size / sizeof(std::uint32_t) + 1]);
     SpriteIDs = Store.get();
-}
-
-// Each id takes four bytes of the data, so the store never runs out.
-std::span<const std::uint32_t> TObjectTypeReader::keepSpriteIDs(const std::uint8_t* Bytes, int Count) {
-    std::uint32_t* First = SpriteIDs + SpriteIDCount;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Most groups have a few pictures: copied in place, rather than by a call.
-        constexpr int FEW = 4;
-        if (Count <= FEW) {
-            for (int Index = 0; Index < Count; ++Index) std::memcpy(First + Index, Bytes + 4 * Index, 4);
-        } else {
-            std::memcpy(First, Bytes, sizeof(std::uint32_t) * Count);
-        }
-    } else {
-        for (int Index = 0; Index < Count; ++Index, Bytes += 4)
-            First[Index] = Bytes[0] | Bytes[1] << 8 | Bytes[2] << 16 | static_cast<std::uint32_t>(Bytes[3]) << 24;
-    }
-    SpriteIDCount += static_cast<std::size_t>(Count);
-    return {First, static_cast<std::size_t>(Count)};
 }
 
 void TObjectTypeReader::moveTo(const std::uint8_t* At) {
