@@ -607,13 +607,6 @@ std::size_t TObjectTypeReader::countRepeats(std::size_t Length, std::size_t Most
     return Count;
 }
 
-void TObjectTypeReader::readBytes(void* Buffer, int Count) {
-    CHECK_AS(Count >= 0, "Count>=0", Count);
-    if (Size - Position < static_cast<std::size_t>(Count)) outOfData();
-    std::memcpy(Buffer, Data + Position, static_cast<std::size_t>(Count));
-    Position += static_cast<std::size_t>(Count);
-}
-
 void TObjectTypeReader::outOfData() const { THROW_ERROR("out of data", FileName); }
 
 TFrameGroup::TFrameGroup(const TFrameGroup& Other)

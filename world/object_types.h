@@ -134,10 +134,8 @@ public:
     TObjectTypeReader(const std::uint8_t* Data, std::size_t Size, const char* FileName,
                       std::unique_ptr<std::uint32_t[]>& SpriteIDs);
 
-    std::uint8_t readByte() { return static_cast<std::uint8_t>(take(1)); }
     std::uint16_t readWord() { return static_cast<std::uint16_t>(take(2)); }
     std::uint32_t readQuad() { return static_cast<std::uint32_t>(take(4)); }
-    void readBytes(void* Buffer, int Count);
     // Where the next read starts.
     std::size_t position() const { return Position; }
     // The same, as a pointer into the data, and the data's end: for reading a record through a position of one's own,
