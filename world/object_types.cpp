@@ -639,11 +639,13 @@ void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
     std::size_t Size = 0;
     const std::unique_ptr<std::uint8_t[]> Bytes = TReadBinaryFile::readWholeFile(FileName, Size);
     TObjectTypeReader File(Bytes.get(), Size, FileName, Tables.SpriteIDs);
-    Tables.Signature = File.readQuad();
-    const int MaxItemType = File.readWord();
-    const int OutfitCount = File.readWord();
-    const int EffectCount = File.readWord();
-    const int MissileCount = File.readWord();
+    TRecordCursor Header(File);
+    Tables.Signature = Header.quad();
+    const int MaxItemType = Header.word();
+    const int OutfitCount = Header.word();
+    const int EffectCount = Header.word();
+    const int MissileCount = Header.word();
+    Header.done();
     CreateTable(Tables.Items, FIRST_ITEM_TYPE, MaxItemType);
     CreateTable(Tables.Outfits, 1, OutfitCount);
     CreateTable(Tables.Effects, 1, EffectCount);

@@ -1,7 +1,6 @@
 // The object types of the data file (items, outfits, effects, missiles): loading, and every question about them.
 #pragma once
 #include <algorithm>
-#include <bit>
 #include <boost/container/small_vector.hpp>
 #include <cstddef>
 #include <cstdint>
@@ -125,8 +124,9 @@ struct TObjectTypeEntry {
 // The signature of the data file read last; 0 before the first.
 extern std::uint32_t ObjectTypeFileSignature;
 
-// The object-type file held in memory, numbers lowest byte first. Reading past the end fails with "out of data"
-// and the file's name, as reading the file itself does.
+// The object-type file held in memory, numbers lowest byte first, read record by record through a position the loader
+// keeps for each (handed back with moveTo). Reading past the end fails with "out of data" and the file's name, as
+// reading the file itself does.
 class TObjectTypeReader {
 public:
     // Data and FileName must outlive the reader. The sprite ids read are kept in SpriteIDs, made here with room for
@@ -134,8 +134,6 @@ public:
     TObjectTypeReader(const std::uint8_t* Data, std::size_t Size, const char* FileName,
                       std::unique_ptr<std::uint32_t[]>& SpriteIDs);
 
-    std::uint16_t readWord() { return static_cast<std::uint16_t>(take(2)); }
-    std::uint32_t readQuad() { return static_cast<std::uint32_t>(take(4)); }
     // Where the next read starts.
     std::size_t position() const { return Position; }
     // The same, as a pointer into the data, and the data's end: for reading a record through a position of one's own,
@@ -170,17 +168,6 @@ public:
 
 private:
     std::size_t countRepeats(std::size_t Length, std::size_t Most);
-    std::uint32_t take(std::size_t Count) {
-        if (Size - Position < Count) outOfData();
-        std::uint32_t Value = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&Value, Data + Position, Count);  // Count is a constant where this is inlined
-        } else {
-            for (std::size_t i = Count; i-- > 0;) Value = Value << 8 | Data[Position + i];
-        }
-        Position += Count;
-        return Value;
-    }
 
     const std::uint8_t* Data = nullptr;
     std::size_t Size = 0;
