@@ -494,6 +494,8 @@ void TTypeTable::read(int Kind, TObjectTypeReader& File) {
     std::uint16_t* Slot = &Index.at(low());  // the slots lie one after another
     const TObjectTypeEntry* Shared = nullptr;  // the last entry read, unless animated
     std::size_t SharedLength = 0;              // of its record, which lies just before the reader
+    // Each number offers one item at most: room for all at once, rather than moving the list as it grows.
+    if (Kind == KIND_ITEM) Offered.reserve(Capacity);
     for (int Number = low(); Number <= high(); ++Number, ++Slot) {
         // The same bytes read into the same values.
         if (Shared != nullptr) {
