@@ -37,6 +37,9 @@ namespace {
 
 // An item offered in the market with its name folded for sorting (see BuildMarketObjectList).
 struct TMarketItem {
+    // Left unset: every item's key and number are written as it is made.
+    TMarketItem() {}
+
     static constexpr int KEY_WORDS = (OBJECT_NAME_LENGTH + 7) / 8;
     std::uint64_t Key[KEY_WORDS];
     int Type;
@@ -178,6 +181,13 @@ public:
         std::memcpy(Buffer, At, Count);
         At += Count;
     }
+    // The next Count bytes, passed over: a run of fields of fixed size checked once and then read in place.
+    const std::uint8_t* skip(std::size_t Count) {
+        need(Count);
+        const std::uint8_t* Start = At;
+        At += Count;
+        return Start;
+    }
     std::span<const std::uint32_t> spriteIDs(int Count) {
         need(sizeof(std::uint32_t) * static_cast<std::size_t>(Count));
         const std::span<const std::uint32_t> IDs = File.keepSpriteIDs(At, Count);
@@ -211,17 +221,22 @@ private:
     const std::uint8_t* End;
 };
 
+// A little-endian word at Bytes.
+std::uint16_t WordAt(const std::uint8_t* Bytes) { return static_cast<std::uint16_t>(Bytes[0] | Bytes[1] << 8); }
+
 [[gnu::always_inline]] inline void ReadMarketRecord(TRecordCursor& Record, TObjectTypeEntry& Entry) {
-    Entry.MarketCategory = Record.word();
-    Entry.MarketTradeAs = Record.word();
-    Entry.MarketShowAs = Record.word();
-    const int Length = Record.word();
+    const std::uint8_t* Head = Record.skip(8);
+    Entry.MarketCategory = WordAt(Head);
+    Entry.MarketTradeAs = WordAt(Head + 2);
+    Entry.MarketShowAs = WordAt(Head + 4);
+    const int Length = WordAt(Head + 6);
     if (Length >= OBJECT_NAME_LENGTH) throw FATAL_DAT_FILE_BROKEN;
     Record.reader().noteMarketName(Record.here(), static_cast<std::size_t>(Length));
     Record.bytes(Entry.Name, static_cast<std::size_t>(Length));
     Entry.Name[Length] = '\0';
-    Entry.MarketProfessions = Record.word();
-    Entry.MarketMinimumLevel = Record.word();
+    const std::uint8_t* Tail = Record.skip(4);
+    Entry.MarketProfessions = WordAt(Tail);
+    Entry.MarketMinimumLevel = WordAt(Tail + 2);
 }
 
 [[gnu::always_inline]] inline void ReadFlagParameters(int Flag, TRecordCursor& Record, TObjectTypeEntry& Entry) {
@@ -327,14 +342,16 @@ void CheckEffectHasPatterns(const TFrameGroup& Group) {
 // Into a group as a new one is (all zero, no animation, no sprites). The sizes are taken in local variables and
 // written once, rather than read back from the group after each check.
 [[gnu::always_inline]] inline void ReadFrameGroup(TRecordCursor& Record, TFrameGroup& Group) {
-    const std::uint8_t Width = Record.byte();
-    const std::uint8_t Height = Record.byte();
+    const std::uint8_t* Size = Record.skip(2);
+    const std::uint8_t Width = Size[0];
+    const std::uint8_t Height = Size[1];
     const std::uint8_t ExactSize = Width > 1 || Height > 1 ? Record.byte() : FIELD_SIZE;
-    const std::uint8_t Layers = Record.byte();
-    const std::uint8_t PatternWidth = Record.byte();
-    const std::uint8_t PatternHeight = Record.byte();
-    const std::uint8_t PatternDepth = Record.byte();
-    const std::uint8_t Phases = Record.byte();
+    const std::uint8_t* Counts = Record.skip(5);
+    const std::uint8_t Layers = Counts[0];
+    const std::uint8_t PatternWidth = Counts[1];
+    const std::uint8_t PatternHeight = Counts[2];
+    const std::uint8_t PatternDepth = Counts[3];
+    const std::uint8_t Phases = Counts[4];
     Group.Width = Width;
     Group.Height = Height;
     Group.ExactSize = ExactSize;
@@ -579,10 +596,7 @@ TObjectTypeReader::TObjectTypeReader(const std::uint8_t* Data, std::size_t Size,
     SpriteIDs = Store.get();
 }
 
-void TObjectTypeReader::moveTo(const std::uint8_t* At) {
-    CHECK_AS(At >= Data && At <= Data + Size, "At within the data");
-    Position = static_cast<std::size_t>(At - Data);
-}
+void TObjectTypeReader::outsideTheData() const { CHECK_AS(false, "At within the data"); }
 
 std::size_t TObjectTypeReader::countRepeats(std::size_t Length, std::size_t Most) {
     CHECK_AS(Length > 0 && Length <= Position, "Length>0 && Length<=Position", Length);

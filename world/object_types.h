@@ -140,7 +140,10 @@ public:
     // handed back with moveTo.
     const std::uint8_t* here() const { return Data + Position; }
     const std::uint8_t* end() const { return Data + Size; }
-    void moveTo(const std::uint8_t* At);
+    void moveTo(const std::uint8_t* At) {
+        if (At < Data || At > Data + Size) outsideTheData();
+        Position = static_cast<std::size_t>(At - Data);
+    }
     // Keeps the Count ids at From, which lie in the data; the caller has checked that they do.
     std::span<const std::uint32_t> keepSpriteIDs(const std::uint8_t* From, int Count);
     // How many records from here, back to back and at most Most, repeat the Length bytes just before here; they are
@@ -168,6 +171,7 @@ public:
 
 private:
     std::size_t countRepeats(std::size_t Length, std::size_t Most);
+    [[noreturn]] void outsideTheData() const;
 
     const std::uint8_t* Data = nullptr;
     std::size_t Size = 0;
