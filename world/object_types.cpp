@@ -14,8 +14,9 @@
 
 std::uint32_t ObjectTypeFileSignature = 0;
 
-// Each id takes four bytes of the data, so the store never runs out.
-std::span<const std::uint32_t> TObjectTypeReader::keepSpriteIDs(const std::uint8_t* Bytes, int Count) {
+// Each id takes four bytes of the data, so the store never runs out. Called only in this file, once for each group
+// read: inlined there.
+[[gnu::always_inline]] inline std::span<const std::uint32_t> TObjectTypeReader::keepSpriteIDs(const std::uint8_t* Bytes, int Count) {
     std::uint32_t* First = SpriteIDs + SpriteIDCount;
     if constexpr (std::endian::native == std::endian::little) {
         // Most groups have a few pictures: copied in place, rather than by a call.
@@ -490,9 +491,11 @@ void CreateTable(std::unique_ptr<TTypeTable>& Properties, int Low, int High) {
     Properties = std::make_unique<TTypeTable>(Low, High);
 }
 
+// A plain loop: most entries have one group, which the library's unrolled search would pass through its setup for.
 bool IsAnimated(const TObjectTypeEntry& Entry) {
-    return std::any_of(Entry.FrameGroups.begin(), Entry.FrameGroups.end(),
-                       [](const TFrameGroups::value_type& Group) { return Group.second.Animation != nullptr; });
+    for (const TFrameGroups::value_type& Group : Entry.FrameGroups)
+        if (Group.second.Animation != nullptr) return true;
+    return false;
 }
 
 // Long runs: each copy doubles the slots filled.
@@ -513,6 +516,7 @@ void TTypeTable::read(int Kind, TObjectTypeReader& File) {
     std::size_t SharedLength = 0;              // of its record, which lies just before the reader
     // Each number offers one item at most: room for all at once, rather than moving the list as it grows.
     if (Kind == KIND_ITEM) Offered.reserve(Capacity);
+    Owners.reserve(Capacity);
     for (int Number = low(); Number <= high(); ++Number, ++Slot) {
         // The same bytes read into the same values.
         if (Shared != nullptr) {
@@ -761,7 +765,7 @@ void ReadObjectTypeEntry(int Kind, TObjectTypeReader& File, TObjectTypeEntry& En
         const int FrameGroupID = Kind == KIND_OUTFIT ? Record.byte() : STANDING;
         // Nearly always the entry's only group: read where it stays.
         if (Entry.FrameGroups.empty() && FrameGroupID != MOVING) {
-            ReadFrameGroup(Record, Entry.FrameGroups[FrameGroupID]);
+            ReadFrameGroup(Record, Entry.FrameGroups.addFirst(FrameGroupID));
             continue;
         }
         TFrameGroup Read;

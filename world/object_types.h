@@ -78,6 +78,10 @@ public:
     }
     // Whether the groups lie inside the entry, owning no memory elsewhere.
     bool keptInside() const { return Groups.size() <= INSIDE; }
+    // The first group of an empty set, new (all zero): the one most entries have, made without a search.
+    TFrameGroup& addFirst(int ID) {
+        return Groups.emplace_back(std::piecewise_construct, std::forward_as_tuple(ID), std::forward_as_tuple()).second;
+    }
     // The group of ID; a new one (all zero) when there was none.
     TFrameGroup& operator[](int ID) {
         // Made in place: a group made aside and moved in is read back wider than it was written, which stalls.
