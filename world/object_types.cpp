@@ -16,7 +16,8 @@ std::uint32_t ObjectTypeFileSignature = 0;
 
 // Each id takes four bytes of the data, so the store never runs out. Called only in this file, once for each group
 // read: inlined there.
-[[gnu::always_inline]] inline std::span<const std::uint32_t> TObjectTypeReader::keepSpriteIDs(const std::uint8_t* Bytes, int Count) {
+[[gnu::always_inline]] inline std::span<const std::uint32_t> TObjectTypeReader::keepSpriteIDs(const std::uint8_t* Bytes,
+                                                                                              int Count) {
     std::uint32_t* First = SpriteIDs + SpriteIDCount;
     if constexpr (std::endian::native == std::endian::little) {
         // Most groups have a few pictures: copied in place, rather than by a call.
@@ -491,7 +492,7 @@ void CreateTable(std::unique_ptr<TTypeTable>& Properties, int Low, int High) {
     Properties = std::make_unique<TTypeTable>(Low, High);
 }
 
-// A plain loop: most entries have one group, which the library's unrolled search would pass through its setup for.
+// A plain loop: most entries have a single group, for which the library's unrolled search costs more than the test.
 bool IsAnimated(const TObjectTypeEntry& Entry) {
     for (const TFrameGroups::value_type& Group : Entry.FrameGroups)
         if (Group.second.Animation != nullptr) return true;

@@ -78,7 +78,7 @@ public:
     }
     // Whether the groups lie inside the entry, owning no memory elsewhere.
     bool keptInside() const { return Groups.size() <= INSIDE; }
-    // The first group of an empty set, new (all zero): the one most entries have, made without a search.
+    // The first group of a set still empty, new (all zero): the one most entries have, made without a search.
     TFrameGroup& addFirst(int ID) {
         return Groups.emplace_back(std::piecewise_construct, std::forward_as_tuple(ID), std::forward_as_tuple()).second;
     }
