@@ -5,7 +5,6 @@
 namespace {
 // The offsets are written as the true difference, which need not fit an int.
 long long Offset(int Value, int Low) { return static_cast<long long>(Value) - Low; }
-}  // namespace
 
 std::string RangeArrayErrorText(int i, int min, int d) {
     std::ostringstream Text;
@@ -28,4 +27,18 @@ std::string RangeMatrix3DErrorText(int x, int y, int z, int xmin, int ymin, int 
          << ", x: " << Offset(x, xmin) << ", y: " << Offset(y, ymin) << ", z: " << Offset(z, zmin) << ", xmin: " << xmin
          << ", ymin: " << ymin << ", zmin: " << zmin << ", dx: " << dx << ", dy: " << dy << ", dz: " << dz << ")";
     return Text.str();
+}
+}  // namespace
+
+void FailRangeArrayAccess(int i, int min, int d) {
+    throw TMyException(__FILE__, __LINE__, RangeArrayErrorText(i, min, d), "", 0, "", 0, "");
+}
+
+void FailRangeMatrixAccess(int x, int y, int xmin, int ymin, int dx, int dy) {
+    throw TMyException(__FILE__, __LINE__, RangeMatrixErrorText(x, y, xmin, ymin, dx, dy), "", 0, "", 0, "");
+}
+
+void FailRangeMatrix3DAccess(int x, int y, int z, int xmin, int ymin, int zmin, int dx, int dy, int dz) {
+    throw TMyException(__FILE__, __LINE__, RangeMatrix3DErrorText(x, y, z, xmin, ymin, zmin, dx, dy, dz), "", 0, "", 0,
+                       "[bug0000013]");
 }

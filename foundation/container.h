@@ -79,9 +79,10 @@ private:
     std::unique_ptr<T[]> data;
 };
 
-std::string RangeArrayErrorText(int i, int min, int d);
-std::string RangeMatrixErrorText(int x, int y, int xmin, int ymin, int dx, int dy);
-std::string RangeMatrix3DErrorText(int x, int y, int z, int xmin, int ymin, int zmin, int dx, int dy, int dz);
+// The failures of the checked arrays below, out of line: each access then stays small enough to be inlined.
+[[noreturn]] void FailRangeArrayAccess(int i, int min, int d);
+[[noreturn]] void FailRangeMatrixAccess(int x, int y, int xmin, int ymin, int dx, int dy);
+[[noreturn]] void FailRangeMatrix3DAccess(int x, int y, int z, int xmin, int ymin, int zmin, int dx, int dy, int dz);
 
 // A fixed array over min .. max, checked on every access.
 template <typename T>
@@ -104,7 +105,7 @@ private:
     int slot(int i) const {
         // In 64 bits: an index far outside the range must fail, not wrap round into it.
         const long long k = static_cast<long long>(i) - min;
-        if (k < 0 || k >= d) throw TMyException(__FILE__, __LINE__, RangeArrayErrorText(i, min, d), "", 0, "", 0, "");
+        if (k < 0 || k >= d) FailRangeArrayAccess(i, min, d);
         return static_cast<int>(k);
     }
 
@@ -132,9 +133,7 @@ public:
 private:
     int slot(int x, int y) const {
         const long long a = static_cast<long long>(x) - xmin, b = static_cast<long long>(y) - ymin;
-        if (a < 0 || a >= dx || b < 0 || b >= dy) {
-            throw TMyException(__FILE__, __LINE__, RangeMatrixErrorText(x, y, xmin, ymin, dx, dy), "", 0, "", 0, "");
-        }
+        if (a < 0 || a >= dx || b < 0 || b >= dy) FailRangeMatrixAccess(x, y, xmin, ymin, dx, dy);
         return static_cast<int>(a + b * dx);
     }
 
@@ -165,10 +164,8 @@ private:
     int slot(int x, int y, int z) const {
         const long long a = static_cast<long long>(x) - xmin, b = static_cast<long long>(y) - ymin,
                         c = static_cast<long long>(z) - zmin;
-        if (a < 0 || a >= dx || b < 0 || b >= dy || c < 0 || c >= dz) {
-            throw TMyException(__FILE__, __LINE__, RangeMatrix3DErrorText(x, y, z, xmin, ymin, zmin, dx, dy, dz), "",
-                               0, "", 0, "[bug0000013]");
-        }
+        if (a < 0 || a >= dx || b < 0 || b >= dy || c < 0 || c >= dz)
+            FailRangeMatrix3DAccess(x, y, z, xmin, ymin, zmin, dx, dy, dz);
         return static_cast<int>(a + dx * (b + dy * c));
     }
 

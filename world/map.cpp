@@ -180,7 +180,7 @@ MapPoint& MapPoint::operator=(int NewValue) {
     return *this;
 }
 
-MapPoint::operator int() const {
+int MapPoint::checkedValue() const {
     CHECK(*pValue >= MapPoint_Low, *pValue);
     CHECK(*pValue <= MapPoint_High, *pValue);
     return *pValue;

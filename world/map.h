@@ -53,9 +53,15 @@ public:
     MapPoint(const MapPoint& Other);
     MapPoint& operator=(const MapPoint& Other);
     MapPoint& operator=(int NewValue);
-    operator int() const;
+    // Read on every field access: the bounds test stays inline, the failure's report out of line.
+    operator int() const {
+        const int Value = *pValue;
+        return Value >= MapPoint_Low && Value <= MapPoint_High ? Value : checkedValue();
+    }
 
 private:
+    int checkedValue() const;  // fails on a value out of bounds
+
     int* pValue = nullptr;  // a cell of MapIndexMatrix, which lives as long as the program
 };
 
