@@ -283,13 +283,19 @@ TEST_F(MarketDialogsTest, AcceptOnALineWhoseOfferHasJustGoneDoesNothing) {
 
 // The first answer may hold no own offers at all, and offers that ended since the last look are not shown again.
 TEST_F(MarketDialogsTest, OwnOffersCountEvenAnEmptyFirstAnswer) {
-    SetMarketOffer(MARKETOFFERTYPE_OWNOFFER, false, {1700000000, 3}, ROPE, 2, 50, MARKET_OFFER_STATE_NONE, "");
-    std::unique_ptr<CGUIModalDialog> Mine(DialogFactory::createMyOffersDialog());
-    auto& Body = dynamic_cast<CMarketOwnOffersDialog&>(*Mine->getDialog());
-    Body.poll();
-    EXPECT_EQ(text(Body.SellLabel), "Sell Offers (0):");
-    EXPECT_EQ(text(Body.BuyLabel), "Buy Offers (0):");
-    EXPECT_EQ(Body.SellList->getNumberOfLines(), 0);
+    for (const bool EndedOffer : {false, true}) {
+        SCOPED_TRACE(EndedOffer);
+        if (EndedOffer)
+            SetMarketOffer(MARKETOFFERTYPE_OWNOFFER, false, {1700000000, 3}, ROPE, 2, 50, MARKET_OFFER_STATE_NONE, "");
+        else
+            FetchMarketUpdateFlag(MARKETOFFERTYPE_OWNOFFER);  // read by an earlier window
+        std::unique_ptr<CGUIModalDialog> Mine(DialogFactory::createMyOffersDialog());
+        auto& Body = dynamic_cast<CMarketOwnOffersDialog&>(*Mine->getDialog());
+        Body.poll();
+        EXPECT_EQ(text(Body.SellLabel), "Sell Offers (0):");
+        EXPECT_EQ(text(Body.BuyLabel), "Buy Offers (0):");
+        EXPECT_EQ(Body.SellList->getNumberOfLines(), 0);
+    }
 }
 
 // The keyboard delivers the Latin-1 letters above 127 as 192 to 255; ware names may hold them.
