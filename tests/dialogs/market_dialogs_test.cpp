@@ -217,7 +217,8 @@ TEST_F(MarketDialogsTest, AnOfferRequestGoesOutOnceUntilTheAnswer) {
     };
     ASSERT_EQ(Enabled(), (std::vector<bool>{true, true, true}));
     Sent.clear();
-    for (const int Event : {MARKET_EVENT_SELL_ACCEPT, MARKET_EVENT_SELL_ACCEPT, MARKET_EVENT_BUY_ACCEPT, MARKET_EVENT_CREATE})
+    for (const int Event :
+         {MARKET_EVENT_SELL_ACCEPT, MARKET_EVENT_SELL_ACCEPT, MARKET_EVENT_BUY_ACCEPT, MARKET_EVENT_CREATE})
         Offers->handleEvent(Event);
     EXPECT_EQ(Sent, (std::vector<TMessage>{{248, 0, 0xf1, 0x53, 0x65, 1, 0, 1, 0}}));
     EXPECT_EQ(Enabled(), (std::vector<bool>{false, false, false}));
