@@ -181,7 +181,10 @@ int TutorialHint(TMessage& Message) {
     if (Actions.OpenBattleList && MainWindow != nullptr) MainWindow->openBattleWindow();
     if (Actions.HighlightQuestLogButton) TutorialHintHooks().HighlightQuestLogButton();
     if (Actions.HighlightChaseButton) TutorialHintHooks().HighlightChaseButton();
-    return Actions.ShowDialog ? OpenDialog(Message) : ACTED;
+    if (!Actions.ShowDialog) return ACTED;
+    // The menu reads a seen hint again through its dialog; a hint without one has nothing there to read.
+    MarkTutorialHintKnown(Hint);
+    return OpenDialog(Message);
 }
 
 int StartUseWith(TMessage&) {

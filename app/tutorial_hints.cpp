@@ -1,5 +1,6 @@
 #include "app/tutorial_hints.h"
 
+#include "appstate/preferences.h"
 #include "foundation/clock.h"
 #include "world/automap.h"
 
@@ -115,6 +116,11 @@ TTutorialHintActions GetTutorialHintActions(int Hint) {
         return Rule.Actions;
     }
     return {.ShowDialog = true};
+}
+
+void MarkTutorialHintKnown(int Hint) {
+    if (GetTutorialHintName(Hint) == nullptr || Hint >= TUTORIAL_HINT_SLOTS) return;
+    Preferences.KnownTutorialHints[Hint] = 1;
 }
 
 void StartTutorialHintTimers(int Hint) {

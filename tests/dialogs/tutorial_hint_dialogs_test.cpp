@@ -121,6 +121,22 @@ TEST_F(TutorialHintDialogsTest, TheHintRulesDecideWhatTheGameStepDoes) {
     }
 }
 
+// A hint that shows its dialog is seen, and the menu lists it from then on; a hint without a dialog, or a number
+// without a hint, is not kept.
+TEST_F(TutorialHintDialogsTest, AHintShownIsKnownFromThen) {
+    for (const auto& [Hint, Known] : {std::pair{2, true}, std::pair{3, false}, std::pair{33, false}}) {
+        SCOPED_TRACE(Hint);
+        PostControlMessage(TUTORIAL_HINT, Hint, 0);
+        step();
+        EXPECT_EQ(Preferences.KnownTutorialHints[Hint] != 0, Known);
+        ModalWindow.reset();
+        GetControlMessageQueue().clear();
+    }
+    CTutorialHintMenuDialog Menu(0);
+    ASSERT_EQ(Menu.getList()->getNumberOfLines(), 1);
+    EXPECT_EQ(Menu.getList()->getLineText(0), GetTutorialHintName(2));
+}
+
 TEST_F(TutorialHintDialogsTest, TheMenuReadsASeenHintAndComesBackWithItSelected) {
     for (int Hint : {1, 4, 21}) Preferences.KnownTutorialHints[Hint] = 1;
     struct {
