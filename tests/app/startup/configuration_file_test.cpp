@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/startup/start_up.h"
 #include "appstate/preferences.h"
@@ -31,8 +32,8 @@ protected:
         ClearConfigSections();
         Preferences = TPreferences();
     }
-    std::string content(const char* Name = "Olvek.cfg") {
-        std::ifstream File(Folder.file(Name), std::ios::binary);
+    std::string content() {
+        std::ifstream File(Folder.file("Olvek.cfg"), std::ios::binary);
         std::ostringstream Content;
         Content << File.rdbuf();
         return Content.str();
