@@ -14,16 +14,19 @@
 #include "dialogs/clone_hotkey_preset_dialog.h"
 #include "dialogs/composed_dialogs.h"
 #include "dialogs/console_options_dialog.h"
+#include "dialogs/download_dialog.h"
 #include "dialogs/enter_game_dialog.h"
 #include "dialogs/enter_text_dialog.h"
 #include "dialogs/error_file_entry_dialog.h"
-#include "dialogs/export_data_successful_dialog.h"
 #include "dialogs/exit_dialog.h"
+#include "dialogs/export_data_successful_dialog.h"
 #include "dialogs/game_dialog_factories.h"
 #include "dialogs/general_options_dialog.h"
 #include "dialogs/graphics_options_dialog.h"
 #include "dialogs/hotkey_options_dialog.h"
 #include "dialogs/ingame_shop_dialog.h"
+#include "dialogs/install_prompt_dialog.h"
+#include "dialogs/installer_download_dialog.h"
 #include "dialogs/login_queue_wait_dialog.h"
 #include "dialogs/market_browse_offers_dialog.h"
 #include "dialogs/market_own_offers_dialog.h"
@@ -36,9 +39,6 @@
 #include "dialogs/survey_invitation_dialog.h"
 #include "dialogs/tutorial_hint_dialog.h"
 #include "dialogs/tutorial_hint_menu_dialog.h"
-#include "dialogs/download_dialog.h"
-#include "dialogs/install_prompt_dialog.h"
-#include "dialogs/installer_download_dialog.h"
 #include "dialogs/wait_dialog.h"
 #include "dialogs/yes_no_dialog.h"
 #include "foundation/error.h"
@@ -459,7 +459,7 @@ CGUIModalDialog* DialogFactory::createDialog(const TDialogRequest& Order) try {
     CHECK_AS(Order.Message != nullptr, "Order.Message!=NULL");
     const TCreatorRow* Row = FindRow(Order.Message->Type);
     if (Row == nullptr) {
-        std::fprintf(stderr, "internal message %d: no dialog for it yet\n", Order.Message->Type);
+        std::fprintf(stderr, "internal message %d: no dialog for it\n", Order.Message->Type);
         return nullptr;
     }
     if (Row->Create == nullptr) return nullptr;  // a context menu, which the game step's hook opens
