@@ -134,12 +134,16 @@ TEST_F(Column, AppendingMakesRoomFromTheBottomAndGivesTheNewWindowWhatIsFree) {
         std::vector<TStacked> Expected;
     };
     const TCase Cases[] = {
-        // The bottom window shrinks by the missing amount.
-        {"shrinks", 50, true, {{1, 0, 100}, {2, 100, 100}, {3, 200, 100}}},
-        // Shrinking is not enough: it is closed and its height reused; the new window gets what is free.
-        {"closes", 150, true, {{1, 0, 100}, {3, 100, 120}}},
+        // The bottom window shrinks by the missing amount, and the new window gets the height it asks for.
+        {"shrinks", 50, true, {{1, 0, 100}, {2, 100, 80}, {3, 180, 120}}},
+        // The windows above give way down to their minimum heights before any is closed; the new window gets what
+        // is free, at least its minimum.
+        {"gives way", 150, true, {{1, 0, 50}, {2, 50, 150}, {3, 200, 100}}},
+        // Even then the new window's minimum does not fit: the bottom window is closed, and what its height leaves
+        // over goes back to the window squeezed above.
+        {"closes", 190, true, {{1, 0, 100}, {3, 100, 120}}},
         // Not closable: it stays, and the new window gets only what is free, raised to its minimum.
-        {"stays", 150, false, {{1, 0, 100}, {2, 100, 150}, {3, 250, 100}}},
+        {"stays", 190, false, {{1, 0, 50}, {2, 50, 190}, {3, 240, 100}}},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -184,6 +188,35 @@ TEST_F(Column, AShorterColumnShrinksTheLowestWindowsAndClosesThoseThatCannotFit)
     Side.setSize(180, 110);
     EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 100}, {4, 100, 20}}));
     EXPECT_EQ(Side.getFreeHeight(), -10);
+}
+
+TEST_F(Column, AColumnThatGrowsGivesTheSqueezedWindowsTheirHeightBackTopFirst) {
+    add(1, 100, 50);
+    CStubWindow* Middle = add(2, 100, 50);
+    add(3, 100, 50);
+    Side.setSize(176, 160);
+    EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 100}, {2, 100, 60}}));
+    // Part of its height, then all of it and no more.
+    Side.setSize(176, 180);
+    EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 100}, {2, 100, 80}}));
+    Side.setSize(176, 400);
+    EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 100}, {2, 100, 100}}));
+
+    // A height the player chose is kept.
+    Side.setSize(176, 170);
+    Middle->setSize(176, 60);
+    Side.rearrange(STRATEGY_RESIZED, Middle);
+    Side.setSize(176, 400);
+    EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 100}, {2, 100, 60}}));
+
+    // Two windows gave way to a new one: the top one is served first.
+    Side.deleteChild(Middle);
+    Side.setSize(176, 300);
+    add(4, 100, 50);
+    add(5, 250, 50);
+    EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 50}, {4, 50, 50}, {5, 100, 200}}));
+    Side.setSize(176, 360);
+    EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 100}, {4, 100, 60}, {5, 160, 200}}));
 }
 
 TEST_F(Column, DraggingSwapsWithTheNeighbourPassedHalfwayAndDropsIntoTheGap) {

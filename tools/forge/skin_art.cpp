@@ -599,7 +599,7 @@ std::vector<TArtRange> SkinArt(const TFontFace& CaptionFace) {
         // Buttons with captions drawn by the client, and those with a symbol.
         ButtonPairs(13, 14, FACE, nullptr, SYMBOL),
         Glyphs(15, 16, {PLUS}, FACE, SYMBOL),
-        Glyphs(17, 18, {CROSS}, FACE, {236, 120, 100}),
+        ButtonPairs(17, 18, FACE, nullptr, SYMBOL),  // the small caption button: "Stop", "Yes", "No"
         ButtonPairs(19, 22, FACE, nullptr, SYMBOL),
         ButtonPairs(23, 24, Mix(FACE, GOLD, 45), nullptr, SYMBOL),
         Glyphs(25, 26, {DOT}, FACE, SYMBOL),
@@ -743,7 +743,7 @@ std::vector<TArtRange> SkinArt(const TFontFace& CaptionFace) {
         {413, 416, [&CaptionFace](TImage& I, int Skin) {
              const bool Pressed = Skin % 2 == 0;
              Button(I, Pressed, Mix(FACE, GOLD, Skin >= 415 ? 70 : 45), -1, SYMBOL);
-             Caption(I, CaptionFace, "Store", 9, WHITE, Pressed ? 1 : 0);
+             Caption(I, CaptionFace, "Store", 8, WHITE, Pressed ? 1 : 0);
          }},
         Glyphs(417, 418, {SQUARE}, Mix(FACE, GOLD, 45), WHITE),
         Glyphs(419, 420, {HOUSE}, Mix(FACE, GOLD, 45), WHITE),
