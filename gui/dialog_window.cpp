@@ -14,6 +14,11 @@ constexpr int FREE_AREA_BACKGROUND = 7;
 constexpr int FIRST_CONTAINER_WINDOW = 64;
 
 int W(int Skin) { return Skins[Skin].width; }
+
+bool IsContainerWindow(CGUIComponent* Window) {
+    auto* Content = dynamic_cast<CGenericContentWindow*>(Window);
+    return Content != nullptr && Content->getIdentifier() >= FIRST_CONTAINER_WINDOW;
+}
 int H(int Skin) { return Skins[Skin].height; }
 
 // Clears the busy mark and records free heights again when a re-arrangement ends, also by an error.
@@ -54,7 +59,12 @@ void CDialogWindow::deleteChild(CGUIComponent* Child) try {
     if (Child == Moving) Moving = nullptr;
     Squeezed.erase(Child);
     CGUIComposite::deleteChild(Child);
-    rearrange(STRATEGY_RESTACK, nullptr);
+    if (Busy) return;
+    // The room it leaves goes back to the windows that gave way.
+    TRearrangement Running(Busy, RememberFree);
+    giveBack();
+    restack(false);
+    update();
 }
 PASS_ON()
 
@@ -279,10 +289,10 @@ void CDialogWindow::fitToHeight() {
 void CDialogWindow::makeRoom(CGUIComponent* Work) {
     int Free = Area.height - usedHeight();
     if (Free >= Work->getHeight()) return;
-    // The windows give way down to their least heights first, the lowest first, so that the new window (a container
-    // the player opened, say) gets the height it asks for while every window stays open.
-    for (CGUIComponent* Child = getLastChild(); Child != nullptr && Free < Work->getHeight();
-         Child = Child->getPrevious()) {
+    // A container the player opens is what he wants to see now: the windows give way down to their least heights
+    // first, the lowest first, so that it gets the rows it asks for while every window stays open.
+    for (CGUIComponent* Child = IsContainerWindow(Work) ? getLastChild() : nullptr;
+         Child != nullptr && Free < Work->getHeight(); Child = Child->getPrevious()) {
         const int Spare = Child->getHeight() - Child->getMinimumHeight();
         if (Spare > 0) Free += squeeze(Child, Child->getHeight() - std::min(Spare, Work->getHeight() - Free));
     }
