@@ -80,12 +80,12 @@ void ExpectInventoryTextsFit() {
     const TTextStyle& Caption = SkinProperties.Buttons.Text;
     EXPECT_LE(GetTextWidth(Caption.FontNumber, Stop->getText(), 4, false), Stop->getWidth());
     EXPECT_LE(GetFontHeight(Caption.FontNumber), Stop->getHeight());
-    const std::pair<CGUIComponent*, const TValueDisplay*> Boxes[] = {
+    const std::pair<CGUIComponent*, const TSkinProperties::TValueDisplay*> Boxes[] = {
         {Find<CCapacity>(Panel, [](CCapacity&) { return true; }), &SkinProperties.Capacity},
         {Find<CSoulpoints>(Panel, [](CSoulpoints&) { return true; }), &SkinProperties.Soulpoints}};
     for (const auto& [Box, Display] : Boxes) {
         ASSERT_NE(Box, nullptr);
-        const TValueDisplay& Layout = *Display;
+        const TSkinProperties::TValueDisplay& Layout = *Display;
         EXPECT_LE(Layout.Label.y + GetFontHeight(Layout.LabelText.FontNumber), Layout.Value.y);
         EXPECT_LE(Layout.Value.y + GetFontHeight(Layout.ValueText.FontNumber), Box->getHeight());
     }
