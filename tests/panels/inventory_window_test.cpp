@@ -1,5 +1,6 @@
 #include "panels/inventory_window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "net/message_types.h"
 #include "panels/big_inventory_window.h"
 #include "panels/blessing_icon.h"
+#include "panels/player_states.h"
 #include "panels/combat_button_window.h"
 #include "panels/side_panel_factory.h"
 #include "panels/small_inventory_window.h"
@@ -327,7 +329,20 @@ TEST_F(InventoryPanels, EveryControlOfBothPanelsIsSeenAndReached) {
         }
     }
     ShowExpertButtons = false;
+
+    // The small condition row draws its end piece past its rectangle: still left of "Stop", which is drawn first.
+    CSmallInventoryWindow Small(nullptr);
+    std::vector<std::pair<CGUIComponent*, TRectangle>> Controls;
+    CollectControls(&Small, 0, 0, Controls);
+    const auto Row = std::find_if(Controls.begin(), Controls.end(),
+                                  [](const auto& Control) { return dynamic_cast<CPlayerStates*>(Control.first); });
+    ASSERT_NE(Row, Controls.end());
+    takeCalls();
+    Row->first->draw(SCREEN_SURFACE, Row->second.x, Row->second.y);
+    const int StopX = Small.getCombatButtonWindow()->getRect().x + Small.getCombatButtonWindow()->getStopButton()->getRect().x;
+    for (const TDrawCall& Call : takeCalls()) EXPECT_LE(Call.Target.right(), StopX);
     PlayerStateFlags = 0;
+
     // The help lens over the store button tells of the store.
     CBigInventoryWindow Big(nullptr);
     int x = 0, y = 0;
