@@ -304,7 +304,8 @@ TEST_F(InventoryPanels, EveryControlOfBothPanelsIsSeenAndReached) {
         ShowExpertButtons = Expert;
         CBigInventoryWindow Big(nullptr);
         CSmallInventoryWindow Small(nullptr);
-        for (CBaseInventoryWidget* Panel : {static_cast<CBaseInventoryWidget*>(&Big), static_cast<CBaseInventoryWidget*>(&Small)}) {
+        for (CBaseInventoryWidget* Panel :
+             {static_cast<CBaseInventoryWidget*>(&Big), static_cast<CBaseInventoryWidget*>(&Small)}) {
             SCOPED_TRACE(testing::Message() << "panel " << Panel->getIdentifier() << ", expert buttons " << Expert);
             std::vector<std::pair<CGUIComponent*, TRectangle>> Controls;
             CollectControls(Panel, 0, 0, Controls);
@@ -339,7 +340,8 @@ TEST_F(InventoryPanels, EveryControlOfBothPanelsIsSeenAndReached) {
     ASSERT_NE(Row, Controls.end());
     takeCalls();
     Row->first->draw(SCREEN_SURFACE, Row->second.x, Row->second.y);
-    const int StopX = Small.getCombatButtonWindow()->getRect().x + Small.getCombatButtonWindow()->getStopButton()->getRect().x;
+    CCombatButtonWindow* Combat = Small.getCombatButtonWindow();
+    const int StopX = Combat->getRect().x + Combat->getStopButton()->getRect().x;
     for (const TDrawCall& Call : takeCalls()) EXPECT_LE(Call.Target.right(), StopX);
     PlayerStateFlags = 0;
 

@@ -71,10 +71,9 @@ std::map<int, int> FreeColumnHeights() {
 // The texts of the inventory panel in the fixed column fit where they are drawn, in the real fonts: the "Stop"
 // caption in its button, the capacity and soul texts in their boxes.
 void ExpectInventoryTextsFit() {
-    auto* Panel = dynamic_cast<CBaseInventoryWidget*>(MainWindow->getFixedColumn()->findContentWindow(INVENTORY_WINDOW));
-    if (Panel == nullptr)
-        Panel = dynamic_cast<CBaseInventoryWidget*>(
-            MainWindow->getFixedColumn()->findContentWindow(SMALL_INVENTORY_WINDOW));
+    CDialogWindow* Fixed = MainWindow->getFixedColumn();
+    auto* Panel = dynamic_cast<CBaseInventoryWidget*>(Fixed->findContentWindow(INVENTORY_WINDOW));
+    if (Panel == nullptr) Panel = dynamic_cast<CBaseInventoryWidget*>(Fixed->findContentWindow(SMALL_INVENTORY_WINDOW));
     ASSERT_NE(Panel, nullptr);
     CGUITextButton* Stop = Panel->getCombatButtonWindow()->getStopButton();
     const TTextStyle& Caption = SkinProperties.Buttons.Text;
