@@ -334,15 +334,21 @@ void CMarketBrowseOffersDialog::fillOfferLists() try {
         if (Type == 0) continue;
         if (OffersMode && Type == GetBrowsedObjectType()) {
             for (int i = 0; i < GetNumberOfMarketOffers(MARKETOFFERTYPE_BROWSEOFFER, IsBuy); ++i) {
-                std::string Text = GetMarketEntryName(MARKETOFFERTYPE_BROWSEOFFER, IsBuy, i);
+                // The full line does not fit the list: the row says it shorter, the tooltip in full.
+                std::string Text = GetBrowseOfferRow(IsBuy, i);
+                std::string Full = GetMarketEntryName(MARKETOFFERTYPE_BROWSEOFFER, IsBuy, i);
                 const std::uint32_t Price = GetBrowseOfferPrice(IsBuy, i);
                 const bool Available = IsBuy ? GetOwnedItemCount(Type) != 0 : Money >= Price;
                 const TTextStyle* Style = Available ? &NORMAL_STYLE : &UNAVAILABLE_STYLE;
                 if (IsDubiousMarketPrice(IsBuy, Price)) {
-                    Text += " (dubious offer)";
+                    Text += " (dubious)";
+                    Full += " (dubious offer)";
                     Style = &WARNING_STYLE;
                 }
                 List->addLine(Text.c_str(), *Style);
+                TListboxLine& Line = List->getLine(List->getNumberOfLines() - 1);
+                Line.Tooltip = Full;
+                Line.ShowTooltip = true;
             }
         } else if (!OffersMode && Type == GetMarketDetailObject()) {
             std::vector<std::string> Lines;

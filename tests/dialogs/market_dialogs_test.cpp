@@ -174,8 +174,12 @@ TEST_F(MarketDialogsTest, DubiousOffersAreMarkedAndUnaffordableOnesGrey) {
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Price);
         const std::string Line = Case.List->getLineText(Case.Line);
-        EXPECT_NE(Line.find(FormatNumber(Case.Price, false) + " gold each"), std::string::npos) << Line;
-        EXPECT_EQ(Dubious(Line), Case.Marked) << Line;
+        EXPECT_NE(Line.find(" x " + FormatNumber(Case.Price, false) + " = "), std::string::npos) << Line;
+        EXPECT_EQ(Line.ends_with(" (dubious)"), Case.Marked) << Line;
+        // The short row's tooltip says it in full.
+        const std::string Full = Case.List->getLine(Case.Line).getTooltip();
+        EXPECT_NE(Full.find(FormatNumber(Case.Price, false) + " gold each"), std::string::npos) << Full;
+        EXPECT_EQ(Dubious(Full), Case.Marked) << Full;
         EXPECT_TRUE(Case.List->getLine(Case.Line).getTextStyle().Color == Case.Color);
     }
 

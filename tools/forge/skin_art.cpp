@@ -865,7 +865,7 @@ std::vector<TArtRange> SkinArt(const TFontFace& CaptionFace) {
          [&CaptionFace](TImage& I, int Skin) {
              const bool Pressed = Skin % 2 == 0;
              Button(I, Pressed, Mix(FACE, GOLD, Skin >= 415 ? 70 : 45), -1, SYMBOL);
-             Caption(I, CaptionFace, "Store", 9, WHITE, Pressed ? 1 : 0);
+             Caption(I, CaptionFace, "Store", 8, WHITE, Pressed ? 1 : 0);
          },
          true},
         Glyphs(417, 418, {SQUARE}, Mix(FACE, GOLD, 45), WHITE),
