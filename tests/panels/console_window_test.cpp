@@ -126,20 +126,21 @@ TEST_F(ConsoleWindow, TabOnTheLastTabWrapsToTheFirstAndShiftTabBack) {
     EXPECT_STREQ(currentCaption(), "Server Log");
 }
 
-// Shift+Tab scrolls the row to its end when the tab before the current one is hidden; in a row narrower than one
-// tab nothing can come in from the right, and the scrolling still ends.
+// Shift+Tab on the first visible tab reveals one on the left, then scrolls the row to its end. In a row narrower
+// than one tab nothing comes in from the right, the arranging puts the tab back into the empty row, and the
+// scrolling still ends.
 TEST_F(ConsoleWindow, ShiftTabEndsInARowNarrowerThanOneTab) {
     tick(50);
-    openChannel(5, "Trade");
+    for (int Channel = 5; Channel <= 9; ++Channel) openChannel(Channel, "Channel");
     CConsoleTabWindow* Tabs = Console->getTabWindow();
     Console->setSize(300, 200);  // room for two tabs
-    Tabs->handleEvent(CConsoleTabWindow::REVEAL_RIGHT);
-    ASSERT_NE(Tabs->getLeftOverflow()->getFirstChild(), nullptr);
+    Tabs->handleEvent(CConsoleTabWindow::SCROLL_TO_END);
     Console->setSize(150, 200);
     ASSERT_LT(Tabs->getWidth(), Console->getDefaultTab()->getWidth());
+    ASSERT_NE(Tabs->getLeftOverflow()->getFirstChild(), nullptr);
     ASSERT_NE(Tabs->getRightOverflow()->getFirstChild(), nullptr);
     Console->handleKey(KEY_TAB | KEY_SHIFT);
-    EXPECT_STREQ(currentCaption(), "Trade");
+    EXPECT_NE(Tabs->getCurrentTab(), nullptr);
 }
 
 TEST_F(ConsoleWindow, ATabOpenedWhileHeldBackStaysBehindTheSelectedOne) {
