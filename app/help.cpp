@@ -99,7 +99,7 @@ constexpr const char* STORE_BUTTONS_BODY =
 constexpr const char* BLESSING_BODY =
     "\n<br=5>While this icon shines, your character carries the Adventurer's Blessing: a death caused by other "
     "players costs it nothing.\n<br=5>The blessing ends when your character reaches level 21 or attacks another "
-    "player; the icon then turns dark. Point at it to read how it stands.";
+    "player; the icon then turns grey. Point at it to read how it stands.";
 
 constexpr const char* SOUL_POINTS_BODY =
     "\n<br=5>The number shows your character's soul points. Some spells, making runes above all, cost soul points "
@@ -157,7 +157,7 @@ constexpr const char* VIP_BODY =
 constexpr const char* OPEN_CONTAINERS_BODY =
     "\n<br=5>Every container you open is shown in a window of its own. Drag items into it or out of it to move "
     "them. Right-click an item for its menu; Shift+right-click looks at it, Ctrl+right-click uses it.\n<br=5>A "
-    "container that holds more than one page turns its pages with the arrows below its items.\n<br=5>To see the "
+    "container that holds more than one page turns its pages with the two buttons below its items.\n<br=5>To see the "
     "container that holds this one, click on the <SKIN=%d> button.";
 
 constexpr const char* TRADE_BODY =
