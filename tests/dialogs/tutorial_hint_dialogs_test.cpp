@@ -18,10 +18,14 @@
 #include "dialogs/dialog_factory.h"
 #include "dialogs/tutorial_hint_dialog.h"
 #include "dialogs/tutorial_hint_menu_dialog.h"
+#include "graphics/font.h"
+#include "gui/format_text_rectangle.h"
 #include "gui/listbox.h"
 #include "net/client_messages.h"
 #include "platform/key_codes.h"
 #include "tests/dialogs/dialog_scene.h"
+#include "tests/gui/format_text_cuts.h"
+#include "tests/gui/skin_scene.h"
 #include "world/automap.h"
 
 namespace {
@@ -72,6 +76,27 @@ protected:
 
     std::vector<TWire> Sent;
 };
+
+// The hint dialogs with the real fonts and pictures: each text shows whole in its dialog.
+class TutorialHintDialogLayout : public SkinScene {
+protected:
+    void SetUp() override {
+        SkinScene::SetUp();
+        InitFonts();
+    }
+};
+
+TEST_F(TutorialHintDialogLayout, EveryHintTextShowsWholeWithItsPictures) {
+    for (int Hint = 1; Hint <= 39; ++Hint) {
+        const char* Text = GetTutorialHintText(Hint);
+        if (Text == nullptr || !GetTutorialHintActions(Hint).ShowDialog) continue;
+        SCOPED_TRACE(Hint);
+        CTutorialHintDialog Dialog(Hint);
+        auto* Layout = dynamic_cast<CGUIFormatTextRectangle*>(Dialog.getFirstChild());
+        ASSERT_NE(Layout, nullptr);
+        EXPECT_EQ(CutsOf(*Layout, Text), std::vector<std::string>{});
+    }
+}
 
 TEST(TutorialHintText, TheConsoleGetsTheWordsWithoutTagsOnOneLine) {
     EXPECT_EQ(PlainTutorialHintText("<b>arrow keys<n>"), "arrow keys");
