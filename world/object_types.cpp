@@ -655,6 +655,15 @@ struct TTypeTables {
     std::unique_ptr<std::uint32_t[]> SpriteIDs;
 };
 
+// The market draws each offer as its show-as type: a file naming a type it lacks would stop the program when the
+// market shows that offer, so such a file is broken.
+void CheckMarketShowAs(const TTypeTable& Items) {
+    for (int Number = Items.low(); Number <= Items.high(); ++Number) {
+        const int ShowAs = Items.at(Number).MarketShowAs;
+        if (ShowAs != 0 && !In(ShowAs, Items.low(), Items.high())) throw FATAL_DAT_FILE_BROKEN;
+    }
+}
+
 // Reads a whole object-type file into Tables; the loaded types are left as they are.
 void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
     std::size_t Size = 0;
@@ -672,6 +681,7 @@ void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
     CreateTable(Tables.Effects, 1, EffectCount);
     CreateTable(Tables.Missiles, 1, MissileCount);
     Tables.Items->read(KIND_ITEM, File);
+    CheckMarketShowAs(*Tables.Items);
     Tables.Outfits->read(KIND_OUTFIT, File);
     Tables.Effects->read(KIND_EFFECT, File);
     Tables.Missiles->read(KIND_MISSILE, File);

@@ -304,9 +304,9 @@ TEST_F(ObjectTypesTest, RefusesBrokenFiles) {
             .sprites(2, 1)
             .plainRest();
     };
-    auto Named = [](int Length) {
+    auto Named = [](int Length, int ShowAs = 0) {
         TDatBytes Bytes;
-        Bytes.header(100).byte(34).word(1).word(100).word(0).word(Length);
+        Bytes.header(100).byte(34).word(1).word(100).word(ShowAs).word(Length);
         for (int i = 0; i < Length; ++i) Bytes.byte('n');
         return Bytes.word(0).word(0).byte(255).group(1, 1, 1, 1, 1, 1, 1).quad(1).plainRest();
     };
@@ -332,6 +332,9 @@ TEST_F(ObjectTypesTest, RefusesBrokenFiles) {
          "(AnimationType = 2), reason:\nAnimationType == ANIMATION_ASYNCHRON || AnimationType == ANIMATION_SYNCHRON"},
         {"market name of 29", Named(29), 0, ""},
         {"market name of 30", Named(30), FATAL_DAT_FILE_BROKEN, ""},
+        {"market show-as of its own type", Named(5, 100), 0, ""},
+        {"market show-as of a type the file lacks", Named(5, 101), FATAL_DAT_FILE_BROKEN, ""},
+        {"market show-as below the items", Named(5, 99), FATAL_DAT_FILE_BROKEN, ""},
         {"16384 sprites", Patterns(128, 128), 0, ""},
         {"more than 16384 sprites", Patterns(255, 255), FATAL_DAT_FILE_BROKEN, ""},
         {"no phases", TDatBytes().header(100).byte(255).group(1, 1, 1, 1, 1, 1, 0).plainRest(), -1,
