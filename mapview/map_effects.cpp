@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ constexpr int TALKBOX_DISTANCE = 10;
 // name stand above that: a speech box over a speaker keeps clear of them.
 constexpr int SPEAKER_DISPLACEMENT = 8;
 constexpr int NAME_ABOVE_LABEL = 4;
+// Steps the overlap removal goes on without lessening the overlap before it ends.
+constexpr int SPREAD_PATIENCE = 8;
 // Screen talkboxes stand this far above or below the window's middle.
 constexpr int MIDDLE_DISTANCE = 5;
 // Animated texts of a field start new columns no further right than this from the field's left edge.
@@ -316,12 +319,16 @@ void CMapWindow::layoutTalkboxes() try {
         Clamp(Box.Y, Box.Height / 2 + 1, Height - Box.Height / 2 - Strip);
     }
 
-    // The boxes move apart pixel by pixel while they overlap and can move. Stopping as soon as the total overlap
-    // did not shrink left boxes on one another where two pushes on one box cancelled for a step; a box moves at
-    // most one pixel per axis and step, so the window's width and height bound the steps.
-    for (int Step = 0; Step < Width + Height; ++Step) {
+    // The boxes move apart pixel by pixel while that lessens their overlap. Stopping at the first step that did not
+    // lessen it left boxes on one another where two pushes on one box cancelled for a step: the spreading goes on
+    // until the overlap has found no new least value for a few steps.
+    int Least = INT_MAX;
+    for (int Stalled = 0; Stalled <= SPREAD_PATIENCE;) {
         bool Moved = false;
-        if (SpreadBoxes(Boxes, Moved) == 0 || !Moved) break;
+        const int Penalty = SpreadBoxes(Boxes, Moved);
+        if (Penalty == 0 || !Moved) break;
+        Stalled = Penalty < Least ? 0 : Stalled + 1;
+        Least = std::min(Least, Penalty);
     }
 
     for (int Talkbox = 1; Talkbox <= Count; ++Talkbox) {
