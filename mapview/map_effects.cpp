@@ -27,6 +27,12 @@ constexpr int FIELD_PIXELS = 32;
 constexpr int STATUS_MARGIN = 10;
 // Talkboxes closer than this to each other count as overlapping.
 constexpr int TALKBOX_DISTANCE = 10;
+// A creature at rest stands this far above its field's top-left corner (in the map image), and its health bar and
+// name stand above that: a speech box over a speaker keeps clear of them.
+constexpr int SPEAKER_DISPLACEMENT = 8;
+constexpr int NAME_ABOVE_LABEL = 4;
+// Steps the overlap removal goes on without lessening the overlap before it ends.
+constexpr int SPREAD_PATIENCE = 8;
 // Screen talkboxes stand this far above or below the window's middle.
 constexpr int MIDDLE_DISTANCE = 5;
 // Animated texts of a field start new columns no further right than this from the field's left edge.
@@ -182,9 +188,13 @@ void AnchorAtSpeaker(TBoxLayout& Box, int x, int y, int z, int Width, int Height
         Box.AnchorX = (x - 1) * Width / MAP_WIDTH + (Width / MAP_WIDTH) / 2;
         Box.AnchorY = (y - 1) * Height / MAP_HEIGHT;
     }
-    Box.AnchorY -= Box.Height / 2;
-    Box.MinY = std::max(Box.AnchorY, Box.Height / 2 + 1);
-    Box.MaxY = std::min(Height - Box.Height / 2 - Strip, Box.AnchorY + Box.Height);
+    // Sitting on the field's top edge, the box's last lines ran through the speaker's name: it sits above the name.
+    const int Displacement = MapDrawnOneToOne() ? SPEAKER_DISPLACEMENT : SPEAKER_DISPLACEMENT * Height / MAP_IMAGE_HEIGHT;
+    Box.AnchorY -= Displacement + NAME_ABOVE_LABEL + GetFontHeight(TALK_FONT) + Box.Height / 2;
+    // Making way, a box rises, by up to its height and the distance between boxes, rather than sinking onto the
+    // speaker and the name.
+    Box.MinY = std::max(Box.AnchorY - Box.Height - TALKBOX_DISTANCE, Box.Height / 2 + 1);
+    Box.MaxY = std::min(Height - Box.Height / 2 - Strip, Box.AnchorY);
     Box.Pinned = 0;
 }
 
@@ -219,8 +229,8 @@ void AnchorOnScreen(TBoxLayout& Box, int Talkbox, int Width, int Height, int Str
 int GetOverlap(int D, int A, int B) { return B / 2 + A / 2 - std::abs(D) + TALKBOX_DISTANCE; }
 
 // One step of the overlap removal: every box moves at most one pixel per axis away from those it overlaps.
-// Answers the total overlap before the move.
-int SpreadBoxes(std::vector<TBoxLayout>& Boxes) {
+// Answers the total overlap before the move; Moved tells whether a box moved.
+int SpreadBoxes(std::vector<TBoxLayout>& Boxes, bool& Moved) {
     const int Count = static_cast<int>(Boxes.size());
     std::vector<int> PushX(Count, 0), PushY(Count, 0);
     int Penalty = 0;
@@ -238,15 +248,22 @@ int SpreadBoxes(std::vector<TBoxLayout>& Boxes) {
             Penalty += A * B;
             PushX[i] += dx > 0 ? -A : dx < 0 ? A : 0;
             PushY[i] += dy > 0 ? -B : dy < 0 ? B : 0;
-            if (dx == 0 && dy == 0) PushX[i] += i - j;
+            // Boxes in one place part both ways: sideways alone, three of one speaker stayed on one another.
+            if (dx == 0 && dy == 0) {
+                PushX[i] += i - j;
+                PushY[i] += i - j;
+            }
         }
     }
+    Moved = false;
     for (int i = 0; i < Count; ++i) {
         TBoxLayout& Box = Boxes[i];
+        const int OldX = Box.X, OldY = Box.Y;
         if (PushX[i] < 0 && Box.X > Box.MinX) Box.X -= 1;
         if (PushX[i] > 0 && Box.X < Box.MaxX) Box.X += 1;
         if (PushY[i] < 0 && Box.Y > Box.MinY) Box.Y -= 1;
         if (PushY[i] > 0 && Box.Y < Box.MaxY) Box.Y += 1;
+        Moved = Moved || Box.X != OldX || Box.Y != OldY;
     }
     return Penalty;
 }
@@ -290,8 +307,10 @@ void CMapWindow::layoutTalkboxes() try {
             AnchorAtSpeaker(Box, x, y, z, Width, Height, Strip);
         else
             AnchorOnScreen(Box, Talkbox, Width, Height, Strip);
-        Box.MinX = std::max(Box.AnchorX - Box.Width / 2, Box.Width / 2 + 1);
-        Box.MaxX = std::min(Width - Box.Width / 2, Box.AnchorX + Box.Width / 2);
+        // Half the distance between boxes besides half its width: two boxes from one place end side by side with
+        // that distance between them, not edge to edge, where their texts read as one.
+        Box.MinX = std::max(Box.AnchorX - Box.Width / 2 - TALKBOX_DISTANCE / 2, Box.Width / 2 + 1);
+        Box.MaxX = std::min(Width - Box.Width / 2, Box.AnchorX + Box.Width / 2 + TALKBOX_DISTANCE / 2);
         Box.X = Box.AnchorX;
         Clamp(Box.X, Box.MinX, Box.MaxX);
         Clamp(Box.X, Box.Width / 2 + 1, Width - Box.Width / 2);
@@ -300,11 +319,16 @@ void CMapWindow::layoutTalkboxes() try {
         Clamp(Box.Y, Box.Height / 2 + 1, Height - Box.Height / 2 - Strip);
     }
 
-    // The boxes move apart pixel by pixel as long as that lessens their overlap.
-    for (int Previous = INT_MAX;;) {
-        const int Penalty = SpreadBoxes(Boxes);
-        if (Penalty >= Previous) break;
-        Previous = Penalty;
+    // The boxes move apart pixel by pixel while that lessens their overlap. Stopping at the first step that did not
+    // lessen it left boxes on one another where two pushes on one box cancelled for a step: the spreading goes on
+    // until the overlap has found no new least value for a few steps.
+    int Least = INT_MAX;
+    for (int Stalled = 0; Stalled <= SPREAD_PATIENCE;) {
+        bool Moved = false;
+        const int Penalty = SpreadBoxes(Boxes, Moved);
+        if (Penalty == 0 || !Moved) break;
+        Stalled = Penalty < Least ? 0 : Stalled + 1;
+        Least = std::min(Least, Penalty);
     }
 
     for (int Talkbox = 1; Talkbox <= Count; ++Talkbox) {

@@ -26,6 +26,9 @@ int LineHeight() { return GetFontLineHeight(2); }
 
 // "Alice says:" over "hi": 11 glyphs wide, two lines high.
 const int SAY_WIDTH = FixedTextWidth(11);
+// How far above its field's top a speaker's name begins, drawn one to one: the creature's displacement of 8, the
+// 4 between its label and its name, and the name's font height.
+const int NAME_RISE = 8 + 4 + FIXED_FONT_HEIGHT;
 
 struct TalkboxLayout : TalkScene {
     void say(const char* Speaker, int dx, int dy, const char* Text = "hi") {
@@ -42,11 +45,12 @@ TEST_F(TalkboxLayout, ASpeechBoxSitsCentredOnTopOfItsSpeakersField) {
     struct {
         int NoStretching, Width, Height;
         int FieldCentreX, FieldTop;  // in the window, of the field east of the player
+        int NameRise;                // the speaker's name over the field's top, in the window
     } Cases[] = {
-        {NO_STRETCHING_ON, 480, 352, 256 + 16, 160},
-        {NO_STRETCHING_ON, 400, 300, 256 + 16 - 40, 160 - 26},
-        {NO_STRETCHING_OFF, 240, 176, 8 * 16 + 8, 5 * 16},
-        {NO_STRETCHING_UNDECIDED, 240, 176, 8 * 16 + 8, 5 * 16},
+        {NO_STRETCHING_ON, 480, 352, 256 + 16, 160, NAME_RISE},
+        {NO_STRETCHING_ON, 400, 300, 256 + 16 - 40, 160 - 26, NAME_RISE},
+        {NO_STRETCHING_OFF, 240, 176, 8 * 16 + 8, 5 * 16, NAME_RISE - 4},  // the displacement drawn at half size
+        {NO_STRETCHING_UNDECIDED, 240, 176, 8 * 16 + 8, 5 * 16, NAME_RISE - 4},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(testing::Message() << Case.NoStretching << " " << Case.Width << "x" << Case.Height);
@@ -55,7 +59,8 @@ TEST_F(TalkboxLayout, ASpeechBoxSitsCentredOnTopOfItsSpeakersField) {
         say("Alice", 1, 0);
         Window->layoutTalkboxes();
         EXPECT_EQ(PlacementOf(1),
-                  (std::vector<int>{Case.FieldCentreX, Case.FieldTop - 2 * LineHeight(), CENTER_ALIGN, 0}));
+                  (std::vector<int>{Case.FieldCentreX, Case.FieldTop - Case.NameRise - 2 * LineHeight(),
+                                    CENTER_ALIGN, 0}));
     }
 }
 
@@ -64,8 +69,8 @@ TEST_F(TalkboxLayout, ABoxAtASideEdgeIsPinnedThere) {
         int dx;
         std::vector<int> Placement;
     } Cases[] = {
-        {-7, {1, 160 - 2 * LineHeight(), LEFT_ALIGN, 1}},    // centred at Wi/2 + 1
-        {7, {480, 160 - 2 * LineHeight(), RIGHT_ALIGN, 1}},  // centred at W - Wi/2
+        {-7, {1, 160 - NAME_RISE - 2 * LineHeight(), LEFT_ALIGN, 1}},    // centred at Wi/2 + 1
+        {7, {480, 160 - NAME_RISE - 2 * LineHeight(), RIGHT_ALIGN, 1}},  // centred at W - Wi/2
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.dx);
@@ -76,14 +81,15 @@ TEST_F(TalkboxLayout, ABoxAtASideEdgeIsPinnedThere) {
     }
 }
 
-TEST_F(TalkboxLayout, TwoEqualBoxesOverOneFieldMoveApartByHalfTheirWidth) {
+TEST_F(TalkboxLayout, TwoEqualBoxesOverOneFieldPartUpwardAndSideways) {
     say("Alice", 1, 0);
     say("Brian", 1, 0);
     Window->layoutTalkboxes();
-    const int Top = 160 - 2 * LineHeight();
-    // Each has moved SAY_WIDTH / 2 from the field's centre, the first to the left, so both edges meet there.
-    EXPECT_EQ(PlacementOf(1), (std::vector<int>{272, Top, RIGHT_ALIGN, 0}));
-    EXPECT_EQ(PlacementOf(2), (std::vector<int>{272, Top, LEFT_ALIGN, 0}));
+    const int Top = 160 - NAME_RISE - 2 * LineHeight();
+    // The first rises by its height and the distance between boxes; both move sideways as long as they overlap.
+    const int Side = SAY_WIDTH / 2 + 2;
+    EXPECT_EQ(PlacementOf(1), (std::vector<int>{272 - Side + SAY_WIDTH / 2, Top - 2 * LineHeight() - 10, RIGHT_ALIGN, 0}));
+    EXPECT_EQ(PlacementOf(2), (std::vector<int>{272 + Side - SAY_WIDTH / 2, Top, LEFT_ALIGN, 0}));
 }
 
 TEST_F(TalkboxLayout, ScreenBoxesStandAboutTheMiddle) {
@@ -153,7 +159,7 @@ TEST_F(TalkboxLayout, BoxesFollowTheWalkUnlessPinned) {
     }
 }
 
-TEST_F(TalkboxLayout, BubblesOfDifferentSizesOverOneFieldEndApart) {
+TEST_F(TalkboxLayout, BubblesOverOneFieldEndApartAndAboveTheNames) {
     // The ink of a box: its left and right edge, its top and the bottom of its last line's glyphs.
     const auto Extent = [](int Talkbox) {
         const std::vector<int> P = PlacementOf(Talkbox);
@@ -164,27 +170,49 @@ TEST_F(TalkboxLayout, BubblesOfDifferentSizesOverOneFieldEndApart) {
         const int Lines = GetTalkboxLineCount(Talkbox);
         return std::vector<int>{Left, Left + Width, P[1], P[1] + (Lines - 1) * LineHeight() + GetFontHeight(2)};
     };
+    struct TTalk {
+        int Mode;
+        const char* Speaker;
+        int dx, dy;
+        const char* Text;
+    };
     const struct {
         const char* Name;
-        int FirstMode, SecondMode;
-        const char *FirstText, *SecondText;
+        std::vector<TTalk> Talks;
     } Cases[] = {
-        {"a whisper, then a yell", TALK_WHISPER, TALK_YELL, "hi", "hi"},
-        {"a short say, then a long yell", TALK_SAY, TALK_YELL, "hi", "everybody come over here"},
-        {"a long say, then a whisper of two lines", TALK_SAY, TALK_WHISPER, "everybody come over here",
-         "first line\nsecond line"},
+        {"a whisper, then a yell", {{TALK_WHISPER, "Aldric", 1, 0, "hi"}, {TALK_YELL, "Aldric", 1, 0, "hi"}}},
+        {"a short say, then a long yell",
+         {{TALK_SAY, "Aldric", 1, 0, "hi"}, {TALK_YELL, "Aldric", 1, 0, "everybody come over here"}}},
+        {"a long say, then a whisper of two lines",
+         {{TALK_SAY, "Aldric", 1, 0, "everybody come over here"},
+          {TALK_WHISPER, "Aldric", 1, 0, "first line\nsecond line"}}},
+        {"a whisper, a yell and a say, and a neighbour's say up left",
+         {{TALK_WHISPER, "Aldric", 0, 0, "Psst, over here."},
+          {TALK_YELL, "Aldric", 0, 0, "Anybody home?"},
+          {TALK_SAY, "Aldric", 0, 0, "trade"},
+          {TALK_SAY, "Bob", -2, -1, "Fine weather for a walk along the road today."}}},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         ClearTalkboxes();
-        SetTalkbox(Case.FirstMode, "Aldric", CENTER_X + 1, CENTER_Y, CENTER_Z, Case.FirstText);
-        SetTalkbox(Case.SecondMode, "Aldric", CENTER_X + 1, CENTER_Y, CENTER_Z, Case.SecondText);
-        ASSERT_EQ(GetNumberOfTalkboxes(), 2);
+        for (const TTalk& Talk : Case.Talks)
+            SetTalkbox(Talk.Mode, Talk.Speaker, CENTER_X + Talk.dx, CENTER_Y + Talk.dy, CENTER_Z, Talk.Text);
+        const int Count = static_cast<int>(Case.Talks.size());
+        ASSERT_EQ(GetNumberOfTalkboxes(), Count);
         Window->layoutTalkboxes();
-        const std::vector<int> A = Extent(1), B = Extent(2);
-        const bool ApartSideways = A[1] <= B[0] || B[1] <= A[0];
-        const bool ApartUpright = A[3] <= B[2] || B[3] <= A[2];
-        EXPECT_TRUE(ApartSideways || ApartUpright) << A[0] << ".." << A[1] << " x " << A[2] << ".." << A[3] << " and "
-                                                   << B[0] << ".." << B[1] << " x " << B[2] << ".." << B[3];
+        for (int First = 1; First <= Count; ++First) {
+            const std::vector<int> A = Extent(First);
+            // Each box ends above its speaker's name; the player's field has its top at 160.
+            const int FieldTop = 160 + 32 * Case.Talks[First - 1].dy;
+            EXPECT_LE(A[3], FieldTop - NAME_RISE) << First;
+            for (int Second = First + 1; Second <= Count; ++Second) {
+                const std::vector<int> B = Extent(Second);
+                const bool ApartSideways = A[1] + 10 <= B[0] || B[1] + 10 <= A[0];
+                const bool ApartUpright = A[3] + 10 <= B[2] || B[3] + 10 <= A[2];
+                EXPECT_TRUE(ApartSideways || ApartUpright)
+                    << First << ": " << A[0] << ".." << A[1] << " x " << A[2] << ".." << A[3] << " and " << Second
+                    << ": " << B[0] << ".." << B[1] << " x " << B[2] << ".." << B[3];
+            }
+        }
     }
 }

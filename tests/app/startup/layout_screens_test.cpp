@@ -1,7 +1,9 @@
 // How the side column and the market fit the window in the demo world: a crowded free column stays inside the
 // window at its least size and gives a newly opened backpack its rows, squeezed windows get their height back when
 // the window grows, and the market's offer rows fit their lists. Screenshots of both inventories, the market and a
-// crowded free column at two window sizes are for a person to look at.
+// crowded free column at two window sizes are for a person to look at, and so is the whole game screen on each
+// engine at two sizes: the console with lines in several tabs and speech bubbles, both inventories, the market and a
+// crowded free column.
 #include <SDL.h>
 
 #include <map>
@@ -12,6 +14,8 @@
 #include "app/main_window.h"
 #include "app/screen_parts.h"
 #include "appstate/preferences.h"
+#include "chat/speech_bubble.h"
+#include "chat/talk.h"
 #include "chat/talk_mode.h"
 #include "dialogs/market_browse_offers_dialog.h"
 #include "gui/content_window.h"
@@ -32,6 +36,8 @@
 #include "tests/support/app/free_column.h"
 #include "tools/forge/demo_types.h"
 #include "tools/testserver/containers_trade.h"
+#include "tools/testserver/demo_map.h"
+#include "world/map.h"
 
 namespace {
 constexpr int BACKPACK = 0;
@@ -115,6 +121,47 @@ protected:
             Driver->waitUntil([] { return FreeColumnWindow(CONTAINER_WINDOW + BACKPACK) != nullptr; }, PASS_LIMIT));
         ASSERT_TRUE(Driver->runPasses(2));
     }
+    // The market through the console's command, swords looked up; each offer row fits its list.
+    void openMarketOffers() {
+        Driver->typeText("market");
+        Driver->pressKey(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CMarketBrowseOffersDialog>() != nullptr; }, PASS_LIMIT));
+        Driver->typeText("sword");
+        Driver->pressKey(SDL_SCANCODE_DOWN);
+        ASSERT_TRUE(Driver->waitUntil(
+            [] {
+                auto* Offers = OpenBody<CMarketBrowseOffersDialog>();
+                return Offers != nullptr && Offers->Sell.List->getNumberOfLines() > 0 &&
+                       Offers->Buy.List->getNumberOfLines() > 0;
+            },
+            PASS_LIMIT));
+        auto* Offers = OpenBody<CMarketBrowseOffersDialog>();
+        for (CGUIListbox* List : {Offers->Sell.List, Offers->Buy.List})
+            for (int Number = 0; Number < List->getNumberOfLines(); ++Number) {
+                TListboxLine& Line = List->getLine(Number);
+                EXPECT_EQ(Line.getNumberOfFittingCharacters(List->getTextWidth()), Line.getLength())
+                    << Line.getText();
+            }
+    }
+    // Lines in Local Chat, the Server Log and the game channel, a private talk, and over the map the player's
+    // whisper and yell in quick succession beside a line of Bob's.
+    void talkInSeveralTabs() {
+        AddTalk(0,
+                "Welcome to the demo world. This line is long enough to wrap in the console at every size of the "
+                "window, and its later lines stand indented.",
+                TALK_SAY, "Bob", 8, -1, false);
+        AddTalk(0, "Server texts wrap without an indent, as this long information message shows in the Server Log.",
+                TALK_INFO_MESSAGE, nullptr, 0, -1, false);
+        AddTalk(0, "Anyone up for a hunt?", TALK_CHANNEL_CALL, "Walter", 12, 5, false);
+        AddTalk(0, "Meet me at the well.", TALK_PRIVATE_MESSAGE, "Walter", 12, -1, false);
+        AddTalk(0, "Short line.", TALK_SAY, "Aldric", 8, -1, false);
+        int x = 0, y = 0, z = 0;
+        GetMapCenter(x, y, z);
+        SetTalkbox(TALK_SAY, "Bob", DEMO_BOB_X, DEMO_BOB_Y, z, "Fine weather for a walk along the road today.");
+        SetTalkbox(TALK_WHISPER, "Aldric", x, y, z, "Psst, over here.");
+        SetTalkbox(TALK_YELL, "Aldric", x, y, z, "Anybody home?");
+        ASSERT_TRUE(Driver->runPasses(2));
+    }
 };
 }  // namespace
 
@@ -193,27 +240,60 @@ TEST_F(TLayoutScreens, BothInventoriesAndTheMarketAtTwoSizes) {
         MainWindow->maximizeInventory(false);
 
         // Each offer row fits its list.
-        Driver->typeText("market");
-        Driver->pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CMarketBrowseOffersDialog>() != nullptr; }, PASS_LIMIT));
-        Driver->typeText("sword");
-        Driver->pressKey(SDL_SCANCODE_DOWN);
-        ASSERT_TRUE(Driver->waitUntil(
-            [] {
-                auto* Offers = OpenBody<CMarketBrowseOffersDialog>();
-                return Offers != nullptr && Offers->Sell.List->getNumberOfLines() > 0 &&
-                       Offers->Buy.List->getNumberOfLines() > 0;
-            },
-            PASS_LIMIT));
-        auto* Offers = OpenBody<CMarketBrowseOffersDialog>();
-        for (CGUIListbox* List : {Offers->Sell.List, Offers->Buy.List})
-            for (int Number = 0; Number < List->getNumberOfLines(); ++Number) {
-                TListboxLine& Line = List->getLine(Number);
-                EXPECT_EQ(Line.getNumberOfFittingCharacters(List->getTextWidth()), Line.getLength())
-                    << Line.getText();
-            }
+        openMarketOffers();
+        ASSERT_FALSE(HasFatalFailure());
         shoot(Named("layout_market", Size));
         closeDialog();
         ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+// The whole game screen on each engine at two sizes, for a person to look at: the console with lines in several tabs
+// and speech bubbles over the map beside the full inventory, the small inventory beside the guide's shop, a crowded
+// free column (battle list, VIP list, skills and the backpack), and the market with offers. Whatever is open stays
+// inside the window.
+TEST_F(TLayoutScreens, TheGameScreenOnEachEngineAtTwoSizes) {
+    constexpr int ENGINES = 3;
+    for (int Engine = 0; Engine < ENGINES; ++Engine) {
+        SCOPED_TRACE(Engine);
+        Preferences.OpenChannel = {5};
+        enterWorldOnEngine(Engine, {"--vip-login", "3600"});
+        ASSERT_FALSE(HasFatalFailure());
+        for (const TSize& Size : {LARGE, MIDDLE}) {
+            SCOPED_TRACE(Size.Width);
+            const std::string Shot = "game_engine" + std::to_string(Engine) + "_";
+            resize(Size);
+            ASSERT_FALSE(HasFatalFailure());
+            talkInSeveralTabs();
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_EQ(PanelsPastTheWindow(), "");
+            shoot(Named((Shot + "console").c_str(), Size));
+
+            SendTalk(TALK_SAY, "trade");
+            ASSERT_TRUE(Driver->waitUntil([] { return FreeColumnBody<CNPCTradeWindow>(NPC_TRADE_WINDOW) != nullptr; },
+                                          PASS_LIMIT));
+            MainWindow->minimizeInventory(false);
+            ASSERT_TRUE(Driver->runPasses(2));
+            EXPECT_EQ(PanelsPastTheWindow(), "");
+            shoot(Named((Shot + "inventory_small").c_str(), Size));
+            MainWindow->closeContentWindow(NPC_TRADE_WINDOW);
+            MainWindow->maximizeInventory(false);
+
+            openThreePanels();
+            ASSERT_FALSE(HasFatalFailure());
+            openBackpack();
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_EQ(PanelsPastTheWindow(), "");
+            shoot(Named((Shot + "free_column").c_str(), Size));
+            MainWindow->closeContainerWindow(BACKPACK);
+
+            openMarketOffers();
+            ASSERT_FALSE(HasFatalFailure());
+            shoot(Named((Shot + "market").c_str(), Size));
+            closeDialog();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        Driver.reset();
+        Server.reset();
     }
 }
