@@ -1,6 +1,5 @@
-// The control layer as far as the shell needs it now: its start and stop, the game step that works off the
-// internal messages and drawing a frame. The windows and dialogs join these later; the input handlers are in
-// app/input_routing.h.
+// The control layer as far as the shell needs it: its start and stop, the game step that works off the internal
+// messages and drawing a frame; the input handlers are in app/input_routing.h.
 #pragma once
 
 class CMainFrame;

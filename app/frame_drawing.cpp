@@ -7,9 +7,10 @@
 #include "app/control.h"
 #include "app/input_routing.h"
 #include "app/main_window.h"
+#include "app/tooltip.h"
 #include "appstate/action_state.h"
 #include "appstate/preferences.h"
-#include "app/tooltip.h"
+#include "chat/status_line.h"
 #include "foundation/error.h"
 #include "foundation/stopwatch.h"
 #include "foundation/text.h"
@@ -57,7 +58,20 @@ void GuardStep(const char* Text, const char* Name, int Value, Step&& Work) {
     }
 }
 
+constexpr const char* ENGINE_NAMES[] = {"DirectX5", "OpenGL", "DirectX9"};
+
+// The player is told when the engine asked for does not run, and which one draws instead.
+void SayFallback(int Asked, int Running) {
+    if (Asked == Running || !In(Asked, 0, 2) || !In(Running, 0, 2)) return;
+    char Text[128];
+    FormatBounded(Text, sizeof Text, "The %s engine could not be started, %s is used instead.", ENGINE_NAMES[Asked],
+                  ENGINE_NAMES[Running]);
+    SetStatusMessage(Text);
+}
+
 void SwitchEngine(int Engine) {
+    // A switch asked for now supersedes an engine that late findings of the start-up probe would still change to.
+    TakeSettledEngineChange();
     if (Engine == curEngine) return;
     const int oldEngine = curEngine;
     curEngine = Engine;
@@ -74,6 +88,7 @@ void SwitchEngine(int Engine) {
     if (!Passed) {
         curEngine = oldEngine;
         GuardStep("SurfaceExitInstance after test failed", "", 0, [] { SurfaceExitInstance(); });
+        SayFallback(Engine, oldEngine);
     }
     GuardStep("InitSurfaces failed", "engine", curEngine, [] { GetCurrentSurface()->InitSurfaces(); });
     Preferences.Engine = curEngine;
@@ -167,7 +182,9 @@ void CheckSurface(bool Force) try {
     FinishEngineDetection(false);
     if (const int Settled = TakeSettledEngineChange(); Settled >= 0) SwitchGraphicsEngine(Settled);
     if (!ApplyViewMode(Force)) {
+        const int Refused = curEngine;
         SwitchGraphicsEngine(ENGINE_DIRECTX5);
+        SayFallback(Refused, curEngine);
         // The fall-back has no surfaces yet; without them no frame could be drawn.
         if (!ApplyViewMode(Force)) throw FATAL_GRAPHICS_ENGINE;
     }

@@ -29,6 +29,7 @@
 #include "graphics/sprite_cache.h"
 #include "graphics/window.h"
 #include "gui/component.h"
+#include "net/client_messages.h"
 #include "net/connection_events.h"
 #include "net/connection_state.h"
 #include "net/effect_handlers.h"
@@ -37,7 +38,6 @@
 #include "net/keep_alive.h"
 #include "net/player_socket.h"
 #include "net/stored_error_reports.h"
-#include "net/client_messages.h"
 #include "platform/key_codes.h"
 #include "world/creature_walk.h"
 #include "world/object_types.h"
@@ -81,10 +81,10 @@ void DrawFrameIfShown() {
     if (MainFrame != nullptr && MainFrame->exists()) DrawFrame(false);
 }
 
-// Until the layer that builds a window for the message exists, the message opens nothing and is only noted, so
-// that the queue behind it never stalls.
+// Without the layer that builds the message's window (a test of the layers below it), the message opens nothing
+// and is only noted, so that the queue behind it never stalls.
 int NoteUnbuilt(const TMessage& Message) {
-    std::fprintf(stderr, "internal message %d: nothing to open yet\n", Message.Type);
+    std::fprintf(stderr, "internal message %d: nothing here opens it\n", Message.Type);
     return ACTED;
 }
 
@@ -181,7 +181,10 @@ int TutorialHint(TMessage& Message) {
     if (Actions.OpenBattleList && MainWindow != nullptr) MainWindow->openBattleWindow();
     if (Actions.HighlightQuestLogButton) TutorialHintHooks().HighlightQuestLogButton();
     if (Actions.HighlightChaseButton) TutorialHintHooks().HighlightChaseButton();
-    return Actions.ShowDialog ? OpenDialog(Message) : ACTED;
+    if (!Actions.ShowDialog) return ACTED;
+    // The menu reads a seen hint again through its dialog; a hint without one has nothing there to read.
+    MarkTutorialHintKnown(Hint);
+    return OpenDialog(Message);
 }
 
 int StartUseWith(TMessage&) {
@@ -352,108 +355,108 @@ int OpenURL(TMessage& Message) {
 
 // One row per internal message type, in type order; a null action opens the message's own dialog or menu.
 constexpr TAction ACTIONS[LAST_MESSAGE_TYPE + 1] = {
-    nullptr,                // 0: no message
-    nullptr,                // MESSAGE_BOX
-    nullptr,                // FORMATTED_MESSAGE_BOX
-    WaitCharacterList,      // WAIT_CHARACTER_LIST
-    WaitGameWorld,          // WAIT_GAME_WORLD
-    ConnectionTrouble,      // CONNECTION_TROUBLE
-    nullptr,                // LOGIN_WAIT
-    ConfirmExit,            // CONFIRM_EXIT
-    nullptr,                // EXIT_CHOICE
-    nullptr,                // ENTER_GAME
-    nullptr,                // CHARACTER_LIST_WAIT
-    nullptr,                // SELECT_CHARACTER
-    nullptr,                // DEATH
-    LinkCopyWarning,        // LINK_COPY_WARNING
-    AccountDataWarning,     // ACCOUNT_DATA_WARNING
-    nullptr,                // MOVE_OBJECTS
-    nullptr,                // SHOW_TEXT
-    nullptr,                // EDIT_LIST
-    nullptr,                // SELECT_OUTFIT
-    OpenPremiumPanel,       // OPEN_PREMIUM_PANEL
-    TogglePremiumHighlight, // PREMIUM_HIGHLIGHT
-    Reporting,              // REPORTING
-    nullptr,                // NEW_CHANNEL
-    nullptr,                // CHANNEL_INVITE
-    nullptr,                // CHANNEL_EXCLUDE
-    nullptr,                // IGNORE_LIST
-    nullptr,                // ADD_BUDDY
-    nullptr,                // EDIT_BUDDY
-    BuddyNameAdded,         // BUDDY_NAME_ADDED
-    BuddyNameRemoved,       // BUDDY_NAME_REMOVED
-    nullptr,                // QUEST_LOG
-    nullptr,                // QUEST_LINE
-    nullptr,                // INFO
-    nullptr,                // NEW_MARK
-    nullptr,                // EDIT_MARK
-    nullptr,                // HELP
-    nullptr,                // TUTORIAL_HINTS
-    nullptr,                // OPTIONS
-    nullptr,                // GRAPHICS_OPTIONS
-    nullptr,                // ADVANCED_GRAPHICS_OPTIONS
-    nullptr,                // CONSOLE_OPTIONS
-    nullptr,                // HOTKEY_OPTIONS
-    nullptr,                // CLONE_HOTKEY_PRESET
-    nullptr,                // WARNING
-    nullptr,                // GENERAL_OPTIONS
-    MessageOfTheDay,        // MESSAGE_OF_THE_DAY
-    nullptr,                // SURVEY_INVITATION
-    ConfirmExport,          // CONFIRM_EXPORT
-    RunExport,              // EXPORT_DATA
-    nullptr,                // EXPORT_SUCCESSFUL
-    nullptr,                // UPDATING
-    ErrorReport,            // ERROR_REPORT
-    StartUseWith,           // START_USE_WITH
-    StartTradeWith,         // START_TRADE_WITH
-    StartHelpLens,          // START_HELP_LENS
-    DeliverStoredMessages,  // DELIVER_STORED_MESSAGES
-    ActOnConsole,           // OPEN_PRIVATE_CONVERSATION
-    ActOnConsole,           // OPEN_CHANNEL
-    ActOnConsole,           // OPEN_OWN_CHANNEL
-    ActOnConsole,           // OPEN_NPC_CHANNEL
-    ActOnConsole,           // SHOW_NPC_CHANNEL
-    ActOnConsole,           // SELECT_DEFAULT_TAB
-    ActOnConsole,           // SELECT_SERVER_MESSAGES_TAB
-    nullptr,                // EDIT_GUILD_MESSAGE
-    NPCTrade,               // NPC_OFFER
-    NPCTrade,               // PLAYER_GOODS
-    NPCTrade,               // REFRESH_NPC_TRADE
-    NPCTrade,               // CLOSE_NPC_TRADE
-    NPCTrade,               // NPC_TRADE_CLOSED
-    TutorialHint,           // TUTORIAL_HINT
-    ReportRuleViolation,    // REPORT_RULE_VIOLATION
-    nullptr,                // MARKET_OFFERS
-    nullptr,                // MY_OFFERS
-    nullptr,                // SERVER_MODAL_DIALOG
-    Nothing,                // SERVER_MODAL_DIALOG_END
-    nullptr,                // STORE
-    nullptr,                // TOKEN_REQUEST
-    nullptr,                // INSTALL
-    nullptr,                // PLEASE_WAIT
-    nullptr,                // OBJECT_CONTEXT_MENU
-    nullptr,                // ATTACK_CONTEXT_MENU
-    nullptr,                // BUDDYLIST_CONTEXT_MENU
-    nullptr,                // CONSOLE_CONTEXT_MENU
-    nullptr,                // CONSOLE_TAB_CONTEXT_MENU
-    nullptr,                // EDIT_CONTEXT_MENU
-    nullptr,                // AUTOMAP_CONTEXT_MENU
-    nullptr,                // SKILLS_CONTEXT_MENU
-    nullptr,                // WARES_LIST_CONTEXT_MENU
-    ConnectLoginService,    // CONNECT_LOGIN_SERVICE
-    ConnectGame,            // CONNECT_GAME_SERVER
-    Relogin,                // RELOGIN
-    WaitForOffline,         // WAIT_FOR_OFFLINE
-    InstallObjectTypeFile,  // INSTALL_OBJECT_TYPE_FILE
-    InstallSpriteFile,      // INSTALL_SPRITE_FILE
-    InstallPictureFile,     // INSTALL_PICTURE_FILE
-    LoadObjectTypes,        // LOAD_OBJECT_TYPES
-    LoadSprites,            // LOAD_SPRITES
-    LoadPictures,           // LOAD_PICTURES
-    ShutdownForPatch,       // SHUTDOWN_FOR_PATCH
-    StartPatcher,           // START_PATCHER
-    Quit,                   // QUIT
-    OpenURL,                // OPEN_URL
+    nullptr,                 // 0: no message
+    nullptr,                 // MESSAGE_BOX
+    nullptr,                 // FORMATTED_MESSAGE_BOX
+    WaitCharacterList,       // WAIT_CHARACTER_LIST
+    WaitGameWorld,           // WAIT_GAME_WORLD
+    ConnectionTrouble,       // CONNECTION_TROUBLE
+    nullptr,                 // LOGIN_WAIT
+    ConfirmExit,             // CONFIRM_EXIT
+    nullptr,                 // EXIT_CHOICE
+    nullptr,                 // ENTER_GAME
+    nullptr,                 // CHARACTER_LIST_WAIT
+    nullptr,                 // SELECT_CHARACTER
+    nullptr,                 // DEATH
+    LinkCopyWarning,         // LINK_COPY_WARNING
+    AccountDataWarning,      // ACCOUNT_DATA_WARNING
+    nullptr,                 // MOVE_OBJECTS
+    nullptr,                 // SHOW_TEXT
+    nullptr,                 // EDIT_LIST
+    nullptr,                 // SELECT_OUTFIT
+    OpenPremiumPanel,        // OPEN_PREMIUM_PANEL
+    TogglePremiumHighlight,  // PREMIUM_HIGHLIGHT
+    Reporting,               // REPORTING
+    nullptr,                 // NEW_CHANNEL
+    nullptr,                 // CHANNEL_INVITE
+    nullptr,                 // CHANNEL_EXCLUDE
+    nullptr,                 // IGNORE_LIST
+    nullptr,                 // ADD_BUDDY
+    nullptr,                 // EDIT_BUDDY
+    BuddyNameAdded,          // BUDDY_NAME_ADDED
+    BuddyNameRemoved,        // BUDDY_NAME_REMOVED
+    nullptr,                 // QUEST_LOG
+    nullptr,                 // QUEST_LINE
+    nullptr,                 // INFO
+    nullptr,                 // NEW_MARK
+    nullptr,                 // EDIT_MARK
+    nullptr,                 // HELP
+    nullptr,                 // TUTORIAL_HINTS
+    nullptr,                 // OPTIONS
+    nullptr,                 // GRAPHICS_OPTIONS
+    nullptr,                 // ADVANCED_GRAPHICS_OPTIONS
+    nullptr,                 // CONSOLE_OPTIONS
+    nullptr,                 // HOTKEY_OPTIONS
+    nullptr,                 // CLONE_HOTKEY_PRESET
+    nullptr,                 // WARNING
+    nullptr,                 // GENERAL_OPTIONS
+    MessageOfTheDay,         // MESSAGE_OF_THE_DAY
+    nullptr,                 // SURVEY_INVITATION
+    ConfirmExport,           // CONFIRM_EXPORT
+    RunExport,               // EXPORT_DATA
+    nullptr,                 // EXPORT_SUCCESSFUL
+    nullptr,                 // UPDATING
+    ErrorReport,             // ERROR_REPORT
+    StartUseWith,            // START_USE_WITH
+    StartTradeWith,          // START_TRADE_WITH
+    StartHelpLens,           // START_HELP_LENS
+    DeliverStoredMessages,   // DELIVER_STORED_MESSAGES
+    ActOnConsole,            // OPEN_PRIVATE_CONVERSATION
+    ActOnConsole,            // OPEN_CHANNEL
+    ActOnConsole,            // OPEN_OWN_CHANNEL
+    ActOnConsole,            // OPEN_NPC_CHANNEL
+    ActOnConsole,            // SHOW_NPC_CHANNEL
+    ActOnConsole,            // SELECT_DEFAULT_TAB
+    ActOnConsole,            // SELECT_SERVER_MESSAGES_TAB
+    nullptr,                 // EDIT_GUILD_MESSAGE
+    NPCTrade,                // NPC_OFFER
+    NPCTrade,                // PLAYER_GOODS
+    NPCTrade,                // REFRESH_NPC_TRADE
+    NPCTrade,                // CLOSE_NPC_TRADE
+    NPCTrade,                // NPC_TRADE_CLOSED
+    TutorialHint,            // TUTORIAL_HINT
+    ReportRuleViolation,     // REPORT_RULE_VIOLATION
+    nullptr,                 // MARKET_OFFERS
+    nullptr,                 // MY_OFFERS
+    nullptr,                 // SERVER_MODAL_DIALOG
+    Nothing,                 // SERVER_MODAL_DIALOG_END
+    nullptr,                 // STORE
+    nullptr,                 // TOKEN_REQUEST
+    nullptr,                 // INSTALL
+    nullptr,                 // PLEASE_WAIT
+    nullptr,                 // OBJECT_CONTEXT_MENU
+    nullptr,                 // ATTACK_CONTEXT_MENU
+    nullptr,                 // BUDDYLIST_CONTEXT_MENU
+    nullptr,                 // CONSOLE_CONTEXT_MENU
+    nullptr,                 // CONSOLE_TAB_CONTEXT_MENU
+    nullptr,                 // EDIT_CONTEXT_MENU
+    nullptr,                 // AUTOMAP_CONTEXT_MENU
+    nullptr,                 // SKILLS_CONTEXT_MENU
+    nullptr,                 // WARES_LIST_CONTEXT_MENU
+    ConnectLoginService,     // CONNECT_LOGIN_SERVICE
+    ConnectGame,             // CONNECT_GAME_SERVER
+    Relogin,                 // RELOGIN
+    WaitForOffline,          // WAIT_FOR_OFFLINE
+    InstallObjectTypeFile,   // INSTALL_OBJECT_TYPE_FILE
+    InstallSpriteFile,       // INSTALL_SPRITE_FILE
+    InstallPictureFile,      // INSTALL_PICTURE_FILE
+    LoadObjectTypes,         // LOAD_OBJECT_TYPES
+    LoadSprites,             // LOAD_SPRITES
+    LoadPictures,            // LOAD_PICTURES
+    ShutdownForPatch,        // SHUTDOWN_FOR_PATCH
+    StartPatcher,            // START_PATCHER
+    Quit,                    // QUIT
+    OpenURL,                 // OPEN_URL
 };
 
 std::string WindowsText() {

@@ -1,5 +1,6 @@
-// The parts of the game screen whose own windows come later: the map frame, the console and the side-panel windows
-// stand as empty frames of their final sizes, so that the main window lays out and keeps the real arrangement.
+// The parts of the game screen whose windows belong to the layers above: the map frame, the console and the
+// side-panel windows come through hooks; where none is installed (a test of this layer), empty frames of their final
+// sizes stand in, so that the main window lays out and keeps the real arrangement.
 #pragma once
 #include "appstate/message_queue.h"
 #include "graphics/surface.h"
@@ -28,7 +29,7 @@ constexpr int MAP_FRAME_MINIMUM_HEIGHT = 186;
 constexpr int CONSOLE_MINIMUM_HEIGHT = 136;
 
 // The windows of the layers above the control layer: start-up installs each of them, tests may install their own.
-// Until a layer brings its window, start-up installs the empty frame below; an uninstalled member gives it too.
+// An uninstalled member gives the empty frame below.
 struct TScreenPartHooks {
     CGUIComposite* (*CreateMapFrame)() = nullptr;                 // caller takes ownership
     CGUIComposite* (*CreateConsole)() = nullptr;                  // caller takes ownership
@@ -55,7 +56,7 @@ CGUIComponent* CreateEmptySidePanel(int Identifier);  // caller takes ownership
 // The titled window of an open container view, named after it; "ContainerView != NULL" for an unknown view.
 CGUIComponent* CreateEmptyContainerWindow(int ID);  // caller takes ownership
 
-// The help lens's window until its own comes: an empty frame of the lens's least size, for any context, placed
+// The help lens's window where none is installed: an empty frame of the lens's least size, for any context, placed
 // beside the help rectangle within the main window.
 CGUIComponent* CreateEmptyHelpLensWindow(int Context);  // caller takes ownership
 void PlaceEmptyHelpLensWindow(CGUIComponent* Window, const TRectangle& Area);

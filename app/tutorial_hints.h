@@ -23,6 +23,9 @@ const char* GetTutorialHintText(int Hint);
 // A number without a hint shows a dialog like any other. Opening the battle list starts its highlight, and the
 // status hint the status window's, both from now on.
 TTutorialHintActions GetTutorialHintActions(int Hint);
+// The hint menu lists the hint from now on (the configuration's KnownTutorialHints); a number without a hint is
+// not kept.
+void MarkTutorialHintKnown(int Hint);
 // When the player closes a hint's dialog: the panels the hint talks about start their highlight.
 void StartTutorialHintTimers(int Hint);
 // No highlight runs, the automap's blinking included.

@@ -107,9 +107,9 @@ enum EMessageType : int {
     BUDDYLIST_CONTEXT_MENU = 81,  // Data1 buddy id
     CONSOLE_CONTEXT_MENU = 82,    // Data1 line number under the pointer
     CONSOLE_TAB_CONTEXT_MENU = 83,
-    EDIT_CONTEXT_MENU = 84,        // Data1 the edit field
+    EDIT_CONTEXT_MENU = 84,        // Data1 the edit field's number
     AUTOMAP_CONTEXT_MENU = 85,     // Data1 TAutomapMenuData (taken; owned when cleared)
-    SKILLS_CONTEXT_MENU = 86,      // Data1 the skills window
+    SKILLS_CONTEXT_MENU = 86,      // Data1 the skills window's content-window number
     WARES_LIST_CONTEXT_MENU = 87,  // Data1 non-zero for the buy list
     CONNECT_LOGIN_SERVICE = 88,
     CONNECT_GAME_SERVER = 89,

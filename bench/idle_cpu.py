@@ -46,7 +46,7 @@ def one_round():
     time.sleep(SECONDS)
     main_after, whole_after = ticks(main_thread), ticks(whole)
     elapsed = time.perf_counter() - begin
-    process.kill()
+    process.terminate()  # the program's test server ends with it
     process.wait()
     percent = lambda before, after: 100.0 * (after - before) / TICKS / elapsed
     return percent(main_before, main_after), percent(whole_before, whole_after)

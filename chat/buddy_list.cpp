@@ -64,9 +64,8 @@ TBuddyData& TBuddyManager::findBuddy(std::uint32_t CharacterID) {
     return NULL_BUDDY;
 }
 
-bool TBuddyManager::isBuddy(std::uint32_t CharacterID) {
-    return findBuddy(CharacterID).CharacterID != NULL_BUDDY.CharacterID;
-}
+// By the entry found, not by its id: a server may list a character with id 0, the id NULL_BUDDY has too.
+bool TBuddyManager::isBuddy(std::uint32_t CharacterID) { return &findBuddy(CharacterID) != &NULL_BUDDY; }
 
 bool TBuddyManager::isBuddy(const char* Name) const {
     return std::any_of(Buddies.begin(), Buddies.end(), [Name](const TBuddyData& Buddy) { return Buddy.Name == Name; });
@@ -79,7 +78,7 @@ TBuddyData& TBuddyManager::addBuddy(std::uint32_t CharacterID) {
 
 TBuddyData& TBuddyManager::getOrAddBuddy(std::uint32_t CharacterID) {
     TBuddyData& Found = findBuddy(CharacterID);
-    return Found.CharacterID != NULL_BUDDY.CharacterID ? Found : addBuddy(CharacterID);
+    return &Found != &NULL_BUDDY ? Found : addBuddy(CharacterID);
 }
 
 void TBuddyManager::removeBuddy(std::uint32_t CharacterID) {
@@ -114,7 +113,7 @@ void TBuddyManager::resort() {
 
 void TBuddyManager::updateBuddyState(std::uint32_t CharacterID, int BuddyState) try {
     TBuddyData& Buddy = findBuddy(CharacterID);
-    if (Buddy.CharacterID == NULL_BUDDY.CharacterID) return;
+    if (&Buddy == &NULL_BUDDY) return;
     Buddy.setState(BuddyState, true);
     if (Buddy.BuddyState == BUDDYSTATE_ONLINE && Buddy.isJustLoggedIn() && Buddy.Notify) {
         char Notice[LOGIN_NOTICE_SIZE];

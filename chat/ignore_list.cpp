@@ -129,7 +129,7 @@ std::vector<std::string> WriteNames(char* Text, bool (*Permanent)(const char*)) 
     for (const char* Name = Text; Name != nullptr && *Name != 0;) {
         const char* End = std::strchr(Name, '\n');
         const std::string One(Name, End - Name);
-        if (Permanent(One.c_str())) List += (List.empty() ? "\"" : ",\"") + One + "\"";
+        if (Permanent(One.c_str())) List += (List.empty() ? "" : ",") + QuotedConfigText(One.c_str());
         Name = End + 1;
     }
     return {"{" + List + "}"};

@@ -86,11 +86,11 @@ const TMarketOffer* FindOffer(int OfferType, bool Buy, int Index) {
 
 std::string Number(std::uint64_t Value) { return FormatNumber(static_cast<std::int64_t>(Value), false); }
 
-std::string EndDate(std::uint32_t Timestamp) {
+std::string EndDate(std::uint32_t Timestamp, const char* Format = "%Y-%m-%d %H:%M:%S") {
     const std::time_t Time = static_cast<std::time_t>(Timestamp);
     std::tm Local{};
     char Text[32];
-    if (localtime_r(&Time, &Local) == nullptr || std::strftime(Text, sizeof(Text), "%Y-%m-%d %H:%M:%S", &Local) == 0)
+    if (localtime_r(&Time, &Local) == nullptr || std::strftime(Text, sizeof(Text), Format, &Local) == 0)
         return UNKNOWN_DATE;
     return Text;
 }
@@ -118,6 +118,8 @@ void FormatOfferText(TMarketOffer& Offer, int OfferType, bool Buy, int State, co
         FormatBounded(Offer.Text, sizeof(Offer.Text),
                       "amount %s / %s gold each / %s gold total / ends %s (offer from %s)", Amount.c_str(),
                       Price.c_str(), Total.c_str(), Date.c_str(), CharacterName);
+        FormatBounded(Offer.Row, sizeof(Offer.Row), "%s x %s = %s gold, ends %s (%s)", Amount.c_str(), Price.c_str(),
+                      Total.c_str(), EndDate(Offer.OfferID.Timestamp, "%m-%d %H:%M").c_str(), CharacterName);
         return;
     }
     const char* Name = GetObjectTypeEntry(Offer.ObjectType).Name;
@@ -208,6 +210,12 @@ std::string GetMarketEntryName(int OfferType, bool Buy, int Index) try {
     return Offer != nullptr ? Offer->Text : "(unknown)";
 }
 PASS_ON(OfferType, Index)
+
+std::string GetBrowseOfferRow(bool Buy, int Index) try {
+    const TMarketOffer* Offer = FindOffer(MARKETOFFERTYPE_BROWSEOFFER, Buy, Index);
+    return Offer != nullptr ? Offer->Row : "(unknown)";
+}
+PASS_ON(Index)
 
 int GetBrowseOfferAmount(bool Buy, int Index) {
     const TMarketOffer* Offer = FindOffer(MARKETOFFERTYPE_BROWSEOFFER, Buy, Index);

@@ -52,6 +52,8 @@ struct TMarketOffer {
     std::uint16_t Amount = 0;
     std::uint32_t PricePerObject = 0;
     char Text[MARKET_OFFER_TEXT_LENGTH] = "";  // the finished display line
+    // A browse offer's line short enough for the offers dialog's narrow lists: the same facts in fewer words.
+    char Row[MARKET_OFFER_TEXT_LENGTH] = "";
 };
 
 struct TMarketDepotItem {
@@ -78,6 +80,7 @@ int GetNumberOfMarketOffers(int OfferType, bool Buy);
 const TMarketOffer* GetMarketOffer(int OfferType, bool Buy, int Index);
 TMarketOfferID GetMarketOfferID(int OfferType, bool Buy, int Index);
 std::string GetMarketEntryName(int OfferType, bool Buy, int Index);  // "(unknown)" when absent
+std::string GetBrowseOfferRow(bool Buy, int Index);                  // "(unknown)" when absent
 int GetBrowseOfferAmount(bool Buy, int Index);
 std::uint32_t GetBrowseOfferPrice(bool Buy, int Index);
 // The item of the browse lists: of their first buy offer, else of their first sell offer; 0 when both are empty.

@@ -14,16 +14,19 @@
 #include "dialogs/clone_hotkey_preset_dialog.h"
 #include "dialogs/composed_dialogs.h"
 #include "dialogs/console_options_dialog.h"
+#include "dialogs/download_dialog.h"
 #include "dialogs/enter_game_dialog.h"
 #include "dialogs/enter_text_dialog.h"
 #include "dialogs/error_file_entry_dialog.h"
-#include "dialogs/export_data_successful_dialog.h"
 #include "dialogs/exit_dialog.h"
+#include "dialogs/export_data_successful_dialog.h"
 #include "dialogs/game_dialog_factories.h"
 #include "dialogs/general_options_dialog.h"
 #include "dialogs/graphics_options_dialog.h"
 #include "dialogs/hotkey_options_dialog.h"
 #include "dialogs/ingame_shop_dialog.h"
+#include "dialogs/install_prompt_dialog.h"
+#include "dialogs/installer_download_dialog.h"
 #include "dialogs/login_queue_wait_dialog.h"
 #include "dialogs/market_browse_offers_dialog.h"
 #include "dialogs/market_own_offers_dialog.h"
@@ -36,16 +39,16 @@
 #include "dialogs/survey_invitation_dialog.h"
 #include "dialogs/tutorial_hint_dialog.h"
 #include "dialogs/tutorial_hint_menu_dialog.h"
-#include "dialogs/download_dialog.h"
-#include "dialogs/install_prompt_dialog.h"
-#include "dialogs/installer_download_dialog.h"
 #include "dialogs/wait_dialog.h"
 #include "dialogs/yes_no_dialog.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "graphics/text_style.h"
 #include "gui/composite.h"
+#include "gui/content_window.h"
 #include "gui/decorate_line.h"
+#include "gui/dialog_window.h"
+#include "gui/edit.h"
 #include "gui/format_text_rectangle.h"
 #include "gui/frame_window.h"
 #include "gui/link.h"
@@ -266,9 +269,11 @@ CGUIComponent* ConsoleTabMenu(const TDialogRequest& Order) {
     return new CConsoleTabContextMenu(GameConsole(), Order.PointerX, Order.PointerY, Order.Width, Order.Height);
 }
 
+// The edit is looked up by its number now: it may have gone with its window since the right click.
 CGUIComponent* EditMenu(const TDialogRequest& Order) {
-    return new CEditContextMenu(Order.Message->Data1.pointer<CGUIEdit>(), Order.PointerX, Order.PointerY, Order.Width,
-                                Order.Height);
+    CGUIEdit* Edit = CGUIEdit::find(static_cast<int>(Order.Message->Data1.number()));
+    if (Edit == nullptr) return nullptr;
+    return new CEditContextMenu(Edit, Order.PointerX, Order.PointerY, Order.Width, Order.Height);
 }
 
 // The menu takes the record over: the word is zeroed first, so the message never frees it as well.
@@ -278,9 +283,18 @@ CGUIComponent* AutomapMenu(const TDialogRequest& Order) {
     return new CAutomapContextMenu(Data, Order.PointerX, Order.PointerY, Order.Width, Order.Height);
 }
 
+// The skills panel of the content window with the number, null when none stands: the panel can close between the
+// right click and the menu (a container or trade making room in a full column, Ctrl+S in the same input).
+CSkillsMenuWindow* FindSkillsWindow(int Identifier) {
+    if (MainWindow == nullptr || MainWindow->getFreeColumn() == nullptr) return nullptr;
+    auto* Window = dynamic_cast<CContentWindow*>(MainWindow->getFreeColumn()->findContentWindow(Identifier));
+    return Window != nullptr ? dynamic_cast<CSkillsMenuWindow*>(Window->getBody()) : nullptr;
+}
+
 CGUIComponent* SkillsMenu(const TDialogRequest& Order) {
-    return new CSkillsContextMenu(Order.Message->Data1.pointer<CSkillsMenuWindow>(), Order.PointerX, Order.PointerY,
-                                  Order.Width, Order.Height);
+    CSkillsMenuWindow* Skills = FindSkillsWindow(static_cast<int>(Order.Message->Data1.number()));
+    if (Skills == nullptr) return nullptr;
+    return new CSkillsContextMenu(Skills, Order.PointerX, Order.PointerY, Order.Width, Order.Height);
 }
 
 CGUIComponent* WaresListMenu(const TDialogRequest& Order) {
@@ -459,7 +473,7 @@ CGUIModalDialog* DialogFactory::createDialog(const TDialogRequest& Order) try {
     CHECK_AS(Order.Message != nullptr, "Order.Message!=NULL");
     const TCreatorRow* Row = FindRow(Order.Message->Type);
     if (Row == nullptr) {
-        std::fprintf(stderr, "internal message %d: no dialog for it yet\n", Order.Message->Type);
+        std::fprintf(stderr, "internal message %d: no dialog for it\n", Order.Message->Type);
         return nullptr;
     }
     if (Row->Create == nullptr) return nullptr;  // a context menu, which the game step's hook opens

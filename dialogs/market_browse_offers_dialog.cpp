@@ -40,7 +40,7 @@ constexpr int LEFT_WIDTH = 150, RIGHT_X = 160, RIGHT_WIDTH = BODY_WIDTH - RIGHT_
 constexpr int PREVIEW_SIZE = 34, PREVIEW_SKIN = 160;
 constexpr int SEARCH_LENGTH = 29, PRICE_LENGTH = 9;
 constexpr int TYPE_LINE_LENGTH = 48;
-constexpr int KEY_ESCAPE = 27, KEY_N_TILDE = -15;
+constexpr int KEY_ESCAPE = 27;
 constexpr int MOST_PIECES = 64000;
 constexpr std::uint32_t MOST_TOTAL = 999999999;
 constexpr int LEVEL_FLAG = 33, ONE_HANDED = 6, TWO_HANDED = 0;
@@ -67,14 +67,16 @@ CGUITextCheckButton* CheckButton(int X, int Y, int Width, const char* Text, CGUI
     return Button;
 }
 
+// The Latin-1 letters above 127 (the names of wares may hold any of them), which the keyboard delivers as 192
+// to 255; the multiplication and division signs among them are no letters.
+bool IsLatin1LetterAbove127(int Key) { return Key >= 0xC0 && Key <= 0xFF && Key != 0xD7 && Key != 0xF7; }
+
 bool SearchKey(int Key) {
     if (Key == KEY_BACKSPACE || Key == KEY_LEFT || Key == KEY_RIGHT || (Key >= KEY_INSERT && Key <= KEY_PAGE_DOWN))
         return true;
-    if (Key == KEY_N_TILDE) return true;
-    if (Key < -128 || Key > 255) return false;
-    const char Character = static_cast<char>(Key);
-    return IsLetter(Character) || (Key >= '0' && Key <= '9') || Key == ' ' || Key == '\'' || Key == '-' ||
-           Key == '.';
+    if (Key < 0 || Key > 255) return false;
+    return IsLetter(static_cast<char>(Key)) || IsLatin1LetterAbove127(Key) || (Key >= '0' && Key <= '9') ||
+           Key == ' ' || Key == '\'' || Key == '-' || Key == '.';
 }
 
 bool PriceKey(int Key) {
@@ -113,6 +115,7 @@ CMarketBrowseOffersDialog::CMarketBrowseOffersDialog() {
             emptyBrowse();
             selectObjectType(selectedObjectType());
         }
+        updateActionButtons();
         BalanceConnection = TIngameShopManager::getInstance()->BalanceSignal.connect(
             [this](TIngameShopBalance Balance, bool Known, bool Updating) {
                 CoinsText->setText(MakeCoinsText(Updating, Known, Balance.TransferableCoins).c_str(), false);
@@ -331,15 +334,21 @@ void CMarketBrowseOffersDialog::fillOfferLists() try {
         if (Type == 0) continue;
         if (OffersMode && Type == GetBrowsedObjectType()) {
             for (int i = 0; i < GetNumberOfMarketOffers(MARKETOFFERTYPE_BROWSEOFFER, IsBuy); ++i) {
-                std::string Text = GetMarketEntryName(MARKETOFFERTYPE_BROWSEOFFER, IsBuy, i);
+                // The full line does not fit the list: the row says it shorter, the tooltip in full.
+                std::string Text = GetBrowseOfferRow(IsBuy, i);
+                std::string Full = GetMarketEntryName(MARKETOFFERTYPE_BROWSEOFFER, IsBuy, i);
                 const std::uint32_t Price = GetBrowseOfferPrice(IsBuy, i);
                 const bool Available = IsBuy ? GetOwnedItemCount(Type) != 0 : Money >= Price;
                 const TTextStyle* Style = Available ? &NORMAL_STYLE : &UNAVAILABLE_STYLE;
                 if (IsDubiousMarketPrice(IsBuy, Price)) {
-                    Text += " (dubious offer)";
+                    Text += " (dubious)";
+                    Full += " (dubious offer)";
                     Style = &WARNING_STYLE;
                 }
                 List->addLine(Text.c_str(), *Style);
+                TListboxLine& Line = List->getLine(List->getNumberOfLines() - 1);
+                Line.Tooltip = Full;
+                Line.ShowTooltip = true;
             }
         } else if (!OffersMode && Type == GetMarketDetailObject()) {
             std::vector<std::string> Lines;
@@ -351,7 +360,7 @@ void CMarketBrowseOffersDialog::fillOfferLists() try {
     }
     Sell.Label->setText(OffersMode ? "Sell Offers:" : "Details:", false);
     Buy.Label->setText(OffersMode ? "Buy Offers:" : "Statistics:", false);
-    Sell.Accept->Active = Buy.Accept->Active = OffersMode;
+    updateActionButtons();
     handleEvent(MARKET_EVENT_SELL_LIST);
     handleEvent(MARKET_EVENT_BUY_LIST);
     handleEvent(SellButton->Checked ? MARKET_EVENT_CREATE_SELL : MARKET_EVENT_CREATE_BUY);
@@ -397,9 +406,19 @@ void CMarketBrowseOffersDialog::accept(bool IsBuy) {
     TSide& Side = IsBuy ? Buy : Sell;
     const int Line = Side.List->getSelectedLine();
     const int Amount = Value(Side.Slider);
-    if (!OffersMode || Line < 0 || static_cast<std::uint16_t>(Amount) == 0) return;
-    SendAcceptMarketOffer(GetMarketOfferID(MARKETOFFERTYPE_BROWSEOFFER, IsBuy, Line), Amount);
+    if (!OffersMode || MarketRequestPending || Line < 0 || static_cast<std::uint16_t>(Amount) == 0) return;
+    // The shown list lasts until the next draw, the model's may be gone already: a move to another object type
+    // in the same pass empties the browse lists, and the line then names no offer.
+    const TMarketOfferID OfferID = GetMarketOfferID(MARKETOFFERTYPE_BROWSEOFFER, IsBuy, Line);
+    if (OfferID.isNull()) return;
+    SendAcceptMarketOffer(OfferID, Amount);
     MarketRequestPending = true;
+    updateActionButtons();
+}
+
+void CMarketBrowseOffersDialog::updateActionButtons() {
+    Sell.Accept->Active = Buy.Accept->Active = OffersMode && !MarketRequestPending;
+    CreateButton->Active = canCreateOffer();
 }
 
 void CMarketBrowseOffersDialog::updateCreateRange(bool IsBuy) {
@@ -445,8 +464,8 @@ void CMarketBrowseOffersDialog::createOffer() {
     if (!canCreateOffer()) return;
     SendCreateMarketOffer(BuyButton->Checked, selectedObjectType(), Value(CreateSlider), price(),
                           AnonymousButton->Checked);
-    CreateButton->Active = false;
     MarketRequestPending = true;
+    updateActionButtons();
 }
 
 void CMarketBrowseOffersDialog::drawPreview(int Surface, int x, int y) {
@@ -464,6 +483,8 @@ void CMarketBrowseOffersDialog::poll() try {
     if (DepotItemsChanged) fillObjectTypeList();
     if (OffersMode ? FetchMarketUpdateFlag(MARKETOFFERTYPE_BROWSEOFFER) : FetchMarketDetailsUpdateFlag())
         fillOfferLists();
+    // The answer that ends a request may leave every list as it was.
+    updateActionButtons();
     sendPendingBrowse();
 }
 PASS_ON()

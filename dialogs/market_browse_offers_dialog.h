@@ -115,6 +115,8 @@ private:
     void updateSideRange(bool IsBuy);
     void updateSideTexts(bool IsBuy);
     void accept(bool IsBuy);
+    // Accept and Create stay disabled while a request waits for its answer, so that no offer goes out twice.
+    void updateActionButtons();
     void updateCreateRange(bool IsBuy);
     void updateCreateTexts();
     void createOffer();

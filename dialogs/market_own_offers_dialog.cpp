@@ -41,6 +41,11 @@ CMarketOwnOffersDialog::CMarketOwnOffersDialog() {
         (IsBuy ? BuyCancel : SellCancel) = Cancel;
         (IsBuy ? BuyList : SellList) = List;
     }
+    updateCancelButtons();
+    // Emptied before the request, as when switching modes: an answer without offers then shows the counts of 0,
+    // and offers that ended since the last look are not shown again.
+    ClearMarketOfferList(MARKETOFFERTYPE_OWNOFFER, true);
+    ClearMarketOfferList(MARKETOFFERTYPE_OWNOFFER, false);
     SendBrowseMarket(MARKETOFFERTYPE_OWNOFFER, 0);
 }
 
@@ -63,11 +68,17 @@ void CMarketOwnOffersDialog::fillOfferLists() {
         const std::string Label = std::string(IsBuy ? "Buy Offers (" : "Sell Offers (") + std::to_string(Count) + "):";
         (IsBuy ? BuyLabel : SellLabel)->setText(Label.c_str(), false);
     }
-    SellCancel->Active = BuyCancel->Active = CurrentOffersMode;
+    updateCancelButtons();
+}
+
+void CMarketOwnOffersDialog::updateCancelButtons() {
+    SellCancel->Active = BuyCancel->Active = CurrentOffersMode && !MarketRequestPending;
 }
 
 void CMarketOwnOffersDialog::poll() {
     if (FetchMarketUpdateFlag(shownKind())) fillOfferLists();
+    // The answer that ends a request may leave both lists as they were.
+    updateCancelButtons();
 }
 
 void CMarketOwnOffersDialog::draw(int Surface, int x, int y) try {
@@ -91,11 +102,12 @@ void CMarketOwnOffersDialog::switchMode(bool Current) {
 
 void CMarketOwnOffersDialog::cancel(bool IsBuy) {
     const int Line = (IsBuy ? BuyList : SellList)->getSelectedLine();
-    if (!CurrentOffersMode || Line < 0) return;
+    if (!CurrentOffersMode || MarketRequestPending || Line < 0) return;
     const TMarketOfferID ID = GetMarketOfferID(MARKETOFFERTYPE_OWNOFFER, IsBuy, Line);
     if (ID.isNull()) return;
     SendCancelMarketOffer(ID);
     MarketRequestPending = true;
+    updateCancelButtons();
 }
 
 void CMarketOwnOffersDialog::handleEvent(int Event) try {

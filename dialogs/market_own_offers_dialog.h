@@ -30,5 +30,7 @@ private:
     void fillOfferLists();
     void switchMode(bool Current);
     void cancel(bool IsBuy);
+    // Cancel stays disabled while a request waits for its answer, so that no offer is cancelled twice.
+    void updateCancelButtons();
     int shownKind() const;
 };

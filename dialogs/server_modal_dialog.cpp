@@ -46,7 +46,9 @@ TGUIServerModalDialog::TGUIServerModalDialog(TServerDialogRecord* _Record) : Rec
         ChoiceList->selectLine(0);
         handleEvent(EVENT_CHOICE);
     }
-    fitToChildren(false);
+    // An empty text has no width: with no choices below it the body keeps its first size, a blank question the
+    // player still answers with Enter or Escape.
+    if (ChoiceList != nullptr || Text->getWidth() > 0) fitToChildren(false);
     update();
 }
 

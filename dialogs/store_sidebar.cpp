@@ -132,7 +132,11 @@ TIngameShopCategory CIngameShopSidebar::getSelectedSubcategory() const {
 void CIngameShopSidebar::selectCategory(const TIngameShopCategory& Category) {
     for (std::size_t Index = 0; Index < Categories.size(); ++Index) {
         if (Categories[Index].Name != Category.Name) continue;
+        // An answer may come late, after another category was chosen: the subcategories shown must be those of
+        // the marked category, or a click on them would name a child of the other one.
+        if (CategoryList->getSelectedLine() == int(Index)) return;
         CategoryList->selectLine(int(Index));
+        showSubcategories(Categories[Index].Children);
         return;
     }
 }

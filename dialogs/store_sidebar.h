@@ -27,7 +27,7 @@ public:
     // Empty categories when nothing is chosen.
     TIngameShopCategory getSelectedCategory() const;
     TIngameShopCategory getSelectedSubcategory() const;
-    // Marks the top-level category of that name; any other name changes nothing.
+    // Marks the top-level category of that name and shows its subcategories; any other name changes nothing.
     void selectCategory(const TIngameShopCategory& Category);
     void draw(int Surface, int x, int y) override;
     void handleEvent(int Event) override;

@@ -66,7 +66,17 @@ bool MakeWindowOpenGL(SDL_Window* Window) {
     // given as one, under the same handle, size, place and state, and leaves it so when it goes.
     const int Driver = OpenGLRendererIndex();
     if (Driver < 0 || SDL_GetRenderer(Window) != nullptr) return false;
+    // A window manager may place the remade window anew (a window first shown centred goes back to the middle):
+    // it is put back where it was, at its size.
+    int x = 0, y = 0, Width = 0, Height = 0;
+    SDL_GetWindowPosition(Window, &x, &y);
+    SDL_GetWindowSize(Window, &Width, &Height);
+    const bool Maximized = (SDL_GetWindowFlags(Window) & SDL_WINDOW_MAXIMIZED) != 0;
     if (SDL_Renderer* Renderer = SDL_CreateRenderer(Window, Driver, 0)) SDL_DestroyRenderer(Renderer);
+    if (!Maximized) {
+        SDL_SetWindowSize(Window, Width, Height);
+        SDL_SetWindowPosition(Window, x, y);
+    }
     return (SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL) != 0;
 }
 

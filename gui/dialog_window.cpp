@@ -14,6 +14,11 @@ constexpr int FREE_AREA_BACKGROUND = 7;
 constexpr int FIRST_CONTAINER_WINDOW = 64;
 
 int W(int Skin) { return Skins[Skin].width; }
+
+bool IsContainerWindow(CGUIComponent* Window) {
+    auto* Content = dynamic_cast<CGenericContentWindow*>(Window);
+    return Content != nullptr && Content->getIdentifier() >= FIRST_CONTAINER_WINDOW;
+}
 int H(int Skin) { return Skins[Skin].height; }
 
 // Clears the busy mark and records free heights again when a re-arrangement ends, also by an error.
@@ -37,12 +42,14 @@ private:
 CDialogWindow::CDialogWindow() { allocateDrawingList(9); }
 
 void CDialogWindow::addChild(CGUIComponent* Child) try {
+    Squeezed.erase(Child);
     CGUIComposite::addChild(Child);
     Child->setSize(Width, Child->getHeight());
 }
 PASS_ON()
 
 void CDialogWindow::appendChild(CGUIComponent* Child) try {
+    Squeezed.erase(Child);
     CGUIComposite::appendChild(Child);
     Child->setSize(Width, Child->getHeight());
 }
@@ -50,18 +57,26 @@ PASS_ON()
 
 void CDialogWindow::deleteChild(CGUIComponent* Child) try {
     if (Child == Moving) Moving = nullptr;
+    Squeezed.erase(Child);
     CGUIComposite::deleteChild(Child);
-    rearrange(STRATEGY_RESTACK, nullptr);
+    if (Busy) return;
+    // The room it leaves goes back to the windows that gave way.
+    TRearrangement Running(Busy, RememberFree);
+    giveBack();
+    restack(false);
+    update();
 }
 PASS_ON()
 
 void CDialogWindow::insertChild(CGUIComponent* After, CGUIComponent* Child) try {
+    Squeezed.erase(Child);
     CGUIComposite::insertChild(After, Child);
     Child->setSize(Width, Child->getHeight());
 }
 PASS_ON()
 
 void CDialogWindow::setSize(int _Width, int _Height) try {
+    const bool Grew = _Height > Area.height;
     CGUIComponent::setSize(_Width, _Height);
     Area.width = _Width;
     Area.height = _Height;
@@ -72,6 +87,11 @@ void CDialogWindow::setSize(int _Width, int _Height) try {
         Child = Following != nullptr && hasChild(Following) ? Following : nullptr;
     }
     rearrange(STRATEGY_FIT, nullptr);
+    if (!Grew || Busy) return;
+    TRearrangement Running(Busy, RememberFree);
+    giveBack();
+    restack(false);
+    update();
 }
 PASS_ON(_Width, _Height)
 
@@ -158,6 +178,8 @@ void CDialogWindow::update() {
 void CDialogWindow::rearrange(int Strategy, CGUIComponent* Work) try {
     if (Busy) return;
     TRearrangement Running(Busy, RememberFree);
+    // The player resized this window: the height it has now is the one it keeps.
+    if (Strategy == STRATEGY_RESIZED || Strategy == STRATEGY_SHRINK) Squeezed.erase(Work);
     switch (Strategy) {
         case STRATEGY_MOVE:
             moveStep(Work);
@@ -228,11 +250,9 @@ void CDialogWindow::shrinkToFit() {
         if (Child == nullptr) return;
         const int DeltaHeight = std::min(-Free, Child->getHeight() - Child->getMinimumHeight());
         CHECK_AS(DeltaHeight > 0, "DeltaHeight>0", DeltaHeight);
-        const int Before = Child->getHeight();
-        Child->setSize(Child->getWidth(), Before - DeltaHeight);
         // A window may round the height it is given to a step of its own, and so give back less, or nothing:
         // then asking again would never end.
-        const int Given = Before - Child->getHeight();
+        const int Given = squeeze(Child, Child->getHeight() - DeltaHeight);
         if (Given <= 0) return;
         for (CGUIComponent* Below = Child->getNext(); Below != nullptr; Below = Below->getNext())
             Below->setOffset(Below->getRect().x, Below->getRect().y - Given);
@@ -250,7 +270,7 @@ void CDialogWindow::fitToHeight() {
         } else if (Remaining < Child->getMinimumHeight() && Child->isClosable()) {
             Close = true;
         } else {
-            Child->setSize(Area.width, Remaining);
+            squeeze(Child, Remaining);
             Child->update();
             if (Remaining < Child->getHeight() && Child->isClosable())
                 Close = true;
@@ -269,12 +289,17 @@ void CDialogWindow::fitToHeight() {
 void CDialogWindow::makeRoom(CGUIComponent* Work) {
     int Free = Area.height - usedHeight();
     if (Free >= Work->getHeight()) return;
+    // A container the player opens is what he wants to see now: the windows give way down to their least heights
+    // first, the lowest first, so that it gets the rows it asks for while every window stays open.
+    for (CGUIComponent* Child = IsContainerWindow(Work) ? getLastChild() : nullptr;
+         Child != nullptr && Free < Work->getHeight(); Child = Child->getPrevious()) {
+        const int Spare = Child->getHeight() - Child->getMinimumHeight();
+        if (Spare > 0) Free += squeeze(Child, Child->getHeight() - std::min(Spare, Work->getHeight() - Free));
+    }
     const int Need = std::max(Free, Work->getMinimumHeight());
     for (CGUIComponent* Child = getLastChild(); Child != nullptr && Free < Need;) {
         CGUIComponent* Prev = Child->getPrevious();
-        const int Before = Child->getHeight();
-        Child->setSize(Child->getWidth(), Before - (Need - Free));
-        Free += Before - Child->getHeight();
+        Free += squeeze(Child, Child->getHeight() - (Need - Free));
         if (Free >= Need || !Child->isClosable()) break;
         // Read before the window is gone.
         const int Left = Child->getHeight();
@@ -283,6 +308,8 @@ void CDialogWindow::makeRoom(CGUIComponent* Work) {
         Child = Prev;
     }
     Work->setSize(Work->getWidth(), std::min(Free, Work->getHeight()));
+    // A window closed above may have left more room than the new one takes.
+    giveBack(Work->getHeight());
 }
 
 void CDialogWindow::growBelow(CGUIComponent* Work) {
@@ -297,5 +324,24 @@ void CDialogWindow::growBelow(CGUIComponent* Work) {
         C->setSize(C->getWidth(), Before + Extra);
         Extra -= C->getHeight() - Before;
         C = C->getPrevious();
+    }
+}
+
+int CDialogWindow::squeeze(CGUIComponent* Child, int Height) {
+    const int Before = Child->getHeight();
+    Child->setSize(Child->getWidth(), Height);
+    if (Child->getHeight() < Before) Squeezed.try_emplace(Child, Before);
+    return Before - Child->getHeight();
+}
+
+void CDialogWindow::giveBack(int Reserved) {
+    int Free = Area.height - usedHeight() - Reserved;
+    for (CGUIComponent* Child = FirstChild; Child != nullptr && Free > 0; Child = Child->getNext()) {
+        const auto Entry = Squeezed.find(Child);
+        if (Entry == Squeezed.end()) continue;
+        const int Before = Child->getHeight();
+        Child->setSize(Child->getWidth(), std::min(Entry->second, Before + Free));
+        Free -= Child->getHeight() - Before;
+        if (Child->getHeight() >= Entry->second) Squeezed.erase(Entry);
     }
 }

@@ -2,6 +2,8 @@
 // identifier, re-arranges them when one is added, closed, dragged or resized or the column changes height, and
 // frames the empty part below the last window.
 #pragma once
+#include <map>
+
 #include "gui/composite.h"
 
 class CGenericContentWindow;
@@ -26,7 +28,8 @@ public:
     // Destroys the window and stacks the others again.
     void deleteChild(CGUIComponent* Child) override;
     void insertChild(CGUIComponent* After, CGUIComponent* Child) override;  // takes ownership
-    // Gives every window the new width and fits them into the new height.
+    // Gives every window the new width and fits them into the new height. A column that grew gives the windows it
+    // squeezed for lack of room their height back, the top one first.
     void setSize(int _Width, int _Height) override;
     int getMinimumWidth() override;
     // The sum of the windows' heights.
@@ -55,6 +58,10 @@ private:
     void fitToHeight();
     void makeRoom(CGUIComponent* Work);
     void growBelow(CGUIComponent* Work);
+    // The free height less Reserved goes to the squeezed windows, top first, each up to the height it had.
+    void giveBack(int Reserved = 0);
+    // Shrinks Child towards Height for lack of room, noting the height it had first; answers what it gave up.
+    int squeeze(CGUIComponent* Child, int Height);
     // Sum of the windows' heights.
     int usedHeight();
 
@@ -63,4 +70,7 @@ private:
     bool Busy = false;                // a re-arrangement runs
     int LastFree = 0;                 // the free height last recorded
     bool RememberFree = true;         // whether getFreeHeight records it
+    // The windows the column squeezed, with the heights they had before; a window the player resizes, and one that
+    // leaves, is forgotten. Only children are looked up, and a key is never followed.
+    std::map<const CGUIComponent*, int> Squeezed;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
@@ -32,7 +33,19 @@ void CheckPosition(int Position, int Length, const char* Condition) {
                            Condition);
 }
 
+// Every edit that exists, by its number.
+std::unordered_map<int, CGUIEdit*>& LiveEdits() {
+    static std::unordered_map<int, CGUIEdit*> Edits;
+    return Edits;
+}
+int LastEditNumber = 0;
+
 }  // namespace
+
+CGUIEdit* CGUIEdit::find(int Number) {
+    const auto Found = LiveEdits().find(Number);
+    return Found != LiveEdits().end() ? Found->second : nullptr;
+}
 
 bool CGUIEdit::cursorPhaseShown() { return GetTimerTicks() / CURSOR_BLINK_TICKS % 2 == 0; }
 
@@ -48,9 +61,13 @@ CGUIEdit::CGUIEdit(int _MaxLength, bool _ReadOnly) {
         ReadOnly = _ReadOnly;
         TextStyle = ReadOnly ? SkinProperties.Edit.ReadOnlyText : SkinProperties.Edit.Text;
         allocateDrawingList(FRAME_ENTRIES);
+        Number = ++LastEditNumber;
+        LiveEdits()[Number] = this;
     }
     PASS_ON(_MaxLength)
 }
+
+CGUIEdit::~CGUIEdit() { LiveEdits().erase(Number); }
 
 CGUIEdit::CGUIEdit(int _MaxLength, TRectangle Rectangle) : CGUIEdit(_MaxLength, false) {
     try {
@@ -174,7 +191,7 @@ bool CGUIEdit::handleRightButtonUp(int x, int y, int Flags) try {
     const EActionState State = GetActionState();
     // The release that opened a dialog or a context menu must not open the edit's menu over it.
     if (State == ACTIONSTATE_DIALOG || State == ACTIONSTATE_CONTEXT_MENU) return true;
-    PostControlMessage(EDIT_CONTEXT_MENU, this, 0);  // refers to the edit; its parent keeps owning it
+    PostControlMessage(EDIT_CONTEXT_MENU, Number, 0);
     return true;
 }
 PASS_ON(x, y)

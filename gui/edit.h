@@ -22,6 +22,14 @@ public:
     // Unplaced and unsized: the owner places and sizes it afterwards.
     CGUIEdit(int _MaxLength, bool _ReadOnly);
     CGUIEdit(int _MaxLength, TRectangle Rectangle);
+    ~CGUIEdit() override;
+    CGUIEdit(const CGUIEdit&) = delete;
+    CGUIEdit& operator=(const CGUIEdit&) = delete;
+
+    // The edit with this number while it exists, null after: a message names an edit by its number, since the edit
+    // may be gone by the time the message is worked off.
+    static CGUIEdit* find(int Number);
+    int getNumber() const { return Number; }
 
     // Then update.
     void setSize(int _Width, int _Height) override;
@@ -35,7 +43,7 @@ public:
     bool handleLeftButtonUp(int x, int y, int Flags) override;
     // Selects the run of non-blank characters around the point.
     bool handleLeftButtonDoubleClick(int x, int y, int Flags) override;
-    // Asks the control layer for the edit context menu.
+    // Asks the control layer for the edit context menu, naming this edit by its number.
     bool handleRightButtonUp(int x, int y, int Flags) override;
     void handleKey(int Key) override;
     // The five commands; any other number fails "unknown event".
@@ -118,4 +126,5 @@ protected:
     bool Dragging = false;
     bool Inactive = false;
     bool ReadOnly = false;
+    int Number = 0;  // unique in the run, from 1 on
 };

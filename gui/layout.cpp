@@ -79,7 +79,8 @@ void InitSidePanels(TSkinProperties& P) {
     P.StoreButtonWindow.Text = {3, WHITE, LEFT_ALIGN};
     P.InventoryWindow.Slot = {34, 34};
     for (int i = 0; i < 10; ++i) P.InventoryWindow.SlotSkins[i] = 100 + i;
-    P.Capacity = {{17, 2, 32, 9}, {3, WHITE, CENTER_ALIGN}, {17, 11, 32, 9}, {4, LIST_TEXT_COLOR, CENTER_ALIGN}};
+    // Both texts in the font whose glyphs fit the 9 rows the boxes leave them; a taller one runs out of the box.
+    P.Capacity = {{17, 2, 32, 9}, {3, WHITE, CENTER_ALIGN}, {17, 11, 32, 9}, {3, LIST_TEXT_COLOR, CENTER_ALIGN}};
     P.Soulpoints = P.Capacity;
     P.ObjectCount = {2, {192, 192, 192}, RIGHT_ALIGN};
     P.CombatButtonsHorizontal.Size = {190, 43};

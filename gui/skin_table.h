@@ -5,7 +5,7 @@
 // Skin numbers are 0 .. LASTSKIN - 1; skin 0 is none and skin 194 has no rectangle.
 constexpr int LASTSKIN = 463;
 constexpr int SKIN_SHEET_WIDTH = 352;
-constexpr int SKIN_SHEET_HEIGHT = 556;
+constexpr int SKIN_SHEET_HEIGHT = 739;
 constexpr int INTERFACE_PICTURE = 5;
 
 struct TSkinRecord {

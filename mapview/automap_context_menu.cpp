@@ -20,7 +20,6 @@ CAutomapContextMenu::CAutomapContextMenu(TAutomapMenuData* _Data, int x, int y, 
     Data.Y = Given->Y;
     Data.Z = Given->Z;
     Data.Mark = Given->Mark;
-    Data.AutomapWindow = Given->AutomapWindow;
     if (hasMark()) {
         AddEntry(AUTOMAP_EDIT_MARK, "Edit Mark");
         AddEntry(AUTOMAP_DELETE_MARK, "Delete Mark");

@@ -1,5 +1,6 @@
 #include "mapview/context_menu.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/input_routing.h"
@@ -59,6 +60,10 @@ bool CGUIContextMenuAction::handleLeftButtonUp(int, int, int) {
 }
 
 CGUIContextMenu::CGUIContextMenu() { allocateDrawingList(9); }
+
+int CGUIContextMenu::getMinimumWidth() { return std::max(W(254) + W(255), W(256) + W(257)); }
+
+int CGUIContextMenu::getMinimumHeight() { return std::max(H(254) + H(256), H(255) + H(257)); }
 
 void CGUIContextMenu::update() {
     // Corners, edges and centre of the frame.

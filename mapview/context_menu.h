@@ -30,6 +30,10 @@ class CGUIContextMenu : public CGUIComposite {
 public:
     CGUIContextMenu();
 
+    // Never smaller than the frame's corners: a menu of one entry is lower than the two corners on top of each
+    // other, and its edges would get a negative height.
+    int getMinimumWidth() override;
+    int getMinimumHeight() override;
     void update() override;
     bool handleLeftButtonUp(int x, int y, int Flags) override;
     bool handleRightButtonUp(int x, int y, int Flags) override;

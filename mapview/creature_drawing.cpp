@@ -274,8 +274,9 @@ void CMapWindow::drawCreatureInfo(int Surface, int X, int Y, int LX, int LY, con
     if (Creature.CreatureType != NPC_TYPE) {
         CSurface* Engine = GetCurrentSurface();
         Engine->fillRectangle(Surface, X + BX, Y + BY, BAR_WIDTH, BAR_HEIGHT, 0, 0, 0, OPAQUE);
-        Engine->fillRectangle(Surface, X + BX + 1, Y + BY + 1, Creature.HealthPercent / 4, 2, Colour.R, Colour.G,
-                              Colour.B, OPAQUE);
+        // The server's percent is a byte: past 100 the bar would leave its frame.
+        const int Percent = std::clamp(Creature.HealthPercent, 0, 100);
+        Engine->fillRectangle(Surface, X + BX + 1, Y + BY + 1, Percent / 4, 2, Colour.R, Colour.G, Colour.B, OPAQUE);
     }
     if (WithName) PrintText(Surface, X + NX, Y + NY, LABEL_FONT, Colour, Creature.Name, LEFT_ALIGN);
 }

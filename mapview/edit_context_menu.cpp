@@ -25,10 +25,11 @@ constexpr TEditEntry EDIT_EVENTS[] = {
 };
 }  // namespace
 
-CEditContextMenu::CEditContextMenu(CGUIEdit* _Edit, int x, int y, int maxX, int maxY) try : Edit(_Edit) {
-    CHECK_AS(Edit != nullptr, "_Edit!=NULL");
-    const bool ReadOnly = Edit->isReadOnly();
-    const bool Selection = Edit->hasSelection();
+CEditContextMenu::CEditContextMenu(CGUIEdit* _Edit, int x, int y, int maxX, int maxY) try {
+    CHECK_AS(_Edit != nullptr, "_Edit!=NULL");
+    EditNumber = _Edit->getNumber();
+    const bool ReadOnly = _Edit->isReadOnly();
+    const bool Selection = _Edit->hasSelection();
     if (Selection) {
         if (!ReadOnly) AddEntry(MENU_CUT, "Cut");
         AddEntry(MENU_COPY, "Copy");
@@ -45,8 +46,11 @@ CEditContextMenu::CEditContextMenu(CGUIEdit* _Edit, int x, int y, int maxX, int 
 PASS_ON(x, y)
 
 void CEditContextMenu::handleEvent(int Event) try {
-    for (const TEditEntry& Entry : EDIT_EVENTS)
-        if (Entry.Event == Event) return Edit->handleEvent(Entry.EditEvent);
+    for (const TEditEntry& Entry : EDIT_EVENTS) {
+        if (Entry.Event != Event) continue;
+        if (CGUIEdit* Edit = CGUIEdit::find(EditNumber); Edit != nullptr) Edit->handleEvent(Entry.EditEvent);
+        return;
+    }
     CHECK_AS(false, "unknown event", Event);
 }
 PASS_ON(Event)

@@ -6,12 +6,11 @@ class CGUIEdit;
 
 class CEditContextMenu : public CGUIContextMenu {
 public:
-    // The edit outlives the menu: its window stands while the menu is open, which ends before any window closes.
     CEditContextMenu(CGUIEdit* _Edit, int x, int y, int maxX, int maxY);
 
-    // Hands the entry to the edit as its own command.
+    // Hands the entry to the edit as its own command; an edit that has gone meanwhile gets nothing.
     void handleEvent(int Event) override;
 
 private:
-    CGUIEdit* Edit = nullptr;
+    int EditNumber = 0;  // the edit is looked up by it for each event
 };

@@ -212,13 +212,11 @@ void AnchorOnScreen(TBoxLayout& Box, int Talkbox, int Width, int Height, int Str
     Box.Pinned = 3;
 }
 
-// How far two boxes overlap along one axis, with their distance D between the centres and sizes A and B.
-int GetOverlap(int D, int A, int B) {
-    const int Distance = std::abs(D);
-    if (B / 2 >= Distance + A / 2) return A + 2 * TALKBOX_DISTANCE;
-    if (A / 2 >= Distance + B / 2) return B + 2 * TALKBOX_DISTANCE;
-    return B / 2 + A / 2 - Distance + TALKBOX_DISTANCE;
-}
+// How far two boxes overlap along one axis, with their distance D between the centres and sizes A and B. It shrinks
+// with every pixel the boxes move apart, also while one box still lies within the other's extent: measured as the
+// overlap of the two extents, it stayed the same there, the spreading ended at once, and two bubbles of one speaker
+// (a whisper and then a yell) stayed drawn over each other.
+int GetOverlap(int D, int A, int B) { return B / 2 + A / 2 - std::abs(D) + TALKBOX_DISTANCE; }
 
 // One step of the overlap removal: every box moves at most one pixel per axis away from those it overlaps.
 // Answers the total overlap before the move.

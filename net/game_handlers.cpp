@@ -168,7 +168,7 @@ const TGameMessageEntry GAME_HANDLERS[] = {
     {STUTORIALHINT, ReceiveTutorialHint},
     {SAUTOMAPFLAG, ReceiveAutomapFlag},
     {SQUESTLOG, ReceiveQuestLog, ForgetQuests},
-    {SQUESTLINE, ReceiveQuestLine, ForgetMissions},
+    {SQUESTLINE, ReceiveQuestLine},
     {SOBJECTINFO, ReceiveObjectInfo},
     {SPLAYERINVENTORY, ReceivePlayerInventory},
     {SMARKETENTER, ReceiveMarketEnter},

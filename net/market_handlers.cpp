@@ -102,13 +102,13 @@ std::vector<TBrowsedOffer> ReadBrowsedOffers(int OfferType, int BrowsedType) {
 }
 
 // What the market would refuse half-way through a list is refused before the first offer changes.
-void CheckBrowsedOffers(int OfferType, const std::vector<TBrowsedOffer>& Offers) {
+void CheckBrowsedOffers(const std::vector<TBrowsedOffer>& Offers) {
     for (const TBrowsedOffer& Offer : Offers) {
         CHECK_AS(Offer.ObjectType != 0, "ObjectType != 0");
         CHECK_AS(Offer.PricePerObject != 0, "PricePerObject != 0");
-        // The lines of the own offers and the history name the item.
-        if (OfferType != MARKETOFFERTYPE_BROWSEOFFER && Offer.Amount != 0)
-            CHECK_AS(IsObjectType(Offer.ObjectType), "IsObjectType(ObjectType)", Offer.ObjectType);
+        // The lines of the own offers and the history name the item; the market dialog looks up the browsed
+        // item's category and picture. Only an offer that is stored needs a known item.
+        if (Offer.Amount != 0) CHECK_AS(IsObjectType(Offer.ObjectType), "IsObjectType(ObjectType)", Offer.ObjectType);
     }
 }
 
@@ -194,8 +194,8 @@ void ReceiveMarketBrowse() try {
                                                           : MARKETOFFERTYPE_BROWSEOFFER;
     const std::vector<TBrowsedOffer> BuyOffers = ReadBrowsedOffers(OfferType, Request);
     const std::vector<TBrowsedOffer> SellOffers = ReadBrowsedOffers(OfferType, Request);
-    CheckBrowsedOffers(OfferType, BuyOffers);
-    CheckBrowsedOffers(OfferType, SellOffers);
+    CheckBrowsedOffers(BuyOffers);
+    CheckBrowsedOffers(SellOffers);
     // Offers of another item replace the listed ones; offers of the same item update them one by one.
     if (OfferType == MARKETOFFERTYPE_BROWSEOFFER && GetBrowsedObjectType() != Request) {
         ClearMarketOfferList(OfferType, true);

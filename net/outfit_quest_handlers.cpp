@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "appstate/message_queue.h"
 #include "appstate/message_records.h"
@@ -15,13 +17,14 @@
 #include "world/automap.h"
 #include "world/inventory.h"
 #include "world/names.h"
+#include "world/object_types.h"
 
 namespace {
 constexpr int OUTFIT_NAME_LENGTH = 30;
 constexpr int MARK_TEXT_LENGTH = 4096;
 constexpr int QUEST_NAME_LENGTH = 50;
 constexpr int MISSION_DESCRIPTION_LENGTH = 200;
-constexpr int OBJECT_NAME_LENGTH = 35;
+constexpr int OBJECT_INFO_NAME_LENGTH = 35;
 
 std::string ReadBoundedString(int Size) {
     auto Buffer = std::make_unique<char[]>(Size);
@@ -53,20 +56,25 @@ void ReceiveOutfit() try {
         Mount.Name = ReadBoundedString(OUTFIT_NAME_LENGTH);
         Choice->Mounts.push_back(Mount);
     }
-    // The dialog draws every one of them: an outfit the loaded data lacks would fail there, so it fails here.
+    // The dialog draws every one of them: an outfit the loaded data lacks would fail there, so it fails here. Type
+    // 0 draws nothing, which suits the current outfit and a mount, but an outfit to choose has add-ons to look up.
     CheckCreatureOutfit(Choice->OutfitType, 0, Choice->Mount);
-    for (const auto& Outfit : Choice->Outfits) CheckCreatureOutfit(Outfit.Type, 0, 0);
+    for (const auto& Outfit : Choice->Outfits)
+        CHECK_AS(IsOutfitType(Outfit.Type), "IsOutfitType(OutfitType)", Outfit.Type);
     for (const auto& Mount : Choice->Mounts) CheckCreatureOutfit(0, 0, Mount.Type);
     PostControlMessage(SELECT_OUTFIT, Choice.release(), 0);  // the message owns it now
 }
 PASS_ON()
 
-// 220: u8 hint
-void ReceiveTutorialHint() try {
-    const int TutorialHint = GetByte();
-    static_cast<void>(TutorialHint);
+// 220: u8 hint. The game step asks the hint rules what it does; a number without a hint shows an empty dialog.
+void ReceiveTutorialHint() {
+    int TutorialHint = 0;
+    try {
+        TutorialHint = GetByte();
+        PostControlMessage(TUTORIAL_HINT, TutorialHint, 0);
+    }
+    PASS_ON(TutorialHint)
 }
-PASS_ON()
 
 // 221: u16 x, u16 y, u8 z, u8 mark type, string text
 void ReceiveAutomapFlag() try {
@@ -95,14 +103,18 @@ void ReceiveQuestLog() try {
 PASS_ON()
 
 // 241: u16 quest id, u8 count, per mission string name, string description. Missions of another quest than the
-// one asked for last are read and dropped.
+// one asked for last are read and dropped, and the missions shown stay.
 void ReceiveQuestLine() try {
     const int QuestID = GetWord();
     const int Count = GetByte();
+    std::vector<std::pair<std::string, std::string>> Missions;
     for (int Index = 0; Index < Count; ++Index) {
-        const std::string Name = ReadBoundedString(QUEST_NAME_LENGTH);
-        const std::string Description = ReadBoundedString(MISSION_DESCRIPTION_LENGTH);
-        if (QuestID == LastRequestedQuestID) AddQuestFlag(Name.c_str(), Description.c_str());
+        std::string Name = ReadBoundedString(QUEST_NAME_LENGTH);
+        Missions.emplace_back(std::move(Name), ReadBoundedString(MISSION_DESCRIPTION_LENGTH));
+    }
+    if (QuestID == LastRequestedQuestID) {
+        ClearQuestFlags();
+        for (const auto& [Name, Description] : Missions) AddQuestFlag(Name.c_str(), Description.c_str());
     }
     LastRequestedQuestID = -1;
 }
@@ -114,7 +126,7 @@ void ReceiveObjectInfo() try {
     for (int Index = 0; Index < Count; ++Index) {
         GetWord();
         GetByte();
-        char Name[OBJECT_NAME_LENGTH];
+        char Name[OBJECT_INFO_NAME_LENGTH];
         GetString(Name, sizeof(Name));
     }
 }
@@ -134,5 +146,3 @@ void ReceivePlayerInventory() try {
 PASS_ON()
 
 void ForgetQuests() { ClearQuestLines(); }
-
-void ForgetMissions() { ClearQuestFlags(); }

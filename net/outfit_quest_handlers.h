@@ -1,6 +1,6 @@
 // Messages that fill lists for the side panels and dialogs: the outfits and mounts to choose from, automap marks,
-// the quest log and a quest line's missions, and the character's belongings; and two that are read and let go, the
-// tutorial hint and the object information.
+// the quest log and a quest line's missions, the character's belongings and the tutorial hints; and the object
+// information, which is read and let go.
 #pragma once
 
 constexpr int AUTOMAP_BLINK_MILLISECONDS = 10000;
@@ -13,6 +13,6 @@ void ReceiveQuestLine();
 void ReceiveObjectInfo();
 void ReceivePlayerInventory();
 
-// The dispatcher's steps before the quest answers: each replaces its list as a whole.
+// The dispatcher's step before the quest log: it replaces its list as a whole. A quest line's answer replaces the
+// missions itself, and only when it is the one asked for.
 void ForgetQuests();
-void ForgetMissions();

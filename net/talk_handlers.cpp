@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "appstate/action_state.h"
 #include "appstate/message_records.h"
@@ -78,18 +80,24 @@ void ReceiveChannelRecord(int MessageType) {
         ChannelID = GetWord();
         char Name[CHANNEL_NAME_LENGTH];
         GetString(Name, CHANNEL_NAME_LENGTH);
-        CTextBuffer* Buffer = FindTextBuffer(TALK_CHANNEL_CALL, nullptr, ChannelID);
-        if (Buffer == nullptr) Buffer = CreateTextBuffer(TALK_CHANNEL_CALL, TALK_CHANNEL_CALL, nullptr, ChannelID);
-        auto Info = std::make_unique<TChannelInfo>(ChannelID, Name, Buffer);
+        std::vector<std::string> Participants, Invitees;
         char Player[SPEAKER_LENGTH];
         for (int Count = GetWord(); Count > 0; --Count) {
             GetString(Player, SPEAKER_LENGTH);
-            Info->m_Participants.emplace_back(Player);
+            Participants.emplace_back(Player);
         }
         for (int Count = GetWord(); Count > 0; --Count) {
             GetString(Player, SPEAKER_LENGTH);
-            Info->m_Invitees.emplace_back(Player);
+            Invitees.emplace_back(Player);
         }
+        // The console knows its NPC tab by this id: a channel under it would stand in for that tab, which then
+        // never opens.
+        CHECK_AS(ChannelID != NPC_CHANNEL_ID, "ChannelID!=NPC_CHANNEL_ID", ChannelID);
+        CTextBuffer* Buffer = FindTextBuffer(TALK_CHANNEL_CALL, nullptr, ChannelID);
+        if (Buffer == nullptr) Buffer = CreateTextBuffer(TALK_CHANNEL_CALL, TALK_CHANNEL_CALL, nullptr, ChannelID);
+        auto Info = std::make_unique<TChannelInfo>(ChannelID, Name, Buffer);
+        Info->m_Participants = std::move(Participants);
+        Info->m_Invitees = std::move(Invitees);
         PostControlMessage(MessageType, 0, Info.release());  // the message owns the record
     }
     PASS_ON(ChannelID)
@@ -132,6 +140,9 @@ void ReceiveTalk() {
         }
         char Text[TALK_TEXT_LENGTH];
         GetString(Text, TALK_TEXT_LENGTH);
+        // The map view takes a bubble at x 0 for one of the server's own, placed about the middle of the screen
+        // by its mode; a statement made at a place must name a field.
+        if (ComesWithPosition(ChatMessageMode)) CHECK_AS(x > 0, "x>0", x);
         SanitizeReceivedLinks(Text);
         ChannelID = RegisteredChannel(ChannelID);
 

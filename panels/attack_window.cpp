@@ -6,10 +6,12 @@
 
 #include "app/input_routing.h"
 #include "app/interaction_slots.h"
+#include "app/tutorial_hints.h"
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
 #include "chat/status_line.h"
+#include "foundation/clock.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "graphics/drawing.h"
@@ -41,6 +43,7 @@ constexpr TColor HOVER_COLOR{248, 248, 248};
 constexpr TColor ATTACK_COLOR{224, 64, 64}, ATTACK_HOVER_COLOR{248, 164, 164};
 constexpr TColor FOLLOW_COLOR{64, 224, 64}, FOLLOW_HOVER_COLOR{180, 248, 180};
 constexpr TColor BAR_FRAME_COLOR{0, 0, 0};
+constexpr TColor TUTORIAL_FRAME_COLOR{255, 160, 0};
 constexpr TColor OUTFIT_BACKGROUND{71, 71, 71};
 constexpr TTextStyle COUNT_STYLE{2, {192, 192, 192}, RIGHT_ALIGN};
 constexpr TTextStyle NAME_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
@@ -137,6 +140,7 @@ void CAttackWindow::draw(int Surface, int x, int y) try {
     const int W = listWidth(), H = Height;
     const int SkinHeight = Skins != nullptr ? std::max(1, Skins[BACKGROUND_SKIN].height) : 1;
     DrawSkin(Surface, x, y, W, H, BACKGROUND_SKIN, 0, scrollPosition() % SkinHeight);
+    drawHighlight(Surface, x, y);
     for (int Row = 0; Row < Count; ++Row) {
         const int Top = ROW_HEIGHT * Row - scrollPosition();
         if (Top + ROW_HEIGHT <= 0) continue;
@@ -145,6 +149,18 @@ void CAttackWindow::draw(int Surface, int x, int y) try {
     }
 }
 PASS_ON(x, y)
+
+// The tutorial's frame around the list blinks until its time has passed; then the time is cleared.
+void CAttackWindow::drawHighlight(int Surface, int x, int y) {
+    if (BattleListHighlightUntil == 0) return;
+    if (GetMilliseconds() > BattleListHighlightUntil) {
+        BattleListHighlightUntil = 0;
+        return;
+    }
+    if (GuiHooks().GetBlinkPhase == nullptr || GuiHooks().GetBlinkPhase() == 0) return;
+    GetCurrentSurface()->drawFrame(Surface, x, y, listWidth(), Height, 1, TUTORIAL_FRAME_COLOR.R,
+                                   TUTORIAL_FRAME_COLOR.G, TUTORIAL_FRAME_COLOR.B);
+}
 
 void CAttackWindow::drawRow(int Surface, int x, int y, int Row, TCreature* Creature, int Top) {
     CSurface* Engine = GetCurrentSurface();
@@ -202,9 +218,10 @@ void CAttackWindow::drawRow(int Surface, int x, int y, int Row, TCreature* Creat
     Engine->drawFrameClipped(Surface, RowX + BAR_X, RowY + BAR_Y, BAR_WIDTH, BAR_HEIGHT, 1, BAR_FRAME_COLOR.R,
                              BAR_FRAME_COLOR.G, BAR_FRAME_COLOR.B, Clip);
     const TColor Health = Creature->getHealthColor();
-    Engine->fillRectangleClipped(Surface, RowX + BAR_X + 1, RowY + BAR_Y + 1,
-                                 (BAR_WIDTH - 2) * Creature->HealthPercent / 100, BAR_HEIGHT - 2, Health.R, Health.G,
-                                 Health.B, Clip, OPAQUE);
+    // The server's percent is a byte: past 100 the bar would leave its frame.
+    const int Percent = std::clamp(Creature->HealthPercent, 0, 100);
+    Engine->fillRectangleClipped(Surface, RowX + BAR_X + 1, RowY + BAR_Y + 1, (BAR_WIDTH - 2) * Percent / 100,
+                                 BAR_HEIGHT - 2, Health.R, Health.G, Health.B, Clip, OPAQUE);
 }
 
 bool CAttackWindow::handleLeftButtonDown(int x, int y, int Flags) try {

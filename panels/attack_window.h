@@ -34,6 +34,7 @@ public:
 private:
     int listWidth() const;
     int scrollPosition() const;
+    void drawHighlight(int Surface, int x, int y);
     void drawRow(int Surface, int x, int y, int Row, TCreature* Creature, int Top);
 
     CGUIButtonScrollbar* Scrollbar = nullptr;  // a child

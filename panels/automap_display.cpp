@@ -172,7 +172,6 @@ bool CAutomapDisplay::handleRightButtonUp(int x, int y, int) try {
     auto Record = std::make_unique<TAutomapMenuData>();
     getFieldAt(x, y, Record->X, Record->Y, Record->Z);
     Record->Mark = getMarkAt(x, y);
-    Record->AutomapWindow = Window;
     PostControlMessage(AUTOMAP_CONTEXT_MENU, Record.release(), 0);
     return true;
 }

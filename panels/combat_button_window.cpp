@@ -125,7 +125,8 @@ CCombatButtonWindow::CCombatButtonWindow(CGUIComponent* Receiver, bool _Large) :
     StopButton = new CGUITextButton("Stop", 17, 18, "Stop current action (ESC)", Large ? 0 : 68, Large ? 147 : 44,
                                     Receiver, EVENT_STOP);
     appendChild(StopButton);
-    setSize(Large ? 43 : 111, Large ? 190 : 62);
+    // Each form ends with its "Stop" button, where the store strip of the inventory panel begins.
+    setSize(Large ? 43 : 111, Large ? 160 : 57);
     Select(AttackGroup, Preferences.AttackMode - 1);
     Select(ChaseGroup, Preferences.ChaseMode);
     updateExpertButtons();

@@ -10,8 +10,8 @@ class CGUITextButton;
 
 class CCombatButtonWindow : public CGUIComposite {
 public:
-    // Receiver: where "Stop" sends its event (the main window). Large: the column beside the equipment (43 by 190);
-    // else the small form (111 by 62), whose expert toggle is the small inventory's "E" button sending 117 here.
+    // Receiver: where "Stop" sends its event (the main window). Large: the column beside the equipment (43 by 160);
+    // else the small form (111 by 57), whose expert toggle is the small inventory's "E" button sending 117 here.
     CCombatButtonWindow(CGUIComponent* Receiver, bool Large);
     // The expert buttons and toggle that are not children at that moment are deleted here.
     ~CCombatButtonWindow() override;

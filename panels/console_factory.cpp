@@ -36,7 +36,8 @@ void HandleConsoleMessage(CGUIComponent* Window, CMessageQueue::TMessageData& Me
             Console->openPrivateChannel(Message.Data2.pointer<TChannelInfo>());
             break;
         case OPEN_OWN_CHANNEL:
-            Console->openPrivateChannel(Message.Data2.pointer<TChannelInfo>())->setOwnChannel(true);
+            if (CTextBuffer* Buffer = Console->openPrivateChannel(Message.Data2.pointer<TChannelInfo>()))
+                Buffer->setOwnChannel(true);
             break;
         case OPEN_NPC_CHANNEL:
             Console->openChannel(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID, NPC_CAPTION);

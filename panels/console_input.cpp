@@ -41,6 +41,8 @@ constexpr int NO_CHANNEL = -1;
 constexpr int ANYWHERE_X = 0xFFFF;  // a hotkey's object: wherever the player carries one
 constexpr int USE_WITH_FLAG = 7;    // object-type flag: the object is used on something
 
+constexpr const char* UNKNOWN_HOTKEY_OBJECT = "The object of this hotkey is unknown.";
+
 // How long a held key waits before the hotkey fires again, in milliseconds.
 constexpr std::int64_t AUTOSEND_REPEAT_WAIT = 1000;
 constexpr std::int64_t OBJECT_REPEAT_WAIT = 100;
@@ -289,6 +291,12 @@ void CConsoleWindow::fireHotkey(int Number) {
             Input->setText(Hotkey.Text.c_str());
             if (Hotkey.AutoSend) sendInput();
             UseTime = GetMilliseconds();
+            return;
+        }
+        // The configuration keeps a hotkey whose type these data files lack (written with other data, or by hand):
+        // it stands for no object at all.
+        if (!IsObjectType(Hotkey.ObjectType)) {
+            SetStatusMessage(UNKNOWN_HOTKEY_OBJECT);
             return;
         }
         if (Hotkey.UseMode == HOTKEY_EQUIP) {

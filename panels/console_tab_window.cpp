@@ -210,8 +210,11 @@ bool CConsoleTabWindow::revealRight() {
     CGUIComponent* Tab = FirstChild;
     CGUIComposite::removeChild(Tab);
     LeftOverflow->appendChild(Tab);
-    TabsChanged = true;
     arrange(nullptr);
+    // A row narrower than one tab takes no tab from the right, and the arranging puts this one straight back into
+    // the empty row: nothing moved, and scrolling to the end must stop here.
+    if (FirstChild == Tab) return false;
+    TabsChanged = true;
     return true;
 }
 
@@ -228,7 +231,6 @@ void CConsoleTabWindow::handleEvent(int Event) try {
             }
             break;
         case SCROLL_TO_END:
-            // Ends also when no tab fits into the row: then nothing can move.
             while (revealRight()) {
             }
             break;

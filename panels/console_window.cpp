@@ -449,7 +449,10 @@ PASS_ON(SendMode, RecvMode)
 
 CTextBuffer* CConsoleWindow::openPrivateChannel(const TChannelInfo* pChannelData) try {
     CHECK_AS(pChannelData != nullptr, "pChannelData != NULL");
-    CTextBuffer* Buffer = pChannelData->TextBuffer;
+    // The buffer is looked up by the channel: while the record waited in the queue (behind an open menu), the
+    // channel's tab may have been closed, and its buffer with it.
+    CTextBuffer* Buffer = FindTextBuffer(TALK_CHANNEL_CALL, nullptr, pChannelData->ChannelID);
+    if (Buffer == nullptr) return nullptr;
     openTab(Buffer, pChannelData->ChannelName.c_str());
     const int Count = static_cast<int>(pChannelData->m_Participants.size());
     if (Count > 0) {

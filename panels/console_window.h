@@ -39,7 +39,8 @@ public:
     void openServerLogTab(CTextBuffer* Buffer);
     // The registered buffer of that kind, new or existing, in a tab of the caption.
     CTextBuffer* openChannel(int RecvMode, int SendMode, const char* Name, int ChannelID, const char* Caption);
-    // The record stays the caller's; its buffer goes to a tab.
+    // The record stays the caller's; the channel's buffer goes to a tab. Null when the channel has no buffer any
+    // more: its tab was closed since the record came.
     CTextBuffer* openPrivateChannel(const TChannelInfo* pChannelData);
     void openTab(CTextBuffer* TextBuffer, const char* Caption);
     void selectNPCChannelTab();

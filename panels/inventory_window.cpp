@@ -25,7 +25,9 @@
 #include "world/object_types.h"
 
 namespace {
-constexpr int PANEL_WIDTH = 108, PANEL_HEIGHT = 182;
+// The equipment ends with the condition row; the store strip of the panel begins right below it, and a block that
+// reached further would take the strip's clicks, tooltips and help.
+constexpr int PANEL_WIDTH = 108, PANEL_HEIGHT = 160;
 constexpr int MINIMIZE_UP = 176, MINIMIZE_DOWN = 177, MINIMIZE_EVENT = 23;
 constexpr int BLESSING_X = 14, BLESSING_Y = 0;
 constexpr TRectangle CAPACITY_BOX{74, 124, 34, 21}, SOUL_BOX{0, 124, 34, 21}, STATES_ROW{0, 147, 108, 13};

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/main_window.h"
+#include "app/screen_parts.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
 #include "chat/ingame_shop.h"
@@ -471,7 +472,8 @@ void CSkillsWindow::drawLine(int Surface, int x, int y, int Line, const TSkillLi
 }
 
 bool CSkillsWindow::handleRightButtonUp(int, int, int) try {
-    PostControlMessage(SKILLS_CONTEXT_MENU, static_cast<CSkillsMenuWindow*>(this), 0);
+    // The panel's content-window number, not the panel: it may close before the menu is built.
+    PostControlMessage(SKILLS_CONTEXT_MENU, SKILLS_WINDOW, 0);
     return true;
 }
 PASS_ON()

@@ -50,7 +50,7 @@ public:
     int getMinimumHeight() override;
     void draw(int Surface, int x, int y) override;
     void update() override;
-    // Anywhere: the skills menu (message 86 with this panel).
+    // Anywhere: the skills menu (message 86 with the panel's content-window number).
     bool handleRightButtonUp(int x, int y, int Flags) override;
     bool handleMouseWheel(int x, int y, int Code) override;
     void handleMouseIdle(int x, int y) override;

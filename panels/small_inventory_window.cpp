@@ -58,10 +58,12 @@ CSmallInventoryWindow::CSmallInventoryWindow(CGUIComponent* Receiver) : CBaseInv
     StoreButtonWindow = Store.get();
     ExpertPvPToggle = Toggle.get();
     BlessingIcon = Icon.release();
-    appendChild(Combat.release());
     appendChild(Maximise.release());
     appendChild(Toggle.release());
+    // The combat block's rectangle reaches over the right part of the condition row, beside its "Stop" button: the
+    // displays come first, so the pointer over an icon there is theirs.
     AppendPlayerStateDisplays(this, false, CAPACITY_BOX, SOUL_BOX, STATES_ROW);
+    appendChild(Combat.release());
     appendChild(Store.release());
     setSize(SkinProperties.ContentWindowWidth, WINDOW_HEIGHT);
     ShowBlessingIcon(this, BlessingIcon);

@@ -25,21 +25,18 @@ struct TAutomapMark {
     char Text[AUTOMAP_MARK_TEXT_LENGTH] = {};
 };
 
-class CAutomapWindow;
-
 // Internal message EDIT_MARK (Data2): the mark being edited.
 struct TAutomapMarkRecord : TOwnedRecord {
     TAutomapMark Mark;
 };
 
-// Internal message AUTOMAP_CONTEXT_MENU (Data1): the field the automap was right-clicked on, the mark under the
-// pointer (all zero when none) and the window that asked.
+// Internal message AUTOMAP_CONTEXT_MENU (Data1): the field the automap was right-clicked on and the mark under the
+// pointer (all zero when none). It names no window: the automap may close before the message is worked off.
 struct TAutomapMenuData : TOwnedRecord {
     int X = 0;
     int Y = 0;
     int Z = 0;
     TAutomapMark Mark;
-    CAutomapWindow* AutomapWindow = nullptr;
 };
 
 // One slot of the cache. Fields are stored x-major: the field (x, y) of the block has the index x * 256 + y.

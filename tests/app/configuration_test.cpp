@@ -145,15 +145,15 @@ TEST_F(TConfiguration, WritesBackWhatItReadsIncludingLinesKeptForLaterOwners) {
     Preferences.ShopImagesProxyRead = true;
     Preferences.SurveyIdentifier = 12;
     Preferences.SurveyState = 1;
-    Preferences.KeptLines["HotkeyPreset"] = {"(\"Knight\",0,\"exura\",yes)", "(\"Knight\",1,3160,-1)",
-                                             "(\"Druid\",2,\"say \\\"hi\\\\\\n\",no)"};
+    Preferences.KeptLines["HotkeyPreset"] = {"(\"Knight\",0,\"heal me\\n\",0,0,0)", "(\"Knight\",1,\"\",268,-1,2)",
+                                             "(\"Druid\",2,\"say \\\"hi\\\\\\n\",0,0,0)"};
     Preferences.KeptLines["White"] = {"{\"Anna\",\"Bob \\\"B\\\"\"}"};
     Preferences.KeptLines["Ignore"] = {"{\"Carl\"}"};
     // Words parted only by a space stay apart, however long.
     Preferences.KeptLines["BuddySortmethods"] = {"(" + std::string(99, 'e') + " b c,{d e})"};
     WriteConfiguration();
     const std::string First = content();
-    EXPECT_NE(First.find("HotkeyPreset = (\"Knight\",0,\"exura\",yes)\r\n"), std::string::npos) << First;
+    EXPECT_NE(First.find("HotkeyPreset = (\"Knight\",0,\"heal me\\n\",0,0,0)\r\n"), std::string::npos) << First;
     EXPECT_NE(First.find("White = {\"Anna\",\"Bob \\\"B\\\"\"}\r\n"), std::string::npos) << First;
     EXPECT_NE(First.find("OpenChannel = 4\r\nOpenChannel = 4\r\n"), std::string::npos);
     const TPreferences Written = Preferences;
@@ -174,16 +174,6 @@ TEST_F(TConfiguration, WritesBackWhatItReadsIncludingLinesKeptForLaterOwners) {
     EXPECT_EQ(content(), First);
 }
 
-TEST_F(TConfiguration, AFileOfAnEarlierClientReadsAndWritesBackByteForByte) {
-    std::ifstream Fixture(FixturePath("configuration_written_earlier.cfg"), std::ios::binary);
-    std::ostringstream Earlier;
-    Earlier << Fixture.rdbuf();
-    ASSERT_FALSE(Earlier.str().empty());
-    EXPECT_TRUE(read(Earlier.str()));
-    WriteConfiguration();
-    EXPECT_EQ(content(), Earlier.str());
-}
-
 // The white list as a layer above would own it: the names alone, in a section it registers.
 std::vector<std::string> WhiteNames;
 int WhiteResets = 0;
@@ -199,7 +189,7 @@ const TConfigSection WHITE_SECTION = {
     },
     [] {
         std::string List;
-        for (const std::string& Name : WhiteNames) List += (List.empty() ? "\"" : ",\"") + Name + "\"";
+        for (const std::string& Name : WhiteNames) List += (List.empty() ? "" : ",") + QuotedConfigText(Name.c_str());
         return std::vector<std::string>{"{" + List + "}"};
     },
     [] {

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,6 +14,7 @@
 #include "app/frame_drawing.h"
 #include "app/main_window.h"
 #include "appstate/preferences.h"
+#include "chat/status_line.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
 #include "graphics/dx9/direct3d9.h"
@@ -119,6 +123,7 @@ TEST_F(FrameShell, SwitchingEnginesKeepsTheWindowAndAFailedTestKeepsTheEngine) {
     SwitchGraphicsEngine(ENGINE_DIRECTX9);
     EXPECT_EQ(curEngine, ENGINE_DIRECTX5);
     EXPECT_EQ(Preferences.Engine, ENGINE_DIRECTX5);
+    EXPECT_STREQ(GetStatusMessage(), "The DirectX9 engine could not be started, DirectX5 is used instead.");
     ASSERT_TRUE(Driver.runPasses(2));
     ASSERT_TRUE(Driver.screenshot("frame_after_failed_switch"));
 
@@ -137,6 +142,7 @@ TEST_F(FrameShell, AnEngineThatRefusesTheViewModeGivesWayToTheSoftwareEngine) {
     DrawFrame(false);
     EXPECT_EQ(curEngine, ENGINE_DIRECTX5);
     EXPECT_EQ(Preferences.Engine, ENGINE_DIRECTX5);
+    EXPECT_STREQ(GetStatusMessage(), "The OpenGL engine could not be started, DirectX5 is used instead.");
     EXPECT_EQ(dynamic_cast<CRecordingSurface*>(GetCurrentSurface()), nullptr);
     EXPECT_TRUE(Driver.runPasses(2));
 }
@@ -196,5 +202,43 @@ TEST(CheckSurface, AnErrorInsideTheEngineIsCode13AndAnEnginesOwnCodePasses) {
         }
         EXPECT_EQ(Caught, Case.Expected);
         SurfaceExitInstance();
+    }
+}
+
+namespace {
+// The top-level X windows named "Olvek", mapped or not; -1 without an X display.
+int XWindowsNamedOlvek() {
+    const char* Display = std::getenv("DISPLAY");
+    if (Display == nullptr || *Display == '\0') return -1;
+    FILE* Tree = ::popen("xwininfo -root -children 2>/dev/null", "r");
+    if (Tree == nullptr) return -1;
+    int Count = 0;
+    char Line[512];
+    while (std::fgets(Line, sizeof Line, Tree) != nullptr)
+        if (std::strstr(Line, "\"Olvek\"") != nullptr) ++Count;
+    return ::pclose(Tree) == 0 ? Count : -1;
+}
+}  // namespace
+
+// Under X the switch to an engine that draws through OpenGL remakes the window as an OpenGL one: it keeps its place
+// and size, the one it replaces is gone, and the engine switched to is the one the configuration keeps.
+TEST_F(FrameShell, SwitchingEnginesKeepsTheWindowsPlaceAndSizeAndLeavesNoWindowBehind) {
+    TShellDriver Driver("engine 0");
+    ASSERT_TRUE(Driver.running());
+    const TWindowPlacement Placed{60, 50, 700, 560, false};
+    PlaceMainWindow(Placed);
+    ASSERT_TRUE(Driver.runPasses(3));
+    const TWindowPlacement Before = GetMainWindowPlacement();
+    const int Windows = XWindowsNamedOlvek();
+    for (const int Engine : {ENGINE_OPENGL, ENGINE_DIRECTX9, ENGINE_DIRECTX5, ENGINE_DIRECTX9, ENGINE_OPENGL}) {
+        SCOPED_TRACE(Engine);
+        SwitchGraphicsEngine(Engine);
+        ASSERT_TRUE(Driver.runPasses(3));
+        EXPECT_EQ(curEngine, Engine);
+        EXPECT_EQ(Preferences.Engine, Engine);
+        const TWindowPlacement After = GetMainWindowPlacement();
+        EXPECT_EQ(std::vector({After.x, After.y, After.Width, After.Height}),
+                  std::vector({Before.x, Before.y, Before.Width, Before.Height}));
+        if (Windows >= 0) EXPECT_EQ(XWindowsNamedOlvek(), Windows);
     }
 }

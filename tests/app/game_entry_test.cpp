@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "app/game_screen.h"
+#include "app/input_routing.h"
 #include "app/main_window.h"
 #include "appstate/message_queue.h"
+#include "appstate/preferences.h"
 #include "app/window_title.h"
 #include "net/account.h"
 #include "net/connection_state.h"
@@ -18,6 +20,7 @@
 #include "tests/support/app/dialog_texts.h"
 #include "tools/forge/demo_types.h"
 #include "tools/testserver/demo_map.h"
+#include "tools/testserver/game_session.h"
 #include "world/map.h"
 
 namespace {
@@ -83,6 +86,9 @@ TEST_F(TGameEntry, AHostileMessageEndsOnlyTheConnection) {
         {"outfit", "IsObjectType(ObjectType)"},
         {"skull", "In(PKFlag,0,6)"},
         {"party", "In(PARTYFlag,0,11)"},
+        {"say-nowhere", "x>0"},
+        {"sound-nowhere", "x>0"},
+        {"outfit-zero", "IsOutfitType(OutfitType)"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Fault);
@@ -112,4 +118,34 @@ TEST_F(TGameEntry, AHostileMessageEndsOnlyTheConnection) {
         Driver.reset();
         Server.reset();
     }
+}
+
+// A server dialog with nothing in it is no fault: it shows as a blank question, drawn on engine 0, and Escape answers
+// it; the connection stays.
+TEST_F(TGameEntry, AnEmptyServerDialogShowsAndIsAnswered) {
+    startServerAndClient({"--fault", "empty-dialog"}, "engine 0");
+    ASSERT_FALSE(HasFatalFailure());
+    enterWorldAsAldric();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow != nullptr; }, PASS_LIMIT));
+    EXPECT_TRUE(Driver->runPasses(5));
+    EXPECT_TRUE(Driver->screenshot("empty_server_dialog"));
+    closeDialog();
+    EXPECT_TRUE(Driver->runPasses(10));
+    EXPECT_TRUE(Driver->running());
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+}
+
+// The server's tutorial hint opens its dialog and is kept as seen, for the hint menu.
+TEST_F(TGameEntry, ATutorialHintFromTheServerOpensItsDialog) {
+    start({"--tutorial-hint", "1"});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Tutorial Hint"); }, PASS_LIMIT));
+    EXPECT_EQ(Preferences.KnownTutorialHints[DEMO_TUTORIAL_HINT], 1);
+    EXPECT_TRUE(Driver->runPasses(2));
+    EXPECT_TRUE(Driver->screenshot("tutorial_hint"));
+    closeDialog();
+    PostControlMessage(TUTORIAL_HINTS, 0, 0);
+    ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Tutorial Hints"); }, PASS_LIMIT));
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
 }

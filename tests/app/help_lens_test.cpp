@@ -1,14 +1,17 @@
 // The help lens in the demo world, on each engine, with the program's own wiring: Ctrl+H starts it, the pointer
 // over the player's field opens its window beside the field, and a click ends it; the client runs on. Over the
 // stairs in the house the window explains them.
+#include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "app/help.h"
 #include "app/input_routing.h"
 #include "app/main_window.h"
+#include "app/screen_parts.h"
 #include "appstate/action_state.h"
 #include "chat/speech_bubble.h"
+#include "gui/content_window.h"
 #include "gui/text_rectangle.h"
 #include "net/frame.h"
 #include "net/message_types.h"
@@ -17,6 +20,7 @@
 #include "tests/support/app/demo_session.h"
 #include "tests/support/support.h"
 #include "tools/testserver/demo_map.h"
+#include "world/creature.h"
 #include "world/map.h"
 #include "world/player_walk.h"
 
@@ -148,5 +152,100 @@ TEST_F(THelpLens, OverTheStairsTheLensExplainsThem) {
         Driver.reset();
         Server.reset();
     }
+}
+
+bool Overlap(const TRectangle& A, const TRectangle& B) {
+    return A.x < B.x + B.width && B.x < A.x + A.width && A.y < B.y + B.height && B.y < A.y + A.height;
+}
+
+// Where the component lies in the window.
+TRectangle OnScreen(CGUIComponent* Component) {
+    int x = 0, y = 0;
+    ToWindow(Component, x, y);
+    return {x, y, Component->getWidth(), Component->getHeight()};
+}
+
+// The field dx, dy from the player's, in the window: the map image stretched to the map window.
+TRectangle FieldOnScreen(int dx, int dy) {
+    CGUIComponent* Map = MainWindow->getMapFrame()->getFirstChild();
+    const int Left = PLAYER_CENTRE_X - 16 + dx * 32, Top = PLAYER_CENTRE_Y - 16 + dy * 32;
+    int x = Left * Map->getWidth() / IMAGE_WIDTH, y = Top * Map->getHeight() / IMAGE_HEIGHT;
+    const int Right = (Left + 32) * Map->getWidth() / IMAGE_WIDTH,
+              Bottom = (Top + 32) * Map->getHeight() / IMAGE_HEIGHT;
+    const int Width = Right - x, Height = Bottom - y;
+    ToWindow(Map, x, y);
+    return {x, y, Width, Height};
+}
+
+class THelpLensTexts : public TDemoSession {
+protected:
+    // The pointer comes from the window's corner onto the middle of Target; the lens must open with Context's text
+    // beside Target, not over it, and show more than its title.
+    void lensOver(const TRectangle& Target, int Context, const std::string& Title, const std::string& Screenshot) {
+        SCOPED_TRACE(Title);
+        Driver->movePointer(0, 0);
+        ASSERT_TRUE(Driver->runPasses(2));
+        Driver->movePointer(Target.x + Target.width / 2, Target.y + Target.height / 2);
+        ASSERT_TRUE(
+            Driver->waitUntil([&] { return GetHelpContext() == Context && ModalWindow != nullptr; }, PASS_LIMIT))
+            << GetHelpContext();
+        ASSERT_TRUE(Driver->runPasses(2));
+        const std::string Lines = LensLines(ModalWindow.get());
+        EXPECT_NE(Lines.find("|" + Title + "|"), std::string::npos) << Lines;
+        // The title and at least two lines of explanation.
+        EXPECT_GE(std::count(Lines.begin(), Lines.end(), '|'), 4) << Lines;
+        EXPECT_FALSE(Overlap(ModalWindow->getRect(), Target));
+        EXPECT_TRUE(Driver->screenshot(Screenshot));
+    }
+};
+
+TEST_F(THelpLensTexts, OverTheWorldAndThePanelsTheLensExplainsWhatItPointsAt) {
+    enterWorldOnEngine(2);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Driver->runPasses(5));
+    // Bob stands two fields west and one north of the start, the house's chest three east of its door's inside.
+    const int BobDX = DEMO_BOB_X - DEMO_START_X, BobDY = DEMO_BOB_Y - DEMO_START_Y;
+    Driver->keyDown(SDL_SCANCODE_LCTRL);
+    Driver->pressKey(SDL_SCANCODE_H);
+    Driver->keyUp(SDL_SCANCODE_LCTRL);
+    ASSERT_TRUE(Driver->waitUntil([] { return GetActionState() == ACTIONSTATE_HELP_LENS; }, PASS_LIMIT));
+
+    lensOver(FieldOnScreen(0, 0), 1001, "Your Character", "help_lens_text_player");
+    lensOver(FieldOnScreen(BobDX, BobDY), 1000, "Creatures", "help_lens_text_creature");
+    lensOver(OnScreen(MainWindow->getConsole()), 20, "Console", "help_lens_text_console");
+    CGUIComponent* Automap = Find<CGenericContentWindow>(
+        MainWindow, [](CGenericContentWindow& Window) { return Window.getIdentifier() == AUTOMAP_WINDOW; });
+    ASSERT_NE(Automap, nullptr);
+    lensOver(OnScreen(Automap), AUTOMAP_HELP_CONTEXT, "Automap", "help_lens_text_automap");
+    CGUIComponent* Inventory = Find<CGenericContentWindow>(
+        MainWindow, [](CGenericContentWindow& Window) { return Window.getIdentifier() == INVENTORY_WINDOW; });
+    ASSERT_NE(Inventory, nullptr);
+    // The equipment slots, below the window's title strip.
+    const TRectangle Slots = OnScreen(Inventory);
+    lensOver({Slots.x + Slots.width / 4, Slots.y + Slots.height / 3, 2, 2}, 2, "Inventory", "help_lens_text_inventory");
+    Driver->pressKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(Driver->waitUntil([] { return GetActionState() == ACTIONSTATE_NONE; }, PASS_LIMIT));
+
+    const int DoorX = DEMO_ORIGIN_X + 28, DoorY = DEMO_ORIGIN_Y + 9;
+    walkTo(DoorX, DEMO_START_Y);
+    walkTo(DoorX, DoorY);
+    walkTo(DoorX, DoorY - 1);
+    walkTo(DoorX + 2, DoorY - 1);
+    ASSERT_FALSE(HasFatalFailure());
+    int x = 0, y = 0, z = 0;
+    GetMapCenter(x, y, z);
+    ASSERT_EQ(std::pair(x, y), std::pair(DoorX + 2, DoorY - 1));
+    // The map looks up the field under the pointer as it is drawn: the last step must have ended.
+    ASSERT_TRUE(Driver->waitUntil(
+        [] {
+            const TCreature* Self = GetCreature(GetPlayerID());
+            return Self != nullptr && Self->getWalkOffsetX() == 0 && Self->getWalkOffsetY() == 0;
+        },
+        PASS_LIMIT));
+    Driver->keyDown(SDL_SCANCODE_LCTRL);
+    Driver->pressKey(SDL_SCANCODE_H);
+    Driver->keyUp(SDL_SCANCODE_LCTRL);
+    ASSERT_TRUE(Driver->waitUntil([] { return GetActionState() == ACTIONSTATE_HELP_LENS; }, PASS_LIMIT));
+    lensOver(FieldOnScreen(1, 0), 1002, "Containers", "help_lens_text_container");
 }
 }  // namespace

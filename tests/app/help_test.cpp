@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "app/tutorial_hints.h"
 #include "foundation/clock.h"
+#include "gui/tutorial_hint_images.h"
 #include "tests/support/support.h"
 #include "world/automap.h"
 
@@ -22,6 +24,19 @@ std::vector<int> SkinsOf(const std::string& Text) {
     for (std::size_t At = Text.find(TAG); At != std::string::npos; At = Text.find(TAG, At + 1))
         Skins.push_back(std::stoi(Text.substr(At + TAG.size())));
     return Skins;
+}
+
+// The words of a text outside its tags.
+int BodyWords(const std::string& Text) {
+    int Words = 0;
+    bool InTag = false, InWord = false;
+    for (const char Character : Text) {
+        if (Character == '<') InTag = true;
+        if (!InTag && std::isalpha(static_cast<unsigned char>(Character)) != 0 && !InWord) ++Words;
+        InWord = !InTag && std::isalpha(static_cast<unsigned char>(Character)) != 0;
+        if (Character == '>') InTag = false;
+    }
+    return Words;
 }
 
 TEST(HelpTexts, EveryContextHasItsTitleAndShowsItsFormatValuesInOrder) {
@@ -77,7 +92,9 @@ TEST(HelpTexts, EveryContextHasItsTitleAndShowsItsFormatValuesInOrder) {
         const std::string Text = GetHelpContextText(Case.Context);
         const std::string Title = std::string("<B>") + Case.Title + "<N>";
         EXPECT_EQ(Text.rfind(Title, 0), 0u) << Text;
-        EXPECT_TRUE(Text.size() == Title.size() || Text.compare(Title.size(), 7, "\n<br=5>") == 0) << Text;
+        // A body follows the title: a paragraph with words of its own, not only pictures.
+        EXPECT_EQ(Text.compare(Title.size(), 7, "\n<br=5>"), 0) << Text;
+        EXPECT_GE(BodyWords(Text.substr(Title.size())), 8) << Text;
         EXPECT_EQ(SkinsOf(Text), Case.Skins) << Text;
         EXPECT_EQ(Text.find('%'), std::string::npos) << Text;
         EXPECT_LT(Text.size(), 2047u);  // nothing cut off by the buffer
@@ -92,11 +109,14 @@ TEST(HelpTexts, TheWrittenOutTextsAndTheClosingParagraphs) {
               "inventory is minimised, you can still pick up items by dragging them onto this window. They will be "
               "placed in a suitable slot automatically.\n<br=5>To see your inventory, click on the <SKIN=178> "
               "button.");
+    // The displays that the minimised inventory shows close with its paragraph; the full inventory's end without.
     const std::string Paragraph = Minimised.substr(Minimised.find("\n<br=5>"));
-    EXPECT_EQ(GetHelpContextText(6), std::string("<B>Soul Points<N>"));
-    EXPECT_EQ(GetHelpContextText(7), "<B>Soul Points<N>" + Paragraph);
-    EXPECT_EQ(GetHelpContextText(8), std::string("<B>Capacity<N>"));
-    EXPECT_EQ(GetHelpContextText(9), "<B>Capacity<N>" + Paragraph);
+    for (const int Large : {6, 8}) {
+        SCOPED_TRACE(Large);
+        const std::string Alone = GetHelpContextText(Large);
+        EXPECT_EQ(Alone.find("<SKIN="), std::string::npos) << Alone;
+        EXPECT_EQ(GetHelpContextText(Large + 1), Alone + Paragraph);
+    }
     EXPECT_NE(std::strstr(GetHelpContextText(12), "<SKIN=138><hspace=3><SKIN=139><INDENT=46>Red fist mode."), nullptr);
 }
 
@@ -232,6 +252,24 @@ TEST_F(TTutorialHintRules, ClosingAHintsDialogStartsThePanelsItTalksAbout) {
         ResetTutorialHighlights();
         StartTutorialHintTimers(Case.Hint);
         EXPECT_EQ(highlights(), Case.Highlights);
+    }
+}
+
+// A hint's dialog tells the situation and the action in words, and shows at least one picture that the sheet has.
+TEST_F(TTutorialHintRules, EveryHintWithADialogExplainsItselfWithWordsAndAPicture) {
+    for (int Hint = 1; Hint <= 39; ++Hint) {
+        if (GetTutorialHintName(Hint) == nullptr || !GetTutorialHintActions(Hint).ShowDialog) continue;
+        SCOPED_TRACE(Hint);
+        const std::string Text = GetTutorialHintText(Hint);
+        EXPECT_NE(Text.rfind(std::string("<b>") + GetTutorialHintName(Hint) + "<n>", 0), 0u) << Text;
+        EXPECT_GE(BodyWords(Text), 6) << Text;
+        static const std::string PICTURE = "<tutorialhintimage=";
+        int Pictures = 0;
+        for (std::size_t At = Text.find(PICTURE); At != std::string::npos; At = Text.find(PICTURE, At + 1)) {
+            EXPECT_LT(std::stoi(Text.substr(At + PICTURE.size())), TUTORIALHINTIMAGE_BEYONDLAST) << Text;
+            ++Pictures;
+        }
+        EXPECT_GE(Pictures, 1) << Text;
     }
 }
 

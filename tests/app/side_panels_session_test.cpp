@@ -1,5 +1,6 @@
 // The whole client against the test server: the backpack opens its container window and closing it removes the
-// window, a trade with Bob opens the trade window and closes it at the end, and the merchant's shop and the outfit choice pass through the game step.
+// window, a trade with Bob opens the trade window and closes it at the end, and the merchant's shop and the outfit
+// choice pass through the game step.
 #include "app/main_window.h"
 #include "app/screen_parts.h"
 #include "appstate/message_queue.h"
@@ -39,7 +40,8 @@ TEST_F(TSidePanelsSession, ContainerAndTradeWindowsFollowTheServer) {
     ASSERT_TRUE(Driver->waitUntil(
         [] { return !FreeColumnHolds(TRADE_WINDOW) && GetInventoryObject(5)->Type == EMPTY_ITEM; }, PASS_LIMIT));
 
-    // Their windows are still to come: the step notes them and the queue runs dry.
+    // The NPC trade window and the outfit dialog belong to layers this test leaves out: the step notes their
+    // messages and the queue runs dry.
     SendTalk(TALK_SAY, "trade");
     SendRequestOutfit();
     ASSERT_TRUE(Server->waitForLog("game message 210 CREQUESTOUTFIT\n"));

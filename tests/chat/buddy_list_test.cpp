@@ -66,6 +66,24 @@ TEST_F(BuddyList, TheDescriptionHoldsAtMost128Characters) {
     EXPECT_EQ(Buddy.Description, std::string(128, 'x'));
 }
 
+// The entry a server names by id 0 is found again like any other, though the empty entry has that id too.
+TEST_F(BuddyList, OneEntryPerIdZeroIncluded) {
+    for (const std::uint32_t CharacterID : {5u, 0u}) {
+        SCOPED_TRACE(CharacterID);
+        TBuddyData& First = add(CharacterID, "Anna", 0, BUDDYSTATE_OFFLINE);
+        TBuddyData& Again = add(CharacterID, "Anna Vale", 0, BUDDYSTATE_OFFLINE);
+        EXPECT_EQ(&Again, &First);
+        EXPECT_EQ(shownNames(), (std::vector<std::string>{"Anna Vale"}));
+        EXPECT_TRUE(GetBuddyList().isBuddy(CharacterID));
+        EXPECT_EQ(&GetBuddyList().addBuddy(CharacterID), &TBuddyManager::NULL_BUDDY);
+        GetBuddyList().updateBuddyState(CharacterID, BUDDYSTATE_ONLINE);
+        EXPECT_EQ(First.BuddyState, BUDDYSTATE_ONLINE);
+        EXPECT_EQ(TBuddyManager::NULL_BUDDY.BuddyState, BUDDYSTATE_OFFLINE);
+        GetBuddyList().removeBuddy(CharacterID);
+        EXPECT_TRUE(shownNames().empty());
+    }
+}
+
 TEST_F(BuddyList, AnAnnouncedLoginIsShownOnceAndOnlyForNotifiedBuddies) {
     add(1, "Anna", 0, BUDDYSTATE_OFFLINE).Notify = true;
     add(2, "Bert", 0, BUDDYSTATE_OFFLINE);

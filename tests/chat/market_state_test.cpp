@@ -87,6 +87,9 @@ TEST_F(TMarket, EachListNamesItsOfferInItsOwnWords) {
         EXPECT_EQ(GetMarketEntryName(Case.OfferType, Case.Buy, 0), Case.Expected);
         EXPECT_EQ(GetNumberOfMarketOffers(Case.OfferType, !Case.Buy), 0);
     }
+    // The offers dialog's narrow lists get the browse offer in fewer words.
+    EXPECT_EQ(GetBrowseOfferRow(false, 0), "3 x 1,500 = 4,500 gold, ends 01-15 12:00 (Brina Vale)");
+    EXPECT_EQ(GetBrowseOfferRow(false, 1), "(unknown)");
 }
 
 TEST_F(TMarket, TheTotalOfALargeOfferIsCountedIn64Bits) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/help.h"
+#include "app/screen_parts.h"
 #include "appstate/action_state.h"
 #include "dialogs/enter_text_dialog.h"
 #include "dialogs/modal_dialog.h"
@@ -16,6 +17,7 @@
 #include "gui/text_button.h"
 #include "gui/wrapping_text.h"
 #include "mapview/automap_context_menu.h"
+#include "mapview/edit_context_menu.h"
 #include "mapview/object_context_menu.h"
 #include "mapview/wares_list_context_menu.h"
 #include "net/account.h"
@@ -241,6 +243,15 @@ TEST_F(DialogFactoryTest, TheOtherMenusOpenThroughTheirRows) {
     std::unique_ptr<CGUIComponent> Automap(DialogFactory::createDialogForGameStep(Request));
     EXPECT_NE(dynamic_cast<CAutomapContextMenu*>(Automap.get()), nullptr);
     EXPECT_EQ(Message.Data1.number(), 0);
+    // The edit and the skills panel are looked up when the menu is built: one that has gone since opens nothing.
+    auto Edit = std::make_unique<CGUIEdit>(10, false);
+    Message = {EDIT_CONTEXT_MENU, Edit->getNumber(), 0};
+    std::unique_ptr<CGUIComponent> EditMenu(DialogFactory::createDialogForGameStep(Request));
+    EXPECT_NE(dynamic_cast<CEditContextMenu*>(EditMenu.get()), nullptr);
+    Edit.reset();
+    EXPECT_EQ(DialogFactory::createDialogForGameStep(Request), nullptr);
+    Message = {SKILLS_CONTEXT_MENU, SKILLS_WINDOW, 0};
+    EXPECT_EQ(DialogFactory::createDialogForGameStep(Request), nullptr);
     // Without a game screen there is no console to open a console menu on.
     Message = {CONSOLE_TAB_CONTEXT_MENU, 0, 0};
     EXPECT_FAILS_WITH(DialogFactory::createDialogForGameStep(Request), "_ConsoleWindow!=NULL");

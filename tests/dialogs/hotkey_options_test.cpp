@@ -94,7 +94,7 @@ TEST_F(HotkeyOptionsTest, LinesNameTheKeyAndDescribeTheObject) {
         std::string Line;
         TColor Color;
     } Cases[] = {
-        {0, THotkey("exura", false, 0, 0), "F1: exura", {176, 176, 176}},
+        {0, THotkey("heal me", false, 0, 0), "F1: heal me", {176, 176, 176}},
         {11, THotkey("hi", true, 0, 0), "F12: hi", {255, 255, 255}},
         {12, THotkey("", false, 0, 0), "Shift+F1: ", {176, 176, 176}},
         {35, THotkey("", false, 0, 0), "Control+F12: ", {176, 176, 176}},
@@ -153,7 +153,7 @@ TEST_F(HotkeyOptionsTest, AddFillsTheFirstGapAndRemoveRefusesTheActivePreset) {
 }
 
 TEST_F(HotkeyOptionsTest, RenameKeepsTheOldNameForAnEmptyOrTakenNameAndOkStoresTheNewOne) {
-    GetHotkey("Default", 0) = THotkey("exura", false, 0, 0);
+    GetHotkey("Default", 0) = THotkey("heal me", false, 0, 0);
     GetHotkey("Other", 0);
     auto Dialog = open();
     CGUIPresetListbox* List = Editor->getPresetList();
@@ -176,7 +176,7 @@ TEST_F(HotkeyOptionsTest, RenameKeepsTheOldNameForAnEmptyOrTakenNameAndOkStoresT
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
     EXPECT_EQ(GetHotkeyPresetNames(), (std::vector<std::string>{"Main", "Other"}));
     EXPECT_EQ(GetActiveHotkeyPreset(), "Main");
-    EXPECT_EQ(GetHotkey("Main", 0).Text, "exura");
+    EXPECT_EQ(GetHotkey("Main", 0).Text, "heal me");
 }
 
 TEST_F(HotkeyOptionsTest, TextsAndObjectsAreEditedOnTheCopyUntilOk) {
@@ -235,7 +235,7 @@ TEST_F(HotkeyOptionsTest, SelectObjectWaitsAndThePickedObjectComesBackWithItsLiq
 }
 
 TEST_F(HotkeyOptionsTest, CloneStoresTheCopyUnderANewNameOnly) {
-    GetHotkey("Default", 2) = THotkey("utevo lux", true, 0, 0);
+    GetHotkey("Default", 2) = THotkey("light", true, 0, 0);
     auto Dialog = open();
     Editor->handleEvent(53);
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
@@ -252,7 +252,7 @@ TEST_F(HotkeyOptionsTest, CloneStoresTheCopyUnderANewNameOnly) {
     }
     Message.freeData();
     EXPECT_EQ(GetHotkeyPresetNames(), (std::vector<std::string>{"Copy", "Default"}));
-    EXPECT_EQ(GetHotkey("Copy", 2).Text, "utevo lux");
+    EXPECT_EQ(GetHotkey("Copy", 2).Text, "light");
     EXPECT_TRUE(GetHotkey("Copy", 2).AutoSend);
     EXPECT_EQ(queued(), std::vector<int>{HOTKEY_OPTIONS});
 }

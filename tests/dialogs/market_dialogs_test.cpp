@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -173,8 +174,12 @@ TEST_F(MarketDialogsTest, DubiousOffersAreMarkedAndUnaffordableOnesGrey) {
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Price);
         const std::string Line = Case.List->getLineText(Case.Line);
-        EXPECT_NE(Line.find(FormatNumber(Case.Price, false) + " gold each"), std::string::npos) << Line;
-        EXPECT_EQ(Dubious(Line), Case.Marked) << Line;
+        EXPECT_NE(Line.find(" x " + FormatNumber(Case.Price, false) + " = "), std::string::npos) << Line;
+        EXPECT_EQ(Line.ends_with(" (dubious)"), Case.Marked) << Line;
+        // The short row's tooltip says it in full.
+        const std::string Full = Case.List->getLine(Case.Line).getTooltip();
+        EXPECT_NE(Full.find(FormatNumber(Case.Price, false) + " gold each"), std::string::npos) << Full;
+        EXPECT_EQ(Dubious(Full), Case.Marked) << Full;
         EXPECT_TRUE(Case.List->getLine(Case.Line).getTextStyle().Color == Case.Color);
     }
 
@@ -195,6 +200,124 @@ TEST_F(MarketDialogsTest, DubiousOffersAreMarkedAndUnaffordableOnesGrey) {
     Offers->handleEvent(MARKET_EVENT_SELL_ACCEPT);
     EXPECT_EQ(Sent, (std::vector<TMessage>{{248, 0, 0xf1, 0x53, 0x65, 5, 0, 2, 0}}));
     EXPECT_TRUE(MarketRequestPending);
+}
+
+// A second press of Accept, Create or Cancel before the server's answer (a double click) sends nothing: the buttons
+// stay disabled until the answer clears the pending request.
+TEST_F(MarketDialogsTest, AnOfferRequestGoesOutOnceUntilTheAnswer) {
+    AddDepotItem(ROPE, 3);
+    Money = 1000;
+    open();
+    selectType(ROPE);
+    SetMarketOffer(MARKETOFFERTYPE_BROWSEOFFER, false, {1700000000, 1}, ROPE, 5, 100, MARKET_OFFER_STATE_NONE, "Ed");
+    SetMarketOffer(MARKETOFFERTYPE_BROWSEOFFER, true, {1700000000, 2}, ROPE, 5, 90, MARKET_OFFER_STATE_NONE, "Al");
+    Offers->poll();
+    setPrice("10");
+    for (CGUIListbox* List : {Offers->Sell.List, Offers->Buy.List}) List->selectLine(0);
+    Offers->handleEvent(MARKET_EVENT_SELL_LIST);
+    Offers->handleEvent(MARKET_EVENT_BUY_LIST);
+    const auto Enabled = [this] {
+        return std::vector<bool>{Offers->Sell.Accept->Active, Offers->Buy.Accept->Active, Offers->CreateButton->Active};
+    };
+    ASSERT_EQ(Enabled(), (std::vector<bool>{true, true, true}));
+    Sent.clear();
+    for (const int Event :
+         {MARKET_EVENT_SELL_ACCEPT, MARKET_EVENT_SELL_ACCEPT, MARKET_EVENT_BUY_ACCEPT, MARKET_EVENT_CREATE})
+        Offers->handleEvent(Event);
+    EXPECT_EQ(Sent, (std::vector<TMessage>{{248, 0, 0xf1, 0x53, 0x65, 1, 0, 1, 0}}));
+    EXPECT_EQ(Enabled(), (std::vector<bool>{false, false, false}));
+    Offers->poll();
+    EXPECT_EQ(Enabled(), (std::vector<bool>{false, false, false}));
+
+    // The server's answer may change no list the dialog shows.
+    MarketRequestPending = false;
+    Offers->poll();
+    EXPECT_EQ(Enabled(), (std::vector<bool>{true, true, true}));
+
+    Offers.reset();
+    std::unique_ptr<CGUIModalDialog> Mine(DialogFactory::createMyOffersDialog());
+    auto& Body = dynamic_cast<CMarketOwnOffersDialog&>(*Mine->getDialog());
+    SetMarketOffer(MARKETOFFERTYPE_OWNOFFER, false, {1700000000, 3}, ROPE, 2, 50, MARKET_OFFER_STATE_NONE, "");
+    SetMarketOffer(MARKETOFFERTYPE_OWNOFFER, true, {1700000000, 4}, ROPE, 2, 40, MARKET_OFFER_STATE_NONE, "");
+    Body.poll();
+    Body.SellList->selectLine(0);
+    Body.BuyList->selectLine(0);
+    Sent.clear();
+    for (const int Event : {MARKET_EVENT_SELL_ACCEPT, MARKET_EVENT_SELL_ACCEPT, MARKET_EVENT_BUY_ACCEPT})
+        Body.handleEvent(Event);
+    EXPECT_EQ(Sent, (std::vector<TMessage>{{247, 0, 0xf1, 0x53, 0x65, 3, 0}}));
+    EXPECT_FALSE(Body.SellCancel->Active);
+    EXPECT_FALSE(Body.BuyCancel->Active);
+    MarketRequestPending = false;
+    Body.poll();
+    EXPECT_TRUE(Body.SellCancel->Active);
+    EXPECT_TRUE(Body.BuyCancel->Active);
+}
+
+// An arrow key moves to another object type, which empties the model's offers at once while the shown lists wait for
+// the next draw: Accept in the same pass finds no offer behind its line and sends nothing.
+TEST_F(MarketDialogsTest, AcceptOnALineWhoseOfferHasJustGoneDoesNothing) {
+    AddDepotItem(ROPE, 3);
+    Money = 1000;
+    open();
+    typeSearch("o");
+    const auto Rope = std::find(Offers->Types.begin(), Offers->Types.end(), ROPE);
+    ASSERT_NE(Rope, Offers->Types.end());
+    ASSERT_GE(Offers->Types.size(), 2u);
+    const int RopeLine = static_cast<int>(Rope - Offers->Types.begin());
+    Offers->TypeList->selectLine(RopeLine);
+    Offers->handleEvent(MARKET_EVENT_OBJECT_TYPE);
+    SetMarketOffer(MARKETOFFERTYPE_BROWSEOFFER, false, {1700000000, 1}, ROPE, 5, 100, MARKET_OFFER_STATE_NONE, "Ed");
+    SetMarketOffer(MARKETOFFERTYPE_BROWSEOFFER, true, {1700000000, 2}, ROPE, 5, 90, MARKET_OFFER_STATE_NONE, "Al");
+    Offers->poll();
+    for (CGUIListbox* List : {Offers->Sell.List, Offers->Buy.List}) List->selectLine(0);
+    Offers->handleEvent(MARKET_EVENT_SELL_LIST);
+    Offers->handleEvent(MARKET_EVENT_BUY_LIST);
+    ASSERT_EQ(Offers->Sell.Slider->Slider->_Value, 1);
+    ASSERT_EQ(Offers->Buy.Slider->Slider->_Value, 1);
+    Sent.clear();
+
+    Offers->handleKey(RopeLine > 0 ? KEY_UP : KEY_DOWN);
+    ASSERT_NE(Offers->selectedObjectType(), ROPE);
+    ASSERT_EQ(Offers->Sell.List->getSelectedLine(), 0) << "the shown list waits for the next draw";
+    EXPECT_NO_THROW(Offers->handleEvent(MARKET_EVENT_SELL_ACCEPT));
+    EXPECT_NO_THROW(Offers->handleEvent(MARKET_EVENT_BUY_ACCEPT));
+    EXPECT_TRUE(Sent.empty());
+    EXPECT_FALSE(MarketRequestPending);
+}
+
+// The first answer may hold no own offers at all, and offers that ended since the last look are not shown again.
+TEST_F(MarketDialogsTest, OwnOffersCountEvenAnEmptyFirstAnswer) {
+    for (const bool EndedOffer : {false, true}) {
+        SCOPED_TRACE(EndedOffer);
+        if (EndedOffer)
+            SetMarketOffer(MARKETOFFERTYPE_OWNOFFER, false, {1700000000, 3}, ROPE, 2, 50, MARKET_OFFER_STATE_NONE, "");
+        else
+            FetchMarketUpdateFlag(MARKETOFFERTYPE_OWNOFFER);  // read by an earlier window
+        std::unique_ptr<CGUIModalDialog> Mine(DialogFactory::createMyOffersDialog());
+        auto& Body = dynamic_cast<CMarketOwnOffersDialog&>(*Mine->getDialog());
+        Body.poll();
+        EXPECT_EQ(text(Body.SellLabel), "Sell Offers (0):");
+        EXPECT_EQ(text(Body.BuyLabel), "Buy Offers (0):");
+        EXPECT_EQ(Body.SellList->getNumberOfLines(), 0);
+    }
+}
+
+// The keyboard delivers the Latin-1 letters above 127 as 192 to 255; ware names may hold them.
+TEST_F(MarketDialogsTest, TheSearchTakesLatin1Letters) {
+    open();
+    const struct {
+        int Key;
+        bool Taken;
+    } Cases[] = {{0xF1, true}, {0xD1, true}, {0xE9, true}, {0xC0, true}, {0xFF, true}, {0xE4, true},
+                 {0xD7, false}, {0xF7, false}, {0xA7, false}, {0xB0, false}, {'!', false}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Key);
+        Offers->SearchEdit->setText("");
+        Offers->handleKey(Case.Key);
+        EXPECT_EQ(std::string(Offers->SearchEdit->getText()),
+                  Case.Taken ? std::string(1, static_cast<char>(Case.Key)) : std::string());
+    }
 }
 
 TEST_F(MarketDialogsTest, MovingThroughTheTypesBrowsesOnceWhereTheSelectionRests) {

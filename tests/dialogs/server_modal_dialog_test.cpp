@@ -97,6 +97,24 @@ TEST_F(ServerModalDialogTest, KeysAnswerTheEscapeAndEnterIdsWithTheChoiceTheArro
     }
 }
 
+// An empty text has no width to fit the body to; without choices the body keeps its first size and the keys still
+// answer. With choices the list gives the width.
+TEST_F(ServerModalDialogTest, AnEmptyDialogKeepsItsSizeAndIsAnswered) {
+    for (const bool WithChoices : {false, true}) {
+        SCOPED_TRACE(WithChoices);
+        Sent.clear();
+        auto Made = Record(WithChoices, "");
+        Made->Text.clear();
+        Made->Buttons.clear();
+        CGUIModalDialog& Dialog = open(std::move(Made));
+        EXPECT_EQ(body(Dialog).getWidth(), 212);
+        EXPECT_EQ(body(Dialog).getHeight(), WithChoices ? body(Dialog).getChoiceList()->getHeight() : 68);
+        Dialog.handleKey(KEY_ESCAPE);
+        EXPECT_EQ(Sent, (std::vector<TWire>{{249, 4, 3, 2, 1, 11, std::uint8_t(WithChoices ? 7 : 0xff)}}));
+        ProcessControlMessages();
+    }
+}
+
 TEST_F(ServerModalDialogTest, ChoiceListShowsAtLeastThreeAndAtMostTenLines) {
     for (const auto& [Count, Visible] : {std::pair{1, 3}, std::pair{5, 5}, std::pair{12, 10}}) {
         SCOPED_TRACE(Count);

@@ -68,8 +68,10 @@ protected:
         resetShop();
         TIngameShopManager& Shop = *TIngameShopManager::getInstance();
         Shop.Categories = {TIngameShopCategory("Weapons", "Sharp things", {"sword"}, 0, 0),
-                           TIngameShopCategory("Potions", "", {}, 1, 1)};
+                           TIngameShopCategory("Potions", "", {}, 1, 1), TIngameShopCategory("Scrolls", "", {}, 2, 0)};
         Shop.Categories[1].Children = {TIngameShopCategory("Small Potions", "", {}, 0, 0)};
+        for (const char* Child : {"Fire Scrolls", "Ice Scrolls", "Sleep Scrolls"})
+            Shop.Categories[2].Children.push_back(TIngameShopCategory(Child, "", {}, 0, 0));
         SetClientMessageSender([this](const TMessage& Message) { Sent.push_back(Message); });
         DialogHooks().ModalWindowRemoved = ForgetStoreSubDialog;
         CMessageQueue::TMessageData Message{STORE, 0, 0};
@@ -183,6 +185,42 @@ TEST_F(StoreDialogTest, ACategoryAsksForItsOffersAndShowsThemWhenTheyArrive) {
     Sidebar.handleEvent(1);
     EXPECT_FALSE(Sidebar.SubcategoryList->isShown()) << "a category without children hides the subcategories";
     EXPECT_EQ(Sidebar.CategoryList->getHeight(), 236);
+}
+
+// The answer for a category chosen earlier comes after another was chosen: the sidebar marks the answered one, and
+// every subcategory line it then shows asks for the child that the line names.
+TEST_F(StoreDialogTest, ALateAnswerShowsTheSubcategoriesOfTheCategoryItMarks) {
+    CIngameShopSidebar& Sidebar = *Store->Sidebar;
+    for (const int Line : {1, 2}) {
+        Sidebar.CategoryList->selectLine(Line);
+        Sidebar.handleEvent(1);
+    }
+    ASSERT_EQ(Sidebar.SubcategoryList->get()->getNumberOfLines(), 3);
+    offersArrive("Potions", {Offer(8, "Small Potion")});
+    EXPECT_EQ(Sidebar.getSelectedCategory().Name, "Potions");
+    CGUIListbox& Subcategories = *Sidebar.SubcategoryList->get();
+    for (int Line = 0; Line < Subcategories.getNumberOfLines(); ++Line) {
+        SCOPED_TRACE(Line);
+        Subcategories.selectLine(Line);
+        Sent.clear();
+        EXPECT_NO_THROW(Sidebar.handleEvent(2));
+        ASSERT_EQ(Sent.size(), 1u);
+        EXPECT_EQ(std::string(Sent[0].begin() + 4, Sent[0].end()), Subcategories.getLineText(Line));
+    }
+    EXPECT_EQ(Subcategories.getNumberOfLines(), 1);
+    EXPECT_TRUE(Sidebar.SubcategoryList->isShown());
+
+    // A late answer for the category already marked keeps the subcategory chosen in it.
+    Subcategories.selectLine(0);
+    offersArrive("Potions", {Offer(8, "Small Potion")});
+    EXPECT_EQ(Subcategories.getSelectedLine(), 0);
+    // The history page marks no category; an answer that comes after it marks its category with its children.
+    Sidebar.handleEvent(3);
+    offersArrive("Scrolls", {});
+    EXPECT_EQ(Sidebar.getSelectedCategory().Name, "Scrolls");
+    EXPECT_TRUE(Sidebar.SubcategoryList->isShown());
+    EXPECT_EQ(Subcategories.getNumberOfLines(), 3);
+    EXPECT_EQ(Sidebar.CategoryList->getHeight(), 150);
 }
 
 TEST_F(StoreDialogTest, TheHistoryIsAskedForOnceUntilTheAnswer) {

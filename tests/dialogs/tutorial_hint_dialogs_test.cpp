@@ -18,10 +18,14 @@
 #include "dialogs/dialog_factory.h"
 #include "dialogs/tutorial_hint_dialog.h"
 #include "dialogs/tutorial_hint_menu_dialog.h"
+#include "graphics/font.h"
+#include "gui/format_text_rectangle.h"
 #include "gui/listbox.h"
 #include "net/client_messages.h"
 #include "platform/key_codes.h"
 #include "tests/dialogs/dialog_scene.h"
+#include "tests/gui/format_text_cuts.h"
+#include "tests/gui/skin_scene.h"
 #include "world/automap.h"
 
 namespace {
@@ -73,6 +77,27 @@ protected:
     std::vector<TWire> Sent;
 };
 
+// The hint dialogs with the real fonts and pictures: each text shows whole in its dialog.
+class TutorialHintDialogLayout : public SkinScene {
+protected:
+    void SetUp() override {
+        SkinScene::SetUp();
+        InitFonts();
+    }
+};
+
+TEST_F(TutorialHintDialogLayout, EveryHintTextShowsWholeWithItsPictures) {
+    for (int Hint = 1; Hint <= 39; ++Hint) {
+        const char* Text = GetTutorialHintText(Hint);
+        if (Text == nullptr || !GetTutorialHintActions(Hint).ShowDialog) continue;
+        SCOPED_TRACE(Hint);
+        CTutorialHintDialog Dialog(Hint);
+        auto* Layout = dynamic_cast<CGUIFormatTextRectangle*>(Dialog.getFirstChild());
+        ASSERT_NE(Layout, nullptr);
+        EXPECT_EQ(CutsOf(*Layout, Text), std::vector<std::string>{});
+    }
+}
+
 TEST(TutorialHintText, TheConsoleGetsTheWordsWithoutTagsOnOneLine) {
     EXPECT_EQ(PlainTutorialHintText("<b>arrow keys<n>"), "arrow keys");
     EXPECT_EQ(PlainTutorialHintText("Use the <b>arrow keys<n> to walk.\n<br=12><tutorialhintimage=0>"),
@@ -119,6 +144,22 @@ TEST_F(TutorialHintDialogsTest, TheHintRulesDecideWhatTheGameStepDoes) {
         ModalWindow.reset();
         GetControlMessageQueue().clear();
     }
+}
+
+// A hint that shows its dialog is seen, and the menu lists it from then on; a hint without a dialog, or a number
+// without a hint, is not kept.
+TEST_F(TutorialHintDialogsTest, AHintShownIsKnownFromThen) {
+    for (const auto& [Hint, Known] : {std::pair{2, true}, std::pair{3, false}, std::pair{33, false}}) {
+        SCOPED_TRACE(Hint);
+        PostControlMessage(TUTORIAL_HINT, Hint, 0);
+        step();
+        EXPECT_EQ(Preferences.KnownTutorialHints[Hint] != 0, Known);
+        ModalWindow.reset();
+        GetControlMessageQueue().clear();
+    }
+    CTutorialHintMenuDialog Menu(0);
+    ASSERT_EQ(Menu.getList()->getNumberOfLines(), 1);
+    EXPECT_EQ(Menu.getList()->getLineText(0), GetTutorialHintName(2));
 }
 
 TEST_F(TutorialHintDialogsTest, TheMenuReadsASeenHintAndComesBackWithItSelected) {

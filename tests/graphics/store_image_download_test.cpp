@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "tests/graphics/image_fixture.h"
 #include "tests/support/test_server.h"
 #include "tools/testserver/store_http.h"
+#include "tools/testserver/store_session.h"
 
 namespace {
 constexpr int WAIT_PASSES = 1000;        // 10 ms each
@@ -86,6 +88,15 @@ protected:
     TTestServer Server{{"--store-redirect", LocalPicture}};
     std::map<std::string, std::uint64_t> EndedAtMs;  // driven clock
 };
+
+// A picture the store names that the server does not serve would stay an hourglass in the store.
+TEST(StorePictures, EveryPictureTheDemoStoreNamesIsServed) {
+    for (const std::string& Name : StorePictureNames()) {
+        SCOPED_TRACE(Name);
+        EXPECT_NE(std::find(std::begin(STORE_PICTURE_IDS), std::end(STORE_PICTURE_IDS), Name),
+                  std::end(STORE_PICTURE_IDS));
+    }
+}
 
 TEST_F(StoreImageDownload, OffersArriveAndRefusedAnswersEndOnTheFallback) {
     const std::vector<std::string> Offers(std::begin(STORE_PICTURE_IDS), std::end(STORE_PICTURE_IDS));

@@ -131,15 +131,25 @@ TEST_F(Column, AppendingMakesRoomFromTheBottomAndGivesTheNewWindowWhatIsFree) {
         const char* Name;
         int BottomMinimum;
         bool BottomClosable;
+        int NewIdentifier;
         std::vector<TStacked> Expected;
     };
+    const int BAG = 64;  // a container's window
     const TCase Cases[] = {
         // The bottom window shrinks by the missing amount.
-        {"shrinks", 50, true, {{1, 0, 100}, {2, 100, 100}, {3, 200, 100}}},
+        {"shrinks", 50, true, 3, {{1, 0, 100}, {2, 100, 100}, {3, 200, 100}}},
         // Shrinking is not enough: it is closed and its height reused; the new window gets what is free.
-        {"closes", 150, true, {{1, 0, 100}, {3, 100, 120}}},
+        {"closes", 150, true, 3, {{1, 0, 100}, {3, 100, 120}}},
         // Not closable: it stays, and the new window gets only what is free, raised to its minimum.
-        {"stays", 150, false, {{1, 0, 100}, {2, 100, 150}, {3, 250, 100}}},
+        {"stays", 150, false, 3, {{1, 0, 100}, {2, 100, 150}, {3, 250, 100}}},
+        // A container gets the height it asks for from the windows above, down to their minimum heights, before
+        // any is closed.
+        {"container shrinks", 50, true, BAG, {{1, 0, 100}, {2, 100, 80}, {BAG, 180, 120}}},
+        {"container, all give way", 150, true, BAG, {{1, 0, 50}, {2, 50, 150}, {BAG, 200, 100}}},
+        // Even then its minimum does not fit: the bottom window is closed, and what that leaves over goes back to
+        // the window that gave way.
+        {"container closes", 190, true, BAG, {{1, 0, 100}, {BAG, 100, 120}}},
+        {"container stays", 190, false, BAG, {{1, 0, 50}, {2, 50, 190}, {BAG, 240, 100}}},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -147,7 +157,7 @@ TEST_F(Column, AppendingMakesRoomFromTheBottomAndGivesTheNewWindowWhatIsFree) {
         Fresh.setSize(176, 300);
         Fresh.rearrange(STRATEGY_APPEND, new CStubWindow(1, 100, 50));
         Fresh.rearrange(STRATEGY_APPEND, new CStubWindow(2, 200, Case.BottomMinimum, Case.BottomClosable));
-        Fresh.rearrange(STRATEGY_APPEND, new CStubWindow(3, 120, 100));
+        Fresh.rearrange(STRATEGY_APPEND, new CStubWindow(Case.NewIdentifier, 120, 100));
         std::vector<TStacked> Stack;
         for (CGUIComponent* Child = Fresh.getFirstChild(); Child != nullptr; Child = Child->getNext())
             Stack.push_back(
@@ -184,6 +194,38 @@ TEST_F(Column, AShorterColumnShrinksTheLowestWindowsAndClosesThoseThatCannotFit)
     Side.setSize(180, 110);
     EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 100}, {4, 100, 20}}));
     EXPECT_EQ(Side.getFreeHeight(), -10);
+}
+
+TEST_F(Column, AColumnThatGrowsGivesTheSqueezedWindowsTheirHeightBackTopFirst) {
+    add(1, 100, 50);
+    CStubWindow* Middle = add(2, 100, 50);
+    add(3, 100, 50);
+    Side.setSize(176, 160);
+    EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 100}, {2, 100, 60}}));
+    // Part of its height, then all of it and no more.
+    Side.setSize(176, 180);
+    EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 100}, {2, 100, 80}}));
+    Side.setSize(176, 400);
+    EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 100}, {2, 100, 100}}));
+
+    // A height the player chose is kept.
+    Side.setSize(176, 170);
+    Middle->setSize(176, 60);
+    Side.rearrange(STRATEGY_RESIZED, Middle);
+    Side.setSize(176, 400);
+    EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 100}, {2, 100, 60}}));
+
+    // Two windows gave way to a container: the top one is served first, and all of it comes back when the container
+    // goes.
+    Side.deleteChild(Middle);
+    Side.setSize(176, 300);
+    add(4, 100, 50);
+    CStubWindow* Bag = add(64, 250, 50);
+    EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 50}, {4, 50, 50}, {64, 100, 200}}));
+    Side.setSize(176, 360);
+    EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 100}, {4, 100, 60}, {64, 160, 200}}));
+    Side.deleteChild(Bag);
+    EXPECT_EQ(stack(), (std::vector<TStacked>{{1, 0, 100}, {4, 100, 100}}));
 }
 
 TEST_F(Column, DraggingSwapsWithTheNeighbourPassedHalfwayAndDropsIntoTheGap) {

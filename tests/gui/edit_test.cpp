@@ -234,8 +234,16 @@ TEST_F(Edit, ARightButtonReleaseAsksForTheContextMenuUnlessAWindowJustOpened) {
     ASSERT_EQ(Queue.size(), 1);
     const CMessageQueue::TMessageData Message = Queue.pop();
     EXPECT_EQ(Message.Type, 84);
-    EXPECT_EQ(Message.Data1.pointer<CGUIEdit>(), &Field);
+    // The edit by its number, which finds it only while it exists.
+    EXPECT_EQ(CGUIEdit::find(static_cast<int>(Message.Data1.number())), &Field);
     EXPECT_EQ(Message.Data2.number(), 0);
+    int Gone = 0;
+    {
+        const CGUIEdit Passing(10, false);
+        Gone = Passing.getNumber();
+        EXPECT_EQ(CGUIEdit::find(Gone), &Passing);
+    }
+    EXPECT_EQ(CGUIEdit::find(Gone), nullptr);
 
     Root.handleRightButtonUp(115, 145, 0);
     EXPECT_EQ(Queue.size(), 0);

@@ -79,6 +79,7 @@ TEST_F(TCreatureDrawing, TheHealthBarIsFilledAQuarterPixelPerPercentUnderTheName
         bool Name;
     } Cases[] = {
         {100, 0, 2, true, 25, {0, 192, 0}, true},
+        {255, 0, 1, true, 25, {0, 192, 0}, false},  // the server's byte past 100 fills the bar, no more
         {3, 0, 2, true, 0, {96, 0, 0}, true},
         {50, 0, 1, true, 12, {192, 192, 0}, false},
         {50, 2, 2, false, 0, {}, true},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "appstate/preferences.h"
@@ -149,5 +150,41 @@ TEST_F(TalkboxLayout, BoxesFollowTheWalkUnlessPinned) {
         EXPECT_EQ((std::vector<int>{Lines[2].X, Lines[2].Y}), (std::vector<int>{WX + 1, WY + Edge[1] - Case.ShiftY}));
         EXPECT_EQ(Lines[3].Y, WY + Edge[1] - Case.ShiftY + LineHeight());
         for (const TPrintedLine& Line : Lines) EXPECT_EQ(Line.Clip, Clip);
+    }
+}
+
+TEST_F(TalkboxLayout, BubblesOfDifferentSizesOverOneFieldEndApart) {
+    // The ink of a box: its left and right edge, its top and the bottom of its last line's glyphs.
+    const auto Extent = [](int Talkbox) {
+        const std::vector<int> P = PlacementOf(Talkbox);
+        int Width = 0;
+        for (int Line = 0; Line < GetTalkboxLineCount(Talkbox); ++Line)
+            Width = std::max(Width, GetTextWidth(2, GetTalkboxLine(Talkbox, Line), WHOLE_TEXT, false));
+        const int Left = P[2] == LEFT_ALIGN ? P[0] : P[2] == RIGHT_ALIGN ? P[0] - Width : P[0] - Width / 2;
+        const int Lines = GetTalkboxLineCount(Talkbox);
+        return std::vector<int>{Left, Left + Width, P[1], P[1] + (Lines - 1) * LineHeight() + GetFontHeight(2)};
+    };
+    const struct {
+        const char* Name;
+        int FirstMode, SecondMode;
+        const char *FirstText, *SecondText;
+    } Cases[] = {
+        {"a whisper, then a yell", TALK_WHISPER, TALK_YELL, "hi", "hi"},
+        {"a short say, then a long yell", TALK_SAY, TALK_YELL, "hi", "everybody come over here"},
+        {"a long say, then a whisper of two lines", TALK_SAY, TALK_WHISPER, "everybody come over here",
+         "first line\nsecond line"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        ClearTalkboxes();
+        SetTalkbox(Case.FirstMode, "Aldric", CENTER_X + 1, CENTER_Y, CENTER_Z, Case.FirstText);
+        SetTalkbox(Case.SecondMode, "Aldric", CENTER_X + 1, CENTER_Y, CENTER_Z, Case.SecondText);
+        ASSERT_EQ(GetNumberOfTalkboxes(), 2);
+        Window->layoutTalkboxes();
+        const std::vector<int> A = Extent(1), B = Extent(2);
+        const bool ApartSideways = A[1] <= B[0] || B[1] <= A[0];
+        const bool ApartUpright = A[3] <= B[2] || B[3] <= A[2];
+        EXPECT_TRUE(ApartSideways || ApartUpright) << A[0] << ".." << A[1] << " x " << A[2] << ".." << A[3] << " and "
+                                                   << B[0] << ".." << B[1] << " x " << B[2] << ".." << B[3];
     }
 }

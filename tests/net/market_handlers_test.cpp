@@ -153,6 +153,7 @@ TEST_F(Market, AnotherAnswerForTheSameItemUpdatesOffersAndOneForAnotherItemRepla
 
 TEST_F(Market, AnOfferTheMarketRefusesLeavesTheListsAsTheyWere) {
     receive(browse(0xFFFE, {{NOON, 1, DEMO_SWORD, 1, 10, 0, ""}}, {}));
+    receive(browse(DEMO_AXE, {}, {{NOON, 4, 0, 1, 10, 0, "Al"}}));
     struct {
         TWire Message;
         const char* Failure;
@@ -161,6 +162,10 @@ TEST_F(Market, AnOfferTheMarketRefusesLeavesTheListsAsTheyWere) {
         {browse(0xFFFE, {{NOON, 2, DEMO_AXE, 1, 10, 0, ""}}, {{NOON, 3, DEMO_AXE, 1, 0, 0, ""}}),
          "PricePerObject != 0"},
         {browse(0xFFFE, {{NOON, 2, DEMO_AXE, 1, 10, 0, ""}}, {{NOON, 3, 9999, 1, 10, 0, ""}}), "IsObjectType"},
+        // The market dialog looks up the category of the item browsed when it opens.
+        {browse(1, {{NOON, 2, 0, 1, 10, 0, "Bo"}}, {}), "IsObjectType"},
+        {browse(99, {{NOON, 2, 0, 1, 10, 0, "Bo"}}, {}), "IsObjectType"},
+        {browse(65000, {{NOON, 2, 0, 1, 10, 0, "Bo"}}, {}), "IsObjectType"},
     };
     for (auto& Case : Cases) {
         SCOPED_TRACE(Case.Failure);
@@ -169,6 +174,8 @@ TEST_F(Market, AnOfferTheMarketRefusesLeavesTheListsAsTheyWere) {
         ResetReceiveBuffer();
         EXPECT_EQ(GetNumberOfMarketOffers(MARKETOFFERTYPE_OWNOFFER, true), 1);
         EXPECT_EQ(GetNumberOfMarketOffers(MARKETOFFERTYPE_OWNOFFER, false), 0);
+        EXPECT_EQ(GetBrowsedObjectType(), DEMO_AXE);
+        EXPECT_EQ(GetNumberOfMarketOffers(MARKETOFFERTYPE_BROWSEOFFER, false), 1);
     }
 }
 

@@ -100,11 +100,27 @@ TEST_F(Lists, TheOutfitChoiceGoesToTheDialogWithEveryEntryInOrder) {
     EXPECT_EQ(Queue.size(), 1);
     Queue.clear();
     for (const auto& Message : {OutfitMessage(999, 0, {}, {}), OutfitMessage(1, 0, {{999, "x"}}, {}),
-                                OutfitMessage(1, 0, {}, {{999, "x"}})}) {
+                                OutfitMessage(1, 0, {}, {{999, "x"}}), OutfitMessage(0, 0, {{0, "none"}}, {})}) {
         EXPECT_FAILS_WITH(receive(Message), "IsOutfitType");
         EnterRunningGame(KEY);
     }
     EXPECT_EQ(Queue.size(), 0);
+    // Type 0 draws nothing: the current outfit and a mount may be it.
+    receive(OutfitMessage(0, 0, {{DEMO_OUTFIT_CITIZEN, "Citizen"}}, {{0, "No Mount"}}));
+    EXPECT_EQ(Queue.size(), 1);
+    Queue.clear();
+}
+
+// Every hint number goes to the game step, which asks the hint rules what it does.
+TEST_F(Lists, ATutorialHintGoesToTheGameStep) {
+    receive(TWire().byte(STUTORIALHINT).byte(4).byte(STUTORIALHINT).byte(200));
+    CMessageQueue& Queue = GetControlMessageQueue();
+    ASSERT_EQ(Queue.size(), 2);
+    for (const int Hint : {4, 200}) {
+        const CMessageQueue::TMessageData Message = Queue.pop();
+        EXPECT_EQ(Message.Type, TUTORIAL_HINT);
+        EXPECT_EQ(Message.Data1.number(), Hint);
+    }
 }
 
 TEST_F(Lists, AnAutomapFlagSetsAMarkAndBlinksTenSeconds) {
@@ -146,12 +162,20 @@ TEST_F(Lists, QuestAnswersReplaceTheirListSortedByNameAndFreeTheNextRequest) {
     EXPECT_EQ(GetQuestFlagDescription(1), std::string(199, 'd'));
     EXPECT_EQ(LastRequestedQuestID, -1);
 
-    // The answer for another quest is read and dropped, and a later one for the right quest too.
+    // The answer for another quest is read and dropped, and a later one for the right quest too; the missions
+    // shown stay.
     LastRequestedQuestID = 5;
     receive(TWire().byte(SQUESTLINE).word(6).byte(1).string("other").string("x").byte(SQUESTLINE).word(5).byte(
         1).string("late").string("x"));
-    EXPECT_EQ(GetNumberOfQuestFlags(), 0);
+    ASSERT_EQ(GetNumberOfQuestFlags(), 2);
+    EXPECT_EQ(GetQuestFlagName(0), "first");
     EXPECT_EQ(LastRequestedQuestID, -1);
+
+    // The answer asked for replaces them.
+    LastRequestedQuestID = 4;
+    receive(TWire().byte(SQUESTLINE).word(4).byte(1).string("only").string("d"));
+    ASSERT_EQ(GetNumberOfQuestFlags(), 1);
+    EXPECT_EQ(GetQuestFlagName(0), "only");
 }
 
 TEST_F(Lists, BelongingsReplaceTheWholeListInTheServersOrder) {

@@ -103,6 +103,18 @@ TEST_F(Talk, RefusedModesFailTheirCheckAndLeaveTheRestUnread) {
     }
 }
 
+// A bubble at x 0 would be laid out as one of the server's own, which these modes are not: say, a creature's sound,
+// the NPC's first words.
+TEST_F(Talk, AStatementMadeAtAPlaceMustNameAField) {
+    for (int Mode : {1, 36, 10}) {
+        SCOPED_TRACE(Mode);
+        ResetReceiveBuffer();
+        EXPECT_FAILS_WITH(receive(statement(Mode, 0, PLAYER_Y, PLAYER_Z, "moo")), "x>0");
+        EXPECT_EQ(GetNumberOfTalkboxes(), 0);
+        EXPECT_EQ(GetDefaultTextBuffer()->getLineCount(), 0);
+    }
+}
+
 // The test server's NPC speaks while the player can see it; the client shows what it says over it.
 TEST_F(Talk, TheDemoGuideSpeaksWhileInView) {
     TGameSession Session(SESSION_TIMESTAMP, SESSION_RANDOM);
@@ -296,6 +308,17 @@ TEST_F(Chat, ServerMessagesAndChannels) {
     EXPECT_FALSE(Own->isOpen());
     EXPECT_FAILS_WITH(receive(TWire().byte(SCHANNELEVENT).word(3).string("Cid").byte(5)), "unknown channel event type");
     ResetReceiveBuffer();
+
+    // The NPC tab's id is not a server's to take: under it a channel would keep the NPC tab from ever opening.
+    GetControlMessageQueue().clear();
+    for (int Type : {SOPENCHANNEL, SOPENOWNCHANNEL}) {
+        SCOPED_TRACE(Type);
+        EXPECT_FAILS_WITH(receive(TWire().byte(Type).word(NPC_CHANNEL_ID).string("NPCs").word(0).word(0)),
+                          "ChannelID!=NPC_CHANNEL_ID");
+        ResetReceiveBuffer();
+        EXPECT_EQ(FindTextBuffer(TALK_CHANNEL_CALL, nullptr, NPC_CHANNEL_ID), nullptr);
+        EXPECT_EQ(GetControlMessageQueue().size(), 0);
+    }
 
     GetControlMessageQueue().clear();
     receive(TWire().byte(SCHANNELS).byte(0));

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "app/interaction_slots.h"
+#include "app/tutorial_hints.h"
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "chat/status_line.h"
+#include "foundation/clock.h"
 #include "foundation/text.h"
 #include "graphics/font.h"
 #include "gui/layout.h"
@@ -41,6 +43,7 @@ protected:
     void TearDown() override {
         List.reset();
         AttackTargetID = FollowTargetID = 0;
+        BattleListHighlightUntil = 0;
         SetUsedObject(TObject(), 0, 0, 0, 0);
         SetLookedObject(TObject(), 0, 0, 0, 0);
         SetActionState(ACTIONSTATE_NONE);
@@ -228,4 +231,49 @@ TEST_F(BattleList, DrawsEachRowsHealthBarAndMarksTheAttackTarget) {
     List->minimize();
     List->draw(SCREEN_SURFACE, 10, 20);
     EXPECT_TRUE(takeCalls().empty());
+}
+
+TEST_F(BattleList, AHealthPercentFromTheServerPast100FillsTheBarOnlyToItsFrame) {
+    const struct { int Percent, Width; } Cases[] = {{0, 0}, {50, 60}, {100, 120}, {101, 120}, {255, 120}};
+    TCreature* Bob = place(BOB, "Bob", 1, 0);
+    Bob->OutfitType = 0;
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Percent);
+        Bob->HealthPercent = Case.Percent;
+        takeCalls();
+        List->draw(SCREEN_SURFACE, 10, 20);
+        int Bars = 0;
+        for (const TDrawCall& Call : takeCalls())
+            if (Call.Kind == EDrawCall::FILL && Call.Target.x == 10 + 24 && Call.Target.height == 3) {
+                EXPECT_EQ(Call.Target.width, Case.Width);
+                ++Bars;
+            }
+        EXPECT_EQ(Bars, Case.Width > 0 ? 1 : 0);
+    }
+}
+
+TEST_F(BattleList, TheTutorialFrameBlinksAroundTheListUntilItsTimeIsOver) {
+    const auto TutorialFrames = [this] {
+        takeCalls();
+        List->draw(SCREEN_SURFACE, 10, 20);
+        int Frames = 0;
+        for (const TDrawCall& Call : takeCalls())
+            if (Call.Kind == EDrawCall::FRAME && Call.Color == (TColor{255, 160, 0})) {
+                // Around the list, not its scroll bar.
+                EXPECT_EQ(std::vector({Call.Target.x, Call.Target.y, Call.Target.width, Call.Target.height}),
+                          std::vector({10, 20, 160 - 12, 100}));
+                ++Frames;
+            }
+        return Frames;
+    };
+    EXPECT_EQ(TutorialFrames(), 0);
+    BattleListHighlightUntil = GetMilliseconds() + 10000;
+    Requests->BlinkPhase = 1;
+    EXPECT_EQ(TutorialFrames(), 1);
+    Requests->BlinkPhase = 0;
+    EXPECT_EQ(TutorialFrames(), 0);
+    Requests->BlinkPhase = 1;
+    Clock->advanceMilliseconds(10001);
+    EXPECT_EQ(TutorialFrames(), 0);
+    EXPECT_EQ(BattleListHighlightUntil, 0);
 }

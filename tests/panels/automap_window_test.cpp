@@ -278,7 +278,7 @@ TEST_F(Automap, AClickWalksToTheFieldOrToTheMarkUnderThePointer) {
     EXPECT_EQ(DestY, CY + 3);
 }
 
-TEST_F(Automap, ARightClickPostsTheMenuRecordWithTheFieldTheMarkAndTheWindow) {
+TEST_F(Automap, ARightClickPostsTheMenuRecordWithTheFieldAndTheMark) {
     AddAutomapMark(CX - 10, CY + 10, CZ, "Cave", 5);
     AddAutomapMark(CX - 10, CY + 10, CZ, "Second", 6);  // stored later, found first
     display()->handleRightButtonUp(53 - 10, 53 + 10, 0);
@@ -292,7 +292,6 @@ TEST_F(Automap, ARightClickPostsTheMenuRecordWithTheFieldTheMarkAndTheWindow) {
     EXPECT_EQ(Record->Y, CY + 10);
     EXPECT_EQ(Record->Z, CZ);
     EXPECT_STREQ(Record->Mark.Text, "Second");
-    EXPECT_EQ(Record->AutomapWindow, Window.get());
     Message.freeData();
     Message = Queue.pop();
     Record = Message.Data1.pointer<TAutomapMenuData>();

@@ -34,6 +34,7 @@ namespace {
 using TMessages = std::vector<std::vector<std::uint8_t>>;
 
 constexpr std::uint32_t PLAYER = 0x10000001;
+constexpr int PLAIN = 100, USE_WITH = 101;  // the object types of loadObjectTypes
 
 std::string LastLine(CTextBuffer* Buffer) {
     CTextLine* Line = Buffer->getFirstLine();
@@ -83,6 +84,25 @@ protected:
         Console->handleKey(Key);
     }
     std::string input() { return Console->getInput()->getText(); }
+    // A types file of two objects: PLAIN, and USE_WITH, which is used on something.
+    void loadObjectTypes() {
+        TObjectTypeFileWriter File;
+        File.quad(0x12345678);
+        File.word(USE_WITH);
+        File.word(1);  // outfits
+        File.word(1);  // effects
+        File.word(1);  // missiles
+        File.entry({});
+        File.entry({{7}});
+        File.byte(FLAGS);
+        File.byte(0);    // an outfit without frame groups
+        File.entry({});  // the effect
+        File.entry({});  // the missile
+        const std::string Types = UserFolder->file("types.dat");
+        std::ofstream(Types, std::ios::binary)
+            .write(File.Bytes.data(), static_cast<std::streamsize>(File.Bytes.size()));
+        LoadObjectTypes(Types.c_str());
+    }
     void selectTab(CTextBuffer* Buffer) { Console->openTab(Buffer, "tab"); }
 
     std::unique_ptr<CConsoleWindow> Console;
@@ -238,7 +258,7 @@ TEST_F(ConsoleInput, FKeysPickTheirHotkeyByModifier) {
 }
 
 TEST_F(ConsoleInput, AHeldAutomaticHotkeySendsAtMostOnceASecond) {
-    GetHotkey(GetActiveHotkeyPreset(), 0) = THotkey("exura", true, 0, 0);
+    GetHotkey(GetActiveHotkeyPreset(), 0) = THotkey("heal me", true, 0, 0);
     const int F1 = KEY_F1;
     press(F1);  // the first press goes at once
     Clock->advanceMilliseconds(999);
@@ -249,9 +269,9 @@ TEST_F(ConsoleInput, AHeldAutomaticHotkeySendsAtMostOnceASecond) {
     HandleKey(KEY_F1 + 1);  // another key in between: the next F1 is a new press
     press(F1);
     EXPECT_EQ(Sent, built([] {
-                  SendTalk(TALK_SAY, "exura");
-                  SendTalk(TALK_SAY, "exura");
-                  SendTalk(TALK_SAY, "exura");
+                  SendTalk(TALK_SAY, "heal me");
+                  SendTalk(TALK_SAY, "heal me");
+                  SendTalk(TALK_SAY, "heal me");
               }));
 }
 
@@ -285,22 +305,7 @@ TEST_F(ConsoleInput, CtrlJWalksThePresetsInNameOrder) {
 
 // Object hotkeys by their use mode and the object's kind; the types file has a plain object and a use-with one.
 TEST_F(ConsoleInput, ObjectHotkeysUseEquipOrStartUseWith) {
-    constexpr int PLAIN = 100, USE_WITH = 101;
-    TObjectTypeFileWriter File;
-    File.quad(0x12345678);
-    File.word(USE_WITH);
-    File.word(1);  // outfits
-    File.word(1);  // effects
-    File.word(1);  // missiles
-    File.entry({});
-    File.entry({{7}});
-    File.byte(FLAGS);
-    File.byte(0);    // an outfit without frame groups
-    File.entry({});  // the effect
-    File.entry({});  // the missile
-    const std::string Types = UserFolder->file("types.dat");
-    std::ofstream(Types, std::ios::binary).write(File.Bytes.data(), static_cast<std::streamsize>(File.Bytes.size()));
-    LoadObjectTypes(Types.c_str());
+    loadObjectTypes();
     const std::string Preset = GetActiveHotkeyPreset();
     GetHotkey(Preset, 0) = THotkey("", false, PLAIN, HOTKEY_USE_WITH_CROSSHAIRS);
     GetHotkey(Preset, 1) = THotkey("", false, USE_WITH, HOTKEY_USE_ON_YOURSELF);
@@ -348,4 +353,34 @@ TEST_F(ConsoleInput, ObjectHotkeysUseEquipOrStartUseWith) {
     AttackTargetID = 0;
     TInventoryStorage::getInstance()->Entries.clear();
     FreeObjectTypes();
+}
+
+// A hotkey may hold a type that the data files lack (the configuration keeps what it reads): whatever its use mode,
+// and whether the player carries such a thing or not, it stands for no object, and the status line says why.
+TEST_F(ConsoleInput, AHotkeyOfAnUnknownObjectTypeDoesNothingAndSaysWhy) {
+    loadObjectTypes();
+    const std::string Preset = GetActiveHotkeyPreset();
+    AttackTargetID = 0x40000007;
+    for (const int Type : {USE_WITH + 1, 999999, 99, -5}) {
+        TInventoryStorage::getInstance()->Entries = {{Type, 0, 1}};
+        for (const int Mode : {HOTKEY_USE_WITH_CROSSHAIRS, HOTKEY_USE_ON_TARGET, HOTKEY_USE_ON_YOURSELF, HOTKEY_EQUIP}) {
+            SCOPED_TRACE(std::to_string(Type) + " in mode " + std::to_string(Mode));
+            GetHotkey(Preset, 5) = THotkey("", false, Type, Mode);
+            SetStatusMessage(nullptr);
+            Console->handleKey(KEY_F1 + 5);
+            EXPECT_TRUE(Sent.empty());
+            EXPECT_EQ(GetControlMessageQueue().size(), 0);
+            EXPECT_STREQ(GetStatusMessage(), "The object of this hotkey is unknown.");
+        }
+    }
+    // Without any data files every object is unknown.
+    FreeObjectTypes();
+    GetHotkey(Preset, 5) = THotkey("", false, PLAIN, HOTKEY_USE_ON_YOURSELF);
+    SetStatusMessage(nullptr);
+    Console->handleKey(KEY_F1 + 5);
+    EXPECT_TRUE(Sent.empty());
+    EXPECT_STREQ(GetStatusMessage(), "The object of this hotkey is unknown.");
+    AttackTargetID = 0;
+    TInventoryStorage::getInstance()->Entries.clear();
+    SetStatusMessage(nullptr);
 }

@@ -73,6 +73,24 @@ TEST_F(ConsoleTabRow, ScrollingRevealsOneTabAndDoesNothingWithNothingHidden) {
     EXPECT_EQ(numbers(Row.get()), Numbers{});
 }
 
+// Narrowed below one tab with a tab hidden on the left: the arranging keeps that tab in the otherwise empty row, so
+// revealing to the right moves nothing, and scrolling to the end ends with every tab hidden on the right.
+TEST_F(ConsoleTabRow, ScrollingRightInARowNarrowerThanOneTabMovesNothingAndEnds) {
+    open(4);
+    Row->handleEvent(CConsoleTabWindow::REVEAL_RIGHT);
+    Row->setSize(50, 18);
+    ASSERT_EQ(numbers(Row.get()), (Numbers{1}));
+    ASSERT_EQ(numbers(Row->getRightOverflow()), (Numbers{4, 3, 2}));
+    Row->TabsChanged = false;
+    Row->handleEvent(CConsoleTabWindow::REVEAL_RIGHT);
+    EXPECT_FALSE(Row->TabsChanged);
+    EXPECT_EQ(numbers(Row.get()), (Numbers{1}));
+    Row->handleEvent(CConsoleTabWindow::SCROLL_TO_END);
+    EXPECT_EQ(numbers(Row.get()), Numbers{});
+    EXPECT_EQ(numbers(Row->getLeftOverflow()), Numbers{});
+    EXPECT_EQ(numbers(Row->getRightOverflow()), (Numbers{1, 4, 3, 2}));
+}
+
 TEST_F(ConsoleTabRow, ADraggedTabSwapsPastTheMiddleOfItsNeighbourAndSnapsIntoItsSlot) {
     open(3);
     CConsoleTab* Second = Tabs[1];

@@ -126,6 +126,23 @@ TEST_F(ConsoleWindow, TabOnTheLastTabWrapsToTheFirstAndShiftTabBack) {
     EXPECT_STREQ(currentCaption(), "Server Log");
 }
 
+// Shift+Tab on the first visible tab reveals one on the left, then scrolls the row to its end. In a row narrower
+// than one tab nothing comes in from the right, the arranging puts the tab back into the empty row, and the
+// scrolling still ends.
+TEST_F(ConsoleWindow, ShiftTabEndsInARowNarrowerThanOneTab) {
+    tick(50);
+    for (int Channel = 5; Channel <= 9; ++Channel) openChannel(Channel, "Channel");
+    CConsoleTabWindow* Tabs = Console->getTabWindow();
+    Console->setSize(300, 200);  // room for two tabs
+    Tabs->handleEvent(CConsoleTabWindow::SCROLL_TO_END);
+    Console->setSize(150, 200);
+    ASSERT_LT(Tabs->getWidth(), Console->getDefaultTab()->getWidth());
+    ASSERT_NE(Tabs->getLeftOverflow()->getFirstChild(), nullptr);
+    ASSERT_NE(Tabs->getRightOverflow()->getFirstChild(), nullptr);
+    Console->handleKey(KEY_TAB | KEY_SHIFT);
+    EXPECT_NE(Tabs->getCurrentTab(), nullptr);
+}
+
 TEST_F(ConsoleWindow, ATabOpenedWhileHeldBackStaysBehindTheSelectedOne) {
     openChannel(5, "Trade");
     EXPECT_STREQ(currentCaption(), "Local Chat");
@@ -152,6 +169,24 @@ TEST_F(ConsoleWindow, TheParticipantsLineKeepsToItsRoomHoweverLongTheNames) {
         Info.m_Participants = Case.Names;
         EXPECT_EQ(Console->openPrivateChannel(&Info), Buffer);
         EXPECT_EQ(LastLine(Buffer), Case.Expected);
+    }
+}
+
+// A channel record that waited in the queue while the player closed the channel's tab (the tab menu was open when
+// it came) finds no buffer any more: it opens nothing, and never the freed buffer.
+TEST_F(ConsoleWindow, AChannelRecordForATabClosedSinceOpensNothing) {
+    tick(50);
+    CTextBuffer* Buffer = openChannel(10005, "Friends");
+    ASSERT_STREQ(currentCaption(), "Friends");
+    for (int Type : {OPEN_CHANNEL, OPEN_OWN_CHANNEL}) {
+        SCOPED_TRACE(Type);
+        auto Info = std::make_unique<TChannelInfo>(10005, "Friends", Buffer);
+        Console->closeCurrentTab();
+        ASSERT_EQ(FindTextBuffer(TALK_CHANNEL_CALL, nullptr, 10005), nullptr);
+        CMessageQueue::TMessageData Message{Type, 0, Info.get()};
+        HandleConsoleMessage(Console.get(), Message);
+        EXPECT_STRNE(currentCaption(), "Friends");
+        Buffer = openChannel(10005, "Friends");
     }
 }
 

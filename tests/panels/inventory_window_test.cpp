@@ -1,9 +1,12 @@
 #include "panels/inventory_window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "app/input_routing.h"
@@ -13,10 +16,12 @@
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
 #include "gui/text_button.h"
+#include "net/effect_handlers.h"
 #include "net/game_login.h"
 #include "net/message_types.h"
 #include "panels/big_inventory_window.h"
 #include "panels/blessing_icon.h"
+#include "panels/player_states.h"
 #include "panels/combat_button_window.h"
 #include "panels/side_panel_factory.h"
 #include "panels/small_inventory_window.h"
@@ -272,6 +277,82 @@ TEST_F(InventoryPanels, BothPanelsHoldTheCombatBlockAndTheStoreStripInTheirPlace
     ExpertPvPAllowed = false;
     Small->draw(SCREEN_SURFACE, 0, 0);
     EXPECT_FALSE(Small->getExpertPvPToggle()->Active);
+}
+
+namespace {
+// Every control below Root that is no block of controls, with its rectangle in Panel's coordinates.
+void CollectControls(CGUIComponent* Root, int x, int y, std::vector<std::pair<CGUIComponent*, TRectangle>>& Found) {
+    for (CGUIComponent* Child = Root->getFirstChild(); Child != nullptr; Child = Child->getNext()) {
+        const TRectangle Rect{x + Child->getRect().x, y + Child->getRect().y, Child->getWidth(), Child->getHeight()};
+        if (dynamic_cast<CGUIComposite*>(Child) != nullptr)
+            CollectControls(Child, Rect.x, Rect.y, Found);
+        else
+            Found.emplace_back(Child, Rect);
+    }
+}
+
+bool Overlap(const TRectangle& a, const TRectangle& b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+}  // namespace
+
+TEST_F(InventoryPanels, EveryControlOfBothPanelsIsSeenAndReached) {
+    ExpertPvPAllowed = true;
+    PlayerBlessings = BLESSING_ADVENTURER;
+    PlayerStateFlags = 0xFFFF;  // the condition rows full of icons, each with its tooltip
+    for (const bool Expert : {false, true}) {
+        ShowExpertButtons = Expert;
+        CBigInventoryWindow Big(nullptr);
+        CSmallInventoryWindow Small(nullptr);
+        for (CBaseInventoryWidget* Panel :
+             {static_cast<CBaseInventoryWidget*>(&Big), static_cast<CBaseInventoryWidget*>(&Small)}) {
+            SCOPED_TRACE(testing::Message() << "panel " << Panel->getIdentifier() << ", expert buttons " << Expert);
+            std::vector<std::pair<CGUIComponent*, TRectangle>> Controls;
+            CollectControls(Panel, 0, 0, Controls);
+            ASSERT_GE(Controls.size(), 10u);
+            for (std::size_t i = 0; i < Controls.size(); ++i) {
+                const auto& [Control, Rect] = Controls[i];
+                SCOPED_TRACE(testing::Message() << typeid(*Control).name() << " at " << Rect.x << "," << Rect.y);
+                // Seen: inside the panel and under no other control.
+                EXPECT_TRUE(Rect.x >= 0 && Rect.y >= 0 && Rect.right() <= Panel->getWidth() &&
+                            Rect.bottom() <= Panel->getHeight());
+                for (std::size_t j = i + 1; j < Controls.size(); ++j)
+                    EXPECT_FALSE(Overlap(Rect, Controls[j].second)) << typeid(*Controls[j].first).name();
+                // Reached: the resting pointer over its middle shows what the control itself shows there.
+                const int x = Rect.x + Rect.width / 2, y = Rect.y + Rect.height / 2;
+                Requests->Tooltips.clear();
+                Control->handleMouseIdle(Rect.width / 2, Rect.height / 2);
+                const std::vector<std::string> Own = Requests->Tooltips;
+                Requests->Tooltips.clear();
+                Panel->handleMouseIdle(x, y);
+                EXPECT_EQ(Requests->Tooltips, Own);
+            }
+        }
+    }
+    ShowExpertButtons = false;
+
+    // The small condition row draws its end piece past its rectangle: still left of "Stop", which is drawn first.
+    CSmallInventoryWindow Small(nullptr);
+    std::vector<std::pair<CGUIComponent*, TRectangle>> Controls;
+    CollectControls(&Small, 0, 0, Controls);
+    const auto Row = std::find_if(Controls.begin(), Controls.end(),
+                                  [](const auto& Control) { return dynamic_cast<CPlayerStates*>(Control.first); });
+    ASSERT_NE(Row, Controls.end());
+    takeCalls();
+    Row->first->draw(SCREEN_SURFACE, Row->second.x, Row->second.y);
+    CCombatButtonWindow* Combat = Small.getCombatButtonWindow();
+    const int StopX = Combat->getRect().x + Combat->getStopButton()->getRect().x;
+    for (const TDrawCall& Call : takeCalls()) EXPECT_LE(Call.Target.right(), StopX);
+    PlayerStateFlags = 0;
+
+    // The help lens over the store button tells of the store.
+    CBigInventoryWindow Big(nullptr);
+    int x = 0, y = 0;
+    CGUIComponent* StoreButton = Big.getStoreButtonWindow()->getStoreButton();
+    x = Big.getStoreButtonWindow()->getRect().x + StoreButton->getRect().x + 5;
+    y = Big.getStoreButtonWindow()->getRect().y + StoreButton->getRect().y + 5;
+    EXPECT_TRUE(Big.handleHelp(x, y));
+    EXPECT_EQ(Requests->HelpContext, 4);
 }
 
 TEST_F(InventoryPanels, TheHelpLensNamesThePanelOrTheExpertToggle) {

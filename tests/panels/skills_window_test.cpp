@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_parts.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
 #include "graphics/font.h"
@@ -205,12 +206,12 @@ TEST_F(SkillsPanel, TheBoostButtonShowsWhileABoostIsOfferedAndNoneRuns) {
     EXPECT_FALSE(Panel->hasChild(Panel->getXPBoostButton()));
 }
 
-TEST_F(SkillsPanel, ARightClickAsksForTheSkillsMenuWithThePanel) {
+// The message names the panel by its content-window number: the panel may be gone when the menu is built.
+TEST_F(SkillsPanel, ARightClickAsksForTheSkillsMenuWithThePanelsNumber) {
     Panel->setSize(176, 100);
     EXPECT_TRUE(Panel->handleRightButtonUp(30, 30, 0));
     ASSERT_EQ(GetControlMessageQueue().size(), 1);
     EXPECT_EQ(GetControlMessageQueue().peek().Type, SKILLS_CONTEXT_MENU);
-    EXPECT_EQ(GetControlMessageQueue().peek().Data1.pointer<CSkillsMenuWindow>(),
-              static_cast<CSkillsMenuWindow*>(Panel.get()));
+    EXPECT_EQ(GetControlMessageQueue().peek().Data1.number(), SKILLS_WINDOW);
     EXPECT_FAILS_WITH(GetSkillsWindowLine(28), "In(Index, 0, SKILLSWINDOW_LINES - 1)");
 }

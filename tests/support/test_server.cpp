@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,8 +62,12 @@ TTestServer::TTestServer(const std::vector<std::string>& Options) : LogPath(NewL
     if (::pipe2(Pipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the test server");
     ::mkdir((std::string(OLVEK_BUILD_DIR) + "/test-scratch").c_str(), 0755);
     const int Log = ::open(LogPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t Starter = ::getpid();
     Pid = ::fork();
     if (Pid == 0) {
+        // The server ends with the program that started it, however that program ends (a benchmark script kills it).
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != Starter) ::_exit(127);
         ::dup2(Pipe[1], STDOUT_FILENO);
         ::dup2(Log, STDERR_FILENO);
         ::execv(Pointers[0], Pointers.data());

@@ -268,11 +268,11 @@ void ConditionIcon(TImage& Image, int Skin) {
         PALE{240, 230, 150}, PURPLE{180, 96, 200}, RED_ICON{216, 72, 64}, PINK{240, 120, 160}, DARK_RED{170, 40, 40},
         WHITE_ICON{230, 230, 230}, GREY_ICON{110, 110, 110};
     const TCondition Conditions[] = {
-        {STAR, ORANGE},      {DROP, GREEN_ICON},  {STAR, YELLOW},     {DIAMOND, CYAN},      {RING, PALE},
-        {SKULL, PURPLE},     {DROP, BLUE_ICON},   {DROP, RED_ICON},   {RING, PINK},         {SHIELD, BLUE_ICON},
-        {CROSS, RED_ICON},   {ARROW_RIGHT, GREEN_ICON}, {SWORD, ORANGE}, {SWORD, RED_ICON}, {SWORD, DARK_RED},
-        {HOUSE, GREEN_ICON}, {SKULL, YELLOW},     {SHIELD, GREEN_ICON}, {SKULL, WHITE_ICON}, {SKULL, RED_ICON},
-        {SKULL, GREY_ICON},  {SKULL, ORANGE},     {FLAG, RED_ICON},
+        {STAR, ORANGE},      {DROP, GREEN_ICON},        {STAR, YELLOW},       {DIAMOND, CYAN},     {RING, PALE},
+        {SKULL, PURPLE},     {DROP, BLUE_ICON},         {DROP, RED_ICON},     {RING, PINK},        {SHIELD, BLUE_ICON},
+        {CROSS, RED_ICON},   {ARROW_RIGHT, GREEN_ICON}, {SWORD, ORANGE},      {SWORD, RED_ICON},   {SWORD, DARK_RED},
+        {HOUSE, GREEN_ICON}, {SKULL, YELLOW},           {SHIELD, GREEN_ICON}, {SKULL, WHITE_ICON}, {SKULL, RED_ICON},
+        {SKULL, GREY_ICON},  {SKULL, ORANGE},           {FLAG, RED_ICON},
     };
     const TCondition& Condition = Conditions[Skin - 274];
     Fill(Image, {48, 44, 40});
@@ -491,15 +491,16 @@ void PictureFallback(TImage& Image) {
     FillEllipse(Image, 23, 8, 3, 3, YELLOW);
 }
 
-// The tabs of the console: two ends and a middle, in three states.
-void Tab(TImage& Image, int Part, int State) {
-    const TPixel Face = State == 1 ? Shade(FACE, 115) : State == 2 ? Mix(FACE, RED, 30) : FACE_DOWN;
+// A channel tab's face: raised with rounded upper corners, lighter for the current tab.
+void Tab(TImage& Image, bool Current) {
+    const TPixel Face = Current ? Shade(FACE, 112) : FACE_DOWN;
     Fill(Image, Face);
-    FillRect(Image, 0, 0, Image.Width, 1, LIGHT);
-    if (Part == 0) FillRect(Image, 0, 0, 1, Image.Height, LIGHT);
-    if (Part == 2) FillRect(Image, Image.Width - 1, 0, 1, Image.Height, DARKEST);
-    if (Part == 0) Image.set(0, 0, Image.Key);
-    if (Part == 2) Image.set(Image.Width - 1, 0, Image.Key);
+    FillRect(Image, 0, 0, Image.Width, 1, Current ? LIGHT : MID_LIGHT);
+    FillRect(Image, 0, 0, 1, Image.Height, Current ? LIGHT : MID_LIGHT);
+    FillRect(Image, Image.Width - 1, 0, 1, Image.Height, DARKEST);
+    if (!Current) FillRect(Image, 0, Image.Height - 1, Image.Width, 1, DARK);
+    Image.set(0, 0, Image.Key);
+    Image.set(Image.Width - 1, 0, Image.Key);
 }
 
 // A colour-palette button: a bevelled rim around a see-through middle, where the client's colour field shows.
@@ -508,19 +509,39 @@ void PaletteFrame(TImage& Image, bool Pressed) {
     FillRect(Image, 2, 2, Image.Width - 4, Image.Height - 4, Image.Key);
 }
 
+// A picture of Glyph in Colour on a dark square with a rim, for the cooldown bar and the premium panel, which
+// frame it themselves.
+void Badge(TImage& Image, TPixel Ground, int Glyph, TPixel Colour) {
+    Fill(Image, Ground);
+    FillRect(Image, 0, 0, Image.Width, 1, Shade(Ground, 140));
+    FillRect(Image, 0, 0, 1, Image.Height, Shade(Ground, 140));
+    DrawGlyph(Image, 3, 3, std::min(Image.Width, Image.Height) - 6, Glyph, Colour);
+}
+
 using TArt = std::function<void(TImage&, int Skin)>;
 
 struct TArtRange {
     int First = 0;
     int Last = 0;
+    ESkinPiece Kind = ESkinPiece::NONE;
     TArt Draw;
+    bool Alternating = false;  // raised and pressed faces alternate from First on
+
+    ESkinPiece kindOf(int Skin) const {
+        if (Alternating && (Skin - First) % 2 == 1) return ESkinPiece::PRESSED_BUTTON;
+        return Kind;
+    }
 };
+
+TArtRange One(int Skin, ESkinPiece Kind, TArt Draw) { return {Skin, Skin, Kind, std::move(Draw)}; }
 
 // Up and pressed skins alternate from First on.
 TArtRange ButtonPairs(int First, int Last, TPixel Face, std::function<int(int Pair)> GlyphOf, TPixel GlyphColour) {
-    return {First, Last, [=](TImage& Image, int Skin) {
+    return {First, Last, ESkinPiece::BUTTON,
+            [=](TImage& Image, int Skin) {
                 Button(Image, (Skin - First) % 2 == 1, Face, GlyphOf ? GlyphOf((Skin - First) / 2) : -1, GlyphColour);
-            }};
+            },
+            true};
 }
 
 TArtRange Glyphs(int First, int Last, std::vector<int> List, TPixel Face, TPixel Colour) {
@@ -528,9 +549,15 @@ TArtRange Glyphs(int First, int Last, std::vector<int> List, TPixel Face, TPixel
         First, Last, Face, [List](int Pair) { return List[Pair % List.size()]; }, Colour);
 }
 
+// One button whose up and pressed skins are not neighbours in that order.
+std::vector<TArtRange> ButtonFaces(int Up, int Down, int Glyph, TPixel GlyphColour, TPixel Face = FACE) {
+    return {One(Up, ESkinPiece::BUTTON, [=](TImage& I, int) { Button(I, false, Face, Glyph, GlyphColour); }),
+            One(Down, ESkinPiece::PRESSED_BUTTON, [=](TImage& I, int) { Button(I, true, Face, Glyph, GlyphColour); })};
+}
+
 // Icons of many shapes and tints, varying with the skin number, each on a dark round badge.
 TArtRange Icons(int First, int Last) {
-    return {First, Last, [](TImage& Image, int Skin) {
+    return {First, Last, ESkinPiece::ICON, [](TImage& Image, int Skin) {
                 const int Radius = std::min(Image.Width, Image.Height) / 2;
                 FillEllipse(Image, Radius, Radius, Radius, Radius, DARK);
                 TImage Symbol(Image.Width - 2, Image.Height - 2);
@@ -543,238 +570,341 @@ TArtRange Icons(int First, int Last) {
             }};
 }
 
-TArtRange One(int Skin, TArt Draw) { return {Skin, Skin, std::move(Draw)}; }
-
 // A frame of four corners and four edges; skin 0 leaves a piece out.
 std::vector<TArtRange> FramePieces(int TopLeft, int TopRight, int BottomLeft, int BottomRight, int Top, int Left,
                                    int Right, int Bottom, TPixel Light, TPixel Dark) {
+    constexpr ESkinPiece F = ESkinPiece::FRAME;
     return {
-        One(TopLeft, [=](TImage& I, int) { Corner(I, 0, Light, Dark); }),
-        One(TopRight, [=](TImage& I, int) { Corner(I, 1, Light, Dark); }),
-        One(BottomLeft, [=](TImage& I, int) { Corner(I, 2, Light, Dark); }),
-        One(BottomRight, [=](TImage& I, int) { Corner(I, 3, Light, Dark); }),
-        One(Top, [=](TImage& I, int) { Edge(I, true, true, Light, Dark); }),
-        One(Left, [=](TImage& I, int) { Edge(I, false, true, Light, Dark); }),
-        One(Right, [=](TImage& I, int) { Edge(I, false, false, Light, Dark); }),
-        One(Bottom, [=](TImage& I, int) { Edge(I, true, false, Light, Dark); }),
+        One(TopLeft, F, [=](TImage& I, int) { Corner(I, 0, Light, Dark); }),
+        One(TopRight, F, [=](TImage& I, int) { Corner(I, 1, Light, Dark); }),
+        One(BottomLeft, F, [=](TImage& I, int) { Corner(I, 2, Light, Dark); }),
+        One(BottomRight, F, [=](TImage& I, int) { Corner(I, 3, Light, Dark); }),
+        One(Top, F, [=](TImage& I, int) { Edge(I, true, true, Light, Dark); }),
+        One(Left, F, [=](TImage& I, int) { Edge(I, false, true, Light, Dark); }),
+        One(Right, F, [=](TImage& I, int) { Edge(I, false, false, Light, Dark); }),
+        One(Bottom, F, [=](TImage& I, int) { Edge(I, true, false, Light, Dark); }),
+    };
+}
+
+// The buttons of the combat block and of the button strip, each with a symbol of what it does. The expert toggle
+// and the two secure buttons are check buttons; the toggle's up skin follows its down skin.
+std::vector<TArtRange> PanelButtons() {
+    constexpr TPixel DOVE{236, 236, 236}, WHITE_HAND{250, 250, 250}, RED_FIST{226, 70, 60};
+    const struct {
+        int Up, Down, Glyph;
+        TPixel Colour;
+    } Faces[] = {
+        {115, 116, SWORD, {236, 120, 100}},   // offensive
+        {117, 118, DIAMOND, SYMBOL},          // balanced
+        {119, 120, SHIELD, {120, 170, 236}},  // defensive
+        {121, 122, SQUARE, SYMBOL},           // stand while fighting
+        {123, 124, ARROW_RIGHT, SYMBOL},      // chase
+        {126, 125, STAR, YELLOW},             // expert toggle
+        {128, 129, RING, GREEN},              // secure mode, large
+        {130, 131, RING, GREEN},              // secure mode, small
+        {132, 133, HEART, DOVE},              // dove
+        {134, 135, HEART, WHITE_HAND},        // white hand
+        {136, 137, HEART, YELLOW},            // yellow hand
+        {138, 139, HEART, RED_FIST},          // red fist
+        {140, 141, SWORD, SYMBOL},            // battle list
+        {142, 143, FLAG, SYMBOL},             // quest log
+        {144, 145, STAR, SYMBOL},             // VIP list
+        {146, 147, CROSS, {236, 120, 100}},   // leave the game
+        {148, 149, BARS, SYMBOL},             // skills
+        {150, 151, CHECK, SYMBOL},            // options
+        {152, 153, SKULL, SYMBOL},            // unjustified points
+    };
+    std::vector<TArtRange> Art;
+    for (const auto& Face : Faces)
+        for (TArtRange& Piece : ButtonFaces(Face.Up, Face.Down, Face.Glyph, Face.Colour)) Art.push_back(Piece);
+    Art.push_back(One(127, ESkinPiece::BUTTON, [](TImage& I, int) { Button(I, false, FACE_DOWN, STAR, STONE); }));
+    return Art;
+}
+
+// The console: its frame, a plain dark ground that text reads well on, the channel tabs and the buttons of its
+// top row (16 pixels apart) and of its input line.
+std::vector<TArtRange> ConsoleArt() {
+    std::vector<TArtRange> Art = FramePieces(219, 220, 221, 222, 225, 223, 224, 226, MID_LIGHT, DARKEST);
+    Art.push_back(One(227, ESkinPiece::GROUND, [](TImage& I, int) { Fill(I, {30, 29, 27}); }));
+    Art.push_back({228, 229, ESkinPiece::TAB, [](TImage& I, int Skin) { Tab(I, Skin == 228); }});
+    Art.push_back(Glyphs(230, 231, {CROSS}, FACE, SYMBOL));
+    Art.push_back(Glyphs(232, 233, {BARS}, FACE, SYMBOL));
+    Art.push_back(One(234, ESkinPiece::BUTTON, [](TImage& I, int) { Button(I, false, FACE, SKULL, SYMBOL); }));
+    Art.push_back(
+        One(235, ESkinPiece::BUTTON, [](TImage& I, int) { Button(I, false, Mix(FACE, RED, 50), SKULL, WHITE); }));
+    Art.push_back(One(236, ESkinPiece::PRESSED_BUTTON, [](TImage& I, int) { Button(I, true, FACE, SKULL, SYMBOL); }));
+    Art.push_back(Glyphs(237, 238, {PLUS}, FACE, SYMBOL));
+    Art.push_back(Glyphs(239, 244, {DOT, RING, STAR}, FACE, SYMBOL));  // say, whisper, yell
+    // The arrows that bring hidden tabs back: plain, with unread text, flashing.
+    const struct { int First, Glyph; } Arrows[] = {{245, ARROW_LEFT}, {249, ARROW_RIGHT}};
+    for (const auto& Arrow : Arrows) {
+        const int Glyph = Arrow.Glyph;
+        Art.push_back(Glyphs(Arrow.First, Arrow.First + 1, {Glyph}, FACE, SYMBOL));
+        Art.push_back(One(Arrow.First + 2, ESkinPiece::BUTTON,
+                          [Glyph](TImage& I, int) { Button(I, false, FACE, Glyph, YELLOW); }));
+        Art.push_back(One(Arrow.First + 3, ESkinPiece::BUTTON,
+                          [Glyph](TImage& I, int) { Button(I, false, Mix(FACE, RED, 50), Glyph, WHITE); }));
+    }
+    return Art;
+}
+
+// The creatures' marks: skulls 297 to 302 (yellow, green, white, red, black, orange), then the party, guild, risk,
+// type and speech marks.
+std::vector<TArtRange> CreatureMarks() {
+    constexpr TPixel SKULLS[] = {{236, 208, 64}, {80, 200, 80}, {236, 236, 236},
+                                 {216, 56, 48},  {60, 60, 60},  {240, 140, 48}};
+    return {Icons(303, 323),
+            {297, 302, ESkinPiece::ICON, [=](TImage& I, int Skin) { Icon(I, SKULL, SKULLS[Skin - 297]); }}};
+}
+
+// The cooldown bar's pictures, 20 x 20: the four spell groups, dim while their cooldown has ended and bright while
+// it runs, then one picture for every spell.
+std::vector<TArtRange> CooldownArt() {
+    constexpr TPixel GROUP_COLOURS[] = {{226, 84, 70}, {90, 200, 100}, {90, 140, 230}, {230, 190, 70}};
+    constexpr int GROUP_GLYPHS[] = {SWORD, HEART, SHIELD, STAR};
+    const std::vector<int> SpellGlyphs = {STAR,   DROP, SWORD, HEART, DIAMOND, RING,
+                                          SHIELD, DOT,  FLAG,  SKULL, CROSS,   HOUSE};
+    return {
+        {330, 337, ESkinPiece::ICON,
+         [=](TImage& I, int Skin) {
+             const int Group = (Skin - 330) / 2;
+             const bool Running = (Skin - 330) % 2 == 1;
+             Badge(I, Running ? Shade(GROUP_COLOURS[Group], 45) : DARK, GROUP_GLYPHS[Group],
+                   Running ? WHITE : Shade(GROUP_COLOURS[Group], 70));
+         }},
+        {338, 407, ESkinPiece::ICON,
+         [=](TImage& I, int Skin) {
+             const TPixel Colour = ICON_COLOURS[(Skin - 338) / int(SpellGlyphs.size()) % NUMBER_OF_ICON_COLOURS];
+             Badge(I, Shade(Colour, 35), SpellGlyphs[(Skin - 338) % SpellGlyphs.size()], Colour);
+         }},
     };
 }
 
 std::vector<TArtRange> SkinArt(const TFontFace& CaptionFace) {
+    using enum ESkinPiece;
     const std::vector<int> Generic = {DOT, SQUARE, DIAMOND, STAR, RING, BARS, SWORD, SHIELD, FLAG, HOUSE, PLUS, CHECK};
     std::vector<TArtRange> Art = {
         // Pointers: arrow, north-south resize, wait, two target crosses, help.
-        One(1, [](TImage& I, int) {
-            Pointer(I, {{0, 0}, {0, 16}, {3.5, 12.5}, {6, 19}, {10, 17.5}, {7.5, 11.5}, {11, 11.5}});
-        }),
-        One(2, [](TImage& I, int) {
-            Pointer(I, {{4.5, 0}, {9, 6}, {6, 6}, {6, 14}, {9, 14}, {4.5, 20}, {0, 14}, {3, 14}, {3, 6}, {0, 6}});
-        }),
-        One(3, [](TImage& I, int) { HourGlass(I); }),
-        {4, 5, [](TImage& I, int) { TargetCross(I); }},
-        One(6, [](TImage& I, int) {
-            FillEllipse(I, 8, 8, 8, 8, BLUE);
-            DrawGlyph(I, 3, 3, 11, QUESTION, WHITE);
-            Outline(I, INK);
-        }),
+        One(1, POINTER,
+            [](TImage& I, int) {
+                Pointer(I, {{0, 0}, {0, 16}, {3.5, 12.5}, {6, 19}, {10, 17.5}, {7.5, 11.5}, {11, 11.5}});
+            }),
+        One(2, POINTER,
+            [](TImage& I, int) {
+                Pointer(I, {{4.5, 0}, {9, 6}, {6, 6}, {6, 14}, {9, 14}, {4.5, 20}, {0, 14}, {3, 14}, {3, 6}, {0, 6}});
+            }),
+        One(3, POINTER, [](TImage& I, int) { HourGlass(I); }),
+        {4, 5, POINTER, [](TImage& I, int) { TargetCross(I); }},
+        One(6, POINTER,
+            [](TImage& I, int) {
+                FillEllipse(I, 8, 8, 8, 8, BLUE);
+                DrawGlyph(I, 3, 3, 11, QUESTION, WHITE);
+                Outline(I, INK);
+            }),
         // Grounds.
-        One(7, [](TImage& I, int) { Stone(I, STONE, 7, 10); }),
-        One(8, [](TImage& I, int) { Stone(I, Shade(STONE, 80), 8, 8); }),
-        One(56, [](TImage& I, int) { Stone(I, Shade(STONE, 110), 56, 8); }),
-        One(65, [](TImage& I, int) { Stone(I, {82, 76, 66}, 65, 8); }),
-        One(110, [](TImage& I, int) { Stone(I, GROOVE, 110, 6); }),
+        One(7, GROUND, [](TImage& I, int) { Stone(I, STONE, 7, 10); }),
+        One(8, GROUND, [](TImage& I, int) { Stone(I, Shade(STONE, 80), 8, 8); }),
+        One(56, GROUND, [](TImage& I, int) { Stone(I, Shade(STONE, 110), 56, 8); }),
+        One(65, GROUND,
+            [](TImage& I, int) {
+                Stone(I, {82, 76, 66}, 65, 8);
+            }),
+        One(110, GROUND, [](TImage& I, int) { Stone(I, GROOVE, 110, 6); }),
         // Engraved lines and the two-pixel frame around them: 9 lies in 37, 10 in 38, 11 in 35, 12 in 36.
-        One(37, [](TImage& I, int) { Edge(I, true, true, LIGHT, DARKEST); }),
-        One(38, [](TImage& I, int) { Edge(I, true, false, LIGHT, DARK); }),
-        One(35, [](TImage& I, int) { Edge(I, false, true, LIGHT, DARKEST); }),
-        One(36, [](TImage& I, int) { Edge(I, false, false, LIGHT, DARK); }),
-        One(9, [](TImage& I, int) { Line(I, LIGHT); }),
-        One(10, [](TImage& I, int) { Line(I, DARK); }),
-        One(11, [](TImage& I, int) { Line(I, LIGHT); }),
-        One(12, [](TImage& I, int) { Line(I, DARK); }),
-        One(31, [](TImage& I, int) { Corner(I, 0, LIGHT, DARK); }),
-        One(32, [](TImage& I, int) { Corner(I, 1, LIGHT, DARK); }),
-        One(33, [](TImage& I, int) { Corner(I, 2, LIGHT, DARK); }),
-        One(34, [](TImage& I, int) { Corner(I, 3, LIGHT, DARK); }),
+        One(37, FRAME, [](TImage& I, int) { Edge(I, true, true, LIGHT, DARKEST); }),
+        One(38, FRAME, [](TImage& I, int) { Edge(I, true, false, LIGHT, DARK); }),
+        One(35, FRAME, [](TImage& I, int) { Edge(I, false, true, LIGHT, DARKEST); }),
+        One(36, FRAME, [](TImage& I, int) { Edge(I, false, false, LIGHT, DARK); }),
+        One(9, LINE, [](TImage& I, int) { Line(I, LIGHT); }),
+        One(10, LINE, [](TImage& I, int) { Line(I, DARK); }),
+        One(11, LINE, [](TImage& I, int) { Line(I, LIGHT); }),
+        One(12, LINE, [](TImage& I, int) { Line(I, DARK); }),
+        One(31, FRAME, [](TImage& I, int) { Corner(I, 0, LIGHT, DARK); }),
+        One(32, FRAME, [](TImage& I, int) { Corner(I, 1, LIGHT, DARK); }),
+        One(33, FRAME, [](TImage& I, int) { Corner(I, 2, LIGHT, DARK); }),
+        One(34, FRAME, [](TImage& I, int) { Corner(I, 3, LIGHT, DARK); }),
         // Buttons with captions drawn by the client, and those with a symbol.
         ButtonPairs(13, 14, FACE, nullptr, SYMBOL),
         Glyphs(15, 16, {PLUS}, FACE, SYMBOL),
-        Glyphs(17, 18, {CROSS}, FACE, {236, 120, 100}),
-        ButtonPairs(19, 22, FACE, nullptr, SYMBOL),
+        ButtonPairs(17, 22, FACE, nullptr, SYMBOL),
         ButtonPairs(23, 24, Mix(FACE, GOLD, 45), nullptr, SYMBOL),
         Glyphs(25, 26, {DOT}, FACE, SYMBOL),
-        {27, 28, [](TImage& I, int Skin) { PaletteFrame(I, Skin == 28); }},
+        {27, 28, BUTTON, [](TImage& I, int Skin) { PaletteFrame(I, Skin == 28); }, true},
         ButtonPairs(29, 30, FACE_DOWN, nullptr, SYMBOL),
-        One(47, [](TImage& I, int) { Grip(I); }),
-        One(54, [](TImage& I, int) { TitleBand(I); }),
-        One(66, [](TImage& I, int) { CompassRose(I); }),
+        One(47, ICON, [](TImage& I, int) { Grip(I); }),
+        One(54, BAND, [](TImage& I, int) { TitleBand(I); }),
+        One(66, ICON, [](TImage& I, int) { CompassRose(I); }),
         Glyphs(67, 74, {PLUS, MINUS, ARROW_UP, ARROW_DOWN}, FACE, SYMBOL),
         Glyphs(75, 78, {ARROW_LEFT, ARROW_RIGHT}, FACE, SYMBOL),
-        Icons(79, 99),
-        {100, 109, [](TImage& I, int Skin) { SlotPicture(I, Skin - 100); }},
-        One(111, [](TImage& I, int) {
-            Slot(I);
-            for (int Y = 2; Y < I.Height - 2; Y += 4) {
-                I.set(2, Y, MID_LIGHT);
-                I.set(I.Width - 3, Y, MID_LIGHT);
-            }
-        }),
-        One(112, [](TImage& I, int) { TitleBand(I); }),
-        One(113, [](TImage& I, int) {
-            TitleBand(I);
-            FillRect(I, I.Width - 1, 0, 1, I.Height, DARKEST);
-        }),
-        One(114, [](TImage& I, int) { Slot(I); }),
-        Glyphs(115, 153, Generic, FACE, SYMBOL),
-        One(154, [](TImage& I, int) { Icon(I, HEART, RED); }),
-        One(157, [](TImage& I, int) { Icon(I, DROP, BLUE); }),
-        {155, 155, [](TImage& I, int) { BarMiddle(I, RED, false); }},
-        {158, 158, [](TImage& I, int) { BarMiddle(I, BLUE, false); }},
-        One(156, [](TImage& I, int) { BarMiddle(I, RED, true); }),
-        One(159, [](TImage& I, int) { BarMiddle(I, BLUE, true); }),
-        One(160, [](TImage& I, int) { Slot(I); }),
+        Icons(79, 98),
+        // The ring that blinks around a map mark.
+        One(99, ICON, [](TImage& I, int) { HollowFrame(I, 2, YELLOW); }),
+        {100, 109, SLOT, [](TImage& I, int Skin) { SlotPicture(I, Skin - 100); }},
+        One(111, SLOT,
+            [](TImage& I, int) {
+                Slot(I);
+                for (int Y = 2; Y < I.Height - 2; Y += 4) {
+                    I.set(2, Y, MID_LIGHT);
+                    I.set(I.Width - 3, Y, MID_LIGHT);
+                }
+            }),
+        One(112, BAND, [](TImage& I, int) { TitleBand(I); }),
+        One(113, BAND,
+            [](TImage& I, int) {
+                TitleBand(I);
+                FillRect(I, I.Width - 1, 0, 1, I.Height, DARKEST);
+            }),
+        One(114, SLOT, [](TImage& I, int) { Slot(I); }),
+        One(154, ICON, [](TImage& I, int) { Icon(I, HEART, RED); }),
+        One(157, ICON, [](TImage& I, int) { Icon(I, DROP, BLUE); }),
+        One(155, BAR, [](TImage& I, int) { BarMiddle(I, RED, false); }),
+        One(158, BAR, [](TImage& I, int) { BarMiddle(I, BLUE, false); }),
+        One(156, BAR, [](TImage& I, int) { BarMiddle(I, RED, true); }),
+        One(159, BAR, [](TImage& I, int) { BarMiddle(I, BLUE, true); }),
+        One(160, SLOT, [](TImage& I, int) { Slot(I); }),
         Glyphs(161, 162, {ARROW_UP}, FACE, SYMBOL),
-        One(163, [](TImage& I, int) { HollowFrame(I, 2, WHITE); }),
-        One(164, [](TImage& I, int) { HollowFrame(I, 2, GOLD); }),
+        One(163, FRAME, [](TImage& I, int) { HollowFrame(I, 2, WHITE); }),
+        One(164, FRAME, [](TImage& I, int) { HollowFrame(I, 2, GOLD); }),
         // Content windows: title band with its corners, the strip below, side edges.
-        {165, 166, [](TImage& I, int) { TitleBand(I); }},
-        {167, 168, [](TImage& I, int) { Fill(I, DARK); }},
-        One(169, [](TImage& I, int) { TitleBand(I); }),
-        One(170, [](TImage& I, int) { Edge(I, true, false, LIGHT, DARK); }),
-        One(171, [](TImage& I, int) { Edge(I, false, true, MID_LIGHT, DARK); }),
-        One(172, [](TImage& I, int) { Edge(I, false, false, MID_LIGHT, DARK); }),
+        {165, 166, FRAME, [](TImage& I, int) { TitleBand(I); }},
+        {167, 168, FRAME, [](TImage& I, int) { Fill(I, DARK); }},
+        One(169, BAND, [](TImage& I, int) { TitleBand(I); }),
+        One(170, BAND, [](TImage& I, int) { Edge(I, true, false, LIGHT, DARK); }),
+        One(171, FRAME, [](TImage& I, int) { Edge(I, false, true, MID_LIGHT, DARK); }),
+        One(172, FRAME, [](TImage& I, int) { Edge(I, false, false, MID_LIGHT, DARK); }),
         Glyphs(173, 174, {CROSS}, FACE, SYMBOL),
-        One(175, [](TImage& I, int) { Button(I, false, FACE, QUESTION, SYMBOL); }),
+        One(175, BUTTON, [](TImage& I, int) { Button(I, false, FACE_DOWN, CROSS, STONE); }),
         Glyphs(176, 177, {MINUS}, FACE, SYMBOL),
         Glyphs(178, 179, {PLUS}, FACE, SYMBOL),
         Glyphs(180, 181, {PLUS}, Mix(FACE, GOLD, 50), WHITE),
-        {182, 187, [](TImage& I, int Skin) {
-             const int Glyphs[] = {BARS, SWORD, HEART, SHIELD, ARROW_DOWN, ARROW_UP};
+        // Title icons: skills, VIP, battle, trade, premium, unjustified points.
+        {182, 187, ICON,
+         [](TImage& I, int Skin) {
+             const int Glyphs[] = {BARS, STAR, SWORD, DIAMOND, HEART, SKULL};
              Icon(I, Glyphs[Skin - 182], SYMBOL);
          }},
         // Check box: one-pixel border lines, the marks.
-        {188, 188, [](TImage& I, int) { Line(I, DARKEST); }},
-        {189, 189, [](TImage& I, int) { Line(I, MID_LIGHT); }},
-        {190, 190, [](TImage& I, int) { Line(I, DARKEST); }},
-        {191, 191, [](TImage& I, int) { Line(I, MID_LIGHT); }},
-        One(192, [](TImage& I, int) {
-            Fill(I, GROOVE);
-            DrawGlyph(I, 1, 1, 10, CHECK, {120, 220, 110});
-        }),
-        One(193, [](TImage& I, int) { Fill(I, GROOVE); }),
+        {188, 191, LINE, [](TImage& I, int Skin) { Line(I, Skin % 2 == 0 ? DARKEST : MID_LIGHT); }},
+        One(192, SLOT,
+            [](TImage& I, int) {
+                Fill(I, GROOVE);
+                DrawGlyph(I, 1, 1, 10, CHECK, {120, 220, 110});
+            }),
+        One(193, SLOT, [](TImage& I, int) { Fill(I, GROOVE); }),
         // Scroll bar and slider: tracks, thumbs with caps, arrow buttons.
-        One(195, [](TImage& I, int) { Groove(I); }),
-        One(203, [](TImage& I, int) { Groove(I); }),
-        One(196, [](TImage& I, int) {
-            Bevel(I, 0, 0, I.Width, I.Height + 2, false, FACE);
-            I.set(0, 0, I.Key);
-            I.set(I.Width - 1, 0, I.Key);
-        }),
-        One(197, [](TImage& I, int) {
-            Fill(I, FACE);
-            FillRect(I, 0, 0, 1, I.Height, LIGHT);
-            FillRect(I, I.Width - 1, 0, 1, I.Height, DARKEST);
-            for (int Y = 12; Y <= 18; Y += 3) FillRect(I, 3, Y, I.Width - 6, 1, DARK);
-        }),
-        One(198, [](TImage& I, int) {
-            TImage Full(I.Width, I.Height + 2);
-            Bevel(Full, 0, 0, Full.Width, Full.Height, false, FACE);
-            for (int Y = 0; Y < I.Height; ++Y)
-                for (int X = 0; X < I.Width; ++X) I.set(X, Y, Full.at(X, Y + 2));
-            I.set(0, I.Height - 1, I.Key);
-            I.set(I.Width - 1, I.Height - 1, I.Key);
-        }),
-        One(204, [](TImage& I, int) {
-            Bevel(I, 0, 0, I.Width + 2, I.Height, false, FACE);
-            I.set(0, 0, I.Key);
-            I.set(0, I.Height - 1, I.Key);
-        }),
-        One(205, [](TImage& I, int) {
-            Fill(I, FACE);
-            FillRect(I, 0, 0, I.Width, 1, LIGHT);
-            FillRect(I, 0, I.Height - 1, I.Width, 1, DARKEST);
-            for (int X = 12; X <= 18; X += 3) FillRect(I, X, 3, 1, I.Height - 6, DARK);
-        }),
-        One(206, [](TImage& I, int) {
-            TImage Full(I.Width + 2, I.Height);
-            Bevel(Full, 0, 0, Full.Width, Full.Height, false, FACE);
-            for (int Y = 0; Y < I.Height; ++Y)
-                for (int X = 0; X < I.Width; ++X) I.set(X, Y, Full.at(X + 2, Y));
-            I.set(I.Width - 1, 0, I.Key);
-            I.set(I.Width - 1, I.Height - 1, I.Key);
-        }),
+        One(195, SCROLL, [](TImage& I, int) { Groove(I); }),
+        One(203, SCROLL, [](TImage& I, int) { Groove(I); }),
+        One(196, SCROLL,
+            [](TImage& I, int) {
+                Bevel(I, 0, 0, I.Width, I.Height + 2, false, FACE);
+                I.set(0, 0, I.Key);
+                I.set(I.Width - 1, 0, I.Key);
+            }),
+        One(197, SCROLL,
+            [](TImage& I, int) {
+                Fill(I, FACE);
+                FillRect(I, 0, 0, 1, I.Height, LIGHT);
+                FillRect(I, I.Width - 1, 0, 1, I.Height, DARKEST);
+                for (int Y = 12; Y <= 18; Y += 3) FillRect(I, 3, Y, I.Width - 6, 1, DARK);
+            }),
+        One(198, SCROLL,
+            [](TImage& I, int) {
+                TImage Full(I.Width, I.Height + 2);
+                Bevel(Full, 0, 0, Full.Width, Full.Height, false, FACE);
+                for (int Y = 0; Y < I.Height; ++Y)
+                    for (int X = 0; X < I.Width; ++X) I.set(X, Y, Full.at(X, Y + 2));
+                I.set(0, I.Height - 1, I.Key);
+                I.set(I.Width - 1, I.Height - 1, I.Key);
+            }),
+        One(204, SCROLL,
+            [](TImage& I, int) {
+                Bevel(I, 0, 0, I.Width + 2, I.Height, false, FACE);
+                I.set(0, 0, I.Key);
+                I.set(0, I.Height - 1, I.Key);
+            }),
+        One(205, SCROLL,
+            [](TImage& I, int) {
+                Fill(I, FACE);
+                FillRect(I, 0, 0, I.Width, 1, LIGHT);
+                FillRect(I, 0, I.Height - 1, I.Width, 1, DARKEST);
+                for (int X = 12; X <= 18; X += 3) FillRect(I, X, 3, 1, I.Height - 6, DARK);
+            }),
+        One(206, SCROLL,
+            [](TImage& I, int) {
+                TImage Full(I.Width + 2, I.Height);
+                Bevel(Full, 0, 0, Full.Width, Full.Height, false, FACE);
+                for (int Y = 0; Y < I.Height; ++Y)
+                    for (int X = 0; X < I.Width; ++X) I.set(X, Y, Full.at(X + 2, Y));
+                I.set(I.Width - 1, 0, I.Key);
+                I.set(I.Width - 1, I.Height - 1, I.Key);
+            }),
         Glyphs(199, 202, {ARROW_UP, ARROW_DOWN}, FACE, SYMBOL),
         Glyphs(207, 210, {ARROW_LEFT, ARROW_RIGHT}, FACE, SYMBOL),
-        // Console: frame, tabs, buttons.
-        {219, 227, [](TImage& I, int Skin) { Tab(I, (Skin - 219) % 3, (Skin - 219) / 3); }},
-        Glyphs(228, 233, {PLUS, CROSS, BARS}, FACE, SYMBOL),
-        One(234, [](TImage& I, int) { Button(I, false, FACE, CROSS, SYMBOL); }),
-        One(235, [](TImage& I, int) { Button(I, false, Mix(FACE, RED, 50), CROSS, WHITE); }),
-        One(236, [](TImage& I, int) { Button(I, true, FACE, CROSS, SYMBOL); }),
-        Glyphs(237, 244, {ARROW_LEFT, ARROW_RIGHT, STAR, DOT}, FACE, SYMBOL),
-        One(245, [](TImage& I, int) { Button(I, false, FACE, ARROW_LEFT, SYMBOL); }),
-        One(246, [](TImage& I, int) { Button(I, true, FACE, ARROW_LEFT, SYMBOL); }),
-        One(247, [](TImage& I, int) { Button(I, false, FACE, ARROW_LEFT, YELLOW); }),
-        One(248, [](TImage& I, int) { Button(I, false, Mix(FACE, RED, 50), ARROW_LEFT, WHITE); }),
-        Glyphs(249, 262, Generic, FACE, SYMBOL),
-        One(263, [](TImage& I, int) { Parchment(I); }),
-        {264, 273, [](TImage& I, int Skin) {
+        // The context menu's plain centre.
+        One(253, GROUND, [](TImage& I, int) { Fill(I, Shade(STONE, 90)); }),
+        Glyphs(262, 262, Generic, FACE, SYMBOL),
+        One(263, ICON, [](TImage& I, int) { Parchment(I); }),
+        {264, 273, ICON,
+         [](TImage& I, int Skin) {
              const int Glyphs[] = {HEART, STAR, DIAMOND, FLAG, SKULL, HOUSE, DOT, CHECK, CROSS, QUESTION};
              Icon(I, Glyphs[Skin - 264], ICON_COLOURS[Skin - 264]);
          }},
-        {274, 296, [](TImage& I, int Skin) { ConditionIcon(I, Skin); }},
-        Glyphs(297, 299, Generic, FACE, SYMBOL),
-        One(300, [](TImage& I, int) { Icon(I, SKULL, RED); }),
-        One(301, [](TImage& I, int) { Icon(I, SKULL, {60, 60, 60}); }),
-        Icons(302, 323),
+        {274, 296, ICON, [](TImage& I, int Skin) { ConditionIcon(I, Skin); }},
         // Progress bar: empty and filled, each with two ends and a middle.
-        One(324, [](TImage& I, int) { BarEnd(I, false, GREEN, false); }),
-        One(325, [](TImage& I, int) { BarMiddle(I, GREEN, false); }),
-        One(326, [](TImage& I, int) { BarEnd(I, true, GREEN, false); }),
-        One(327, [](TImage& I, int) { BarEnd(I, false, GREEN, true); }),
-        One(328, [](TImage& I, int) { BarMiddle(I, GREEN, true); }),
-        One(329, [](TImage& I, int) { BarEnd(I, true, GREEN, true); }),
-        Glyphs(330, 369, Generic, FACE, SYMBOL),
-        Icons(370, 407),
-        One(408, [](TImage& I, int) { SignalBars(I, 3, GREEN); }),
-        One(409, [](TImage& I, int) { SignalBars(I, 2, YELLOW); }),
-        One(410, [](TImage& I, int) { SignalBars(I, 1, RED); }),
+        One(324, BAR, [](TImage& I, int) { BarEnd(I, false, GREEN, false); }),
+        One(325, BAR, [](TImage& I, int) { BarMiddle(I, GREEN, false); }),
+        One(326, BAR, [](TImage& I, int) { BarEnd(I, true, GREEN, false); }),
+        One(327, BAR, [](TImage& I, int) { BarEnd(I, false, GREEN, true); }),
+        One(328, BAR, [](TImage& I, int) { BarMiddle(I, GREEN, true); }),
+        One(329, BAR, [](TImage& I, int) { BarEnd(I, true, GREEN, true); }),
+        One(408, ICON, [](TImage& I, int) { SignalBars(I, 3, GREEN); }),
+        One(409, ICON, [](TImage& I, int) { SignalBars(I, 2, YELLOW); }),
+        One(410, ICON, [](TImage& I, int) { SignalBars(I, 1, RED); }),
         Glyphs(411, 412, {DOT}, FACE, SYMBOL),
-        {413, 416, [&CaptionFace](TImage& I, int Skin) {
+        {413, 416, BUTTON,
+         [&CaptionFace](TImage& I, int Skin) {
              const bool Pressed = Skin % 2 == 0;
              Button(I, Pressed, Mix(FACE, GOLD, Skin >= 415 ? 70 : 45), -1, SYMBOL);
-             Caption(I, CaptionFace, "Store", 9, WHITE, Pressed ? 1 : 0);
-         }},
+             Caption(I, CaptionFace, "Store", 8, WHITE, Pressed ? 1 : 0);
+         },
+         true},
         Glyphs(417, 418, {SQUARE}, Mix(FACE, GOLD, 45), WHITE),
         Glyphs(419, 420, {HOUSE}, Mix(FACE, GOLD, 45), WHITE),
         Glyphs(421, 422, {STAR}, Mix(FACE, GREEN, 40), WHITE),
-        One(423, [](TImage& I, int) { Icon(I, STAR, GOLD); }),
-        One(424, [](TImage& I, int) { Icon(I, STAR, {110, 110, 110}); }),
+        One(423, ICON, [](TImage& I, int) { Icon(I, STAR, GOLD); }),
+        One(424, ICON,
+            [](TImage& I, int) {
+                Icon(I, STAR, {110, 110, 110});
+            }),
         Glyphs(425, 428, {ARROW_LEFT, ARROW_RIGHT}, FACE, SYMBOL),
-        Glyphs(429, 444, Generic, FACE, SYMBOL),
-        One(445, [](TImage& I, int) { BarMiddle(I, GREEN, true); }),
-        One(446, [](TImage& I, int) { BarMiddle(I, YELLOW, true); }),
-        One(447, [](TImage& I, int) { BarMiddle(I, RED, true); }),
-        One(448, [](TImage& I, int) { Groove(I); }),
-        One(449, [](TImage& I, int) { HollowFrame(I, 2, MID_LIGHT); }),
-        One(450, [](TImage& I, int) {
-            TImage Glass(12, 20);
-            HourGlass(Glass);
-            Slot(I);
-            for (int Y = 0; Y < Glass.Height; ++Y)
-                for (int X = 0; X < Glass.Width; ++X)
-                    if (!Glass.isKey(X, Y)) I.set(10 + X, 6 + Y, Glass.at(X, Y));
-        }),
-        One(451, [](TImage& I, int) { PictureFallback(I); }),
+        // The pictures of the premium benefits, 20 x 20 beside their texts.
+        {429, 444, ICON,
+         [Generic](TImage& I,
+                   int Skin) { Badge(I, Mix(DARK, GOLD_DARK, 40), Generic[(Skin - 429) % Generic.size()], GOLD); }},
+        One(445, BAR, [](TImage& I, int) { BarMiddle(I, GREEN, true); }),
+        One(446, BAR, [](TImage& I, int) { BarMiddle(I, YELLOW, true); }),
+        One(447, BAR, [](TImage& I, int) { BarMiddle(I, RED, true); }),
+        One(448, BAR, [](TImage& I, int) { Groove(I); }),
+        One(449, FRAME, [](TImage& I, int) { HollowFrame(I, 2, MID_LIGHT); }),
+        One(450, SLOT,
+            [](TImage& I, int) {
+                TImage Glass(12, 20);
+                HourGlass(Glass);
+                Slot(I);
+                for (int Y = 0; Y < Glass.Height; ++Y)
+                    for (int X = 0; X < Glass.Width; ++X)
+                        if (!Glass.isKey(X, Y)) I.set(10 + X, 6 + Y, Glass.at(X, Y));
+            }),
+        One(451, ICON, [](TImage& I, int) { PictureFallback(I); }),
         Icons(452, 454),
         // The store's gift button, a parcel with a ribbon, and its "Get Coins" button, whose caption the client draws.
-        {455, 456, [](TImage& I, int Skin) { GiftButton(I, Skin == 456); }},
+        {455, 456, BUTTON, [](TImage& I, int Skin) { GiftButton(I, Skin == 456); }, true},
         ButtonPairs(457, 458, Mix(FACE, GOLD, 45), nullptr, SYMBOL),
         Glyphs(459, 462, {ARROW_RIGHT, ARROW_LEFT}, FACE, SYMBOL),
     };
-    // The context menu's plain centre.
-    Art.push_back(One(253, [](TImage& I, int) { FillRect(I, 0, 0, I.Width, I.Height, Shade(STONE, 90)); }));
-    // Frames: the store's golden box, the modal dialog, the panel frame, the console and the context menu.
+    for (auto& Pieces : {PanelButtons(), ConsoleArt(), CreatureMarks(), CooldownArt()})
+        for (const TArtRange& Piece : Pieces) Art.push_back(Piece);
+    // Frames: the store's golden box, the modal dialog, the panel frame, the console's text and the context menu.
     for (auto& Pieces : {
              FramePieces(39, 41, 44, 46, 40, 42, 43, 45, {240, 208, 120}, GOLD_DARK),
              FramePieces(48, 49, 52, 53, 0, 50, 51, 55, LIGHT, DARK),
@@ -785,8 +915,16 @@ std::vector<TArtRange> SkinArt(const TFontFace& CaptionFace) {
         for (const TArtRange& Piece : Pieces)
             if (Piece.First != 0) Art.push_back(Piece);
     // The modal dialog's title corners continue its title band.
-    Art.push_back({48, 49, [](TImage& I, int) { TitleBand(I); }});
+    Art.push_back({48, 49, FRAME, [](TImage& I, int) { TitleBand(I); }});
     return Art;
+}
+
+// The last range naming a skin draws it.
+const TArtRange* ArtOf(const std::vector<TArtRange>& Art, int Skin) {
+    const TArtRange* Chosen = nullptr;
+    for (const TArtRange& Range : Art)
+        if (Range.First <= Skin && Skin <= Range.Last) Chosen = &Range;
+    return Chosen;
 }
 
 }  // namespace
@@ -797,10 +935,7 @@ TImage InterfaceSheet(const TFontFace& CaptionFace) {
     const std::vector<TArtRange> Art = SkinArt(CaptionFace);
     for (const TSkinRecord& Record : SKIN_RECORDS) {
         if (Record.skin == 0 || Record.skin == LASTSKIN) continue;
-        // The last range naming a skin draws it.
-        const TArtRange* Chosen = nullptr;
-        for (const TArtRange& Range : Art)
-            if (Range.First <= Record.skin && Record.skin <= Range.Last) Chosen = &Range;
+        const TArtRange* Chosen = ArtOf(Art, Record.skin);
         if (Chosen == nullptr) throw std::runtime_error("no art for skin " + std::to_string(Record.skin));
         TImage Piece(Record.width, Record.height);
         Chosen->Draw(Piece, Record.skin);
@@ -809,4 +944,12 @@ TImage InterfaceSheet(const TFontFace& CaptionFace) {
                 if (!Piece.isKey(X, Y)) Sheet.set(Record.x + X, Record.y + Y, Piece.at(X, Y));
     }
     return Sheet;
+}
+
+ESkinPiece ForgedSkinPiece(int Skin) {
+    // Only the store button writes a caption, and only when it is drawn; the kind needs no font.
+    static const TFontFace NoFace;
+    static const std::vector<TArtRange> Art = SkinArt(NoFace);
+    const TArtRange* Chosen = ArtOf(Art, Skin);
+    return Chosen != nullptr ? Chosen->kindOf(Skin) : ESkinPiece::NONE;
 }

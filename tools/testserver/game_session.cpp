@@ -30,6 +30,7 @@ constexpr int PASSER_BY_DELAY_MS = 15000;
 constexpr int CHANNEL_TALK_DELAY_MS = 20000;
 constexpr int INFO_DESCRIPTION = 22;  // the message mode of a look's answer
 constexpr int TALK_SAY = 1;
+constexpr int ANIMAL_SOUND = 36;  // the message mode of a creature's low sound
 
 void WriteDouble(TMessageWriter& Writer, double Value, int Places) {
     Writer.byte(Places);
@@ -61,6 +62,19 @@ TBytes HostileMessage(const std::string& Name, int PlayerX, int PlayerY, int Pla
         Writer.byte(SCREATUREOUTFIT).quad(DEMO_FIRST_MONSTER_ID).word(0).word(NO_SUCH_OBJECT_TYPE).word(0);
     } else if (Name == "skull" || Name == "party") {
         Writer.byte(Name == "skull" ? SCREATURESKULL : SCREATUREPARTY).quad(DEMO_FIRST_MONSTER_ID).byte(NO_SUCH_FLAG);
+    } else if (Name == "say-nowhere" || Name == "sound-nowhere") {
+        // A statement made at a place whose x is 0, no field of any map.
+        const bool Say = Name == "say-nowhere";
+        Writer.byte(STALK).quad(7).string("cave mole").word(1).byte(Say ? TALK_SAY : ANIMAL_SOUND);
+        WritePosition(Writer, 0, Say ? PlayerY : 0, Say ? PlayerZ : 0);
+        Writer.string(Say ? "hi" : "moo");
+    } else if (Name == "empty-dialog") {
+        // No title, no text, no buttons and no choices; Escape and Enter answer 0.
+        Writer.byte(SSHOWMODALDIALOG).quad(1).string("").string("").byte(0).byte(0).byte(0).byte(0).byte(0);
+    } else if (Name == "outfit-zero") {
+        // The current outfit 0 is no fault; an outfit of type 0 to choose is.
+        Writer.byte(SOUTFIT).word(0).byte(1).byte(2).byte(3).byte(4).byte(0).word(0);
+        Writer.byte(1).word(0).string("none").byte(0).byte(0);
     }
     return Writer.result();
 }
@@ -265,6 +279,7 @@ std::vector<TBytes> TGameSession::tick(std::int64_t Now) {
     panelFeed(Now, Replies);
     fixedColumnFeed(Now, Replies);
     conditionFeed(Now, Replies);
+    tutorialHintFeed(Now, Replies);
     return Replies;
 }
 
@@ -300,6 +315,21 @@ void TGameSession::enterWorld(std::vector<TBytes>& Replies) {
     if (ChatScript) chatScript(Replies);
     playerData(Replies);
     fixedColumnEntry(Replies);
+    TutorialHintTime = -1;
+    TutorialHintSent = false;
+}
+
+void TGameSession::tutorialHintFeed(std::int64_t Now, std::vector<TBytes>& Replies) {
+    if (TutorialHintSent) return;
+    if (TutorialHintTime < 0) {
+        TutorialHintTime = Now + TutorialHintDelay;
+        return;
+    }
+    if (Now < TutorialHintTime) return;
+    TutorialHintSent = true;
+    TMessageWriter Writer;
+    Writer.byte(STUTORIALHINT).byte(DEMO_TUTORIAL_HINT);
+    Replies.push_back(Writer.result());
 }
 
 TBytes TGameSession::fullMap() {

@@ -39,8 +39,8 @@ public:
     void setZeroCoinStep(bool Value) { ZeroCoinStep = Value; }
     void setPvPFramesAllowed(bool Value) { PvPFramesAllowed = Value; }
     void setBugReportsAllowed(bool Value) { BugReportsAllowed = Value; }
-    // After world entry a small well-formed message with a value the client's data or icons lack: "missile",
-    // "outfit", "skull" or "party" (HostileMessage).
+    // After world entry a small well-formed message with a value the client must refuse or show soundly: "missile",
+    // "outfit", "skull", "party", "say-nowhere", "sound-nowhere", "empty-dialog" or "outfit-zero" (HostileMessage).
     void setFault(const std::string& Name) { Fault = Name; }
     // Right after world entry, one of each chat message the client reads (chat_script.cpp).
     void setChatScript(bool Value) { ChatScript = Value; }
@@ -49,6 +49,8 @@ public:
     void setBuddyAwayPeriod(std::int64_t Milliseconds) { BuddyAwayPeriod = Milliseconds; }
     // How long after world entry the store link arrives.
     void setStoreLinkDelay(std::int64_t Milliseconds) { StoreLinkDelay = Milliseconds; }
+    // How long after world entry the tutorial hint arrives.
+    void setTutorialHintDelay(std::int64_t Milliseconds) { TutorialHintDelay = Milliseconds; }
     // The store's image address that login success names (the store's image server, store_http.h).
     void setStoreImageUrl(const std::string& Url) { StoreImageUrl = Url; }
     const TNightfall& nightfall() const { return Nightfall; }
@@ -121,6 +123,11 @@ private:
     std::int64_t StoreLinkDelay = 60000;
     std::int64_t StoreLinkTime = -1;  // -1: before the first tick in the world
     bool StoreLinkSent = false;
+    // One tutorial hint a while after world entry.
+    void tutorialHintFeed(std::int64_t Now, std::vector<TBytes>& Replies);
+    std::int64_t TutorialHintDelay = 120000;
+    std::int64_t TutorialHintTime = -1;  // -1: before the first tick in the world
+    bool TutorialHintSent = false;
     std::int64_t NextSkillsTime = -1;  // -1: before the first tick in the world
     std::int64_t UnjustTime = -1;      // -1: sent, or before the first tick in the world
     int SkillsRound = 0;
@@ -172,6 +179,9 @@ private:
     TDemoMarket Market;
     TDemoStore Store;
 };
+
+// The tutorial hint the demo sends a while after world entry: the welcome, which shows its dialog.
+constexpr int DEMO_TUTORIAL_HINT = 1;
 
 // The message a fault name stands for, aimed at the player's field and the first monster; empty for another name.
 TBytes HostileMessage(const std::string& Name, int PlayerX, int PlayerY, int PlayerZ);

@@ -109,6 +109,7 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
     Session.setBuddyLoginDelay(Options.BuddyLoginSeconds * 1000LL);
     Session.setBuddyAwayPeriod(Options.BuddyAwaySeconds * 1000LL);
     Session.setStoreLinkDelay(Options.StoreLinkSeconds * 1000LL);
+    Session.setTutorialHintDelay(Options.TutorialHintSeconds * 1000LL);
     if (!Options.StoreImageUrl.empty()) Session.setStoreImageUrl(Options.StoreImageUrl);
     if (!Connection.sendPlain(Session.challenge())) return;
     TBytes Request;

@@ -19,6 +19,7 @@ struct TGameOptions {
     int BuddyLoginSeconds = 60;  // after world entry the first VIP logs in
     int BuddyAwaySeconds = 45;   // the VIP online at world entry goes offline and back at this period
     int StoreLinkSeconds = 60;   // after world entry the store link arrives
+    int TutorialHintSeconds = 120;  // after world entry the tutorial hint arrives
     std::string StoreImageUrl;  // not empty: the store's image address that login success names
 };
 

@@ -36,9 +36,9 @@ const char* USAGE =
     "  [--motd-number N] [--session-key TEXT] [--send-file NUMBER:PATH] [--send-patch NUMBER:PATH]"
     " [--block-size N]\n"
     "  [--silent-game] [--broken-map] [--snap-back] [--login-wait SECONDS]\n"
-    "  [--night] [--fault missile|outfit|skull|party] [--chat] [--zero-coin-step] [--no-pvp-frames]\n"
-    "  [--no-bug-reports]\n"
-    "  [--vip-login SECONDS] [--vip-away SECONDS] [--store-link SECONDS]\n";
+    "  [--night] [--fault missile|outfit|skull|party|say-nowhere|sound-nowhere|empty-dialog|outfit-zero]\n"
+    "  [--chat] [--zero-coin-step] [--no-pvp-frames] [--no-bug-reports]\n"
+    "  [--vip-login SECONDS] [--vip-away SECONDS] [--store-link SECONDS] [--tutorial-hint SECONDS]\n";
 
 int ParseNumber(const std::string& Text, int Low, int High) {
     std::size_t End = 0;
@@ -115,6 +115,8 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
             Options.Game.BuddyLoginSeconds = ParseNumber(Value, 0, 3600);
         } else if (Name == "--store-link") {
             Options.Game.StoreLinkSeconds = ParseNumber(Value, 0, 3600);
+        } else if (Name == "--tutorial-hint") {
+            Options.Game.TutorialHintSeconds = ParseNumber(Value, 0, 3600);
         } else if (Name == "--vip-away") {
             Options.Game.BuddyAwaySeconds = ParseNumber(Value, 1, 3600);
         } else if (Name == "--block-size") {

@@ -49,20 +49,32 @@ void PaintMount(TImage& I) {
 
 // Anything else: a plain golden coin, which the 48 x 48 answer uses.
 void PaintCoin(TImage& I) { ShadedEllipse(I, I.Width / 2, I.Height / 2, I.Width / 3, I.Height / 3, GOLD); }
+
+// Each picture's painting; a category shows what it sells.
+struct TStorePicture {
+    const char* Identifier;
+    void (*Paint)(TImage&);
+};
+constexpr TStorePicture PICTURES[] = {
+    {"sword", PaintSword},
+    {"shield", PaintShield},
+    {"potion", PaintPotion},
+    {"mount", PaintMount},
+    {"category_weapons", PaintSword},
+    {"category_equipment", PaintShield},
+    {"category_armour", PaintShield},
+    {"category_boosts", PaintPotion},
+    {"category_mounts", PaintMount},
+    {"category_services", PaintCoin},
+};
 }  // namespace
 
 std::vector<std::uint8_t> StorePicturePng(const std::string& Identifier, int Size) {
     TImage Image(Size, Size);
-    if (Identifier == "sword")
-        PaintSword(Image);
-    else if (Identifier == "shield")
-        PaintShield(Image);
-    else if (Identifier == "potion")
-        PaintPotion(Image);
-    else if (Identifier == "mount")
-        PaintMount(Image);
-    else
-        PaintCoin(Image);
+    void (*Paint)(TImage&) = PaintCoin;
+    for (const TStorePicture& Picture : PICTURES)
+        if (Identifier == Picture.Identifier) Paint = Picture.Paint;
+    Paint(Image);
     Outline(Image, DARK);
     std::vector<std::uint8_t> Rgba;
     Rgba.reserve(std::size_t(Size) * Size * 4);

@@ -12,8 +12,17 @@
 
 #include "tools/testserver/server_connection.h"
 
-// The offers' pictures, 64 x 64.
-inline const char* const STORE_PICTURE_IDS[] = {"sword", "shield", "potion", "mount"};
+// The pictures of the offers and of the categories, 64 x 64.
+inline const char* const STORE_PICTURE_IDS[] = {"sword",
+                                                "shield",
+                                                "potion",
+                                                "mount",
+                                                "category_weapons",
+                                                "category_equipment",
+                                                "category_armour",
+                                                "category_boosts",
+                                                "category_mounts",
+                                                "category_services"};
 // The answers a client must not take for a picture.
 constexpr const char* STORE_ID_MISSING = "missing";     // 404 with an HTML page
 constexpr const char* STORE_ID_GONE = "gone";           // 404 whose body is a 64 x 64 PNG picture

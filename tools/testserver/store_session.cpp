@@ -71,6 +71,13 @@ const TDemoOffer* FindOffer(std::uint32_t Id) {
 }
 }  // namespace
 
+std::vector<std::string> StorePictureNames() {
+    std::vector<std::string> Names;
+    for (const TDemoCategory& Category : CATEGORIES) Names.push_back(Category.Icon);
+    for (const TDemoOffer& Offer : OFFERS) Names.push_back(Offer.Image);
+    return Names;
+}
+
 TDemoStore::TDemoStore() {
     Coins = 1200;
     TransferableCoins = 400;

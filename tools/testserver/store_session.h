@@ -15,6 +15,9 @@ struct TDemoStoreHistoryEntry {
     std::string Description;
 };
 
+// Every picture that the store's categories and offers name.
+std::vector<std::string> StorePictureNames();
+
 class TDemoStore {
 public:
     TDemoStore();

@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "appstate/preferences.h"
 #include "appstate/timer_ticks.h"
+#include "chat/speech_bubble.h"
 #include "chat/talk.h"
 #include "chat/talk_mode.h"
 #include "graphics/font.h"
@@ -19,6 +20,7 @@
 #include "panels/text_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "world/map.h"
 
 namespace {
 CConsoleWindow* Console() {
@@ -78,7 +80,7 @@ TEST_F(TConsoleSession, StoredChannelsAreJoinedAfterTheWorldEntryAndOpenBehindLo
 }
 
 // For a person to judge on each engine: "Local Chat" with wrapped lines and a selection, "Server Log", and a channel
-// tab flashing with new text.
+// tab flashing with new text; then the player's whisper and yell over its field in two bubbles side by side.
 TEST_F(TConsoleSession, TheConsoleOnEachEngineShowsTabsWrappedTextAndASelection) {
     constexpr int ENGINES = 3;
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
@@ -116,6 +118,12 @@ TEST_F(TConsoleSession, TheConsoleOnEachEngineShowsTabsWrappedTextAndASelection)
         AddTalk(0, "Anyone up for a hunt?", TALK_CHANNEL_CALL, "Walter", 12, 5, false);
         ASSERT_TRUE(Driver->runPasses(1));
         EXPECT_TRUE(Driver->screenshot("console_engine" + std::to_string(Engine)));
+        int x = 0, y = 0, z = 0;
+        GetMapCenter(x, y, z);
+        SetTalkbox(TALK_WHISPER, "Aldric", x, y, z, "Psst, over here.");
+        SetTalkbox(TALK_YELL, "Aldric", x, y, z, "Anybody home?");
+        ASSERT_TRUE(Driver->runPasses(2));
+        EXPECT_TRUE(Driver->screenshot("speech_bubbles_engine" + std::to_string(Engine)));
         Driver.reset();
         Server.reset();
     }

@@ -9,8 +9,11 @@
 #include "chat/market_state.h"
 #include "dialogs/market_browse_offers_dialog.h"
 #include "dialogs/market_own_offers_dialog.h"
+#include "gui/button_slider.h"
 #include "gui/edit.h"
 #include "gui/listbox.h"
+#include "gui/slider.h"
+#include "gui/text_button.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/support.h"
@@ -58,5 +61,42 @@ TEST_F(TMarketScreens, OffersAndOwnOffersShowOnEachEngine) {
         Driver.reset();
         Server.reset();
     }
+}
+
+// A double click on "Accept" is two presses in one pass, before the server's answer: the offer is accepted once.
+TEST_F(TMarketScreens, ADoubleClickOnAcceptBuysOnce) {
+    enterWorldOnEngine(0);
+    ASSERT_FALSE(HasFatalFailure());
+    Driver->typeText("market");
+    Driver->pressKey(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CMarketBrowseOffersDialog>() != nullptr; }, PASS_LIMIT));
+    Driver->typeText("sword");
+    Driver->pressKey(SDL_SCANCODE_DOWN);
+    ASSERT_TRUE(Driver->waitUntil(
+        [] {
+            auto* Offers = OpenBody<CMarketBrowseOffersDialog>();
+            return Offers != nullptr && Offers->Sell.List->getNumberOfLines() > 0;
+        },
+        PASS_LIMIT));
+    auto* Offers = OpenBody<CMarketBrowseOffersDialog>();
+    int x = Offers->Sell.List->getWidth() / 2, y = 4;
+    ToWindow(Offers->Sell.List, x, y);
+    Driver->click(SDL_BUTTON_LEFT, x, y);
+    ASSERT_TRUE(Driver->waitUntil([&] { return Offers->Sell.List->getSelectedLine() == 0; }));
+    ASSERT_GE(Offers->Sell.Slider->Slider->_Value, 1);
+    ASSERT_TRUE(Offers->Sell.Accept->Active);
+
+    Middle(Offers->Sell.Accept, x, y);
+    Driver->click(SDL_BUTTON_LEFT, x, y);
+    Driver->buttonDown(SDL_BUTTON_LEFT, x, y, 2);
+    Driver->buttonUp(SDL_BUTTON_LEFT, x, y);
+    ASSERT_TRUE(Driver->runPasses(1));
+    ASSERT_TRUE(Server->waitForLog("CACCEPTMARKETOFFER"));
+    ASSERT_TRUE(Driver->waitUntil([] { return !MarketRequestPending; }, PASS_LIMIT));
+    ASSERT_TRUE(Driver->runPasses(10));
+    const std::string Log = Server->log();
+    const std::size_t First = Log.find("CACCEPTMARKETOFFER");
+    EXPECT_EQ(Log.find("CACCEPTMARKETOFFER", First + 1), std::string::npos) << Log;
+    EXPECT_TRUE(OpenBody<CMarketBrowseOffersDialog>()->Sell.Accept->Active) << "enabled again after the answer";
 }
 }  // namespace
