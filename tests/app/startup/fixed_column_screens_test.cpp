@@ -22,13 +22,7 @@
 #include "tests/support/support.h"
 
 namespace {
-constexpr int ENGINES = 3;
 enum { OFFENSIVE, BALANCED, DEFENSIVE, STAND, CHASE, DOVE, WHITE_HAND };
-
-template <typename T>
-T* OnScreen() {
-    return MainWindow == nullptr ? nullptr : Find<T>(MainWindow, [](T&) { return true; });
-}
 
 class TFixedColumnScreens : public TDemoSession {
 protected:

@@ -34,7 +34,7 @@
 #include "tools/testserver/containers_trade.h"
 
 namespace {
-constexpr int BACKPACK = 0;
+constexpr int BACKPACK_CONTAINER = 0;
 
 struct TSize {
     int Width, Height;
@@ -90,11 +90,6 @@ void ExpectInventoryTextsFit() {
     }
 }
 
-template <typename T>
-T* OpenBody() {
-    return ModalWindow == nullptr ? nullptr : Find<T>(ModalWindow.get(), [](T&) { return true; });
-}
-
 class TLayoutScreens : public TDemoSession {
 protected:
     void resize(const TSize& Size) {
@@ -110,9 +105,9 @@ protected:
         ASSERT_TRUE(Driver->runPasses(2));
     }
     void openBackpack() {
-        SendUseObject(0xFFFF, DEMO_BACK_SLOT, 0, DEMO_BACKPACK, 0, BACKPACK);
+        SendUseObject(0xFFFF, DEMO_BACK_SLOT, 0, DEMO_BACKPACK, 0, BACKPACK_CONTAINER);
         ASSERT_TRUE(
-            Driver->waitUntil([] { return FreeColumnWindow(CONTAINER_WINDOW + BACKPACK) != nullptr; }, PASS_LIMIT));
+            Driver->waitUntil([] { return FreeColumnWindow(CONTAINER_WINDOW + BACKPACK_CONTAINER) != nullptr; }, PASS_LIMIT));
         ASSERT_TRUE(Driver->runPasses(2));
     }
 };
@@ -134,7 +129,7 @@ TEST_F(TLayoutScreens, ACrowdedFreeColumnStaysInsideTheWindowAndTheBackpackGetsI
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(PanelsPastTheWindow(), "");
     shoot(Named("layout_free_column", LEAST));
-    MainWindow->closeContainerWindow(BACKPACK);
+    MainWindow->closeContainerWindow(BACKPACK_CONTAINER);
 
     // With room, the three panels give way and the backpack opens with all its rows.
     resize(LARGE);
@@ -143,7 +138,7 @@ TEST_F(TLayoutScreens, ACrowdedFreeColumnStaysInsideTheWindowAndTheBackpackGetsI
     ASSERT_FALSE(HasFatalFailure());
     openBackpack();
     ASSERT_FALSE(HasFatalFailure());
-    CContentWindow* Backpack = FreeColumnWindow(CONTAINER_WINDOW + BACKPACK);
+    CContentWindow* Backpack = FreeColumnWindow(CONTAINER_WINDOW + BACKPACK_CONTAINER);
     EXPECT_EQ(Backpack->getHeight(), Backpack->getBody()->getPreferredHeight() + GetContentWindowTitleHeight());
     EXPECT_EQ(FreeColumnHeights().size(), 4u);
     shoot(Named("layout_free_column", LARGE));
@@ -195,17 +190,17 @@ TEST_F(TLayoutScreens, BothInventoriesAndTheMarketAtTwoSizes) {
         // Each offer row fits its list.
         Driver->typeText("market");
         Driver->pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CMarketBrowseOffersDialog>() != nullptr; }, PASS_LIMIT));
+        ASSERT_TRUE(Driver->waitUntil([] { return InModal<CMarketBrowseOffersDialog>() != nullptr; }, PASS_LIMIT));
         Driver->typeText("sword");
         Driver->pressKey(SDL_SCANCODE_DOWN);
         ASSERT_TRUE(Driver->waitUntil(
             [] {
-                auto* Offers = OpenBody<CMarketBrowseOffersDialog>();
+                auto* Offers = InModal<CMarketBrowseOffersDialog>();
                 return Offers != nullptr && Offers->Sell.List->getNumberOfLines() > 0 &&
                        Offers->Buy.List->getNumberOfLines() > 0;
             },
             PASS_LIMIT));
-        auto* Offers = OpenBody<CMarketBrowseOffersDialog>();
+        auto* Offers = InModal<CMarketBrowseOffersDialog>();
         for (CGUIListbox* List : {Offers->Sell.List, Offers->Buy.List})
             for (int Number = 0; Number < List->getNumberOfLines(); ++Number) {
                 TListboxLine& Line = List->getLine(Number);

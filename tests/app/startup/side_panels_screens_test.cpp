@@ -24,13 +24,7 @@
 #include "world/player.h"
 
 namespace {
-constexpr int ENGINES = 3;
 constexpr std::uint32_t MOLE = DEMO_FIRST_MONSTER_ID, SLIME = MOLE + 1, GUIDE = MOLE + 3;
-
-template <typename T>
-T* OnScreen() {
-    return MainWindow == nullptr ? nullptr : Find<T>(MainWindow, [](T&) { return true; });
-}
 
 bool Listed(std::uint32_t ID) {
     const int Count = CountCreaturesInView();
