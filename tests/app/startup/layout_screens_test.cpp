@@ -29,7 +29,7 @@
 #include "panels/soulpoints.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
-#include "tests/support/app/session_parts.h"
+#include "tests/support/app/startup/session_parts.h"
 #include "tests/support/app/free_column.h"
 #include "tools/forge/demo_types.h"
 #include "tools/testserver/containers_trade.h"
