@@ -27,7 +27,6 @@
 #include "world/map.h"
 
 namespace {
-constexpr int ENGINES = 3;
 // The driven clock's step per pass: the timer ticks once per pass however far the clock went.
 constexpr int PASS_MILLISECONDS = 500;
 

@@ -17,11 +17,6 @@
 #include "world/map.h"
 
 namespace {
-constexpr int ENGINES = 3;
-// The map image: 15 x 11 fields of 32 pixels, the player's field in the middle.
-constexpr int IMAGE_WIDTH = 480, IMAGE_HEIGHT = 352;
-constexpr int PLAYER_CENTRE_X = 240, PLAYER_CENTRE_Y = 176;
-
 void MapCentre(int& x, int& y) {
     int z = 0;
     GetMapCenter(x, y, z);

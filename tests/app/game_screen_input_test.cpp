@@ -15,7 +15,6 @@
 #include "tests/support/support.h"
 
 namespace {
-constexpr int ENGINES = 3;
 constexpr int TICK_MILLISECONDS = 100;
 
 using TGameScreenInput = TDemoSession;

@@ -47,7 +47,7 @@ CGUIComponent* CreateTestDialog(TDialogRequest& Request) {
     return new TTestDialog;  // the caller takes ownership
 }
 
-std::vector<int> QueuedTypes() {
+std::vector<int> PeekQueuedTypes() {
     std::vector<int> Types;
     CMessageQueue& Queue = GetControlMessageQueue();
     for (int Index = 0; Index < Queue.size(); ++Index) {
@@ -58,7 +58,7 @@ std::vector<int> QueuedTypes() {
     return Types;
 }
 
-class TGameStep : public ::testing::Test {
+class TAppGameStep : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallLayerHooks();
@@ -83,7 +83,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(TGameStep, OneDialogPerPassAndNoneWhileOneIsOpen) {
+TEST_F(TAppGameStep, OneDialogPerPassAndNoneWhileOneIsOpen) {
     for (int Count = 0; Count < 3; ++Count) PostControlMessage(MESSAGE_BOX, "Caption", 0);
     ProcessControlMessages();
     ASSERT_NE(ModalWindow, nullptr);
@@ -100,7 +100,7 @@ TEST_F(TGameStep, OneDialogPerPassAndNoneWhileOneIsOpen) {
     EXPECT_EQ(GetControlMessageQueue().size(), 1);
 }
 
-TEST_F(TGameStep, TheStepWordsItsOwnQuestionsAndNotices) {
+TEST_F(TAppGameStep, TheStepWordsItsOwnQuestionsAndNotices) {
     struct {
         int Type;
         TRequested Expected;
@@ -138,7 +138,7 @@ TEST_F(TGameStep, TheStepWordsItsOwnQuestionsAndNotices) {
     EXPECT_EQ(Requests[1].Event, 409);
 }
 
-TEST_F(TGameStep, DialogsAreCentredAndContextMenusStayAtThePointer) {
+TEST_F(TAppGameStep, DialogsAreCentredAndContextMenusStayAtThePointer) {
     int Width = 0, Height = 0;
     GetClientSize(Width, Height);
     PostControlMessage(PLEASE_WAIT, 0, 0);
@@ -158,21 +158,21 @@ TEST_F(TGameStep, DialogsAreCentredAndContextMenusStayAtThePointer) {
     EXPECT_EQ(GetActionState(), ACTIONSTATE_CONTEXT_MENU);
 }
 
-TEST_F(TGameStep, MessagesBehindAWaitForOfflineWaitForTheConnectionToEnd) {
+TEST_F(TAppGameStep, MessagesBehindAWaitForOfflineWaitForTheConnectionToEnd) {
     PostControlMessage(WAIT_FOR_OFFLINE, 0, 0);
     PostControlMessage(MESSAGE_BOX, "Caption", 0);
     SetConnectionState(CONNECTED_ADMIN);
     ProcessControlMessages();
     ProcessControlMessages();
     EXPECT_TRUE(Requests.empty());
-    EXPECT_EQ(QueuedTypes(), (std::vector<int>{WAIT_FOR_OFFLINE, MESSAGE_BOX}));
+    EXPECT_EQ(PeekQueuedTypes(), (std::vector<int>{WAIT_FOR_OFFLINE, MESSAGE_BOX}));
     SetConnectionState(OFFLINE);
     ProcessControlMessages();
     EXPECT_EQ(Requests.size(), 1u);
     EXPECT_EQ(GetControlMessageQueue().size(), 0);
 }
 
-TEST_F(TGameStep, NothingIsTakenWhileAWindowHoldsTheMouse) {
+TEST_F(TAppGameStep, NothingIsTakenWhileAWindowHoldsTheMouse) {
     InitSkins();
     InitGUILayout();
     CMainWindow Window(800, 600);
@@ -190,7 +190,7 @@ TEST_F(TGameStep, NothingIsTakenWhileAWindowHoldsTheMouse) {
     Skins.reset();
 }
 
-TEST_F(TGameStep, WithoutAFactoryTheQueueNeverStalls) {
+TEST_F(TAppGameStep, WithoutAFactoryTheQueueNeverStalls) {
     DialogHooks() = TDialogHooks();
     PostControlMessage(MESSAGE_BOX, "Caption", 0);
     PostControlMessage(DEATH, 0, 0);
@@ -203,7 +203,7 @@ TEST_F(TGameStep, WithoutAFactoryTheQueueNeverStalls) {
 
 // A dialog the factory does not open yet leaves its record with the message, which frees it (the leak checker of
 // the sanitizer build sees the record otherwise).
-TEST_F(TGameStep, ARecordNoDialogTookIsFreedWithItsMessage) {
+TEST_F(TAppGameStep, ARecordNoDialogTookIsFreedWithItsMessage) {
     DialogHooks().CreateDialog = [](TDialogRequest& Request) -> CGUIComponent* {
         Requests.push_back({Request.Message->Type, "", "", 0});
         return nullptr;
@@ -218,14 +218,14 @@ TEST_F(TGameStep, ARecordNoDialogTookIsFreedWithItsMessage) {
     EXPECT_EQ(ModalWindow, nullptr);
 }
 
-TEST_F(TGameStep, AnUnknownTypeFailsNamingTheMessageAndTheWindows) {
+TEST_F(TAppGameStep, AnUnknownTypeFailsNamingTheMessageAndTheWindows) {
     PostControlMessage(LAST_MESSAGE_TYPE + 1, 0, 0);
     const std::string Failure = FailureMessage([] { ProcessControlMessages(); });
     EXPECT_THAT(Failure, ::testing::HasSubstr("exception occurred (MessageType: 102 MaW: 0 MoW: 0)"));
     EXPECT_THAT(Failure, ::testing::HasSubstr("unknown message type (Type = 102)"));
 }
 
-TEST_F(TGameStep, TheRuleViolationWizardGoesOnOnlyFromItsOwnStep) {
+TEST_F(TAppGameStep, TheRuleViolationWizardGoesOnOnlyFromItsOwnStep) {
     struct {
         int Before;
         int Step;
@@ -247,7 +247,7 @@ TEST_F(TGameStep, TheRuleViolationWizardGoesOnOnlyFromItsOwnStep) {
     }
 }
 
-TEST_F(TGameStep, AFailedInstallShutsDownForThePatcher) {
+TEST_F(TAppGameStep, AFailedInstallShutsDownForThePatcher) {
     TTemporaryFolder Folder;
     InitPaths(Folder.path());
     // A sprite file in use that cannot be replaced.
@@ -258,11 +258,11 @@ TEST_F(TGameStep, AFailedInstallShutsDownForThePatcher) {
     ProcessControlMessages();
     ASSERT_EQ(Requests.size(), 1u);
     EXPECT_EQ(Requests[0].Type, MESSAGE_BOX);
-    EXPECT_EQ(QueuedTypes(), (std::vector<int>{START_PATCHER}));
+    EXPECT_EQ(PeekQueuedTypes(), (std::vector<int>{START_PATCHER}));
 }
 
 // A new game starts without the buddies of the last one; the way the list is sorted and shown stays.
-TEST_F(TGameStep, ConnectingToTheGameServerEmptiesTheBuddyList) {
+TEST_F(TAppGameStep, ConnectingToTheGameServerEmptiesTheBuddyList) {
     TBuddyManager& Buddies = GetBuddyList();
     TBuddyData& Anna = Buddies.getOrAddBuddy(77);
     Anna.Name = "Anna";
@@ -280,7 +280,7 @@ TEST_F(TGameStep, ConnectingToTheGameServerEmptiesTheBuddyList) {
     for (const int Method : {BUDDY_SORT_BY_TYPE, BUDDY_SORT_BY_NAME, BUDDY_SORT_BY_STATUS}) Buddies.sort(Method);
 }
 
-TEST_F(TGameStep, AReloginWhileConnectedWaitsForTheClose) {
+TEST_F(TAppGameStep, AReloginWhileConnectedWaitsForTheClose) {
     SetConnectionState(GAME_RUNNING);
     PostControlMessage(RELOGIN, 0, 0);
     ProcessControlMessages();
@@ -290,7 +290,7 @@ TEST_F(TGameStep, AReloginWhileConnectedWaitsForTheClose) {
 
 // Without the game screen the merchant's messages open no dialog and free what they carry (the sanitizer build sees
 // a leak otherwise).
-TEST_F(TGameStep, MerchantTradeMessagesOpenNoDialogAndFreeTheirRecords) {
+TEST_F(TAppGameStep, MerchantTradeMessagesOpenNoDialogAndFreeTheirRecords) {
     PostControlMessage(NPC_OFFER, 2, new TNPCTradeWare[2]);
     PostControlMessage(PLAYER_GOODS, new TPlayerGoodsSummary, new TNPCTradeGood[1]);
     PostControlMessage(REFRESH_NPC_TRADE, 0, 0);

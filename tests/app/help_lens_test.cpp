@@ -25,11 +25,6 @@
 #include "world/player_walk.h"
 
 namespace {
-constexpr int ENGINES = 3;
-// The map image: 15 x 11 fields of 32 pixels, the player's field in the middle.
-constexpr int IMAGE_WIDTH = 480, IMAGE_HEIGHT = 352;
-constexpr int PLAYER_CENTRE_X = 240, PLAYER_CENTRE_Y = 176;
-
 class THelpLens : public TDemoSession {};
 
 TEST_F(THelpLens, CtrlHThenThePointerOverAFieldShowsTheLensAndAClickEndsIt) {

@@ -47,7 +47,7 @@ std::vector<int> Identifiers(CDialogWindow* Column) {
     return Result;
 }
 
-std::vector<int> QueuedTypes() {
+std::vector<int> DrainQueuedTypes() {
     std::vector<int> Types;
     CMessageQueue& Queue = GetControlMessageQueue();
     while (Queue.size() > 0) {
@@ -204,7 +204,7 @@ TEST_F(TMainWindowScene, EveryTitleButtonFirstDropsAHalfLoginThenDoesItsOwnThing
         SetConnectionState(CONNECTING_ADMIN);
         Click(Window, TitleButton(Window, Case.Caption));
         EXPECT_EQ(GetConnectionState(), OFFLINE);
-        EXPECT_EQ(QueuedTypes(), Case.Messages);
+        EXPECT_EQ(DrainQueuedTypes(), Case.Messages);
         EXPECT_EQ(Frame.Addresses, Case.Addresses);
         EXPECT_EQ(Frame.Quits, Case.Quits);
     }
@@ -437,7 +437,7 @@ TEST_F(TMainWindowScene, ShellEventsPostTheirMessages) {
         SetConnectionState(Case.State);
         SetActionState(ACTIONSTATE_DIALOG);
         Window.handleEvent(Case.Event);
-        EXPECT_EQ(QueuedTypes(), Case.Messages);
+        EXPECT_EQ(DrainQueuedTypes(), Case.Messages);
         if (Case.Event == 29) {
             EXPECT_EQ(GetConnectionState(), OFFLINE);
         }

@@ -22,7 +22,6 @@
 #include "world/creature.h"
 
 namespace {
-constexpr int ENGINES = 3;
 constexpr int TOLERANCE = 3;
 
 class TMapView : public TDemoSession {

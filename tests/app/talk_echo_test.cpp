@@ -19,7 +19,6 @@
 #include "tests/support/support.h"
 
 namespace {
-constexpr int ENGINES = 3;
 constexpr int TRADE_CHANNEL = 3;
 
 // The demo's passers-by and guide talk too: any line of the buffer will do.

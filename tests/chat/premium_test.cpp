@@ -11,7 +11,7 @@
 #include "world/world_hooks.h"
 
 namespace {
-constexpr std::int64_t NOW = 1800000000;
+constexpr std::int64_t PREMIUM_NOW = 1800000000;
 constexpr std::int64_t DAY = 86400;
 
 struct Premium : ::testing::Test {
@@ -21,7 +21,7 @@ struct Premium : ::testing::Test {
     static inline std::vector<std::uint32_t> Highlights;  // 0 for a stop
 
     void SetUp() override {
-        SetWallClockForTests([] { return NOW; });
+        SetWallClockForTests([] { return PREMIUM_NOW; });
         WorldHooks().PremiumChanged = [] {};
         PremiumHooks().MainWindowExists = [] { return MainWindow; };
         PremiumHooks().BenefitsChanged = [] { ++BenefitsShown; };
@@ -97,20 +97,20 @@ TEST_F(Premium, DaysLeftAndTheReminder) {
         int Days;
         bool Due;
     } Cases[] = {
-        {1, NOW + 3 * DAY + 23 * 3600, 3, true}, {1, NOW + 4 * DAY, 4, false},
-        {1, NOW + 4 * DAY - 1, 3, true},         {1, NOW + 10, 0, true},
-        {0, NOW + 40 * DAY, 40, true},
+        {1, PREMIUM_NOW + 3 * DAY + 23 * 3600, 3, true}, {1, PREMIUM_NOW + 4 * DAY, 4, false},
+        {1, PREMIUM_NOW + 4 * DAY - 1, 3, true},         {1, PREMIUM_NOW + 10, 0, true},
+        {0, PREMIUM_NOW + 40 * DAY, 40, true},
     };
     for (auto& Case : Cases) {
-        SCOPED_TRACE(Case.End - NOW);
+        SCOPED_TRACE(Case.End - PREMIUM_NOW);
         SetPlayerPremium(static_cast<std::uint8_t>(Case.Premium), static_cast<std::uint32_t>(Case.End));
         EXPECT_EQ(GetPremiumDaysLeft(), Case.Days);
         EXPECT_EQ(IsPremiumReminderDue(), Case.Due);
     }
-    EXPECT_EQ(CountPremiumDaysLeft(NOW - 5, NOW), 0);
-    EXPECT_EQ(CountPremiumDaysLeft(NOW, NOW), 0);
+    EXPECT_EQ(CountPremiumDaysLeft(PREMIUM_NOW - 5, PREMIUM_NOW), 0);
+    EXPECT_EQ(CountPremiumDaysLeft(PREMIUM_NOW, PREMIUM_NOW), 0);
     // A premium whose end lay before it arrived has no end.
-    SetPlayerPremium(1, static_cast<std::uint32_t>(NOW - DAY));
+    SetPlayerPremium(1, static_cast<std::uint32_t>(PREMIUM_NOW - DAY));
     EXPECT_FALSE(IsPremiumReminderDue());
     EXPECT_GT(GetPremiumDaysLeft(), 10000);
     SetPlayerPremium(0, 0);

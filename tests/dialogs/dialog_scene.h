@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "dialogs/modal_dialog.h"
+#include "platform/key_codes.h"
 #include "tests/gui/measured_scene.h"
 #include "tests/gui/probe.h"
+
+// Escape as a dialog is given it, its Latin-1 byte; the program's key codes name Enter but leave it out.
+inline constexpr int KEY_ESCAPE = 27;
 
 // A probe that also notes the keys it is given.
 class CKeyProbe : public CProbe {

@@ -20,8 +20,6 @@
 #include "tests/support/support.h"
 
 namespace {
-constexpr int KEY_ESCAPE = 27;
-
 class ErrorReportDialogTest : public DialogScene {
 protected:
     void SetUp() override {

@@ -21,8 +21,6 @@
 #include "tests/dialogs/dialog_scene.h"
 
 namespace {
-constexpr int KEY_ENTER = 13, KEY_ESCAPE = 27;
-
 std::vector<std::string> Lines(CGUIListbox& List) {
     std::vector<std::string> Texts;
     for (int Line = 0; Line < List.getNumberOfLines(); ++Line) Texts.push_back(List.getLineText(Line));

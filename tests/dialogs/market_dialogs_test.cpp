@@ -31,7 +31,6 @@ namespace {
 using TMessage = std::vector<std::uint8_t>;
 
 constexpr int ROPE = 145;  // a tool of the forge's demo wares, not cumulative
-constexpr int KEY_ESCAPE = 27;
 
 class MarketDialogsTest : public DialogScene {
 protected:

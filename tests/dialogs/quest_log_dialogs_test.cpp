@@ -24,7 +24,6 @@
 
 namespace {
 using TMessage = std::vector<std::uint8_t>;
-constexpr int KEY_ENTER = 13;
 
 class QuestLogDialogsTest : public DialogScene {
 protected:

@@ -32,7 +32,6 @@
 
 namespace {
 using TMessage = std::vector<std::uint8_t>;
-constexpr int KEY_ENTER = 13, KEY_ESCAPE = 27;
 
 class ReportDialogsTest : public DialogScene {
 protected:

@@ -23,7 +23,6 @@
 
 namespace {
 using TWire = std::vector<std::uint8_t>;
-constexpr int KEY_ESCAPE = 27;
 
 std::unique_ptr<TServerDialogRecord> Record(bool WithChoices, std::string Title = "Question") {
     auto Made = std::make_unique<TServerDialogRecord>();

@@ -335,13 +335,13 @@ TEST_F(StoreDialogTest, RemovingTheModalWindowWhileASubDialogShowsTakesTheStoreW
 // Buying: the buy buttons of the offer list and the details pages, the question before a purchase and the
 // purchase's answer.
 constexpr int BUY_SHOP_OFFER = 252;
-constexpr std::int64_t NOW = 1800000000;
+constexpr std::int64_t STORE_NOW = 1800000000;
 
 class StorePurchaseTest : public StoreDialogTest {
 protected:
     void SetUp() override {
         StoreDialogTest::SetUp();
-        SetWallClockForTests([] { return NOW; });
+        SetWallClockForTests([] { return STORE_NOW; });
         StoreHooks().SendBuyShopOffer = SendBuyShopOffer;
         AskBeforeBuy = Preferences.AskBeforeBuy;
         Preferences.AskBeforeBuy = false;
@@ -476,12 +476,12 @@ TEST_F(StorePurchaseTest, TheDetailsTextShowsAvailabilityFirstAndTheSaleOnlyWhil
         std::int64_t SaleEnd;
         std::vector<std::string> Sections;
     } Cases[] = {
-        {"unavailable on sale", false, 75, 100, NOW + 3600,
+        {"unavailable on sale", false, 75, 100, STORE_NOW + 3600,
          {"The product is not available for this character:\nToo young.\n\n",
           "Sale ends: "}},
-        {"sale over", true, 75, 100, NOW, {"Sharp."}},
-        {"no original price", true, 75, 0, NOW + 3600, {"Sharp."}},
-        {"original price below the price", true, 75, 50, NOW + 3600, {"Sharp."}},
+        {"sale over", true, 75, 100, STORE_NOW, {"Sharp."}},
+        {"no original price", true, 75, 0, STORE_NOW + 3600, {"Sharp."}},
+        {"original price below the price", true, 75, 50, STORE_NOW + 3600, {"Sharp."}},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);

@@ -17,7 +17,6 @@
 #include "tests/dialogs/dialog_scene.h"
 
 namespace {
-constexpr int KEY_ESCAPE = 27;
 std::vector<std::string> Opened;
 
 // Noon local time, so the date is that day wherever the test runs.

@@ -30,7 +30,6 @@
 
 namespace {
 using TWire = std::vector<std::uint8_t>;
-constexpr int KEY_ESCAPE = 27;
 
 int QuestLogHighlights = 0, ChaseHighlights = 0;
 

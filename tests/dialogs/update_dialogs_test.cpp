@@ -28,8 +28,6 @@
 #include "tests/support/test_server.h"
 
 namespace {
-constexpr int KEY_ESCAPE = 27;
-
 class UpdateDialogsTest : public LoginRoadScene {
 protected:
     void SetUp() override {

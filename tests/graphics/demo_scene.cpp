@@ -73,10 +73,10 @@ const TPlaced THINGS[] = {
     {15, 12, DEMO_BACKPACK},
 };
 
-struct TCreature {
+struct TSceneCreature {
     int X, Y, Outfit, Direction, Head, Body, Legs, Feet, AddOns;
 };
-const TCreature CREATURES[] = {
+const TSceneCreature CREATURES[] = {
     {9, 8, DEMO_OUTFIT_CITIZEN, 2, 78, 88, 105, 114, 3}, {6, 5, DEMO_OUTFIT_WANDERER, 1, 2, 115, 57, 76, 1},
     {14, 8, DEMO_OUTFIT_OGRE, 3, 0, 0, 0, 0, 0},         {11, 13, DEMO_OUTFIT_MOLE, 0, 0, 0, 0, 0, 0},
     {16, 7, DEMO_OUTFIT_SLIME, 2, 0, 0, 0, 0, 0},        {5, 13, DEMO_OUTFIT_WISP, 2, 0, 0, 0, 0, 0},
@@ -106,7 +106,7 @@ void DrawThing(int FieldX, int FieldY, int Type, int PatternX, int PatternY, int
         }
 }
 
-void DrawCreature(const TCreature& Creature) {
+void DrawCreature(const TSceneCreature& Creature) {
     constexpr int STANDING = 0;
     const int Data[4] = {Creature.Head, Creature.Body, Creature.Legs, Creature.Feet};
     TColor Colors[4];
@@ -135,7 +135,7 @@ void DrawField(int Frame) {
         for (int X = 0; X < FIELDS_X; ++X) DrawThing(X, Y, Ground(X, Y), X, Y, Frame / 8);
     for (const TPlaced& Thing : THINGS)
         DrawThing(Thing.X, Thing.Y, Thing.Type, Thing.PatternX, Thing.PatternY, Frame / 4);
-    for (const TCreature& Creature : CREATURES) DrawCreature(Creature);
+    for (const TSceneCreature& Creature : CREATURES) DrawCreature(Creature);
 }
 
 // Belongings as the inventory shows them, with their counts, and the player's outfit at twice the size.

@@ -6,6 +6,7 @@
 #include "graphics/font.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
+#include "tests/graphics/colours.h"
 #include "tests/graphics/graphics_scene.h"
 #include "tests/world/dat_bytes.h"
 #include "tools/forge/demo_types.h"
@@ -13,10 +14,8 @@
 #include "world/object_types.h"
 
 namespace {
-
 constexpr TColor BACKGROUND{0, 0, 0};
-constexpr TColor BACK_COLOR{1, 2, 3};
-constexpr TColor GREEN{0, 255, 0};
+constexpr TColor OBJECT_BACK_COLOR{1, 2, 3};
 const TTextStyle COUNT_STYLE{1, GREEN, RIGHT_ALIGN};
 
 TColor SystemPixel(const TGraphicsCacheItem& Item, int X, int Y) {
@@ -70,14 +69,14 @@ TEST_F(Drawing, DrawsSpritesWithTheirColourKeyAndClip) {
 TEST_F(Drawing, DrawsLargeObjectsUpAndLeftFromTheBottomRightCell) {
     TObject Oak(DEMO_OAK);
     fill(SCREEN_SURFACE, BACKGROUND);
-    DrawObject(SCREEN_SURFACE, 100, 100, 64, Oak, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false);
+    DrawObject(SCREEN_SURFACE, 100, 100, 64, Oak, OBJECT_BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false);
     for (auto [X, Y] : {std::pair{1, 1}, {2, 1}, {1, 2}, {2, 2}}) {
         SCOPED_TRACE(X * 10 + Y);
         expectSprite(int(GetObjectSpriteID(DEMO_OAK, X, Y, 1, 1, 1, 1, 1)), 164 - 32 * X, 164 - 32 * Y, BACKGROUND);
     }
     // In a box of 32 the cells are 16 pixels and nothing passes the box.
     const std::vector<TColor> Small =
-        drawn([&] { DrawObject(SCREEN_SURFACE, 100, 100, 32, Oak, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false); },
+        drawn([&] { DrawObject(SCREEN_SURFACE, 100, 100, 32, Oak, OBJECT_BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false); },
               {90, 90, 60, 60});
     for (int Y = 0; Y < 60; ++Y)
         for (int X = 0; X < 60; ++X)
@@ -87,10 +86,10 @@ TEST_F(Drawing, DrawsLargeObjectsUpAndLeftFromTheBottomRightCell) {
     EXPECT_NE(firstDifferent(SCREEN_SURFACE, {100, 100, 16, 16}, BACKGROUND), std::make_pair(-1, -1));
 
     TObject Nothing(0);
-    DrawObject(SCREEN_SURFACE, 0, 0, 32, Nothing, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false);
+    DrawObject(SCREEN_SURFACE, 0, 0, 32, Nothing, OBJECT_BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false);
     TObject Unknown(9999);
     EXPECT_FAILS_WITH(
-        DrawObject(SCREEN_SURFACE, 0, 0, 32, Unknown, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false),
+        DrawObject(SCREEN_SURFACE, 0, 0, 32, Unknown, OBJECT_BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false),
         "exception occurred (Debug: 1 Type: 9999 PX: 1 PY: 1 Ph: -1 W: -1 H: -1 L: -1 X: -1 Y: -1 L: -1 S: 0)");
 }
 
@@ -107,10 +106,10 @@ TEST_F(Drawing, RefusesAnExactSizeOfZeroFromTheDataFile) {
     LoadObjectTypes(Folder.file("zero_size.dat").c_str());
 
     TObject Item(100);
-    EXPECT_FAILS_WITH(DrawObject(SCREEN_SURFACE, 0, 0, 32, Item, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false),
+    EXPECT_FAILS_WITH(DrawObject(SCREEN_SURFACE, 0, 0, 32, Item, OBJECT_BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, false),
                       "ExactSize > 0");
     const int Colours[4] = {};
-    EXPECT_FAILS_WITH(DrawOutfit(SCREEN_SURFACE, 0, 0, 32, 1, Colours, 0, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE),
+    EXPECT_FAILS_WITH(DrawOutfit(SCREEN_SURFACE, 0, 0, 32, 1, Colours, 0, OBJECT_BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE),
                       "ExactSize > 0");
 }
 
@@ -127,7 +126,7 @@ TEST_F(Drawing, DrawsOnlyTheBaseRowOfAnOutfitWithMorePatternRowsThanAddOnBits) {
     const int Colours[4] = {};
     const TRect Area{50, 50, 32, 32};
     const auto Outfit = drawn(
-        [&] { DrawOutfit(SCREEN_SURFACE, 50, 50, 32, 1, Colours, -1, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE); }, Area);
+        [&] { DrawOutfit(SCREEN_SURFACE, 50, 50, 32, 1, Colours, -1, OBJECT_BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE); }, Area);
     const auto South = drawn(
         [&] { DrawSprite(SCREEN_SURFACE, 50, 50, int(GetOutfitSpriteID(1, 0, 1, 1, 1, 2, 1, 1, 1)), UNLIMITED_CLIP); },
         Area);
@@ -146,7 +145,7 @@ TEST_F(Drawing, ShowsTheStackCountInThreeDigitsAtMost) {
         TObject Coins(DEMO_GOLD_COIN, Case.Count);
         const auto Drawn = drawn(
             [&] {
-                DrawObject(SCREEN_SURFACE, 80, 80, 32, Coins, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, Case.ShowCount);
+                DrawObject(SCREEN_SURFACE, 80, 80, 32, Coins, OBJECT_BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE, Case.ShowCount);
             },
             Area);
         int PatternX = 1, PatternY = 1;
@@ -173,7 +172,7 @@ TEST_F(Drawing, DrawsOutfitsInTheirColoursWithTheWornAddOns) {
     const TRect Area{50, 50, 32, 32};
     const auto Worn = drawn(
         [&] {
-            DrawOutfit(SCREEN_SURFACE, 50, 50, 32, DEMO_OUTFIT_CITIZEN, Colours, 2 | 4, BACK_COLOR, UNLIMITED_CLIP,
+            DrawOutfit(SCREEN_SURFACE, 50, 50, 32, DEMO_OUTFIT_CITIZEN, Colours, 2 | 4, OBJECT_BACK_COLOR, UNLIMITED_CLIP,
                        COUNT_STYLE);
         },
         Area);
@@ -188,7 +187,7 @@ TEST_F(Drawing, DrawsOutfitsInTheirColoursWithTheWornAddOns) {
     // Each pixel under the mask's yellow, red, green or blue takes that part's colour from its grey level.
     const auto Base = drawn(
         [&] {
-            DrawOutfit(SCREEN_SURFACE, 50, 50, 32, DEMO_OUTFIT_CITIZEN, Colours, 0, BACK_COLOR, UNLIMITED_CLIP,
+            DrawOutfit(SCREEN_SURFACE, 50, 50, 32, DEMO_OUTFIT_CITIZEN, Colours, 0, OBJECT_BACK_COLOR, UNLIMITED_CLIP,
                        COUNT_STYLE);
         },
         Area);
@@ -210,7 +209,7 @@ TEST_F(Drawing, DrawsOutfitsInTheirColoursWithTheWornAddOns) {
     // A one-layer outfit is drawn plain, an outfit of type 0 as its item.
     const int Plain[4] = {DEMO_BACKPACK, 0, 0, 0};
     const auto AsItem = drawn(
-        [&] { DrawOutfit(SCREEN_SURFACE, 50, 50, 32, 0, Plain, 0, BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE); }, Area);
+        [&] { DrawOutfit(SCREEN_SURFACE, 50, 50, 32, 0, Plain, 0, OBJECT_BACK_COLOR, UNLIMITED_CLIP, COUNT_STYLE); }, Area);
     const auto Item = drawn(
         [&] {
             DrawSprite(SCREEN_SURFACE, 50, 50, int(GetObjectSpriteID(DEMO_BACKPACK, 1, 1, 1, 1, 1, 1, 1)),
@@ -220,7 +219,7 @@ TEST_F(Drawing, DrawsOutfitsInTheirColoursWithTheWornAddOns) {
     EXPECT_EQ(AsItem, Item);
     const auto Mole = drawn(
         [&] {
-            DrawOutfit(SCREEN_SURFACE, 50, 50, 32, DEMO_OUTFIT_MOLE, Colours, 0, BACK_COLOR, UNLIMITED_CLIP,
+            DrawOutfit(SCREEN_SURFACE, 50, 50, 32, DEMO_OUTFIT_MOLE, Colours, 0, OBJECT_BACK_COLOR, UNLIMITED_CLIP,
                        COUNT_STYLE);
         },
         Area);

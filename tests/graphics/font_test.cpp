@@ -4,14 +4,11 @@
 
 #include "foundation/formatted_text.h"
 #include "graphics/sprite_cache.h"
+#include "tests/graphics/colours.h"
 #include "tests/graphics/graphics_scene.h"
 
 namespace {
-
-constexpr TColor BACKGROUND{0, 0, 0};
-constexpr TColor WHITE{255, 255, 255};
-constexpr TColor RED{255, 0, 0};
-constexpr TColor GREEN{0, 255, 0};
+constexpr TColor FONT_BACKGROUND{0, 0, 0};
 
 int Glyph(char Character) { return Character - 32; }
 
@@ -27,7 +24,7 @@ protected:
         return Pixels;
     }
     std::vector<TColor> drawn(const std::function<void()>& Draw, TRect Area) {
-        fill(SCREEN_SURFACE, BACKGROUND);
+        fill(SCREEN_SURFACE, FONT_BACKGROUND);
         Draw();
         return grab(Area);
     }
@@ -81,14 +78,14 @@ TEST_F(Text, MeasuresFromTheGlyphs) {
 }
 
 TEST_F(Text, PrintsGlyphsInTheTextColourFromTheirGreyLevel) {
-    fill(SCREEN_SURFACE, BACKGROUND);
+    fill(SCREEN_SURFACE, FONT_BACKGROUND);
     PrintText(SCREEN_SURFACE, 20, 30, 1, RED, "Olvek", LEFT_ALIGN);
     const int Width = GetTextWidth(1, "Olvek", WHOLE_TEXT, false);
     int Ink = 0;
     for (int Y = 28; Y < 48; ++Y)
         for (int X = 18; X < 22 + Width + 8; ++X) {
             const TColor Pixel = at(SCREEN_SURFACE, X, Y);
-            if (Pixel == BACKGROUND) continue;
+            if (Pixel == FONT_BACKGROUND) continue;
             ++Ink;
             EXPECT_TRUE(In(X, 20, 20 + Width - 1) && In(Y, 30, 30 + 15)) << X << "," << Y;
             EXPECT_GT(Pixel.R, 100);
@@ -97,9 +94,9 @@ TEST_F(Text, PrintsGlyphsInTheTextColourFromTheirGreyLevel) {
     EXPECT_GT(Ink, 30);
 
     // Clipped to the left half, nothing lands right of the clip.
-    fill(SCREEN_SURFACE, BACKGROUND);
+    fill(SCREEN_SURFACE, FONT_BACKGROUND);
     PrintText(SCREEN_SURFACE, 20, 30, 1, WHITE, "Olvek", LEFT_ALIGN, {0, 0, 20 + Width / 2, 480});
-    EXPECT_EQ(firstDifferent(SCREEN_SURFACE, {20 + Width / 2, 28, Width, 20}, BACKGROUND), std::make_pair(-1, -1));
+    EXPECT_EQ(firstDifferent(SCREEN_SURFACE, {20 + Width / 2, 28, Width, 20}, FONT_BACKGROUND), std::make_pair(-1, -1));
 }
 
 TEST_F(Text, HighlightsBracedWordsAndAlignsOnTheMeasuredText) {

@@ -6,17 +6,15 @@
 #include "graphics/font.h"
 #include "graphics/sprite_file.h"
 #include "graphics/window.h"
+#include "tests/graphics/colours.h"
 #include "tests/graphics/graphics_scene.h"
 #include "tools/forge/demo_types.h"
 #include "world/object_types.h"
 
 namespace {
-
 using Kind = TCacheItemType;
 
 constexpr int FONT_PICTURE = 4;  // the picture of font 1
-constexpr TColor BLACK{0, 0, 0};
-constexpr TColor WHITE{255, 255, 255};
 
 int PositionOf(const TGraphicsCache& Cache, const TVideoCacheItem& Item) {
     return int(&Item - Cache.VideoItems.data());

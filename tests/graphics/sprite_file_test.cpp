@@ -5,23 +5,23 @@
 #include <iterator>
 #include <vector>
 
+#include "tests/graphics/colours.h"
 #include "tests/support/support.h"
 #include "tools/forge/demo_types.h"
 #include "world/object_types.h"
 
 namespace {
-
 const std::string DEMO_FOLDER = OLVEK_DATA_DIR;
 
 // Little-endian bytes of a hand-made file.
-struct TBytes {
-    TBytes& byte(int Value) {
+struct TSpriteBytes {
+    TSpriteBytes& byte(int Value) {
         Data.push_back(std::uint8_t(Value));
         return *this;
     }
-    TBytes& word(int Value) { return byte(Value & 0xFF).byte(Value >> 8); }
-    TBytes& quad(std::uint32_t Value) { return word(int(Value & 0xFFFF)).word(int(Value >> 16)); }
-    TBytes& rgb(TColor Colour) { return byte(Colour.R).byte(Colour.G).byte(Colour.B); }
+    TSpriteBytes& word(int Value) { return byte(Value & 0xFF).byte(Value >> 8); }
+    TSpriteBytes& quad(std::uint32_t Value) { return word(int(Value & 0xFFFF)).word(int(Value >> 16)); }
+    TSpriteBytes& rgb(TColor Colour) { return byte(Colour.R).byte(Colour.G).byte(Colour.B); }
     void save(const std::string& Path) const {
         std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Data.data()), Data.size());
     }
@@ -29,8 +29,6 @@ struct TBytes {
 };
 
 constexpr TColor KEY{10, 20, 30};
-constexpr TColor RED{255, 0, 0};
-constexpr TColor MAGENTA{255, 0, 255};
 
 TColor PixelAt(const std::vector<std::uint8_t>& Buffer, int Index, int BytesPerPixel = 3) {
     const std::uint8_t* Pixel = &Buffer[Index * BytesPerPixel];
@@ -38,8 +36,8 @@ TColor PixelAt(const std::vector<std::uint8_t>& Buffer, int Index, int BytesPerP
 }
 
 // A sprite file of three sprites: sprite 1 empty (offset 0), sprite 2 with no runs, sprite 3 with Runs.
-TBytes SpriteFile(const std::vector<std::uint8_t>& Runs) {
-    TBytes File;
+TSpriteBytes SpriteFile(const std::vector<std::uint8_t>& Runs) {
+    TSpriteBytes File;
     File.quad(0xABCD0001).quad(3).quad(0).quad(20).quad(25);
     File.rgb(KEY).word(0);
     File.rgb(KEY).word(int(Runs.size()));
@@ -48,7 +46,7 @@ TBytes SpriteFile(const std::vector<std::uint8_t>& Runs) {
 }
 
 std::vector<std::uint8_t> Runs(std::initializer_list<std::pair<int, int>> SkipAndCount, TColor Colour) {
-    TBytes Bytes;
+    TSpriteBytes Bytes;
     for (auto [Skip, Count] : SkipAndCount) {
         Bytes.word(Skip).word(Count);
         for (int Pixel = 0; Pixel < Count; ++Pixel) Bytes.rgb(Colour);
@@ -62,7 +60,7 @@ protected:
         FreeSpriteFile();
         FreePictureFile();
     }
-    std::string save(const TBytes& Bytes, const char* Name) {
+    std::string save(const TSpriteBytes& Bytes, const char* Name) {
         const std::string Path = Folder.file(Name);
         Bytes.save(Path);
         return Path;
@@ -119,28 +117,28 @@ TEST_F(SpriteFileTest, ReportsMissingShortAndMisaddressedFiles) {
     EXPECT_EQ(FatalCode([&] { LoadPictureFile(Folder.file("none.pic").c_str()); }), FATAL_PIC_FILE_MISSING);
     EXPECT_FAILS_WITH(LoadSpriteFile(nullptr), "FileName!=NULL");
 
-    TBytes HugeCount;
+    TSpriteBytes HugeCount;
     HugeCount.quad(1).quad(0xFFFFFFFF).quad(0);
     EXPECT_EQ(FatalCode([&] { LoadSpriteFile(save(HugeCount, "huge.spr").c_str()); }), FATAL_SPR_FILE_BROKEN);
-    TBytes PastTheEnd;
+    TSpriteBytes PastTheEnd;
     PastTheEnd.quad(1).quad(1).quad(5000);
     LoadSpriteFile(save(PastTheEnd, "past.spr").c_str());
     EXPECT_EQ(FatalCode([&] { ReadSprite(1, Buffer.data()); }), FATAL_SPR_FILE_BROKEN);
 
-    TBytes Empty;
+    TSpriteBytes Empty;
     Empty.quad(7).quad(0);
     LoadSpriteFile(save(Empty, "empty.spr").c_str());
     EXPECT_EQ(NumberOfSprites, 0u);
     EXPECT_FAILS_WITH(ReadSprite(1, Buffer.data()), "In(SpriteNumber,1,NumberOfSprites)");
 
-    TBytes CutPicture;
+    TSpriteBytes CutPicture;
     CutPicture.quad(1).word(1).byte(4).byte(4).rgb(KEY).quad(0);
     EXPECT_EQ(FatalCode([&] { LoadPictureFile(save(CutPicture, "cut.pic").c_str()); }), FATAL_PIC_FILE_BROKEN);
 }
 
 TEST_F(SpriteFileTest, DecodesPictureTilesWithAndWithoutAlpha) {
     // One picture of 2 x 1 tiles; tile (1, 0) has a magenta pixel, a pixel of the key colour and a red one.
-    TBytes File;
+    TSpriteBytes File;
     File.quad(0x1234).word(1).byte(2).byte(1).rgb(KEY).quad(19).quad(21);
     File.word(0);
     File.word(13).word(5).word(3).rgb(MAGENTA).rgb(KEY).rgb(RED);
@@ -216,7 +214,7 @@ TEST_F(SpriteFileTest, CheckingAFileDecodesEverythingAndNeedsTheFontPictures) {
     EXPECT_TRUE(PictureFileIsUsable(DemoPictures.c_str()));
 
     std::ifstream Demo(DemoPictures, std::ios::binary);
-    TBytes Broken;
+    TSpriteBytes Broken;
     Broken.Data.assign(std::istreambuf_iterator<char>(Demo), {});
     // The first run of the first tile of the first font's picture (4) grows to 1025 pixels.
     std::size_t Header = 6;
@@ -226,17 +224,17 @@ TEST_F(SpriteFileTest, CheckingAFileDecodesEverythingAndNeedsTheFontPictures) {
     Broken.Data[Tile + 4] = 1025 & 0xFF;
     Broken.Data[Tile + 5] = 1025 >> 8;
 
-    TBytes WithoutFonts;
+    TSpriteBytes WithoutFonts;
     WithoutFonts.quad(0x1234).word(1).byte(1).byte(1).rgb(KEY).quad(15).word(0);
     struct {
         const char* Name;
         bool Sprites;
-        TBytes File;
+        TSpriteBytes File;
     } Refused[] = {
         {"sprite run past the last pixel", true, SpriteFile(Runs({{1000, 25}}, RED))},
         {"sprite run data cut", true,
          [] {
-             TBytes File = SpriteFile(Runs({{0, 4}}, RED));
+             TSpriteBytes File = SpriteFile(Runs({{0, 4}}, RED));
              File.Data.resize(File.Data.size() - 1);
              return File;
          }()},

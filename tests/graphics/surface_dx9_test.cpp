@@ -7,21 +7,11 @@
 
 #include "appstate/preferences.h"
 #include "graphics/window.h"
+#include "tests/graphics/colours.h"
 #include "tests/support/support.h"
 
 namespace {
-constexpr TColor WHITE{255, 255, 255};
-constexpr TColor RED{255, 0, 0};
-constexpr TColor BLUE{0, 0, 255};
-constexpr TColor MAGENTA{255, 0, 255};
-constexpr TColor BACKGROUND{20, 40, 80};
-
-std::vector<std::uint8_t> SolidImage(int Width, int Height, TColor Color) {
-    std::vector<std::uint8_t> Data;
-    for (int Pixel = 0; Pixel < Width * Height; ++Pixel)
-        Data.insert(Data.end(), {std::uint8_t(Color.R), std::uint8_t(Color.G), std::uint8_t(Color.B)});
-    return Data;
-}
+constexpr TColor DX9_BACKGROUND{20, 40, 80};
 
 bool Near(TColor A, TColor B, int Tolerance) {
     return std::abs(A.R - B.R) <= Tolerance && std::abs(A.G - B.G) <= Tolerance && std::abs(A.B - B.B) <= Tolerance;
@@ -170,7 +160,7 @@ TEST_F(Direct3D9Engine, KeyedAutomapPixelsKeepWhatTheAutomapShowed) {
 
 TEST_F(Direct3D9Engine, FillsWriteColourAndAlphaUnblendedAndFramesCoverEachPixelOnce) {
     startWindowed();
-    fill(SCREEN_SURFACE, BACKGROUND);
+    fill(SCREEN_SURFACE, DX9_BACKGROUND);
     Engine.fillRectangle(SCREEN_SURFACE, {10, 10, 20, 10}, RED, 255);
     Engine.fillRectangle(SCREEN_SURFACE, {0, 0, 0, 5}, WHITE, 255);
     Engine.fillRectangleClipped(SCREEN_SURFACE, {100, 100, 50, 50}, BLUE, {120, 120, 100, 100}, 255);
@@ -180,10 +170,10 @@ TEST_F(Direct3D9Engine, FillsWriteColourAndAlphaUnblendedAndFramesCoverEachPixel
     struct {
         int X, Y;
         TColor Expected;
-    } Points[] = {{10, 10, RED},          {29, 19, RED},     {30, 10, BACKGROUND}, {0, 0, BACKGROUND},
-                  {119, 119, BACKGROUND}, {120, 120, BLUE},  {149, 149, BLUE},     {201, 201, WHITE},
-                  {202, 202, BACKGROUND}, {219, 219, WHITE}, {300, 300, RED},      {4, 400, BLUE},
-                  {5, 400, BACKGROUND}};
+    } Points[] = {{10, 10, RED},          {29, 19, RED},     {30, 10, DX9_BACKGROUND}, {0, 0, DX9_BACKGROUND},
+                  {119, 119, DX9_BACKGROUND}, {120, 120, BLUE},  {149, 149, BLUE},     {201, 201, WHITE},
+                  {202, 202, DX9_BACKGROUND}, {219, 219, WHITE}, {300, 300, RED},      {4, 400, BLUE},
+                  {5, 400, DX9_BACKGROUND}};
     for (auto& Point : Points) {
         SCOPED_TRACE(::testing::PrintToString(Point.X) + "," + ::testing::PrintToString(Point.Y));
         EXPECT_EQ(at(SCREEN_SURFACE, Point.X, Point.Y), Point.Expected);
@@ -193,25 +183,25 @@ TEST_F(Direct3D9Engine, FillsWriteColourAndAlphaUnblendedAndFramesCoverEachPixel
     Engine.fillRectangle(TEMP_SURFACE, {0, 0, 4, 4}, RED, 0);
     EXPECT_EQ(Engine.readValue(TEMP_SURFACE, 1, 1), 0x00FF0000u);
     Engine.copyRectangle(SCREEN_SURFACE, 0, 0, TEMP_SURFACE, {0, 0, 8, 8});
-    EXPECT_EQ(at(SCREEN_SURFACE, 1, 1), BACKGROUND);
+    EXPECT_EQ(at(SCREEN_SURFACE, 1, 1), DX9_BACKGROUND);
     EXPECT_EQ(at(SCREEN_SURFACE, 5, 5), WHITE);
 }
 
 TEST_F(Direct3D9Engine, CopiesArePixelExactClippedAndBlendedByAlpha) {
     startWindowed();
     uploadSprite();
-    fill(SCREEN_SURFACE, BACKGROUND);
+    fill(SCREEN_SURFACE, DX9_BACKGROUND);
     Engine.copyRectangleTransparent(SCREEN_SURFACE, 100, 100, SPRITE_SURFACE, {0, 0, 32, 32}, MAGENTA);
     EXPECT_EQ(at(SCREEN_SURFACE, 100, 100), BLUE);
     EXPECT_EQ(at(SCREEN_SURFACE, 115, 115), BLUE);
     EXPECT_EQ(at(SCREEN_SURFACE, 116, 116), RED);
     EXPECT_EQ(at(SCREEN_SURFACE, 130, 131), RED);
-    EXPECT_EQ(at(SCREEN_SURFACE, 131, 100), BACKGROUND) << "the keyed column";
-    EXPECT_EQ(at(SCREEN_SURFACE, 100, 132), BACKGROUND);
+    EXPECT_EQ(at(SCREEN_SURFACE, 131, 100), DX9_BACKGROUND) << "the keyed column";
+    EXPECT_EQ(at(SCREEN_SURFACE, 100, 132), DX9_BACKGROUND);
 
     // Cut on the left and top: the visible part keeps its scale, the source shrinks on the same sides.
     Engine.copyRectangleClipped(SCREEN_SURFACE, 190, 190, SPRITE_SURFACE, {0, 0, 32, 32}, {200, 200, 100, 100});
-    EXPECT_EQ(at(SCREEN_SURFACE, 199, 199), BACKGROUND);
+    EXPECT_EQ(at(SCREEN_SURFACE, 199, 199), DX9_BACKGROUND);
     EXPECT_EQ(at(SCREEN_SURFACE, 200, 200), BLUE);
     EXPECT_EQ(at(SCREEN_SURFACE, 205, 205), BLUE);
     EXPECT_EQ(at(SCREEN_SURFACE, 206, 206), RED);
@@ -230,10 +220,10 @@ TEST_F(Direct3D9Engine, CopiesArePixelExactClippedAndBlendedByAlpha) {
     EXPECT_EQ(at(SCREEN_SURFACE, 577, 200), RED);
     EXPECT_EQ(at(SCREEN_SURFACE, 578, 200), BLUE);
     EXPECT_EQ(at(SCREEN_SURFACE, 579, 200), RED);
-    EXPECT_EQ(at(SCREEN_SURFACE, 580, 200), BACKGROUND);
+    EXPECT_EQ(at(SCREEN_SURFACE, 580, 200), DX9_BACKGROUND);
     EXPECT_EQ(at(SCREEN_SURFACE, 300, 450), WHITE);
     EXPECT_EQ(at(SCREEN_SURFACE, 300, 451), RED);
-    EXPECT_EQ(at(SCREEN_SURFACE, 300, 452), BACKGROUND);
+    EXPECT_EQ(at(SCREEN_SURFACE, 300, 452), DX9_BACKGROUND);
     // Scaled, the chosen filter applies: where blue meets red the doubled sprite mixes both.
     Engine.stretchRectangle(SCREEN_SURFACE, {300, 300, 64, 64}, SPRITE_SURFACE, {0, 0, 32, 32});
     const TColor Mixed = at(SCREEN_SURFACE, 332, 310);
@@ -252,7 +242,7 @@ TEST_F(Direct3D9Engine, CopiesArePixelExactClippedAndBlendedByAlpha) {
 TEST_F(Direct3D9Engine, CopiesGatherInBatchesOf1600QuadsPerTargetAndTexture) {
     startWindowed();
     uploadSprite();
-    fill(SCREEN_SURFACE, BACKGROUND);
+    fill(SCREEN_SURFACE, DX9_BACKGROUND);
     Engine.presentFrame();
     D3DCounters = TD3DCounters();
     const int Presented = DrawOperationCount;
@@ -288,13 +278,13 @@ TEST_F(Direct3D9Engine, CopiesGatherInBatchesOf1600QuadsPerTargetAndTexture) {
 TEST_F(Direct3D9Engine, TransparentStretchesGoThroughTheWorkSurfaces) {
     startWindowed();
     uploadSprite();
-    fill(SCREEN_SURFACE, BACKGROUND);
+    fill(SCREEN_SURFACE, DX9_BACKGROUND);
     Engine.stretchRectangleTransparentClipped(SCREEN_SURFACE, {100, 100, 64, 64}, SPRITE_SURFACE, {0, 0, 32, 32},
                                               MAGENTA, {1, 2, 3}, UNLIMITED_CLIP);
     EXPECT_EQ(at(SCREEN_SURFACE, 101, 101), BLUE);
     EXPECT_EQ(at(SCREEN_SURFACE, 140, 140), RED);
-    EXPECT_EQ(at(SCREEN_SURFACE, 163, 110), BACKGROUND) << "the keyed column stays see-through";
-    EXPECT_EQ(at(SCREEN_SURFACE, 170, 170), BACKGROUND);
+    EXPECT_EQ(at(SCREEN_SURFACE, 163, 110), DX9_BACKGROUND) << "the keyed column stays see-through";
+    EXPECT_EQ(at(SCREEN_SURFACE, 170, 170), DX9_BACKGROUND);
 
     EXPECT_FAILS_WITH(Engine.stretchRectangleTransparentClipped(SCREEN_SURFACE, {0, 0, 100, 100}, SPRITE_SURFACE,
                                                                 {0, 0, 480, 50}, MAGENTA, {1, 2, 3}, UNLIMITED_CLIP),
@@ -378,7 +368,7 @@ TEST_F(Direct3D9Engine, TheLightAndThePresentCopyThePixelsAsTheyAreWithOrWithout
         EXPECT_EQ(D3DCounters.DirectCopies, GLCopies ? 2 : 0);
 
         // The window shows the client-sized part of the back buffer, row for row.
-        fill(SCREEN_SURFACE, BACKGROUND);
+        fill(SCREEN_SURFACE, DX9_BACKGROUND);
         Engine.fillRectangle(SCREEN_SURFACE, {0, 0, 3, 2}, RED, 255);
         Engine.fillRectangle(SCREEN_SURFACE, {630, 470, 10, 10}, BLUE, 255);
         Engine.presentFrame();
@@ -396,11 +386,11 @@ TEST_F(Direct3D9Engine, TheLightAndThePresentCopyThePixelsAsTheyAreWithOrWithout
             return TColor(int(Value >> 16 & 0xFF), int(Value >> 8 & 0xFF), int(Value & 0xFF));
         };
         EXPECT_EQ(Shows(2, 1), RED);
-        EXPECT_EQ(Shows(3, 1), BACKGROUND);
-        EXPECT_EQ(Shows(2, 2), BACKGROUND);
+        EXPECT_EQ(Shows(3, 1), DX9_BACKGROUND);
+        EXPECT_EQ(Shows(2, 2), DX9_BACKGROUND);
         EXPECT_EQ(Shows(639, 479), BLUE);
-        EXPECT_EQ(Shows(629, 479), BACKGROUND);
-        EXPECT_EQ(Shows(320, 240), BACKGROUND);
+        EXPECT_EQ(Shows(629, 479), DX9_BACKGROUND);
+        EXPECT_EQ(Shows(320, 240), DX9_BACKGROUND);
     }
 }
 

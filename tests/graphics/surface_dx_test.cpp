@@ -8,21 +8,10 @@
 
 #include "appstate/preferences.h"
 #include "graphics/window.h"
+#include "tests/graphics/colours.h"
 #include "tests/support/support.h"
 
 namespace {
-constexpr TColor WHITE{255, 255, 255};
-constexpr TColor BLACK{0, 0, 0};
-constexpr TColor RED{255, 0, 0};
-constexpr TColor BLUE{0, 0, 255};
-constexpr TColor MAGENTA{255, 0, 255};
-
-std::vector<std::uint8_t> SolidImage(int Width, int Height, TColor Color) {
-    std::vector<std::uint8_t> Data;
-    for (int Pixel = 0; Pixel < Width * Height; ++Pixel)
-        Data.insert(Data.end(), {std::uint8_t(Color.R), std::uint8_t(Color.G), std::uint8_t(Color.B)});
-    return Data;
-}
 }  // namespace
 
 // A started software engine in windowed mode on a hidden 640 x 480 window.

@@ -8,14 +8,10 @@
 #include "graphics/engine_detection.h"
 #include "graphics/gl/extensions.h"
 #include "graphics/window.h"
+#include "tests/graphics/colours.h"
 #include "tests/support/support.h"
 
 namespace {
-constexpr TColor WHITE{255, 255, 255};
-constexpr TColor BLACK{0, 0, 0};
-constexpr TColor RED{255, 0, 0};
-constexpr TColor BLUE{0, 0, 255};
-constexpr TColor MAGENTA{255, 0, 255};
 using TTexel = std::array<std::uint8_t, 4>;
 }  // namespace
 

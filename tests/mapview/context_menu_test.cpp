@@ -33,10 +33,10 @@
 #include "tests/mapview/menu_entries.h"
 
 namespace {
-enum : int { TILE = 100, CHEST = 101, KEY = 102, APPLE = 103, LAST_MENU_TYPE = 103 };
-constexpr std::uint32_t PLAYER = 0x10000001;
-constexpr std::uint32_t BOB = 0x10000002;
-constexpr std::uint32_t MONSTER = 0x40000005;
+enum : int { MENU_TILE = 100, MENU_CHEST = 101, MENU_KEY = 102, MENU_APPLE = 103, LAST_MENU_TYPE = 103 };
+constexpr std::uint32_t MENU_PLAYER = 0x10000001;
+constexpr std::uint32_t MENU_BOB = 0x10000002;
+constexpr std::uint32_t MENU_MONSTER = 0x40000005;
 constexpr int KEY_ESCAPE = 27;
 
 using TMessage = std::vector<std::uint8_t>;
@@ -203,10 +203,10 @@ protected:
         InitMap();
         MapCenterX = 100, MapCenterY = 100, MapCenterZ = 7;
         for (TCreature& Creature : Creatures) Creature = TCreature();
-        PlayerID = PLAYER;
-        addCreature(PLAYER, "Alice");
-        addCreature(BOB, "Bob");
-        addCreature(MONSTER, "Rat");
+        PlayerID = MENU_PLAYER;
+        addCreature(MENU_PLAYER, "Alice");
+        addCreature(MENU_BOB, "Bob");
+        addCreature(MENU_MONSTER, "Rat");
         Preferences.ClassicControl = false;
         CanReportBugs = false;
         SetClientMessageSender([this](const TMessage& Message) { Sent.push_back(Message); });
@@ -246,7 +246,7 @@ protected:
 };
 
 TEST_F(TObjectMenuTest, AMonsterOffersLookUseAttackFollowAndCopyName) {
-    lookAtCreature(MONSTER, TObject(APPLE));
+    lookAtCreature(MENU_MONSTER, TObject(MENU_APPLE));
     CObjectContextMenu Menu(10, 10, 800, 600);
     EXPECT_EQ(MenuEntries(Menu), std::vector<std::string>({"Look|(Shift)", "Use|(Ctrl)", "-", "Attack|(Alt)", "Follow",
                                                        "-", "Copy Name"}));
@@ -257,8 +257,8 @@ TEST_F(TObjectMenuTest, AMonsterOffersLookUseAttackFollowAndCopyName) {
 }
 
 TEST_F(TObjectMenuTest, APlayerGetsThePlayerBlock) {
-    lookAtCreature(BOB, TObject(KEY));
-    AttackTargetID = BOB;
+    lookAtCreature(MENU_BOB, TObject(MENU_KEY));
+    AttackTargetID = MENU_BOB;
     CObjectContextMenu Menu(10, 10, 800, 600);
     EXPECT_EQ(MenuEntries(Menu),
               std::vector<std::string>({"Look|(Shift)", "Use with ...|(Ctrl)", "-", "Stop Attack|(Alt)", "Follow",
@@ -299,24 +299,24 @@ TEST_F(TObjectMenuTest, PartyEntriesFollowBothPartyFlags) {
         {10, 4, {"Invite to Party", "Join Aggression"}},
     };
     for (const auto& Case : Cases) {
-        GetCreature(PLAYER)->PARTYFlag = Case.Own;
-        GetCreature(BOB)->PARTYFlag = Case.Other;
-        CAttackContextMenu Menu(BOB, 10, 10, 800, 600);
+        GetCreature(MENU_PLAYER)->PARTYFlag = Case.Own;
+        GetCreature(MENU_BOB)->PARTYFlag = Case.Other;
+        CAttackContextMenu Menu(MENU_BOB, 10, 10, 800, 600);
         std::vector<std::string> Texts = MenuEntries(Menu);
         const auto Ignore = std::find(Texts.begin(), Texts.end(), "Ignore Bob");
         ASSERT_NE(Ignore, Texts.end());
         const auto Separator = std::find(Ignore, Texts.end(), "-");
         EXPECT_EQ(std::vector<std::string>(Ignore + 1, Separator), Case.Entries) << Case.Own << "/" << Case.Other;
     }
-    GetCreature(PLAYER)->PARTYFlag = 12;
-    EXPECT_FAILS_WITH(CAttackContextMenu(BOB, 10, 10, 800, 600), "unknown player party flag");
+    GetCreature(MENU_PLAYER)->PARTYFlag = 12;
+    EXPECT_FAILS_WITH(CAttackContextMenu(MENU_BOB, 10, 10, 800, 600), "unknown player party flag");
 }
 
 // A container in an open container opens in its own view or in a new one; elsewhere only in a new one.
 TEST_F(TObjectMenuTest, AContainerOpensInPlaceOnlyInsideAContainer) {
-    TContainerViewManager::getInstance()->openContainerView(0, TObject(CHEST), "bag", false, true, false, 20, 1, 0);
-    SetLookedObject(TObject(CHEST), 0xFFFF, 64, 0, 0);
-    SetUsedObject(TObject(CHEST), 0xFFFF, 64, 0, 0);
+    TContainerViewManager::getInstance()->openContainerView(0, TObject(MENU_CHEST), "bag", false, true, false, 20, 1, 0);
+    SetLookedObject(TObject(MENU_CHEST), 0xFFFF, 64, 0, 0);
+    SetUsedObject(TObject(MENU_CHEST), 0xFFFF, 64, 0, 0);
     CObjectContextMenu Inside(10, 10, 800, 600);
     EXPECT_EQ(MenuEntries(Inside), std::vector<std::string>({"Look|(Shift)", "Open|(Ctrl)", "Open in new window"}));
     Sent.clear();
@@ -324,10 +324,10 @@ TEST_F(TObjectMenuTest, AContainerOpensInPlaceOnlyInsideAContainer) {
     ASSERT_EQ(Sent.size(), 1u);
     EXPECT_EQ(Sent[0].back(), 0);  // the view it lies in
 
-    SetLookedObject(TObject(CHEST), 100, 100, 7, 1);
-    SetUsedObject(TObject(CHEST), 100, 100, 7, 1);
+    SetLookedObject(TObject(MENU_CHEST), 100, 100, 7, 1);
+    SetUsedObject(TObject(MENU_CHEST), 100, 100, 7, 1);
     CanReportBugs = true;
-    AppendMapObject(8, 6, 0, TObject(TILE));
+    AppendMapObject(8, 6, 0, TObject(MENU_TILE));
     CObjectContextMenu OnMap(10, 10, 800, 600);
     EXPECT_EQ(MenuEntries(OnMap), std::vector<std::string>({"Look|(Shift)", "Open|(Ctrl)", "Browse Field",
                                                         "Report Coordinate"}));
@@ -337,19 +337,19 @@ TEST_F(TObjectMenuTest, AContainerOpensInPlaceOnlyInsideAContainer) {
 // Attacking the followed creature ends the following before the attack goes out; the menu's actions reach the
 // server as the builders write them.
 TEST_F(TObjectMenuTest, AttackOnTheFollowedCreatureClearsTheFollowTarget) {
-    lookAtCreature(MONSTER, TObject());
-    FollowTargetID = MONSTER;
+    lookAtCreature(MENU_MONSTER, TObject());
+    FollowTargetID = MENU_MONSTER;
     CObjectContextMenu Menu(10, 10, 800, 600);
     ASSERT_NE(FindMenuEntry(Menu, "Stop Follow"), nullptr);
     ChooseMenuEntry(Menu, "Attack");
-    EXPECT_EQ(AttackTargetID, MONSTER);
+    EXPECT_EQ(AttackTargetID, MENU_MONSTER);
     EXPECT_EQ(FollowTargetID, 0u);
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
     ChooseMenuEntry(Menu, "Look");
-    CAttackContextMenu Attack(MONSTER, 10, 10, 800, 600);
+    CAttackContextMenu Attack(MENU_MONSTER, 10, 10, 800, 600);
     EXPECT_EQ(MenuEntries(Attack), std::vector<std::string>({"Stop Attack", "Follow", "-", "Copy Name"}));
     ChooseMenuEntry(Attack, "Follow");
-    EXPECT_EQ(FollowTargetID, MONSTER);
+    EXPECT_EQ(FollowTargetID, MENU_MONSTER);
     EXPECT_EQ(AttackTargetID, 0u);
     ASSERT_EQ(Sent.size(), 3u);
     // Attack and follow carry the creature and the next sequence number.

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int BLANK_TILE_PICTURE = 8;
-constexpr int GROUND = 1, ITEM = 2, OTHER_ITEM = 3, OUTFIT = 4, MASK = 5;
+constexpr int GROUND_SPRITE = 1, ITEM = 2, OTHER_ITEM = 3, OUTFIT = 4, MASK = 5;
 constexpr TRect MAP_IMAGE = {0, 0, MAP_IMAGE_WIDTH, MAP_IMAGE_HEIGHT};
 
 // The visible fields of a player standing still: columns 1..15, rows 1..11.
@@ -92,7 +92,7 @@ protected:
         for (int rx = FIRST_FIELD; rx <= LAST_COLUMN; ++rx)
             for (int ry = FIRST_FIELD; ry <= LAST_ROW; ++ry) {
                 Window->drawSpriteAt(imageX(rx), imageY(ry), 0, false, 0);
-                Window->drawSpriteAt(imageX(rx), imageY(ry), 0, false, GROUND);
+                Window->drawSpriteAt(imageX(rx), imageY(ry), 0, false, GROUND_SPRITE);
                 Window->addSpriteToField(rx, ry, ITEM, -4, -4);
             }
     }
@@ -105,7 +105,7 @@ TEST_F(FieldCache, AnUnchangedSceneCostsOneCopyPerField) {
     const std::vector<TDrawCall> First = frame([&] { drawPlainScene(); });
     const TRect Cell = cell(3, 4);
     const std::vector<TDrawCall> Composed = {BlankTile(CACHE_SURFACE, Cell.x, Cell.y, Cell),
-                                             SpriteCopy(CACHE_SURFACE, Cell.x, Cell.y, GROUND, Cell),
+                                             SpriteCopy(CACHE_SURFACE, Cell.x, Cell.y, GROUND_SPRITE, Cell),
                                              SpriteCopy(CACHE_SURFACE, Cell.x - 4, Cell.y - 4, ITEM, Cell)};
     std::vector<TDrawCall> OfTheCell;
     for (const TDrawCall& Call : OnSurface(First, CACHE_SURFACE))
@@ -129,10 +129,10 @@ TEST_F(FieldCache, AChangedFieldIsComposedAgainFromItsConfirmedPieces) {
         std::vector<int> Redrawn;
     };
     const TCase Cases[] = {
-        {"top piece removed", {0, GROUND}, {0, GROUND}},
+        {"top piece removed", {0, GROUND_SPRITE}, {0, GROUND_SPRITE}},
         {"middle piece changed", {0, OTHER_ITEM, ITEM}, {0, OTHER_ITEM, ITEM}},
-        {"piece added", {0, GROUND, ITEM, OTHER_ITEM}, {OTHER_ITEM}},
-        {"same pieces", {0, GROUND, ITEM}, {}},
+        {"piece added", {0, GROUND_SPRITE, ITEM, OTHER_ITEM}, {OTHER_ITEM}},
+        {"same pieces", {0, GROUND_SPRITE, ITEM}, {}},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -142,7 +142,7 @@ TEST_F(FieldCache, AChangedFieldIsComposedAgainFromItsConfirmedPieces) {
                 for (int Sprite : Pieces) Window->addSpriteToField(5, 5, Sprite, 0, 0);
             });
         };
-        Draw({0, GROUND, ITEM});
+        Draw({0, GROUND_SPRITE, ITEM});
         const std::vector<TDrawCall> Calls = Draw(Case.Next);
         const TRect Cell = cell(5, 5);
         std::vector<TDrawCall> Expected;
@@ -214,14 +214,14 @@ TEST_F(FieldCache, ASpriteGoesToTheFieldsItCovers) {
 
 TEST_F(FieldCache, ChangingAndRecolouredSpritesFlushTheFieldsTheyCoverAndDrawOnTheMapImage) {
     const std::vector<TDrawCall> Calls = frame([&] {
-        Window->addSpriteToField(3, 3, GROUND, 0, 0);
-        Window->addSpriteToField(4, 3, GROUND, 0, 0);
+        Window->addSpriteToField(3, 3, GROUND_SPRITE, 0, 0);
+        Window->addSpriteToField(4, 3, GROUND_SPRITE, 0, 0);
         Window->drawSpriteAt(imageX(3) + 8, imageY(3), 0, true, ITEM);
         Window->addSpriteToField(3, 3, OTHER_ITEM, 0, 0);
     });
     const std::vector<TDrawCall> Expected = {
-        SpriteCopy(CACHE_SURFACE, cell(3, 3).x, cell(3, 3).y, GROUND, cell(3, 3)),
-        SpriteCopy(CACHE_SURFACE, cell(4, 3).x, cell(4, 3).y, GROUND, cell(4, 3)),
+        SpriteCopy(CACHE_SURFACE, cell(3, 3).x, cell(3, 3).y, GROUND_SPRITE, cell(3, 3)),
+        SpriteCopy(CACHE_SURFACE, cell(4, 3).x, cell(4, 3).y, GROUND_SPRITE, cell(4, 3)),
         CellCopy(Window->getFieldCache(3, 3), imageX(3), imageY(3)),
         CellCopy(Window->getFieldCache(4, 3), imageX(4), imageY(3)),
         SpriteCopy(TEMP_SURFACE, imageX(3) + 8, imageY(3), ITEM, UNLIMITED_CLIP),

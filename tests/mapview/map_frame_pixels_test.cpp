@@ -19,8 +19,8 @@
 #include "world/light.h"
 
 namespace {
-constexpr int WIDTH = 800;
-constexpr int HEIGHT = 600;
+constexpr int FRAME_WIDTH = 800;
+constexpr int FRAME_HEIGHT = 600;
 
 std::uint64_t HashOf(const std::vector<TColor>& Pixels) {
     std::uint64_t Hash = 14695981039346656037ull;
@@ -42,7 +42,7 @@ std::uint64_t FrameHash(CSurface& Engine, CMapWindow& Map, int Brightness) {
     Map.draw(SCREEN_SURFACE, 0, 0);
     Engine.presentFrame();
     Map.draw(SCREEN_SURFACE, 0, 0);
-    const std::uint64_t Hash = HashOf(Engine.readPixels(SCREEN_SURFACE, {0, 0, WIDTH, HEIGHT}));
+    const std::uint64_t Hash = HashOf(Engine.readPixels(SCREEN_SURFACE, {0, 0, FRAME_WIDTH, FRAME_HEIGHT}));
     Engine.presentFrame();
     return Hash;
 }
@@ -68,7 +68,7 @@ TEST(MapFramePixels, TheDemoFramesOfEveryEngineKeepTheirPixels) {
     for (const auto& Case : Cases) {
         SCOPED_TRACE(testing::Message() << "engine " << Case.Engine << (Case.GLCopies ? "" : " without OpenGL copies"));
         D3D9Machine.GLCopies = Case.GLCopies;
-        TWindowHandle Window = OpenMainWindow("test", WIDTH, HEIGHT, false);
+        TWindowHandle Window = OpenMainWindow("test", FRAME_WIDTH, FRAME_HEIGHT, false);
         curEngine = Case.Engine;
         CSurface* Engine = GetCurrentSurface();
         Engine->InitSurfaces();
@@ -78,7 +78,7 @@ TEST(MapFramePixels, TheDemoFramesOfEveryEngineKeepTheirPixels) {
         FillMapWindowFromDemoWorld(false);
         {
             CMapWindow Map;
-            Map.setSize(WIDTH, HEIGHT);
+            Map.setSize(FRAME_WIDTH, FRAME_HEIGHT);
             EXPECT_EQ(FrameHash(*Engine, Map, 215), Case.Day);
             EXPECT_EQ(FrameHash(*Engine, Map, 0), Case.Night);
         }

@@ -44,8 +44,8 @@
 namespace {
 using TStrings = std::vector<std::string>;
 using TMessage = std::vector<std::uint8_t>;
-constexpr std::uint32_t PLAYER = 0x10000001;
-constexpr std::uint32_t BOB = 0x10000002;
+constexpr std::uint32_t OWN_PLAYER = 0x10000001;
+constexpr std::uint32_t OTHER_BOB = 0x10000002;
 constexpr std::uint32_t STATEMENT = 0x01020304;
 
 // The text window a console menu is opened on: its lines by display line number, and a selection.
@@ -99,9 +99,9 @@ protected:
         InitMap();
         SetActionState(ACTIONSTATE_CONTEXT_MENU);
         for (TCreature& Creature : Creatures) Creature = TCreature();
-        PlayerID = PLAYER;
-        addCreature(PLAYER, "Alice");
-        addCreature(BOB, "Bob");
+        PlayerID = OWN_PLAYER;
+        addCreature(OWN_PLAYER, "Alice");
+        addCreature(OTHER_BOB, "Bob");
         CanReportBugs = true;
         GetControlMessageQueue().clear();
         SetClientMessageSender([this](const TMessage& Message) { Sent.push_back(Message); });
@@ -146,7 +146,7 @@ std::unique_ptr<CTextLine> Line(const char* Speaker, int Level, std::uint32_t St
 
 TEST_F(TOtherMenusTest, TheVipMenuOffersTheListEntriesAndTheBuddysOwn) {
     TBuddyManager& List = GetBuddyList();
-    TBuddyData& Bob = List.addBuddy(BOB);
+    TBuddyData& Bob = List.addBuddy(OTHER_BOB);
     Bob.Name = "Bob";
     Bob.BuddyState = BUDDYSTATE_ONLINE;
 
@@ -158,7 +158,7 @@ TEST_F(TOtherMenusTest, TheVipMenuOffersTheListEntriesAndTheBuddysOwn) {
     EXPECT_EQ(MenuEntries(Hidden), (TStrings{"Add new VIP", "Sort by name", "Sort by type", "Show offline VIPs"}));
     List.HideOffline = false;
 
-    CBuddylistContextMenu Menu(BOB, 10, 10, 800, 600);
+    CBuddylistContextMenu Menu(OTHER_BOB, 10, 10, 800, 600);
     EXPECT_EQ(MenuEntries(Menu),
               (TStrings{"Edit Bob", "Remove Bob", "Message to Bob", "-", "Add new VIP", "Sort by name", "Sort by type",
                         "Sort by status", "Hide offline VIPs", "-", "Report Name", "-", "Copy Name"}));
@@ -171,11 +171,11 @@ TEST_F(TOtherMenusTest, TheVipMenuOffersTheListEntriesAndTheBuddysOwn) {
     ChooseMenuEntry(Menu, "Edit Bob");
     CMessageQueue::TMessageData Edit = TakePosted();
     EXPECT_EQ(Edit.Type, EDIT_BUDDY);
-    EXPECT_EQ(Edit.Data1.number(), static_cast<std::intptr_t>(BOB));
+    EXPECT_EQ(Edit.Data1.number(), static_cast<std::intptr_t>(OTHER_BOB));
 
     // Removing takes the entry off at once; the name-based entries then do nothing.
     ChooseMenuEntry(Menu, "Remove Bob");
-    EXPECT_FALSE(List.isBuddy(BOB));
+    EXPECT_FALSE(List.isBuddy(OTHER_BOB));
     ASSERT_EQ(Sent.size(), 1u);
     ChooseMenuEntry(Menu, "Message to Bob");
     ChooseMenuEntry(Menu, "Report Name");
@@ -389,9 +389,9 @@ TEST_F(TOtherMenusTest, TheWareListMenuOffersTheOtherSortOrders) {
 
 // "Report Coordinate" hands the looked field to the report with the message.
 TEST_F(TOtherMenusTest, ReportCoordinatePostsTheLookedField) {
-    SetLookedObject(TObject(CREATURE, static_cast<int>(BOB)), 1200, 1300, 7, 1);
+    SetLookedObject(TObject(CREATURE, static_cast<int>(OTHER_BOB)), 1200, 1300, 7, 1);
     SetUsedObject(TObject(), 1200, 1300, 7, 1);
-    LookedCreatureID = BOB;
+    LookedCreatureID = OTHER_BOB;
     CObjectContextMenu Menu(10, 10, 800, 600);
     ChooseMenuEntry(Menu, "Report Coordinate");
     CMessageQueue::TMessageData Reporting = TakePosted();

@@ -22,7 +22,7 @@ namespace {
 using TBytes = std::vector<std::uint8_t>;
 using ::testing::HasSubstr;
 
-constexpr std::uint8_t KEY[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+constexpr std::uint8_t TRANSFER_KEY[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 constexpr int OBJECT_TYPES = 1;
 constexpr int SPRITES = 2;
 constexpr int PICTURES = 3;
@@ -91,7 +91,7 @@ class TTransfer : public ::testing::Test {
 protected:
     TTransfer() {
         InitPaths("");
-        SetSymmetricKey(KEY);
+        SetSymmetricKey(TRANSFER_KEY);
         ResetReceiveBuffer();
         TakeQueuedTypes();
         ForgetReportedErrors();
@@ -105,7 +105,7 @@ protected:
     }
 
     static void Receive(const TBytes& Payload) {
-        const TBytes Frame = BuildServerFrame(Payload, KEY);
+        const TBytes Frame = BuildServerFrame(Payload, TRANSFER_KEY);
         std::memcpy(ReceiveBufferEnd(), Frame.data(), Frame.size());
         AddReceivedBytes(static_cast<int>(Frame.size()));
         EventPacketReceived();

@@ -17,19 +17,19 @@
 namespace {
 using TBytes = std::vector<std::uint8_t>;
 
-constexpr std::uint8_t KEY[16] = {16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+constexpr std::uint8_t LOGIN_KEY[16] = {16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
 
-struct TMessage {
+struct TLoginMessage {
     TBytes Bytes;
-    TMessage& byte(int Value) {
+    TLoginMessage& byte(int Value) {
         Bytes.push_back(static_cast<std::uint8_t>(Value));
         return *this;
     }
-    TMessage& word(int Value) { return byte(Value).byte(Value >> 8); }
-    TMessage& quad(std::uint32_t Value) {
+    TLoginMessage& word(int Value) { return byte(Value).byte(Value >> 8); }
+    TLoginMessage& quad(std::uint32_t Value) {
         return word(static_cast<int>(Value & 0xFFFF)).word(static_cast<int>(Value >> 16));
     }
-    TMessage& string(const std::string& Text) {
+    TLoginMessage& string(const std::string& Text) {
         word(static_cast<int>(Text.size()));
         for (char Character : Text) byte(Character);
         return *this;
@@ -40,7 +40,7 @@ struct TMessage {
 class TLoginReplies : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetSymmetricKey(KEY);
+        SetSymmetricKey(LOGIN_KEY);
         ResetReceiveBuffer();
         TakeQueuedTypes();
         Preferences = TPreferences();
@@ -55,9 +55,9 @@ protected:
         SetConnectionState(OFFLINE);
     }
 
-    static void Receive(const TMessage& Message) {
+    static void Receive(const TLoginMessage& Message) {
         SetConnectionState(ADMIN_RECEIVED);
-        const TBytes Frame = BuildServerFrame(Message.Bytes, KEY);
+        const TBytes Frame = BuildServerFrame(Message.Bytes, LOGIN_KEY);
         std::memcpy(ReceiveBufferEnd(), Frame.data(), Frame.size());
         AddReceivedBytes(static_cast<int>(Frame.size()));
         EventPacketReceived();
@@ -68,7 +68,7 @@ protected:
 TEST_F(TLoginReplies, ALoginServerFailureTextReachesTheTerminalWithoutControlCharacters) {
     ::testing::internal::CaptureStderr();
     try {
-        Receive(TMessage()
+        Receive(TLoginMessage()
                     .byte(LOGINSERVER_FAILURE)
                     .string("\x1b]0;owned\x07\x1b[2J\r\x9b"
                             "31mgone\x7f"));
@@ -81,7 +81,7 @@ TEST_F(TLoginReplies, ALoginServerFailureTextReachesTheTerminalWithoutControlCha
 }
 
 TEST_F(TLoginReplies, CharacterListTakesWorldsByIdAndCutsLongNames) {
-    TMessage List;
+    TLoginMessage List;
     List.byte(LOGINSERVER_CHARACTER_LIST).byte(3);
     List.byte(1).string("First").string("one.example").word(7001).byte(0);
     List.byte(2).string("Preview").string("two.example").word(7002).byte(1);
@@ -108,13 +108,13 @@ TEST_F(TLoginReplies, CharacterListTakesWorldsByIdAndCutsLongNames) {
     EXPECT_EQ(TakeQueuedTypes(), std::vector<int>{SELECT_CHARACTER});
 
     // An empty list replaces the one before as a whole.
-    Receive(TMessage().byte(LOGINSERVER_CHARACTER_LIST).byte(0).byte(0).byte(0).byte(0).quad(0));
+    Receive(TLoginMessage().byte(LOGINSERVER_CHARACTER_LIST).byte(0).byte(0).byte(0).byte(0).quad(0));
     EXPECT_TRUE(TAccountManager::getInstance().getCharacters().empty());
     EXPECT_EQ(TakeQueuedTypes(), std::vector<int>{SELECT_CHARACTER});
 }
 
 TEST_F(TLoginReplies, CutCharacterListNamesTheCountItWasReading) {
-    EXPECT_FAILS_WITH(Receive(TMessage().byte(LOGINSERVER_CHARACTER_LIST).byte(0).byte(2).byte(0).string("Only")),
+    EXPECT_FAILS_WITH(Receive(TLoginMessage().byte(LOGINSERVER_CHARACTER_LIST).byte(0).byte(2).byte(0).string("Only")),
                       "(Count = 2)");
     EXPECT_EQ(TAccountManager::getInstance().getCharacters().size(), 1u);
 }
@@ -133,15 +133,15 @@ TEST_F(TLoginReplies, MessageOfTheDayIsShownOncePerNumber) {
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Text);
         Preferences.LastMotD = Case.LastMotD;
-        Receive(TMessage().byte(LOGINSERVER_MESSAGE_OF_THE_DAY).string(Case.Text));
+        Receive(TLoginMessage().byte(LOGINSERVER_MESSAGE_OF_THE_DAY).string(Case.Text));
         EXPECT_EQ(TakeQueuedTypes(), Case.Shown ? std::vector<int>{MESSAGE_OF_THE_DAY} : std::vector<int>{});
         EXPECT_EQ(Preferences.LastMotD, Case.Stored);
     }
 }
 
 TEST_F(TLoginReplies, SurveyInvitationFollowsItsState) {
-    const TMessage Invitation =
-        TMessage().byte(LOGINSERVER_SURVEY_INVITATION).quad(5).string("Text").string("Token").quad(2000000000);
+    const TLoginMessage Invitation =
+        TLoginMessage().byte(LOGINSERVER_SURVEY_INVITATION).quad(5).string("Text").string("Token").quad(2000000000);
     struct {
         std::uint32_t LastID;
         int State;
@@ -159,16 +159,16 @@ TEST_F(TLoginReplies, SurveyInvitationFollowsItsState) {
     }
     // An answered survey leaves the message of the day of the same login to be shown; a shown one does not.
     Preferences.LastMotD = 1;
-    Receive(TMessage().byte(LOGINSERVER_MESSAGE_OF_THE_DAY).string("2\nHello"));
+    Receive(TLoginMessage().byte(LOGINSERVER_MESSAGE_OF_THE_DAY).string("2\nHello"));
     EXPECT_EQ(TakeQueuedTypes(), std::vector<int>{MESSAGE_OF_THE_DAY});
     SurveyInvitationShown = true;
-    Receive(TMessage().byte(LOGINSERVER_MESSAGE_OF_THE_DAY).string("3\nLater"));
+    Receive(TLoginMessage().byte(LOGINSERVER_MESSAGE_OF_THE_DAY).string("3\nLater"));
     EXPECT_TRUE(TakeQueuedTypes().empty());
     EXPECT_EQ(Preferences.LastMotD, 2);
 }
 
 TEST_F(TLoginReplies, StatisticsSwitchAndSessionKey) {
-    Receive(TMessage().byte(LOGINSERVER_STATISTICS_SWITCH).byte(1).byte(LOGINSERVER_SESSION_KEY).string("session-1"));
+    Receive(TLoginMessage().byte(LOGINSERVER_STATISTICS_SWITCH).byte(1).byte(LOGINSERVER_SESSION_KEY).string("session-1"));
     EXPECT_TRUE(PerformanceStatisticsEnabled);
     EXPECT_EQ(TAccountManager::getInstance().SessionKey, "session-1");
     // Once read, the key is gone from the received bytes (the frame was taken, so the buffer's end is its
@@ -179,7 +179,7 @@ TEST_F(TLoginReplies, StatisticsSwitchAndSessionKey) {
     };
     EXPECT_FALSE(Holds(GetLastPacketBytes(), LAST_PACKET_BYTES));
     EXPECT_FALSE(Holds(ReceiveBufferEnd(), 64));
-    Receive(TMessage().byte(LOGINSERVER_STATISTICS_SWITCH).byte(0).byte(LOGINSERVER_SESSION_KEY).string("session-2"));
+    Receive(TLoginMessage().byte(LOGINSERVER_STATISTICS_SWITCH).byte(0).byte(LOGINSERVER_SESSION_KEY).string("session-2"));
     EXPECT_FALSE(PerformanceStatisticsEnabled);
     EXPECT_EQ(TAccountManager::getInstance().SessionKey, "session-2");
 }

@@ -20,7 +20,7 @@
 namespace {
 using TBytes = std::vector<std::uint8_t>;
 
-constexpr std::uint8_t KEY[16] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
+constexpr std::uint8_t DISPATCH_KEY[16] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
 
 std::string LastPacketTypesLine() {
     std::ostringstream Out;
@@ -88,35 +88,35 @@ TEST_F(TDispatch, TheGameLoginWalksItsStatesAndSendsWhatEachStateOwes) {
     const TBytes Head = ReadExactly(Server, 2);
     ASSERT_EQ(Head.size(), 2u);
     ASSERT_FALSE(ReadExactly(Server, Head[0] | Head[1] << 8).empty());
-    SetSymmetricKey(KEY);  // the game login drew a key; the test's frames keep theirs
+    SetSymmetricKey(DISPATCH_KEY);  // the game login drew a key; the test's frames keep theirs
 
     Preferences.OpenChannel = {5, 0x1234};
     SetErrorReportTitle("Crash");
     AddErrorReportLine("a line");
-    ASSERT_TRUE(WriteAll(Server, BuildServerFrame(TWire().byte(SPENDINGSTATEENTERED).Bytes, KEY)));
+    ASSERT_TRUE(WriteAll(Server, BuildServerFrame(TWire().byte(SPENDINGSTATEENTERED).Bytes, DISPATCH_KEY)));
     ASSERT_TRUE(PollUntil([] { return GetConnectionState() == CONNECTED_PENDING; }));
-    TBytes Frame = ReadClientFrame(Server, KEY);
+    TBytes Frame = ReadClientFrame(Server, DISPATCH_KEY);
     ASSERT_FALSE(Frame.empty());
     EXPECT_EQ(Frame[0], CERRORFILEENTRY);  // the stored report first
-    while (!Frame.empty() && Frame[0] == CERRORFILEENTRY) Frame = ReadClientFrame(Server, KEY);
+    while (!Frame.empty() && Frame[0] == CERRORFILEENTRY) Frame = ReadClientFrame(Server, DISPATCH_KEY);
     EXPECT_EQ(Frame, TBytes{CENTERWORLD});
-    EXPECT_EQ(ReadClientFrame(Server, KEY), (TBytes{CJOINCHANNEL, 5, 0}));
-    EXPECT_EQ(ReadClientFrame(Server, KEY), (TBytes{CJOINCHANNEL, 0x34, 0x12}));
+    EXPECT_EQ(ReadClientFrame(Server, DISPATCH_KEY), (TBytes{CJOINCHANNEL, 5, 0}));
+    EXPECT_EQ(ReadClientFrame(Server, DISPATCH_KEY), (TBytes{CJOINCHANNEL, 0x34, 0x12}));
     EXPECT_EQ(GetNumberOfErrorReports(), 0);
 
-    ASSERT_TRUE(WriteAll(Server, BuildServerFrame(TWire().byte(SWORLDENTERED).Bytes, KEY)));
+    ASSERT_TRUE(WriteAll(Server, BuildServerFrame(TWire().byte(SWORLDENTERED).Bytes, DISPATCH_KEY)));
     ASSERT_TRUE(PollUntil([] { return GetConnectionState() == GAME_RUNNING; }));
-    EXPECT_EQ(FirstByte(ReadClientFrame(Server, KEY)), CSETTACTICS);
+    EXPECT_EQ(FirstByte(ReadClientFrame(Server, DISPATCH_KEY)), CSETTACTICS);
     EXPECT_EQ(RecordedGameScreenResets(), 1);
-    ASSERT_TRUE(WriteAll(Server, BuildServerFrame(TWire().byte(SWORLDENTERED).Bytes, KEY)));
+    ASSERT_TRUE(WriteAll(Server, BuildServerFrame(TWire().byte(SWORLDENTERED).Bytes, DISPATCH_KEY)));
     ASSERT_TRUE(PollUntil([] { return LastPacketTypesLine().starts_with("Last Packet Types: 015 015"); }));
-    EXPECT_EQ(FirstByte(ReadClientFrame(Server, KEY)), CSETTACTICS);
+    EXPECT_EQ(FirstByte(ReadClientFrame(Server, DISPATCH_KEY)), CSETTACTICS);
     EXPECT_EQ(RecordedGameScreenResets(), 1);  // the second world entry of the login clears nothing
 
     // One frame, two messages: the ping is answered and the light is set.
-    ASSERT_TRUE(WriteAll(Server, BuildServerFrame(TWire().byte(SPING).byte(SAMBIENTE).byte(40).byte(215).Bytes, KEY)));
+    ASSERT_TRUE(WriteAll(Server, BuildServerFrame(TWire().byte(SPING).byte(SAMBIENTE).byte(40).byte(215).Bytes, DISPATCH_KEY)));
     EXPECT_TRUE(PollUntil([] { return AmbienteBrightness == 40; }));
-    EXPECT_EQ(ReadClientFrame(Server, KEY), TBytes{CPINGBACK});
+    EXPECT_EQ(ReadClientFrame(Server, DISPATCH_KEY), TBytes{CPINGBACK});
     EXPECT_EQ(LastPacketTypesLine(), "Last Packet Types: 130 029 015 015 010 031 000 000 000 000");
     CloseDescriptor(Server);
 }
@@ -270,8 +270,8 @@ TEST_F(TDispatch, AMessageThatEndsARunningGameTakesTheGameScreenWithIt) {
         SetConnectionState(Case.State);
         PostControlMessage(CONNECTION_TROUBLE, 0, 0);
         ResetReceiveBuffer();
-        SetSymmetricKey(KEY);
-        const TBytes Frame = BuildServerFrame(TWire().byte(99).Bytes, KEY);
+        SetSymmetricKey(DISPATCH_KEY);
+        const TBytes Frame = BuildServerFrame(TWire().byte(99).Bytes, DISPATCH_KEY);
         std::memcpy(ReceiveBufferEnd(), Frame.data(), Frame.size());
         AddReceivedBytes(static_cast<int>(Frame.size()));
         EXPECT_FAILS_WITH(EventPacketReceived(), "unknown packet type during game (Type = 99)");

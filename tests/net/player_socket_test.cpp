@@ -30,7 +30,7 @@ namespace {
 using TBytes = std::vector<std::uint8_t>;
 using ::testing::HasSubstr;
 
-constexpr std::uint8_t KEY[16] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE,
+constexpr std::uint8_t SOCKET_KEY[16] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE,
                                   0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
 
 int ConnectedCalls = 0;
@@ -61,19 +61,19 @@ void CountedLookupDone(int ErrorCode) {
     HandleHostLookupDone(ErrorCode);
 }
 
-struct TPosted {
+struct TPostedMessage {
     int Type = 0;
     std::string Caption;
     std::string Text;
     std::intptr_t Data1 = 0;
 };
 
-std::vector<TPosted> TakeMessages() {
-    std::vector<TPosted> Taken;
+std::vector<TPostedMessage> TakePostedMessages() {
+    std::vector<TPostedMessage> Taken;
     CMessageQueue& Queue = GetControlMessageQueue();
     while (Queue.size() > 0) {
         auto Message = Queue.pop();
-        TPosted Posted{Message.Type, "", "", Message.Data1.number()};
+        TPostedMessage Posted{Message.Type, "", "", Message.Data1.number()};
         if (Message.Type == MESSAGE_BOX) {
             Posted.Caption = Message.Data1.pointer<const char>();
             Posted.Text = Message.Data2.pointer<const char>();
@@ -110,7 +110,7 @@ protected:
 
     void SetUp() override {
         InitPaths(Folder.path());
-        TakeMessages();
+        TakePostedMessages();
         ForgetReportedErrors();
         SetConnectionState(OFFLINE);
         ConnectedCalls = 0;
@@ -119,13 +119,13 @@ protected:
         OnFrames = {};
         SetLoginEndpointsForTests({});
         InitNetwork({TestConnected, TestReceived, TestClosed, CountedLookupDone});
-        SetSymmetricKey(KEY);
+        SetSymmetricKey(SOCKET_KEY);
         TAccountManager::getInstance().clearCharacters();
     }
     void TearDown() override {
         ExitNetwork();
         SetLoginEndpointsForTests({});
-        TakeMessages();
+        TakePostedMessages();
         SetConnectionState(OFFLINE);
         OnFrames = {};
     }
@@ -204,7 +204,7 @@ TEST_F(TConnection, ClientFramesHoldTogetherWhenReadIndependently) {
     PutWord(0x1234);
     PutString("abc");
     SendPacket(true);
-    EXPECT_EQ(ReadClientFrame(Server, KEY), (TBytes{0xA0, 0x34, 0x12, 3, 0, 'a', 'b', 'c'}));
+    EXPECT_EQ(ReadClientFrame(Server, SOCKET_KEY), (TBytes{0xA0, 0x34, 0x12, 3, 0, 'a', 'b', 'c'}));
 
     BeginPacket(0x14);
     SendPacket(true);
@@ -233,8 +233,8 @@ TEST_F(TConnection, FramesThatArriveBeforeTheCloseAreStillHandled) {
     OnFrames = [&] {
         for (int Type = GetCommandType(); Type != -1; Type = GetCommandType()) Types.push_back(Type * 256 + GetByte());
     };
-    TBytes Stream = BuildServerFrame({0x33, 5}, KEY);
-    const TBytes Second = BuildServerFrame({0x34, 6}, KEY);
+    TBytes Stream = BuildServerFrame({0x33, 5}, SOCKET_KEY);
+    const TBytes Second = BuildServerFrame({0x34, 6}, SOCKET_KEY);
     Stream.insert(Stream.end(), Second.begin(), Second.end());
     WriteAll(Server, Stream);
     CloseDescriptor(Server);
@@ -246,9 +246,9 @@ TEST_F(TConnection, FramesThatArriveBeforeTheCloseAreStillHandled) {
 }
 
 TEST_F(TConnection, BadServerMessagesEndTheConnectionButNotTheProgram) {
-    TBytes Flipped = BuildServerFrame({0x10, 1, 2, 3}, KEY);
+    TBytes Flipped = BuildServerFrame({0x10, 1, 2, 3}, SOCKET_KEY);
     Flipped[10] ^= 0x80;
-    TBytes Odd = BuildServerFrame({0x10}, KEY);
+    TBytes Odd = BuildServerFrame({0x10}, SOCKET_KEY);
     Odd.push_back(0);
     Odd[0] = 13;
     const TBytes TooSmall = {8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -260,7 +260,7 @@ TEST_F(TConnection, BadServerMessagesEndTheConnectionButNotTheProgram) {
         {"flipped byte", Flipped, "checksum is not correct"},
         {"bad multiple of 8", Odd, "packet size does not fit to symmetric encryption (PacketSize = 13)"},
         {"wrong length", TooSmall, "packet size is too small even for one encrypted block (PacketSize = 8)"},
-        {"unexpected message", BuildServerFrame({0x99}, KEY), "unknown packet type during game (Type = 153)"},
+        {"unexpected message", BuildServerFrame({0x99}, SOCKET_KEY), "unknown packet type during game (Type = 153)"},
     };
     OnFrames = [] {
         for (int Type = GetCommandType(); Type != -1; Type = GetCommandType()) {
@@ -279,7 +279,7 @@ TEST_F(TConnection, BadServerMessagesEndTheConnectionButNotTheProgram) {
         const auto Reports = ReportedErrors();
         ASSERT_EQ(Reports.size(), 1u);
         EXPECT_THAT(Reports[0], HasSubstr(Case.Text));
-        const auto Posted = TakeMessages();
+        const auto Posted = TakePostedMessages();
         ASSERT_EQ(Posted.size(), 2u);
         EXPECT_EQ(Posted[0].Caption, "Connection failed");
         EXPECT_THAT(Posted[0].Text, HasSubstr("Cannot connect to the game server."));
@@ -307,7 +307,7 @@ TEST_F(TConnection, APartialSendKeepsEveryByteForLater) {
     std::atomic<int> Intact = 0;
     std::thread Reader([&] {
         for (int Frame = 0; Frame < Frames; ++Frame) {
-            const TBytes Payload = ReadClientFrame(Server, KEY);
+            const TBytes Payload = ReadClientFrame(Server, SOCKET_KEY);
             if (Payload.size() != 1 + 4 * WORDS || Payload[0] != 0x42) return;
             if ((Payload[1] | Payload[2] << 8) != (Frame & 0xFFFF)) return;
             ++Intact;
@@ -343,7 +343,7 @@ TEST_F(TConnection, WithEveryLoginServerClosedOneBoxFollowsTheLastTry) {
     for (int Pass = 0; Pass < 10; ++Pass) PollNetwork();
     // Each server is looked up when it is tried; a second try would find its address stored.
     EXPECT_EQ(Lookups, 8);
-    const auto Posted = TakeMessages();
+    const auto Posted = TakePostedMessages();
     ASSERT_EQ(Posted.size(), 1u);
     EXPECT_EQ(Posted[0].Caption, "Connection failed");
     EXPECT_THAT(Posted[0].Text, HasSubstr("Cannot connect to a login server.\n\nError: Connection refused. (10061)"));
@@ -368,7 +368,7 @@ TEST_F(TConnection, ALoginServerThatStaysSilentIsTimedOut) {
     EXPECT_EQ(GetHost(SilentHost).LastError, ERROR_TIMED_OUT);
     EXPECT_FALSE(GetHost(SilentHost).Enabled);
     EXPECT_TRUE(PollUntil(BoxPosted));
-    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_EQ(TakePostedMessages().size(), 1u);
     CloseDescriptor(Server);
 }
 
@@ -379,7 +379,7 @@ TEST_F(TConnection, ALoginServerThatAnswersIsNotTimedOut) {
     OnFrames = [&] {
         while (GetCommandType() != -1) ++Received;
     };
-    WriteAll(Server, BuildServerFrame({0x28, 0, 0}, KEY));
+    WriteAll(Server, BuildServerFrame({0x28, 0, 0}, SOCKET_KEY));
     ASSERT_TRUE(PollUntil([&] { return Received > 0; }));
     for (int Tick = 0; Tick < 2 * CONNECT_TIMEOUT_TICKS; ++Tick) CheckConnectTimeout();
     EXPECT_TRUE(PlayerSocketExists());
@@ -410,7 +410,7 @@ TEST_F(TConnection, ALoginServerThatFailsAfterConnectingCountsAsFailed) {
         EXPECT_TRUE(PollUntil(BoxPosted));
         EXPECT_EQ(GetHost(Failed).LastError, Case.Error);
         EXPECT_EQ(GetHost(1 - Failed).LastError, 10061);
-        EXPECT_EQ(TakeMessages().size(), 1u);
+        EXPECT_EQ(TakePostedMessages().size(), 1u);
         EXPECT_EQ(ClosedCalls, 0);
         if (Case.Error != ERROR_PROTOCOL_MISMATCH) CloseDescriptor(Server);
     }
@@ -434,7 +434,7 @@ TEST_F(TConnection, ANextLoginServerStartedByAHandlerStaysUndisturbed) {
         ReportHostError(ERROR_PROTOCOL_MISMATCH);
         ConnectLoginServer();
     };
-    WriteAll(Server, BuildServerFrame({0x0A}, KEY));
+    WriteAll(Server, BuildServerFrame({0x0A}, SOCKET_KEY));
     CloseDescriptor(Server);
 
     EXPECT_TRUE(PollUntil([] { return ConnectedCalls > 1; }));
@@ -463,7 +463,7 @@ TEST_F(TConnection, AFailedGameServerLookupShowsTheBoxAndTheCharacterList) {
 
     EXPECT_EQ(GetConnectionState(), OFFLINE);
     const THostData& GameServer = TAccountManager::getInstance().getActiveCharacter()->GameServer;
-    const auto Posted = TakeMessages();
+    const auto Posted = TakePostedMessages();
     ASSERT_EQ(Posted.size(), 2u);
     EXPECT_THAT(Posted[0].Text,
                 HasSubstr("Cannot connect to the game server.\n\nError: Connection timed out. (10060)"));
@@ -477,7 +477,7 @@ TEST_F(TConnection, AFailedGameServerLookupShowsTheBoxAndTheCharacterList) {
     EXPECT_TRUE(GameServer.Enabled);
     ConnectGameServer();
     EXPECT_EQ(GetConnectionState(), RESOLVING_GAME);
-    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_TRUE(TakePostedMessages().empty());
 }
 
 TEST_F(TConnection, TheGameServerIsLookedUpBeforeEveryConnect) {
@@ -502,12 +502,12 @@ TEST_F(TConnection, TheLoginServerClosingDuringTheGameLookupLeavesItRunning) {
     ASSERT_TRUE(PollUntil([] { return ConnectedCalls > 1; }));
     EXPECT_EQ(GetConnectionState(), CONNECTED_GAME);
     EXPECT_EQ(ClosedCalls, 0);
-    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_TRUE(TakePostedMessages().empty());
 }
 
 TEST_F(TConnection, WithoutASelectedCharacterTheCharacterListReturns) {
     ConnectGameServer();
-    const auto Posted = TakeMessages();
+    const auto Posted = TakePostedMessages();
     ASSERT_EQ(Posted.size(), 2u);
     EXPECT_EQ(Posted[0].Text, "Invalid character. Can't connect to gameserver.");
     EXPECT_EQ(Posted[1].Type, SELECT_CHARACTER);
@@ -573,7 +573,7 @@ TEST_F(TConnection, PerformanceReportIsSentOnlyWhenAskedForAndAlwaysStartsAnew) 
     ReportPerformanceStatistics();
     EXPECT_EQ(DrawStatistics[OBJECTS_DRAWN_STATISTICS].Count, 0u);
     // The first frame to arrive is the report: the silent cases sent nothing.
-    EXPECT_EQ(ReadClientFrame(Server, KEY), (TBytes{31, 3, 0, 40, 0, 12, 0, 20, 0, 61, 0, 48, 0, 50, 0}));
+    EXPECT_EQ(ReadClientFrame(Server, SOCKET_KEY), (TBytes{31, 3, 0, 40, 0, 12, 0, 20, 0, 61, 0, 48, 0, 50, 0}));
     PerformanceStatisticsEnabled = false;
     SurfaceExitInstance();
     CloseDescriptor(Server);

@@ -19,7 +19,7 @@
 namespace {
 using TBytes = std::vector<std::uint8_t>;
 
-constexpr std::uint8_t KEY[16] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE,
+constexpr std::uint8_t STORE_KEY[16] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE,
                                   0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
 
 bool Connected = false;
@@ -55,14 +55,14 @@ protected:
         Server = Listener.accept();
         ASSERT_TRUE(PollUntil([] { return Connected; }));
         SetConnectionState(GAME_RUNNING);
-        SetSymmetricKey(KEY);
+        SetSymmetricKey(STORE_KEY);
     }
     void TearDown() override {
         ExitNetwork();
         SetConnectionState(OFFLINE);
         if (Server >= 0) CloseDescriptor(Server);
     }
-    TBytes next() { return ReadClientFrame(Server, KEY); }
+    TBytes next() { return ReadClientFrame(Server, STORE_KEY); }
 };
 }  // namespace
 

@@ -23,7 +23,7 @@
 #include "world/player_walk.h"
 
 namespace {
-constexpr int CX = 1000, CY = 1000, CZ = 7;
+constexpr int CENTRE_X = 1000, CENTRE_Y = 1000, CENTRE_Z = 7;
 constexpr int SIZE = AUTOMAP_DISPLAY_SIZE;
 }  // namespace
 
@@ -33,7 +33,7 @@ protected:
         ConsoleScene::SetUp();
         ClearCreatures();
         InitMap();
-        MapCenterX = CX, MapCenterY = CY, MapCenterZ = CZ;
+        MapCenterX = CENTRE_X, MapCenterY = CENTRE_Y, MapCenterZ = CENTRE_Z;
         AutomapChanged = false;
         AutomapBlinkDeadline = 0;
         Window = std::make_unique<CAutomapWindow>();
@@ -114,13 +114,13 @@ TEST_F(Automap, ScrollingMovesTwentyFourFieldsByTheZoomAndStopsFollowing) {
         Window->Zoom = Case.Zoom;
         Window->handleEvent(Case.Event);
         EXPECT_FALSE(Window->FollowPlayer);
-        EXPECT_EQ(Window->ViewX, CX + Case.dx);
-        EXPECT_EQ(Window->ViewY, CY + Case.dy);
-        EXPECT_EQ(Window->ViewZ, CZ);
+        EXPECT_EQ(Window->ViewX, CENTRE_X + Case.dx);
+        EXPECT_EQ(Window->ViewY, CENTRE_Y + Case.dy);
+        EXPECT_EQ(Window->ViewZ, CENTRE_Z);
     }
     // A second scroll moves on from where the first stopped.
     Window->handleEvent(AUTOMAP_SCROLL_EAST);
-    EXPECT_EQ(Window->ViewX, CX + 24);
+    EXPECT_EQ(Window->ViewX, CENTRE_X + 24);
 }
 
 TEST_F(Automap, FloorButtonsStopAtTheTopAndBottomFloorButStillStopFollowing) {
@@ -162,9 +162,9 @@ TEST_F(Automap, ThePictureIsRebuiltOnlyWhenSomethingChanged) {
 
 TEST_F(Automap, EachPixelShowsTheColourOfItsFieldAtEachZoom) {
     // A colour of its own for the fields east and south of the player, and for the even field west of him.
-    TAutomapBlock& Block = GetAutomapBlock(CX / 256, CY / 256, CZ);
+    TAutomapBlock& Block = GetAutomapBlock(CENTRE_X / 256, CENTRE_Y / 256, CENTRE_Z);
     auto Put = [&Block](int x, int y, int Index) { Block.Colors[(x % 256) * 256 + y % 256] = Index; };
-    Put(CX + 1, CY, 5), Put(CX, CY + 2, 30), Put(CX - 2, CY, 180), Put(CX + 10, CY, 210);
+    Put(CENTRE_X + 1, CENTRE_Y, 5), Put(CENTRE_X, CENTRE_Y + 2, 30), Put(CENTRE_X - 2, CENTRE_Y, 180), Put(CENTRE_X + 10, CENTRE_Y, 210);
     const struct {
         int Zoom, dx, i, j, Index;  // the picture of the field dx east of the player
     } Cases[] = {
@@ -189,7 +189,7 @@ TEST_F(Automap, EachPixelShowsTheColourOfItsFieldAtEachZoom) {
     for (const auto& Case : Cases) {
         SCOPED_TRACE(std::to_string(Case.Zoom) + ": " + std::to_string(Case.i) + "," + std::to_string(Case.j));
         Window->Zoom = Case.Zoom;
-        display()->buildPicture(CX + Case.dx, CY, CZ, CX, CY, CZ);
+        display()->buildPicture(CENTRE_X + Case.dx, CENTRE_Y, CENTRE_Z, CENTRE_X, CENTRE_Y, CENTRE_Z);
         ASSERT_EQ(Engine->WrittenSurface, AUTOMAP_SURFACE);
         ASSERT_EQ(Engine->Written.size(), static_cast<std::size_t>(SIZE * SIZE * 3));
         const std::uint8_t* Pixel = &Engine->Written[(Case.j * SIZE + Case.i) * 3];
@@ -208,7 +208,7 @@ TEST_F(Automap, TheCrossIsWhiteOrBlackOnAFieldOfFullBlue) {
             ++Points;
         }
     EXPECT_EQ(Points, 24);
-    GetAutomapBlock(CX / 256, CY / 256, CZ).Colors[(CX % 256) * 256 + CY % 256] = 5;  // (0, 0, 255)
+    GetAutomapBlock(CENTRE_X / 256, CENTRE_Y / 256, CENTRE_Z).Colors[(CENTRE_X % 256) * 256 + CENTRE_Y % 256] = 5;  // (0, 0, 255)
     AutomapChanged = true;
     for (const TDrawCall& Call : draw())
         if (Call.Kind == EDrawCall::POINT) {
@@ -217,7 +217,7 @@ TEST_F(Automap, TheCrossIsWhiteOrBlackOnAFieldOfFullBlue) {
 }
 
 TEST_F(Automap, MarksAreDrawnAtTheirPlaceAndAWildTypeFromAFileShowsTheDefaultIcon) {
-    AddAutomapMark(CX + 10, CY - 4, CZ, "Tower", 3);
+    AddAutomapMark(CENTRE_X + 10, CENTRE_Y - 4, CENTRE_Z, "Tower", 3);
     std::vector<TDrawCall> Calls = draw();
     // Zoom 2: one pixel a field, the player in the middle.
     EXPECT_EQ(icon(Calls, 79 + 3), std::make_pair(53 + 10 - 5, 53 - 4 - 5));
@@ -225,14 +225,14 @@ TEST_F(Automap, MarksAreDrawnAtTheirPlaceAndAWildTypeFromAFileShowsTheDefaultIco
 
     // A block file of another floor with a mark of type 25.
     InitMap();
-    MapCenterX = CX, MapCenterY = CY;
+    MapCenterX = CENTRE_X, MapCenterY = CENTRE_Y;
     std::vector<std::uint8_t> Bytes(2 * AUTOMAP_BLOCK_FIELDS, 0);
     auto Quad = [&Bytes](std::uint32_t Value) {
         for (int Shift = 0; Shift < 32; Shift += 8) Bytes.push_back(static_cast<std::uint8_t>(Value >> Shift));
     };
-    Quad(1), Quad(CX + 2), Quad(CY + 2), Quad(25);
+    Quad(1), Quad(CENTRE_X + 2), Quad(CENTRE_Y + 2), Quad(25);
     Bytes.insert(Bytes.end(), {1, 0, 'x'});
-    std::ofstream(GetAutomapFileName(CX / 256, CY / 256, 6), std::ios::binary)
+    std::ofstream(GetAutomapFileName(CENTRE_X / 256, CENTRE_Y / 256, 6), std::ios::binary)
         .write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
     MapCenterZ = 6;
     Window->RedrawNeeded = true;
@@ -244,7 +244,7 @@ TEST_F(Automap, MarksAreDrawnAtTheirPlaceAndAWildTypeFromAFileShowsTheDefaultIco
 }
 
 TEST_F(Automap, MarksBlinkWhileTheServersMarkIsNew) {
-    AddAutomapMark(CX + 1, CY + 1, CZ, "New", 0);
+    AddAutomapMark(CENTRE_X + 1, CENTRE_Y + 1, CENTRE_Z, "New", 0);
     AutomapBlinkDeadline = GetMilliseconds() + 10000;
     Requests->BlinkPhase = 1;
     std::vector<TDrawCall> Calls = draw();
@@ -263,24 +263,24 @@ TEST_F(Automap, MarksBlinkWhileTheServersMarkIsNew) {
 TEST_F(Automap, AClickWalksToTheFieldOrToTheMarkUnderThePointer) {
     // Zoom 2 and the player in the middle: the pixel (73, 33) is the field 20 east and 20 north of him.
     display()->handleLeftButtonUp(73, 33, 0);
-    EXPECT_EQ(DestX, CX + 20);
-    EXPECT_EQ(DestY, CY - 20);
-    EXPECT_EQ(DestZ, CZ);
+    EXPECT_EQ(DestX, CENTRE_X + 20);
+    EXPECT_EQ(DestY, CENTRE_Y - 20);
+    EXPECT_EQ(DestZ, CENTRE_Z);
     // A mark 30 east: a click within five pixels of it walks onto the mark's own field.
-    AddAutomapMark(CX + 30, CY, CZ, "Well", 1);
+    AddAutomapMark(CENTRE_X + 30, CENTRE_Y, CENTRE_Z, "Well", 1);
     display()->handleLeftButtonUp(53 + 30 + 4, 53 - 3, 0);
-    EXPECT_EQ(DestX, CX + 30);
-    EXPECT_EQ(DestY, CY);
+    EXPECT_EQ(DestX, CENTRE_X + 30);
+    EXPECT_EQ(DestY, CENTRE_Y);
     // Zoom 8: four pixels a field.
     Window->Zoom = 8;
     display()->handleLeftButtonUp(53 - 8, 53 + 12, 0);
-    EXPECT_EQ(DestX, CX - 2);
-    EXPECT_EQ(DestY, CY + 3);
+    EXPECT_EQ(DestX, CENTRE_X - 2);
+    EXPECT_EQ(DestY, CENTRE_Y + 3);
 }
 
 TEST_F(Automap, ARightClickPostsTheMenuRecordWithTheFieldAndTheMark) {
-    AddAutomapMark(CX - 10, CY + 10, CZ, "Cave", 5);
-    AddAutomapMark(CX - 10, CY + 10, CZ, "Second", 6);  // stored later, found first
+    AddAutomapMark(CENTRE_X - 10, CENTRE_Y + 10, CENTRE_Z, "Cave", 5);
+    AddAutomapMark(CENTRE_X - 10, CENTRE_Y + 10, CENTRE_Z, "Second", 6);  // stored later, found first
     display()->handleRightButtonUp(53 - 10, 53 + 10, 0);
     display()->handleRightButtonUp(10, 10, 0);
     CMessageQueue& Queue = GetControlMessageQueue();
@@ -288,21 +288,21 @@ TEST_F(Automap, ARightClickPostsTheMenuRecordWithTheFieldAndTheMark) {
     CMessageQueue::TMessageData Message = Queue.pop();
     EXPECT_EQ(Message.Type, AUTOMAP_CONTEXT_MENU);
     auto* Record = Message.Data1.pointer<TAutomapMenuData>();
-    EXPECT_EQ(Record->X, CX - 10);
-    EXPECT_EQ(Record->Y, CY + 10);
-    EXPECT_EQ(Record->Z, CZ);
+    EXPECT_EQ(Record->X, CENTRE_X - 10);
+    EXPECT_EQ(Record->Y, CENTRE_Y + 10);
+    EXPECT_EQ(Record->Z, CENTRE_Z);
     EXPECT_STREQ(Record->Mark.Text, "Second");
     Message.freeData();
     Message = Queue.pop();
     Record = Message.Data1.pointer<TAutomapMenuData>();
-    EXPECT_EQ(Record->X, CX - 43);
+    EXPECT_EQ(Record->X, CENTRE_X - 43);
     EXPECT_EQ(Record->Mark.x, 0);
     EXPECT_EQ(Record->Mark.y, 0);
     Message.freeData();
 }
 
 TEST_F(Automap, AMarksTextIsItsTooltip) {
-    AddAutomapMark(CX + 5, CY, CZ, "Temple", 2);
+    AddAutomapMark(CENTRE_X + 5, CENTRE_Y, CENTRE_Z, "Temple", 2);
     Window->handleMouseIdle(9 + 53 + 5, 5 + 53);
     ASSERT_FALSE(Requests->Tooltips.empty());
     EXPECT_EQ(Requests->Tooltips.back(), "Temple");
@@ -321,12 +321,12 @@ TEST_F(Automap, TheRoseScrollsByItsArmsAndCentresByItsMiddle) {
     for (const auto& Case : Cases) EXPECT_EQ(Rose.getDirectionAt(Case.x, Case.y), Case.Direction);
     Rose.handleLeftButtonUp(cx, 1, 0);
     EXPECT_FALSE(Window->FollowPlayer);
-    EXPECT_EQ(Window->ViewY, CY - 12);
+    EXPECT_EQ(Window->ViewY, CENTRE_Y - 12);
 }
 
 TEST_F(Automap, AltKeysReachTheWindowAndLeaveWithIt) {
     EXPECT_TRUE(HandleKeyShortcut(0x90C));  // Alt+Up
-    EXPECT_EQ(Window->ViewY, CY - 12);
+    EXPECT_EQ(Window->ViewY, CENTRE_Y - 12);
     Window.reset();
     EXPECT_FALSE(HandleKeyShortcut(0x90C));
 }

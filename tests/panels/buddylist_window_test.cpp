@@ -17,7 +17,7 @@
 
 namespace {
 constexpr std::uint32_t ANNA = 0x10000011, BERT = 0x10000012, CARL = 0x10000013;
-constexpr int ROW = 16;
+constexpr int BUDDY_ROW = 16;
 constexpr TColor JUST_IN{248, 248, 248}, ONLINE{96, 248, 96}, OFFLINE{248, 96, 96}, PENDING{255, 152, 84};
 }  // namespace
 
@@ -61,7 +61,7 @@ protected:
     // The glyphs of a name printed in Color in row Row.
     std::vector<TDrawCall> nameGlyphs(int Row, const char* Name, TColor Color) {
         takeCalls();
-        PrintText(SCREEN_SURFACE, 20, Row * ROW + 4, 4, Color, Name, LEFT_ALIGN,
+        PrintText(SCREEN_SURFACE, 20, Row * BUDDY_ROW + 4, 4, Color, Name, LEFT_ALIGN,
                   {0, 0, List->getWidth() - SkinProperties.Scrollbars.ButtonScrollbarWidth, List->getHeight()});
         return glyphs(takeCalls());
     }
@@ -76,7 +76,7 @@ TEST_F(VIPList, AnEmptyListDrawsNoRowsAndNeedsTenPixels) {
     EXPECT_EQ(List->getContentHeight(), 10);
     EXPECT_TRUE(drawnGlyphs().empty());
     add(ANNA, "Anna", BUDDYSTATE_ONLINE);
-    EXPECT_EQ(List->getContentHeight(), ROW + 10);
+    EXPECT_EQ(List->getContentHeight(), BUDDY_ROW + 10);
 }
 
 TEST_F(VIPList, NamesTakeTheColourOfTheirStateAndALoginShowsWhiteForOneSecond) {
@@ -98,8 +98,8 @@ TEST_F(VIPList, ARightClickPostsTheMenuWithTheEntryUnderThePointerOrZero) {
     add(ANNA, "Anna", BUDDYSTATE_ONLINE);
     add(BERT, "Bert", BUDDYSTATE_ONLINE);
     const std::uint32_t Second = GetBuddyList().getBuddyAt(1).CharacterID;
-    EXPECT_TRUE(List->handleRightButtonUp(30, ROW + 3, 0));
-    EXPECT_TRUE(List->handleRightButtonUp(30, 2 * ROW + 3, 0));  // below the last row
+    EXPECT_TRUE(List->handleRightButtonUp(30, BUDDY_ROW + 3, 0));
+    EXPECT_TRUE(List->handleRightButtonUp(30, 2 * BUDDY_ROW + 3, 0));  // below the last row
     CMessageQueue& Queue = GetControlMessageQueue();
     ASSERT_EQ(Queue.size(), 2);
     for (const std::uint32_t Expected : {Second, 0u}) {
@@ -115,9 +115,9 @@ TEST_F(VIPList, HiddenOfflineEntriesLeaveOnlyTheOnlineRowsToFind) {
     add(CARL, "Carl", BUDDYSTATE_ONLINE);
     GetBuddyList().HideOffline = true;
     GetBuddyList().resort();
-    EXPECT_EQ(List->getEntryAt(30, ROW + 3), 1);
-    EXPECT_EQ(List->getEntryAt(30, 2 * ROW + 3), -1);
-    EXPECT_EQ(List->getContentHeight(), 2 * ROW + 10);
+    EXPECT_EQ(List->getEntryAt(30, BUDDY_ROW + 3), 1);
+    EXPECT_EQ(List->getEntryAt(30, 2 * BUDDY_ROW + 3), -1);
+    EXPECT_EQ(List->getContentHeight(), 2 * BUDDY_ROW + 10);
     List->minimize();
     EXPECT_EQ(List->getEntryAt(30, 3), -1);
 }
@@ -125,7 +125,7 @@ TEST_F(VIPList, HiddenOfflineEntriesLeaveOnlyTheOnlineRowsToFind) {
 TEST_F(VIPList, ADoubleClickOpensAPrivateConversationWithTheEntry) {
     add(ANNA, "Anna", BUDDYSTATE_ONLINE);
     EXPECT_TRUE(List->handleLeftButtonDoubleClick(30, 3, 0));
-    EXPECT_TRUE(List->handleLeftButtonDoubleClick(30, ROW + 3, 0));  // no entry: nothing sent
+    EXPECT_TRUE(List->handleLeftButtonDoubleClick(30, BUDDY_ROW + 3, 0));  // no entry: nothing sent
     ASSERT_EQ(Sent.size(), 1u);
     EXPECT_EQ(Sent[0][0], COPENPRIVATECHANNEL);
     EXPECT_EQ(std::string(Sent[0].end() - 4, Sent[0].end()), "Anna");
@@ -136,9 +136,9 @@ TEST_F(VIPList, ALongNameIsCutAndShownWholeAsTooltip) {
     add(ANNA, Long.c_str(), BUDDYSTATE_ONLINE);
     add(BERT, "Bert", BUDDYSTATE_ONLINE);
     const int LongRow = GetBuddyList().getBuddyAt(0).CharacterID == ANNA ? 0 : 1;
-    List->handleMouseIdle(30, (1 - LongRow) * ROW + 3);
+    List->handleMouseIdle(30, (1 - LongRow) * BUDDY_ROW + 3);
     EXPECT_TRUE(Requests->Tooltips.empty());
-    List->handleMouseIdle(30, LongRow * ROW + 3);
+    List->handleMouseIdle(30, LongRow * BUDDY_ROW + 3);
     ASSERT_EQ(Requests->Tooltips.size(), 1u);
     EXPECT_EQ(Requests->Tooltips[0], Long);
     const int Fitting = GetNumberOfFittingCharacters(4, Long.c_str(), 132, false);

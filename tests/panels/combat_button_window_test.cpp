@@ -16,7 +16,7 @@
 #include "world/player.h"
 
 namespace {
-constexpr std::uint32_t PLAYER = 0x10000001;
+constexpr std::uint32_t OWN_ID = 0x10000001;
 enum { OFFENSIVE, BALANCED, DEFENSIVE, STAND, CHASE, DOVE, WHITE_HAND, YELLOW_HAND, RED_FIST };
 using TBytes = std::vector<std::uint8_t>;
 }  // namespace
@@ -95,10 +95,10 @@ TEST_F(CombatBlock, RefusedExpertModesRestoreTheSelectionAndSendNothing) {
 
     PlayerVocation = 2;
     ClearCreatures();
-    TCreature* Self = ReplaceCreature(0, PLAYER);
-    Self->CreatureID = PLAYER;
+    TCreature* Self = ReplaceCreature(0, OWN_ID);
+    Self->CreatureID = OWN_ID;
     Self->PKFlag = 5;
-    PlayerID = PLAYER;
+    PlayerID = OWN_ID;
     ExpertPvPMode = 1;
     Block->updateExpertButtons();
     click(Block->getButton(RED_FIST));

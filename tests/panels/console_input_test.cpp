@@ -33,14 +33,9 @@
 namespace {
 using TMessages = std::vector<std::vector<std::uint8_t>>;
 
-constexpr std::uint32_t PLAYER = 0x10000001;
-constexpr int PLAIN = 100, USE_WITH = 101;  // the object types of loadObjectTypes
+constexpr std::uint32_t ALICE = 0x10000001;
+constexpr int PLAIN_OBJECT = 100, USE_WITH = 101;  // the object types of loadObjectTypes
 
-std::string LastLine(CTextBuffer* Buffer) {
-    CTextLine* Line = Buffer->getFirstLine();
-    while (Line != nullptr && Line->Next != nullptr) Line = Line->Next;
-    return Line != nullptr ? Line->getText() : "";
-}
 }  // namespace
 
 class ConsoleInput : public ConsoleScene {
@@ -50,8 +45,8 @@ protected:
         Console.reset(static_cast<CConsoleWindow*>(CreateConsole()));
         Console->setSize(600, 200);
         tick(50);  // past the quiet time after the game entry: a tab opened is selected
-        PlayerID = PLAYER;
-        std::strcpy(ReplaceCreature(0, PLAYER)->Name, "Alice");
+        PlayerID = ALICE;
+        std::strcpy(ReplaceCreature(0, ALICE)->Name, "Alice");
         TAccountManager::getInstance().setPassword("");
         ClearHotkeys();
         ForgetLastKey();
@@ -84,7 +79,7 @@ protected:
         Console->handleKey(Key);
     }
     std::string input() { return Console->getInput()->getText(); }
-    // A types file of two objects: PLAIN, and USE_WITH, which is used on something.
+    // A types file of two objects: PLAIN_OBJECT, and USE_WITH, which is used on something.
     void loadObjectTypes() {
         TObjectTypeFileWriter File;
         File.quad(0x12345678);
@@ -307,21 +302,21 @@ TEST_F(ConsoleInput, CtrlJWalksThePresetsInNameOrder) {
 TEST_F(ConsoleInput, ObjectHotkeysUseEquipOrStartUseWith) {
     loadObjectTypes();
     const std::string Preset = GetActiveHotkeyPreset();
-    GetHotkey(Preset, 0) = THotkey("", false, PLAIN, HOTKEY_USE_WITH_CROSSHAIRS);
+    GetHotkey(Preset, 0) = THotkey("", false, PLAIN_OBJECT, HOTKEY_USE_WITH_CROSSHAIRS);
     GetHotkey(Preset, 1) = THotkey("", false, USE_WITH, HOTKEY_USE_ON_YOURSELF);
     GetHotkey(Preset, 2) = THotkey("", false, USE_WITH, HOTKEY_USE_ON_TARGET);
-    GetHotkey(Preset, 3) = THotkey("", false, PLAIN, HOTKEY_EQUIP);
+    GetHotkey(Preset, 3) = THotkey("", false, PLAIN_OBJECT, HOTKEY_EQUIP);
     AttackTargetID = 0x40000007;
     // Equipping needs the object among the player's belongings.
     Console->handleKey(KEY_F1 + 3);
     EXPECT_TRUE(Sent.empty());
-    TInventoryStorage::getInstance()->Entries = {{PLAIN, 0, 1}};
+    TInventoryStorage::getInstance()->Entries = {{PLAIN_OBJECT, 0, 1}};
     for (int Number = 0; Number < 4; ++Number) Console->handleKey(KEY_F1 + Number);
     EXPECT_EQ(Sent, built([] {
-                  SendUseObject(0xFFFF, 0, 0, PLAIN, 0, 0);
-                  SendUseOnCreature(0xFFFF, 0, 0, USE_WITH, 0, PLAYER);
+                  SendUseObject(0xFFFF, 0, 0, PLAIN_OBJECT, 0, 0);
+                  SendUseOnCreature(0xFFFF, 0, 0, USE_WITH, 0, ALICE);
                   SendUseOnCreature(0xFFFF, 0, 0, USE_WITH, 0, 0x40000007);
-                  SendEquipObject(PLAIN, 0);
+                  SendEquipObject(PLAIN_OBJECT, 0);
               }));
     // Without a target the use-on-target hotkey takes up the crosshair.
     AttackTargetID = 0;
@@ -375,7 +370,7 @@ TEST_F(ConsoleInput, AHotkeyOfAnUnknownObjectTypeDoesNothingAndSaysWhy) {
     }
     // Without any data files every object is unknown.
     FreeObjectTypes();
-    GetHotkey(Preset, 5) = THotkey("", false, PLAIN, HOTKEY_USE_ON_YOURSELF);
+    GetHotkey(Preset, 5) = THotkey("", false, PLAIN_OBJECT, HOTKEY_USE_ON_YOURSELF);
     SetStatusMessage(nullptr);
     Console->handleKey(KEY_F1 + 5);
     EXPECT_TRUE(Sent.empty());

@@ -5,6 +5,7 @@
 #include "appstate/timer_ticks.h"
 #include "chat/talk.h"
 #include "chat/text_buffer.h"
+#include "chat/text_line.h"
 #include "foundation/paths.h"
 #include "graphics/font.h"
 #include "gui/key_shortcut.h"
@@ -44,4 +45,10 @@ void ConsoleScene::addLine(CTextBuffer* Buffer, const char* Text, int Mode) {
 
 void ConsoleScene::tick(int Ticks) {
     for (int i = 0; i < Ticks; ++i) CountTimerTick();
+}
+
+std::string LastLine(CTextBuffer* Buffer) {
+    CTextLine* Line = Buffer->getFirstLine();
+    while (Line != nullptr && Line->Next != nullptr) Line = Line->Next;
+    return Line != nullptr ? Line->getText() : "";
 }

@@ -12,6 +12,9 @@
 
 class CTextBuffer;
 
+// The text of the buffer's newest line; empty when it holds none.
+std::string LastLine(CTextBuffer* Buffer);
+
 class ConsoleScene : public SkinScene {
 protected:
     void SetUp() override;

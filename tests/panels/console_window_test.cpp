@@ -33,11 +33,6 @@ std::string ReadFile(const std::string& Path) {
     return Text.str();
 }
 
-std::string LastLine(CTextBuffer* Buffer) {
-    CTextLine* Line = Buffer->getFirstLine();
-    while (Line != nullptr && Line->Next != nullptr) Line = Line->Next;
-    return Line != nullptr ? Line->getText() : "";
-}
 }  // namespace
 
 class ConsoleWindow : public ConsoleScene {

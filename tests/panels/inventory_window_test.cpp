@@ -36,7 +36,7 @@
 #include "world/player.h"
 
 namespace {
-enum : int { PLAIN = 100, COINS = 101, ROPE = 102, LAST_TYPE = 102 };  // a rope is used with a target
+enum : int { PLAIN_ITEM = 100, COIN_ITEM = 101, ROPE_ITEM = 102, LAST_ITEM_TYPE = 102 };  // a rope is used with a target
 
 using TMessage = std::vector<std::uint8_t>;
 
@@ -104,17 +104,17 @@ TEST_F(InventoryPanels, EachFrameHoldsItsSlotWithBothEdgesAndGapsHoldNone) {
 }
 
 TEST_F(InventoryPanels, DragsBetweenSlotsMoveOneObjectTheStackOrAskAndNeverOntoTheirOwnSlot) {
-    SetInventoryObject(5, TObject(PLAIN, 0));
-    SetInventoryObject(9, TObject(COINS, 7));
+    SetInventoryObject(5, TObject(PLAIN_ITEM, 0));
+    SetInventoryObject(9, TObject(COIN_ITEM, 7));
     CInventoryWindow Equipment(nullptr);
     drag(Equipment, 5, 6, 0);
-    EXPECT_EQ(Sent, std::vector<TMessage>{Move(5, PLAIN, 6, 1)});
+    EXPECT_EQ(Sent, std::vector<TMessage>{Move(5, PLAIN_ITEM, 6, 1)});
     drag(Equipment, 5, 5, 0);
     EXPECT_TRUE(Sent.empty());
     drag(Equipment, 9, 6, KEY_SHIFT);
-    EXPECT_EQ(Sent, std::vector<TMessage>{Move(9, COINS, 6, 1)});
+    EXPECT_EQ(Sent, std::vector<TMessage>{Move(9, COIN_ITEM, 6, 1)});
     drag(Equipment, 9, 6, KEY_CTRL);
-    EXPECT_EQ(Sent, std::vector<TMessage>{Move(9, COINS, 6, 7)});
+    EXPECT_EQ(Sent, std::vector<TMessage>{Move(9, COIN_ITEM, 6, 7)});
     drag(Equipment, 9, 6, 0);
     EXPECT_TRUE(Sent.empty());
     ASSERT_EQ(queued(), 1);
@@ -131,12 +131,12 @@ TEST_F(InventoryPanels, DragsBetweenSlotsMoveOneObjectTheStackOrAskAndNeverOntoT
 }
 
 TEST_F(InventoryPanels, RightClicksLookUseOrOpenTheMenuAndAContainerOpensInTheFirstFreeView) {
-    SetInventoryObject(3, TObject(PLAIN, 0));
-    SetInventoryObject(6, TObject(ROPE, 0));
-    TContainerViewManager::getInstance()->openContainerView(0, TObject(PLAIN, 0), "bag", false, true, false, 8, 0, 0);
+    SetInventoryObject(3, TObject(PLAIN_ITEM, 0));
+    SetInventoryObject(6, TObject(ROPE_ITEM, 0));
+    TContainerViewManager::getInstance()->openContainerView(0, TObject(PLAIN_ITEM, 0), "bag", false, true, false, 8, 0, 0);
     CInventoryWindow Equipment(nullptr);
-    const TMessage Look{CLOOKATOBJECT, 0xff, 0xff, 0x03, 0x00, 0x00, PLAIN, 0x00, 0x00};
-    const TMessage Use{CUSEOBJECT, 0xff, 0xff, 0x03, 0x00, 0x00, PLAIN, 0x00, 0x00, 0x01};
+    const TMessage Look{CLOOKATOBJECT, 0xff, 0xff, 0x03, 0x00, 0x00, PLAIN_ITEM, 0x00, 0x00};
+    const TMessage Use{CUSEOBJECT, 0xff, 0xff, 0x03, 0x00, 0x00, PLAIN_ITEM, 0x00, 0x00, 0x01};
     const struct {
         bool Classic;
         int Position, Flags;
@@ -176,13 +176,13 @@ TEST_F(InventoryPanels, RightClicksLookUseOrOpenTheMenuAndAContainerOpensInTheFi
 }
 
 TEST_F(InventoryPanels, UseWithTargetsTheSlotAndACreatureCannotBeTheSource) {
-    SetInventoryObject(5, TObject(COINS, 7));
+    SetInventoryObject(5, TObject(COIN_ITEM, 7));
     CInventoryWindow Equipment(nullptr);
-    SetUsedObject(TObject(ROPE, 3), 0xFFFF, 0, 0, 0);  // chosen by type, as hotkeys do
+    SetUsedObject(TObject(ROPE_ITEM, 3), 0xFFFF, 0, 0, 0);  // chosen by type, as hotkeys do
     SetActionState(ACTIONSTATE_USE_WITH);
     Equipment.handleLeftButtonUp(SLOT_CENTRES[5].x, SLOT_CENTRES[5].y, 0);
-    const TMessage UseWith{CUSETWOOBJECTS, 0xff, 0xff, 0x00, 0x00, 0x00, ROPE,  0x00, 0x03,
-                           0xff,           0xff, 0x05, 0x00, 0x00, COINS, 0x00, 0x00};
+    const TMessage UseWith{CUSETWOOBJECTS, 0xff, 0xff, 0x00, 0x00, 0x00, ROPE_ITEM,  0x00, 0x03,
+                           0xff,           0xff, 0x05, 0x00, 0x00, COIN_ITEM, 0x00, 0x00};
     EXPECT_EQ(Sent, std::vector<TMessage>{UseWith});
     SetUsedObject(TObject(CREATURE, 5), 100, 100, 7, 1);
     EXPECT_FAILS_WITH(Equipment.handleLeftButtonUp(SLOT_CENTRES[5].x, SLOT_CENTRES[5].y, 0), "SrcObj.Type!=CREATURE");
@@ -191,7 +191,7 @@ TEST_F(InventoryPanels, UseWithTargetsTheSlotAndACreatureCannotBeTheSource) {
 TEST_F(InventoryPanels, TheSmallPanelsDropAreaPutsADraggedStackIntoTheInventory) {
     std::unique_ptr<CGUIComponent> Window(CreateSidePanel(SMALL_INVENTORY_WINDOW));
     auto& Small = dynamic_cast<CSmallInventoryWindow&>(*Window);
-    const TMessage Head{CMOVEOBJECT, 0xff, 0xff, 0x40, 0x00, 0x02, COINS, 0x00, 0x02, 0xff, 0xff, 0x00, 0x00, 0x00};
+    const TMessage Head{CMOVEOBJECT, 0xff, 0xff, 0x40, 0x00, 0x02, COIN_ITEM, 0x00, 0x02, 0xff, 0xff, 0x00, 0x00, 0x00};
     const struct {
         int x, y, Flags;
         int Count;  // 0: the amount is asked
@@ -200,7 +200,7 @@ TEST_F(InventoryPanels, TheSmallPanelsDropAreaPutsADraggedStackIntoTheInventory)
         SCOPED_TRACE(testing::Message() << Case.x << "," << Case.y);
         Sent.clear();
         GetControlMessageQueue().clear();
-        SetDragSource(TObject(COINS, 7), 0xFFFF, 0x40, 2, 2);
+        SetDragSource(TObject(COIN_ITEM, 7), 0xFFFF, 0x40, 2, 2);
         SetActionState(ACTIONSTATE_DRAG);
         Small.handleLeftButtonUp(Case.x, Case.y, Case.Flags);
         if (Case.Count > 0) {

@@ -28,7 +28,7 @@
 #include "world/player.h"
 
 namespace {
-enum : int { ROPE = 100, COINS = 101, SWORD = 102, LAST_TYPE = 102 };  // coins pile up
+enum : int { SHOP_ROPE = 100, SHOP_COINS = 101, SHOP_SWORD = 102, LAST_SHOP_TYPE = 102 };  // coins pile up
 constexpr std::uint64_t PLENTY = 1000000;
 constexpr int ROOM = 1000000;
 
@@ -112,19 +112,19 @@ TEST_F(NPCTradePanel, MostPiecesFollowMoneyCapacityBackpacksAndWornObjects) {
         std::uint32_t Weight, Price;
         int Free, Amount, Expected;
     } Cases[] = {
-        {"gold for 33", true, false, false, ROPE, 1000, 1, 30, ROOM, 100, 33},
-        {"gold for one", true, false, false, ROPE, 50, 1, 30, ROOM, 100, 1},
-        {"no more than 100", true, false, false, ROPE, 5000, 1, 30, ROOM, 100, 100},
-        {"capacity for 2", true, false, false, ROPE, PLENTY, 1000, 30, 2500, 100, 2},
-        {"capacity ignored", true, false, true, ROPE, PLENTY, 1000, 30, 2500, 100, 100},
-        {"backpacks paid for", true, true, false, SWORD, 210, 1, 10, ROOM, 100, 19},
-        {"backpacks weigh", true, true, false, SWORD, PLENTY, 100, 1, 1800 + 500, 100, 5},
-        {"one backpack for a pile", true, true, false, COINS, 120, 1, 1, ROOM, 100, 100},
-        {"nothing affordable", true, false, false, ROPE, 29, 1, 30, ROOM, 100, 0},
-        {"no capacity", true, false, false, ROPE, PLENTY, 1, 1, 0, 100, 0},
-        {"price 0 counts as 1", true, false, false, ROPE, 7, 0, 0, ROOM, 100, 7},
-        {"selling at most 100", false, false, false, ROPE, 0, 0, 0, 0, 150, 100},
-        {"selling nothing", false, false, false, ROPE, 0, 0, 0, 0, -5, 0},
+        {"gold for 33", true, false, false, SHOP_ROPE, 1000, 1, 30, ROOM, 100, 33},
+        {"gold for one", true, false, false, SHOP_ROPE, 50, 1, 30, ROOM, 100, 1},
+        {"no more than 100", true, false, false, SHOP_ROPE, 5000, 1, 30, ROOM, 100, 100},
+        {"capacity for 2", true, false, false, SHOP_ROPE, PLENTY, 1000, 30, 2500, 100, 2},
+        {"capacity ignored", true, false, true, SHOP_ROPE, PLENTY, 1000, 30, 2500, 100, 100},
+        {"backpacks paid for", true, true, false, SHOP_SWORD, 210, 1, 10, ROOM, 100, 19},
+        {"backpacks weigh", true, true, false, SHOP_SWORD, PLENTY, 100, 1, 1800 + 500, 100, 5},
+        {"one backpack for a pile", true, true, false, SHOP_COINS, 120, 1, 1, ROOM, 100, 100},
+        {"nothing affordable", true, false, false, SHOP_ROPE, 29, 1, 30, ROOM, 100, 0},
+        {"no capacity", true, false, false, SHOP_ROPE, PLENTY, 1, 1, 0, 100, 0},
+        {"price 0 counts as 1", true, false, false, SHOP_ROPE, 7, 0, 0, ROOM, 100, 7},
+        {"selling at most 100", false, false, false, SHOP_ROPE, 0, 0, 0, 0, 150, 100},
+        {"selling nothing", false, false, false, SHOP_ROPE, 0, 0, 0, 0, -5, 0},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Case);
@@ -136,22 +136,22 @@ TEST_F(NPCTradePanel, MostPiecesFollowMoneyCapacityBackpacksAndWornObjects) {
 }
 
 TEST_F(NPCTradePanel, WornObjectsAreNotForSaleUnlessThePlayerSaysSo) {
-    SetInventoryObject(5, TObject(COINS, 10));
-    SetInventoryObject(6, TObject(ROPE, 0));
-    SetInventoryObject(7, TObject(ROPE, 0));
-    EXPECT_EQ(MaxAmount(false, COINS, 0, 0, 0, 150), 90);
-    EXPECT_EQ(MaxAmount(false, ROPE, 0, 0, 0, 150), 98);
-    EXPECT_EQ(MaxAmount(false, ROPE, 0, 0, 0, 1), 0);
+    SetInventoryObject(5, TObject(SHOP_COINS, 10));
+    SetInventoryObject(6, TObject(SHOP_ROPE, 0));
+    SetInventoryObject(7, TObject(SHOP_ROPE, 0));
+    EXPECT_EQ(MaxAmount(false, SHOP_COINS, 0, 0, 0, 150), 90);
+    EXPECT_EQ(MaxAmount(false, SHOP_ROPE, 0, 0, 0, 150), 98);
+    EXPECT_EQ(MaxAmount(false, SHOP_ROPE, 0, 0, 0, 1), 0);
     Preferences.SellEquipped = true;
-    EXPECT_EQ(MaxAmount(false, COINS, 0, 0, 0, 150), 100);
+    EXPECT_EQ(MaxAmount(false, SHOP_COINS, 0, 0, 0, 150), 100);
 }
 
 TEST_F(NPCTradePanel, LinesShowNamePriceAndWeightInTheChosenOrderGreyWhenNothingCanBeTraded) {
     CNPCTradeWindow* Body = open();
-    Body->setWares(4, Wares({Ware(ROPE, "Rope", 1234, 50, 8), Ware(SWORD, "sword", 5, 300, 100),
-                             Ware(COINS, "arrow", 250, 0, 2),
-                             Ware(SWORD, "Abcdefghijklmnopqrstuvwxyzabcdefgh", 4000000000u, 4000000000u, 0)}));
-    Body->setPlayerGoods(100, 1, Goods({{SWORD, 3}}));
+    Body->setWares(4, Wares({Ware(SHOP_ROPE, "Rope", 1234, 50, 8), Ware(SHOP_SWORD, "sword", 5, 300, 100),
+                             Ware(SHOP_COINS, "arrow", 250, 0, 2),
+                             Ware(SHOP_SWORD, "Abcdefghijklmnopqrstuvwxyzabcdefgh", 4000000000u, 4000000000u, 0)}));
+    Body->setPlayerGoods(100, 1, Goods({{SHOP_SWORD, 3}}));
     CGUIListbox& List = list(Body);
     ASSERT_EQ(List.getNumberOfLines(), 3);  // the arrow is not for sale
     // The line is cut at 54 characters.
@@ -162,7 +162,7 @@ TEST_F(NPCTradePanel, LinesShowNamePriceAndWeightInTheChosenOrderGreyWhenNothing
     EXPECT_EQ(List.getLine(2).getTextStyle().Color.R, 128);  // 100 gold buy no sword
     const TNPCTradeWare* Held = Body->getWaresWindow()->getWares();
     for (int Index = 0; Index < 4; ++Index)
-        if (Held[Index].ObjectType == COINS) {
+        if (Held[Index].ObjectType == SHOP_COINS) {
             EXPECT_EQ(Held[Index].Line, -1);
         }
     EXPECT_EQ(Body->getMaximumHeight(), 14 * 3 + 6 + 28 + 66);
@@ -188,9 +188,9 @@ TEST_F(NPCTradePanel, LinesShowNamePriceAndWeightInTheChosenOrderGreyWhenNothing
 
 TEST_F(NPCTradePanel, TheSelectedWareStaysSelectedAcrossOrdersAndDirections) {
     CNPCTradeWindow* Body = open();
-    Body->setWares(3, Wares({Ware(ROPE, "rope", 100, 50, 8), Ware(SWORD, "sword", 100, 10, 0),
-                             Ware(COINS, "coins", 100, 30, 1)}));
-    Body->setPlayerGoods(PLENTY, 1, Goods({{ROPE, 4}}));
+    Body->setWares(3, Wares({Ware(SHOP_ROPE, "rope", 100, 50, 8), Ware(SHOP_SWORD, "sword", 100, 10, 0),
+                             Ware(SHOP_COINS, "coins", 100, 30, 1)}));
+    Body->setPlayerGoods(PLENTY, 1, Goods({{SHOP_ROPE, 4}}));
     select(Body, 1);  // rope
     Preferences.SortOrderBuy = 1;
     Body->refresh();
@@ -212,7 +212,7 @@ TEST_F(NPCTradePanel, TheSelectedWareStaysSelectedAcrossOrdersAndDirections) {
 TEST_F(NPCTradePanel, TheDealBoxPricesTheAmountAndOkAsksTheServer) {
     CNPCTradeWindow* Body = open();
     CNPCTradeDealWindow* Deal = Body->getDealWindow();
-    Body->setWares(2, Wares({Ware(ROPE, "Rope", 100, 25, 8), Ware(SWORD, "Sword", 100, 10, 0)}));
+    Body->setWares(2, Wares({Ware(SHOP_ROPE, "Rope", 100, 25, 8), Ware(SHOP_SWORD, "Sword", 100, 10, 0)}));
     Body->setPlayerGoods(PLENTY, 0, Goods({}));
     // Nothing selected: nothing to buy.
     EXPECT_EQ(amount(Body), 0);
@@ -230,7 +230,7 @@ TEST_F(NPCTradePanel, TheDealBoxPricesTheAmountAndOkAsksTheServer) {
     Preferences.IgnoreCapacity = true;
     Deal->handleEvent(1);
     ASSERT_EQ(Sent.size(), 1u);
-    EXPECT_EQ(Sent[0], (TMessage{CBUYOBJECT, ROPE, 0, 0, 3, 1, 0}));
+    EXPECT_EQ(Sent[0], (TMessage{CBUYOBJECT, SHOP_ROPE, 0, 0, 3, 1, 0}));
 
     // Backpacks: 21 swords in two backpacks at 20 gold each.
     Preferences.BuyWithBackpacks = true;
@@ -240,24 +240,24 @@ TEST_F(NPCTradePanel, TheDealBoxPricesTheAmountAndOkAsksTheServer) {
 
     // Selling starts at all that can be sold and sends whether worn pieces stay.
     Sent.clear();
-    Body->setPlayerGoods(PLENTY, 1, Goods({{ROPE, 7}}));
+    Body->setPlayerGoods(PLENTY, 1, Goods({{SHOP_ROPE, 7}}));
     choose(Body, false);
     select(Body, 0);
     EXPECT_EQ(amount(Body), 7);
     EXPECT_STREQ(Deal->getTooltip(), "Sell 7x Rope for 56 gold");
     Deal->handleEvent(1);
     ASSERT_EQ(Sent.size(), 1u);
-    EXPECT_EQ(Sent[0], (TMessage{CSELLOBJECT, ROPE, 0, 0, 7, 1}));
+    EXPECT_EQ(Sent[0], (TMessage{CSELLOBJECT, SHOP_ROPE, 0, 0, 7, 1}));
     // New goods keep the chosen amount, clamped to the new most.
     setAmount(Body, 5);
-    Body->setPlayerGoods(PLENTY, 1, Goods({{ROPE, 3}}));
+    Body->setPlayerGoods(PLENTY, 1, Goods({{SHOP_ROPE, 3}}));
     EXPECT_EQ(amount(Body), 3);
 }
 
 TEST_F(NPCTradePanel, LargeTotalsAndMoneyAreShownInFull) {
     CNPCTradeWindow* Body = open();
     CNPCTradeDealWindow* Deal = Body->getDealWindow();
-    Body->setWares(1, Wares({Ware(ROPE, "Rope", 1, 100000000, 0)}));
+    Body->setWares(1, Wares({Ware(SHOP_ROPE, "Rope", 1, 100000000, 0)}));
     Body->setPlayerGoods(20000000000ull, 0, Goods({}));
     select(Body, 0);
     setAmount(Body, 100);
@@ -268,7 +268,7 @@ TEST_F(NPCTradePanel, LargeTotalsAndMoneyAreShownInFull) {
 
 TEST_F(NPCTradePanel, AWareThePlayerCannotAffordCannotBeDealt) {
     CNPCTradeWindow* Body = open();
-    Body->setWares(1, Wares({Ware(ROPE, "Rope", 1, 50, 0)}));
+    Body->setWares(1, Wares({Ware(SHOP_ROPE, "Rope", 1, 50, 0)}));
     Body->setPlayerGoods(49, 0, Goods({}));
     select(Body, 0);
     EXPECT_EQ(amount(Body), 0);
@@ -284,7 +284,7 @@ TEST_F(NPCTradePanel, AClickOnThePictureLooksAtTheShownWare) {
     const int W = Deal->getWidth();
     Deal->handleLeftButtonUp(W - 20, 20, 0);
     EXPECT_TRUE(Sent.empty());  // nothing shown
-    Body->setWares(1, Wares({Ware(ROPE, "Rope", 1, 5, 0)}));
+    Body->setWares(1, Wares({Ware(SHOP_ROPE, "Rope", 1, 5, 0)}));
     select(Body, 0);
     const struct {
         int x, y;
@@ -300,7 +300,7 @@ TEST_F(NPCTradePanel, AClickOnThePictureLooksAtTheShownWare) {
     Sent.clear();
     Deal->handleLeftButtonUp(W - 20, 20, 0);
     ASSERT_EQ(Sent.size(), 1u);
-    EXPECT_EQ(Sent[0], (TMessage{CLOOKATNPCTRADEOBJECT, ROPE, 0, 0}));
+    EXPECT_EQ(Sent[0], (TMessage{CLOOKATNPCTRADEOBJECT, SHOP_ROPE, 0, 0}));
 }
 
 TEST_F(NPCTradePanel, ARightClickAsksForTheWaresMenuOfTheDirection) {

@@ -15,7 +15,7 @@
 #include "world/player.h"
 
 namespace {
-constexpr TColor PLAIN{176, 176, 176}, ABOVE{68, 173, 37}, BELOW{255, 152, 84}, NONE_LEFT{211, 60, 60};
+constexpr TColor PLAIN_COLOUR{176, 176, 176}, ABOVE{68, 173, 37}, BELOW{255, 152, 84}, NONE_LEFT{211, 60, 60};
 constexpr int LINE_SPEED = 8;
 
 void SetBars(bool On) {
@@ -80,7 +80,7 @@ TEST_F(SkillsPanel, AValueIsColouredAndExplainedAgainstItsBase) {
         {220, "220 = 200+20", ABOVE},
         {180, "180 = 200-20", BELOW},
         {0, "0 = 200-200", NONE_LEFT},
-        {200, "", PLAIN},
+        {200, "", PLAIN_COLOUR},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Speed);
@@ -92,7 +92,7 @@ TEST_F(SkillsPanel, AValueIsColouredAndExplainedAgainstItsBase) {
     }
     // Lines without a base keep the panel's colour whatever their value.
     SetPlayerHitPoints(0);
-    EXPECT_EQ(GetSkillLineInfo(4, true, true).Color, PLAIN);
+    EXPECT_EQ(GetSkillLineInfo(4, true, true).Color, PLAIN_COLOUR);
 }
 
 TEST_F(SkillsPanel, ProgressTooltipsNameThePercentLeft) {

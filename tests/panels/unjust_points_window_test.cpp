@@ -16,7 +16,7 @@
 #include "world/player.h"
 
 namespace {
-constexpr std::uint32_t PLAYER = 0x10000001;
+constexpr std::uint32_t SELF_ID = 0x10000001;
 
 std::string TextOf(CGUITextRectangle* Text) {
     return Text != nullptr && Text->getNumberOfLines() > 0 ? Text->getLine(0) : "";
@@ -28,9 +28,9 @@ protected:
     void SetUp() override {
         ConsoleScene::SetUp();
         ClearCreatures();
-        Self = ReplaceCreature(0, PLAYER);
-        Self->CreatureID = PLAYER;
-        PlayerID = PLAYER;
+        Self = ReplaceCreature(0, SELF_ID);
+        Self->CreatureID = SELF_ID;
+        PlayerID = SELF_ID;
         Body = std::make_unique<CUnjustPointsWindowBody>();
     }
     void TearDown() override {

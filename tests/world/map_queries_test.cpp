@@ -12,8 +12,8 @@
 namespace {
 
 enum : int {
-    GROUND = 100,
-    LAYER_1,
+    PLAIN_GROUND = 100,
+    LAYERED,
     COMMON,
     DRAG_TAKES_BELOW,  // 13
     LOOKED_THROUGH,    // 32
@@ -29,7 +29,7 @@ enum : int {
     LAST_TYPE = FLAGGED_24,
 };
 
-constexpr std::uint32_t PLAYER = 0x10000002;
+constexpr std::uint32_t STANDING_PLAYER = 0x10000002;
 constexpr std::uint32_t MONSTER = 0x40000002;
 
 class TFieldQueries : public ::testing::Test {
@@ -55,7 +55,7 @@ protected:
         InitMapWindow();
         MapCenterX = 100, MapCenterY = 100, MapCenterZ = 7;  // the player's floor is window floor 0
         ClearCreatures();
-        ReplaceCreature(0, PLAYER);
+        ReplaceCreature(0, STANDING_PLAYER);
         ReplaceCreature(0, MONSTER);  // both unpassable, as a new record is
     }
 
@@ -81,15 +81,15 @@ TEST_F(TFieldQueries, TopObjectsOfTypicalStacks) {
         std::vector<TObject> Stack;
         int Move, Look, Use, UseWith;
     } Cases[] = {
-        {"ground, creature", {GROUND, Creature(PLAYER)}, 1, 1, 0, 1},
-        {"ground, creature, drag-below", {GROUND, Creature(PLAYER), DRAG_TAKES_BELOW}, 1, 1, 2, 1},
-        {"ground, common", {GROUND, COMMON}, 1, 1, 1, 1},
-        {"ground, layer, common", {GROUND, LAYER_1, COMMON}, 2, 2, 2, 2},
-        {"ground, looked through", {GROUND, LOOKED_THROUGH}, 1, 0, 1, 1},
+        {"ground, creature", {PLAIN_GROUND, Creature(STANDING_PLAYER)}, 1, 1, 0, 1},
+        {"ground, creature, drag-below", {PLAIN_GROUND, Creature(STANDING_PLAYER), DRAG_TAKES_BELOW}, 1, 1, 2, 1},
+        {"ground, common", {PLAIN_GROUND, COMMON}, 1, 1, 1, 1},
+        {"ground, layer, common", {PLAIN_GROUND, LAYERED, COMMON}, 2, 2, 2, 2},
+        {"ground, looked through", {PLAIN_GROUND, LOOKED_THROUGH}, 1, 0, 1, 1},
         {"looked through alone", {LOOKED_THROUGH}, 0, 0, 0, 0},
         {"used ground, common", {USED_GROUND, COMMON}, 1, 1, 0, 0},
-        {"ground, pool", {GROUND, POOL}, 1, 1, 0, 0},
-        {"ground, creature, pool", {GROUND, Creature(PLAYER), POOL}, 2, 1, 0, 1},
+        {"ground, pool", {PLAIN_GROUND, POOL}, 1, 1, 0, 0},
+        {"ground, creature, pool", {PLAIN_GROUND, Creature(STANDING_PLAYER), POOL}, 2, 1, 0, 1},
         {"empty field", {}, 0, 0, 0, 0},
     };
     using TQuery = TObject (*)(int, int, int, int&);
@@ -117,40 +117,40 @@ TEST_F(TFieldQueries, WalkabilityAnswersAtTheFirstObjectThatDecides) {
         int Expected;
     } Cases[] = {
         {"empty", {}, FIELD_FREE},
-        {"ground", {GROUND}, FIELD_FREE},
-        {"blocking", {GROUND, BLOCKING}, FIELD_BLOCKED},
-        {"avoided below blocking", {GROUND, AVOIDED, BLOCKING}, FIELD_AVOID},
-        {"blocking below avoided", {GROUND, BLOCKING, AVOIDED}, FIELD_BLOCKED},
-        {"both in one", {GROUND, BLOCKING_AVOIDED}, FIELD_BLOCKED},
-        {"unpassable player", {GROUND, Creature(PLAYER)}, FIELD_AVOID},
-        {"unpassable monster", {GROUND, Creature(MONSTER)}, FIELD_BLOCKED},
-        {"unknown creature", {GROUND, Creature(0x40000099)}, FIELD_FREE},
-        {"creature without an id", {GROUND, Creature(0)}, FIELD_FREE},
-        {"only the first creature counts", {GROUND, Creature(0x40000099), Creature(MONSTER)}, FIELD_FREE},
-        {"a creature does not hide what lies above", {GROUND, Creature(0x40000099), AVOIDED}, FIELD_AVOID},
+        {"ground", {PLAIN_GROUND}, FIELD_FREE},
+        {"blocking", {PLAIN_GROUND, BLOCKING}, FIELD_BLOCKED},
+        {"avoided below blocking", {PLAIN_GROUND, AVOIDED, BLOCKING}, FIELD_AVOID},
+        {"blocking below avoided", {PLAIN_GROUND, BLOCKING, AVOIDED}, FIELD_BLOCKED},
+        {"both in one", {PLAIN_GROUND, BLOCKING_AVOIDED}, FIELD_BLOCKED},
+        {"unpassable player", {PLAIN_GROUND, Creature(STANDING_PLAYER)}, FIELD_AVOID},
+        {"unpassable monster", {PLAIN_GROUND, Creature(MONSTER)}, FIELD_BLOCKED},
+        {"unknown creature", {PLAIN_GROUND, Creature(0x40000099)}, FIELD_FREE},
+        {"creature without an id", {PLAIN_GROUND, Creature(0)}, FIELD_FREE},
+        {"only the first creature counts", {PLAIN_GROUND, Creature(0x40000099), Creature(MONSTER)}, FIELD_FREE},
+        {"a creature does not hide what lies above", {PLAIN_GROUND, Creature(0x40000099), AVOIDED}, FIELD_AVOID},
     };
     for (auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         Stack(3, 3, 0, Case.Stack);
         EXPECT_EQ(GetFieldWalkability(3, 3, 0, false), Case.Expected);
     }
-    GetCreature(PLAYER)->Unpassable = 0;
-    Stack(3, 3, 0, {GROUND, Creature(PLAYER), Creature(MONSTER)});
+    GetCreature(STANDING_PLAYER)->Unpassable = 0;
+    Stack(3, 3, 0, {PLAIN_GROUND, Creature(STANDING_PLAYER), Creature(MONSTER)});
     EXPECT_EQ(GetFieldWalkability(3, 3, 0, false), FIELD_FREE);
 }
 
 TEST_F(TFieldQueries, HeightLetsThePlayerClimb) {
     Stack(3, 3, 1, {BLOCKING});  // one floor up, no ground
     EXPECT_EQ(GetFieldWalkability(3, 3, 1, true), FIELD_BLOCKED);
-    Stack(4, 4, 0, {GROUND, HIGH, HIGH});  // the same x, y one floor lower
+    Stack(4, 4, 0, {PLAIN_GROUND, HIGH, HIGH});  // the same x, y one floor lower
     EXPECT_EQ(GetFieldHeight(4, 4, 0), 2);
     EXPECT_EQ(GetFieldWalkability(3, 3, 1, true), FIELD_BLOCKED);
     AppendMapObject(4, 4, 0, HIGH);
     EXPECT_EQ(GetFieldWalkability(3, 3, 1, true), FIELD_FREE);
     EXPECT_EQ(GetFieldWalkability(3, 3, 1, false), FIELD_BLOCKED);
 
-    Stack(2, 2, 0, {GROUND, BLOCKING});
-    Stack(MAP_CENTER_RX, MAP_CENTER_RY, 0, {GROUND, HIGH, HIGH, HIGH});
+    Stack(2, 2, 0, {PLAIN_GROUND, BLOCKING});
+    Stack(MAP_CENTER_RX, MAP_CENTER_RY, 0, {PLAIN_GROUND, HIGH, HIGH, HIGH});
     EXPECT_EQ(GetFieldWalkability(2, 2, 0, true), FIELD_FREE);
     EXPECT_EQ(GetFieldWalkability(2, 2, 0, false), FIELD_BLOCKED);
 }
@@ -162,12 +162,12 @@ TEST_F(TFieldQueries, AutomapColourAndSpeed) {
         int Colour, Speed;
     } Cases[] = {
         {"empty", {}, 0, 255},
-        {"ground", {GROUND}, 0, 100},
+        {"ground", {PLAIN_GROUND}, 0, 100},
         {"mapped ground", {MAPPED_GROUND, COMMON}, 0xD2, 120},
         {"no ground", {COMMON}, 0, 255},
         {"blocking object", {MAPPED_GROUND, BLOCKING}, 0xD2, 255},
-        {"creature alone", {Creature(PLAYER)}, 0, 255},
-        {"creature on ground", {GROUND, Creature(PLAYER)}, 0, 255},
+        {"creature alone", {Creature(STANDING_PLAYER)}, 0, 255},
+        {"creature on ground", {PLAIN_GROUND, Creature(STANDING_PLAYER)}, 0, 255},
     };
     for (auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -180,8 +180,8 @@ TEST_F(TFieldQueries, AutomapColourAndSpeed) {
 }
 
 TEST_F(TFieldQueries, FlagTests) {
-    Stack(1, 1, 0, {GROUND, FLAGGED_14});
-    Stack(1, 2, 0, {GROUND, FLAGGED_24});
+    Stack(1, 1, 0, {PLAIN_GROUND, FLAGGED_14});
+    Stack(1, 2, 0, {PLAIN_GROUND, FLAGGED_24});
     EXPECT_FALSE(FieldLacksFlag14(1, 1, 0));
     EXPECT_TRUE(FieldLacksFlag14(1, 2, 0));
     EXPECT_FALSE(FieldHasFlag24(1, 1, 0));

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t PLAYER = 0x10000001;
+constexpr std::uint32_t OWN_PLAYER = 0x10000001;
 
 class TPlayerData : public ::testing::Test {
 protected:
@@ -227,9 +227,9 @@ TEST_F(TPlayerData, SpellGroupDelaysAreOverwritten) {
 TEST_F(TPlayerData, PartyAndSkullFlagsOfThePlayersRecord) {
     EXPECT_FALSE(HasPlayerPKFlag());  // no player yet
     EXPECT_FAILS_WITH(IsPlayerInParty(), "Player != NULL");
-    PlayerID = PLAYER;
+    PlayerID = OWN_PLAYER;
     EXPECT_FAILS_WITH(GetPlayerPartyFlag(), "(GetPlayerID() = 268435457), reason:\nPlayer != NULL");
-    TCreature* Player = ReplaceCreature(0, PLAYER);
+    TCreature* Player = ReplaceCreature(0, OWN_PLAYER);
     struct {
         int Flag;
         bool Leader, InParty, Sharing;
@@ -267,8 +267,8 @@ TEST_F(TPlayerData, PremiumIsKeptWithItsArrivalAndAnnounced) {
 }
 
 TEST_F(TPlayerData, ClearResetsThePlayerButKeepsWhatTheNextMessageBrings) {
-    PlayerID = PLAYER;
-    ReplaceCreature(0, PLAYER);
+    PlayerID = OWN_PLAYER;
+    ReplaceCreature(0, OWN_PLAYER);
     PlayerStamina = 2000, PlayerSoulPoints = 100, PlayerOfflineTraining = 50;
     PlayerPremium = 1, PremiumEnd = 99, PremiumReceivedTime = 77;
     XPBoostOffer = 0, XPBoostSeconds = 5, AttackTargetID = 3, UnjustifiedPoints[6] = 2;
@@ -276,7 +276,7 @@ TEST_F(TPlayerData, ClearResetsThePlayerButKeepsWhatTheNextMessageBrings) {
     PreWalkDX = 1, PlayerStepCount = 3, DestX = 40;
     ClearCreatures();
     EXPECT_EQ(PlayerID, 0u);
-    EXPECT_EQ(GetCreature(PLAYER), nullptr);
+    EXPECT_EQ(GetCreature(OWN_PLAYER), nullptr);
     EXPECT_EQ(PreWalkDX, 0);
     EXPECT_EQ(PlayerStepCount, 0);
     EXPECT_EQ(DestX, 0);

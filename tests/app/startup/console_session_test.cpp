@@ -20,13 +20,10 @@
 #include "panels/text_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/app/startup/session_parts.h"
 #include "world/map.h"
 
 namespace {
-CConsoleWindow* Console() {
-    return MainWindow != nullptr ? dynamic_cast<CConsoleWindow*>(MainWindow->getConsole()) : nullptr;
-}
-
 // The captions of all tabs, visible or hidden.
 std::vector<std::string> Captions() {
     std::vector<std::string> Found;
@@ -35,11 +32,6 @@ std::vector<std::string> Captions() {
         for (CGUIComponent* Tab = List->getFirstChild(); Tab != nullptr; Tab = Tab->getNext())
             Found.push_back(static_cast<CConsoleTab*>(Tab)->getCaption());
     return Found;
-}
-
-bool HasTab(const std::string& Caption) {
-    const std::vector<std::string> Found = Captions();
-    return std::find(Found.begin(), Found.end(), Caption) != Found.end();
 }
 
 const char* CurrentCaption() { return Console()->getTabWindow()->getCurrentTab()->getCaption(); }
@@ -82,7 +74,6 @@ TEST_F(TConsoleSession, StoredChannelsAreJoinedAfterTheWorldEntryAndOpenBehindLo
 // For a person to judge on each engine: "Local Chat" with wrapped lines and a selection, "Server Log", and a channel
 // tab flashing with new text; then the player's whisper and yell over its field in two bubbles side by side.
 TEST_F(TConsoleSession, TheConsoleOnEachEngineShowsTabsWrappedTextAndASelection) {
-    constexpr int ENGINES = 3;
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
         startServerAndClient({}, "engine " + std::to_string(Engine));

@@ -26,7 +26,6 @@
 #include "world/player.h"
 
 namespace {
-constexpr int ENGINES = 3;
 constexpr int BACKPACK = 0, CHEST = 1;
 constexpr int CHEST_X = DEMO_ORIGIN_X + 31, CHEST_Y = DEMO_ORIGIN_Y + 8;
 constexpr int SKILLS_EVENT = 14, UNJUST_EVENT = 603;  // the button window's openers

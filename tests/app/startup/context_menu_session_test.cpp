@@ -26,10 +26,6 @@
 #include "world/creature.h"
 
 namespace {
-constexpr int ENGINES = 3;
-constexpr int IMAGE_WIDTH = 480, IMAGE_HEIGHT = 352;
-constexpr int PLAYER_CENTRE_X = 240, PLAYER_CENTRE_Y = 176;
-constexpr int FIELD = 32;
 
 class TContextMenuSession : public TDemoSession {
 protected:

@@ -19,16 +19,11 @@
 #include "panels/store_button_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/app/startup/session_parts.h"
 #include "tests/support/support.h"
 
 namespace {
-constexpr int ENGINES = 3;
 enum { OFFENSIVE, BALANCED, DEFENSIVE, STAND, CHASE, DOVE, WHITE_HAND };
-
-template <typename T>
-T* OnScreen() {
-    return MainWindow == nullptr ? nullptr : Find<T>(MainWindow, [](T&) { return true; });
-}
 
 class TFixedColumnScreens : public TDemoSession {
 protected:

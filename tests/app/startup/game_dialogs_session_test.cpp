@@ -23,28 +23,14 @@
 #include "panels/console_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/app/startup/session_parts.h"
 #include "tests/support/dialogs/open_dialog.h"
 #include "tools/forge/demo_types.h"
 #include "tools/testserver/demo_map.h"
 #include "world/creature.h"
 
 namespace {
-constexpr int ENGINES = 3;
-constexpr int IMAGE_WIDTH = 480, IMAGE_HEIGHT = 352;
-constexpr int PLAYER_CENTRE_X = 240, PLAYER_CENTRE_Y = 176;
-constexpr int FIELD = 32;
 constexpr int COINS_X = DEMO_START_X + 2, COINS_Y = DEMO_START_Y + 3;
-
-CGUIModalDialog& Frame() { return dynamic_cast<CGUIModalDialog&>(*ModalWindow); }
-
-bool HasTab(const std::string& Caption) {
-    auto* Console = dynamic_cast<CConsoleWindow*>(MainWindow->getConsole());
-    CConsoleTabWindow* Row = Console->getTabWindow();
-    for (CGUIComposite* List : {Row->getLeftOverflow(), static_cast<CGUIComposite*>(Row), Row->getRightOverflow()})
-        for (CGUIComponent* Tab = List->getFirstChild(); Tab != nullptr; Tab = Tab->getNext())
-            if (Caption == static_cast<CConsoleTab*>(Tab)->getCaption()) return true;
-    return false;
-}
 
 class TGameDialogsSession : public TDemoSession {
 protected:
@@ -100,7 +86,7 @@ TEST_F(TGameDialogsSession, PartOfADroppedStackMoves) {
     ASSERT_FALSE(HasFatalFailure());
     dragCoins();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_STREQ(Frame().getCaption(), "Move Objects");
+    EXPECT_STREQ(ModalFrame().getCaption(), "Move Objects");
     EXPECT_EQ(OpenBody<CMoveObjectsDialog>()->getCount(), 7);
     Driver->typeText("3");
     Driver->pressKey(SDL_SCANCODE_RETURN);
@@ -115,21 +101,21 @@ TEST_F(TGameDialogsSession, TheEmptyBookIsWrittenOnceAndThenRead) {
     ASSERT_FALSE(HasFatalFailure());
     useBook();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_STREQ(Frame().getCaption(), "Edit Text");
+    EXPECT_STREQ(ModalFrame().getCaption(), "Edit Text");
     Driver->typeText("Dear diary,");
     Driver->pressKey(SDL_SCANCODE_RETURN);
     Driver->typeText("it rained.");
     ASSERT_TRUE(Driver->waitUntil(
         [] { return std::string(OpenBody<CEditTextDialog>()->getEdit()->getText()) == "Dear diary,\nit rained."; },
         PASS_LIMIT));
-    clickOn(Frame().getOkButton());
+    clickOn(ModalFrame().getOkButton());
     ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, PASS_LIMIT));
     EXPECT_TRUE(Server->waitForLog("CEDITTEXT object=" + std::to_string(DEMO_BOOK) +
                                    " text=\"Dear diary,\\x0ait rained.\" (22)\n"));
 
     useBook();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_STREQ(Frame().getCaption(), "Show Text");
+    EXPECT_STREQ(ModalFrame().getCaption(), "Show Text");
     EXPECT_STREQ(OpenBody<CEditTextDialog>()->getEdit()->getText(), "Dear diary,\nit rained.");
     EXPECT_FALSE(OpenBody<CEditTextDialog>()->isEditable());
 }
@@ -144,7 +130,7 @@ TEST_F(TGameDialogsSession, TheChosenOutfitIsWornAndAChosenChannelOpensItsTab) {
     Outfits->handleEvent(CSelectOutfitDialog::EVENT_NEXT_OUTFIT);
     ASSERT_EQ(Outfits->getOutfitName(), "Wanderer");
     ASSERT_EQ(Outfits->getSelectedAddons(), 1);
-    clickOn(Frame().getOkButton());
+    clickOn(ModalFrame().getOkButton());
     ASSERT_TRUE(Driver->waitUntil(
         [] {
             const TCreature* Player = GetCreature(GetPlayerID());
@@ -160,7 +146,7 @@ TEST_F(TGameDialogsSession, TheChosenOutfitIsWornAndAChosenChannelOpensItsTab) {
     EXPECT_EQ(List->getLineText(1), "Game Chat");
     EXPECT_EQ(List->getLineText(4), "NPCs");
     List->selectLine(1);
-    clickOn(Frame().getOkButton());
+    clickOn(ModalFrame().getOkButton());
     ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr && HasTab("Game Chat"); }, PASS_LIMIT));
     EXPECT_TRUE(Server->waitForLog("CJOINCHANNEL channel=5\n"));
 }
@@ -182,7 +168,7 @@ TEST_F(TGameDialogsSession, ScreensOnEachEngine) {
         useBook();
         ASSERT_FALSE(HasFatalFailure());
         Driver->typeText("A tale of the meadow.");
-        clickOn(Frame().getOkButton());
+        clickOn(ModalFrame().getOkButton());
         ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, PASS_LIMIT));
         EXPECT_TRUE(Server->waitForLog("CEDITTEXT"));
         useBook();

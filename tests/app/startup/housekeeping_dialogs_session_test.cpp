@@ -28,19 +28,18 @@
 #include "net/stored_error_reports.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/app/startup/session_parts.h"
 #include "tests/support/app/dialog_texts.h"
 #include "tests/support/dialogs/open_dialog.h"
 
 namespace {
 std::vector<std::string> Opened;
 
-CGUIModalDialog& Frame() { return dynamic_cast<CGUIModalDialog&>(*ModalWindow); }
-
 // The wrapped lines of the open dialog's body.
 std::vector<std::string> WrappedLines() {
     std::vector<std::string> Lines;
-    auto* Body = dynamic_cast<CGUIComposite*>(Frame().getDialog());
-    CGUIComponent* First = Body != nullptr ? Body->getFirstChild() : Frame().getDialog();
+    auto* Body = dynamic_cast<CGUIComposite*>(ModalFrame().getDialog());
+    CGUIComponent* First = Body != nullptr ? Body->getFirstChild() : ModalFrame().getDialog();
     for (CGUIComponent* Part = First; Part != nullptr; Part = Body != nullptr ? Part->getNext() : nullptr)
         if (auto* Text = dynamic_cast<CGUIWrappingTextRectangle*>(Part))
             Lines.insert(Lines.end(), Text->getLines().begin(), Text->getLines().end());
@@ -72,7 +71,7 @@ TEST_F(THousekeepingDialogsSession, TheSurveyInvitationShowsTheServersTextAndEnd
     startServerAndClient({"--reply", "survey"});
     login();
     ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CSurveyInvitationDialog>() != nullptr; }, PASS_LIMIT));
-    EXPECT_STREQ(Frame().getCaption(), "Survey Invitation");
+    EXPECT_STREQ(ModalFrame().getCaption(), "Survey Invitation");
     TSurveyInvitation Sent;
     Sent.Text = "Tell us about Testland.";
     Sent.EndDate = 1900000000;
@@ -124,9 +123,9 @@ TEST_F(THousekeepingDialogsSession, TheServersDialogIsAnsweredWithItsButtonAndCh
     Driver->typeText("dialog");
     Driver->pressKey(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<TGUIServerModalDialog>() != nullptr; }, PASS_LIMIT));
-    EXPECT_EQ(std::string(Frame().getCaption()).size(), 99u);
+    EXPECT_EQ(std::string(ModalFrame().getCaption()).size(), 99u);
     int x = 0, y = 0;
-    Middle(Frame().getThirdButton(), x, y);  // "Ask", id 3, with the first choice
+    Middle(ModalFrame().getThirdButton(), x, y);  // "Ask", id 3, with the first choice
     Driver->movePointer(x, y);
     Driver->click(SDL_BUTTON_LEFT, x, y);
     // The client runs on while the answer travels: the click is taken and sent in its next passes.

@@ -19,8 +19,6 @@
 #include "tests/support/dialogs/open_dialog.h"
 
 namespace {
-constexpr int ENGINES = 3;
-
 class THousekeepingScreens : public TDemoSession {
 protected:
     void TearDown() override {

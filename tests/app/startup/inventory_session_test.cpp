@@ -18,7 +18,6 @@
 #include "world/player.h"
 
 namespace {
-constexpr int ENGINES = 3;
 constexpr int ICON_PITCH = 10, ICON_TOP = 2, ICON_SIZE = 10;
 
 using TInventorySession = TDemoSession;

@@ -33,6 +33,7 @@
 #include "panels/soulpoints.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/app/startup/session_parts.h"
 #include "tests/support/app/free_column.h"
 #include "tools/forge/demo_types.h"
 #include "tools/testserver/containers_trade.h"
@@ -40,7 +41,7 @@
 #include "world/map.h"
 
 namespace {
-constexpr int BACKPACK = 0;
+constexpr int BACKPACK_CONTAINER = 0;
 
 struct TSize {
     int Width, Height;
@@ -96,11 +97,6 @@ void ExpectInventoryTextsFit() {
     }
 }
 
-template <typename T>
-T* OpenBody() {
-    return ModalWindow == nullptr ? nullptr : Find<T>(ModalWindow.get(), [](T&) { return true; });
-}
-
 class TLayoutScreens : public TDemoSession {
 protected:
     void resize(const TSize& Size) {
@@ -116,26 +112,26 @@ protected:
         ASSERT_TRUE(Driver->runPasses(2));
     }
     void openBackpack() {
-        SendUseObject(0xFFFF, DEMO_BACK_SLOT, 0, DEMO_BACKPACK, 0, BACKPACK);
+        SendUseObject(0xFFFF, DEMO_BACK_SLOT, 0, DEMO_BACKPACK, 0, BACKPACK_CONTAINER);
         ASSERT_TRUE(
-            Driver->waitUntil([] { return FreeColumnWindow(CONTAINER_WINDOW + BACKPACK) != nullptr; }, PASS_LIMIT));
+            Driver->waitUntil([] { return FreeColumnWindow(CONTAINER_WINDOW + BACKPACK_CONTAINER) != nullptr; }, PASS_LIMIT));
         ASSERT_TRUE(Driver->runPasses(2));
     }
     // The market through the console's command, swords looked up; each offer row fits its list.
     void openMarketOffers() {
         Driver->typeText("market");
         Driver->pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CMarketBrowseOffersDialog>() != nullptr; }, PASS_LIMIT));
+        ASSERT_TRUE(Driver->waitUntil([] { return InModal<CMarketBrowseOffersDialog>() != nullptr; }, PASS_LIMIT));
         Driver->typeText("sword");
         Driver->pressKey(SDL_SCANCODE_DOWN);
         ASSERT_TRUE(Driver->waitUntil(
             [] {
-                auto* Offers = OpenBody<CMarketBrowseOffersDialog>();
+                auto* Offers = InModal<CMarketBrowseOffersDialog>();
                 return Offers != nullptr && Offers->Sell.List->getNumberOfLines() > 0 &&
                        Offers->Buy.List->getNumberOfLines() > 0;
             },
             PASS_LIMIT));
-        auto* Offers = OpenBody<CMarketBrowseOffersDialog>();
+        auto* Offers = InModal<CMarketBrowseOffersDialog>();
         for (CGUIListbox* List : {Offers->Sell.List, Offers->Buy.List})
             for (int Number = 0; Number < List->getNumberOfLines(); ++Number) {
                 TListboxLine& Line = List->getLine(Number);
@@ -181,7 +177,7 @@ TEST_F(TLayoutScreens, ACrowdedFreeColumnStaysInsideTheWindowAndTheBackpackGetsI
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(PanelsPastTheWindow(), "");
     shoot(Named("layout_free_column", LEAST));
-    MainWindow->closeContainerWindow(BACKPACK);
+    MainWindow->closeContainerWindow(BACKPACK_CONTAINER);
 
     // With room, the three panels give way and the backpack opens with all its rows.
     resize(LARGE);
@@ -190,7 +186,7 @@ TEST_F(TLayoutScreens, ACrowdedFreeColumnStaysInsideTheWindowAndTheBackpackGetsI
     ASSERT_FALSE(HasFatalFailure());
     openBackpack();
     ASSERT_FALSE(HasFatalFailure());
-    CContentWindow* Backpack = FreeColumnWindow(CONTAINER_WINDOW + BACKPACK);
+    CContentWindow* Backpack = FreeColumnWindow(CONTAINER_WINDOW + BACKPACK_CONTAINER);
     EXPECT_EQ(Backpack->getHeight(), Backpack->getBody()->getPreferredHeight() + GetContentWindowTitleHeight());
     EXPECT_EQ(FreeColumnHeights().size(), 4u);
     shoot(Named("layout_free_column", LARGE));

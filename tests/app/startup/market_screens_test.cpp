@@ -16,16 +16,10 @@
 #include "gui/text_button.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/app/startup/session_parts.h"
 #include "tests/support/support.h"
 
 namespace {
-constexpr int ENGINES = 3;
-
-template <typename T>
-T* OpenBody() {
-    return ModalWindow == nullptr ? nullptr : Find<T>(ModalWindow.get(), [](T&) { return true; });
-}
-
 class TMarketScreens : public TDemoSession {};
 
 TEST_F(TMarketScreens, OffersAndOwnOffersShowOnEachEngine) {
@@ -36,12 +30,12 @@ TEST_F(TMarketScreens, OffersAndOwnOffersShowOnEachEngine) {
         ASSERT_FALSE(HasFatalFailure());
         Driver->typeText("market");
         Driver->pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CMarketBrowseOffersDialog>() != nullptr; }, PASS_LIMIT));
+        ASSERT_TRUE(Driver->waitUntil([] { return InModal<CMarketBrowseOffersDialog>() != nullptr; }, PASS_LIMIT));
         Driver->typeText("sword");
         Driver->pressKey(SDL_SCANCODE_DOWN);
         ASSERT_TRUE(Driver->waitUntil(
             [] {
-                auto* Offers = OpenBody<CMarketBrowseOffersDialog>();
+                auto* Offers = InModal<CMarketBrowseOffersDialog>();
                 return Offers != nullptr && Offers->Sell.List->getNumberOfLines() > 0 &&
                        Offers->Buy.List->getNumberOfLines() > 0;
             },
@@ -49,10 +43,10 @@ TEST_F(TMarketScreens, OffersAndOwnOffersShowOnEachEngine) {
         ASSERT_TRUE(Driver->runPasses(2));
         EXPECT_TRUE(Driver->screenshot("market_offers" + Suffix));
 
-        OpenBody<CMarketBrowseOffersDialog>()->handleEvent(MARKET_EVENT_MY_OFFERS);
+        InModal<CMarketBrowseOffersDialog>()->handleEvent(MARKET_EVENT_MY_OFFERS);
         ASSERT_TRUE(Driver->waitUntil(
             [] {
-                auto* Mine = OpenBody<CMarketOwnOffersDialog>();
+                auto* Mine = InModal<CMarketOwnOffersDialog>();
                 return Mine != nullptr && Mine->SellList->getNumberOfLines() > 0;
             },
             PASS_LIMIT));
@@ -69,16 +63,16 @@ TEST_F(TMarketScreens, ADoubleClickOnAcceptBuysOnce) {
     ASSERT_FALSE(HasFatalFailure());
     Driver->typeText("market");
     Driver->pressKey(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CMarketBrowseOffersDialog>() != nullptr; }, PASS_LIMIT));
+    ASSERT_TRUE(Driver->waitUntil([] { return InModal<CMarketBrowseOffersDialog>() != nullptr; }, PASS_LIMIT));
     Driver->typeText("sword");
     Driver->pressKey(SDL_SCANCODE_DOWN);
     ASSERT_TRUE(Driver->waitUntil(
         [] {
-            auto* Offers = OpenBody<CMarketBrowseOffersDialog>();
+            auto* Offers = InModal<CMarketBrowseOffersDialog>();
             return Offers != nullptr && Offers->Sell.List->getNumberOfLines() > 0;
         },
         PASS_LIMIT));
-    auto* Offers = OpenBody<CMarketBrowseOffersDialog>();
+    auto* Offers = InModal<CMarketBrowseOffersDialog>();
     int x = Offers->Sell.List->getWidth() / 2, y = 4;
     ToWindow(Offers->Sell.List, x, y);
     Driver->click(SDL_BUTTON_LEFT, x, y);
@@ -97,6 +91,6 @@ TEST_F(TMarketScreens, ADoubleClickOnAcceptBuysOnce) {
     const std::string Log = Server->log();
     const std::size_t First = Log.find("CACCEPTMARKETOFFER");
     EXPECT_EQ(Log.find("CACCEPTMARKETOFFER", First + 1), std::string::npos) << Log;
-    EXPECT_TRUE(OpenBody<CMarketBrowseOffersDialog>()->Sell.Accept->Active) << "enabled again after the answer";
+    EXPECT_TRUE(InModal<CMarketBrowseOffersDialog>()->Sell.Accept->Active) << "enabled again after the answer";
 }
 }  // namespace

@@ -25,8 +25,6 @@
 #include "tests/support/dialogs/open_dialog.h"
 
 namespace {
-constexpr int ENGINES = 3;
-
 class TPlayerAidScreens : public TDemoSession {};
 
 TEST_F(TPlayerAidScreens, EachDialogOnEachEngine) {

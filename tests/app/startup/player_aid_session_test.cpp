@@ -38,12 +38,11 @@
 #include "panels/console_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/app/startup/session_parts.h"
 #include "tests/support/dialogs/open_dialog.h"
 #include "world/map.h"
 
 namespace {
-CGUIModalDialog& Frame() { return dynamic_cast<CGUIModalDialog&>(*ModalWindow); }
-
 std::vector<std::string> Lines(CGUIListbox& List) {
     std::vector<std::string> Texts;
     for (int Line = 0; Line < List.getNumberOfLines(); ++Line) Texts.push_back(List.getLineText(Line));
@@ -76,18 +75,6 @@ std::string LogLinesOf(const std::string& Log, const std::string& Name) {
         if (Log.find(Name, Start) < End) Lines += Log.substr(Start, End - Start + 1);
     }
     return Lines;
-}
-
-CConsoleWindow* Console() {
-    return MainWindow != nullptr ? dynamic_cast<CConsoleWindow*>(MainWindow->getConsole()) : nullptr;
-}
-
-bool HasTab(const std::string& Caption) {
-    CConsoleTabWindow* Row = Console()->getTabWindow();
-    for (CGUIComposite* List : {Row->getLeftOverflow(), static_cast<CGUIComposite*>(Row), Row->getRightOverflow()})
-        for (CGUIComponent* Tab = List->getFirstChild(); Tab != nullptr; Tab = Tab->getNext())
-            if (Caption == static_cast<CConsoleTab*>(Tab)->getCaption()) return true;
-    return false;
 }
 
 class TPlayerAidSession : public TDemoSession {
@@ -125,7 +112,7 @@ TEST_F(TPlayerAidSession, TheQuestLogListsTheServersQuestsAndShowsAQuestLine) {
     Driver->pressKey(SDL_SCANCODE_DOWN);
     ASSERT_TRUE(Driver->runPasses(1));
     ASSERT_EQ(Log->getList()->getSelectedLine(), 1);
-    clickOn(Frame().getOkButton());
+    clickOn(ModalFrame().getOkButton());
     ASSERT_TRUE(Driver->waitUntil(
         [] { return OpenBody<CQuestLineDialog>() && OpenBody<CQuestLineDialog>()->getList()->getNumberOfLines() > 0; },
         PASS_LIMIT));
@@ -155,14 +142,14 @@ TEST_F(TPlayerAidSession, AStatementReportAndABugReportReachTheServer) {
     ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CReportStep1Dialog>() != nullptr; }, PASS_LIMIT));
     OpenBody<CReportStep1Dialog>()->getReasons()->selectLine(6);
     OpenBody<CReportStep1Dialog>()->handleEvent(CReportStep1Dialog::EVENT_SELECTION);
-    clickOn(Frame().getOkButton());
+    clickOn(ModalFrame().getOkButton());
     ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CReportStep2Dialog>() != nullptr; }, PASS_LIMIT));
     clickOn(OpenBody<CReportStep2Dialog>()->getComment());
     Driver->typeText("says it all day");
     ASSERT_TRUE(Driver->runPasses(1));
-    clickOn(Frame().getOkButton());
+    clickOn(ModalFrame().getOkButton());
     ASSERT_TRUE(Driver->waitUntil([] { return OpenBody<CReportStep3Dialog>() != nullptr; }, PASS_LIMIT));
-    clickOn(Frame().getOkButton());
+    clickOn(ModalFrame().getOkButton());
     ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, PASS_LIMIT));
     EXPECT_TRUE(
         Server->waitForLog("CRULEVIOLATIONREPORT kind=1 reason=6 name=\"Bob\" (3) comment=\"says it all day\" "
@@ -180,7 +167,7 @@ TEST_F(TPlayerAidSession, AStatementReportAndABugReportReachTheServer) {
     EXPECT_NE(OpenBody<CBugreportDialog>()->getCategories()->getSelectedLine(), 3) << "opened on \"Other\"";
     OpenBody<CBugreportDialog>()->getCategories()->selectLine(0);
     Driver->typeText("hole");
-    clickOn(Frame().getOkButton());
+    clickOn(ModalFrame().getOkButton());
     ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, PASS_LIMIT));
     EXPECT_TRUE(Server->waitForLog("CBUGREPORT category=0 text=\"hole\" (4) at=" + std::to_string(x) + "," +
                                    std::to_string(y) + "," + std::to_string(z) + "\n"))
@@ -197,7 +184,7 @@ TEST_F(TPlayerAidSession, AnIgnoredPlayersSayMakesNoLine) {
     Driver->pressKey(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(Driver->runPasses(1));
     ASSERT_NE(ModalWindow, nullptr) << "Enter ends the edit, not the dialog";
-    clickOn(Frame().getOkButton());
+    clickOn(ModalFrame().getOkButton());
     ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, PASS_LIMIT));
     EXPECT_TRUE(IsIgnored(0, "Bob"));
 

@@ -25,21 +25,14 @@
 #include "panels/text_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/app/startup/session_parts.h"
 #include "world/creature.h"
 #include "world/player.h"
 
 namespace {
-constexpr int ENGINES = 3;
-constexpr int IMAGE_WIDTH = 480, IMAGE_HEIGHT = 352;
-constexpr int PLAYER_CENTRE_X = 240, PLAYER_CENTRE_Y = 176;
-constexpr int FIELD = 32;
 constexpr int TRIES = 5;
 constexpr int LOOK_PASSES = 300;
 constexpr const char* MOLE_DESCRIPTION = "You see a mole. It burrows through the soft ground.";
-
-CConsoleWindow* Console() {
-    return MainWindow != nullptr ? dynamic_cast<CConsoleWindow*>(MainWindow->getConsole()) : nullptr;
-}
 
 // Whether the buffer holds a line with the text.
 bool Holds(CTextBuffer* Buffer, const std::string& Text) {

@@ -15,6 +15,7 @@
 #include "panels/buddylist_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/app/startup/session_parts.h"
 #include "tests/support/support.h"
 #include "tools/testserver/containers_trade.h"
 #include "tools/testserver/demo_map.h"
@@ -24,13 +25,7 @@
 #include "world/player.h"
 
 namespace {
-constexpr int ENGINES = 3;
 constexpr std::uint32_t MOLE = DEMO_FIRST_MONSTER_ID, SLIME = MOLE + 1, GUIDE = MOLE + 3;
-
-template <typename T>
-T* OnScreen() {
-    return MainWindow == nullptr ? nullptr : Find<T>(MainWindow, [](T&) { return true; });
-}
 
 bool Listed(std::uint32_t ID) {
     const int Count = CountCreaturesInView();

@@ -30,8 +30,6 @@
 #include "tests/support/support.h"
 
 namespace {
-constexpr int ENGINES = 3;
-
 CGUIModalDialog* Shown() { return dynamic_cast<CGUIModalDialog*>(ModalWindow.get()); }
 
 // The body of the sub-dialog shown in the store's place, when it is a T.

@@ -31,8 +31,6 @@
 #include "tests/support/support.h"
 
 namespace {
-constexpr int ENGINES = 3;
-
 class TStoreScreens : public TStoreSession {};
 
 TEST_F(TStoreScreens, TheStoreLinkOpensTheStoreOnItsFirstCategoryAndGetCoinsOpensThePaymentPage) {

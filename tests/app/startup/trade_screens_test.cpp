@@ -28,7 +28,6 @@
 #include "world/inventory.h"
 
 namespace {
-constexpr int ENGINES = 3;
 constexpr int HAND = 5;
 
 CTradeWindow* Trade() { return FreeColumnBody<CTradeWindow>(TRADE_WINDOW); }

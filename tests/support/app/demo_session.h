@@ -10,6 +10,11 @@
 #include "tests/support/app/startup/shell_driver.h"
 #include "tests/support/test_server.h"
 
+// The map image: 15 x 11 fields of 32 pixels, the player's field in the middle.
+inline constexpr int IMAGE_WIDTH = 480, IMAGE_HEIGHT = 352;
+inline constexpr int PLAYER_CENTRE_X = 240, PLAYER_CENTRE_Y = 176;
+inline constexpr int FIELD = 32;  // a field's width and height on the map image
+
 class TDemoSession : public ::testing::Test {
 protected:
     static constexpr int PASS_LIMIT = 3000;
