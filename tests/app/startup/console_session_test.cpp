@@ -24,16 +24,6 @@
 #include "world/map.h"
 
 namespace {
-// The captions of all tabs, visible or hidden.
-std::vector<std::string> Captions() {
-    std::vector<std::string> Found;
-    CConsoleTabWindow* Row = Console()->getTabWindow();
-    for (CGUIComposite* List : {Row->getLeftOverflow(), static_cast<CGUIComposite*>(Row), Row->getRightOverflow()})
-        for (CGUIComponent* Tab = List->getFirstChild(); Tab != nullptr; Tab = Tab->getNext())
-            Found.push_back(static_cast<CConsoleTab*>(Tab)->getCaption());
-    return Found;
-}
-
 const char* CurrentCaption() { return Console()->getTabWindow()->getCurrentTab()->getCaption(); }
 }  // namespace
 

@@ -249,7 +249,6 @@ TEST_F(TLayoutScreens, BothInventoriesAndTheMarketAtTwoSizes) {
 // free column (battle list, VIP list, skills and the backpack), and the market with offers. Whatever is open stays
 // inside the window.
 TEST_F(TLayoutScreens, TheGameScreenOnEachEngineAtTwoSizes) {
-    constexpr int ENGINES = 3;
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
         Preferences.OpenChannel = {5};
@@ -281,7 +280,7 @@ TEST_F(TLayoutScreens, TheGameScreenOnEachEngineAtTwoSizes) {
             ASSERT_FALSE(HasFatalFailure());
             EXPECT_EQ(PanelsPastTheWindow(), "");
             shoot(Named((Shot + "free_column").c_str(), Size));
-            MainWindow->closeContainerWindow(BACKPACK);
+            MainWindow->closeContainerWindow(BACKPACK_CONTAINER);
 
             openMarketOffers();
             ASSERT_FALSE(HasFatalFailure());
