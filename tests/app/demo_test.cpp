@@ -1,7 +1,6 @@
 // The demo as a person meets it after ./run, on each engine: the title, the login form, the character list, the
 // world; three steps east by key and one by a click on the map, on into the guide's view until it speaks, and out
 // through the exit question.
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "tests/support/app/demo_session.h"
 #include "tests/support/app/dialog_texts.h"
 #include "tools/testserver/demo_map.h"
+#include "world/creature.h"
 #include "world/map.h"
 
 namespace {
@@ -35,12 +35,18 @@ protected:
 
     // Lets the last step's movement end, so that the player stands on its field as drawn.
     void settle() {
-        const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        Driver->waitUntil([&] { return std::chrono::steady_clock::now() >= Until; }, 1 << 30);
+        ASSERT_TRUE(Driver->waitUntil(
+            [] {
+                const TCreature* Self = GetCreature(GetPlayerID());
+                return Self != nullptr && Self->getWalkOffsetX() == 0 && Self->getWalkOffsetY() == 0;
+            },
+            PASS_LIMIT));
     }
 
     // A left click on the field dx, dy from the player's, through the main window to the stretched map.
     void clickField(int dx, int dy) {
+        ASSERT_NE(MainWindow, nullptr);
+        ASSERT_NE(MainWindow->getMapFrame(), nullptr);
         CGUIComponent* Map = MainWindow->getMapFrame()->getFirstChild();
         ASSERT_NE(Map, nullptr);
         int x = (PLAYER_CENTRE_X + dx * 32) * Map->getWidth() / IMAGE_WIDTH;
@@ -54,7 +60,7 @@ TEST_F(TDemo, APlayerLogsInWalksMeetsTheGuideAndLeaves) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
         const std::string Suffix = "_engine" + std::to_string(Engine);
-        startServerAndClient({}, "engine " + std::to_string(Engine));
+        startServerAndClient({"--fast-steps"}, "engine " + std::to_string(Engine));
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Driver->runPasses(2));
         EXPECT_TRUE(Driver->screenshot("demo_title" + Suffix));
@@ -83,7 +89,9 @@ TEST_F(TDemo, APlayerLogsInWalksMeetsTheGuideAndLeaves) {
         walkTo(DEMO_START_X + 3, DEMO_START_Y);
         ASSERT_FALSE(HasFatalFailure());
         settle();
+        ASSERT_FALSE(HasFatalFailure());
         clickField(1, 0);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Driver->waitUntil(
             [] {
                 int x = 0, y = 0;

@@ -45,7 +45,7 @@ bool BubbleShows(const std::string& Text) {
 int Wait(const std::string& Before) { return (4000 + static_cast<int>(Before.size()) * 4000 / 256) / 100 + 1; }
 
 TEST_F(TGuideAnswer, ThreePartsReachTheNpcChannelAndTheirBubblesFollowAtTheirPace) {
-    startServerAndClient({});
+    startServerAndClient({"--fast-steps"});
     ASSERT_FALSE(HasFatalFailure());
     enterWorldAsAldric();
     ASSERT_FALSE(HasFatalFailure());

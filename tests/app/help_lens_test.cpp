@@ -83,7 +83,7 @@ TEST_F(THelpLens, OverTheStairsTheLensExplainsThem) {
     const int StairsDX = -2, StairsDY = -4;
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        enterWorldOnEngine(Engine);
+        enterWorldOnEngine(Engine, {"--fast-steps"});
         ASSERT_FALSE(HasFatalFailure());
         // Along the road to the door as one path; a monster that steps into the way stops it, and the rest goes by
         // key.
@@ -195,7 +195,7 @@ protected:
 };
 
 TEST_F(THelpLensTexts, OverTheWorldAndThePanelsTheLensExplainsWhatItPointsAt) {
-    enterWorldOnEngine(2);
+    enterWorldOnEngine(2, {"--fast-steps"});
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Driver->runPasses(5));
     // Bob stands two fields west and one north of the start, the house's chest three east of its door's inside.

@@ -1,10 +1,16 @@
 #include "tests/support/support.h"
 
-#include <cstdlib>
-#include <filesystem>
+#include <sched.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
 #include "platform/clock.h"
+#include "platform/sleep.h"
 
 std::string FixturePath(const std::string& Name) { return std::string(OLVEK_FIXTURES_DIR) + "/" + Name; }
 
@@ -43,8 +49,35 @@ TPrivateFolders::~TPrivateFolders() {
     for (auto& [Variable, Value] : Kept) setenv(Variable, Value.c_str(), 1);
 }
 
+namespace {
+std::uint64_t RealMonotonicNanoseconds() {
+    timespec Real{};
+    clock_gettime(CLOCK_MONOTONIC, &Real);
+    return static_cast<std::uint64_t>(Real.tv_sec) * 1000000000u + static_cast<std::uint64_t>(Real.tv_nsec);
+}
+}  // namespace
+
 TDrivenClock::TDrivenClock(std::uint64_t StartNanoseconds) : Now(StartNanoseconds) {
     SetClockForTests([this] { return Now; });
+    // The client's time moves only when the test moves it, so a real sleep (the frame pacing's) would only wait,
+    // longer with every pass while the clock stands; a short one still lets the test server and the other tests run.
+    SetSleepForTests([](int Milliseconds) {
+        if (Milliseconds > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        else
+            sched_yield();
+    });
 }
 
-TDrivenClock::~TDrivenClock() { SetClockForTests({}); }
+TDrivenClock::~TDrivenClock() {
+    SetSleepForTests({});
+    // The clock never goes back: from a driven time ahead of the real one it runs on at the real pace. Were it to
+    // go back, the frame pacing of a client that lives on would sleep the lead out.
+    const std::uint64_t Real = RealMonotonicNanoseconds();
+    if (Now <= Real) {
+        SetClockForTests({});
+        return;
+    }
+    const std::uint64_t Lead = Now - Real;
+    SetClockForTests([Lead] { return RealMonotonicNanoseconds() + Lead; });
+}

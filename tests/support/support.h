@@ -74,7 +74,9 @@ private:
 };
 
 // Drives the program's monotonic clock for as long as it lives. By default it starts at the real reading, which
-// lies after the program's start, so the millisecond clock since start reads a small non-negative value.
+// lies after the program's start, so the millisecond clock since start reads a small non-negative value. While it
+// lives the program's sleeps last a millisecond at most; when it ends ahead of the real clock, the program's clock
+// runs on from the driven time.
 class TDrivenClock {
 public:
     explicit TDrivenClock(std::uint64_t StartNanoseconds = ReadMonotonicNanoseconds());

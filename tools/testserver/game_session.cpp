@@ -24,7 +24,7 @@ constexpr int NO_MARK = 255;
 constexpr int STEP_GRANULARITY = 50;
 constexpr int COIN_STEP = 25;  // the store's coins move in this step
 // The ground-speed formula sent with the login: factor = A * ln(speed + B) + C.
-constexpr double SPEED_A = 50.0, SPEED_B = 0.0, SPEED_C = -70.0;
+constexpr double SPEED_A = 50.0, SPEED_B = 0.0;
 constexpr int MONSTER_STEP_MS = 2000;
 constexpr int PASSER_BY_DELAY_MS = 15000;
 constexpr int CHANNEL_TALK_DELAY_MS = 20000;
@@ -109,7 +109,7 @@ std::vector<TBytes> TGameSession::login(const TGameLoginFields& Login, bool Sess
     Writer.byte(SLOGINSUCCESS).quad(DEMO_PLAYER_ID).word(STEP_GRANULARITY);
     WriteDouble(Writer, SPEED_A, 3);
     WriteDouble(Writer, SPEED_B, 3);
-    WriteDouble(Writer, SPEED_C, 3);
+    WriteDouble(Writer, SpeedC, 3);
     Writer.byte(BugReportsAllowed ? 1 : 0).byte(PvPFramesAllowed ? 1 : 0).byte(1).string(StoreImageUrl).word(ZeroCoinStep ? 0 : COIN_STEP);
     TMessageWriter Pending;
     Pending.byte(SPENDINGSTATEENTERED);
@@ -426,7 +426,7 @@ int TGameSession::stepDuration(int x, int y, int z) const {
     const auto& Stack = Map.field(x, y, z);
     const int Waypoints = Stack.empty() ? 0 : DemoGroundWaypoints(Stack.front().Type);
     const TDemoCreature& Player = *const_cast<TDemoMap&>(Map).creature(DEMO_PLAYER_ID);
-    const int Factor = std::max(1, static_cast<int>(SPEED_A * std::log(Player.Speed + SPEED_B) + SPEED_C + 0.5));
+    const int Factor = std::max(1, static_cast<int>(SPEED_A * std::log(Player.Speed + SPEED_B) + SpeedC + 0.5));
     const int Duration = Waypoints * 1000 / Factor;
     return (Duration + STEP_GRANULARITY - 1) / STEP_GRANULARITY * STEP_GRANULARITY;
 }

@@ -39,6 +39,9 @@ public:
     void setZeroCoinStep(bool Value) { ZeroCoinStep = Value; }
     void setPvPFramesAllowed(bool Value) { PvPFramesAllowed = Value; }
     void setBugReportsAllowed(bool Value) { BugReportsAllowed = Value; }
+    // Tests that walk but do not test the pace: a ground-speed formula under which every step of the player takes
+    // a beat or two. Login success sends it, and the server paces the player's steps by it.
+    void setFastSteps(bool Value) { SpeedC = Value ? FAST_SPEED_C : NORMAL_SPEED_C; }
     // After world entry a small well-formed message with a value the client must refuse or show soundly: "missile",
     // "outfit", "skull", "party", "say-nowhere", "sound-nowhere", "empty-dialog" or "outfit-zero" (HostileMessage).
     void setFault(const std::string& Name) { Fault = Name; }
@@ -51,6 +54,8 @@ public:
     void setStoreLinkDelay(std::int64_t Milliseconds) { StoreLinkDelay = Milliseconds; }
     // How long after world entry the tutorial hint arrives.
     void setTutorialHintDelay(std::int64_t Milliseconds) { TutorialHintDelay = Milliseconds; }
+    // How long after world entry the unjustified points and the red skull arrive.
+    void setUnjustDelay(std::int64_t Milliseconds) { UnjustDelay = Milliseconds; }
     // The store's image address that login success names (the store's image server, store_http.h).
     void setStoreImageUrl(const std::string& Url) { StoreImageUrl = Url; }
     const TNightfall& nightfall() const { return Nightfall; }
@@ -130,6 +135,7 @@ private:
     bool TutorialHintSent = false;
     std::int64_t NextSkillsTime = -1;  // -1: before the first tick in the world
     std::int64_t UnjustTime = -1;      // -1: sent, or before the first tick in the world
+    std::int64_t UnjustDelay = 8000;
     int SkillsRound = 0;
     bool UnjustSent = false;
     // The conditions and blessings change now and then (condition_feed.cpp).
@@ -169,6 +175,9 @@ private:
     bool ZeroCoinStep = false;
     bool PvPFramesAllowed = true;
     bool BugReportsAllowed = true;
+    // The constant term of the ground-speed formula, factor = A * ln(speed + B) + C.
+    static constexpr double NORMAL_SPEED_C = -70.0, FAST_SPEED_C = 1930.0;
+    double SpeedC = NORMAL_SPEED_C;
     std::string Fault;
     bool ChatScript = false;
     std::string StoreImageUrl = "http://127.0.0.1/store/";

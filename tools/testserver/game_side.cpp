@@ -99,6 +99,7 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
     Session.setZeroCoinStep(Options.ZeroCoinStep);
     Session.setPvPFramesAllowed(!Options.NoPvPFrames);
     Session.setBugReportsAllowed(!Options.NoBugReports);
+    Session.setFastSteps(Options.FastSteps);
     // Only the first world entry of the run meets the fault: the client's next login must get in.
     static bool FaultSent = false;
     if (!FaultSent && !Options.Fault.empty()) {
@@ -110,6 +111,7 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
     Session.setBuddyAwayPeriod(Options.BuddyAwaySeconds * 1000LL);
     Session.setStoreLinkDelay(Options.StoreLinkSeconds * 1000LL);
     Session.setTutorialHintDelay(Options.TutorialHintSeconds * 1000LL);
+    Session.setUnjustDelay(Options.UnjustSeconds * 1000LL);
     if (!Options.StoreImageUrl.empty()) Session.setStoreImageUrl(Options.StoreImageUrl);
     if (!Connection.sendPlain(Session.challenge())) return;
     TBytes Request;

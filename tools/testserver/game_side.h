@@ -14,12 +14,14 @@ struct TGameOptions {
     bool ZeroCoinStep = false;  // login success names a coin transfer step of 0
     bool NoPvPFrames = false;   // login success forbids the PvP frames on creatures
     bool NoBugReports = false;  // login success tells the client the server takes no bug reports
+    bool FastSteps = false;     // the ground-speed formula makes every step of the player take a beat or two
     int LoginWaitSeconds = -1;  // 0 or more: the first game login is put on the waiting list for that long
     std::string Fault;          // not empty: the first world entry is followed by this hostile message
     int BuddyLoginSeconds = 60;  // after world entry the first VIP logs in
     int BuddyAwaySeconds = 45;   // the VIP online at world entry goes offline and back at this period
     int StoreLinkSeconds = 60;   // after world entry the store link arrives
     int TutorialHintSeconds = 120;  // after world entry the tutorial hint arrives
+    int UnjustSeconds = 8;          // after world entry the unjustified points and the red skull arrive
     std::string StoreImageUrl;  // not empty: the store's image address that login success names
 };
 

@@ -37,8 +37,9 @@ const char* USAGE =
     " [--block-size N]\n"
     "  [--silent-game] [--broken-map] [--snap-back] [--login-wait SECONDS]\n"
     "  [--night] [--fault missile|outfit|skull|party|say-nowhere|sound-nowhere|empty-dialog|outfit-zero]\n"
-    "  [--chat] [--zero-coin-step] [--no-pvp-frames] [--no-bug-reports]\n"
-    "  [--vip-login SECONDS] [--vip-away SECONDS] [--store-link SECONDS] [--tutorial-hint SECONDS]\n";
+    "  [--chat] [--zero-coin-step] [--no-pvp-frames] [--no-bug-reports] [--fast-steps]\n"
+    "  [--vip-login SECONDS] [--vip-away SECONDS] [--store-link SECONDS] [--tutorial-hint SECONDS]\n"
+    "  [--unjust SECONDS]\n";
 
 int ParseNumber(const std::string& Text, int Low, int High) {
     std::size_t End = 0;
@@ -80,6 +81,10 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
             Options.Game.NoBugReports = true;
             continue;
         }
+        if (Name == "--fast-steps") {
+            Options.Game.FastSteps = true;
+            continue;
+        }
         if (Name == "--no-pvp-frames") {
             Options.Game.NoPvPFrames = true;
             continue;
@@ -117,6 +122,8 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
             Options.Game.StoreLinkSeconds = ParseNumber(Value, 0, 3600);
         } else if (Name == "--tutorial-hint") {
             Options.Game.TutorialHintSeconds = ParseNumber(Value, 0, 3600);
+        } else if (Name == "--unjust") {
+            Options.Game.UnjustSeconds = ParseNumber(Value, 0, 3600);
         } else if (Name == "--vip-away") {
             Options.Game.BuddyAwaySeconds = ParseNumber(Value, 1, 3600);
         } else if (Name == "--block-size") {

@@ -7,7 +7,6 @@
 
 namespace {
 constexpr std::int64_t SKILLS_PERIOD_MS = 20000;
-constexpr std::int64_t UNJUST_DELAY_MS = 8000;
 constexpr int RED_SKULL = 4;
 
 // Round r: fist fighting and magic advance r steps of 5 percent, the experience grows by 25 per round.
@@ -47,7 +46,7 @@ TBytes PointsMessage(int Round) {
 void TGameSession::panelFeed(std::int64_t Now, std::vector<TBytes>& Replies) {
     if (NextSkillsTime < 0) {
         NextSkillsTime = Now + SKILLS_PERIOD_MS;
-        UnjustTime = Now + UNJUST_DELAY_MS;
+        UnjustTime = Now + UnjustDelay;
     }
     if (!UnjustSent && Now >= UnjustTime) {
         UnjustSent = true;

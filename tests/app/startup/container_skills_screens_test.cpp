@@ -127,7 +127,7 @@ TEST_F(TContainerSkillsScreens, ChestPagesAndACoinMovesIntoItOnBothSides) {
 }
 
 TEST_F(TContainerSkillsScreens, SkillsAndUnjustPointsShowWhatTheServerSent) {
-    startServerAndClient({"--vip-login", "3600"});
+    startServerAndClient({"--vip-login", "3600", "--unjust", "2"});
     ASSERT_FALSE(HasFatalFailure());
     enterWorldAsAldric();
     ASSERT_FALSE(HasFatalFailure());
@@ -157,7 +157,7 @@ TEST_F(TContainerSkillsScreens, SkillsAndUnjustPointsShowWhatTheServerSent) {
 TEST_F(TContainerSkillsScreens, ShowOnEachEngine) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        enterWorldOnEngine(Engine, {"--vip-login", "3600"});
+        enterWorldOnEngine(Engine, {"--vip-login", "3600", "--unjust", "0"});
         ASSERT_FALSE(HasFatalFailure());
         // Room in the side column for the two containers, the skills and the unjustified points.
         Driver->resizeWindow(1200, 1000);

@@ -68,7 +68,7 @@ protected:
 };
 
 TEST_F(TSidePanelScreens, BattleListAutomapAndVIPListFollowTheServer) {
-    startServerAndClient({"--vip-away", "8", "--vip-login", "3600"});
+    startServerAndClient({"--vip-away", "4", "--vip-login", "3600", "--fast-steps"});
     ASSERT_FALSE(HasFatalFailure());
     enterWorldAsAldric();
     ASSERT_FALSE(HasFatalFailure());
@@ -122,7 +122,7 @@ TEST_F(TSidePanelScreens, BattleListAutomapAndVIPListFollowTheServer) {
 TEST_F(TSidePanelScreens, ShowOnEachEngine) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
-        enterWorldOnEngine(Engine, {"--vip-login", "3600"});
+        enterWorldOnEngine(Engine, {"--vip-login", "3600", "--fast-steps"});
         ASSERT_FALSE(HasFatalFailure());
         openPanels();
         ASSERT_FALSE(HasFatalFailure());
