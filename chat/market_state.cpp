@@ -124,17 +124,20 @@ private:
         MarkedPlaces = 0;
     }
 
-    // The records are laid out again in list order.
+    // In place, keeping the storage: records of a browse list run to megabytes, and fresh storage of that size
+    // costs more in page faults than the copying itself.
     void dropMarkedRecords() {
         dropMarkedPlaces();
-        std::vector<TMarketOffer> Listed;
-        Listed.reserve(Places.size());
-        for (TOfferPlace& Place : Places) {
-            Listed.push_back(Records[Place.Record]);
-            Place.Record = static_cast<int>(Listed.size()) - 1;
-            RecordByID[OfferKey(Listed.back().OfferID)] = Place.Record;
+        std::vector<int> NewPosition(Records.size(), -1);
+        int Kept = 0;
+        for (int Record = 0; Record < static_cast<int>(Records.size()); ++Record) {
+            if (Records[Record].Amount == 0) continue;
+            if (Kept != Record) Records[Kept] = Records[Record];
+            NewPosition[Record] = Kept++;
         }
-        Records = std::move(Listed);
+        Records.resize(Kept);
+        for (TOfferPlace& Place : Places) Place.Record = NewPosition[Place.Record];
+        for (auto& Entry : RecordByID) Entry.second = NewPosition[Entry.second];
         MarkedRecords = 0;
     }
 };
