@@ -298,9 +298,8 @@ struct TPlainWareList {
     std::vector<bool> Grey;
 
     void show(bool BuyMode, std::uint64_t Money) {
-        std::sort(Wares.begin(), Wares.end(), [](const TNPCTradeWare& a, const TNPCTradeWare& b) {
-            return CompareNoCase(a.Name, b.Name, -1) < 0;
-        });
+        std::sort(Wares.begin(), Wares.end(),
+                  [](const TNPCTradeWare& a, const TNPCTradeWare& b) { return CompareNoCase(a.Name, b.Name, -1) < 0; });
         Lines.clear();
         Grey.clear();
         for (const TNPCTradeWare& Ware : Wares) {
@@ -411,8 +410,8 @@ void QuestLog13000(benchmark::State& State) {
         [&] {
             Plain.clear();
             for (int Quest = 0; Quest < QUESTS; ++Quest)
-                Plain.push_back({static_cast<std::uint32_t>(Quest + 1), Names[static_cast<std::size_t>(Quest)],
-                                 Quest % 3 == 0});
+                Plain.push_back(
+                    {static_cast<std::uint32_t>(Quest + 1), Names[static_cast<std::size_t>(Quest)], Quest % 3 == 0});
             std::stable_sort(Plain.begin(), Plain.end(), [](const TPlainQuest& a, const TPlainQuest& b) {
                 return CompareNoCase(a.Name.c_str(), b.Name.c_str(), -1) < 0;
             });

@@ -25,11 +25,11 @@ namespace {
 // free slot without a walk over every slot, since a configuration may hold a hundred thousand names. A lookup
 // answers what a walk from the first slot would: the first entry whose filter matches.
 struct TNameList {
-    TConsoleFilterList Slots{0, 9, 0, nullptr};                  // doubles when it grows
-    std::unordered_multimap<std::string, int> NamedSlots;       // by the name in lower case
-    std::vector<int> UnnamedSlots;                              // global entries: a few talk modes at most
+    TConsoleFilterList Slots{0, 9, 0, nullptr};                             // doubles when it grows
+    std::unordered_multimap<std::string, int> NamedSlots;                   // by the name in lower case
+    std::vector<int> UnnamedSlots;                                          // global entries: a few talk modes at most
     std::priority_queue<int, std::vector<int>, std::greater<>> FreedSlots;  // emptied slots below UnusedSlots
-    int UnusedSlots = 0;  // this slot and all beyond hold nothing
+    int UnusedSlots = 0;                                                    // this slot and all beyond hold nothing
 };
 
 TNameList WhiteList;

@@ -51,12 +51,12 @@ std::uint64_t OfferKey(const TMarketOfferID& OfferID) {
 // offer is found by its id and a replaced or removed one is only marked (Amount 0, which no listed offer has) and
 // dropped by the next reader at once, never erased from the middle one by one.
 struct TOfferList {
-    std::vector<TMarketOffer> Records;                    // appended as they come, the marked ones included
-    std::vector<TOfferPlace> Places;                      // the list's order; may name marked records
-    std::unordered_map<std::uint64_t, int> RecordByID;    // the listed offers only
-    int MarkedPlaces = 0;   // entries of Places that name a marked record
-    int MarkedRecords = 0;  // marked entries of Records
-    int SortedPlaces = 0;   // the front of Places known to be in sort order; offers come in behind it
+    std::vector<TMarketOffer> Records;                  // appended as they come, the marked ones included
+    std::vector<TOfferPlace> Places;                    // the list's order; may name marked records
+    std::unordered_map<std::uint64_t, int> RecordByID;  // the listed offers only
+    int MarkedPlaces = 0;                               // entries of Places that name a marked record
+    int MarkedRecords = 0;                              // marked entries of Records
+    int SortedPlaces = 0;  // the front of Places known to be in sort order; offers come in behind it
 
     void clear() {
         Records.clear();
@@ -89,8 +89,8 @@ struct TOfferList {
             const int Record = static_cast<int>(Records.size());
             Records.push_back(Offer);
             const std::uint32_t Price = Buy ? ~Offer.PricePerObject : Offer.PricePerObject;
-            Places.push_back({(static_cast<std::uint64_t>(Price) << 32) | Offer.OfferID.Timestamp,
-                              Offer.OfferID.Counter, Record});
+            Places.push_back(
+                {(static_cast<std::uint64_t>(Price) << 32) | Offer.OfferID.Timestamp, Offer.OfferID.Counter, Record});
             RecordByID.emplace(Key, Record);
         }
         // Many replacements of the same offers would otherwise let the records grow without end.

@@ -31,7 +31,8 @@ bool IsCumulative(int ObjectType) { return ObjectType >= 1 && GetObjectFlag(Obje
 std::uint32_t PriceOf(const TNPCTradeWare& Ware, bool BuyMode) { return BuyMode ? Ware.BuyPrice : Ware.SellPrice; }
 
 std::uint64_t KindOf(int ObjectType, int Data) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ObjectType)) << 32) | static_cast<std::uint32_t>(Data);
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ObjectType)) << 32) |
+           static_cast<std::uint32_t>(Data);
 }
 }  // namespace
 
