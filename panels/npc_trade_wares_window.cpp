@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
@@ -27,6 +29,11 @@ constexpr TTextStyle GREY_STYLE{4, {128, 128, 128}, LEFT_ALIGN};
 bool IsCumulative(int ObjectType) { return ObjectType >= 1 && GetObjectFlag(ObjectType, CUMULATIVE); }
 
 std::uint32_t PriceOf(const TNPCTradeWare& Ware, bool BuyMode) { return BuyMode ? Ware.BuyPrice : Ware.SellPrice; }
+
+std::uint64_t KindOf(int ObjectType, int Data) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ObjectType)) << 32) |
+           static_cast<std::uint32_t>(Data);
+}
 }  // namespace
 
 void ComputeMaxTradeAmount(bool BuyMode, int ObjectType, std::uint64_t Money, std::uint32_t Weight,
@@ -113,6 +120,7 @@ void CNPCTradeWaresWindow::setWares(bool _BuyMode, int Count, TNPCTradeWare* _Wa
     Wares.reset(_Wares);
     NumberOfWares = std::max(Count, 0);
     BuyMode = _BuyMode;
+    LinesShowWares = false;
     refresh();
 }
 PASS_ON(_BuyMode, Count)
@@ -122,21 +130,23 @@ void CNPCTradeWaresWindow::setPlayerGoods(std::uint64_t _Money, int Count, TNPCT
     const std::unique_ptr<TNPCTradeGood[]> Owned(Goods);
     Money = _Money;
     if (!Wares) return;
+    // The first good of each kind counts; a merchant may offer tens of thousands of wares.
+    std::unordered_map<std::uint64_t, int> AmountOfKind;
+    AmountOfKind.reserve(static_cast<std::size_t>(std::max(Count, 0)));
+    for (int Good = 0; Good < Count; ++Good)
+        if (Goods[Good].ObjectType != 0)
+            AmountOfKind.emplace(KindOf(Goods[Good].ObjectType, Goods[Good].Data), Goods[Good].Amount);
     for (int Index = 0; Index < NumberOfWares; ++Index) {
         TNPCTradeWare& Ware = Wares[Index];
-        Ware.Amount = 0;
-        for (int Good = 0; Good < Count; ++Good)
-            if (Goods[Good].ObjectType != 0 && Goods[Good].ObjectType == Ware.ObjectType &&
-                Goods[Good].Data == Ware.Data) {
-                Ware.Amount = Goods[Good].Amount;
-                break;
-            }
+        const auto Good = AmountOfKind.find(KindOf(Ware.ObjectType, Ware.Data));
+        Ware.Amount = Good != AmountOfKind.end() ? Good->second : 0;
     }
     refresh();
 }
 PASS_ON(Count)
 
 void CNPCTradeWaresWindow::setMode(bool _BuyMode) try {
+    if (_BuyMode != BuyMode) LinesShowWares = false;
     BuyMode = _BuyMode;
     refresh();
 }
@@ -155,32 +165,57 @@ void CNPCTradeWaresWindow::refresh() try {
                 KeptData = Wares[Index].Data;
                 break;
             }
-    Listbox->clear();
-    std::sort(Wares.get(), Wares.get() + NumberOfWares,
-              TNPCTradeWareOrder(BuyMode ? Preferences.SortOrderBuy : Preferences.SortOrderSell, BuyMode));
+    const TNPCTradeWareOrder Order(BuyMode ? Preferences.SortOrderBuy : Preferences.SortOrderSell, BuyMode);
+    // Lines stay where their ware stays: after a goods message only the lines whose ware moved or turned grey or
+    // back are set again. The sort may put equal wares in either order, so wares already in order stay put.
+    const bool KeepLines = LinesShowWares && Listbox->getNumberOfLines() == listedWares();
+    if (!KeepLines) Listbox->clear();
+    if (!std::is_sorted(Wares.get(), Wares.get() + NumberOfWares, Order))
+        std::sort(Wares.get(), Wares.get() + NumberOfWares, Order);
     int LineNumber = 0, ToSelect = -1;
     for (int Index = 0; Index < NumberOfWares; ++Index) {
         TNPCTradeWare& Ware = Wares[Index];
-        const std::uint32_t Price = PriceOf(Ware, BuyMode);
-        if (Price == 0) {
+        if (PriceOf(Ware, BuyMode) == 0) {
             Ware.Line = -1;
             continue;
         }
-        char Text[LINE_SIZE];
-        FormatBounded(Text, sizeof(Text), "%s: %u gold, %u.%02u oz", Ware.Name, Price, Ware.Weight / 100,
-                      Ware.Weight % 100);
-        int Available = BuyMode ? MOST_PIECES : Ware.Amount;
-        if (Available > 0) ComputeMaxTradeAmount(BuyMode, Ware.ObjectType, Money, Ware.Weight, Ware.BuyPrice, Available);
-        Listbox->addLine(Text, Available > 0 ? NORMAL_STYLE : GREY_STYLE);
+        const TTextStyle& Style = lineStyle(Ware);
+        if (!KeepLines)
+            Listbox->addLine(lineText(Ware).c_str(), Style);
+        else if (Ware.Line != LineNumber)
+            Listbox->setLine(LineNumber, lineText(Ware).c_str(), Style);
+        else if (!(Listbox->getLine(LineNumber).getTextStyle() == Style))
+            Listbox->setLine(LineNumber, Listbox->getLineText(LineNumber).c_str(), Style);
         Ware.Line = LineNumber;
         if (KeptType != 0 && Ware.ObjectType == KeptType && Ware.Data == KeptData) ToSelect = LineNumber;
         ++LineNumber;
     }
+    LinesShowWares = true;
     Listbox->selectLine(ToSelect);
     if (KeepScroll && Listbox->getScrollbar() != nullptr) Listbox->getScrollbar()->Scrollbar->setValue(ScrollValue);
     Target.send();
 }
 PASS_ON(NumberOfWares)
+
+int CNPCTradeWaresWindow::listedWares() const {
+    int Listed = 0;
+    for (int Index = 0; Index < NumberOfWares; ++Index)
+        if (Wares[Index].Line >= 0) ++Listed;
+    return Listed;
+}
+
+std::string CNPCTradeWaresWindow::lineText(const TNPCTradeWare& Ware) const {
+    char Text[LINE_SIZE];
+    FormatBounded(Text, sizeof(Text), "%s: %u gold, %u.%02u oz", Ware.Name, PriceOf(Ware, BuyMode), Ware.Weight / 100,
+                  Ware.Weight % 100);
+    return Text;
+}
+
+const TTextStyle& CNPCTradeWaresWindow::lineStyle(const TNPCTradeWare& Ware) const {
+    int Available = BuyMode ? MOST_PIECES : Ware.Amount;
+    if (Available > 0) ComputeMaxTradeAmount(BuyMode, Ware.ObjectType, Money, Ware.Weight, Ware.BuyPrice, Available);
+    return Available > 0 ? NORMAL_STYLE : GREY_STYLE;
+}
 
 void CNPCTradeWaresWindow::getSelectedWare(char* Name, int& ObjectType, int& Data, std::uint32_t& Weight,
                                            std::uint32_t& Price, int& Available) try {
