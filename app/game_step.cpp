@@ -78,7 +78,7 @@ using TMessage = CMessageQueue::TMessageData;
 using TAction = int (*)(TMessage& Message);
 
 void DrawFrameIfShown() {
-    if (MainFrame != nullptr && MainFrame->exists()) DrawFrame(false);
+    if (MainFrame != nullptr && MainFrame->exists()) DrawFrameWhenChanged();
 }
 
 // Until the layer that builds a window for the message exists, the message opens nothing and is only noted, so
@@ -506,6 +506,7 @@ void RepeatHeldArrowKey() {
     const int HeldKey = GetHeldKey();
     if (HeldKey == 0 || Stopwatch.getElapsedTime() <= KEY_REPEAT_MILLISECONDS) return;
     if (!In(HeldKey, KEY_UP, KEY_DOWN)) return;
+    RequestFrame();
     HandleKey(HeldKey);
     Stopwatch.start();
 }
@@ -527,6 +528,7 @@ bool MainWindowHoldsMouse() { return MainWindow != nullptr && MainWindow->getCap
 
 void WorkOffMessages() {
     CMessageQueue& Queue = GetControlMessageQueue();
+    if (Queue.size() > 0) RequestFrame();
     while (!MainWindowHoldsMouse() && ModalWindow == nullptr && Queue.size() > 0) {
         TMessage Message = Queue.pop();
         // A message whose action fails is not freed: the error ends the program.
