@@ -106,6 +106,8 @@ int InvisibilityPhase() {
 }  // namespace
 
 void CMapWindow::drawCreature(int CX, int CY, int DX, int DY, int rz, TCreature* Creature, bool SecondPass) try {
+    // A walking creature moves a little with every frame.
+    if (Creature->Walking != 0) NotePictureChangeAt(CurrentFrameTime);
     drawCreatureMarks(CX, CY, *Creature);
     if (Creature->OutfitType != 0) {
         drawCreatureOutfit(CX + DX, CY + DY, rz, Creature);
@@ -139,7 +141,10 @@ void CMapWindow::drawCreatureMarks(int CX, int CY, const TCreature& Creature) {
     const TColor Target = Creature.CreatureID != 0 ? TargetColour(Creature.CreatureID) : NO_TARGET;
     if (Target != NO_TARGET) Frame(Target);
     if (Preferences.CreaturePvPFrames != 0 && Creature.HasMark != 0) Frame(Creature.MarkColor);
-    if (Creature.TimedMarkEnd >= GetMilliseconds()) Frame(TColor::fromIndex(Creature.TimedMarkColor));
+    if (Creature.TimedMarkEnd >= GetPictureMilliseconds()) {
+        Frame(TColor::fromIndex(Creature.TimedMarkColor));
+        NotePictureChangeAt(Creature.TimedMarkEnd + 1);
+    }
 }
 
 // Marks and unmasked copies go straight onto the map image: the cached images under them must be there first,

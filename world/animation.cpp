@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "foundation/clock.h"
 #include "foundation/error.h"
 #include "foundation/numeric.h"
 #include "world/frame_time.h"
@@ -111,6 +112,13 @@ void TAnimation::setPhase(int Phase) try {
 PASS_ON(Phase)
 
 void TAnimation::update(std::int64_t Now, int StepDuration) try {
+    advance(Now, StepDuration);
+    // A picture drawn now holds until the phase ends; a finished animation stays as it is.
+    if (m_Finished == 0) NotePictureChangeAt(m_LastUpdate + m_Remaining);
+}
+PASS_ON(Now, StepDuration)
+
+void TAnimation::advance(std::int64_t Now, int StepDuration) {
     if (Now <= m_LastUpdate || m_Finished != 0) return;
     const std::int64_t Elapsed = Now - m_LastUpdate;
     if (Elapsed < m_Remaining) {
@@ -135,7 +143,6 @@ void TAnimation::update(std::int64_t Now, int StepDuration) try {
     m_Remaining = Remaining > 0 ? static_cast<std::uint32_t>(Remaining) : 0;
     m_LastUpdate = Now;
 }
-PASS_ON(Now, StepDuration)
 
 void TAnimation::reset() try {
     start();
@@ -182,6 +189,7 @@ void TAnimation::synchronize(std::int64_t Now) try {
             }
             Before += Duration;
         }
+        NotePictureChangeAt(Now + m_Remaining);
     }
     m_LastUpdate = Now;
 }

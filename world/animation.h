@@ -77,6 +77,7 @@ public:
 
 private:
     ~TAnimation() = default;  // only destroy() ends an animation, when its last reference goes
+    void advance(std::int64_t Now, int StepDuration);
     void start();
 
     friend void intrusive_ptr_add_ref(TAnimation* Animation);
