@@ -59,6 +59,14 @@ public:
     std::uint64_t getMoney() const { return Money; }
 
 private:
+    struct TWareKey {
+        std::uint64_t First = 0;   // the chosen order's value, names deciding between equal ones
+        std::uint64_t Prefix = 0;  // the name key's first two words
+        std::uint64_t Second = 0;
+        int Index = 0;             // the ware's place before the sort
+    };
+    // Into the chosen order.
+    void sortWares();
     // Wares with a line in the list box now.
     int listedWares() const;
     std::string lineText(const TNPCTradeWare& Ware) const;
