@@ -12,6 +12,7 @@
 #include "gui/skin.h"
 #include "mapview/map_window.h"
 #include "world/creature.h"
+#include "world/creature_walk.h"
 #include "world/frame_time.h"
 #include "world/object.h"
 #include "world/object_types.h"
@@ -106,8 +107,8 @@ int InvisibilityPhase() {
 }  // namespace
 
 void CMapWindow::drawCreature(int CX, int CY, int DX, int DY, int rz, TCreature* Creature, bool SecondPass) try {
-    // A walking creature moves a little with every frame.
-    if (Creature->Walking != 0) NotePictureChangeAt(CurrentFrameTime);
+    // A walking creature moves with its next pixel.
+    if (Creature->Walking != 0) NotePictureChangeAt(GetNextWalkChange(*Creature));
     drawCreatureMarks(CX, CY, *Creature);
     if (Creature->OutfitType != 0) {
         drawCreatureOutfit(CX + DX, CY + DY, rz, Creature);
