@@ -42,6 +42,7 @@
 #include "net/market_handlers.h"
 #include "net/message_types.h"
 #include "panels/npc_trade_wares_window.h"
+#include "world/object_types.h"
 #include "world/player.h"
 
 namespace {
@@ -217,6 +218,12 @@ void StartFrames() {
 }
 
 void MarketBrowse(benchmark::State& State, bool Again) {
+    // The market takes browse offers only for an item the object types know.
+    static const bool TypesLoaded = (LoadObjectTypes((std::string(OLVEK_BUILD_DIR) + "/data/Olvek.dat").c_str()), true);
+    if (!TypesLoaded || !IsObjectType(BROWSED_TYPE)) {
+        State.SkipWithError("the browsed item is no object type of the demo data");
+        return;
+    }
     const std::vector<std::vector<std::uint8_t>> Frames = BrowseFrames();
     StartFrames();
     TPlainMarket Plain;
