@@ -21,6 +21,12 @@ void ReleaseGraphics();
 // software engine), and draws and shows one frame: the windows, the overlay, the tooltip and the drawn pointer;
 // with nothing to draw (a minimised window) it sleeps 10 ms instead.
 void DrawFrame(bool Force);
+// Something shown may have changed: the game step's next frame is drawn.
+void RequestFrame();
+// The game step's frame: drawn when one was requested, a window that changes by itself is open or the clock has
+// reached the last picture's next change; otherwise the pass waits as long as a drawn frame would have waited, or
+// less when the picture changes sooner.
+void DrawFrameWhenChanged();
 // Draws the frame's content into the screen surface without showing it, so that a caller may read it back first.
 void ComposeFrame();
 // The client area has a new size (in full-screen mode the display mode's size counts).

@@ -1,6 +1,8 @@
 #include "app/frame_drawing.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "appstate/action_state.h"
 #include "appstate/preferences.h"
 #include "chat/status_line.h"
+#include "foundation/clock.h"
 #include "foundation/error.h"
 #include "foundation/stopwatch.h"
 #include "foundation/text.h"
@@ -42,6 +45,8 @@ constexpr int LAST_CURSOR_KIND = 6;
 
 bool OverlayShown = false;
 TRectangle LatencyIcon;
+bool FrameRequested = true;
+std::int64_t NextPictureChange = 0;  // when the last drawn picture may look different by the clock alone
 
 // Runs one step of an engine switch; a failure names the step, and an engine's own fatal code passes.
 template <typename Step>
@@ -92,6 +97,8 @@ void SwitchEngine(int Engine) {
     }
     GuardStep("InitSurfaces failed", "engine", curEngine, [] { GetCurrentSurface()->InitSurfaces(); });
     Preferences.Engine = curEngine;
+    // The new engine has shown nothing yet.
+    RequestFrame();
 }
 
 // Applies the view mode; false when the engine cannot. In full screen the engine takes the listed mode nearest to
@@ -173,7 +180,10 @@ void FormatFrameRateText(char (&Line)[OVERLAY_TEXT_LENGTH + 1], int Engine, doub
 
 bool IsFrameRateOverlayShown() { return OverlayShown; }
 
-void ToggleFrameRateOverlay() { OverlayShown = !OverlayShown; }
+void ToggleFrameRateOverlay() {
+    OverlayShown = !OverlayShown;
+    RequestFrame();
+}
 
 TRectangle GetLatencyIconRectangle() { return LatencyIcon; }
 
@@ -216,10 +226,29 @@ void DrawFrame(bool Force) try {
     TTimingStatistics& Statistics = *Engine->FrameStatistics;
     Statistics.addSample();
     Statistics.getStopwatch().start();
+    FrameRequested = false;
+    BeginClockWatch();
     ComposeFrame();
+    NextPictureChange = EndClockWatch();
     Engine->presentFrame();
 }
 PASS_ON(Force)
+
+void RequestFrame() { FrameRequested = true; }
+
+void DrawFrameWhenChanged() try {
+    CSurface* Engine = GetCurrentSurface();
+    const std::int64_t Now = GetPictureMilliseconds();
+    // Dialogs and the frame-rate overlay are drawn every time: what they show is not all watched. An engine that
+    // lost its surfaces is left to the frame's own check.
+    if (FrameRequested || Engine->isLost() || ModalWindow != nullptr || OverlayShown || Now >= NextPictureChange) {
+        DrawFrame(false);
+        return;
+    }
+    const std::int64_t Wait = std::min<std::int64_t>(NextPictureChange - Now, std::llround(Engine->FrameInterval));
+    SleepMilliseconds(static_cast<int>(std::max<std::int64_t>(Wait, 1)));
+}
+PASS_ON()
 
 void ComposeFrame() try {
     DrawMainWindow();
@@ -234,6 +263,7 @@ void ComposeFrame() try {
 PASS_ON()
 
 void ResizeMainWindow(int Width, int Height) try {
+    RequestFrame();
     SetDefaultCursorKind(CURSOR_ARROW);
     // An engine that found no full-screen mode to take stays in the window.
     if (Preferences.ViewMode == FULLSCREEN_MODE && HasCurrentSurface() &&

@@ -78,7 +78,7 @@ using TMessage = CMessageQueue::TMessageData;
 using TAction = int (*)(TMessage& Message);
 
 void DrawFrameIfShown() {
-    if (MainFrame != nullptr && MainFrame->exists()) DrawFrame(false);
+    if (MainFrame != nullptr && MainFrame->exists()) DrawFrameWhenChanged();
 }
 
 // Without the layer that builds the message's window (a test of the layers below it), the message opens nothing
@@ -509,6 +509,7 @@ void RepeatHeldArrowKey() {
     const int HeldKey = GetHeldKey();
     if (HeldKey == 0 || Stopwatch.getElapsedTime() <= KEY_REPEAT_MILLISECONDS) return;
     if (!In(HeldKey, KEY_UP, KEY_DOWN)) return;
+    RequestFrame();
     HandleKey(HeldKey);
     Stopwatch.start();
 }
@@ -530,6 +531,7 @@ bool MainWindowHoldsMouse() { return MainWindow != nullptr && MainWindow->getCap
 
 void WorkOffMessages() {
     CMessageQueue& Queue = GetControlMessageQueue();
+    if (Queue.size() > 0) RequestFrame();
     while (!MainWindowHoldsMouse() && ModalWindow == nullptr && Queue.size() > 0) {
         TMessage Message = Queue.pop();
         // A message whose action fails is not freed: the error ends the program.

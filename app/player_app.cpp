@@ -20,6 +20,7 @@
 #include "graphics/sprite_cache.h"
 #include "graphics/surface.h"
 #include "graphics/window.h"
+#include "net/connection_state.h"
 #include "net/error_report.h"
 #include "net/player_socket.h"
 #include "net/stored_error_reports.h"
@@ -141,13 +142,21 @@ int CPlayerApp::Run() {
 bool CPlayerApp::runPass() {
     if (Frame == nullptr || !Frame->exists()) return false;
     TWindowMessage Message;
-    while (Frame->exists() && PeekWindowMessage(Message)) Frame->dispatch(Message);
+    while (Frame->exists() && PeekWindowMessage(Message)) {
+        RequestFrame();
+        Frame->dispatch(Message);
+    }
     if (!Frame->exists()) return false;
-    PollNetwork();
+    if (PollNetwork()) RequestFrame();
+    // While a connection is made, its steps come from more than the socket.
+    const EConnectionState State = GetConnectionState();
+    if (State != OFFLINE && State != GAME_RUNNING) RequestFrame();
     const long long Now = GetMilliseconds();
-    // At most one tick a pass: a late tick is not made up.
+    // At most one tick a pass: a late tick is not made up. The tick ages texts, blinks and shows tooltips: what
+    // it touches is drawn.
     if (Now >= NextTick) {
         NextTick = Now + TICK_MILLISECONDS;
+        RequestFrame();
         Frame->OnTimer();
     }
     if (!Frame->exists()) return false;
@@ -161,10 +170,12 @@ bool CPlayerApp::OnIdle() try {
     if (x != LastPointerX || y != LastPointerY) {
         LastPointerX = x;
         LastPointerY = y;
+        RequestFrame();
         HandleMouseMove(x, y);
     }
     const int Kind = GetCursorKind();
     if (Kind != LastCursorKind) {
+        RequestFrame();
         Frame->UpdateCursor();
         LastCursorKind = Kind;
     }

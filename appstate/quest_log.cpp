@@ -1,8 +1,10 @@
 #include "appstate/quest_log.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
+#include <vector>
 
-#include "foundation/container.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
 
@@ -10,29 +12,92 @@ bool QuestLinesChanged = false;
 bool QuestFlagsChanged = false;
 
 namespace {
-constexpr int FIRST_SLOTS = 25;  // indices 0..24 at first, and 25 more whenever one beyond is touched
-
-TDynamicArray<TQuestLine> QuestLines(0, FIRST_SLOTS - 1, FIRST_SLOTS);
-int QuestLineSlots = FIRST_SLOTS;  // slots touched so far: all of them are in the table
-TDynamicArray<TQuestFlag> QuestFlags(0, FIRST_SLOTS - 1, FIRST_SLOTS);
-int QuestFlagSlots = FIRST_SLOTS;
-
 std::string Cut(const char* Text, int Length) {
     std::string Result(Text);
     if (static_cast<int>(Result.size()) > Length - 1) Result.resize(Length - 1);
     return Result;
 }
 
-// Both tables keep their used slots at the front in name order; equal names keep their arrival order.
-template <typename TRecord, typename TIsFree>
-void Insert(TDynamicArray<TRecord>& Table, int& Slots, const TRecord& Record, TIsFree IsFree) {
-    int Slot = 0;
-    while (Slot < Slots && !IsFree(Table.at(Slot))) ++Slot;
-    if (Slot == Slots) ++Slots;
-    Table.at(Slot) = Record;
-    for (; Slot > 0 && CompareNoCase(Table.at(Slot).Name.c_str(), Table.at(Slot - 1).Name.c_str(), -1) < 0; --Slot)
-        std::swap(Table.at(Slot), Table.at(Slot - 1));
+bool IsFree(const TQuestLine& Line) { return Line.ID == 0; }
+bool IsFree(const TQuestFlag& Flag) { return Flag.isFree(); }
+
+template <typename TRecord>
+bool NameBefore(const TRecord& a, const TRecord& b) {
+    return CompareNoCase(a.Name.c_str(), b.Name.c_str(), -1) < 0;
 }
+
+// A table keeps its used slots at the front in name order, equal names in arrival order: a record goes into the
+// first free slot and moves down past every record of a greater name. A quest log may hold many thousand
+// entries, so while the table has no free slot in it and is in order, what arrives waits behind it and is sorted
+// and merged in as a whole when the table is read next, with the same result. Only a free record that arrives
+// (a quest of id 0, a mission without texts) leaves a slot to fill in the middle; then, until the table is
+// cleared, each record takes the way of one slot at a time.
+template <typename TRecord>
+class TQuestTable {
+public:
+    void clear() {
+        Slots.clear();
+        Waiting.clear();
+        FreeSlots = 0;
+        InOrder = true;
+    }
+
+    void add(const TRecord& Record) {
+        if (FreeSlots == 0 && InOrder && !IsFree(Record)) {
+            Waiting.push_back(Record);
+            return;
+        }
+        mergeWaiting();
+        insert(Record);
+    }
+
+    // The slots touched so far; all beyond are free.
+    int slots() {
+        mergeWaiting();
+        return static_cast<int>(Slots.size());
+    }
+
+    // Index within 0 .. slots() - 1.
+    const TRecord& at(int Index) {
+        mergeWaiting();
+        return Slots[Index];
+    }
+
+private:
+    void mergeWaiting() {
+        if (Waiting.empty()) return;
+        std::stable_sort(Waiting.begin(), Waiting.end(), NameBefore<TRecord>);
+        const std::ptrdiff_t Front = static_cast<std::ptrdiff_t>(Slots.size());
+        Slots.insert(Slots.end(), std::make_move_iterator(Waiting.begin()), std::make_move_iterator(Waiting.end()));
+        Waiting.clear();
+        std::inplace_merge(Slots.begin(), Slots.begin() + Front, Slots.end(), NameBefore<TRecord>);
+    }
+
+    void insert(const TRecord& Record) {
+        int Slot = 0;
+        if (FreeSlots == 0)
+            Slot = static_cast<int>(Slots.size());
+        else
+            while (Slot < static_cast<int>(Slots.size()) && !IsFree(Slots[Slot])) ++Slot;
+        if (Slot == static_cast<int>(Slots.size()))
+            Slots.push_back(Record);
+        else {
+            --FreeSlots;
+            Slots[Slot] = Record;
+        }
+        if (IsFree(Record)) ++FreeSlots;
+        for (; Slot > 0 && NameBefore(Slots[Slot], Slots[Slot - 1]); --Slot) std::swap(Slots[Slot], Slots[Slot - 1]);
+        InOrder = std::is_sorted(Slots.begin(), Slots.end(), NameBefore<TRecord>);
+    }
+
+    std::vector<TRecord> Slots;
+    std::vector<TRecord> Waiting;  // in arrival order
+    int FreeSlots = 0;             // free records among Slots
+    bool InOrder = true;           // Slots is in name order
+};
+
+TQuestTable<TQuestLine> QuestLines;
+TQuestTable<TQuestFlag> QuestFlags;
 }  // namespace
 
 void TQuestLine::assign(const TQuestLine& Other) {
@@ -73,7 +138,7 @@ void TQuestFlag::set(const char* Name_, const char* Description_) {
 }
 
 void ClearQuestLines() {
-    for (int Slot = 0; Slot < QuestLineSlots; ++Slot) QuestLines.at(Slot) = TQuestLine();
+    QuestLines.clear();
     QuestLinesChanged = true;
 }
 
@@ -81,36 +146,36 @@ void AddQuestLine(std::uint32_t ID, const char* Name, bool Completed) try {
     QuestLinesChanged = true;
     TQuestLine Line;
     Line.set(ID, Name, Completed);
-    Insert(QuestLines, QuestLineSlots, Line, [](const TQuestLine& Slot) { return Slot.ID == 0; });
+    QuestLines.add(Line);
 }
 PASS_ON(ID)
 
 int GetNumberOfQuestLines() {
-    for (int Slot = QuestLineSlots - 1; Slot >= 0; --Slot)
+    for (int Slot = QuestLines.slots() - 1; Slot >= 0; --Slot)
         if (!QuestLines.at(Slot).Name.empty()) return Slot + 1;
     return 0;
 }
 
 std::uint32_t GetQuestLineID(int QuestLineIndex) {
     QuestLinesChanged = false;
-    if (QuestLineIndex < 0 || QuestLineIndex >= QuestLineSlots) return 0;
+    if (QuestLineIndex < 0 || QuestLineIndex >= QuestLines.slots()) return 0;
     return QuestLines.at(QuestLineIndex).ID;
 }
 
 std::string GetQuestLine(int QuestLineIndex) {
     CHECK_AS(QuestLineIndex >= 0, "QuestLineIndex >= 0", QuestLineIndex);
     QuestLinesChanged = false;
-    return QuestLineIndex < QuestLineSlots ? QuestLines.at(QuestLineIndex).Name : std::string();
+    return QuestLineIndex < QuestLines.slots() ? QuestLines.at(QuestLineIndex).Name : std::string();
 }
 
 bool GetQuestLineCompleted(int QuestLineIndex) {
     CHECK_AS(QuestLineIndex >= 0, "QuestLineIndex >= 0", QuestLineIndex);
     QuestLinesChanged = false;
-    return QuestLineIndex < QuestLineSlots && QuestLines.at(QuestLineIndex).Completed;
+    return QuestLineIndex < QuestLines.slots() && QuestLines.at(QuestLineIndex).Completed;
 }
 
 void ClearQuestFlags() {
-    for (int Slot = 0; Slot < QuestFlagSlots; ++Slot) QuestFlags.at(Slot) = TQuestFlag();
+    QuestFlags.clear();
     QuestFlagsChanged = true;
 }
 
@@ -118,12 +183,12 @@ void AddQuestFlag(const char* Name, const char* Description) try {
     QuestFlagsChanged = true;
     TQuestFlag Flag;
     Flag.set(Name, Description);
-    Insert(QuestFlags, QuestFlagSlots, Flag, [](const TQuestFlag& Slot) { return Slot.isFree(); });
+    QuestFlags.add(Flag);
 }
 PASS_ON()
 
 int GetNumberOfQuestFlags() {
-    for (int Slot = QuestFlagSlots - 1; Slot >= 0; --Slot)
+    for (int Slot = QuestFlags.slots() - 1; Slot >= 0; --Slot)
         if (!QuestFlags.at(Slot).isFree()) return Slot + 1;
     return 0;
 }
@@ -131,11 +196,11 @@ int GetNumberOfQuestFlags() {
 std::string GetQuestFlagName(int QuestFlagIndex) {
     CHECK_AS(QuestFlagIndex >= 0, "QuestFlagIndex >= 0", QuestFlagIndex);
     QuestFlagsChanged = false;
-    return QuestFlagIndex < QuestFlagSlots ? QuestFlags.at(QuestFlagIndex).Name : std::string();
+    return QuestFlagIndex < QuestFlags.slots() ? QuestFlags.at(QuestFlagIndex).Name : std::string();
 }
 
 std::string GetQuestFlagDescription(int QuestFlagIndex) {
     CHECK_AS(QuestFlagIndex >= 0, "QuestFlagIndex >= 0", QuestFlagIndex);
     QuestFlagsChanged = false;
-    return QuestFlagIndex < QuestFlagSlots ? QuestFlags.at(QuestFlagIndex).Description : std::string();
+    return QuestFlagIndex < QuestFlags.slots() ? QuestFlags.at(QuestFlagIndex).Description : std::string();
 }

@@ -11,6 +11,9 @@ struct TQuestLine {
     TQuestLine() = default;
     TQuestLine(const TQuestLine& Other) { assign(Other); }
     TQuestLine& operator=(const TQuestLine& Other);
+    // Sorting a long log moves its records.
+    TQuestLine(TQuestLine&&) noexcept = default;
+    TQuestLine& operator=(TQuestLine&&) noexcept = default;
     void set(std::uint32_t ID, const char* Name, bool Completed);
 
     std::uint32_t ID = 0;  // 0: a free slot
@@ -28,6 +31,8 @@ struct TQuestFlag {
     TQuestFlag() = default;
     TQuestFlag(const TQuestFlag& Other) { assign(Other); }
     TQuestFlag& operator=(const TQuestFlag& Other);
+    TQuestFlag(TQuestFlag&&) noexcept = default;
+    TQuestFlag& operator=(TQuestFlag&&) noexcept = default;
     void set(const char* Name, const char* Description);
     bool isFree() const { return Name.empty() && Description.empty(); }
 

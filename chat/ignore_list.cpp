@@ -1,8 +1,11 @@
 #include "chat/ignore_list.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <queue>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "appstate/preferences.h"
@@ -10,6 +13,7 @@
 #include "chat/talk_mode.h"
 #include "foundation/error.h"
 #include "foundation/script_file.h"
+#include "foundation/text.h"
 
 bool WhiteListActive = true;
 bool IgnoreListActive = true;
@@ -17,35 +21,96 @@ bool AllowVIPs = false;
 std::int64_t IgnoreIndicatorDeadline = 0;
 
 namespace {
-TConsoleFilterList WhiteList(0, 9, 10, nullptr);
-TConsoleFilterList VIPList(0, 9, 10, nullptr);
-TConsoleFilterList IgnoreList(0, 9, 10, nullptr);
+// One of the three lists: its slots in list order, and an index that finds the entries of a name and the first
+// free slot without a walk over every slot, since a configuration may hold a hundred thousand names. A lookup
+// answers what a walk from the first slot would: the first entry whose filter matches.
+struct TNameList {
+    TConsoleFilterList Slots{0, 9, 0, nullptr};                             // doubles when it grows
+    std::unordered_multimap<std::string, int> NamedSlots;                   // by the name in lower case
+    std::vector<int> UnnamedSlots;                                          // global entries: a few talk modes at most
+    std::priority_queue<int, std::vector<int>, std::greater<>> FreedSlots;  // emptied slots below UnusedSlots
+    int UnusedSlots = 0;                                                    // this slot and all beyond hold nothing
+};
 
-void ClearList(TConsoleFilterList& List) {
-    for (int i = List.low(); i <= List.high(); ++i)
-        if (List.at(i) != nullptr) RemoveFilter(i, List);
+TNameList WhiteList;
+TNameList VIPList;
+TNameList IgnoreList;
+
+std::string NameKey(const char* Name) {
+    std::string Key(Name);
+    for (char& Character : Key) Character = ToLower(Character);
+    return Key;
 }
 
-void RemoveEntry(int Mode, const char* Name, TConsoleFilterList& List) {
-    const int Index = FindFilter(Mode, Name, -1, List);
-    if (Index != -1) RemoveFilter(Index, List);
+int FindEntry(int Mode, const char* Name, TNameList& List) {
+    int Found = -1;
+    const auto Consider = [&](int Slot) {
+        if ((Found == -1 || Slot < Found) && List.Slots.at(Slot)->matches(Mode, Name, -1)) Found = Slot;
+    };
+    for (const int Slot : List.UnnamedSlots) Consider(Slot);
+    if (Name == nullptr) return Found;
+    const auto [First, Last] = List.NamedSlots.equal_range(NameKey(Name));
+    for (auto Entry = First; Entry != Last; ++Entry) Consider(Entry->second);
+    return Found;
 }
 
-void AddEntry(int Mode, const char* Name, bool Permanent, TConsoleFilterList& List) {
+void RemoveSlot(int Slot, TNameList& List) {
+    const TConsoleFilter* Filter = List.Slots.at(Slot);
+    if (Filter->hasName()) {
+        const auto [First, Last] = List.NamedSlots.equal_range(NameKey(Filter->Name));
+        for (auto Entry = First; Entry != Last; ++Entry)
+            if (Entry->second == Slot) {
+                List.NamedSlots.erase(Entry);
+                break;
+            }
+    } else {
+        std::erase(List.UnnamedSlots, Slot);
+    }
+    RemoveFilter(Slot, List.Slots);
+    List.FreedSlots.push(Slot);
+}
+
+void ClearList(TNameList& List) {
+    for (int i = 0; i < List.UnusedSlots; ++i)
+        if (List.Slots.at(i) != nullptr) RemoveFilter(i, List.Slots);
+    List.NamedSlots.clear();
+    List.UnnamedSlots.clear();
+    List.FreedSlots = {};
+    List.UnusedSlots = 0;
+}
+
+void RemoveEntry(int Mode, const char* Name, TNameList& List) {
+    const int Index = FindEntry(Mode, Name, List);
+    if (Index != -1) RemoveSlot(Index, List);
+}
+
+// Into the first free slot, as the list's slots are filled everywhere.
+void AddEntry(int Mode, const char* Name, bool Permanent, TNameList& List) {
     RemoveEntry(Mode, Name, List);
-    AddFilter(Mode, Name, -1, nullptr, List, Permanent);
+    int Slot = List.UnusedSlots;
+    if (!List.FreedSlots.empty()) Slot = List.FreedSlots.top();
+    auto Filter = std::make_unique<TConsoleFilter>(Mode, Name, -1, nullptr, Permanent);
+    if (Filter->hasName())
+        List.NamedSlots.emplace(NameKey(Filter->Name), Slot);
+    else
+        List.UnnamedSlots.push_back(Slot);
+    List.Slots.at(Slot) = Filter.release();  // the list owns its entries
+    if (Slot == List.UnusedSlots)
+        ++List.UnusedSlots;
+    else
+        List.FreedSlots.pop();
 }
 
-bool GetFlag(const char* Name, TConsoleFilterList& List) {
-    const int Index = FindFilter(0, Name, -1, List);
-    return Index != -1 && List.at(Index)->Permanent;
+bool GetFlag(const char* Name, TNameList& List) {
+    const int Index = FindEntry(0, Name, List);
+    return Index != -1 && List.Slots.at(Index)->Permanent;
 }
 
-char* GetListText(TConsoleFilterList& List) {
+char* GetListText(TNameList& List) {
     bool Any = false;
     std::string Text;
-    for (int i = List.low(); i <= List.high(); ++i) {
-        const TConsoleFilter* Filter = List.at(i);
+    for (int i = 0; i < List.UnusedSlots; ++i) {
+        const TConsoleFilter* Filter = List.Slots.at(i);
         if (Filter == nullptr) continue;
         Any = true;
         if (Filter->hasName()) Text.append(Filter->Name).append("\n");
@@ -66,10 +131,10 @@ void SetIgnoreDefaults() {
 bool IsIgnored(int TalkMode, const char* Speaker) {
     if (TalkMode == TALK_FROM_NPC) return false;
     if (WhiteListActive) {
-        if (AllowVIPs && FindFilter(TalkMode, Speaker, -1, VIPList) != -1) return false;
-        if (FindFilter(TalkMode, Speaker, -1, WhiteList) != -1) return false;
+        if (AllowVIPs && FindEntry(TalkMode, Speaker, VIPList) != -1) return false;
+        if (FindEntry(TalkMode, Speaker, WhiteList) != -1) return false;
     }
-    return IgnoreListActive && FindFilter(TalkMode, Speaker, -1, IgnoreList) != -1;
+    return IgnoreListActive && FindEntry(TalkMode, Speaker, IgnoreList) != -1;
 }
 
 char* GetWhiteListText() { return GetListText(WhiteList); }
@@ -82,7 +147,7 @@ void AddToVIPList(const char* Name) { AddEntry(0, Name, false, VIPList); }
 void RemoveFromVIPList(const char* Name) { RemoveEntry(0, Name, VIPList); }
 
 char* GetIgnoreListText() { return GetListText(IgnoreList); }
-bool IsModeIgnored(int TalkMode) { return FindFilter(TalkMode, nullptr, -1, IgnoreList) != -1; }
+bool IsModeIgnored(int TalkMode) { return FindEntry(TalkMode, nullptr, IgnoreList) != -1; }
 void ClearIgnoreList() { ClearList(IgnoreList); }
 
 void AddIgnoreEntry(int Mode, const char* Name, bool Permanent) try { AddEntry(Mode, Name, Permanent, IgnoreList); }
@@ -100,8 +165,8 @@ void RemoveFromIgnoreList(const char* Name) { RemoveIgnoreEntry(0, Name); }
 
 void ReportPermanentIgnores() {
     int Count = 0;
-    for (int i = IgnoreList.low(); i <= IgnoreList.high(); ++i) {
-        const TConsoleFilter* Filter = IgnoreList.at(i);
+    for (int i = 0; i < IgnoreList.UnusedSlots; ++i) {
+        const TConsoleFilter* Filter = IgnoreList.Slots.at(i);
         if (Filter != nullptr && Filter->hasName() && Filter->Permanent) ++Count;
     }
     if (Count == 0) return;

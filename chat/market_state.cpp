@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <iterator>
+#include <unordered_map>
 
 #include "chat/ingame_shop.h"
 #include "foundation/error.h"
@@ -31,7 +32,117 @@ constexpr const char* UNKNOWN_DATE =
     ":??"
     ":??";
 
-std::vector<TMarketOffer> OfferLists[OFFER_TYPES][2];  // by type, then 1 for buy and 0 for sell
+// Where an offer of a list stands in its records, with the words it is sorted by, so that sorting and merging
+// move these small entries rather than the long records.
+struct TOfferPlace {
+    std::uint64_t Primary = 0;    // the price, turned round for the buy side, then the end time
+    std::uint16_t Secondary = 0;  // the counter
+    int Record = 0;
+    bool operator<(const TOfferPlace& Other) const {
+        return Primary != Other.Primary ? Primary < Other.Primary : Secondary < Other.Secondary;
+    }
+};
+
+std::uint64_t OfferKey(const TMarketOfferID& OfferID) {
+    return (static_cast<std::uint64_t>(OfferID.Timestamp) << 16) | OfferID.Counter;
+}
+
+// One list of offers. A browse answer may bring many thousand offers, each replacing one listed before, so an
+// offer is found by its id and a replaced or removed one is only marked (Amount 0, which no listed offer has) and
+// dropped by the next reader at once, never erased from the middle one by one.
+struct TOfferList {
+    std::vector<TMarketOffer> Records;                  // appended as they come, the marked ones included
+    std::vector<TOfferPlace> Places;                    // the list's order; may name marked records
+    std::unordered_map<std::uint64_t, int> RecordByID;  // the listed offers only
+    int MarkedPlaces = 0;                               // entries of Places that name a marked record
+    int MarkedRecords = 0;                              // marked entries of Records
+    int SortedPlaces = 0;  // the front of Places known to be in sort order; offers come in behind it
+
+    void clear() {
+        Records.clear();
+        Places.clear();
+        RecordByID.clear();
+        MarkedPlaces = MarkedRecords = SortedPlaces = 0;
+    }
+
+    int size() {
+        dropMarkedPlaces();
+        return static_cast<int>(Places.size());
+    }
+
+    const TMarketOffer* at(int Index) {
+        dropMarkedPlaces();
+        if (Index < 0 || Index >= static_cast<int>(Places.size())) return nullptr;
+        return &Records[Places[Index].Record];
+    }
+
+    void set(const TMarketOffer& Offer, bool Buy) {
+        const std::uint64_t Key = OfferKey(Offer.OfferID);
+        const auto Old = RecordByID.find(Key);
+        if (Old != RecordByID.end()) {
+            Records[Old->second].Amount = 0;
+            RecordByID.erase(Old);
+            ++MarkedPlaces;
+            ++MarkedRecords;
+        }
+        if (Offer.Amount != 0) {
+            const int Record = static_cast<int>(Records.size());
+            Records.push_back(Offer);
+            const std::uint32_t Price = Buy ? ~Offer.PricePerObject : Offer.PricePerObject;
+            Places.push_back(
+                {(static_cast<std::uint64_t>(Price) << 32) | Offer.OfferID.Timestamp, Offer.OfferID.Counter, Record});
+            RecordByID.emplace(Key, Record);
+        }
+        // Many replacements of the same offers would otherwise let the records grow without end.
+        if (MarkedRecords > static_cast<int>(RecordByID.size()) + MARKED_RECORDS_KEPT) dropMarkedRecords();
+    }
+
+    // The offers that came in behind the sorted front are sorted alone and merged into it.
+    void sort() {
+        dropMarkedPlaces();
+        const auto Front = Places.begin() + SortedPlaces;
+        std::sort(Front, Places.end());
+        std::inplace_merge(Places.begin(), Front, Places.end());
+        SortedPlaces = static_cast<int>(Places.size());
+    }
+
+private:
+    static constexpr int MARKED_RECORDS_KEPT = 1024;
+
+    bool marked(const TOfferPlace& Place) const { return Records[Place.Record].Amount == 0; }
+
+    void dropMarkedPlaces() {
+        if (MarkedPlaces == 0) return;
+        int Kept = 0, SortedKept = 0;
+        for (int Index = 0; Index < static_cast<int>(Places.size()); ++Index) {
+            if (marked(Places[Index])) continue;
+            if (Index < SortedPlaces) ++SortedKept;
+            Places[Kept++] = Places[Index];
+        }
+        Places.resize(Kept);
+        SortedPlaces = SortedKept;
+        MarkedPlaces = 0;
+    }
+
+    // In place, keeping the storage: records of a browse list run to megabytes, and fresh storage of that size
+    // costs more in page faults than the copying itself.
+    void dropMarkedRecords() {
+        dropMarkedPlaces();
+        std::vector<int> NewPosition(Records.size(), -1);
+        int Kept = 0;
+        for (int Record = 0; Record < static_cast<int>(Records.size()); ++Record) {
+            if (Records[Record].Amount == 0) continue;
+            if (Kept != Record) Records[Kept] = Records[Record];
+            NewPosition[Record] = Kept++;
+        }
+        Records.resize(Kept);
+        for (TOfferPlace& Place : Places) Place.Record = NewPosition[Place.Record];
+        for (auto& Entry : RecordByID) Entry.second = NewPosition[Entry.second];
+        MarkedRecords = 0;
+    }
+};
+
+TOfferList OfferLists[OFFER_TYPES][2];  // by type, then 1 for buy and 0 for sell
 bool OffersChanged[OFFER_TYPES] = {};
 std::vector<TMarketDepotItem> DepotItems;
 std::vector<std::string> DetailLines;
@@ -73,16 +184,12 @@ constexpr TCategoryName CATEGORY_NAMES[] = {
 constexpr int CATEGORY_AMMUNITION = 16;
 constexpr int CATEGORY_WEAPONS_ALL = 24;
 
-std::vector<TMarketOffer>& OfferList(int OfferType, bool Buy) {
+TOfferList& OfferList(int OfferType, bool Buy) {
     CHECK_AS(In(OfferType, MARKETOFFERTYPE_HISTORY, MARKETOFFERTYPE_BROWSEOFFER), "In(OfferType, 0, 2)", OfferType);
     return OfferLists[OfferType][Buy ? 1 : 0];
 }
 
-const TMarketOffer* FindOffer(int OfferType, bool Buy, int Index) {
-    const std::vector<TMarketOffer>& List = OfferList(OfferType, Buy);
-    if (Index < 0 || Index >= static_cast<int>(List.size())) return nullptr;
-    return &List[Index];
-}
+const TMarketOffer* FindOffer(int OfferType, bool Buy, int Index) { return OfferList(OfferType, Buy).at(Index); }
 
 std::string Number(std::uint64_t Value) { return FormatNumber(static_cast<std::int64_t>(Value), false); }
 
@@ -152,7 +259,7 @@ void SetMarketOffer(int OfferType, bool Buy, const TMarketOfferID& OfferID, int 
     CHECK_AS(PricePerObject != 0, "PricePerObject != 0");
     CHECK_AS(CharacterName != nullptr, "CharacterName != NULL");
     CHECK_AS(In(Amount, 0, 0xFFFF), "In(Amount, 0, 0xFFFF)", Amount);
-    std::vector<TMarketOffer>& List = OfferList(OfferType, Buy);
+    TOfferList& List = OfferList(OfferType, Buy);
     // The new line is made before anything changes, so that a failure leaves the list as it was.
     TMarketOffer Offer;
     Offer.OfferID = OfferID;
@@ -160,22 +267,13 @@ void SetMarketOffer(int OfferType, bool Buy, const TMarketOfferID& OfferID, int 
     Offer.Amount = static_cast<std::uint16_t>(Amount);
     Offer.PricePerObject = PricePerObject;
     if (Amount != 0) FormatOfferText(Offer, OfferType, Buy, State, CharacterName);
-    const auto Old =
-        std::find_if(List.begin(), List.end(), [&](const TMarketOffer& Listed) { return Listed.OfferID == OfferID; });
-    if (Old != List.end()) List.erase(Old);
-    if (Amount != 0) List.push_back(Offer);
+    List.set(Offer, Buy);
     OffersChanged[OfferType] = true;
 }
 PASS_ON(OfferType, ObjectType)
 
 void SortMarketOffers(int OfferType, bool Buy) try {
-    std::vector<TMarketOffer>& List = OfferList(OfferType, Buy);
-    std::sort(List.begin(), List.end(), [Buy](const TMarketOffer& a, const TMarketOffer& b) {
-        if (a.PricePerObject != b.PricePerObject)
-            return Buy ? a.PricePerObject > b.PricePerObject : a.PricePerObject < b.PricePerObject;
-        if (a.OfferID.Timestamp != b.OfferID.Timestamp) return a.OfferID.Timestamp < b.OfferID.Timestamp;
-        return a.OfferID.Counter < b.OfferID.Counter;
-    });
+    OfferList(OfferType, Buy).sort();
     OffersChanged[OfferType] = true;
 }
 PASS_ON(OfferType)
@@ -193,7 +291,7 @@ void ClearAllMarketOffers() {
     }
 }
 
-int GetNumberOfMarketOffers(int OfferType, bool Buy) try { return static_cast<int>(OfferList(OfferType, Buy).size()); }
+int GetNumberOfMarketOffers(int OfferType, bool Buy) try { return OfferList(OfferType, Buy).size(); }
 PASS_ON(OfferType)
 
 const TMarketOffer* GetMarketOffer(int OfferType, bool Buy, int Index) try { return FindOffer(OfferType, Buy, Index); }
@@ -229,8 +327,8 @@ std::uint32_t GetBrowseOfferPrice(bool Buy, int Index) {
 
 int GetBrowsedObjectType() {
     for (const bool Buy : {true, false}) {
-        const std::vector<TMarketOffer>& List = OfferList(MARKETOFFERTYPE_BROWSEOFFER, Buy);
-        if (!List.empty()) return List.front().ObjectType;
+        const TMarketOffer* First = OfferList(MARKETOFFERTYPE_BROWSEOFFER, Buy).at(0);
+        if (First != nullptr) return First->ObjectType;
     }
     return 0;
 }

@@ -5,3 +5,14 @@
 // Milliseconds since program start. 64 bits wide, so a long run never runs out of range; a reading before the
 // start (a clock that ran backwards) fails with "Olvek was running too long".
 std::int64_t GetMilliseconds();
+
+// What a drawn picture owes to the clock. While a frame is composed the clock is watched: drawing that reads it
+// through GetMilliseconds may look different a moment later, so the picture counts as changing all the time.
+// Drawing that knows when its look changes next reads GetPictureMilliseconds and names that time instead.
+void BeginClockWatch();
+// Ends the watch; answers the earliest time the composed picture may look different: the watch's start when the
+// clock was read unannounced, INT64_MAX when nothing drawn depends on the clock.
+std::int64_t EndClockWatch();
+// The clock for drawing that announces its next change itself through NotePictureChangeAt.
+std::int64_t GetPictureMilliseconds();
+void NotePictureChangeAt(std::int64_t Time);

@@ -264,12 +264,26 @@ std::string ReplaceControlCharacters(std::string Text) {
     return Text;
 }
 
-std::string FormatNumber(std::int64_t Value, bool ShowSign) try {
-    std::ostringstream Stream = NumberStream(ShowSign);
-    Stream << Value;
-    return Stream.str();
+// By hand rather than through a stream: a stream with its own locale costs microseconds a number, and a market
+// answer formats three numbers for each of many thousand offers.
+std::string FormatNumber(std::int64_t Value, bool ShowSign) {
+    std::uint64_t Magnitude = Value < 0 ? 0 - static_cast<std::uint64_t>(Value) : static_cast<std::uint64_t>(Value);
+    char Text[32];  // 20 digits, 6 separators and a sign at most
+    char* const End = Text + sizeof(Text);
+    char* First = End;
+    int Digits = 0;
+    do {
+        if (Digits > 0 && Digits % 3 == 0) *--First = ',';
+        *--First = static_cast<char>('0' + Magnitude % 10);
+        Magnitude /= 10;
+        ++Digits;
+    } while (Magnitude != 0);
+    if (Value < 0)
+        *--First = '-';
+    else if (ShowSign)
+        *--First = '+';
+    return std::string(First, End);
 }
-PASS_ON(Value)
 
 std::string FormatNumber(float Value, int Decimals, bool ShowSign) try {
     std::ostringstream Stream = NumberStream(ShowSign);

@@ -279,6 +279,34 @@ void CGUIListbox::addLine(const char* Text, const TTextStyle& Style) try {
 }
 PASS_ON()
 
+void CGUIListbox::addLines(std::vector<std::unique_ptr<TListboxLine>> NewLines) try {
+    for (const auto& Line : NewLines) CHECK_AS(Line != nullptr, "Line!=NULL");
+    LineList.reserve(LineList.size() + NewLines.size());
+    for (auto& Line : NewLines) LineList.push_back(std::move(Line));
+    Lines = static_cast<int>(LineList.size());
+    update();
+}
+PASS_ON(Lines)
+
+void CGUIListbox::reorderLines(const std::vector<int>& Order) try {
+    CHECK_AS(static_cast<int>(Order.size()) == Lines, "Order.size()==Lines", int(Order.size()), Lines);
+    endEdit();
+    std::vector<std::unique_ptr<TListboxLine>> Reordered(Order.size());
+    for (std::size_t Number = 0; Number < Order.size(); ++Number) {
+        const int Old = Order[Number];
+        CHECK_AS(In(Old, 0, Lines - 1) && LineList[Old] != nullptr, "line named once", Old, Lines);
+        Reordered[Number] = std::move(LineList[Old]);
+    }
+    LineList = std::move(Reordered);
+}
+PASS_ON(Lines)
+
+void CGUIListbox::setLineStyle(int Number, const TTextStyle& Style) try {
+    CHECK_AS(In(Number, 0, Lines - 1), "In(Number,0,Lines-1)", Number, Lines);
+    LineList[Number]->setTextStyle(Style);
+}
+PASS_ON(Number, Lines)
+
 void CGUIListbox::addTextLine(const TFormattedText& Text) try {
     auto Line = std::make_unique<TListboxTextLine>();
     Line->setFormattedText(Text);

@@ -52,6 +52,13 @@ public:
     void addLine(const char* Text, const TTextStyle& Style);
     // In the line style.
     void addTextLine(const TFormattedText& Text);
+    // Appends the lines and lays the list out once: a list of tens of thousands of lines is filled at once.
+    void addLines(std::vector<std::unique_ptr<TListboxLine>> NewLines);
+    // Line n becomes what line Order[n] was, with its text, style, flags and tooltip; Order names every line once.
+    // The selection keeps its number.
+    void reorderLines(const std::vector<int>& Order);
+    // The line's text, flags and tooltip stay.
+    void setLineStyle(int Number, const TTextStyle& Style);
     // The line's flags and tooltip stay.
     void setLine(int Number, const char* Text, const TTextStyle& Style);
     std::string getLineText(int Number);

@@ -9,6 +9,10 @@
 
 TListboxTextLine::TListboxTextLine(const char* _Text, const TTextStyle& _Style) { setText(_Text, _Style); }
 
+TListboxTextLine::TListboxTextLine(std::string&& _Text, const TTextStyle& _Style) : Style(_Style), HasContent(true) {
+    Text.add(TTextSection{std::move(_Text), false, TColor()});
+}
+
 int TListboxTextLine::getNumberOfFittingCharacters(int Width) {
     if (!HasContent) return 0;
     return GetNumberOfFittingCharacters(Style.FontNumber, getText().c_str(), Width, false);
@@ -49,6 +53,8 @@ void TListboxTextLine::setFormattedText(const TFormattedText& _Text) {
 }
 
 TTextStyle TListboxTextLine::getTextStyle() { return HasContent ? Style : SkinProperties.Listbox.LineText; }
+
+void TListboxTextLine::setTextStyle(const TTextStyle& _Style) { Style = _Style; }
 
 int TListboxImageLine::getNumberOfFittingCharacters(int Width) {
     return TListboxTextLine::getNumberOfFittingCharacters(Width - ImageSize);

@@ -21,6 +21,8 @@ public:
     // In the list's line style.
     virtual void setFormattedText(const TFormattedText& Text) = 0;
     virtual TTextStyle getTextStyle() = 0;
+    // The text stays as it is.
+    virtual void setTextStyle(const TTextStyle& Style) = 0;
 
     std::string getTooltip() const { return Tooltip; }
 
@@ -34,6 +36,7 @@ class TListboxTextLine : public TListboxLine {
 public:
     TListboxTextLine() = default;
     TListboxTextLine(const char* _Text, const TTextStyle& _Style);
+    TListboxTextLine(std::string&& _Text, const TTextStyle& _Style);
 
     int getNumberOfFittingCharacters(int Width) override;
     // The style's font height, or the list's line font's when the style's font has none.
@@ -47,6 +50,7 @@ public:
     // The style goes back to the list's line style.
     void setFormattedText(const TFormattedText& _Text) override;
     TTextStyle getTextStyle() override;
+    void setTextStyle(const TTextStyle& _Style) override;
 
 private:
     TFormattedText Text;

@@ -12,6 +12,7 @@
 #include "gui/skin.h"
 #include "mapview/map_window.h"
 #include "world/creature.h"
+#include "world/creature_walk.h"
 #include "world/frame_time.h"
 #include "world/object.h"
 #include "world/object_types.h"
@@ -106,6 +107,8 @@ int InvisibilityPhase() {
 }  // namespace
 
 void CMapWindow::drawCreature(int CX, int CY, int DX, int DY, int rz, TCreature* Creature, bool SecondPass) try {
+    // A walking creature moves with its next pixel.
+    if (Creature->Walking != 0) NotePictureChangeAt(GetNextWalkChange(*Creature));
     drawCreatureMarks(CX, CY, *Creature);
     if (Creature->OutfitType != 0) {
         drawCreatureOutfit(CX + DX, CY + DY, rz, Creature);
@@ -139,7 +142,10 @@ void CMapWindow::drawCreatureMarks(int CX, int CY, const TCreature& Creature) {
     const TColor Target = Creature.CreatureID != 0 ? TargetColour(Creature.CreatureID) : NO_TARGET;
     if (Target != NO_TARGET) Frame(Target);
     if (Preferences.CreaturePvPFrames != 0 && Creature.HasMark != 0) Frame(Creature.MarkColor);
-    if (Creature.TimedMarkEnd >= GetMilliseconds()) Frame(TColor::fromIndex(Creature.TimedMarkColor));
+    if (Creature.TimedMarkEnd >= GetPictureMilliseconds()) {
+        Frame(TColor::fromIndex(Creature.TimedMarkColor));
+        NotePictureChangeAt(Creature.TimedMarkEnd + 1);
+    }
 }
 
 // Marks and unmasked copies go straight onto the map image: the cached images under them must be there first,

@@ -140,7 +140,8 @@ void CMapWindow::draw(int Surface, int X, int Y) try {
         CGUIComposite::draw(Surface, X, Y);
         return;
     }
-    CurrentFrameTime = GetMilliseconds();
+    // The animations drawn name their next phase change themselves.
+    CurrentFrameTime = GetPictureMilliseconds();
     ObjectsDrawnInFrame = 0;
     UpdateEffects(true, false, false);
     const bool LightOn = Preferences.LightEffects && Engine->supportsLightEffects();

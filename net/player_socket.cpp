@@ -388,31 +388,31 @@ void CPlayerSocket::shutdownSending() { ::shutdown(Descriptor, SHUT_WR); }
 
 void CPlayerSocket::shutdownBoth() { ::shutdown(Descriptor, SHUT_RDWR); }
 
-void CPlayerSocket::poll() {
+bool CPlayerSocket::poll() {
     if (SendError != 0) {
         OnClose(SendError);
-        return;
+        return true;
     }
     pollfd Entry{Descriptor, POLLIN, 0};
     if (Connecting || !Unsent.empty()) Entry.events = POLLOUT;
     if (!Connecting) Entry.events |= POLLIN;
-    if (::poll(&Entry, 1, 0) <= 0) return;
+    if (::poll(&Entry, 1, 0) <= 0) return false;
     if (Connecting) {
         int Pending = 0;
         socklen_t Size = sizeof(Pending);
         ::getsockopt(Descriptor, SOL_SOCKET, SO_ERROR, &Pending, &Size);
         Connecting = false;
         OnConnect(Pending == 0 ? 0 : SocketErrorCode(Pending));
-        return;
+        return true;
     }
     if ((Entry.revents & POLLOUT) != 0) {
         const int ErrorCode = flush();
         if (ErrorCode != 0) {
             OnClose(ErrorCode);
-            return;
+            return true;
         }
     }
-    if ((Entry.revents & (POLLIN | POLLERR | POLLHUP)) == 0) return;
+    if ((Entry.revents & (POLLIN | POLLERR | POLLHUP)) == 0) return true;
     std::uint8_t Probe = 0;
     const ssize_t Peeked = ::recv(Descriptor, &Probe, 1, MSG_PEEK);
     if (Peeked > 0) {
@@ -422,6 +422,7 @@ void CPlayerSocket::poll() {
     } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
         OnClose(SocketErrorCode(errno));
     }
+    return true;
 }
 
 void CPlayerSocket::OnConnect(int nErrorCode) try {
@@ -517,11 +518,12 @@ void ExitNetwork() {
     EndTransferLibrary();
 }
 
-void PollNetwork() try {
+bool PollNetwork() try {
     if (PollTransferLibrary()) throw FATAL_SOCKET_LIBRARY;
     DeliverHostLookup();
-    if (PlayerSocket != nullptr) PlayerSocket->poll();
-} PASS_ON()
+    return PlayerSocket != nullptr && PlayerSocket->poll();
+}
+PASS_ON()
 
 int CreateSocket() try {
     if (PlayerSocket != nullptr) Disconnect(false);

@@ -43,8 +43,8 @@ public:
     int unsentBytes() const { return static_cast<int>(Unsent.size()); }
     int flush();    // sends what the socket takes of the queue; error code of a hard failure, else 0
 
-    // Gives at most one notification; the socket may be gone afterwards.
-    void poll();
+    // Gives at most one notification; the socket may be gone afterwards. False when the socket had nothing to do.
+    bool poll();
 
     void OnConnect(int nErrorCode);
     void OnReceive(int nErrorCode);
@@ -62,8 +62,9 @@ private:
 
 void InitNetwork(const TNetworkHandlers& Handlers);
 void ExitNetwork();
-// The main loop's share of the network: delivers a finished host lookup, then one socket notification.
-void PollNetwork();
+// The main loop's share of the network: delivers a finished host lookup, then one socket notification. False when
+// the socket had nothing to do.
+bool PollNetwork();
 
 int CreateSocket();
 bool ResolveHost(const char* Hostname);

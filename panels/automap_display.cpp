@@ -107,9 +107,11 @@ PASS_ON(X, Y)
 void CAutomapDisplay::draw(int Surface, int x, int y) try {
     bool Phase = false;
     if (AutomapBlinkDeadline != 0) {
-        if (GetMilliseconds() < AutomapBlinkDeadline)
+        // The blink's phase follows the timer ticks, which draw anyway; its end comes by the clock.
+        if (GetPictureMilliseconds() < AutomapBlinkDeadline) {
             Phase = GuiHooks().GetBlinkPhase != nullptr && GuiHooks().GetBlinkPhase() != 0;
-        else
+            NotePictureChangeAt(AutomapBlinkDeadline);
+        } else
             AutomapBlinkDeadline = 0;
     }
     if (Phase != BlinkShown) {

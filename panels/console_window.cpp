@@ -248,7 +248,8 @@ void CConsoleWindow::draw(int Surface, int x, int y) try {
         CurrentConsole->update();
         activateInput(true);
     }
-    const bool IgnoredTalk = IgnoreIndicatorDeadline > GetMilliseconds();
+    const bool IgnoredTalk = IgnoreIndicatorDeadline > GetPictureMilliseconds();
+    if (IgnoredTalk) NotePictureChangeAt(IgnoreIndicatorDeadline);
     if (!IgnoredTalk) IgnoreIndicatorDeadline = 0;
     IgnoreButton->setSkins(IgnoredTalk ? IGNORE_LIT : IGNORE_UP, IGNORE_DOWN);
     const bool TabsChanged = TabWindow->TabsChanged;

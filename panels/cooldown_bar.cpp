@@ -86,7 +86,8 @@ PASS_ON(Skin, Progress)
 void CCooldownBarWindow::draw(int Surface, int x, int y) try {
     CGUIComponent::draw(Surface, x, y);
     const auto& Bar = Layout();
-    const std::int64_t Now = GetMilliseconds();
+    // A running delay's bar shrinks with every frame; an ended one stays as it is.
+    const std::int64_t Now = GetPictureMilliseconds();
     int Position = Bar.Margin;
     GroupsStart = Position;
     for (const TSpellGroupDelay& Entry : SpellGroupDelays) {
@@ -94,6 +95,7 @@ void CCooldownBarWindow::draw(int Surface, int x, int y) try {
         const TGroupIcon* Icon = GroupIcon(Entry.m_SpellGroup);
         if (Icon == nullptr) continue;
         const int Skin = Entry.End < Now ? Icon->EndedSkin : Icon->RunningSkin;
+        if (Entry.End >= Now) NotePictureChangeAt(Now);
         drawIcon(Surface, x + Position, y + Bar.Margin, Skin, remainingLength(Entry.Start, Entry.End, Now));
         Position += Bar.IconStep;
     }
@@ -110,6 +112,7 @@ void CCooldownBarWindow::draw(int Surface, int x, int y) try {
             EndedSeen = true;
             continue;
         }
+        NotePictureChangeAt(Now);
         const int Skin = GetSpellSkin(Entry.Spell);
         if (Skin == 0) continue;
         drawIcon(Surface, x + Position, y + Bar.Margin, Skin, remainingLength(Entry.Start, Entry.End, Now));

@@ -1,7 +1,11 @@
 #include "panels/npc_trade_wares_window.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
@@ -9,6 +13,7 @@
 #include "foundation/text.h"
 #include "gui/button_scrollbar.h"
 #include "gui/listbox.h"
+#include "gui/listbox_line.h"
 #include "gui/scrollbar.h"
 #include "world/inventory.h"
 #include "world/object_types.h"
@@ -27,6 +32,51 @@ constexpr TTextStyle GREY_STYLE{4, {128, 128, 128}, LEFT_ALIGN};
 bool IsCumulative(int ObjectType) { return ObjectType >= 1 && GetObjectFlag(ObjectType, CUMULATIVE); }
 
 std::uint32_t PriceOf(const TNPCTradeWare& Ware, bool BuyMode) { return BuyMode ? Ware.BuyPrice : Ware.SellPrice; }
+
+void AppendDecimal(std::string& Text, std::uint32_t Value) {
+    char Digits[10];
+    int Count = 0;
+    do {
+        Digits[Count++] = static_cast<char>('0' + Value % 10);
+        Value /= 10;
+    } while (Value != 0);
+    while (Count > 0) Text += Digits[--Count];
+}
+
+// A name as bytes that compare unsigned as CompareNoCase compares the characters: folded to lower case, as signed
+// characters, with the end of the name (128) below every character that sorts after it; packed into numbers of
+// eight bytes each, first byte highest, so that two names compare in five steps.
+constexpr int NAME_KEY_WORDS = (TNPCTradeWare::NAME_LENGTH + 1 + 7) / 8;
+using TNameKey = std::array<std::uint64_t, NAME_KEY_WORDS>;
+
+struct TKeyBytes {
+    TKeyBytes() {
+        for (int Code = 0; Code < 256; ++Code)
+            Byte[Code] = static_cast<unsigned char>(static_cast<signed char>(ToLower(static_cast<char>(Code))) + 128);
+    }
+    unsigned char Byte[256];
+};
+
+TNameKey MakeNameKey(const char* Name) {
+    static const TKeyBytes Bytes;
+    unsigned char Folded[NAME_KEY_WORDS * 8];
+    std::size_t Position = 0;
+    for (; Position < TNPCTradeWare::NAME_LENGTH && Name[Position] != 0; ++Position)
+        Folded[Position] = Bytes.Byte[static_cast<unsigned char>(Name[Position])];
+    std::memset(Folded + Position, 128, sizeof(Folded) - Position);
+    TNameKey Key;
+    for (int Word = 0; Word < NAME_KEY_WORDS; ++Word) {
+        std::uint64_t Value = 0;
+        for (int Byte = 0; Byte < 8; ++Byte) Value = Value << 8 | Folded[Word * 8 + Byte];
+        Key[static_cast<std::size_t>(Word)] = Value;
+    }
+    return Key;
+}
+
+std::uint64_t KindOf(int ObjectType, int Data) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ObjectType)) << 32) |
+           static_cast<std::uint32_t>(Data);
+}
 }  // namespace
 
 void ComputeMaxTradeAmount(bool BuyMode, int ObjectType, std::uint64_t Money, std::uint32_t Weight,
@@ -113,6 +163,7 @@ void CNPCTradeWaresWindow::setWares(bool _BuyMode, int Count, TNPCTradeWare* _Wa
     Wares.reset(_Wares);
     NumberOfWares = std::max(Count, 0);
     BuyMode = _BuyMode;
+    LinesShowWares = false;
     refresh();
 }
 PASS_ON(_BuyMode, Count)
@@ -122,21 +173,23 @@ void CNPCTradeWaresWindow::setPlayerGoods(std::uint64_t _Money, int Count, TNPCT
     const std::unique_ptr<TNPCTradeGood[]> Owned(Goods);
     Money = _Money;
     if (!Wares) return;
+    // The first good of each kind counts; a merchant may offer tens of thousands of wares.
+    std::unordered_map<std::uint64_t, int> AmountOfKind;
+    AmountOfKind.reserve(static_cast<std::size_t>(std::max(Count, 0)));
+    for (int Good = 0; Good < Count; ++Good)
+        if (Goods[Good].ObjectType != 0)
+            AmountOfKind.emplace(KindOf(Goods[Good].ObjectType, Goods[Good].Data), Goods[Good].Amount);
     for (int Index = 0; Index < NumberOfWares; ++Index) {
         TNPCTradeWare& Ware = Wares[Index];
-        Ware.Amount = 0;
-        for (int Good = 0; Good < Count; ++Good)
-            if (Goods[Good].ObjectType != 0 && Goods[Good].ObjectType == Ware.ObjectType &&
-                Goods[Good].Data == Ware.Data) {
-                Ware.Amount = Goods[Good].Amount;
-                break;
-            }
+        const auto Good = AmountOfKind.find(KindOf(Ware.ObjectType, Ware.Data));
+        Ware.Amount = Good != AmountOfKind.end() ? Good->second : 0;
     }
     refresh();
 }
 PASS_ON(Count)
 
 void CNPCTradeWaresWindow::setMode(bool _BuyMode) try {
+    if (_BuyMode != BuyMode) LinesShowWares = false;
     BuyMode = _BuyMode;
     refresh();
 }
@@ -155,32 +208,115 @@ void CNPCTradeWaresWindow::refresh() try {
                 KeptData = Wares[Index].Data;
                 break;
             }
-    Listbox->clear();
-    std::sort(Wares.get(), Wares.get() + NumberOfWares,
-              TNPCTradeWareOrder(BuyMode ? Preferences.SortOrderBuy : Preferences.SortOrderSell, BuyMode));
+    // Lines stay with their ware: after a goods message the lines are moved along with their wares and only those
+    // that turn grey or back get a new style; their texts do not depend on what the player owns.
+    const bool KeepLines = LinesShowWares && Listbox->getNumberOfLines() == listedWares();
+    sortWares();
+    std::vector<std::unique_ptr<TListboxLine>> NewLines;
+    std::vector<int> OldLines;
+    if (KeepLines)
+        OldLines.reserve(static_cast<std::size_t>(Listbox->getNumberOfLines()));
+    else
+        NewLines.reserve(static_cast<std::size_t>(NumberOfWares));
     int LineNumber = 0, ToSelect = -1;
     for (int Index = 0; Index < NumberOfWares; ++Index) {
         TNPCTradeWare& Ware = Wares[Index];
-        const std::uint32_t Price = PriceOf(Ware, BuyMode);
-        if (Price == 0) {
+        if (PriceOf(Ware, BuyMode) == 0) {
             Ware.Line = -1;
             continue;
         }
-        char Text[LINE_SIZE];
-        FormatBounded(Text, sizeof(Text), "%s: %u gold, %u.%02u oz", Ware.Name, Price, Ware.Weight / 100,
-                      Ware.Weight % 100);
-        int Available = BuyMode ? MOST_PIECES : Ware.Amount;
-        if (Available > 0) ComputeMaxTradeAmount(BuyMode, Ware.ObjectType, Money, Ware.Weight, Ware.BuyPrice, Available);
-        Listbox->addLine(Text, Available > 0 ? NORMAL_STYLE : GREY_STYLE);
+        if (KeepLines)
+            OldLines.push_back(Ware.Line);
+        else
+            NewLines.push_back(std::make_unique<TListboxTextLine>(lineText(Ware), lineStyle(Ware)));
         Ware.Line = LineNumber;
         if (KeptType != 0 && Ware.ObjectType == KeptType && Ware.Data == KeptData) ToSelect = LineNumber;
         ++LineNumber;
     }
+    if (KeepLines) {
+        Listbox->reorderLines(OldLines);
+        for (int Index = 0; Index < NumberOfWares; ++Index) {
+            const TNPCTradeWare& Ware = Wares[Index];
+            if (Ware.Line < 0) continue;
+            const TTextStyle& Style = lineStyle(Ware);
+            if (!(Listbox->getLine(Ware.Line).getTextStyle() == Style)) Listbox->setLineStyle(Ware.Line, Style);
+        }
+    } else {
+        Listbox->clear();
+        Listbox->addLines(std::move(NewLines));
+    }
+    LinesShowWares = true;
     Listbox->selectLine(ToSelect);
     if (KeepScroll && Listbox->getScrollbar() != nullptr) Listbox->getScrollbar()->Scrollbar->setValue(ScrollValue);
     Target.send();
 }
 PASS_ON(NumberOfWares)
+
+void CNPCTradeWaresWindow::sortWares() {
+    // Each name is turned once into a key that compares bytewise as the names compare without case; a ware's
+    // place before the sort decides between equal wares, so wares already in order stay put.
+    const int Order = BuyMode ? Preferences.SortOrderBuy : Preferences.SortOrderSell;
+    const auto Count = static_cast<std::size_t>(NumberOfWares);
+    std::vector<TWareKey> Keys(Count);
+    std::vector<TNameKey> Names(Count);
+    for (std::size_t Index = 0; Index < Count; ++Index) {
+        const TNPCTradeWare& Ware = Wares[Index];
+        TWareKey& Key = Keys[Index];
+        if (Order == 1)
+            Key.First = PriceOf(Ware, BuyMode);
+        else if (Order == 2 && !BuyMode)
+            Key.First = UINT32_MAX - (static_cast<std::uint32_t>(Ware.Amount) ^ 0x80000000u);  // most first
+        else if (Order == 2)
+            Key.First = Ware.Weight;
+        Names[Index] = MakeNameKey(Ware.Name);
+        Key.Prefix = Names[Index][0];
+        Key.Second = Names[Index][1];
+        Key.Index = static_cast<int>(Index);
+    }
+    const auto Before = [&Names](const TWareKey& a, const TWareKey& b) {
+        if (a.First != b.First) return a.First < b.First;
+        if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
+        if (a.Second != b.Second) return a.Second < b.Second;
+        const TNameKey &NameA = Names[static_cast<std::size_t>(a.Index)], &NameB = Names[static_cast<std::size_t>(b.Index)];
+        for (int Word = 2; Word < NAME_KEY_WORDS; ++Word)
+            if (NameA[Word] != NameB[Word]) return NameA[Word] < NameB[Word];
+        return a.Index < b.Index;
+    };
+    if (std::is_sorted(Keys.begin(), Keys.end(), Before)) return;
+    std::sort(Keys.begin(), Keys.end(), Before);
+    std::unique_ptr<TNPCTradeWare[]> Sorted(new TNPCTradeWare[Count]);
+    for (std::size_t Index = 0; Index < Count; ++Index) Sorted[Index] = Wares[Keys[Index].Index];
+    Wares = std::move(Sorted);
+}
+
+int CNPCTradeWaresWindow::listedWares() const {
+    int Listed = 0;
+    for (int Index = 0; Index < NumberOfWares; ++Index)
+        if (Wares[Index].Line >= 0) ++Listed;
+    return Listed;
+}
+
+std::string CNPCTradeWaresWindow::lineText(const TNPCTradeWare& Ware) const {
+    // "<name>: <price> gold, <ounces>.<hundredths> oz", cut to LINE_SIZE - 1 characters; written by hand, as
+    // a merchant's offer formats tens of thousands of lines at once.
+    std::string Text(Ware.Name, strnlen(Ware.Name, TNPCTradeWare::NAME_LENGTH));
+    Text += ": ";
+    AppendDecimal(Text, PriceOf(Ware, BuyMode));
+    Text += " gold, ";
+    AppendDecimal(Text, Ware.Weight / 100);
+    Text += '.';
+    Text += static_cast<char>('0' + Ware.Weight % 100 / 10);
+    Text += static_cast<char>('0' + Ware.Weight % 10);
+    Text += " oz";
+    if (Text.size() > LINE_SIZE - 1) Text.resize(LINE_SIZE - 1);
+    return Text;
+}
+
+const TTextStyle& CNPCTradeWaresWindow::lineStyle(const TNPCTradeWare& Ware) const {
+    int Available = BuyMode ? MOST_PIECES : Ware.Amount;
+    if (Available > 0) ComputeMaxTradeAmount(BuyMode, Ware.ObjectType, Money, Ware.Weight, Ware.BuyPrice, Available);
+    return Available > 0 ? NORMAL_STYLE : GREY_STYLE;
+}
 
 void CNPCTradeWaresWindow::getSelectedWare(char* Name, int& ObjectType, int& Data, std::uint32_t& Weight,
                                            std::uint32_t& Price, int& Available) try {

@@ -5,12 +5,14 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "appstate/message_records.h"
 #include "gui/composite.h"
 #include "gui/event_target.h"
 
 class CGUIListbox;
+struct TTextStyle;
 
 // Reduces Amount (first clamped to 0 .. 100) to the pieces that can be bought with Money at Price, within the free
 // capacity and with backpacks as the preferences say, or to the pieces that can be sold, worn ones left out unless
@@ -57,10 +59,25 @@ public:
     std::uint64_t getMoney() const { return Money; }
 
 private:
+    struct TWareKey {
+        std::uint64_t First = 0;   // the chosen order's value, names deciding between equal ones
+        std::uint64_t Prefix = 0;  // the name key's first two words
+        std::uint64_t Second = 0;
+        int Index = 0;             // the ware's place before the sort
+    };
+    // Into the chosen order.
+    void sortWares();
+    // Wares with a line in the list box now.
+    int listedWares() const;
+    std::string lineText(const TNPCTradeWare& Ware) const;
+    const TTextStyle& lineStyle(const TNPCTradeWare& Ware) const;
+
     CGUIEventTarget Target;
     int NumberOfWares = 0;
     std::unique_ptr<TNPCTradeWare[]> Wares;
     std::uint64_t Money = 0;
     bool BuyMode = true;
+    // The list box's lines were made for these wares in this direction, line n for the ware whose Line is n.
+    bool LinesShowWares = false;
     CGUIListbox* Listbox = nullptr;  // a child
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "foundation/clock.h"
 #include "foundation/error.h"
 #include "foundation/numeric.h"
 #include "world/frame_time.h"
@@ -56,24 +57,22 @@ TAnimation::TAnimation(std::uint32_t PhaseCount, int StartPhase, int LoopCount, 
     m_StartPhase = StartPhase;
     m_LastUpdate = CurrentFrameTime;
     m_FrameDurations.assign(FrameDurations.begin(), FrameDurations.end());
-    if (LoopCount < 0) {
-        m_NextFrameStrategy = std::make_unique<TPingPongFrameStrategy>();
-    } else {
-        m_NextFrameStrategy = std::make_unique<TLoopFrameStrategy>(LoopCount);
-    }
+    m_PingPong = LoopCount < 0;
+    if (!m_PingPong) m_LoopStrategy = TLoopFrameStrategy(LoopCount);
     m_Synchronous = AnimationType;
     start();
 }
 PASS_ON(PhaseCount, StartPhase)
 
 TAnimation::TAnimation(const TAnimation& Other) try {
-    CHECK(Other.m_NextFrameStrategy.get() != 0);
     m_PhaseCount = Other.m_PhaseCount;
     m_StartPhase = Other.m_StartPhase;
     m_Finished = Other.m_Finished;
     m_FrameDurations = Other.m_FrameDurations;
     m_Synchronous = Other.m_Synchronous;
-    m_NextFrameStrategy = Other.m_NextFrameStrategy->clone();
+    m_PingPong = Other.m_PingPong;
+    m_PingPongStrategy = Other.m_PingPongStrategy;
+    m_LoopStrategy = Other.m_LoopStrategy;
     start();
     m_LastUpdate = m_Synchronous == ANIMATION_SYNCHRON ? Other.m_LastUpdate : CurrentFrameTime;
 }
@@ -111,6 +110,13 @@ void TAnimation::setPhase(int Phase) try {
 PASS_ON(Phase)
 
 void TAnimation::update(std::int64_t Now, int StepDuration) try {
+    advance(Now, StepDuration);
+    // A picture drawn now holds until the phase ends; a finished animation stays as it is.
+    if (m_Finished == 0) NotePictureChangeAt(m_LastUpdate + m_Remaining);
+}
+PASS_ON(Now, StepDuration)
+
+void TAnimation::advance(std::int64_t Now, int StepDuration) {
     if (Now <= m_LastUpdate || m_Finished != 0) return;
     const std::int64_t Elapsed = Now - m_LastUpdate;
     if (Elapsed < m_Remaining) {
@@ -118,7 +124,7 @@ void TAnimation::update(std::int64_t Now, int StepDuration) try {
         m_LastUpdate = Now;
         return;
     }
-    const int Next = m_NextFrameStrategy->getNextPhase(static_cast<int>(m_PhaseCount), m_Phase);
+    const int Next = nextFrameStrategy().getNextPhase(static_cast<int>(m_PhaseCount), m_Phase);
     if (Next == m_Phase) {
         m_Finished = 1;
         m_LastUpdate = Now;
@@ -135,12 +141,11 @@ void TAnimation::update(std::int64_t Now, int StepDuration) try {
     m_Remaining = Remaining > 0 ? static_cast<std::uint32_t>(Remaining) : 0;
     m_LastUpdate = Now;
 }
-PASS_ON(Now, StepDuration)
 
 void TAnimation::reset() try {
     start();
     m_Finished = 0;
-    m_NextFrameStrategy->reset();
+    nextFrameStrategy().reset();
 }
 PASS_ON()
 
@@ -182,6 +187,7 @@ void TAnimation::synchronize(std::int64_t Now) try {
             }
             Before += Duration;
         }
+        NotePictureChangeAt(Now + m_Remaining);
     }
     m_LastUpdate = Now;
 }

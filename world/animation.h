@@ -77,6 +77,7 @@ public:
 
 private:
     ~TAnimation() = default;  // only destroy() ends an animation, when its last reference goes
+    void advance(std::int64_t Now, int StepDuration);
     void start();
 
     friend void intrusive_ptr_add_ref(TAnimation* Animation);
@@ -90,7 +91,13 @@ private:
     std::int64_t m_LastUpdate = 0;
     // Most animations have few phases: theirs stay inside the animation.
     boost::container::small_vector<TPhaseDuration, 4> m_FrameDurations;
-    std::unique_ptr<TNextFrameStrategy> m_NextFrameStrategy;
+    // Both kept in place, so that an animation is one allocation; m_PingPong tells which one counts.
+    TNextFrameStrategy& nextFrameStrategy() {
+        return m_PingPong ? static_cast<TNextFrameStrategy&>(m_PingPongStrategy) : m_LoopStrategy;
+    }
+    bool m_PingPong = false;
+    TPingPongFrameStrategy m_PingPongStrategy;
+    TLoopFrameStrategy m_LoopStrategy{0};
     int m_Synchronous = ANIMATION_ASYNCHRON;
     int m_RefCount = 0;
 };

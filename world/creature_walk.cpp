@@ -68,7 +68,27 @@ void MoveOffsetTowardZero(int& Offset, int StepDuration, long long Remaining, in
     while (Offset > 0 && static_cast<long long>(Offset) * StepDuration > Limit) Offset -= 1;
     while (Offset < 0 && -static_cast<long long>(Offset) * StepDuration > Limit) Offset += 1;
 }
+
+// When MoveOffsetTowardZero moves Offset its next pixel: the first time whose remaining step time R gives
+// |Offset| * StepDuration > R * StepPixels. Without a duration or pixels to go by, at once.
+std::int64_t NextPixelTime(int Offset, int StepDuration, std::int64_t StepEndTime, int StepPixels) {
+    if (Offset == 0) return INT64_MAX;
+    if (StepDuration <= 0 || StepPixels <= 0) return INT64_MIN;
+    const std::int64_t Spread = static_cast<std::int64_t>(std::abs(Offset)) * StepDuration;
+    return StepEndTime - ((Spread + StepPixels - 1) / StepPixels - 1);
+}
 }  // namespace
+
+std::int64_t GetNextWalkChange(const TCreature& Creature) {
+    std::int64_t Next = std::min(NextPixelTime(Creature.WalkOffsetX, Creature.StepDuration, Creature.StepEndTime,
+                                               Creature.StepPixelsX),
+                                 NextPixelTime(Creature.WalkOffsetY, Creature.StepDuration, Creature.StepEndTime,
+                                               Creature.StepPixelsY));
+    // The moving frames are chosen while the frame time is before the step's end.
+    Next = std::min(Next, Creature.StepEndTime);
+    // The walk ends once the time is past its end and the offsets are 0.
+    return std::min(Next, Creature.WalkEndTime + 1);
+}
 
 int TCreature::getStepSpeed() const {
     const double s = Speed;

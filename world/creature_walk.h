@@ -1,6 +1,7 @@
 // Creatures sliding from field to field, and the player's walk ahead of the server toward a walk destination,
 // with its reconciliation when the server answers. TCreature's own walking operations are defined beside these.
 #pragma once
+#include <cstdint>
 
 // The step timing the server sends with the login: the speed factor is StepSpeedA * ln(Speed + StepSpeedB) +
 // StepSpeedC, and step durations are whole multiples of StepBeat milliseconds.
@@ -16,6 +17,10 @@ enum : int {
     AUTOWALK_STOP_FIRST = 2,  // the running walk must be stopped first; the new path follows
 };
 
+struct TCreature;
+// The earliest time a walking creature's picture changes by the clock alone, as UpdateCreatures advances it: its
+// offset moves the next pixel, its step ends (the moving frames give way to the standing ones) or its walk ends.
+std::int64_t GetNextWalkChange(const TCreature& Creature);
 // Advances every running step; true when a new path was planned for the player and its steps are to be sent.
 bool UpdateCreatures();
 int StartAutoWalk(int x, int y, int z, bool Reach, bool Diagonal);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/clock.h"
 #include "foundation/numeric.h"
 #include "foundation/text.h"
 #include "world/frame_time.h"
@@ -268,6 +269,8 @@ void UpdateEffects(bool AdvanceGraphical, bool AgeTexts, bool AdvanceMissiles) {
         for (i = 0; i < EFFECTS; ++i) {
             TEffect& Effect = Effects[i];
             iStatus = Effect.Status;
+            // Missiles fly and texts rise with the clock: a frame with any effect is followed by the next.
+            if (iStatus != EFFECT_FREE) NotePictureChangeAt(CurrentFrameTime);
             if (iStatus == EFFECT_GRAPHICAL && AdvanceGraphical) {
                 if (Effect.Animation) Effect.Animation->update(CurrentFrameTime, 0);
                 CHECK(Effect.Type > 0, Effect.Type);

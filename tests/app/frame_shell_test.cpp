@@ -17,6 +17,7 @@
 #include "chat/status_line.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
+#include "foundation/stopwatch.h"
 #include "graphics/dx9/direct3d9.h"
 #include "graphics/dx9/surface_dx9.h"
 #include "graphics/surface.h"
@@ -85,6 +86,29 @@ TEST_F(FrameShell, EachEngineShowsTheDrawnPointerAndTheOverlay) {
         EXPECT_TRUE(SomethingDrawn(TShellDriver::screenshotPath(Shown), TShellDriver::screenshotPath(Plain), POINTER));
         ToggleFrameRateOverlay();
     }
+}
+
+// The game step's frame on the still title screen: drawn again only when asked to, while the overlay shows its
+// running rate, or when the drawing read the clock without naming its next change.
+TEST_F(FrameShell, AStillPictureIsNotDrawnAgainUntilSomethingMayHaveChanged) {
+    TShellDriver Driver("engine 0");
+    ASSERT_TRUE(Driver.running());
+    ASSERT_TRUE(Driver.runPasses(2));
+    TTimingStatistics& Frames = *GetCurrentSurface()->FrameStatistics;
+    // A drawn frame adds the time since the one before to the engine's statistics.
+    auto Drawn = [&](auto&& Before) {
+        DrawFrame(false);
+        Before();
+        const int Position = Frames.getPosition();
+        DrawFrameWhenChanged();
+        return Frames.getPosition() != Position;
+    };
+    EXPECT_FALSE(Drawn([] {}));
+    EXPECT_TRUE(Drawn([] { RequestFrame(); }));
+    ToggleFrameRateOverlay();
+    EXPECT_TRUE(Drawn([] {}));
+    ToggleFrameRateOverlay();
+    EXPECT_FALSE(Drawn([] {}));
 }
 
 TEST_F(FrameShell, SwitchingEnginesKeepsTheWindowAndAFailedTestKeepsTheEngine) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "appstate/preferences.h"
+#include "foundation/text.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -50,6 +51,43 @@ TEST(QuestLog, TheTableGrowsPastTwentyFiveAndAQuestOfIdZeroLeavesItsSlotFree) {
     AddQuestLine(0, "held", false);
     AddQuestLine(7, "next", false);
     EXPECT_EQ(QuestNames(), std::vector<std::string>{"next"});
+    ClearQuestLines();
+}
+
+// Quests that arrive while the table is in order are merged in when it is read; the result must be what placing
+// each one in the first free slot and moving it down would give, also across reads, equal names and quests of id 0.
+TEST(QuestLog, BatchesOfQuestsEndAsIfEachWasPlacedOneByOne) {
+    struct TQuest {
+        std::uint32_t ID;
+        std::string Name;
+    };
+    std::vector<TQuest> Model;
+    const auto Place = [&](const TQuest& Quest) {
+        std::size_t Slot = 0;
+        while (Slot < Model.size() && Model[Slot].ID != 0) ++Slot;
+        if (Slot == Model.size())
+            Model.push_back(Quest);
+        else
+            Model[Slot] = Quest;
+        for (; Slot > 0 && CompareNoCase(Model[Slot].Name.c_str(), Model[Slot - 1].Name.c_str(), -1) < 0; --Slot)
+            std::swap(Model[Slot], Model[Slot - 1]);
+    };
+    const char* const Names[] = {"b", "A", "c", "B", "a", "d", "C", ""};
+    ClearQuestLines();
+    std::uint32_t Random = 1;
+    for (int Quest = 1; Quest <= 400; ++Quest) {
+        Random = Random * 1103515245u + 12345u;
+        // Now and then a quest of id 0, whose slot the next quest takes wherever it stands.
+        const TQuest Next{Quest % 97 == 0 ? 0u : std::uint32_t(Quest), Names[(Random >> 16) % 8]};
+        AddQuestLine(Next.ID, Next.Name.c_str(), false);
+        Place(Next);
+        if ((Random >> 8) % 23 != 0) continue;
+        SCOPED_TRACE(Quest);
+        std::vector<std::uint32_t> IDs, Expected;
+        for (int Index = 0; Index < int(Model.size()); ++Index) IDs.push_back(GetQuestLineID(Index));
+        for (const TQuest& Listed : Model) Expected.push_back(Listed.ID);
+        ASSERT_EQ(IDs, Expected);
+    }
     ClearQuestLines();
 }
 

@@ -4,9 +4,11 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "appstate/preferences.h"
 #include "chat/talk.h"
+#include "chat/talk_mode.h"
 #include "foundation/paths.h"
 #include "tests/support/support.h"
 
@@ -67,4 +69,42 @@ TEST(IgnoreListConfiguration, NamesWithQuotesAndBackslashesComeBackAndTheFileSta
     ExitTalk();
     ClearConfigSections();
     SetDefaultPreferences();
+}
+
+// The lists are found through an index by name and free slot; what they show must stay what a walk over the slots
+// gives: a new entry in the first free slot, a re-added name in the slot its removal freed first.
+TEST(IgnoreListSlots, AnEntryTakesTheFirstFreeSlotAndANameIsFoundInAnyCase) {
+    ClearIgnoreList();
+    for (const char* Name : {"Ann", "Bob", "Cid", "Dan", "Eve"}) AddToIgnoreList(Name, false);
+    RemoveFromIgnoreList("bob");
+    RemoveFromIgnoreList("DAN");
+    AddToIgnoreList("Fay", true);  // where Bob was
+    IgnoreMode(TALK_YELL);         // where Dan was, without a name
+    AddToIgnoreList("Gus", false);
+    AddToIgnoreList("ANN", true);  // the old entry goes, the new one takes its slot
+    std::unique_ptr<char[]> Text(GetIgnoreListText());
+    EXPECT_STREQ(Text.get(), "ANN\nFay\nCid\nEve\nGus\n");
+    EXPECT_TRUE(GetIgnoreListFlag("ann"));
+    EXPECT_TRUE(GetIgnoreListFlag("FAY"));
+    EXPECT_FALSE(GetIgnoreListFlag("cid"));
+    EXPECT_FALSE(GetIgnoreListFlag("Bob"));
+    EXPECT_TRUE(IsIgnored(TALK_SAY, "gus"));
+    EXPECT_FALSE(IsIgnored(TALK_SAY, "Dan"));
+    EXPECT_TRUE(IsIgnored(TALK_YELL, "Dan"));
+    UnignoreMode(TALK_YELL);
+    AddToIgnoreList("Hal", false);
+    Text.reset(GetIgnoreListText());
+    EXPECT_STREQ(Text.get(), "ANN\nFay\nCid\nHal\nEve\nGus\n");
+
+    // A name is kept to 29 characters and found only by what was kept.
+    const std::string Long(35, 'x');
+    AddToIgnoreList(Long.c_str(), true);
+    EXPECT_FALSE(GetIgnoreListFlag(Long.c_str()));
+    EXPECT_TRUE(GetIgnoreListFlag(std::string(29, 'X').c_str()));
+
+    ClearIgnoreList();
+    AddToIgnoreList("Zed", false);
+    Text.reset(GetIgnoreListText());
+    EXPECT_STREQ(Text.get(), "Zed\n");
+    ClearIgnoreList();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -271,4 +272,54 @@ TEST_F(TMarket, LimitsAndNames) {
         EXPECT_EQ(IsWeaponMarketCategory(Category, true), Weapon);
         EXPECT_EQ(IsWeaponMarketCategory(Category, false), Weapon || Category == 16);
     }
+}
+
+// Replaced and removed offers are dropped in batches; whatever the batches, the list reads as if each replacement
+// had gone to the end at once, and a browse list sorted again after more offers equals one sorted from scratch.
+TEST_F(TMarket, ManyReplacementsKeepOneOfferPerIdInListOrder) {
+    constexpr int OFFERS = 3000;  // enough replacements to drop the replaced records several times over
+    std::vector<TMarketOfferID> Expected;
+    for (int Counter = 1; Counter <= OFFERS; ++Counter)
+        SetMarketOffer(MARKETOFFERTYPE_OWNOFFER, true, {NOON, std::uint16_t(Counter)}, DEMO_SWORD, 1, 100,
+                       MARKET_OFFER_STATE_NONE, "");
+    for (int Round = 0; Round < 3; ++Round)
+        for (int Counter = 2; Counter <= OFFERS; Counter += 2)
+            SetMarketOffer(MARKETOFFERTYPE_OWNOFFER, true, {NOON, std::uint16_t(Counter)}, DEMO_SWORD, 2 + Round, 100,
+                           MARKET_OFFER_STATE_NONE, "");
+    for (int Counter = 3; Counter <= OFFERS; Counter += 6)
+        SetMarketOffer(MARKETOFFERTYPE_OWNOFFER, true, {NOON, std::uint16_t(Counter)}, DEMO_SWORD, 0, 100,
+                       MARKET_OFFER_STATE_NONE, "");
+    for (int Counter = 1; Counter <= OFFERS; Counter += 2)
+        if (Counter % 6 != 3) Expected.push_back({NOON, std::uint16_t(Counter)});
+    for (int Counter = 2; Counter <= OFFERS; Counter += 2) Expected.push_back({NOON, std::uint16_t(Counter)});
+    EXPECT_EQ(IDs(MARKETOFFERTYPE_OWNOFFER, true), Expected);
+    EXPECT_EQ(GetMarketOffer(MARKETOFFERTYPE_OWNOFFER, true, 0)->Amount, 1);
+    EXPECT_EQ(GetMarketOffer(MARKETOFFERTYPE_OWNOFFER, true, int(Expected.size()) - 1)->Amount, 4);
+
+    struct TListed {
+        std::uint32_t Price;
+        TMarketOfferID ID;
+    };
+    std::vector<TListed> Listed;
+    const auto Offer = [&](std::uint16_t Counter, int Amount, std::uint32_t Price) {
+        Browse(false, NOON + Counter % 7, Counter, Amount, Price);
+        std::erase_if(Listed, [&](const TListed& Entry) {
+            return Entry.ID == TMarketOfferID{NOON + Counter % 7, Counter};
+        });
+        if (Amount != 0) Listed.push_back({Price, {NOON + Counter % 7, Counter}});
+    };
+    for (std::uint16_t Counter = 1; Counter <= 40; ++Counter) Offer(Counter, 1, 100 + Counter % 5);
+    SortMarketOffers(MARKETOFFERTYPE_BROWSEOFFER, false);
+    // The second answer changes prices, removes offers and brings new ones.
+    for (std::uint16_t Counter = 30; Counter <= 60; ++Counter)
+        Offer(Counter, Counter % 4 == 0 ? 0 : 1, 99 + Counter % 9);
+    SortMarketOffers(MARKETOFFERTYPE_BROWSEOFFER, false);
+    std::sort(Listed.begin(), Listed.end(), [](const TListed& a, const TListed& b) {
+        if (a.Price != b.Price) return a.Price < b.Price;
+        if (a.ID.Timestamp != b.ID.Timestamp) return a.ID.Timestamp < b.ID.Timestamp;
+        return a.ID.Counter < b.ID.Counter;
+    });
+    std::vector<TMarketOfferID> Sorted;
+    for (const TListed& Entry : Listed) Sorted.push_back(Entry.ID);
+    EXPECT_EQ(IDs(MARKETOFFERTYPE_BROWSEOFFER, false), Sorted);
 }

@@ -36,3 +36,26 @@ TEST(GetMilliseconds, LongRunsStayInRangeAndEarlierReadingsFail) {
     Clock.setNanoseconds((Start - 1) * NANOSECONDS_PER_MILLISECOND);
     EXPECT_FAILS_WITH(GetMilliseconds(), "Olvek was running too long");
 }
+
+// A watched picture changes at the earliest time its drawing named; an unannounced reading of the clock makes it
+// change at once, and drawing that names nothing holds for good. Names outside a watch count for nothing.
+TEST(ClockWatch, ThePictureChangesAtTheEarliestNamedTimeOrAtOnceOnAnUnannouncedReading) {
+    TDrivenClock Clock;
+    NotePictureChangeAt(0);
+    BeginClockWatch();
+    EXPECT_EQ(EndClockWatch(), INT64_MAX);
+
+    const std::int64_t Now = GetPictureMilliseconds();
+    BeginClockWatch();
+    NotePictureChangeAt(Now + 500);
+    NotePictureChangeAt(Now + 200);
+    NotePictureChangeAt(Now + 900);
+    EXPECT_EQ(GetPictureMilliseconds(), Now);
+    EXPECT_EQ(EndClockWatch(), Now + 200);
+
+    BeginClockWatch();
+    NotePictureChangeAt(Now + 200);
+    Clock.advanceMilliseconds(5);
+    GetMilliseconds();
+    EXPECT_EQ(EndClockWatch(), Now);
+}

@@ -325,3 +325,45 @@ TEST_F(NPCTradePanel, ClosingTheWindowEndsTheTradeOnceAndGivesBackTheRoom) {
     ASSERT_EQ(Queue.size(), 1);
     EXPECT_EQ(Queue.peek().Type, NPC_TRADE_CLOSED);
 }
+
+// A goods message sets again only the lines whose ware moved or changed colour; the list must read as one built
+// from scratch with the same wares and goods, and keep the selected ware.
+TEST_F(NPCTradePanel, AGoodsMessageLeavesTheLinesOfAListBuiltAfresh) {
+    std::vector<TNPCTradeWare> Offer;
+    for (int Index = 0; Index < 30; ++Index) {
+        const std::string Name = "ware " + std::to_string(100 + (Index * 7) % 30);
+        Offer.push_back(Ware(200 + Index, Name.c_str(), 10 * Index, 5 + Index, Index % 9 == 4 ? 0 : 1 + Index));
+    }
+    CNPCTradeWindow* Body = open();
+    Body->setWares(int(Offer.size()), Wares(Offer));
+    const auto ExpectFreshLines = [&](bool BuyMode, std::uint64_t Money,
+                                      const std::vector<std::pair<int, int>>& Owned) {
+        CNPCTradeWaresWindow Fresh(CGUIEventTarget{});
+        Fresh.setSize(200, 400);
+        Fresh.setWares(BuyMode, int(Offer.size()), Wares(Offer));
+        Fresh.setPlayerGoods(Money, int(Owned.size()), Goods(Owned));
+        CGUIListbox& Shown = list(Body);
+        CGUIListbox& Expected = *Fresh.getListbox();
+        ASSERT_EQ(Shown.getNumberOfLines(), Expected.getNumberOfLines());
+        for (int Line = 0; Line < Expected.getNumberOfLines(); ++Line) {
+            SCOPED_TRACE(Line);
+            EXPECT_EQ(Shown.getLineText(Line), Expected.getLineText(Line));
+            EXPECT_EQ(Shown.getLine(Line).getTextStyle(), Expected.getLine(Line).getTextStyle());
+        }
+    };
+    const std::vector<std::pair<int, int>> Before = {{203, 9}, {210, 2}, {211, 2}, {225, 40}, {206, 1}};
+    const std::vector<std::pair<int, int>> After = {{210, 50}, {225, 1}, {229, 3}, {201, 2}, {215, 9}};
+    choose(Body, false);  // the most owned first
+    Body->setPlayerGoods(PLENTY, int(Before.size()), Goods(Before));
+    select(Body, 1);
+    const std::string Selected = list(Body).getLineText(1);
+    Body->setPlayerGoods(PLENTY, int(After.size()), Goods(After));
+    ExpectFreshLines(false, PLENTY, After);
+    ASSERT_GE(list(Body).getSelectedLine(), 0);
+    EXPECT_EQ(list(Body).getLineText(list(Body).getSelectedLine()), Selected);
+
+    // Buying by name, less money greys the dearer wares where they stand.
+    choose(Body, true);
+    Body->setPlayerGoods(20, int(After.size()), Goods(After));
+    ExpectFreshLines(true, 20, After);
+}

@@ -1,5 +1,6 @@
 #include "world/animation.h"
 
+#include "foundation/clock.h"
 #include "tests/support/support.h"
 #include "world/frame_time.h"
 
@@ -91,6 +92,22 @@ TEST_F(AnimationTest, AsynchronousUpdateTakesOvershootFromTheNextPhase) {
     Animation->update(5000, 0);
     EXPECT_EQ(Animation->getPhase(), 3);
     EXPECT_EQ(Animation->getRemaining(), 0u);
+}
+
+// Drawn while the clock is watched, a running animation names the end of its phase; a finished one names nothing.
+TEST_F(AnimationTest, AnUpdateNamesTheEndOfThePhaseUnlessFinished) {
+    auto Animation = Make(2, 1, 1, ANIMATION_ASYNCHRON, Fixed(2, 100));
+    BeginClockWatch();
+    Animation->update(30, 0);
+    EXPECT_EQ(EndClockWatch(), 100);
+    BeginClockWatch();
+    Animation->update(130, 0);
+    EXPECT_EQ(EndClockWatch(), 200);
+    Animation->update(200, 0);
+    ASSERT_TRUE(Animation->isFinished());
+    BeginClockWatch();
+    Animation->update(300, 0);
+    EXPECT_EQ(EndClockWatch(), INT64_MAX);
 }
 
 TEST_F(AnimationTest, SynchronousFollowsTheClock) {

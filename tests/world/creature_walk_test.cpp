@@ -114,6 +114,34 @@ TEST_F(TCreatureWalkTest, OffsetsSlideToTheNewField) {
     }
 }
 
+// A frame is drawn again only at the time the walk names: nothing drawn may change before it, and at it something
+// does (a pixel, the end of the step's moving frames or of the walk), so that a step is not drawn more often.
+TEST_F(TCreatureWalkTest, TheNextWalkChangeIsTheFirstTimeTheWalkLooksDifferent) {
+    for (const int Dx : {-1, 1}) {
+        SCOPED_TRACE(Dx);
+        TCreature& Monster = *ReplaceCreature(0, 0x40000001);
+        Monster.Speed = 1;
+        at(0);
+        Monster.startWalk(Dx, 0, 70);  // 350 ms for 32 pixels: a pixel every 10.9 ms
+        ASSERT_FALSE(UpdateCreatures());
+        int Changes = 0;
+        for (int Time = 1; Monster.Walking != 0; ++Time) {
+            ASSERT_LT(Time, 2000);
+            const std::int64_t Next = GetNextWalkChange(Monster) - Start;
+            const int OffsetX = Monster.WalkOffsetX;
+            at(Time);
+            ASSERT_FALSE(UpdateCreatures());
+            const bool Changed = Monster.WalkOffsetX != OffsetX || Monster.Walking == 0;
+            ASSERT_TRUE(!Changed || Time >= Next) << Time << " " << Next;
+            if (Time == Next) {
+                ++Changes;
+                EXPECT_TRUE(Changed || Time == Monster.StepEndTime - Start) << Time;
+            }
+        }
+        EXPECT_EQ(Changes, 32 + 1);  // each pixel (the last at the step's end), the walk's end
+    }
+}
+
 TEST_F(TCreatureWalkTest, PreWalkIsConfirmedOrOverruledByTheServer) {
     BuildPlayerFloor();
     for (bool Confirmed : {true, false}) {
