@@ -37,6 +37,7 @@
 #include "graphics/sprite_file.h"
 #include "gui/listbox.h"
 #include "gui/skin.h"
+#include "bench/paired_run.h"
 #include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/market_handlers.h"
@@ -46,46 +47,14 @@
 #include "world/player.h"
 
 namespace {
-using TClock = std::chrono::steady_clock;
-
-// Runs both once per iteration, in turn first, so that neither always finds the caches warmed by the other.
+// The long server lists are timed in milliseconds.
 template <typename TOurs, typename TBaseline>
-void RunPair(benchmark::State& State, TOurs&& Ours, TBaseline&& Baseline) {
-    TClock::duration OursTime{}, BaselineTime{};
-    bool OursFirst = true;
-    for (auto _ : State) {
-        const TClock::time_point Start = TClock::now();
-        if (OursFirst)
-            Ours();
-        else
-            Baseline();
-        const TClock::time_point Middle = TClock::now();
-        if (OursFirst)
-            Baseline();
-        else
-            Ours();
-        const TClock::time_point End = TClock::now();
-        (OursFirst ? OursTime : BaselineTime) += Middle - Start;
-        (OursFirst ? BaselineTime : OursTime) += End - Middle;
-        OursFirst = !OursFirst;
-    }
-    const double Iterations = static_cast<double>(State.iterations());
-    const auto Milliseconds = [](TClock::duration Time) {
-        return std::chrono::duration<double, std::milli>(Time).count();
-    };
-    State.counters["ours_ms"] = Milliseconds(OursTime) / Iterations;
-    State.counters["baseline_ms"] = Milliseconds(BaselineTime) / Iterations;
-    State.counters["ratio"] = Milliseconds(OursTime) / std::max(Milliseconds(BaselineTime), 1e-9);
+void RunListPair(benchmark::State& State, TOurs&& Ours, TBaseline&& Baseline) {
+    RunPair(State, Ours, Baseline, TPairUnit::MILLISECONDS);
 }
 
 void Register(const char* Name, void (*Function)(benchmark::State&)) {
-    benchmark::RegisterBenchmark(Name, Function)
-        ->Repetitions(5)
-        ->ComputeStatistics(
-            "min", [](const std::vector<double>& Values) { return *std::min_element(Values.begin(), Values.end()); })
-        ->ComputeStatistics(
-            "max", [](const std::vector<double>& Values) { return *std::max_element(Values.begin(), Values.end()); })
-        ->Unit(benchmark::kMillisecond);
+    RegisterPair(Name, Function, TPairUnit::MILLISECONDS);
 }
 
 // A fixed sequence of pseudo-random numbers, the same in every run.
@@ -233,7 +202,7 @@ void MarketBrowse(benchmark::State& State, bool Again) {
         ReceiveFrames(Frames, [&] { Plain.receive(); });
     }
     std::size_t Read = 0;
-    RunPair(
+    RunListPair(
         State,
         [&] {
             if (!Again) ClearAllMarketOffers();
@@ -348,7 +317,7 @@ void NPCTradeWares(benchmark::State& State) {
     CNPCTradeWaresWindow Window(CGUIEventTarget{});
     Window.setSize(190, 400);
     TPlainWareList Plain;
-    RunPair(
+    RunListPair(
         State, [&] { Window.setWares(true, NPC_WARES, CopyWares(Wares)); },
         [&] {
             Plain.Wares = Wares;
@@ -368,7 +337,7 @@ void NPCTradeGoods(benchmark::State& State, bool BuyMode) {
     TPlainWareList Plain;
     Plain.Wares = Wares;
     int Round = 0, PlainRound = 0;
-    RunPair(
+    RunListPair(
         State,
         [&] {
             const std::vector<TNPCTradeGood>& Message = Goods[Round++ % 2];
@@ -405,7 +374,7 @@ void QuestLog13000(benchmark::State& State) {
     const std::vector<std::string> Names = QuestNames();
     std::vector<TPlainQuest> Plain;
     std::size_t Read = 0;
-    RunPair(
+    RunListPair(
         State,
         [&] {
             ClearQuestLines();
@@ -456,7 +425,7 @@ void WhiteNames100000(benchmark::State& State) {
     }
     RegisterIgnoreConfigSections();
     std::unordered_map<std::string, int> Plain;
-    RunPair(
+    RunListPair(
         State,
         [&] {
             ClearWhiteList();

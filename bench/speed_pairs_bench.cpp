@@ -17,6 +17,7 @@
 #include "bench/baselines/plain_astar.h"
 #include "bench/baselines/sdl_blit.h"
 #include "bench/baselines/sdl_renderer_frame.h"
+#include "bench/paired_run.h"
 #include "foundation/binary_file.h"
 #include "foundation/paths.h"
 #include "foundation/rsa.h"
@@ -36,48 +37,6 @@
 #include "world/player_walk.h"
 
 namespace {
-using TClock = std::chrono::steady_clock;
-
-// Runs both once per iteration, in turn first, so that neither always finds the caches warmed by the other.
-template <typename TOurs, typename TBaseline>
-void RunPair(benchmark::State& State, TOurs&& Ours, TBaseline&& Baseline) {
-    TClock::duration OursTime{}, BaselineTime{};
-    bool OursFirst = true;
-    for (auto _ : State) {
-        const TClock::time_point Start = TClock::now();
-        if (OursFirst)
-            Ours();
-        else
-            Baseline();
-        const TClock::time_point Middle = TClock::now();
-        if (OursFirst)
-            Baseline();
-        else
-            Ours();
-        const TClock::time_point End = TClock::now();
-        (OursFirst ? OursTime : BaselineTime) += Middle - Start;
-        (OursFirst ? BaselineTime : OursTime) += End - Middle;
-        OursFirst = !OursFirst;
-    }
-    const double Iterations = static_cast<double>(State.iterations());
-    const auto Microseconds = [](TClock::duration Time) {
-        return std::chrono::duration<double, std::micro>(Time).count();
-    };
-    State.counters["ours_us"] = Microseconds(OursTime) / Iterations;
-    State.counters["baseline_us"] = Microseconds(BaselineTime) / Iterations;
-    State.counters["ratio"] = Microseconds(OursTime) / std::max(Microseconds(BaselineTime), 1e-9);
-}
-
-void Register(const char* Name, void (*Function)(benchmark::State&)) {
-    benchmark::RegisterBenchmark(Name, Function)
-        ->Repetitions(5)
-        ->ComputeStatistics(
-            "min", [](const std::vector<double>& Values) { return *std::min_element(Values.begin(), Values.end()); })
-        ->ComputeStatistics(
-            "max", [](const std::vector<double>& Values) { return *std::max_element(Values.begin(), Values.end()); })
-        ->Unit(benchmark::kMicrosecond);
-}
-
 // --- RSA: one login block, against OpenSSL's raw public operation with the same key.
 
 void FillBlock(std::uint8_t* Block) {
@@ -352,17 +311,17 @@ void BM_Engine2NightFrameAgainstRenderer(benchmark::State& State) {
 }
 
 const int Registered = [] {
-    Register("RSAEncryptBlock_vs_OpenSSL", BM_RSAEncryptBlock);
-    Register("FindPath_vs_PlainAStar", BM_FindPathThroughObstacles);
-    Register("LoadDemoObjectTypes_vs_ReadingTheBytes", BM_LoadDemoObjectTypes);
-    Register("LoadLargeObjectTypes_vs_ReadingTheBytes", BM_LoadLargeObjectTypes);
-    Register("SoftwareEngineMapFrame_vs_SDLBlit", BM_SoftwareEngineMapFrame);
-    Register("EngineDayMapFrame_vs_MemcpyOfItsBytes", BM_EngineDayFrameAgainstMemcpy);
-    Register("EngineNightMapFrame_vs_MemcpyOfItsBytes", BM_EngineNightFrameAgainstMemcpy);
-    Register("EngineDayMapFrame_vs_SDLRenderer", BM_EngineDayFrameAgainstRenderer);
-    Register("EngineNightMapFrame_vs_SDLRenderer", BM_EngineNightFrameAgainstRenderer);
-    Register("Engine2DayMapFrame_vs_SDLRenderer", BM_Engine2DayFrameAgainstRenderer);
-    Register("Engine2NightMapFrame_vs_SDLRenderer", BM_Engine2NightFrameAgainstRenderer);
+    RegisterPair("RSAEncryptBlock_vs_OpenSSL", BM_RSAEncryptBlock);
+    RegisterPair("FindPath_vs_PlainAStar", BM_FindPathThroughObstacles);
+    RegisterPair("LoadDemoObjectTypes_vs_ReadingTheBytes", BM_LoadDemoObjectTypes);
+    RegisterPair("LoadLargeObjectTypes_vs_ReadingTheBytes", BM_LoadLargeObjectTypes);
+    RegisterPair("SoftwareEngineMapFrame_vs_SDLBlit", BM_SoftwareEngineMapFrame);
+    RegisterPair("EngineDayMapFrame_vs_MemcpyOfItsBytes", BM_EngineDayFrameAgainstMemcpy);
+    RegisterPair("EngineNightMapFrame_vs_MemcpyOfItsBytes", BM_EngineNightFrameAgainstMemcpy);
+    RegisterPair("EngineDayMapFrame_vs_SDLRenderer", BM_EngineDayFrameAgainstRenderer);
+    RegisterPair("EngineNightMapFrame_vs_SDLRenderer", BM_EngineNightFrameAgainstRenderer);
+    RegisterPair("Engine2DayMapFrame_vs_SDLRenderer", BM_Engine2DayFrameAgainstRenderer);
+    RegisterPair("Engine2NightMapFrame_vs_SDLRenderer", BM_Engine2NightFrameAgainstRenderer);
     return 0;
 }();
 }  // namespace
