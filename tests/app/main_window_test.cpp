@@ -458,7 +458,8 @@ TEST(TTitleScreen, EachEngineShowsTheTitleAndExitGameEndsTheProgram) {
         return std::abs(A.R - B.R) <= 3 && std::abs(A.G - B.G) <= 3 && std::abs(A.B - B.B) <= 3;
     };
     for (int Engine = 0; Engine <= 2; ++Engine)
-        for (const auto& [Width, Height] : {std::pair{800, 600}, std::pair{1000, 600}}) {
+        for (const auto& Size : {std::pair{800, 600}, std::pair{1000, 600}}) {
+            const int Width = Size.first, Height = Size.second;
             TShellDriver Driver("gamemaster engine " + std::to_string(Engine));
             ASSERT_TRUE(Driver.running());
             // The runs under the offscreen driver and under Xvfb keep their screenshots apart.

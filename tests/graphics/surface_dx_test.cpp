@@ -444,7 +444,7 @@ TEST_F(SoftwareEngine, FullScreenKeepsSurfacesWhenOnlyTheRefreshRateDiffers) {
     EXPECT_TRUE(Engine.testAndClearLost(1));
     TRect Screen;
     Engine.getSurfaceRect(SCREEN_SURFACE, &Screen);
-    EXPECT_EQ(Screen, TRect(0, 0, Mode.Width, Mode.Height));
+    EXPECT_EQ(Screen, (TRect{0, 0, Mode.Width, Mode.Height}));
 
     fill(SCREEN_SURFACE, RED);
     Engine.presentFrame();
