@@ -21,6 +21,7 @@ struct TGameOptions {
     int StoreLinkSeconds = 60;   // after world entry the store link arrives
     int TutorialHintSeconds = 120;  // after world entry the tutorial hint arrives
     std::string StoreImageUrl;  // not empty: the store's image address that login success names
+    std::string RecordFile;     // not empty: the frames sent after the game login are appended to it
 };
 
 void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGameOptions& Options);

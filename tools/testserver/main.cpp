@@ -38,7 +38,8 @@ const char* USAGE =
     "  [--silent-game] [--broken-map] [--snap-back] [--login-wait SECONDS]\n"
     "  [--night] [--fault missile|outfit|skull|party|say-nowhere|sound-nowhere|empty-dialog|outfit-zero]\n"
     "  [--chat] [--zero-coin-step] [--no-pvp-frames] [--no-bug-reports]\n"
-    "  [--vip-login SECONDS] [--vip-away SECONDS] [--store-link SECONDS] [--tutorial-hint SECONDS]\n";
+    "  [--vip-login SECONDS] [--vip-away SECONDS] [--store-link SECONDS] [--tutorial-hint SECONDS]\n"
+    "  [--record FILE]\n";
 
 int ParseNumber(const std::string& Text, int Low, int High) {
     std::size_t End = 0;
@@ -119,6 +120,8 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
             Options.Game.TutorialHintSeconds = ParseNumber(Value, 0, 3600);
         } else if (Name == "--vip-away") {
             Options.Game.BuddyAwaySeconds = ParseNumber(Value, 1, 3600);
+        } else if (Name == "--record") {
+            Options.Game.RecordFile = Value;
         } else if (Name == "--block-size") {
             Options.Login.BlockSize = ParseNumber(Value, 1, 65535);
         } else {
