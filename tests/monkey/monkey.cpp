@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -427,12 +428,13 @@ void TMonkey::writeRecord() {
     std::ofstream Out(Options.Record, std::ios::binary | std::ios::trunc);
     std::uint64_t Last = All.empty() ? 0 : All.front().Nanoseconds;
     for (const TTimedStep& Step : All) {
-        // Time that passed in the session passes in the replay too, in passes of 120 ms.
+        // Time that passed in the session passes in the replay too, in passes of 120 ms, a few at most: each pass
+        // draws a frame, and short seeds make more fuzz runs.
         const std::uint64_t Gap = Step.Nanoseconds - Last;
         Last = Step.Nanoseconds;
         if (Gap > 200000000ull) {
             TClientStepWriter Passes;
-            Passes.passes(static_cast<int>(std::min<std::uint64_t>(16, Gap / 120000000ull)), 2);
+            Passes.passes(static_cast<int>(std::min<std::uint64_t>(4, Gap / 120000000ull)), 2);
             Out.write(reinterpret_cast<const char*>(Passes.Bytes.data()), static_cast<std::streamsize>(Passes.Bytes.size()));
         }
         Out.write(reinterpret_cast<const char*>(Step.Bytes.data()), static_cast<std::streamsize>(Step.Bytes.size()));
@@ -447,12 +449,26 @@ int TMonkey::run() {
     if (!enterWorld()) fault("the client did not enter the world");
     Recording = true;
     const auto Began = std::chrono::steady_clock::now();
+    // OLVEK_MONKEY_TRACE lists every event, for the replay of a failing seed.
+    const bool Trace = std::getenv("OLVEK_MONKEY_TRACE") != nullptr;
     int Reentries = 0;
+    int Restarts = 0;
     for (Event = 0; Event < Options.Events; ++Event) {
         if (Options.Seconds > 0 &&
             std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count() > Options.Seconds)
             break;
-        if (!Driver->running()) fault("the client's window went away (the client exited)");
+        // The player may leave the game through its own buttons ("Exit Game", the exit choice): the client starts
+        // again. A fatal error never comes here; it ends the process.
+        if (!Driver->running()) {
+            if (!Options.Record.empty()) break;
+            std::printf("monkey: the player left the game after event %ld (%s); the client starts again\n", Event,
+                        LastAction.c_str());
+            Driver.reset();
+            Driver = std::make_unique<TShellDriver>("engine " + std::to_string(Options.Engine));
+            if (!Driver->running()) fault("the client did not start again");
+            if (!enterWorld()) fault("the client did not enter the world again");
+            ++Restarts;
+        }
         // A logout, a death or a lost connection leaves the world: the player logs in again.
         if (GetConnectionState() == OFFLINE && ModalWindow == nullptr) {
             if (!passes(20)) fault("the client exited");
@@ -463,6 +479,7 @@ int TMonkey::run() {
             }
         }
         event();
+        if (Trace) std::printf("event %ld: %s\n", Event, LastAction.c_str());
         if (Event == RSS_WARM_UP_EVENTS) Baseline = ResidentMegabytes();
         if (Event > RSS_WARM_UP_EVENTS && Event % RSS_CHECK_EVERY == 0) {
             const long Resident = ResidentMegabytes();
@@ -473,8 +490,8 @@ int TMonkey::run() {
     }
     const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count();
     std::printf("monkey: %ld events in %.0f s on engine %d, seed %llu: no fault (longest pass %.3f s, %d logins "
-                "again, resident %ld MB)\n",
-                Event, Seconds, Options.Engine, static_cast<unsigned long long>(Options.Seed), LongestPass, Reentries,
+                "again, %d starts again, resident %ld MB)\n",
+                Event, Seconds, Options.Engine, static_cast<unsigned long long>(Options.Seed), LongestPass, Reentries, Restarts,
                 ResidentMegabytes());
     Recording = false;
     writeRecord();
@@ -498,7 +515,7 @@ TOptions ParseOptions(int Count, char** Arguments) {
         else if (Name == "--seconds")
             Options.Seconds = std::stod(Value);
         else if (Name == "--record")
-            Options.Record = Value;
+            Options.Record = std::filesystem::absolute(Value).string();  // the client works in folders of its own
         else if (Name == "--growth-mb")
             Options.GrowthMegabytes = std::stol(Value);
         else
