@@ -134,6 +134,9 @@ void CloseServerSide() {
 // client connects, takes the challenge and sends its login; its key is then replaced by the target's own, which
 // both ends use from here on.
 bool ConnectToGame() {
+    // A listener of this input's own: a connection the last input's client began (a relogin after a refused frame)
+    // must not stand in the queue in place of this one.
+    Listener = std::make_unique<TLoopbackListener>();
     TAccountManager& Account = TAccountManager::getInstance();
     Account.clearCharacters();
     THostData Server;
@@ -155,6 +158,8 @@ bool ConnectToGame() {
     return true;
 }
 
+void PushKey(Uint32 Type, SDL_Scancode Code);
+
 // Back to the title screen, offline, with no dialog and nothing queued: what one input did does not reach the
 // next.
 void Disconnect() {
@@ -165,11 +170,12 @@ void Disconnect() {
         return;
     }
     PassUntil([] { return GetConnectionState() == OFFLINE; });
-    for (int Round = 0; Round < 3; ++Round) {
+    // Whatever the end of the connection opened (its notice, the character list) is closed as the player would.
+    for (int Round = 0; Round < 6; ++Round) {
+        PushKey(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+        PushKey(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
         Pass();
-        RemoveModalWindow();
-        SetActionState(ACTIONSTATE_NONE);
-        GetControlMessageQueue().clear();
+        Pass();
     }
     ClearErrorReports();
     HeldModifiers = 0;
@@ -384,13 +390,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // No browser opens from a fuzz run.
     DialogServices().OpenURL = [](const char*) {};
     StartClient();
-    Listener = std::make_unique<TLoopbackListener>();
     PassUntil([] { return false; }, 5);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-    if (!ConnectToGame()) Fatal("the client does not connect to the game server");
+    if (!ConnectToGame())
+        Fatal(std::string("the client does not connect to the game server; it stands at ") +
+              GetConnectionStateName(GetConnectionState()));
     TReader Input(Data, Size);
     while (!Input.done() && !Gone) Step(Input);
     // What the last steps queued is worked off and drawn.
