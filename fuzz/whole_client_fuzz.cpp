@@ -4,6 +4,12 @@
 // main-loop passes that work off the internal message queue, build the dialogs and panels it asks for and draw every
 // frame on the real surfaces through the skins. A refused frame ends the connection, as it must; any failed check,
 // exception or sanitizer report that reaches the main loop is a fault, as it would end the program.
+//
+// The client stays in the world from one input to the next: the world is entered (with the test server's own world
+// entry) only at the start, after an input that ended the connection or left the world, and after every
+// FRESH_ENTRY_INPUTS inputs, so that an input costs its own steps only. What an input finds may so depend on the inputs
+// before it since that entry: they are kept, one file each, in <private folder>/session (named at the start, left
+// behind by a crash); `fuzz_whole_client -detect_leaks=0 <that folder>/*` plays them again in their order.
 #include <SDL.h>
 #include <poll.h>
 #include <unistd.h>
@@ -22,6 +28,7 @@
 #include "app/player_app.h"
 #include "app/startup/start_up.h"
 #include "appstate/action_state.h"
+#include "chat/talk.h"
 #include "appstate/message_queue.h"
 #include "dialogs/dialog_factory.h"
 #include "fuzz/fuzz_support.h"
@@ -30,6 +37,7 @@
 #include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/host_data.h"
+#include "net/message_types.h"
 #include "net/stored_error_reports.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
@@ -37,11 +45,16 @@
 #include "platform/sleep.h"
 #include "tests/support/client_steps.h"
 #include "tests/support/loopback.h"
+#include "tools/testserver/game_session.h"
+#include "world/creature.h"
 
 namespace {
 constexpr std::uint8_t KEY[16] = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3};
-constexpr std::uint8_t LOGIN_CHALLENGE = 31;
+constexpr std::uint32_t CHALLENGE_TIMESTAMP = 0x04030201;
+constexpr int CHALLENGE_RANDOM_NUMBER = 5;
 constexpr int SETTLE_PASSES = 200;
+constexpr int FRESH_ENTRY_INPUTS = 500;
+constexpr int WINDOW_WIDTH = 600, WINDOW_HEIGHT = 500;
 constexpr int DEFAULT_PASS_MS = 20;
 constexpr int FRAME_LIMIT = 65000;
 
@@ -89,13 +102,15 @@ void StartClient() {
     delete App;
     // The old client ended without the program's end, which gives the lock back.
     ReleaseSingleInstanceLock();
+    // A report the last client wrote would open its dialog over the title screen of the next.
+    DeleteErrorFile();
     App = new CPlayerApp("engine 0");
     bool Started = false;
     Guarded([&] { Started = App->InitInstance(); });
     if (!Started) Fatal("the client does not start");
     Gone = false;
     // The smallest window the client takes: every pass draws all of it, and fewer pixels make more runs.
-    SDL_SetWindowSize(GetMainWindow(), 600, 500);
+    SDL_SetWindowSize(GetMainWindow(), WINDOW_WIDTH, WINDOW_HEIGHT);
     Pass();
 }
 
@@ -130,12 +145,25 @@ void CloseServerSide() {
     ServerSide = -1;
 }
 
-// The game server's side up to the running world's first frame: the character's server is the listener, the
-// client connects, takes the challenge and sends its login; its key is then replaced by the target's own, which
-// both ends use from here on.
+// The test server's world entry: login success, the pending state, and what it sends when the client enters the
+// world (the map, the light, the belongings, the player's data). The seeds were recorded after the same entry.
+const std::vector<std::vector<std::uint8_t>>& EntryFrames() {
+    static const std::vector<std::vector<std::uint8_t>> Frames = [] {
+        TGameSession Session(CHALLENGE_TIMESTAMP, CHALLENGE_RANDOM_NUMBER);
+        std::vector<std::vector<std::uint8_t>> List =
+            Session.login({"session", "Aldric", CHALLENGE_TIMESTAMP, CHALLENGE_RANDOM_NUMBER}, true);
+        for (std::vector<std::uint8_t>& Frame : Session.receive({CENTERWORLD}, 0)) List.push_back(std::move(Frame));
+        return List;
+    }();
+    return Frames;
+}
+
+// The game server's side up to the running world: the character's server is the listener, the client connects,
+// takes the challenge and sends its login; its key is then replaced by the target's own, which both ends use from
+// here on, and the world entry follows.
 bool ConnectToGame() {
-    // A listener of this input's own: a connection the last input's client began (a relogin after a refused frame)
-    // must not stand in the queue in place of this one.
+    // A listener of this entry's own: a connection an earlier client began (a relogin after a refused frame) must
+    // not stand in the queue in place of this one.
     Listener = std::make_unique<TLoopbackListener>();
     TAccountManager& Account = TAccountManager::getInstance();
     Account.clearCharacters();
@@ -151,35 +179,80 @@ bool ConnectToGame() {
     ServerSide = Listener->accept();
     if (ServerSide < 0) return false;
     if (!PassUntil([] { return GetConnectionState() == CONNECTED_GAME; })) return false;
-    WriteAll(ServerSide, BuildServerFrame({LOGIN_CHALLENGE, 1, 2, 3, 4, 5}, nullptr));
+    WriteAll(ServerSide, BuildServerFrame(TGameSession(CHALLENGE_TIMESTAMP, CHALLENGE_RANDOM_NUMBER).challenge(), nullptr));
     if (!PassUntil(ClientSent)) return false;
     DrainClient();
     SetSymmetricKey(KEY);
-    return true;
+    for (const std::vector<std::uint8_t>& Frame : EntryFrames()) WriteAll(ServerSide, BuildServerFrame(Frame, KEY));
+    return PassUntil([] { return GetConnectionState() == GAME_RUNNING && GetCreature(GetPlayerID()) != nullptr; });
 }
 
-void PushKey(Uint32 Type, SDL_Scancode Code);
+bool InWorld() {
+    return !Gone && ServerSide >= 0 && GetConnectionState() == GAME_RUNNING && GetCreature(GetPlayerID()) != nullptr;
+}
 
-// Back to the title screen, offline, with no dialog and nothing queued: what one input did does not reach the
-// next.
-void Disconnect() {
+// The inputs since the last world entry, one file each, for the replay of what a crash found.
+std::string SessionFolder;
+int InputsSinceEntry = 0;
+
+void KeepInput(const std::uint8_t* Data, std::size_t Size) {
+    char Name[16];
+    std::snprintf(Name, sizeof(Name), "/%06d", InputsSinceEntry);
+    std::FILE* File = std::fopen((SessionFolder + Name).c_str(), "wb");
+    if (File == nullptr) return;
+    std::fwrite(Data, 1, Size, File);
+    std::fclose(File);
+}
+
+// Back into the world from wherever the last input left the client: a new client when the player left the program,
+// else the connection ended, the title screen cleared of the notices and lists that ending opened (as the player
+// would close them) and a new connection.
+void EnterWorld() {
     CloseServerSide();
-    if (Gone) {
-        StartClient();
-        HeldModifiers = 0;
-        return;
-    }
+    // A connection the client began on its own (a relogin) is refused from here on.
+    Listener.reset();
+    if (Gone) StartClient();
     PassUntil([] { return GetConnectionState() == OFFLINE; });
-    // Whatever the end of the connection opened (its notice, the character list) is closed as the player would.
-    for (int Round = 0; Round < 6; ++Round) {
-        PushKey(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
-        PushKey(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
-        Pass();
+    RemoveModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
+    GetControlMessageQueue().clear();
+    ClearErrorReports();
+    DeleteErrorFile();
+    if (!ConnectToGame())
+        Fatal(std::string("the client does not enter the world; it stands at ") +
+              GetConnectionStateName(GetConnectionState()));
+    std::filesystem::remove_all(SessionFolder);
+    std::filesystem::create_directories(SessionFolder);
+    InputsSinceEntry = 0;
+}
+
+// The buttons an input pressed and did not release: the next input starts with them up, as a player's hand
+// leaves the mouse.
+unsigned HeldButtons = 0;
+void PushButton(Uint32 Type, int ButtonNumber, int x, int y, int Clicks);
+
+void ReleaseHeldButtons() {
+    if (HeldButtons == 0) return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    for (int Number : {STEP_LEFT, STEP_MIDDLE, STEP_RIGHT})
+        if ((HeldButtons & (1u << Number)) != 0) PushButton(SDL_MOUSEBUTTONUP, Number, x, y, 1);
+    HeldButtons = 0;
+    Pass();
+}
+
+// What one input must not hand to the next: the world left, a button held, a window grown (which only makes the
+// passes slower). What it opened in the world (windows, dialogs, a trade) stays for the next to use.
+void PrepareInput() {
+    if (!InWorld() || InputsSinceEntry >= FRESH_ENTRY_INPUTS) EnterWorld();
+    ReleaseHeldButtons();
+    int Width = 0, Height = 0;
+    SDL_GetWindowSize(GetMainWindow(), &Width, &Height);
+    if (Width != WINDOW_WIDTH || Height != WINDOW_HEIGHT) {
+        SDL_SetWindowSize(GetMainWindow(), WINDOW_WIDTH, WINDOW_HEIGHT);
         Pass();
     }
-    ClearErrorReports();
     HeldModifiers = 0;
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 // Reads the input's fields; past its end every field reads as 0.
@@ -223,6 +296,10 @@ int Button(TReader& Input) {
 void Push(SDL_Event& Event) { SDL_PushEvent(&Event); }
 
 void PushButton(Uint32 Type, int ButtonNumber, int x, int y, int Clicks) {
+    if (Type == SDL_MOUSEBUTTONDOWN)
+        HeldButtons |= 1u << ButtonNumber;
+    else
+        HeldButtons &= ~(1u << ButtonNumber);
     SDL_WarpMouseInWindow(GetMainWindow(), x, y);
     SDL_Event Event{};
     Event.type = Type;
@@ -375,7 +452,18 @@ void Step(TReader& Input) {
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* Count, char*** Arguments) {
+    // The client carries what one input did into the next, so an input's allocations and frees never balance and
+    // the fuzzer's leak check would run almost every input twice; leaks still meet the check at the process's end.
+    static std::vector<char*> WithOptions(*Arguments, *Arguments + *Count);
+    static char NoLeakRuns[] = "-detect_leaks=0";
+    if (std::none_of(WithOptions.begin(), WithOptions.end(),
+                     [](const char* Argument) { return std::string(Argument).rfind("-detect_leaks=", 0) == 0; })) {
+        WithOptions.insert(WithOptions.begin() + 1, NoLeakRuns);
+        WithOptions.push_back(nullptr);
+        *Arguments = WithOptions.data();
+        ++*Count;
+    }
     UsePrivateFolders();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -389,19 +477,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     InstallLayerHooks();
     // No browser opens from a fuzz run.
     DialogServices().OpenURL = [](const char*) {};
+    SessionFolder = PrivateFolder() + "/session";
+    std::fprintf(stderr, "whole_client: the inputs since the last world entry are kept in %s\n", SessionFolder.c_str());
     StartClient();
+    // The client is never ended (see App), so its chat lists, which hold their entries by pointer, are emptied as
+    // its end would: else the leak check at the process's end meets their entries once the lists themselves are gone.
+    std::atexit(ExitTalk);
     PassUntil([] { return false; }, 5);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-    if (!ConnectToGame())
-        Fatal(std::string("the client does not connect to the game server; it stands at ") +
-              GetConnectionStateName(GetConnectionState()));
+    PrepareInput();
+    KeepInput(Data, Size);
+    ++InputsSinceEntry;
     TReader Input(Data, Size);
     while (!Input.done() && !Gone) Step(Input);
     // What the last steps queued is worked off and drawn.
-    for (int Index = 0; Index < 4; ++Index) Pass();
-    Disconnect();
+    for (int Index = 0; Index < 2; ++Index) Pass();
     return 0;
 }

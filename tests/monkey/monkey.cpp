@@ -6,10 +6,12 @@
 // its bound; a sanitizer report ends the process on its own. The seed is printed first: the same seed plays the
 // same input again (the server's timing varies a little).
 //
-//   olvek-monkey [--engine N] [--seed S] [--events N] [--seconds S] [--record FILE] [--growth-mb M]
+//   olvek-monkey [--engine N] [--seed S] [--events N] [--seconds S] [--record FILE] [--growth-mb M] [--words W,W]
 //
-// --record writes the run as an input of the whole-client fuzz target (what the server sent and what the player
-// did, in their order): the seeds of that target come from here.
+// --record writes the run from world entry on as an input of the whole-client fuzz target (what the server sent and
+// what the player did, in their order): the seeds of that target come from here. --words limits what the player
+// says to those words (the test server answers "market" with the market, "trade" with a shop, and so on), so that a
+// short recorded session stays with one part of the game.
 #include <SDL.h>
 #include <time.h>
 #include <unistd.h>
@@ -59,6 +61,7 @@ struct TOptions {
     double Seconds = 0;  // 0: no limit of time
     std::string Record;
     long GrowthMegabytes = 256;
+    std::vector<std::string> Words;
 };
 
 // Words the test server answers with windows, trades, lines and lists.
@@ -126,6 +129,7 @@ private:
     std::string ServerRecord;
     std::vector<TTimedStep> Steps;
     bool Recording = false;
+    std::uint64_t RecordingSince = 0;
     long Event = 0;
     long Baseline = 0;
     double LongestPass = 0;
@@ -371,7 +375,9 @@ void TMonkey::event() {
         key(Index, Modifiers);
     } else if (Roll < 96) {
         std::string Said;
-        if (chance(70)) {
+        if (!Options.Words.empty() && chance(85)) {
+            Said = Options.Words[static_cast<std::size_t>(pick(static_cast<int>(Options.Words.size())))];
+        } else if (chance(70)) {
             Said = WORDS[pick(static_cast<int>(std::size(WORDS)))];
         } else {
             const int Length = 1 + pick(40);
@@ -417,6 +423,11 @@ void TMonkey::writeRecord() {
         for (int Index = 11; Index >= 8; --Index) Length = Length << 8 | Bytes[At + Index];
         At += 12;
         if (At + Length > Bytes.size()) break;
+        // The world entry: the fuzz target makes its own, the same one.
+        if (Nanoseconds < RecordingSince) {
+            At += Length;
+            continue;
+        }
         TClientStepWriter Step;
         Step.frame(std::vector<std::uint8_t>(Bytes.begin() + static_cast<std::ptrdiff_t>(At),
                                              Bytes.begin() + static_cast<std::ptrdiff_t>(At + Length)));
@@ -448,6 +459,19 @@ int TMonkey::run() {
     if (!start()) fault("the client did not start");
     if (!enterWorld()) fault("the client did not enter the world");
     Recording = true;
+    RecordingSince = MonotonicNanoseconds();
+    // The chosen words are said first, so that what they open is there for the events to work on; what the world
+    // entry opened (the chat script's text to edit) is closed before.
+    for (int Round = 0; Round < 4 && !Options.Words.empty() && ModalWindow != nullptr; ++Round) {
+        key(ClientStepKeyIndex(SDL_SCANCODE_ESCAPE), 0);
+        if (!passes(3)) fault("the client exited");
+    }
+    for (const std::string& Word : Options.Words) {
+        text(Word);
+        pass();
+        key(ClientStepKeyIndex(SDL_SCANCODE_RETURN), 0);
+        if (!passes(10)) fault("the client exited");
+    }
     const auto Began = std::chrono::steady_clock::now();
     // OLVEK_MONKEY_TRACE lists every event, for the replay of a failing seed.
     const bool Trace = std::getenv("OLVEK_MONKEY_TRACE") != nullptr;
@@ -518,6 +542,12 @@ TOptions ParseOptions(int Count, char** Arguments) {
             Options.Record = std::filesystem::absolute(Value).string();  // the client works in folders of its own
         else if (Name == "--growth-mb")
             Options.GrowthMegabytes = std::stol(Value);
+        else if (Name == "--words")
+            for (std::size_t Start = 0; Start <= Value.size();) {
+                const std::size_t End = std::min(Value.find(',', Start), Value.size());
+                if (End > Start) Options.Words.push_back(Value.substr(Start, End - Start));
+                Start = End + 1;
+            }
         else
             throw std::invalid_argument(Name);
     }
@@ -533,7 +563,7 @@ int main(int Count, char** Arguments) {
     } catch (const std::exception& Failure) {
         std::fprintf(stderr,
                      "not understood: %s\nusage: olvek-monkey [--engine N] [--seed S] [--events N] [--seconds S] "
-                     "[--record FILE] [--growth-mb M]\n",
+                     "[--record FILE] [--growth-mb M] [--words W,W]\n",
                      Failure.what());
         return 2;
     }
