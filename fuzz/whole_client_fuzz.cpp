@@ -28,8 +28,8 @@
 #include "app/player_app.h"
 #include "app/startup/start_up.h"
 #include "appstate/action_state.h"
-#include "chat/talk.h"
 #include "appstate/message_queue.h"
+#include "chat/talk.h"
 #include "dialogs/dialog_factory.h"
 #include "fuzz/fuzz_support.h"
 #include "graphics/window.h"
@@ -179,7 +179,8 @@ bool ConnectToGame() {
     ServerSide = Listener->accept();
     if (ServerSide < 0) return false;
     if (!PassUntil([] { return GetConnectionState() == CONNECTED_GAME; })) return false;
-    WriteAll(ServerSide, BuildServerFrame(TGameSession(CHALLENGE_TIMESTAMP, CHALLENGE_RANDOM_NUMBER).challenge(), nullptr));
+    const TGameSession Challenger(CHALLENGE_TIMESTAMP, CHALLENGE_RANDOM_NUMBER);
+    WriteAll(ServerSide, BuildServerFrame(Challenger.challenge(), nullptr));
     if (!PassUntil(ClientSent)) return false;
     DrainClient();
     SetSymmetricKey(KEY);

@@ -446,7 +446,8 @@ void TMonkey::writeRecord() {
         if (Gap > 200000000ull) {
             TClientStepWriter Passes;
             Passes.passes(static_cast<int>(std::min<std::uint64_t>(4, Gap / 120000000ull)), 2);
-            Out.write(reinterpret_cast<const char*>(Passes.Bytes.data()), static_cast<std::streamsize>(Passes.Bytes.size()));
+            Out.write(reinterpret_cast<const char*>(Passes.Bytes.data()),
+                      static_cast<std::streamsize>(Passes.Bytes.size()));
         }
         Out.write(reinterpret_cast<const char*>(Step.Bytes.data()), static_cast<std::streamsize>(Step.Bytes.size()));
     }
@@ -515,7 +516,8 @@ int TMonkey::run() {
     const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count();
     std::printf("monkey: %ld events in %.0f s on engine %d, seed %llu: no fault (longest pass %.3f s, %d logins "
                 "again, %d starts again, resident %ld MB)\n",
-                Event, Seconds, Options.Engine, static_cast<unsigned long long>(Options.Seed), LongestPass, Reentries, Restarts,
+                Event, Seconds, Options.Engine, static_cast<unsigned long long>(Options.Seed), LongestPass, Reentries,
+                Restarts,
                 ResidentMegabytes());
     Recording = false;
     writeRecord();
