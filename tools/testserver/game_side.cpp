@@ -118,6 +118,7 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
     if (!Connection.readPlainFrame(Request)) throw std::runtime_error("no game login after the challenge");
     const TGameLogin Login = ReadGameLogin(Request, Key);
     Connection.setKey(Login.Key);
+    if (!Options.RecordFile.empty()) Connection.recordTo(Options.RecordFile);
     const auto& Issued = IssuedSessionKeys();
     const bool Known = std::find(Issued.begin(), Issued.end(), Login.SessionKey) != Issued.end();
     // The session key is a secret of the login: only whether it was one of ours is logged.

@@ -23,6 +23,7 @@ struct TGameOptions {
     int TutorialHintSeconds = 120;  // after world entry the tutorial hint arrives
     int UnjustSeconds = 8;          // after world entry the unjustified points and the red skull arrive
     std::string StoreImageUrl;  // not empty: the store's image address that login success names
+    std::string RecordFile;     // not empty: the frames sent after the game login are appended to it
 };
 
 void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGameOptions& Options);

@@ -39,7 +39,7 @@ const char* USAGE =
     "  [--night] [--fault missile|outfit|skull|party|say-nowhere|sound-nowhere|empty-dialog|outfit-zero]\n"
     "  [--chat] [--zero-coin-step] [--no-pvp-frames] [--no-bug-reports] [--fast-steps]\n"
     "  [--vip-login SECONDS] [--vip-away SECONDS] [--store-link SECONDS] [--tutorial-hint SECONDS]\n"
-    "  [--unjust SECONDS]\n";
+    "  [--unjust SECONDS] [--record FILE]\n";
 
 int ParseNumber(const std::string& Text, int Low, int High) {
     std::size_t End = 0;
@@ -126,6 +126,8 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
             Options.Game.UnjustSeconds = ParseNumber(Value, 0, 3600);
         } else if (Name == "--vip-away") {
             Options.Game.BuddyAwaySeconds = ParseNumber(Value, 1, 3600);
+        } else if (Name == "--record") {
+            Options.Game.RecordFile = Value;
         } else if (Name == "--block-size") {
             Options.Login.BlockSize = ParseNumber(Value, 1, 65535);
         } else {

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "foundation/buffer.h"
@@ -45,6 +46,7 @@ int TListener::accept() { return ::accept4(Descriptor, nullptr, nullptr, SOCK_CL
 TServerConnection::TServerConnection(int Descriptor) : Descriptor(Descriptor) {}
 
 TServerConnection::~TServerConnection() {
+    if (Record != nullptr) std::fclose(Record);
     // An orderly end: the client reads everything sent before it sees the close.
     ::shutdown(Descriptor, SHUT_WR);
     std::uint8_t Rest[256];
@@ -105,7 +107,26 @@ int TServerConnection::readFrame(TBytes& Payload, int WaitMs) {
     return 1;
 }
 
+void TServerConnection::recordTo(const std::string& Path) {
+    if (Record != nullptr) std::fclose(Record);
+    Record = std::fopen(Path.c_str(), "ab");
+    if (Record == nullptr) throw std::runtime_error("cannot record to " + Path);
+}
+
 bool TServerConnection::sendFrame(const TBytes& Payload, bool Encrypt) {
+    if (Encrypt && Record != nullptr) {
+        timespec Now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &Now);
+        const std::uint64_t Nanoseconds = static_cast<std::uint64_t>(Now.tv_sec) * 1000000000ull +
+                                          static_cast<std::uint64_t>(Now.tv_nsec);
+        std::uint8_t Head[12];
+        for (int Index = 0; Index < 8; ++Index) Head[Index] = static_cast<std::uint8_t>(Nanoseconds >> (8 * Index));
+        const auto Length = static_cast<std::uint32_t>(Payload.size());
+        for (int Index = 0; Index < 4; ++Index) Head[8 + Index] = static_cast<std::uint8_t>(Length >> (8 * Index));
+        std::fwrite(Head, 1, sizeof(Head), Record);
+        std::fwrite(Payload.data(), 1, Payload.size(), Record);
+        std::fflush(Record);
+    }
     TBytes Frame(8);
     Frame[6] = static_cast<std::uint8_t>(Payload.size());
     Frame[7] = static_cast<std::uint8_t>(Payload.size() >> 8);

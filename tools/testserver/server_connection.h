@@ -2,6 +2,7 @@
 // RSA blocks of the login messages.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     // Waits up to WaitMs for an enciphered frame: 1 with its payload, 0 when none came, -1 when the connection
     // ended or sent what is no frame.
     int readFrame(TBytes& Payload, int WaitMs);
+    // From now on every enciphered frame sent is also appended to the file at Path, unciphered, as a record of the
+    // monotonic clock's nanoseconds (8 bytes), the payload's length (4 bytes) and the payload, all little-endian:
+    // a driven session recorded this way becomes the seeds of the whole-client fuzz target.
+    void recordTo(const std::string& Path);
 
 private:
     bool readExactly(std::uint8_t* Buffer, int Count);
@@ -50,6 +55,7 @@ private:
 
     int Descriptor = -1;
     TXTEASymmetricKey Key;
+    std::FILE* Record = nullptr;
 };
 
 // Reads message fields; every read fails (throws std::runtime_error) rather than passing the end.
