@@ -26,6 +26,7 @@ protected:
         DialogScene::SetUp();
         InitPaths(Folder.path());
         Preferences = TPreferences();
+        ConsoleNeedsRelayout = false;
         GetControlMessageQueue().clear();
     }
     void TearDown() override {
