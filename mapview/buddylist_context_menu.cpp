@@ -66,7 +66,7 @@ CBuddylistContextMenu::CBuddylistContextMenu(std::uint32_t _BuddyID, int x, int 
     }
     arrange(x, y, maxX, maxY);
 }
-PASS_ON(BuddyID, x)
+PASS_ON(_BuddyID, x)
 
 void CBuddylistContextMenu::handleEvent(int Event) try {
     TBuddyManager& List = GetBuddyList();

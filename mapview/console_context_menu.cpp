@@ -114,7 +114,7 @@ CConsoleContextMenu::CConsoleContextMenu(CConsoleMenuText* _TextWindow, int _Lin
     }
     arrange(x, y, maxX, maxY);
 }
-PASS_ON(LineNumber, x)
+PASS_ON(_LineNumber, x)
 
 void CConsoleContextMenu::addSpeakerEntries(const CTextLine& Line, CTextBuffer* Buffer) {
     const char* Name = Line.getSpeaker();

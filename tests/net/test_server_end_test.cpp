@@ -49,6 +49,9 @@ TEST(TestServerStarter, TheServerEndsWhenItsStarterIsKilled) {
     if (Starter == 0) {
         ::dup2(Pipe[1], STDOUT_FILENO);
         ::setenv(HELPER_VARIABLE, "1", 1);
+        // The helper runs its one test whichever shard of the program this one is.
+        ::unsetenv("GTEST_TOTAL_SHARDS");
+        ::unsetenv("GTEST_SHARD_INDEX");
         ::execl("/proc/self/exe", "starter", "--gtest_filter=TestServerStarter.DISABLED_StartsAServerAndWaits",
                 "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
         ::_exit(127);
