@@ -38,9 +38,11 @@ TPrivateFolders::TPrivateFolders() : Previous(std::filesystem::current_path()) {
     std::filesystem::current_path(Folder.file("program"));
     setenv("XDG_DATA_HOME", Folder.file("data").c_str(), 1);
     setenv("XDG_CACHE_HOME", Folder.file("cache").c_str(), 1);
-    // Mesa's shader cache writes from a thread of its own into the cache folder, which goes with this object while
-    // that thread may still run; no test needs the cache.
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    // Mesa's shader cache writes from a thread of its own, which may still run when this object and its folders go:
+    // it keeps to one folder of the build's test home, which every test shares and which outlives them. Mesa
+    // compiles the same few shaders in every test that starts an OpenGL engine; from the cache it only reads them.
+    setenv("MESA_SHADER_CACHE_DIR", OLVEK_BUILD_DIR "/test-home/mesa-shader-cache", 1);
+    setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
 }
 
 TPrivateFolders::~TPrivateFolders() {

@@ -69,8 +69,10 @@ public:
 private:
     TTemporaryFolder Folder;
     std::string Previous;
-    std::pair<const char*, std::string> Kept[3] = {
-        {"XDG_DATA_HOME", ""}, {"XDG_CACHE_HOME", ""}, {"MESA_SHADER_CACHE_DISABLE", ""}};
+    std::pair<const char*, std::string> Kept[4] = {{"XDG_DATA_HOME", ""},
+                                                   {"XDG_CACHE_HOME", ""},
+                                                   {"MESA_SHADER_CACHE_DIR", ""},
+                                                   {"MESA_SHADER_CACHE_DISABLE", ""}};
 };
 
 // Drives the program's monotonic clock for as long as it lives. By default it starts at the real reading, which
