@@ -69,7 +69,7 @@ public:
 
     // Lists the id with that record, or gives a listed id that record.
     void set(std::uint64_t Key, int Record) {
-        if (2 * (static_cast<std::size_t>(Count) + 1) > Slots.size()) grow();
+        if (4 * (static_cast<std::size_t>(Count) + 1) > 3 * Slots.size()) grow();
         std::size_t Slot = home(Key);
         while (Slots[Slot].Record >= 0 && Slots[Slot].Key != Key) Slot = next(Slot);
         if (Slots[Slot].Record < 0) ++Count;
@@ -124,7 +124,7 @@ private:
             if (Slot.Record >= 0) set(Slot.Key, Slot.Record);
     }
 
-    std::vector<TSlot> Slots;  // a power of two of them, at most half of them used
+    std::vector<TSlot> Slots;  // a power of two of them, at most three quarters of them used
     int Count = 0;
 };
 
