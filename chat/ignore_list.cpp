@@ -13,6 +13,7 @@
 #include "chat/talk.h"
 #include "chat/talk_mode.h"
 #include "foundation/error.h"
+#include "foundation/open_index.h"
 #include "foundation/script_file.h"
 #include "foundation/text.h"
 
@@ -22,96 +23,22 @@ bool AllowVIPs = false;
 std::int64_t IgnoreIndicatorDeadline = 0;
 
 namespace {
-// The named entries of a list by their name without case, with open addressing: a configuration may bring a
-// hundred thousand names, and a standard multimap's node and key string for each cost more than reading them. An
-// entry holds the name's hash and the slot; the filter in the slot holds the name itself, so a caller compares the
-// names of the slots it is given.
-class TNameIndex {
-public:
-    void clear() {
-        if (Count != 0) std::fill(Entries.begin(), Entries.end(), TEntry{});
-        Count = 0;
-    }
-
-    // Visit(Slot) for the slots listed under Name, and perhaps a few of another name with the same hash.
-    template <typename TVisit>
-    void forEach(const char* Name, TVisit Visit) const {
-        if (Entries.empty()) return;
-        const std::uint64_t Hash = HashOf(Name);
-        for (std::size_t Entry = home(Hash); Entries[Entry].Slot >= 0; Entry = next(Entry))
-            if (Entries[Entry].Hash == Hash) Visit(Entries[Entry].Slot);
-    }
-
-    void add(const char* Name, int Slot) {
-        if (4 * (static_cast<std::size_t>(Count) + 1) > 3 * Entries.size()) grow();
-        insert({HashOf(Name), Slot});
-    }
-
-    void remove(const char* Name, int Slot) {
-        if (Entries.empty()) return;
-        const std::uint64_t Hash = HashOf(Name);
-        std::size_t Gap = home(Hash);
-        for (;; Gap = next(Gap)) {
-            if (Entries[Gap].Slot < 0) return;
-            if (Entries[Gap].Hash == Hash && Entries[Gap].Slot == Slot) break;
-        }
-        // The entries behind the gap that could not stand where their search begins move up into it, so that no
-        // later search stops at the gap before reaching them.
-        for (std::size_t Entry = next(Gap); Entries[Entry].Slot >= 0; Entry = next(Entry)) {
-            const std::size_t Home = home(Entries[Entry].Hash);
-            if (((Entry - Home) & mask()) >= ((Entry - Gap) & mask())) {
-                Entries[Gap] = Entries[Entry];
-                Gap = Entry;
-            }
-        }
-        Entries[Gap] = TEntry{};
-        --Count;
-    }
-
-private:
-    struct TEntry {
-        std::uint64_t Hash = 0;
-        int Slot = -1;  // -1 for a free entry
-    };
-    static constexpr std::size_t FIRST_ENTRIES = 16;
-
-    // FNV-1a over the name in lower case.
-    static std::uint64_t HashOf(const char* Name) {
-        std::uint64_t Hash = 0xCBF29CE484222325ull;
-        for (; *Name != 0; ++Name) Hash = (Hash ^ static_cast<unsigned char>(ToLower(*Name))) * 0x100000001B3ull;
-        return Hash;
-    }
-    std::size_t mask() const { return Entries.size() - 1; }
-    std::size_t next(std::size_t Entry) const { return (Entry + 1) & mask(); }
-    std::size_t home(std::uint64_t Hash) const {
-        return static_cast<std::size_t>((Hash * 0x9E3779B97F4A7C15ull) >> 32) & mask();
-    }
-
-    void insert(const TEntry& New) {
-        std::size_t Entry = home(New.Hash);
-        while (Entries[Entry].Slot >= 0) Entry = next(Entry);
-        Entries[Entry] = New;
-        ++Count;
-    }
-
-    void grow() {
-        std::vector<TEntry> Old(Entries.empty() ? FIRST_ENTRIES : 2 * Entries.size());
-        Old.swap(Entries);
-        Count = 0;
-        for (const TEntry& Entry : Old)
-            if (Entry.Slot >= 0) insert(Entry);
-    }
-
-    std::vector<TEntry> Entries;  // a power of two of them, at most three quarters used
-    int Count = 0;
-};
+// FNV-1a over the name in lower case.
+std::uint64_t NameHash(const char* Name) {
+    std::uint64_t Hash = 0xCBF29CE484222325ull;
+    for (; *Name != 0; ++Name) Hash = (Hash ^ static_cast<unsigned char>(ToLower(*Name))) * 0x100000001B3ull;
+    return Hash;
+}
 
 // One of the three lists: its slots in list order, and an index that finds the entries of a name and the first
 // free slot without a walk over every slot, since a configuration may hold a hundred thousand names. A lookup
 // answers what a walk from the first slot would: the first entry whose filter matches.
 struct TNameList {
-    TConsoleFilterList Slots{0, 9, 0, nullptr};                             // doubles when it grows
-    TNameIndex NamedSlots;                                                  // by the name in lower case
+    TConsoleFilterList Slots{0, 9, 0, nullptr};  // doubles when it grows
+    // The named slots by NameHash: a configuration may bring a hundred thousand names, and a standard multimap's
+    // node and key string for each cost more than reading them. A hash may give a few slots of another name; the
+    // filter in the slot holds the name itself, so a caller compares the names of the slots it is given.
+    TOpenIndex NamedSlots;
     std::vector<int> UnnamedSlots;                                          // global entries: a few talk modes at most
     std::priority_queue<int, std::vector<int>, std::greater<>> FreedSlots;  // emptied slots below UnusedSlots
     int UnusedSlots = 0;                                                    // this slot and all beyond hold nothing
@@ -128,14 +55,14 @@ int FindEntry(int Mode, const char* Name, TNameList& List) {
     };
     for (const int Slot : List.UnnamedSlots) Consider(Slot);
     if (Name == nullptr) return Found;
-    List.NamedSlots.forEach(Name, Consider);
+    List.NamedSlots.forEach(NameHash(Name), Consider);
     return Found;
 }
 
 void RemoveSlot(int Slot, TNameList& List) {
     const TConsoleFilter* Filter = List.Slots.at(Slot);
     if (Filter->hasName()) {
-        List.NamedSlots.remove(Filter->Name, Slot);
+        List.NamedSlots.remove(NameHash(Filter->Name), Slot);
     } else {
         std::erase(List.UnnamedSlots, Slot);
     }
@@ -164,7 +91,7 @@ void AddEntry(int Mode, const char* Name, bool Permanent, TNameList& List) {
     if (!List.FreedSlots.empty()) Slot = List.FreedSlots.top();
     auto Filter = std::make_unique<TConsoleFilter>(Mode, Name, -1, nullptr, Permanent);
     if (Filter->hasName())
-        List.NamedSlots.add(Filter->Name, Slot);
+        List.NamedSlots.add(NameHash(Filter->Name), Slot);
     else
         List.UnnamedSlots.push_back(Slot);
     List.Slots.at(Slot) = Filter.release();  // the list owns its entries

@@ -7,6 +7,7 @@
 
 #include "chat/ingame_shop.h"
 #include "foundation/error.h"
+#include "foundation/open_index.h"
 #include "foundation/text.h"
 #include "world/object_types.h"
 
@@ -47,97 +48,18 @@ std::uint64_t OfferKey(const TMarketOfferID& OfferID) {
     return (static_cast<std::uint64_t>(OfferID.Timestamp) << 16) | OfferID.Counter;
 }
 
-// The listed offers of one list by id, with open addressing: a browse answer looks up every offer it brings, and a
-// standard hash map's node per offer cost more in allocations and cache misses than the rest of the answer.
-class TOfferIndex {
-public:
-    void clear() {
-        if (Count != 0) std::fill(Slots.begin(), Slots.end(), TSlot{});
-        Count = 0;
-    }
-
-    int size() const { return Count; }
-
-    // The record of that id, -1 when it is not listed.
-    int find(std::uint64_t Key) const {
-        if (Slots.empty()) return -1;
-        for (std::size_t Slot = home(Key);; Slot = next(Slot)) {
-            if (Slots[Slot].Record < 0) return -1;
-            if (Slots[Slot].Key == Key) return Slots[Slot].Record;
-        }
-    }
-
-    // Lists the id with that record, or gives a listed id that record.
-    void set(std::uint64_t Key, int Record) {
-        if (4 * (static_cast<std::size_t>(Count) + 1) > 3 * Slots.size()) grow();
-        std::size_t Slot = home(Key);
-        while (Slots[Slot].Record >= 0 && Slots[Slot].Key != Key) Slot = next(Slot);
-        if (Slots[Slot].Record < 0) ++Count;
-        Slots[Slot] = {Key, Record};
-    }
-
-    void erase(std::uint64_t Key) {
-        if (Slots.empty()) return;
-        std::size_t Gap = home(Key);
-        for (;; Gap = next(Gap)) {
-            if (Slots[Gap].Record < 0) return;
-            if (Slots[Gap].Key == Key) break;
-        }
-        // The entries behind the gap that could not stand where their search begins move up into it, so that no
-        // later search stops at the gap before reaching them.
-        for (std::size_t Slot = next(Gap); Slots[Slot].Record >= 0; Slot = next(Slot)) {
-            const std::size_t Home = home(Slots[Slot].Key);
-            if (((Slot - Home) & mask()) >= ((Slot - Gap) & mask())) {
-                Slots[Gap] = Slots[Slot];
-                Gap = Slot;
-            }
-        }
-        Slots[Gap] = TSlot{};
-        --Count;
-    }
-
-    // Every listed record gets the number NewRecord gives its old one.
-    void renumber(const std::vector<int>& NewRecord) {
-        for (TSlot& Slot : Slots)
-            if (Slot.Record >= 0) Slot.Record = NewRecord[static_cast<std::size_t>(Slot.Record)];
-    }
-
-private:
-    struct TSlot {
-        std::uint64_t Key = 0;
-        int Record = -1;  // -1 for a free slot
-    };
-    static constexpr std::size_t FIRST_SLOTS = 64;
-
-    std::size_t mask() const { return Slots.size() - 1; }
-    std::size_t next(std::size_t Slot) const { return (Slot + 1) & mask(); }
-    // The ids of one answer differ mostly in their low bits; the multiplication spreads them over all slots.
-    std::size_t home(std::uint64_t Key) const {
-        return static_cast<std::size_t>((Key * 0x9E3779B97F4A7C15ull) >> 32) & mask();
-    }
-
-    void grow() {
-        std::vector<TSlot> Old(Slots.empty() ? FIRST_SLOTS : 2 * Slots.size());
-        Old.swap(Slots);
-        Count = 0;
-        for (const TSlot& Slot : Old)
-            if (Slot.Record >= 0) set(Slot.Key, Slot.Record);
-    }
-
-    std::vector<TSlot> Slots;  // a power of two of them, at most three quarters of them used
-    int Count = 0;
-};
-
 // One list of offers. A browse answer may bring many thousand offers, each replacing one listed before, so an
 // offer is found by its id and a replaced or removed one is only marked (Amount 0, which no listed offer has) and
 // dropped by the next reader at once, never erased from the middle one by one.
 struct TOfferList {
     std::vector<TMarketOffer> Records;  // appended as they come, the marked ones included
     std::vector<TOfferPlace> Places;    // the list's order; may name marked records
-    TOfferIndex RecordByID;             // the listed offers only
-    int MarkedPlaces = 0;               // entries of Places that name a marked record
-    int MarkedRecords = 0;              // marked entries of Records
-    int SortedPlaces = 0;  // the front of Places known to be in sort order; offers come in behind it
+    // The listed offers only, by OfferKey: a browse answer looks up every offer it brings, so they stand in one
+    // flat table rather than a node each. A key has one record at most.
+    TOpenIndex RecordByID;
+    int MarkedPlaces = 0;   // entries of Places that name a marked record
+    int MarkedRecords = 0;  // marked entries of Records
+    int SortedPlaces = 0;   // the front of Places known to be in sort order; offers come in behind it
 
     void clear() {
         Records.clear();
@@ -171,7 +93,7 @@ struct TOfferList {
             ++MarkedRecords;
         }
         if (Amount == 0) {
-            if (Old >= 0) RecordByID.erase(Key);
+            if (Old >= 0) RecordByID.remove(Key, Old);
             return nullptr;
         }
         const int Record = static_cast<int>(Records.size());
@@ -182,7 +104,10 @@ struct TOfferList {
         Offer.PricePerObject = PricePerObject;
         const std::uint32_t Price = Buy ? ~PricePerObject : PricePerObject;
         Places.push_back({(static_cast<std::uint64_t>(Price) << 32) | OfferID.Timestamp, OfferID.Counter, Record});
-        RecordByID.set(Key, Record);
+        if (Old >= 0)
+            RecordByID.replace(Key, Old, Record);
+        else
+            RecordByID.add(Key, Record);
         return &Offer;
     }
 
@@ -226,7 +151,7 @@ private:
         }
         Records.resize(Kept);
         for (TOfferPlace& Place : Places) Place.Record = NewPosition[Place.Record];
-        RecordByID.renumber(NewPosition);
+        RecordByID.mapValues([&](int Record) { return NewPosition[static_cast<std::size_t>(Record)]; });
         MarkedRecords = 0;
     }
 };
