@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <sstream>
 
 #include "appstate/quest_log.h"
 #include "foundation/error.h"
@@ -42,14 +41,18 @@ int SectionIndex(const char* Key) {
     return -1;
 }
 
-// Byte for byte; a copy that cannot be made is left unreported and the target may stay as it was.
+// Byte for byte; a copy that cannot be made is left unreported and the target may stay as it was. The source is
+// read whole before the target is opened: a configuration with long name lists runs to megabytes, and a string
+// stream copied it twice more.
 void CopyFileContent(const std::string& From, const std::string& To) {
-    std::ifstream Source(From, std::ios::binary);
+    std::ifstream Source(From, std::ios::binary | std::ios::ate);
     if (!Source) return;
-    std::ostringstream Content;
-    Content << Source.rdbuf();
+    const std::streamoff Size = Source.tellg();
+    if (Size < 0 || !Source.seekg(0)) return;
+    std::string Content(static_cast<std::size_t>(Size), '\0');
+    if (!Source.read(Content.data(), Size)) return;
     std::ofstream Target(To, std::ios::binary | std::ios::trunc);
-    Target << Content.str();
+    Target.write(Content.data(), Size);
 }
 
 }  // namespace

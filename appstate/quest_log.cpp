@@ -42,13 +42,14 @@ public:
         InOrder = true;
     }
 
-    void add(const TRecord& Record) {
+    // Moved in: a long log would otherwise copy every name once more.
+    void add(TRecord&& Record) {
         if (FreeSlots == 0 && InOrder && !IsFree(Record)) {
-            Waiting.push_back(Record);
+            Waiting.push_back(std::move(Record));
             return;
         }
         mergeWaiting();
-        insert(Record);
+        insert(std::move(Record));
     }
 
     // The slots touched so far; all beyond are free.
@@ -73,19 +74,20 @@ private:
         std::inplace_merge(Slots.begin(), Slots.begin() + Front, Slots.end(), NameBefore<TRecord>);
     }
 
-    void insert(const TRecord& Record) {
+    void insert(TRecord&& Record) {
         int Slot = 0;
         if (FreeSlots == 0)
             Slot = static_cast<int>(Slots.size());
         else
             while (Slot < static_cast<int>(Slots.size()) && !IsFree(Slots[Slot])) ++Slot;
+        const bool Free = IsFree(Record);
         if (Slot == static_cast<int>(Slots.size()))
-            Slots.push_back(Record);
+            Slots.push_back(std::move(Record));
         else {
             --FreeSlots;
-            Slots[Slot] = Record;
+            Slots[Slot] = std::move(Record);
         }
-        if (IsFree(Record)) ++FreeSlots;
+        if (Free) ++FreeSlots;
         for (; Slot > 0 && NameBefore(Slots[Slot], Slots[Slot - 1]); --Slot) std::swap(Slots[Slot], Slots[Slot - 1]);
         InOrder = std::is_sorted(Slots.begin(), Slots.end(), NameBefore<TRecord>);
     }
@@ -146,7 +148,7 @@ void AddQuestLine(std::uint32_t ID, const char* Name, bool Completed) try {
     QuestLinesChanged = true;
     TQuestLine Line;
     Line.set(ID, Name, Completed);
-    QuestLines.add(Line);
+    QuestLines.add(std::move(Line));
 }
 PASS_ON(ID)
 
@@ -183,7 +185,7 @@ void AddQuestFlag(const char* Name, const char* Description) try {
     QuestFlagsChanged = true;
     TQuestFlag Flag;
     Flag.set(Name, Description);
-    QuestFlags.add(Flag);
+    QuestFlags.add(std::move(Flag));
 }
 PASS_ON()
 

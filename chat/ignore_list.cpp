@@ -1,17 +1,19 @@
 #include "chat/ignore_list.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <queue>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "appstate/preferences.h"
 #include "chat/talk.h"
 #include "chat/talk_mode.h"
 #include "foundation/error.h"
+#include "foundation/open_index.h"
 #include "foundation/script_file.h"
 #include "foundation/text.h"
 
@@ -21,12 +23,22 @@ bool AllowVIPs = false;
 std::int64_t IgnoreIndicatorDeadline = 0;
 
 namespace {
+// FNV-1a over the name in lower case.
+std::uint64_t NameHash(const char* Name) {
+    std::uint64_t Hash = 0xCBF29CE484222325ull;
+    for (; *Name != 0; ++Name) Hash = (Hash ^ static_cast<unsigned char>(ToLower(*Name))) * 0x100000001B3ull;
+    return Hash;
+}
+
 // One of the three lists: its slots in list order, and an index that finds the entries of a name and the first
 // free slot without a walk over every slot, since a configuration may hold a hundred thousand names. A lookup
 // answers what a walk from the first slot would: the first entry whose filter matches.
 struct TNameList {
-    TConsoleFilterList Slots{0, 9, 0, nullptr};                             // doubles when it grows
-    std::unordered_multimap<std::string, int> NamedSlots;                   // by the name in lower case
+    TConsoleFilterList Slots{0, 9, 0, nullptr};  // doubles when it grows
+    // The named slots by NameHash: a configuration may bring a hundred thousand names, and a standard multimap's
+    // node and key string for each cost more than reading them. A hash may give a few slots of another name; the
+    // filter in the slot holds the name itself, so a caller compares the names of the slots it is given.
+    TOpenIndex NamedSlots;
     std::vector<int> UnnamedSlots;                                          // global entries: a few talk modes at most
     std::priority_queue<int, std::vector<int>, std::greater<>> FreedSlots;  // emptied slots below UnusedSlots
     int UnusedSlots = 0;                                                    // this slot and all beyond hold nothing
@@ -36,12 +48,6 @@ TNameList WhiteList;
 TNameList VIPList;
 TNameList IgnoreList;
 
-std::string NameKey(const char* Name) {
-    std::string Key(Name);
-    for (char& Character : Key) Character = ToLower(Character);
-    return Key;
-}
-
 int FindEntry(int Mode, const char* Name, TNameList& List) {
     int Found = -1;
     const auto Consider = [&](int Slot) {
@@ -49,20 +55,14 @@ int FindEntry(int Mode, const char* Name, TNameList& List) {
     };
     for (const int Slot : List.UnnamedSlots) Consider(Slot);
     if (Name == nullptr) return Found;
-    const auto [First, Last] = List.NamedSlots.equal_range(NameKey(Name));
-    for (auto Entry = First; Entry != Last; ++Entry) Consider(Entry->second);
+    List.NamedSlots.forEach(NameHash(Name), Consider);
     return Found;
 }
 
 void RemoveSlot(int Slot, TNameList& List) {
     const TConsoleFilter* Filter = List.Slots.at(Slot);
     if (Filter->hasName()) {
-        const auto [First, Last] = List.NamedSlots.equal_range(NameKey(Filter->Name));
-        for (auto Entry = First; Entry != Last; ++Entry)
-            if (Entry->second == Slot) {
-                List.NamedSlots.erase(Entry);
-                break;
-            }
+        List.NamedSlots.remove(NameHash(Filter->Name), Slot);
     } else {
         std::erase(List.UnnamedSlots, Slot);
     }
@@ -91,7 +91,7 @@ void AddEntry(int Mode, const char* Name, bool Permanent, TNameList& List) {
     if (!List.FreedSlots.empty()) Slot = List.FreedSlots.top();
     auto Filter = std::make_unique<TConsoleFilter>(Mode, Name, -1, nullptr, Permanent);
     if (Filter->hasName())
-        List.NamedSlots.emplace(NameKey(Filter->Name), Slot);
+        List.NamedSlots.add(NameHash(Filter->Name), Slot);
     else
         List.UnnamedSlots.push_back(Slot);
     List.Slots.at(Slot) = Filter.release();  // the list owns its entries

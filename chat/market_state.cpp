@@ -1,12 +1,13 @@
 #include "chat/market_state.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <iterator>
-#include <unordered_map>
 
 #include "chat/ingame_shop.h"
 #include "foundation/error.h"
+#include "foundation/open_index.h"
 #include "foundation/text.h"
 #include "world/object_types.h"
 
@@ -51,12 +52,14 @@ std::uint64_t OfferKey(const TMarketOfferID& OfferID) {
 // offer is found by its id and a replaced or removed one is only marked (Amount 0, which no listed offer has) and
 // dropped by the next reader at once, never erased from the middle one by one.
 struct TOfferList {
-    std::vector<TMarketOffer> Records;                  // appended as they come, the marked ones included
-    std::vector<TOfferPlace> Places;                    // the list's order; may name marked records
-    std::unordered_map<std::uint64_t, int> RecordByID;  // the listed offers only
-    int MarkedPlaces = 0;                               // entries of Places that name a marked record
-    int MarkedRecords = 0;                              // marked entries of Records
-    int SortedPlaces = 0;  // the front of Places known to be in sort order; offers come in behind it
+    std::vector<TMarketOffer> Records;  // appended as they come, the marked ones included
+    std::vector<TOfferPlace> Places;    // the list's order; may name marked records
+    // The listed offers only, by OfferKey: a browse answer looks up every offer it brings, so they stand in one
+    // flat table rather than a node each. A key has one record at most.
+    TOpenIndex RecordByID;
+    int MarkedPlaces = 0;   // entries of Places that name a marked record
+    int MarkedRecords = 0;  // marked entries of Records
+    int SortedPlaces = 0;   // the front of Places known to be in sort order; offers come in behind it
 
     void clear() {
         Records.clear();
@@ -76,25 +79,36 @@ struct TOfferList {
         return &Records[Places[Index].Record];
     }
 
-    void set(const TMarketOffer& Offer, bool Buy) {
-        const std::uint64_t Key = OfferKey(Offer.OfferID);
-        const auto Old = RecordByID.find(Key);
-        if (Old != RecordByID.end()) {
-            Records[Old->second].Amount = 0;
-            RecordByID.erase(Old);
+    // Marks the listed offer of that id and, unless Amount is 0, appends a record for the new one and returns it
+    // for its lines to be written into: the record is built where it stays, never copied.
+    TMarketOffer* set(const TMarketOfferID& OfferID, int ObjectType, std::uint16_t Amount,
+                      std::uint32_t PricePerObject, bool Buy) {
+        // Many replacements of the same offers would otherwise let the records grow without end.
+        if (MarkedRecords > RecordByID.size() + MARKED_RECORDS_KEPT) dropMarkedRecords();
+        const std::uint64_t Key = OfferKey(OfferID);
+        const int Old = RecordByID.find(Key);
+        if (Old >= 0) {
+            Records[Old].Amount = 0;
             ++MarkedPlaces;
             ++MarkedRecords;
         }
-        if (Offer.Amount != 0) {
-            const int Record = static_cast<int>(Records.size());
-            Records.push_back(Offer);
-            const std::uint32_t Price = Buy ? ~Offer.PricePerObject : Offer.PricePerObject;
-            Places.push_back(
-                {(static_cast<std::uint64_t>(Price) << 32) | Offer.OfferID.Timestamp, Offer.OfferID.Counter, Record});
-            RecordByID.emplace(Key, Record);
+        if (Amount == 0) {
+            if (Old >= 0) RecordByID.remove(Key, Old);
+            return nullptr;
         }
-        // Many replacements of the same offers would otherwise let the records grow without end.
-        if (MarkedRecords > static_cast<int>(RecordByID.size()) + MARKED_RECORDS_KEPT) dropMarkedRecords();
+        const int Record = static_cast<int>(Records.size());
+        TMarketOffer& Offer = Records.emplace_back();
+        Offer.OfferID = OfferID;
+        Offer.ObjectType = ObjectType;
+        Offer.Amount = Amount;
+        Offer.PricePerObject = PricePerObject;
+        const std::uint32_t Price = Buy ? ~PricePerObject : PricePerObject;
+        Places.push_back({(static_cast<std::uint64_t>(Price) << 32) | OfferID.Timestamp, OfferID.Counter, Record});
+        if (Old >= 0)
+            RecordByID.replace(Key, Old, Record);
+        else
+            RecordByID.add(Key, Record);
+        return &Offer;
     }
 
     // The offers that came in behind the sorted front are sorted alone and merged into it.
@@ -137,7 +151,7 @@ private:
         }
         Records.resize(Kept);
         for (TOfferPlace& Place : Places) Place.Record = NewPosition[Place.Record];
-        for (auto& Entry : RecordByID) Entry.second = NewPosition[Entry.second];
+        RecordByID.mapValues([&](int Record) { return NewPosition[static_cast<std::size_t>(Record)]; });
         MarkedRecords = 0;
     }
 };
@@ -193,13 +207,65 @@ const TMarketOffer* FindOffer(int OfferType, bool Buy, int Index) { return Offer
 
 std::string Number(std::uint64_t Value) { return FormatNumber(static_cast<std::int64_t>(Value), false); }
 
-std::string EndDate(std::uint32_t Timestamp, const char* Format = "%Y-%m-%d %H:%M:%S") {
+// Appends to a line of fixed room and cuts it where the room ends, as FormatBounded cuts. A browse answer writes
+// two lines for each of many thousand offers: formatting them through printf was most of the answer's cost.
+class TLineWriter {
+public:
+    TLineWriter(char* Line, std::size_t Room) : Line(Line), Room(Room) { Line[0] = 0; }
+
+    TLineWriter& operator<<(const char* Text) { return append(Text, std::strlen(Text)); }
+
+    TLineWriter& append(const char* Text, std::size_t Length) {
+        const std::size_t Taken = std::min(Length, Room - 1 - Used);
+        std::memcpy(Line + Used, Text, Taken);
+        Used += Taken;
+        Line[Used] = 0;
+        return *this;
+    }
+
+    // With a comma between groups of three digits, as FormatNumber writes it.
+    TLineWriter& number(std::uint64_t Value) {
+        char Text[32];
+        char* const End = Text + sizeof(Text);
+        char* First = End;
+        int Digits = 0;
+        do {
+            if (Digits > 0 && Digits % 3 == 0) *--First = ',';
+            *--First = static_cast<char>('0' + Value % 10);
+            Value /= 10;
+            ++Digits;
+        } while (Value != 0);
+        return append(First, static_cast<std::size_t>(End - First));
+    }
+
+private:
+    char* Line;
+    std::size_t Room;
+    std::size_t Used = 0;
+};
+
+constexpr int DATE_LENGTH = 19;        // "YYYY-MM-DD HH:MM:SS"
+constexpr int SHORT_DATE_FIRST = 5;    // the short date "MM-DD HH:MM" stands within the full one
+constexpr int SHORT_DATE_LENGTH = 11;
+
+void PutDigits(char* Text, int Value, int Count) {
+    for (int Digit = Count - 1; Digit >= 0; --Digit, Value /= 10) Text[Digit] = static_cast<char>('0' + Value % 10);
+}
+
+// The local end time, "YYYY-MM-DD HH:MM:SS"; false when the time has no local form. 32-bit timestamps end
+// before the year 2107, so the year always takes four places.
+bool EndDate(std::uint32_t Timestamp, char (&Text)[DATE_LENGTH + 1]) {
     const std::time_t Time = static_cast<std::time_t>(Timestamp);
     std::tm Local{};
-    char Text[32];
-    if (localtime_r(&Time, &Local) == nullptr || std::strftime(Text, sizeof(Text), Format, &Local) == 0)
-        return UNKNOWN_DATE;
-    return Text;
+    if (localtime_r(&Time, &Local) == nullptr || !In(Local.tm_year + 1900, 0, 9999)) return false;
+    std::memcpy(Text, "0000-00-00 00:00:00", sizeof(Text));
+    PutDigits(Text, Local.tm_year + 1900, 4);
+    PutDigits(Text + 5, Local.tm_mon + 1, 2);
+    PutDigits(Text + 8, Local.tm_mday, 2);
+    PutDigits(Text + 11, Local.tm_hour, 2);
+    PutDigits(Text + 14, Local.tm_min, 2);
+    PutDigits(Text + 17, Local.tm_sec, 2);
+    return true;
 }
 
 const char* StateText(bool Buy, int State) {
@@ -215,28 +281,30 @@ const char* StateText(bool Buy, int State) {
     }
 }
 
-// The display line, built once when the offer arrives; only history and own offers name the item.
-void FormatOfferText(TMarketOffer& Offer, int OfferType, bool Buy, int State, const char* CharacterName) {
-    const std::string Amount = Number(Offer.Amount);
-    const std::string Price = Number(Offer.PricePerObject);
-    const std::string Total = Number(static_cast<std::uint64_t>(Offer.Amount) * Offer.PricePerObject);
-    const std::string Date = EndDate(Offer.OfferID.Timestamp);
-    if (OfferType == MARKETOFFERTYPE_BROWSEOFFER) {
-        FormatBounded(Offer.Text, sizeof(Offer.Text),
-                      "amount %s / %s gold each / %s gold total / ends %s (offer from %s)", Amount.c_str(),
-                      Price.c_str(), Total.c_str(), Date.c_str(), CharacterName);
-        FormatBounded(Offer.Row, sizeof(Offer.Row), "%s x %s = %s gold, ends %s (%s)", Amount.c_str(), Price.c_str(),
-                      Total.c_str(), EndDate(Offer.OfferID.Timestamp, "%m-%d %H:%M").c_str(), CharacterName);
-        return;
-    }
-    const char* Name = GetObjectTypeEntry(Offer.ObjectType).Name;
-    if (OfferType == MARKETOFFERTYPE_HISTORY) {
-        FormatBounded(Offer.Text, sizeof(Offer.Text), "%s: amount %s / %s gold each / %s gold total / ends %s / %s",
-                      Name, Amount.c_str(), Price.c_str(), Total.c_str(), Date.c_str(), StateText(Buy, State));
-        return;
-    }
-    FormatBounded(Offer.Text, sizeof(Offer.Text), "%s: amount %s / %s gold each / %s gold total / ends %s", Name,
-                  Amount.c_str(), Price.c_str(), Total.c_str(), Date.c_str());
+// The display line, built once when the offer arrives; only history and own offers name the item (ItemName).
+void FormatOfferText(TMarketOffer& Offer, int OfferType, bool Buy, int State, const char* ItemName,
+                     const char* CharacterName) {
+    char Date[DATE_LENGTH + 1];
+    const bool Known = EndDate(Offer.OfferID.Timestamp, Date);
+    const std::uint64_t Total = static_cast<std::uint64_t>(Offer.Amount) * Offer.PricePerObject;
+    TLineWriter Text(Offer.Text, sizeof(Offer.Text));
+    if (OfferType != MARKETOFFERTYPE_BROWSEOFFER) Text << ItemName << ": ";
+    Text << "amount ";
+    Text.number(Offer.Amount) << " / ";
+    Text.number(Offer.PricePerObject) << " gold each / ";
+    Text.number(Total) << " gold total / ends " << (Known ? Date : UNKNOWN_DATE);
+    if (OfferType == MARKETOFFERTYPE_HISTORY) Text << " / " << StateText(Buy, State);
+    if (OfferType != MARKETOFFERTYPE_BROWSEOFFER) return;
+    Text << " (offer from " << CharacterName << ")";
+    TLineWriter Row(Offer.Row, sizeof(Offer.Row));
+    Row.number(Offer.Amount) << " x ";
+    Row.number(Offer.PricePerObject) << " = ";
+    Row.number(Total) << " gold, ends ";
+    if (Known)
+        Row.append(Date + SHORT_DATE_FIRST, SHORT_DATE_LENGTH);
+    else
+        Row << UNKNOWN_DATE;
+    Row << " (" << CharacterName << ")";
 }
 
 void AddLine(std::vector<std::string>& Lines, const char* Format, const std::string& Value) {
@@ -260,14 +328,13 @@ void SetMarketOffer(int OfferType, bool Buy, const TMarketOfferID& OfferID, int 
     CHECK_AS(CharacterName != nullptr, "CharacterName != NULL");
     CHECK_AS(In(Amount, 0, 0xFFFF), "In(Amount, 0, 0xFFFF)", Amount);
     TOfferList& List = OfferList(OfferType, Buy);
-    // The new line is made before anything changes, so that a failure leaves the list as it was.
-    TMarketOffer Offer;
-    Offer.OfferID = OfferID;
-    Offer.ObjectType = ObjectType;
-    Offer.Amount = static_cast<std::uint16_t>(Amount);
-    Offer.PricePerObject = PricePerObject;
-    if (Amount != 0) FormatOfferText(Offer, OfferType, Buy, State, CharacterName);
-    List.set(Offer, Buy);
+    // The item is looked up before anything changes, so that a failure leaves the list as it was; nothing after
+    // it fails.
+    const char* ItemName = OfferType != MARKETOFFERTYPE_BROWSEOFFER && Amount != 0
+                               ? GetObjectTypeEntry(ObjectType).Name
+                               : "";
+    TMarketOffer* Offer = List.set(OfferID, ObjectType, static_cast<std::uint16_t>(Amount), PricePerObject, Buy);
+    if (Offer != nullptr) FormatOfferText(*Offer, OfferType, Buy, State, ItemName, CharacterName);
     OffersChanged[OfferType] = true;
 }
 PASS_ON(OfferType, ObjectType)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -33,14 +34,16 @@ bool IsCumulative(int ObjectType) { return ObjectType >= 1 && GetObjectFlag(Obje
 
 std::uint32_t PriceOf(const TNPCTradeWare& Ware, bool BuyMode) { return BuyMode ? Ware.BuyPrice : Ware.SellPrice; }
 
-void AppendDecimal(std::string& Text, std::uint32_t Value) {
+// Writes the decimal digits of Value at Text, which has room for ten; returns the end of them.
+char* PutDecimal(char* Text, std::uint32_t Value) {
     char Digits[10];
     int Count = 0;
     do {
         Digits[Count++] = static_cast<char>('0' + Value % 10);
         Value /= 10;
     } while (Value != 0);
-    while (Count > 0) Text += Digits[--Count];
+    while (Count > 0) *Text++ = Digits[--Count];
+    return Text;
 }
 
 // A name as bytes that compare unsigned as CompareNoCase compares the characters: folded to lower case, as signed
@@ -67,7 +70,9 @@ TNameKey MakeNameKey(const char* Name) {
     TNameKey Key;
     for (int Word = 0; Word < NAME_KEY_WORDS; ++Word) {
         std::uint64_t Value = 0;
-        for (int Byte = 0; Byte < 8; ++Byte) Value = Value << 8 | Folded[Word * 8 + Byte];
+        std::memcpy(&Value, Folded + Word * 8, sizeof(Value));
+        // The first byte highest: one byte swap where the machine keeps the lowest byte first.
+        if constexpr (std::endian::native == std::endian::little) Value = __builtin_bswap64(Value);
         Key[static_cast<std::size_t>(Word)] = Value;
     }
     return Key;
@@ -253,12 +258,12 @@ void CNPCTradeWaresWindow::refresh() try {
 PASS_ON(NumberOfWares)
 
 void CNPCTradeWaresWindow::sortWares() {
-    // Each name is turned once into a key that compares bytewise as the names compare without case; a ware's
-    // place before the sort decides between equal wares, so wares already in order stay put.
+    // Each name is turned once into a key that compares bytewise as the names compare without case; its first
+    // two words decide almost always, the rest of it is made again for the few names that share 16 characters. A
+    // ware's place before the sort decides between equal wares, so wares already in order stay put.
     const int Order = BuyMode ? Preferences.SortOrderBuy : Preferences.SortOrderSell;
     const auto Count = static_cast<std::size_t>(NumberOfWares);
     std::vector<TWareKey> Keys(Count);
-    std::vector<TNameKey> Names(Count);
     for (std::size_t Index = 0; Index < Count; ++Index) {
         const TNPCTradeWare& Ware = Wares[Index];
         TWareKey& Key = Keys[Index];
@@ -268,25 +273,40 @@ void CNPCTradeWaresWindow::sortWares() {
             Key.First = UINT32_MAX - (static_cast<std::uint32_t>(Ware.Amount) ^ 0x80000000u);  // most first
         else if (Order == 2)
             Key.First = Ware.Weight;
-        Names[Index] = MakeNameKey(Ware.Name);
-        Key.Prefix = Names[Index][0];
-        Key.Second = Names[Index][1];
+        const TNameKey Name = MakeNameKey(Ware.Name);
+        Key.Prefix = Name[0];
+        Key.Second = Name[1];
         Key.Index = static_cast<int>(Index);
     }
-    const auto Before = [&Names](const TWareKey& a, const TWareKey& b) {
+    const TNPCTradeWare* const Unsorted = Wares.get();
+    const auto Before = [Unsorted](const TWareKey& a, const TWareKey& b) {
         if (a.First != b.First) return a.First < b.First;
         if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
         if (a.Second != b.Second) return a.Second < b.Second;
-        const TNameKey &NameA = Names[static_cast<std::size_t>(a.Index)], &NameB = Names[static_cast<std::size_t>(b.Index)];
+        const TNameKey NameA = MakeNameKey(Unsorted[a.Index].Name), NameB = MakeNameKey(Unsorted[b.Index].Name);
         for (int Word = 2; Word < NAME_KEY_WORDS; ++Word)
             if (NameA[Word] != NameB[Word]) return NameA[Word] < NameB[Word];
         return a.Index < b.Index;
     };
     if (std::is_sorted(Keys.begin(), Keys.end(), Before)) return;
     std::sort(Keys.begin(), Keys.end(), Before);
-    std::unique_ptr<TNPCTradeWare[]> Sorted(new TNPCTradeWare[Count]);
-    for (std::size_t Index = 0; Index < Count; ++Index) Sorted[Index] = Wares[Keys[Index].Index];
-    Wares = std::move(Sorted);
+    // The wares move into their places along the cycles of the order, in their own array: a new array of tens
+    // of thousands of wares cost more in first touches than the moves. A place filled is marked with Index -1.
+    for (std::size_t Start = 0; Start < Count; ++Start) {
+        if (Keys[Start].Index < 0 || Keys[Start].Index == static_cast<int>(Start)) continue;
+        const TNPCTradeWare First = Wares[Start];
+        std::size_t Place = Start;
+        for (;;) {
+            const auto From = static_cast<std::size_t>(Keys[Place].Index);
+            Keys[Place].Index = -1;
+            if (From == Start) {
+                Wares[Place] = First;
+                break;
+            }
+            Wares[Place] = Wares[From];
+            Place = From;
+        }
+    }
 }
 
 int CNPCTradeWaresWindow::listedWares() const {
@@ -297,19 +317,21 @@ int CNPCTradeWaresWindow::listedWares() const {
 }
 
 std::string CNPCTradeWaresWindow::lineText(const TNPCTradeWare& Ware) const {
-    // "<name>: <price> gold, <ounces>.<hundredths> oz", cut to LINE_SIZE - 1 characters; written by hand, as
-    // a merchant's offer formats tens of thousands of lines at once.
-    std::string Text(Ware.Name, strnlen(Ware.Name, TNPCTradeWare::NAME_LENGTH));
-    Text += ": ";
-    AppendDecimal(Text, PriceOf(Ware, BuyMode));
-    Text += " gold, ";
-    AppendDecimal(Text, Ware.Weight / 100);
-    Text += '.';
-    Text += static_cast<char>('0' + Ware.Weight % 100 / 10);
-    Text += static_cast<char>('0' + Ware.Weight % 10);
-    Text += " oz";
-    if (Text.size() > LINE_SIZE - 1) Text.resize(LINE_SIZE - 1);
-    return Text;
+    // "<name>: <price> gold, <ounces>.<hundredths> oz", cut to LINE_SIZE - 1 characters; written by hand into
+    // room for the longest line and copied once, as a merchant's offer formats tens of thousands of lines at once.
+    char Text[TNPCTradeWare::NAME_LENGTH + 40];
+    const std::size_t NameLength = strnlen(Ware.Name, TNPCTradeWare::NAME_LENGTH);
+    std::memcpy(Text, Ware.Name, NameLength);
+    char* End = Text + NameLength;
+    End = std::copy_n(": ", 2, End);
+    End = PutDecimal(End, PriceOf(Ware, BuyMode));
+    End = std::copy_n(" gold, ", 7, End);
+    End = PutDecimal(End, Ware.Weight / 100);
+    *End++ = '.';
+    *End++ = static_cast<char>('0' + Ware.Weight % 100 / 10);
+    *End++ = static_cast<char>('0' + Ware.Weight % 10);
+    End = std::copy_n(" oz", 3, End);
+    return std::string(Text, std::min<std::size_t>(static_cast<std::size_t>(End - Text), LINE_SIZE - 1));
 }
 
 const TTextStyle& CNPCTradeWaresWindow::lineStyle(const TNPCTradeWare& Ware) const {

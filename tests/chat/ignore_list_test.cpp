@@ -1,5 +1,7 @@
 #include "chat/ignore_list.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -106,5 +108,23 @@ TEST(IgnoreListSlots, AnEntryTakesTheFirstFreeSlotAndANameIsFoundInAnyCase) {
     AddToIgnoreList("Zed", false);
     Text.reset(GetIgnoreListText());
     EXPECT_STREQ(Text.get(), "Zed\n");
+    ClearIgnoreList();
+}
+
+// Among thousands of names, removing some leaves every other one found, and adding a listed name again in other
+// case replaces its entry rather than listing it twice.
+TEST(IgnoreListSlots, ManyNamesStayFoundAfterRemovals) {
+    constexpr int NAMES = 3000;
+    const auto Name = [](const char* Prefix, int Number) { return Prefix + std::to_string(Number); };
+    ClearIgnoreList();
+    for (int Number = 0; Number < NAMES; ++Number) AddToIgnoreList(Name("Player ", Number).c_str(), true);
+    for (int Number = 0; Number < NAMES; Number += 3) RemoveFromIgnoreList(Name("player ", Number).c_str());
+    for (int Number = 1; Number < NAMES; Number += 3) AddToIgnoreList(Name("PLAYER ", Number).c_str(), true);
+    for (int Number = 0; Number < NAMES; ++Number) {
+        SCOPED_TRACE(Number);
+        EXPECT_EQ(GetIgnoreListFlag(Name("pLAYER ", Number).c_str()), Number % 3 != 0);
+    }
+    std::unique_ptr<char[]> Text(GetIgnoreListText());
+    EXPECT_EQ(std::count(Text.get(), Text.get() + std::strlen(Text.get()), '\n'), NAMES - (NAMES + 2) / 3);
     ClearIgnoreList();
 }

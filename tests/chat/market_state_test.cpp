@@ -295,6 +295,10 @@ TEST_F(TMarket, ManyReplacementsKeepOneOfferPerIdInListOrder) {
     EXPECT_EQ(IDs(MARKETOFFERTYPE_OWNOFFER, true), Expected);
     EXPECT_EQ(GetMarketOffer(MARKETOFFERTYPE_OWNOFFER, true, 0)->Amount, 1);
     EXPECT_EQ(GetMarketOffer(MARKETOFFERTYPE_OWNOFFER, true, int(Expected.size()) - 1)->Amount, 4);
+    // Every offer still listed is found by its id after the removals: replaced once more, each is listed once.
+    for (const TMarketOfferID& ID : Expected)
+        SetMarketOffer(MARKETOFFERTYPE_OWNOFFER, true, ID, DEMO_SWORD, 5, 100, MARKET_OFFER_STATE_NONE, "");
+    EXPECT_EQ(IDs(MARKETOFFERTYPE_OWNOFFER, true), Expected);
 
     struct TListed {
         std::uint32_t Price;

@@ -186,6 +186,25 @@ TEST_F(NPCTradePanel, LinesShowNamePriceAndWeightInTheChosenOrderGreyWhenNothing
     EXPECT_FALSE(Body->getBuySellWindow()->getBuyButton()->Checked);
 }
 
+// Names are ordered without case over their whole length, also where many share a long beginning; names equal but
+// for case keep the merchant's order.
+TEST_F(NPCTradePanel, NamesSharingALongBeginningSortOverTheirWholeLength) {
+    const char* const Offer[] = {"glowing crystal shard, large!", "GLOWING CRYSTAL SHARD, LARGE",
+                                 "Glowing Crystal Shard, Huge",   "apple",
+                                 "glowing crystal shard, large",  "glowing crystal shard"};
+    std::vector<TNPCTradeWare> Listed;
+    for (const char* Name : Offer) Listed.push_back(Ware(SHOP_ROPE, Name, 100, 1, 1));
+    CNPCTradeWaresWindow Window(CGUIEventTarget{});
+    Window.setSize(400, 400);
+    Window.setWares(true, int(Listed.size()), Wares(Listed));
+    std::vector<std::string> Names;
+    for (int Index = 0; Index < Window.getNumberOfWares(); ++Index) Names.push_back(Window.getWares()[Index].Name);
+    EXPECT_EQ(Names, (std::vector<std::string>{"apple", "glowing crystal shard", "Glowing Crystal Shard, Huge",
+                                               "GLOWING CRYSTAL SHARD, LARGE", "glowing crystal shard, large",
+                                               "glowing crystal shard, large!"}));
+    EXPECT_EQ(Window.getListbox()->getLineText(3), "GLOWING CRYSTAL SHARD, LARGE: 1 gold, 1.00 oz");
+}
+
 TEST_F(NPCTradePanel, TheSelectedWareStaysSelectedAcrossOrdersAndDirections) {
     CNPCTradeWindow* Body = open();
     Body->setWares(3, Wares({Ware(SHOP_ROPE, "rope", 100, 50, 8), Ware(SHOP_SWORD, "sword", 100, 10, 0),
