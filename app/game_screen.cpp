@@ -26,7 +26,7 @@
 #include "world/player.h"
 
 namespace {
-constexpr int CHARACTER_LIST_SECONDS = 300;
+constexpr int GAME_SCREEN_CHARACTER_LIST_SECONDS = 300;
 
 // The game screen of a login without a main window (before the window exists, and in tests).
 bool ShownWithoutMainWindow = false;
@@ -93,6 +93,6 @@ void LeaveGameScreen() try {
     // The ignore and white lists outlive the game; the configuration keeps their permanent names.
     ResetTalk();
     WriteConfiguration();
-    if (!ReloginPending) PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_SECONDS, 0);
+    if (!ReloginPending) PostControlMessage(SELECT_CHARACTER, GAME_SCREEN_CHARACTER_LIST_SECONDS, 0);
 }
 PASS_ON()

@@ -47,11 +47,6 @@ namespace {
 // What an action did besides acting: the words it took over, and whether the pass takes no further message.
 enum : int { ACTED = 0, TOOK_DATA = 1, END_PASS = 2 };
 
-// The action states the queue starts; the input routing names them.
-constexpr EActionState ACTIONSTATE_USE_WITH = static_cast<EActionState>(7);
-constexpr EActionState ACTIONSTATE_TRADE_WITH = static_cast<EActionState>(9);
-constexpr EActionState ACTIONSTATE_HELP_LENS = static_cast<EActionState>(10);
-
 constexpr int EXIT_QUESTION_EVENT = 506;
 constexpr int LINK_COPY_EVENT = 33;
 constexpr int EXPORT_QUESTION_EVENT = 409;

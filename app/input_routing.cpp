@@ -9,6 +9,7 @@
 #include "app/help.h"
 #include "app/interaction_slots.h"
 #include "app/main_window.h"
+#include "app/timer_tick.h"
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr int KEY_F8 = KEY_F1 + 7;
 constexpr int FRAME_RATE_KEY = KEY_ALT | KEY_F8;
 constexpr int DRAG_THRESHOLD = 3;  // pixels the pointer may move from the press before a drag starts
-constexpr int LONG_PRESS_CODE = 6;
 constexpr int CHORD_FLAGS = KEY_SHIFT;  // a click of both buttons reaches the tree as a left release with Shift
 
 // The pointer shape of each action state; 0 leaves the shape the components asked for.

@@ -68,7 +68,7 @@ enum : int {
 };
 
 constexpr int CHARACTER_LIST_WAIT_VALUE = 20;
-constexpr int CHARACTER_LIST_SECONDS = 300;
+constexpr int MAIN_CHARACTER_LIST_SECONDS = 300;
 constexpr int MINIMUM_FULLSCREEN_WIDTH = 600;
 constexpr int MINIMUM_FULLSCREEN_HEIGHT = 500;
 
@@ -386,7 +386,7 @@ void CMainWindow::handleEvent(int Event) try {
             const EConnectionState State = GetConnectionState();
             if (State == CONNECTING_GAME || State == CONNECTED_GAME) {
                 PostControlMessage(CHARACTER_LIST_WAIT, CHARACTER_LIST_WAIT_VALUE, 0);
-                PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_SECONDS, 0);
+                PostControlMessage(SELECT_CHARACTER, MAIN_CHARACTER_LIST_SECONDS, 0);
             }
             // Abort on the connection notice ends the game: the title comes back, and the next world entry
             // builds a new game screen. This deletes the notice, whose button is still on the stack: nothing
@@ -435,7 +435,7 @@ void CMainWindow::handleEvent(int Event) try {
             PostControlMessage(CONFIRM_EXIT, 0, 0);
             break;
         case EVENT_SELECT_CHARACTER:
-            PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_SECONDS, 0);
+            PostControlMessage(SELECT_CHARACTER, MAIN_CHARACTER_LIST_SECONDS, 0);
             break;
         case EVENT_DEATH_OK:
             GetControlMessageQueue().clear();

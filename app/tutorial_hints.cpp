@@ -16,7 +16,7 @@ struct TTutorialHint {
 };
 
 // By hint number; 0 and 33 are none.
-constexpr TTutorialHint TUTORIAL_HINTS[LAST_TUTORIAL_HINT + 1] = {
+constexpr TTutorialHint TUTORIAL_HINT_TABLE[LAST_TUTORIAL_HINT + 1] = {
     {nullptr, nullptr},
     {"Welcome to Olvek",
      "Welcome to Olvek! Use your <b>arrow keys<n> or <b>left-click<n> with your mouse to walk around.\n<br=12>"
@@ -158,7 +158,7 @@ const THintTimers HINT_TIMERS[] = {
 
 const TTutorialHint* FindHint(int Hint) {
     if (Hint < FIRST_TUTORIAL_HINT || Hint > LAST_TUTORIAL_HINT) return nullptr;
-    return &TUTORIAL_HINTS[Hint];
+    return &TUTORIAL_HINT_TABLE[Hint];
 }
 
 std::int64_t HighlightEnd() { return GetMilliseconds() + TUTORIAL_HIGHLIGHT_MILLISECONDS; }

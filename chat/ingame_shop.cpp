@@ -20,7 +20,7 @@ constexpr TColor GIFT_COLOR(14, 132, 218);
 constexpr const char* LABEL_TEXTS[] = {"", "New ", "Sale ", "Last Chance "};
 
 constexpr std::int64_t SECONDS_PER_HOUR = 3600;
-constexpr std::int64_t SECONDS_PER_DAY = 86400;
+constexpr std::int64_t INGAME_SHOP_SECONDS_PER_DAY = 86400;
 
 // By order, then by name. std::string compares its bytes as unsigned values and puts the shorter of two names with
 // a common start first: "Ax" before "Axe" before "axe".
@@ -73,8 +73,8 @@ std::string TIngameShopOffer::getDiscountText() const {
 std::string TIngameShopOffer::getTimeLeftText() const {
     const std::int64_t Remaining = SaleEnd - ReadWallClockSeconds();
     if (Remaining <= 0) return {};
-    const std::int64_t Days = Remaining / SECONDS_PER_DAY;
-    const std::int64_t Hours = (Remaining - Days * SECONDS_PER_DAY) / SECONDS_PER_HOUR;
+    const std::int64_t Days = Remaining / INGAME_SHOP_SECONDS_PER_DAY;
+    const std::int64_t Hours = (Remaining - Days * INGAME_SHOP_SECONDS_PER_DAY) / SECONDS_PER_HOUR;
     if (Days >= 1) return Plural(Days, "day");
     if (Hours >= 1) return Plural(Hours, "hour");
     return "less than 1 hour";

@@ -13,7 +13,7 @@
 #include "world/player.h"
 
 namespace {
-constexpr std::int64_t SECONDS_PER_DAY = 86400;
+constexpr std::int64_t PREMIUM_SECONDS_PER_DAY = 86400;
 constexpr int REMINDER_DAYS = 4;
 constexpr const char* PAYMENT_PAGE = "/account/index.php?target=payment&selection=SC";
 
@@ -111,7 +111,7 @@ const TPremiumBenefit& GetPremiumBenefit(int Trigger) { return BENEFITS[Trigger]
 
 int CountPremiumDaysLeft(std::int64_t End, std::int64_t Now) {
     if (End <= Now) return 0;
-    const std::int64_t Days = (End - Now) / SECONDS_PER_DAY;
+    const std::int64_t Days = (End - Now) / PREMIUM_SECONDS_PER_DAY;
     return Days > INT_MAX ? INT_MAX : static_cast<int>(Days);
 }
 

@@ -3,9 +3,9 @@
 #include "net/client_messages.h"
 
 namespace {
-constexpr int BODY_WIDTH = 200;
+constexpr int ADD_BUDDY_BODY_WIDTH = 200;
 }  // namespace
 
-CAddBuddyDialog::CAddBuddyDialog() : CCharacterNameBody(BODY_WIDTH) {}
+CAddBuddyDialog::CAddBuddyDialog() : CCharacterNameBody(ADD_BUDDY_BODY_WIDTH) {}
 
 void CAddBuddyDialog::sendName(const char* Name) { SendAddBuddy(Name); }

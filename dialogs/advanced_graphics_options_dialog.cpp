@@ -8,6 +8,7 @@
 #include "appstate/action_state.h"
 #include "appstate/preferences.h"
 #include "dialogs/dialog_factory.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/general_options_dialog.h"
 #include "foundation/system_information.h"
 #include "graphics/engine_detection.h"
@@ -20,20 +21,19 @@
 #include "gui/text_rectangle.h"
 
 namespace {
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr int BODY_WIDTH = 230, BODY_HEIGHT = 277;
+constexpr int ADVANCED_GRAPHICS_OPTIONS_BODY_WIDTH = 230, ADVANCED_GRAPHICS_OPTIONS_BODY_HEIGHT = 277;
 constexpr int ENGINE_BUTTONS_Y = 15, ENGINE_BUTTON_DISTANCE = 70;
-constexpr int LIGHT_TEXT_Y = 44, LIGHT_SLIDER_Y = 58, SLIDER_HEIGHT = 16;
-constexpr int BOXES_Y = 84, BOX_HEIGHT = 22, BOX_DISTANCE = 28;
+constexpr int LIGHT_TEXT_Y = 44, LIGHT_SLIDER_Y = 58, ADVANCED_GRAPHICS_OPTIONS_SLIDER_HEIGHT = 16;
+constexpr int BOXES_Y = 84, ADVANCED_GRAPHICS_OPTIONS_BOX_HEIGHT = 22, ADVANCED_GRAPHICS_OPTIONS_BOX_DISTANCE = 28;
 constexpr int FRAME_RATE_TEXT_Y = 200, FRAME_RATE_SLIDER_Y = 214, MEASURED_TEXT_Y = 240;
 constexpr int LIGHT_MAXIMUM = 128, LIGHT_PAGE = 8;
 constexpr int FRAME_RATE_MINIMUM = 10, FRAME_RATE_MAXIMUM = 201, FRAME_RATE_PAGE = 11, UNLIMITED_ABOVE = 200;
 
 enum : int {
-    EVENT_OK = 1,
-    EVENT_CANCEL = 2,
+    ADVANCED_GRAPHICS_OPTIONS_EVENT_OK = 1,
+    ADVANCED_GRAPHICS_OPTIONS_EVENT_CANCEL = 2,
     EVENT_SLIDER = 21,
-    EVENT_HELP = 701,
+    ADVANCED_GRAPHICS_OPTIONS_EVENT_HELP = 701,
     EVENT_DIRECTX5 = 800,
     EVENT_DIRECTX9 = 801,
     EVENT_OPENGL = 802,
@@ -62,7 +62,7 @@ int SliderValue(const CGUIButtonSlider* Slider) { return Slider->Slider->_Value;
 }  // namespace
 
 CAdvancedGraphicsOptionsDialog::CAdvancedGraphicsOptionsDialog() {
-    setSize(BODY_WIDTH, BODY_HEIGHT);
+    setSize(ADVANCED_GRAPHICS_OPTIONS_BODY_WIDTH, ADVANCED_GRAPHICS_OPTIONS_BODY_HEIGHT);
     appendChild(new CGUITextRectangle(LABEL_STYLE, "Select graphics engine:", 0, 0));
     const bool Full = Preferences.ViewMode == FULLSCREEN_MODE;
     for (int Number = 0; Number < ENGINE_BUTTONS; ++Number) {
@@ -84,13 +84,15 @@ CAdvancedGraphicsOptionsDialog::CAdvancedGraphicsOptionsDialog() {
 
     LightSlider = new CGUIButtonSlider(0, LIGHT_MAXIMUM, Preferences.BasicBrightness, LIGHT_PAGE, this, EVENT_SLIDER);
     appendChild(LightSlider);
-    placeChildSized(LightSlider, 0, LIGHT_SLIDER_Y, BODY_WIDTH, SLIDER_HEIGHT);
+    placeChildSized(LightSlider, 0, LIGHT_SLIDER_Y, ADVANCED_GRAPHICS_OPTIONS_BODY_WIDTH,
+                    ADVANCED_GRAPHICS_OPTIONS_SLIDER_HEIGHT);
     const bool Values[BOXES] = {Preferences.LightEffects, Preferences.NoStretching == NO_STRETCHING_ON,
                                 Preferences.Antialiasing, Preferences.WindowsMousepointer};
     for (int Number = 0; Number < BOXES; ++Number) {
         Boxes[Number] = new CGUICheckbox(BOX_LABELS[Number], nullptr, 0);
         appendChild(Boxes[Number]);
-        placeChildSized(Boxes[Number], 0, BOXES_Y + Number * BOX_DISTANCE, BODY_WIDTH, BOX_HEIGHT);
+        placeChildSized(Boxes[Number], 0, BOXES_Y + Number * ADVANCED_GRAPHICS_OPTIONS_BOX_DISTANCE,
+                        ADVANCED_GRAPHICS_OPTIONS_BODY_WIDTH, ADVANCED_GRAPHICS_OPTIONS_BOX_HEIGHT);
         Boxes[Number]->setChecked(Values[Number]);
     }
     if (!GetCurrentSurface()->supportsLightEffects()) Boxes[LIGHT_EFFECTS]->setActive(false);
@@ -98,7 +100,8 @@ CAdvancedGraphicsOptionsDialog::CAdvancedGraphicsOptionsDialog() {
                                            std::max(Preferences.ConfineFramerate, FRAME_RATE_MINIMUM),
                                            FRAME_RATE_PAGE, this, EVENT_SLIDER);
     appendChild(FrameRateSlider);
-    placeChildSized(FrameRateSlider, 0, FRAME_RATE_SLIDER_Y, BODY_WIDTH, SLIDER_HEIGHT);
+    placeChildSized(FrameRateSlider, 0, FRAME_RATE_SLIDER_Y, ADVANCED_GRAPHICS_OPTIONS_BODY_WIDTH,
+                    ADVANCED_GRAPHICS_OPTIONS_SLIDER_HEIGHT);
     FrameRateSlider->Slider->setValue(std::max(Preferences.ConfineFramerate, FRAME_RATE_MINIMUM));
     Boxes[ANTIALIASING]->setActive(curEngine != ENGINE_DIRECTX5);
 }
@@ -143,7 +146,7 @@ void CAdvancedGraphicsOptionsDialog::handleEvent(int Event) {
         case EVENT_SLIDER:
             limitFrameRate(SliderValue(FrameRateSlider));
             break;
-        case EVENT_OK: {
+        case ADVANCED_GRAPHICS_OPTIONS_EVENT_OK: {
             const bool StretchingOff =
                 Preferences.NoStretching != NO_STRETCHING_ON && Boxes[NO_STRETCHING]->isChecked();
             SetBasicBrightness(SliderValue(LightSlider));
@@ -158,11 +161,11 @@ void CAdvancedGraphicsOptionsDialog::handleEvent(int Event) {
             SetActionState(ACTIONSTATE_NONE);
             break;
         }
-        case EVENT_CANCEL:
+        case ADVANCED_GRAPHICS_OPTIONS_EVENT_CANCEL:
             limitFrameRate(Preferences.ConfineFramerate);
             SetActionState(ACTIONSTATE_NONE);
             break;
-        case EVENT_HELP:
+        case ADVANCED_GRAPHICS_OPTIONS_EVENT_HELP:
             OpenWebAddress(OptionsManualAddress("#graphicsoptions").c_str());
             break;
         default:

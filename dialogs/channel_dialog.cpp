@@ -6,6 +6,7 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "chat/status_line.h"
+#include "dialogs/dialog_styles.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "graphics/text_style.h"
@@ -16,19 +17,20 @@
 #include "world/creature.h"
 
 namespace {
-constexpr int BODY_WIDTH = 200, BODY_HEIGHT = 163, LABEL_HEIGHT = 14;
-constexpr int LIST_Y = 15, LIST_HEIGHT = 104, NAME_LABEL_Y = 132, EDIT_Y = 147, EDIT_HEIGHT = 16;
-constexpr int NAME_LENGTH = 29;
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr TTextStyle LINE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
+constexpr int CHANNEL_BODY_WIDTH = 200, CHANNEL_BODY_HEIGHT = 163, CHANNEL_LABEL_HEIGHT = 14;
+constexpr int CHANNEL_LIST_Y = 15, CHANNEL_LIST_HEIGHT = 104, NAME_LABEL_Y = 132, CHANNEL_EDIT_Y = 147,
+              CHANNEL_EDIT_HEIGHT = 16;
+constexpr int CHANNEL_NAME_LENGTH = 29;
 }  // namespace
 
 CChannelDialog::CChannelDialog(int NumberOfChannels, const int* ChannelIDs, const char* Names) {
     CHECK_AS(NumberOfChannels >= 0, "_NumberOfChannels>=0", NumberOfChannels);
     CHECK_AS(NumberOfChannels == 0 || (ChannelIDs != nullptr && Names != nullptr), "_ChannelIDs!=NULL");
-    setSize(BODY_WIDTH, BODY_HEIGHT);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "Select a channel:", false, 0, 0, BODY_WIDTH, LABEL_HEIGHT));
-    List = new CGUIListbox(0, LIST_Y, BODY_WIDTH, LIST_HEIGHT, nullptr, 0, this, EVENT_CHOSEN, true);
+    setSize(CHANNEL_BODY_WIDTH, CHANNEL_BODY_HEIGHT);
+    appendChild(
+        new CGUITextRectangle(LABEL_STYLE, "Select a channel:", false, 0, 0, CHANNEL_BODY_WIDTH, CHANNEL_LABEL_HEIGHT));
+    List = new CGUIListbox(0, CHANNEL_LIST_Y, CHANNEL_BODY_WIDTH, CHANNEL_LIST_HEIGHT, nullptr, 0, this, EVENT_CHOSEN,
+                           true);
     appendChild(List);
     NumberOfEntries = NumberOfChannels + 1;
     EntryIDs = std::make_unique<int[]>(NumberOfEntries);
@@ -40,10 +42,10 @@ CChannelDialog::CChannelDialog(int NumberOfChannels, const int* ChannelIDs, cons
     List->addLine("NPCs", LINE_STYLE);
     EntryIDs[NumberOfChannels] = NPC_CHANNEL;
     appendChild(new CGUITextRectangle(LABEL_STYLE, "Open a private message channel:", false, 0, NAME_LABEL_Y,
-                                      BODY_WIDTH, LABEL_HEIGHT));
-    Edit = new CGUIEdit(NAME_LENGTH, false);
+                                      CHANNEL_BODY_WIDTH, CHANNEL_LABEL_HEIGHT));
+    Edit = new CGUIEdit(CHANNEL_NAME_LENGTH, false);
     appendChild(Edit);
-    placeChildSized(Edit, 0, EDIT_Y, BODY_WIDTH, EDIT_HEIGHT);
+    placeChildSized(Edit, 0, CHANNEL_EDIT_Y, CHANNEL_BODY_WIDTH, CHANNEL_EDIT_HEIGHT);
     Edit->setFocused(true);
 }
 

@@ -3,11 +3,11 @@
 #include "net/client_messages.h"
 
 namespace {
-constexpr int BODY_WIDTH = 225;
+constexpr int CHANNEL_INVITATION_BODY_WIDTH = 225;
 }  // namespace
 
 CChannelInvitationDialog::CChannelInvitationDialog(int _ChannelID, bool _Exclude)
-    : CCharacterNameBody(BODY_WIDTH), ChannelID(_ChannelID), Exclude(_Exclude) {}
+    : CCharacterNameBody(CHANNEL_INVITATION_BODY_WIDTH), ChannelID(_ChannelID), Exclude(_Exclude) {}
 
 void CChannelInvitationDialog::sendName(const char* Name) {
     if (Exclude)

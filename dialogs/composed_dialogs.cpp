@@ -12,7 +12,7 @@
 #include "world/object_types.h"
 
 namespace {
-constexpr int HEADER_SIZE = 256;
+constexpr int COMPOSED_DIALOGS_HEADER_SIZE = 256;
 constexpr int MAXIMUM_MOVE_COUNT = 100;
 constexpr std::int64_t REPORT_PAUSE_SECONDS = 600;
 constexpr int FIRST_REPORT_STEP = 1;
@@ -34,7 +34,7 @@ bool IsTextEditable(int ObjectType, const std::string& Text) {
 
 std::string TextObjectHeader(bool Editable, const std::string& Text, const std::string& Author,
                              const std::string& Date) {
-    char Header[HEADER_SIZE] = {};
+    char Header[COMPOSED_DIALOGS_HEADER_SIZE] = {};
     const char* A = Author.c_str();
     const char* D = Date.c_str();
     if (!Editable) {

@@ -8,10 +8,10 @@
 #include "gui/checkbox.h"
 
 namespace {
-constexpr int BODY_WIDTH = 280, BODY_HEIGHT = 232;
-constexpr int BOX_HEIGHT = 22, BOX_DISTANCE = 35;
+constexpr int CONSOLE_OPTIONS_BODY_WIDTH = 280, CONSOLE_OPTIONS_BODY_HEIGHT = 232;
+constexpr int CONSOLE_OPTIONS_BOX_HEIGHT = 22, CONSOLE_OPTIONS_BOX_DISTANCE = 35;
 
-enum : int { EVENT_OK = 1, EVENT_HELP = 701, EVENT_STATUS_MESSAGES = 1000 };
+enum : int { CONSOLE_OPTIONS_EVENT_OK = 1, CONSOLE_OPTIONS_EVENT_HELP = 701, EVENT_STATUS_MESSAGES = 1000 };
 
 struct TBox {
     const char* Label;
@@ -29,12 +29,13 @@ constexpr TBox BOXES[CConsoleOptionsDialog::BOXES] = {
 }  // namespace
 
 CConsoleOptionsDialog::CConsoleOptionsDialog() {
-    setSize(BODY_WIDTH, BODY_HEIGHT);
+    setSize(CONSOLE_OPTIONS_BODY_WIDTH, CONSOLE_OPTIONS_BODY_HEIGHT);
     for (int Number = 0; Number < BOXES; ++Number) {
         Boxes[Number] = new CGUICheckbox(::BOXES[Number].Label, Number == STATUS_MESSAGES ? this : nullptr,
                                          Number == STATUS_MESSAGES ? EVENT_STATUS_MESSAGES : 0);
         appendChild(Boxes[Number]);
-        placeChildSized(Boxes[Number], 0, Number * BOX_DISTANCE, BODY_WIDTH, BOX_HEIGHT);
+        placeChildSized(Boxes[Number], 0, Number * CONSOLE_OPTIONS_BOX_DISTANCE, CONSOLE_OPTIONS_BODY_WIDTH,
+                        CONSOLE_OPTIONS_BOX_HEIGHT);
         Boxes[Number]->setChecked(Preferences.*(::BOXES[Number].Key));
     }
     Boxes[STATUS_OF_OTHERS]->setActive(Preferences.StatusMessages);
@@ -42,7 +43,7 @@ CConsoleOptionsDialog::CConsoleOptionsDialog() {
 
 void CConsoleOptionsDialog::handleEvent(int Event) {
     switch (Event) {
-        case EVENT_OK:
+        case CONSOLE_OPTIONS_EVENT_OK:
             for (int Number = 0; Number < BOXES; ++Number)
                 Preferences.*(::BOXES[Number].Key) = Boxes[Number]->isChecked();
             ConsoleNeedsRelayout = true;
@@ -51,7 +52,7 @@ void CConsoleOptionsDialog::handleEvent(int Event) {
         case EVENT_STATUS_MESSAGES:
             Boxes[STATUS_OF_OTHERS]->setActive(Boxes[STATUS_MESSAGES]->isChecked());
             break;
-        case EVENT_HELP:
+        case CONSOLE_OPTIONS_EVENT_HELP:
             OpenWebAddress(OptionsManualAddress("#consoleoptions").c_str());
             break;
         default:

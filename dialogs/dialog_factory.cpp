@@ -70,11 +70,11 @@
 #include "platform/wall_clock.h"
 
 namespace {
-constexpr TTextStyle MESSAGE_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
+constexpr TTextStyle DIALOG_FACTORY_MESSAGE_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 constexpr TTextStyle ABOUT_STYLE{4, {176, 176, 176}, CENTER_ALIGN};
 constexpr TTextStyle ABOUT_LINK_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
 
-constexpr int MESSAGE_WIDTH = 560, MESSAGE_HEIGHT = 404;
+constexpr int DIALOG_FACTORY_MESSAGE_WIDTH = 560, MESSAGE_HEIGHT = 404;
 constexpr int FORMATTED_WIDTH = 400, FORMATTED_HEIGHT = 340;
 constexpr int ABOUT_WIDTH = 190, ABOUT_HEIGHT = 111;
 
@@ -232,7 +232,7 @@ CGUIModalDialog* CloneHotkeyPreset(const TDialogRequest& Order) {
     return DialogFactory::createCloneHotkeyPresetDialog(Word(*Order.Message, &TMessage::Data1));
 }
 
-CGUIModalDialog* RemoveHotkeyPreset(const TDialogRequest& Order) {
+CGUIModalDialog* RemoveHotkeyPresetWarning(const TDialogRequest& Order) {
     return DialogFactory::createWarningDialog(Word(*Order.Message, &TMessage::Data1));
 }
 
@@ -376,7 +376,7 @@ constexpr TCreatorRow CREATORS[] = {
     {CONSOLE_OPTIONS, ConsoleOptions},
     {HOTKEY_OPTIONS, HotkeyOptions},
     {CLONE_HOTKEY_PRESET, CloneHotkeyPreset},
-    {WARNING, RemoveHotkeyPreset},
+    {WARNING, RemoveHotkeyPresetWarning},
     {GENERAL_OPTIONS, GeneralOptions},
     {OBJECT_CONTEXT_MENU, nullptr, ObjectMenu},
     {ATTACK_CONTEXT_MENU, nullptr, AttackMenu},
@@ -484,7 +484,8 @@ PASS_ON()
 CGUIModalDialog* DialogFactory::createMessageDialog(const char* Caption, const char* Text) try {
     CHECK_AS(Text != nullptr, "Text!=NULL");
     CGUIModalDialog* Dialog =
-        Frame(Caption, std::make_unique<CGUIWrappingTextRectangle>(Text, MESSAGE_STYLE, MESSAGE_WIDTH, MESSAGE_HEIGHT));
+        Frame(Caption, std::make_unique<CGUIWrappingTextRectangle>(Text, DIALOG_FACTORY_MESSAGE_STYLE,
+                                                                   DIALOG_FACTORY_MESSAGE_WIDTH, MESSAGE_HEIGHT));
     Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Dialog, 1);
     Dialog->setCancelButton(nullptr, nullptr, 0);
     return Dialog;
@@ -506,8 +507,8 @@ PASS_ON()
 CGUIModalDialog* DialogFactory::createConnectionLostDialog() try {
     CGUIComponent* Main = MainWindowReceiver();
     CGUIModalDialog* Dialog =
-        Frame("Warning", std::make_unique<CYesNoDialog>(MESSAGE_STYLE, "Connection lost. Please wait.", nullptr, 0,
-                                                        Main, MAINWINDOW_ABORT_CONNECTION));
+        Frame("Warning", std::make_unique<CYesNoDialog>(DIALOG_FACTORY_MESSAGE_STYLE, "Connection lost. Please wait.",
+                                                        nullptr, 0, Main, MAINWINDOW_ABORT_CONNECTION));
     Dialog->setOkButton(nullptr, 0, 0, nullptr, 0);
     Dialog->setCancelButton("Abort", ButtonReceiver(Main, Dialog), MAINWINDOW_ABORT_CONNECTION);
     return Dialog;
@@ -517,8 +518,8 @@ PASS_ON()
 CGUIModalDialog* DialogFactory::createYesNoDialog(const char* Caption, const char* Text, int YesEvent) try {
     CHECK_AS(Text != nullptr, "Text!=NULL");
     CGUIComponent* Main = MainWindowReceiver();
-    CGUIModalDialog* Dialog = Frame(
-        Caption, std::make_unique<CYesNoDialog>(MESSAGE_STYLE, Text, Main, YesEvent, Main, MAINWINDOW_CLOSE_DIALOG));
+    CGUIModalDialog* Dialog = Frame(Caption, std::make_unique<CYesNoDialog>(DIALOG_FACTORY_MESSAGE_STYLE, Text, Main,
+                                                                            YesEvent, Main, MAINWINDOW_CLOSE_DIALOG));
     Dialog->setOkButton("Yes", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, ButtonReceiver(Main, Dialog), YesEvent);
     Dialog->setCancelButton("No", ButtonReceiver(Main, Dialog), MAINWINDOW_CLOSE_DIALOG);
     return Dialog;
@@ -527,8 +528,8 @@ PASS_ON(YesEvent)
 
 CGUIModalDialog* DialogFactory::createExitDialog() try {
     CGUIComponent* Main = MainWindowReceiver();
-    CGUIModalDialog* Dialog =
-        Frame("Warning", std::make_unique<CExitDialog>(MESSAGE_STYLE, Main, MAINWINDOW_LOGOUT, Main, MAINWINDOW_QUIT));
+    CGUIModalDialog* Dialog = Frame("Warning", std::make_unique<CExitDialog>(DIALOG_FACTORY_MESSAGE_STYLE, Main,
+                                                                             MAINWINDOW_LOGOUT, Main, MAINWINDOW_QUIT));
     CGUIComponent* Receiver = ButtonReceiver(Main, Dialog);
     Dialog->setOkButton("Logout", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, MAINWINDOW_LOGOUT);
     Dialog->setCancelButton("Cancel", Receiver, MAINWINDOW_CLOSE_DIALOG);
@@ -540,9 +541,9 @@ PASS_ON()
 CGUIModalDialog* DialogFactory::createDeathDialog(int Kind, int RemainingPenalty) try {
     CGUIComponent* Main = MainWindowReceiver();
     const std::string Text = DeathText(Kind, RemainingPenalty);
-    CGUIModalDialog* Dialog = Frame(
-        "You are dead",
-        std::make_unique<CYesNoDialog>(MESSAGE_STYLE, Text.c_str(), Main, MAINWINDOW_RESUME, Main, MAINWINDOW_LOGOUT));
+    CGUIModalDialog* Dialog =
+        Frame("You are dead", std::make_unique<CYesNoDialog>(DIALOG_FACTORY_MESSAGE_STYLE, Text.c_str(), Main,
+                                                             MAINWINDOW_RESUME, Main, MAINWINDOW_LOGOUT));
     CGUIComponent* Receiver = ButtonReceiver(Main, Dialog);
     Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, MAINWINDOW_RESUME);
     Dialog->setCancelButton("Cancel", Receiver, MAINWINDOW_LOGOUT);
@@ -585,8 +586,8 @@ CGUIModalDialog* DialogFactory::createReportDialog(int Step, bool ContextCame) t
 PASS_ON(Step)
 
 CGUIModalDialog* DialogFactory::createTokenDialog(int DropType) try {
-    auto Dialog = std::make_unique<CEnterTextDialog>("Two-Factor Authentication",
-                                                     "Please enter a new, valid token:", MESSAGE_STYLE, "");
+    auto Dialog = std::make_unique<CEnterTextDialog>(
+        "Two-Factor Authentication", "Please enter a new, valid token:", DIALOG_FACTORY_MESSAGE_STYLE, "");
     Dialog->setOkCallback([](const std::string& Text) {
         TAccountManager::getInstance().setToken(Text);
         return true;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "appstate/action_state.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/modal_dialog.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
@@ -14,10 +15,9 @@
 #include "net/data_transfer.h"
 
 namespace {
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr int BODY_WIDTH = 250, BODY_HEIGHT = 29;
+constexpr int DOWNLOAD_BODY_WIDTH = 250, DOWNLOAD_BODY_HEIGHT = 29;
 constexpr int LABEL_SIZE = 250;
-constexpr int EVENT_ABORT = 2;
+constexpr int DOWNLOAD_EVENT_ABORT = 2;
 
 constexpr const char* FILE_LABELS[] = {
     "Downloading new program version", "Downloading new patcher",         "Downloading new error dialog",
@@ -33,14 +33,14 @@ void FileLabel(int FileNumber, char* Label) {
 }  // namespace
 
 CDownloadDialog::CDownloadDialog(int FileNumber) {
-    setSize(BODY_WIDTH, BODY_HEIGHT);
+    setSize(DOWNLOAD_BODY_WIDTH, DOWNLOAD_BODY_HEIGHT);
     char Label[LABEL_SIZE];
     FileLabel(FileNumber, Label);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, Label, false, 0, 0, BODY_WIDTH, 14));  // takes ownership
+    appendChild(new CGUITextRectangle(LABEL_STYLE, Label, false, 0, 0, DOWNLOAD_BODY_WIDTH, 14));  // takes ownership
     Progressbar = new CGUIProgressbar();
     appendChild(Progressbar);  // takes ownership
     Progressbar->setOffset(0, 18);
-    Progressbar->setSize(BODY_WIDTH, 11);
+    Progressbar->setSize(DOWNLOAD_BODY_WIDTH, 11);
     Progressbar->setMaximum(100);
     Progressbar->setCurrent(0);
 }
@@ -56,7 +56,7 @@ void CDownloadDialog::draw(int Surface, int x, int y) {
 }
 
 void CDownloadDialog::handleEvent(int Event) {
-    if (Event != EVENT_ABORT) return;
+    if (Event != DOWNLOAD_EVENT_ABORT) return;
     CancelFileTransfer();
     SetActionState(ACTIONSTATE_NONE);
 }
@@ -65,7 +65,7 @@ CGUIModalDialog* DialogFactory::createUpdatingDialog(int FileNumber) try {
     auto Body = std::make_unique<CDownloadDialog>(FileNumber);
     CDownloadDialog* Receiver = Body.get();
     auto Dialog = FrameAround("Updating ... Please wait", std::move(Body));
-    Dialog->setOkButton("Abort", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, EVENT_ABORT);
+    Dialog->setOkButton("Abort", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, DOWNLOAD_EVENT_ABORT);
     Dialog->setCancelButton(nullptr, nullptr, 0);
     return Dialog.release();
 }

@@ -4,18 +4,19 @@
 
 #include "appstate/action_state.h"
 #include "appstate/message_records.h"
+#include "dialogs/dialog_styles.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "graphics/text_style.h"
 #include "gui/edit.h"
 #include "gui/text_rectangle.h"
 #include "gui/texture_button.h"
+#include "platform/key_codes.h"
 
 namespace {
 constexpr int FIRST_ICON_SKIN = 79;
-constexpr int EDIT_Y = 15, EDIT_HEIGHT = 16, TYPE_LABEL_Y = 46, LABEL_HEIGHT = 14;
-constexpr int KEY_ESCAPE = 27;
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
+constexpr int EDIT_AUTOMAP_FLAG_EDIT_Y = 15, EDIT_AUTOMAP_FLAG_EDIT_HEIGHT = 16, EDIT_AUTOMAP_FLAG_TYPE_LABEL_Y = 46,
+              EDIT_AUTOMAP_FLAG_LABEL_HEIGHT = 14;
 
 // Two rows of seven, then three columns of two.
 void IconPosition(int Type, int& X, int& Y) {
@@ -36,13 +37,14 @@ CEditAutomapFlagDialog::CEditAutomapFlagDialog(TFieldPosition* _Coordinate, TAut
     x = Coordinate->X, y = Coordinate->Y, z = Coordinate->Z;
     if (Given != nullptr) Mark = Given->Mark;
     setSize(BODY_WIDTH, BODY_HEIGHT);
-    appendChild(
-        new CGUITextRectangle(LABEL_STYLE, "Enter a short description:", false, 0, 0, BODY_WIDTH, LABEL_HEIGHT));
+    appendChild(new CGUITextRectangle(LABEL_STYLE, "Enter a short description:", false, 0, 0, BODY_WIDTH,
+                                      EDIT_AUTOMAP_FLAG_LABEL_HEIGHT));
     Edit = new CGUIEdit(AUTOMAP_MARK_TEXT_LENGTH, false);
     appendChild(Edit);
-    placeChildSized(Edit, 0, EDIT_Y, BODY_WIDTH, EDIT_HEIGHT);
+    placeChildSized(Edit, 0, EDIT_AUTOMAP_FLAG_EDIT_Y, BODY_WIDTH, EDIT_AUTOMAP_FLAG_EDIT_HEIGHT);
     Edit->setText(Mark.Text);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "Select a type:", false, 0, TYPE_LABEL_Y, BODY_WIDTH, LABEL_HEIGHT));
+    appendChild(new CGUITextRectangle(LABEL_STYLE, "Select a type:", false, 0, EDIT_AUTOMAP_FLAG_TYPE_LABEL_Y,
+                                      BODY_WIDTH, EDIT_AUTOMAP_FLAG_LABEL_HEIGHT));
     Icons = new TRadioButtonGroup;
     for (int Type = 0; Type < AUTOMAP_MARK_TYPES; ++Type) {
         int X = 0, Y = 0;

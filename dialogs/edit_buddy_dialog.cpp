@@ -2,6 +2,7 @@
 
 #include "appstate/action_state.h"
 #include "chat/buddy_list.h"
+#include "dialogs/dialog_styles.h"
 #include "foundation/error.h"
 #include "graphics/text_style.h"
 #include "gui/checkbox.h"
@@ -12,12 +13,11 @@
 #include "net/client_messages.h"
 
 namespace {
-constexpr int BODY_WIDTH = 250, BODY_HEIGHT = 174, LABEL_HEIGHT = 14;
-constexpr int LINE_Y = 15, TYPE_LABEL_Y = 32, ICONS_Y = 47, ICON_SPACING = 20;
-constexpr int DESCRIPTION_LABEL_Y = 76, DESCRIPTION_Y = 91, DESCRIPTION_HEIGHT = 48;
+constexpr int EDIT_BUDDY_BODY_WIDTH = 250, EDIT_BUDDY_BODY_HEIGHT = 174, EDIT_BUDDY_LABEL_HEIGHT = 14;
+constexpr int EDIT_BUDDY_LINE_Y = 15, EDIT_BUDDY_TYPE_LABEL_Y = 32, ICONS_Y = 47, ICON_SPACING = 20;
+constexpr int DESCRIPTION_LABEL_Y = 76, EDIT_BUDDY_DESCRIPTION_Y = 91, EDIT_BUDDY_DESCRIPTION_HEIGHT = 48;
 constexpr int NOTIFY_Y = 152, NOTIFY_HEIGHT = 22;
 constexpr int ICON_SKIN_BEFORE_FIRST = 263;
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 }  // namespace
 
 int BuddyIconSkin(int Type) { return Type == 0 ? 0 : ICON_SKIN_BEFORE_FIRST + Type; }
@@ -25,12 +25,14 @@ int BuddyIconSkin(int Type) { return Type == 0 ? 0 : ICON_SKIN_BEFORE_FIRST + Ty
 CEditBuddyDialog::CEditBuddyDialog(std::uint32_t _CharacterID) : CharacterID(_CharacterID) {
     const TBuddyData& Buddy = GetBuddyList().findBuddy(CharacterID);
     CHECK_AS(&Buddy != &TBuddyManager::NULL_BUDDY, "BuddyData != TBuddyManager::NULL_BUDDY", CharacterID);
-    setSize(BODY_WIDTH, BODY_HEIGHT);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, Buddy.getName(), false, 0, 0, BODY_WIDTH, LABEL_HEIGHT));
+    setSize(EDIT_BUDDY_BODY_WIDTH, EDIT_BUDDY_BODY_HEIGHT);
+    appendChild(new CGUITextRectangle(LABEL_STYLE, Buddy.getName(), false, 0, 0, EDIT_BUDDY_BODY_WIDTH,
+                                      EDIT_BUDDY_LABEL_HEIGHT));
     auto* Line = new CGUIDecorateLine(true);
     appendChild(Line);
-    placeChildSized(Line, 0, LINE_Y, BODY_WIDTH, 2);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "Select a type:", false, 0, TYPE_LABEL_Y, BODY_WIDTH, LABEL_HEIGHT));
+    placeChildSized(Line, 0, EDIT_BUDDY_LINE_Y, EDIT_BUDDY_BODY_WIDTH, 2);
+    appendChild(new CGUITextRectangle(LABEL_STYLE, "Select a type:", false, 0, EDIT_BUDDY_TYPE_LABEL_Y,
+                                      EDIT_BUDDY_BODY_WIDTH, EDIT_BUDDY_LABEL_HEIGHT));
     Icons = new TRadioButtonGroup;
     for (int Type = 0; Type < ICON_TYPES; ++Type) {
         IconButtons[Type] = new CGUITextureButton(ICON_SPACING * Type, ICONS_Y, BuddyIconSkin(Type), nullptr, 0);
@@ -39,14 +41,14 @@ CEditBuddyDialog::CEditBuddyDialog(std::uint32_t _CharacterID) : CharacterID(_Ch
         if (Type == Buddy.Icon) Icons->Selected = IconButtons[Type];
     }
     appendChild(new CGUITextRectangle(LABEL_STYLE, "Enter a short description:", false, 0, DESCRIPTION_LABEL_Y,
-                                      BODY_WIDTH, LABEL_HEIGHT));
+                                      EDIT_BUDDY_BODY_WIDTH, EDIT_BUDDY_LABEL_HEIGHT));
     Description = new CGUIEditArea(TBuddyData::MAX_DESCRIPTION_LENGTH - 1, false);
     appendChild(Description);
-    placeChildSized(Description, 0, DESCRIPTION_Y, BODY_WIDTH, DESCRIPTION_HEIGHT);
+    placeChildSized(Description, 0, EDIT_BUDDY_DESCRIPTION_Y, EDIT_BUDDY_BODY_WIDTH, EDIT_BUDDY_DESCRIPTION_HEIGHT);
     Description->replaceText(Buddy.Description.c_str(), false);
     Notify = new CGUICheckbox("Notify at login", nullptr, 0);
     appendChild(Notify);
-    placeChildSized(Notify, 0, NOTIFY_Y, BODY_WIDTH, NOTIFY_HEIGHT);
+    placeChildSized(Notify, 0, NOTIFY_Y, EDIT_BUDDY_BODY_WIDTH, NOTIFY_HEIGHT);
     Notify->setChecked(Buddy.Notify);
     Description->setFocused(true);
     update();

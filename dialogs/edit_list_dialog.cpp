@@ -1,6 +1,7 @@
 #include "dialogs/edit_list_dialog.h"
 
 #include "appstate/action_state.h"
+#include "dialogs/dialog_styles.h"
 #include "foundation/error.h"
 #include "graphics/text_style.h"
 #include "gui/edit_area.h"
@@ -10,8 +11,7 @@
 
 namespace {
 constexpr int LIST_PICTURE = 263;
-constexpr int NOTE_X = 45, NOTE_HEIGHT = 28, EDIT_Y = 45, EDIT_HEIGHT = 132;
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
+constexpr int NOTE_X = 45, EDIT_LIST_NOTE_HEIGHT = 28, EDIT_LIST_EDIT_Y = 45, EDIT_LIST_EDIT_HEIGHT = 132;
 }  // namespace
 
 CEditListDialog::CEditListDialog(const char* Text, int _ListType, std::uint32_t _ListID)
@@ -20,11 +20,11 @@ CEditListDialog::CEditListDialog(const char* Text, int _ListType, std::uint32_t 
     setSize(BODY_WIDTH, BODY_HEIGHT);
     appendChild(new CGUISkinDisplay(0, 0, LIST_PICTURE));
     appendChild(new CGUITextRectangle(LABEL_STYLE, "Enter one name per line.", false, NOTE_X, 0, BODY_WIDTH - NOTE_X,
-                                      NOTE_HEIGHT));
+                                      EDIT_LIST_NOTE_HEIGHT));
     // The edit keeps no more than it holds: a longer list from the server is cut, not refused.
     Edit = new CGUIEditArea(MAX_LENGTH - 1, false);
     appendChild(Edit);
-    placeChildSized(Edit, 0, EDIT_Y, BODY_WIDTH, EDIT_HEIGHT);
+    placeChildSized(Edit, 0, EDIT_LIST_EDIT_Y, BODY_WIDTH, EDIT_LIST_EDIT_HEIGHT);
     Edit->replaceText(Text, false);
     Edit->setFocused(true);
 }

@@ -6,6 +6,7 @@
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
 #include "dialogs/dialog_factory.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/modal_dialog.h"
 #include "foundation/error.h"
 #include "foundation/random.h"
@@ -14,21 +15,19 @@
 #include "gui/password_edit.h"
 #include "gui/text_rectangle.h"
 #include "net/account.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr int BODY_WIDTH = 200;
-constexpr int BODY_HEIGHT = 115, TOKEN_BODY_HEIGHT = 144;
+constexpr int ENTER_GAME_BODY_WIDTH = 200;
+constexpr int ENTER_GAME_BODY_HEIGHT = 115, TOKEN_BODY_HEIGHT = 144;
 // The token row pushes the rows below it down by this much.
 constexpr int TOKEN_ROW_SHIFT = 30;
-constexpr int LABEL_WIDTH = 107, LABEL_HEIGHT = 14;
-constexpr int EDIT_X = -86, EDIT_HEIGHT = 16;
-constexpr int CHECKBOX_Y = 55, CHECKBOX_HEIGHT = 24;
+constexpr int ENTER_GAME_LABEL_WIDTH = 107, ENTER_GAME_LABEL_HEIGHT = 14;
+constexpr int EDIT_X = -86, ENTER_GAME_EDIT_HEIGHT = 16;
+constexpr int ENTER_GAME_CHECKBOX_Y = 55, ENTER_GAME_CHECKBOX_HEIGHT = 24;
 constexpr int LINK_Y = 87, LINK_HEIGHT = 28;
 
-enum : int { EVENT_OK = 1, EVENT_CANCEL = 2, EVENT_SWITCH_FORM = 1000, EVENT_STAY_LOGGED = 2000 };
-enum : int { KEY_ENTER = 13, KEY_ESCAPE = 27 };
-
+enum : int { ENTER_GAME_EVENT_OK = 1, ENTER_GAME_EVENT_CANCEL = 2, EVENT_SWITCH_FORM = 1000, EVENT_STAY_LOGGED = 2000 };
 constexpr const char* ACCOUNT_CREATION_PAGE = "account/?page=create";
 
 // The edits stop one character short of what the account data accepts, which counts the terminator.
@@ -40,7 +39,7 @@ void CloseDialog() { SetActionState(ACTIONSTATE_NONE); }
 }  // namespace
 
 CEnterGameDialog::CEnterGameDialog(CGUILink::TOpenFunction OpenURL, bool WithToken) try {
-    setSize(BODY_WIDTH, WithToken ? TOKEN_BODY_HEIGHT : BODY_HEIGHT);
+    setSize(ENTER_GAME_BODY_WIDTH, WithToken ? TOKEN_BODY_HEIGHT : ENTER_GAME_BODY_HEIGHT);
     FocusGroup = std::make_unique<CGUIFocusGroup>();
     const int Shift = WithToken ? TOKEN_ROW_SHIFT : 0;
 
@@ -48,9 +47,9 @@ CEnterGameDialog::CEnterGameDialog(CGUILink::TOpenFunction OpenURL, bool WithTok
         CGUIEdit* Field = Edit.get();
         Field->setFocusGroup(FocusGroup.get());
         appendChild(Edit.release());  // takes ownership
-        placeChildSized(Field, EDIT_X, EditY, 0, EDIT_HEIGHT);
-        appendChild(new CGUITextRectangle(LABEL_STYLE, Label, false, 0, LabelY, LABEL_WIDTH,
-                                          LABEL_HEIGHT));  // takes ownership
+        placeChildSized(Field, EDIT_X, EditY, 0, ENTER_GAME_EDIT_HEIGHT);
+        appendChild(new CGUITextRectangle(LABEL_STYLE, Label, false, 0, LabelY, ENTER_GAME_LABEL_WIDTH,
+                                          ENTER_GAME_LABEL_HEIGHT));  // takes ownership
         return Field;
     };
     AccountEdit = static_cast<CGUIPasswordEdit*>(
@@ -70,7 +69,8 @@ CEnterGameDialog::CEnterGameDialog(CGUILink::TOpenFunction OpenURL, bool WithTok
     Checkbox->setChecked(Preferences.StayLoggedDefault);
     StayLoggedCheckbox = Checkbox.get();
     appendChild(Checkbox.release());  // takes ownership
-    placeChildSized(StayLoggedCheckbox, 0, CHECKBOX_Y + Shift, BODY_WIDTH, CHECKBOX_HEIGHT);
+    placeChildSized(StayLoggedCheckbox, 0, ENTER_GAME_CHECKBOX_Y + Shift, ENTER_GAME_BODY_WIDTH,
+                    ENTER_GAME_CHECKBOX_HEIGHT);
 
     FocusGroup->setFocus(AccountEdit);
     update();
@@ -80,11 +80,11 @@ PASS_ON(WithToken)
 void CEnterGameDialog::handleKey(int Key) try {
     AddTimeEntropy();
     if (Key == KEY_ENTER) {
-        handleEvent(EVENT_OK);
+        handleEvent(ENTER_GAME_EVENT_OK);
         return;
     }
     if (Key == KEY_ESCAPE) {
-        handleEvent(EVENT_CANCEL);
+        handleEvent(ENTER_GAME_EVENT_CANCEL);
         return;
     }
     CGUIEdit* FocusEdit = FocusGroup->getActive();
@@ -95,7 +95,7 @@ PASS_ON(Key)
 
 void CEnterGameDialog::handleEvent(int Event) try {
     switch (Event) {
-        case EVENT_OK: {
+        case ENTER_GAME_EVENT_OK: {
             TAccountManager& Account = TAccountManager::getInstance();
             Account.setLogin(AccountEdit->getText());
             Account.setPassword(PasswordEdit->getText());
@@ -126,8 +126,8 @@ CGUIModalDialog* DialogFactory::createEnterGameDialog() try {
     auto Body = std::make_unique<CEnterGameDialog>(OpenWebAddress, WithToken);
     CEnterGameDialog* Form = Body.get();
     auto Dialog = FrameAround("Enter Game", std::move(Body));
-    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Form, EVENT_OK);
-    Dialog->setCancelButton("Cancel", Form, EVENT_CANCEL);
+    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Form, ENTER_GAME_EVENT_OK);
+    Dialog->setCancelButton("Cancel", Form, ENTER_GAME_EVENT_CANCEL);
     Dialog->setThirdButton(WithToken ? "No Auth." : "Auth.", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Form,
                            EVENT_SWITCH_FORM);
     return Dialog.release();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "appstate/action_state.h"
+#include "dialogs/dialog_styles.h"
 #include "foundation/error.h"
 #include "gui/composite.h"
 #include "gui/edit.h"
@@ -10,17 +11,17 @@
 #include "gui/wrapping_text.h"
 
 namespace {
-constexpr int BODY_WIDTH = 250;
+constexpr int ENTER_TEXT_BODY_WIDTH = 250;
 constexpr int INPUT_LENGTH = 8;
 constexpr int INPUT_HEIGHT = 16;
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 
 // The field is the body's last child.
 CGUIComponent* BuildBody(const std::string& Description, const TTextStyle& DescriptionStyle, const std::string& Label) {
     auto Body = std::make_unique<CGUIComposite>();
     int y = 1;
     if (!Description.empty()) {
-        auto Text = std::make_unique<CGUIWrappingTextRectangle>(Description.c_str(), DescriptionStyle, BODY_WIDTH, 404);
+        auto Text = std::make_unique<CGUIWrappingTextRectangle>(Description.c_str(), DescriptionStyle,
+                                                                ENTER_TEXT_BODY_WIDTH, 404);
         Text->setOffset(0, 1);
         y = Text->getHeight() + 6;
         Body->appendChild(Text.release());  // takes ownership
@@ -31,9 +32,9 @@ CGUIComponent* BuildBody(const std::string& Description, const TTextStyle& Descr
     auto Field = std::make_unique<CGUIEdit>(INPUT_LENGTH, false);
     Field->setFocused(true);
     Field->setOffset(InputX, y);
-    Field->setSize(BODY_WIDTH - InputX, INPUT_HEIGHT);
+    Field->setSize(ENTER_TEXT_BODY_WIDTH - InputX, INPUT_HEIGHT);
     Body->appendChild(Field.release());  // takes ownership
-    Body->setSize(BODY_WIDTH, y + INPUT_HEIGHT);
+    Body->setSize(ENTER_TEXT_BODY_WIDTH, y + INPUT_HEIGHT);
     return Body.release();
 }
 }  // namespace

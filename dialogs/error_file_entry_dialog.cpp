@@ -13,17 +13,16 @@
 #include "platform/key_codes.h"
 
 namespace {
-constexpr TTextStyle TEXT_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr int BODY_WIDTH = 475, BODY_HEIGHT = 284;
+constexpr TTextStyle ERROR_FILE_ENTRY_TEXT_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
+constexpr int ERROR_FILE_ENTRY_BODY_WIDTH = 475, ERROR_FILE_ENTRY_BODY_HEIGHT = 284;
 constexpr int REPORT_AREA_SIZE = 4096;
 constexpr int COMMENT_LENGTH = ERROR_REPORT_COMMENT_SIZE - 1;
-constexpr int KEY_ESCAPE = 27;
-enum : int { EVENT_SEND = 1, EVENT_CANCEL = 2 };
+enum : int { EVENT_SEND = 1, ERROR_FILE_ENTRY_EVENT_CANCEL = 2 };
 
-constexpr const char* INTRODUCTION =
+constexpr const char* ERROR_FILE_ENTRY_INTRODUCTION =
     "At your last visit in Olvek your client crashed and created a detailed error report.\nPlease help us to "
     "improve the game by sending us this report.\n\nError report:";
-constexpr const char* QUESTION = "Please tell us what you were doing just before the crash:\n";
+constexpr const char* ERROR_FILE_ENTRY_QUESTION = "Please tell us what you were doing just before the crash:\n";
 }  // namespace
 
 std::string StoredErrorReportsText() {
@@ -41,15 +40,17 @@ std::string StoredErrorReportsText() {
 }
 
 CErrorFileEntryDialog::CErrorFileEntryDialog() {
-    setSize(BODY_WIDTH, BODY_HEIGHT);
-    appendChild(new CGUITextRectangle(TEXT_STYLE, INTRODUCTION, false, 0, 0, BODY_WIDTH, 56));  // takes ownership
+    setSize(ERROR_FILE_ENTRY_BODY_WIDTH, ERROR_FILE_ENTRY_BODY_HEIGHT);
+    appendChild(new CGUITextRectangle(ERROR_FILE_ENTRY_TEXT_STYLE, ERROR_FILE_ENTRY_INTRODUCTION, false, 0, 0,
+                                      ERROR_FILE_ENTRY_BODY_WIDTH, 56));  // takes ownership
     ReportArea = new CGUIEditArea(REPORT_AREA_SIZE, true);
     appendChild(ReportArea);  // takes ownership
     ReportArea->setOffset(0, 57);
-    ReportArea->setSize(BODY_WIDTH, 174);
+    ReportArea->setSize(ERROR_FILE_ENTRY_BODY_WIDTH, 174);
     ReportArea->replaceText(StoredErrorReportsText().c_str(), true);  // the first report at the top
-    appendChild(new CGUITextRectangle(TEXT_STYLE, QUESTION, false, 0, 253, BODY_WIDTH, 14));  // takes ownership
-    CommentField = new CGUIEdit(COMMENT_LENGTH, TRectangle{0, 268, BODY_WIDTH, 16});
+    appendChild(new CGUITextRectangle(ERROR_FILE_ENTRY_TEXT_STYLE, ERROR_FILE_ENTRY_QUESTION, false, 0, 253,
+                                      ERROR_FILE_ENTRY_BODY_WIDTH, 14));  // takes ownership
+    CommentField = new CGUIEdit(COMMENT_LENGTH, TRectangle{0, 268, ERROR_FILE_ENTRY_BODY_WIDTH, 16});
     appendChild(CommentField);  // takes ownership
     CommentField->setFocused(true);
 }
@@ -58,7 +59,7 @@ void CErrorFileEntryDialog::handleKey(int Key) {
     if (Key == KEY_ENTER)
         handleEvent(EVENT_SEND);
     else if (Key == KEY_ESCAPE)
-        handleEvent(EVENT_CANCEL);
+        handleEvent(ERROR_FILE_ENTRY_EVENT_CANCEL);
     else
         CommentField->handleKey(Key);
 }
@@ -66,7 +67,7 @@ void CErrorFileEntryDialog::handleKey(int Key) {
 void CErrorFileEntryDialog::handleEvent(int Event) {
     if (Event == EVENT_SEND) {
         SetErrorReportComment(CommentField->getText());
-    } else if (Event == EVENT_CANCEL) {
+    } else if (Event == ERROR_FILE_ENTRY_EVENT_CANCEL) {
         ClearErrorReports();
         DeleteErrorFile();
     }
@@ -78,7 +79,7 @@ CGUIModalDialog* DialogFactory::createErrorReportDialog() try {
     CErrorFileEntryDialog* Receiver = Body.get();
     auto Dialog = FrameAround("Error Report", std::move(Body));
     Dialog->setOkButton("Send", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, EVENT_SEND);
-    Dialog->setCancelButton("Cancel", Receiver, EVENT_CANCEL);
+    Dialog->setCancelButton("Cancel", Receiver, ERROR_FILE_ENTRY_EVENT_CANCEL);
     return Dialog.release();
 }
 PASS_ON()

@@ -3,10 +3,6 @@
 #include "appstate/action_state.h"
 #include "platform/key_codes.h"
 
-namespace {
-constexpr int KEY_ESCAPE = 27;
-}  // namespace
-
 CExitDialog::CExitDialog(const TTextStyle& Style, CGUIComponent* LogoutReceiver, int LogoutEvent,
                          CGUIComponent* ExitReceiver, int ExitEvent)
     : CGUITextRectangle(Style, EXIT_DIALOG_TEXT),

@@ -17,18 +17,19 @@
 #include "gui/text_rectangle.h"
 
 namespace {
-constexpr TTextStyle MESSAGE_STYLE{4, {176, 176, 176}, CENTER_ALIGN};
+constexpr TTextStyle EXPORT_DATA_SUCCESSFUL_MESSAGE_STYLE{4, {176, 176, 176}, CENTER_ALIGN};
 constexpr TTextStyle LINK_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
-constexpr int BODY_WIDTH = 350, BODY_HEIGHT = 111;
+constexpr int EXPORT_DATA_SUCCESSFUL_BODY_WIDTH = 350, EXPORT_DATA_SUCCESSFUL_BODY_HEIGHT = 111;
 constexpr int ROW_Y = 30;
 constexpr int EVENT_COPY = 43;
 }  // namespace
 
 TExportDataSuccessfulDialog::TExportDataSuccessfulDialog(TOpenFunction OpenURL) {
     const char* Path = GetFilePath(FILE_EXPORT, false);
-    setSize(BODY_WIDTH, BODY_HEIGHT);
-    appendChild(new CGUITextRectangle(MESSAGE_STYLE, "VIP list and Automap successfully saved to file:\n", false, 0, 0,
-                                      BODY_WIDTH, 70));  // takes ownership
+    setSize(EXPORT_DATA_SUCCESSFUL_BODY_WIDTH, EXPORT_DATA_SUCCESSFUL_BODY_HEIGHT);
+    appendChild(new CGUITextRectangle(EXPORT_DATA_SUCCESSFUL_MESSAGE_STYLE,
+                                      "VIP list and Automap successfully saved to file:\n", false, 0, 0,
+                                      EXPORT_DATA_SUCCESSFUL_BODY_WIDTH, 70));  // takes ownership
     PathField = new CGUIEdit(static_cast<int>(std::strlen(Path)), true);
     appendChild(PathField);  // takes ownership
     PathField->setOffset(0, ROW_Y);
@@ -40,12 +41,12 @@ TExportDataSuccessfulDialog::TExportDataSuccessfulDialog(TOpenFunction OpenURL) 
     auto* Line = new CGUIDecorateLine(true);
     appendChild(Line);  // takes ownership
     Line->setOffset(0, 74);
-    Line->setSize(BODY_WIDTH, 2);
+    Line->setSize(EXPORT_DATA_SUCCESSFUL_BODY_WIDTH, 2);
     const std::string Address = WebsiteAddress() + "account/?page=migration";
     auto* Link = new CGUILink("Olvek Migration Tool", "Goto", Address.c_str(), OpenURL, LINK_STYLE);
     appendChild(Link);  // takes ownership
     Link->setOffset(0, 91);
-    Link->setSize(BODY_WIDTH, 20);
+    Link->setSize(EXPORT_DATA_SUCCESSFUL_BODY_WIDTH, 20);
     update();
 }
 

@@ -22,16 +22,11 @@
 #include "world/automap.h"
 
 namespace {
-template <typename TBody>
-CGUIModalDialog* Frame(const char* Caption, std::unique_ptr<TBody> Body, TBody*& Receiver) {
-    return FrameAround(Caption, std::move(Body), Receiver).release();
-}
-
 // Ok "Ok" to the body's event 1; the frame's own Cancel stays.
 template <typename TBody>
 CGUIModalDialog* OkToBody(const char* Caption, std::unique_ptr<TBody> Body) {
     TBody* Receiver = nullptr;
-    CGUIModalDialog* Dialog = Frame(Caption, std::move(Body), Receiver);
+    CGUIModalDialog* Dialog = NewFrameAround(Caption, std::move(Body), Receiver);
     Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, 1);
     return Dialog;
 }
@@ -44,7 +39,7 @@ CGUIModalDialog* DialogFactory::createMoveObjectsDialog() try {
     const TObject Dragged = GetDragSource(x, y, z, Stack);
     if (!MoveObjectsAllowed(Dragged.Type, Dragged.Data)) return nullptr;
     CMoveObjectsDialog* Receiver = nullptr;
-    CGUIModalDialog* Dialog = Frame("Move Objects", std::make_unique<CMoveObjectsDialog>(), Receiver);
+    CGUIModalDialog* Dialog = NewFrameAround("Move Objects", std::make_unique<CMoveObjectsDialog>(), Receiver);
     Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, CMoveObjectsDialog::EVENT_OK);
     Dialog->setCancelButton("Cancel", Receiver, CMoveObjectsDialog::EVENT_CANCEL);
     return Dialog;
@@ -56,10 +51,10 @@ CGUIModalDialog* DialogFactory::createTextDialog(const TTextRequest& Request) tr
     const std::string Header = TextObjectHeader(Editable, Request.Text, Request.Author, Request.Date);
     CEditTextDialog* Receiver = nullptr;
     CGUIModalDialog* Dialog =
-        Frame(Editable ? "Edit Text" : "Show Text",
-              std::make_unique<CEditTextDialog>(Request.MaxLength, Request.Text.c_str(), Request.TextID,
-                                                TObject(Request.ObjectType, 0), Header.c_str()),
-              Receiver);
+        NewFrameAround(Editable ? "Edit Text" : "Show Text",
+                       std::make_unique<CEditTextDialog>(Request.MaxLength, Request.Text.c_str(), Request.TextID,
+                                                         TObject(Request.ObjectType, 0), Header.c_str()),
+                       Receiver);
     if (Editable) {
         Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, CEditTextDialog::EVENT_OK);
     } else {
@@ -98,7 +93,7 @@ CGUIModalDialog* DialogFactory::createNewChannelDialog(int NumberOfChannels, con
                                                        const char* Names) try {
     CChannelDialog* Receiver = nullptr;
     CGUIModalDialog* Dialog =
-        Frame("New Channel", std::make_unique<CChannelDialog>(NumberOfChannels, ChannelIDs, Names), Receiver);
+        NewFrameAround("New Channel", std::make_unique<CChannelDialog>(NumberOfChannels, ChannelIDs, Names), Receiver);
     Dialog->setOkButton("Open", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, CChannelDialog::EVENT_OPEN);
     return Dialog;
 }
@@ -118,7 +113,7 @@ PASS_ON(ChannelID)
 
 CGUIModalDialog* DialogFactory::createAddBuddyDialog() try {
     CAddBuddyDialog* Receiver = nullptr;
-    CGUIModalDialog* Dialog = Frame("Add to VIP list", std::make_unique<CAddBuddyDialog>(), Receiver);
+    CGUIModalDialog* Dialog = NewFrameAround("Add to VIP list", std::make_unique<CAddBuddyDialog>(), Receiver);
     Dialog->setOkButton("Add", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, CAddBuddyDialog::EVENT_ADD);
     return Dialog;
 }
@@ -134,7 +129,8 @@ PASS_ON(CharacterID)
 
 CGUIModalDialog* DialogFactory::createEditMarkDialog(TFieldPosition* Coordinate, TAutomapMarkRecord* Mark) try {
     CEditAutomapFlagDialog* Receiver = nullptr;
-    CGUIModalDialog* Dialog = Frame("Edit Mark", std::make_unique<CEditAutomapFlagDialog>(Coordinate, Mark), Receiver);
+    CGUIModalDialog* Dialog =
+        NewFrameAround("Edit Mark", std::make_unique<CEditAutomapFlagDialog>(Coordinate, Mark), Receiver);
     Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, CEditAutomapFlagDialog::EVENT_OK);
     Dialog->setCancelButton("Cancel", Receiver, CEditAutomapFlagDialog::EVENT_CANCEL);
     return Dialog;

@@ -12,11 +12,11 @@
 #include "world/player.h"
 
 namespace {
-constexpr int BODY_WIDTH = 210, BODY_HEIGHT = 352;
-constexpr int BOX_HEIGHT = 22, BOX_DISTANCE = 33;
+constexpr int GENERAL_OPTIONS_BODY_WIDTH = 210, GENERAL_OPTIONS_BODY_HEIGHT = 352;
+constexpr int GENERAL_OPTIONS_BOX_HEIGHT = 22, GENERAL_OPTIONS_BOX_DISTANCE = 33;
 constexpr int NAMES_SHOWN = 2;
 
-enum : int { EVENT_OK = 1, EVENT_CANCEL = 2, EVENT_HELP = 701 };
+enum : int { GENERAL_OPTIONS_EVENT_OK = 1, GENERAL_OPTIONS_EVENT_CANCEL = 2, GENERAL_OPTIONS_EVENT_HELP = 701 };
 
 constexpr const char* LABELS[CGeneralOptionsDialog::BOXES] = {
     "Olvek Classic Control",
@@ -40,11 +40,12 @@ std::string OptionsManualAddress(const char* Fragment) {
 }
 
 CGeneralOptionsDialog::CGeneralOptionsDialog() {
-    setSize(BODY_WIDTH, BODY_HEIGHT);
+    setSize(GENERAL_OPTIONS_BODY_WIDTH, GENERAL_OPTIONS_BODY_HEIGHT);
     for (int Number = 0; Number < BOXES; ++Number) {
         Boxes[Number] = new CGUICheckbox(LABELS[Number], nullptr, 0);
         appendChild(Boxes[Number]);
-        placeChildSized(Boxes[Number], 0, Number * BOX_DISTANCE, BODY_WIDTH, BOX_HEIGHT);
+        placeChildSized(Boxes[Number], 0, Number * GENERAL_OPTIONS_BOX_DISTANCE, GENERAL_OPTIONS_BODY_WIDTH,
+                        GENERAL_OPTIONS_BOX_HEIGHT);
     }
     Boxes[CLASSIC_CONTROL]->setChecked(Preferences.ClassicControl);
     Boxes[AUTO_CHASE_OFF]->setChecked(Preferences.AutoChaseOff);
@@ -65,7 +66,7 @@ CGeneralOptionsDialog::CGeneralOptionsDialog() {
 
 void CGeneralOptionsDialog::handleEvent(int Event) try {
     switch (Event) {
-        case EVENT_OK:
+        case GENERAL_OPTIONS_EVENT_OK:
             Preferences.ClassicControl = Boxes[CLASSIC_CONTROL]->isChecked();
             Preferences.AutoChaseOff = Boxes[AUTO_CHASE_OFF]->isChecked();
             Preferences.CreatureInfo = Boxes[CREATURE_INFO]->isChecked() ? NAMES_SHOWN : 0;
@@ -79,10 +80,10 @@ void CGeneralOptionsDialog::handleEvent(int Event) try {
             PostControlMessage(Boxes[PREMIUM_WIDGET]->isChecked() ? OPEN_PREMIUM_PANEL : PREMIUM_HIGHLIGHT, 0, 0);
             SetActionState(ACTIONSTATE_NONE);
             break;
-        case EVENT_CANCEL:
+        case GENERAL_OPTIONS_EVENT_CANCEL:
             SetActionState(ACTIONSTATE_NONE);
             break;
-        case EVENT_HELP:
+        case GENERAL_OPTIONS_EVENT_HELP:
             OpenWebAddress(OptionsManualAddress("").c_str());
             break;
         default:

@@ -6,6 +6,7 @@
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
 #include "dialogs/dialog_factory.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/general_options_dialog.h"
 #include "foundation/text.h"
 #include "graphics/surface.h"
@@ -16,14 +17,13 @@
 #include "platform/key_codes.h"
 
 namespace {
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr TTextStyle LINE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
-constexpr int BODY_WIDTH = 200, BODY_HEIGHT = 185;
-constexpr int CHECKBOX_HEIGHT = 22, LABEL_Y = 30, LIST_Y = 45, LIST_HEIGHT = 104, BOTTOM_Y = 160;
+constexpr int GRAPHICS_OPTIONS_BODY_WIDTH = 200, GRAPHICS_OPTIONS_BODY_HEIGHT = 185;
+constexpr int GRAPHICS_OPTIONS_CHECKBOX_HEIGHT = 22, GRAPHICS_OPTIONS_LABEL_Y = 30, GRAPHICS_OPTIONS_LIST_Y = 45,
+              GRAPHICS_OPTIONS_LIST_HEIGHT = 104, BOTTOM_Y = 160;
 constexpr int ADVANCED_BUTTON_X = 114;
-constexpr int PLAIN_KEY_BITS = 0x1FF;  // the key without its modifiers
+constexpr int GRAPHICS_OPTIONS_PLAIN_KEY_BITS = 0x1FF;  // the key without its modifiers
 
-enum : int { EVENT_OK = 1, EVENT_ADVANCED = 407, EVENT_HELP = 701 };
+enum : int { GRAPHICS_OPTIONS_EVENT_OK = 1, EVENT_ADVANCED = 407, GRAPHICS_OPTIONS_EVENT_HELP = 701 };
 }  // namespace
 
 std::string CGraphicsOptionsDialog::ModeLine(const TDisplayMode& Mode) {
@@ -34,13 +34,14 @@ std::string CGraphicsOptionsDialog::ModeLine(const TDisplayMode& Mode) {
 }
 
 CGraphicsOptionsDialog::CGraphicsOptionsDialog() {
-    setSize(BODY_WIDTH, BODY_HEIGHT);
+    setSize(GRAPHICS_OPTIONS_BODY_WIDTH, GRAPHICS_OPTIONS_BODY_HEIGHT);
     Fullscreen = new CGUICheckbox("Fullscreen", nullptr, 0);
     appendChild(Fullscreen);
-    placeChildSized(Fullscreen, 0, 0, BODY_WIDTH, CHECKBOX_HEIGHT);
+    placeChildSized(Fullscreen, 0, 0, GRAPHICS_OPTIONS_BODY_WIDTH, GRAPHICS_OPTIONS_CHECKBOX_HEIGHT);
     Fullscreen->setChecked(Preferences.ViewMode == FULLSCREEN_MODE);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "Available resolutions:", 0, LABEL_Y));
-    ModeList = new CGUIListbox(0, LIST_Y, BODY_WIDTH, LIST_HEIGHT, nullptr, 0, nullptr, 0, true);
+    appendChild(new CGUITextRectangle(LABEL_STYLE, "Available resolutions:", 0, GRAPHICS_OPTIONS_LABEL_Y));
+    ModeList = new CGUIListbox(0, GRAPHICS_OPTIONS_LIST_Y, GRAPHICS_OPTIONS_BODY_WIDTH, GRAPHICS_OPTIONS_LIST_HEIGHT,
+                               nullptr, 0, nullptr, 0, true);
     appendChild(ModeList);
     appendChild(new CGUITextRectangle(LABEL_STYLE, "Advanced settings", 0, BOTTOM_Y + 4));
     appendChild(new CGUITextButton("Advanced", 21, 22, nullptr, ADVANCED_BUTTON_X, BOTTOM_Y, this, EVENT_ADVANCED));
@@ -57,13 +58,13 @@ CGraphicsOptionsDialog::CGraphicsOptionsDialog() {
 CGraphicsOptionsDialog::~CGraphicsOptionsDialog() = default;
 
 void CGraphicsOptionsDialog::handleKey(int Key) {
-    const int Plain = Key & PLAIN_KEY_BITS;
+    const int Plain = Key & GRAPHICS_OPTIONS_PLAIN_KEY_BITS;
     if (Plain == KEY_UP || Plain == KEY_DOWN) ModeList->handleKey(Key);
 }
 
 void CGraphicsOptionsDialog::handleEvent(int Event) {
     switch (Event) {
-        case EVENT_OK: {
+        case GRAPHICS_OPTIONS_EVENT_OK: {
             const int Line = ModeList->getSelectedLine();
             if (Line >= 0 && Line < NumberOfModes) SetFullscreenMode(Modes[Line]);
             const bool Full = Fullscreen->isChecked();
@@ -77,7 +78,7 @@ void CGraphicsOptionsDialog::handleEvent(int Event) {
             PostControlMessageFront(ADVANCED_GRAPHICS_OPTIONS, 0, 0);
             SetActionState(ACTIONSTATE_NONE);
             break;
-        case EVENT_HELP:
+        case GRAPHICS_OPTIONS_EVENT_HELP:
             OpenWebAddress(OptionsManualAddress("#graphicsoptions").c_str());
             break;
         default:

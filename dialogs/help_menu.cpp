@@ -6,6 +6,7 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "dialogs/dialog_factory.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/modal_dialog.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -16,18 +17,16 @@
 #include "platform/key_codes.h"
 
 namespace {
-constexpr int BODY_WIDTH = 226, BODY_HEIGHT = 185;
-constexpr int ROW_DISTANCE = 33, LABEL_X = 99;
+constexpr int HELP_MENU_BODY_WIDTH = 226, HELP_MENU_BODY_HEIGHT = 185;
+constexpr int HELP_MENU_ROW_DISTANCE = 33, LABEL_X = 99;
 constexpr int TUTOR_CHANNEL = 7;
-constexpr int KEY_ESCAPE = 27;
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 
 struct TRow {
     const char* Button;
     int Event;
     const char* Label;
 };
-constexpr TRow ROWS[] = {
+constexpr TRow HELP_MENU_ROWS[] = {
     {"Client Help", CHelpMenu::EVENT_CLIENT_HELP, "Click here to get\ninfo on the client"},
     {"Tutorial Hints", CHelpMenu::EVENT_TUTORIAL_HINTS, "Show previous\ntutorial hints"},
     {"Tutor Help", CHelpMenu::EVENT_TUTOR_HELP, "Ask a tutor for help"},
@@ -53,13 +52,13 @@ std::string ManualAddress() { return WebsiteAddress() + "guides/?page=manual"; }
 std::string FAQAddress() { return WebsiteAddress() + "support/?page=faq"; }
 
 CHelpMenu::CHelpMenu(TURLOpener _OpenURL) : OpenURL(_OpenURL) {
-    setSize(BODY_WIDTH, BODY_HEIGHT);
+    setSize(HELP_MENU_BODY_WIDTH, HELP_MENU_BODY_HEIGHT);
     int y = 0;
-    for (const TRow& Row : ROWS) {
+    for (const TRow& Row : HELP_MENU_ROWS) {
         appendChild(new CGUITextButton(Row.Button, DIALOG_WIDE_BUTTON_UP, DIALOG_WIDE_BUTTON_DOWN, nullptr, 0, y, this,
                                        Row.Event));
         appendChild(new CGUITextRectangle(LABEL_STYLE, Row.Label, LABEL_X, y));
-        y += ROW_DISTANCE;
+        y += HELP_MENU_ROW_DISTANCE;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
 #include "chat/status_line.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/preset_listbox.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -22,8 +23,6 @@
 #include "world/object_types.h"
 
 namespace {
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr TTextStyle LINE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
 constexpr TColor ACTIVE_PRESET_COLOR{176, 176, 255};
 constexpr TColor AUTOMATIC_TEXT_COLOR{255, 255, 255};
 constexpr TColor EQUIP_COLOR{192, 192, 0};
@@ -32,21 +31,22 @@ constexpr TColor ON_YOURSELF_COLOR{176, 255, 176};
 constexpr TColor CROSSHAIRS_COLOR{200, 125, 125};
 constexpr TColor PLAIN_OBJECT_COLOR{176, 176, 255};
 
-constexpr int BODY_WIDTH = 251, BODY_HEIGHT = 341;
+constexpr int HOTKEY_OPTIONS_BODY_WIDTH = 251, HOTKEY_OPTIONS_BODY_HEIGHT = 341;
 constexpr int HOTKEY_LIST_Y = 15, HOTKEY_LIST_HEIGHT = 118;
-constexpr int TEXT_LABEL_Y = 138, EDIT_Y = 153, EDIT_HEIGHT = 16;
-constexpr int CHECKBOX_Y = 174, CHECKBOX_HEIGHT = 22;
+constexpr int TEXT_LABEL_Y = 138, HOTKEY_OPTIONS_EDIT_Y = 153, HOTKEY_OPTIONS_EDIT_HEIGHT = 16;
+constexpr int HOTKEY_OPTIONS_CHECKBOX_Y = 174, HOTKEY_OPTIONS_CHECKBOX_HEIGHT = 22;
 constexpr int OBJECT_LABEL_Y = 202, OBJECT_Y = 217, OBJECT_SIZE = 53;
 constexpr int OBJECT_BUTTONS_X = 58, MODE_BUTTONS_X = 148, MODE_BUTTON_DISTANCE = 21;
 constexpr int PRESET_LIST_Y = 289, PRESET_LIST_WIDTH = 139, PRESET_LIST_HEIGHT = 52;
 constexpr int PRESET_BUTTONS_X = 144, PRESET_BUTTON_DISTANCE = 24;
 constexpr int EDIT_LENGTH = HOTKEY_LENGTH - 1;
 constexpr int USE_WITH_FLAG = 7;
-constexpr int PLAIN_KEY_BITS = 0x1FF;  // the key without its modifiers  // object-type flag: the object is used on something
+constexpr int HOTKEY_OPTIONS_PLAIN_KEY_BITS =
+    0x1FF;  // the key without its modifiers  // object-type flag: the object is used on something
 
 enum : int {
-    EVENT_OK = 1,
-    EVENT_CANCEL = 2,
+    HOTKEY_OPTIONS_EVENT_OK = 1,
+    HOTKEY_OPTIONS_EVENT_CANCEL = 2,
     EVENT_SELECTION = 11,
     EVENT_SELECT_OBJECT = 34,
     EVENT_CLEAR_OBJECT = 35,
@@ -56,7 +56,7 @@ enum : int {
     EVENT_ADD = 49,
     EVENT_REMOVE = 50,
     EVENT_ACTIVATE = 51,
-    EVENT_CLONE = 53,
+    HOTKEY_OPTIONS_EVENT_CLONE = 53,
     EVENT_EQUIP = 54,
 };
 enum : int { BUTTON_YOURSELF, BUTTON_TARGET, BUTTON_CROSSHAIRS, BUTTON_EQUIP };
@@ -69,7 +69,7 @@ bool UsedWith(int ObjectType) { return IsObjectType(ObjectType) && GetObjectFlag
 
 TTextStyle Colored(TColor Color) { return {LINE_STYLE.FontNumber, Color, LINE_STYLE.Alignment}; }
 
-char* NewText(const std::string& Text) {
+char* NewTextFromString(const std::string& Text) {
     auto Copy = std::make_unique<char[]>(Text.size() + 1);
     std::memcpy(Copy.get(), Text.c_str(), Text.size() + 1);
     return Copy.release();
@@ -111,21 +111,23 @@ std::string CHotkeyOptionsDialog::HotkeyLine(int Number, const THotkey& Hotkey, 
 PASS_ON(Number)
 
 CHotkeyOptionsDialog::CHotkeyOptionsDialog(int ObjectType, int ObjectData) {
-    setSize(BODY_WIDTH, BODY_HEIGHT);
+    setSize(HOTKEY_OPTIONS_BODY_WIDTH, HOTKEY_OPTIONS_BODY_HEIGHT);
     Presets = CopyHotkeyPresets();
     ActiveName = GetActiveHotkeyPreset();
     Presets[ActiveName];  // the working presets always hold the active one
 
     appendChild(new CGUITextRectangle(LABEL_STYLE, "Available hotkeys:", 0, 0));
-    HotkeyList = new CGUIListbox(0, HOTKEY_LIST_Y, BODY_WIDTH, HOTKEY_LIST_HEIGHT, this, EVENT_SELECTION, nullptr, 0,
-                                 true);
+    HotkeyList = new CGUIListbox(0, HOTKEY_LIST_Y, HOTKEY_OPTIONS_BODY_WIDTH, HOTKEY_LIST_HEIGHT, this, EVENT_SELECTION,
+                                 nullptr, 0, true);
     appendChild(HotkeyList);
     appendChild(new CGUITextRectangle(LABEL_STYLE, "Edit hotkey text:", 0, TEXT_LABEL_Y));
-    Edit = new CGUIEdit(EDIT_LENGTH, TRectangle{0, EDIT_Y, BODY_WIDTH, EDIT_HEIGHT});
+    Edit = new CGUIEdit(EDIT_LENGTH,
+                        TRectangle{0, HOTKEY_OPTIONS_EDIT_Y, HOTKEY_OPTIONS_BODY_WIDTH, HOTKEY_OPTIONS_EDIT_HEIGHT});
     appendChild(Edit);
     SendAutomatically = new CGUICheckbox("Send automatically", nullptr, 0);
     appendChild(SendAutomatically);
-    placeChildSized(SendAutomatically, 0, CHECKBOX_Y, BODY_WIDTH, CHECKBOX_HEIGHT);
+    placeChildSized(SendAutomatically, 0, HOTKEY_OPTIONS_CHECKBOX_Y, HOTKEY_OPTIONS_BODY_WIDTH,
+                    HOTKEY_OPTIONS_CHECKBOX_HEIGHT);
     SendAutomatically->setActive(false);
 
     appendChild(new CGUITextRectangle(LABEL_STYLE, "Edit hotkey object:", 0, OBJECT_LABEL_Y));
@@ -164,7 +166,7 @@ CHotkeyOptionsDialog::CHotkeyOptionsDialog(int ObjectType, int ObjectData) {
                                false, PRESET_BUTTONS_X + PRESET_BUTTON_DISTANCE, PRESET_LIST_Y, this,
                                EVENT_REMOVE));
     appendChild(new CGUITextButton("C", 27, 28, "Clone the selected hotkey preset", PRESET_BUTTONS_X,
-                                   PRESET_LIST_Y + PRESET_BUTTON_DISTANCE, this, EVENT_CLONE));
+                                   PRESET_LIST_Y + PRESET_BUTTON_DISTANCE, this, HOTKEY_OPTIONS_EVENT_CLONE));
     appendChild(new CGUITextButton("A", 27, 28, "Activate the selected hotkey preset",
                                    PRESET_BUTTONS_X + PRESET_BUTTON_DISTANCE, PRESET_LIST_Y + PRESET_BUTTON_DISTANCE,
                                    this, EVENT_ACTIVATE));
@@ -314,7 +316,7 @@ bool CHotkeyOptionsDialog::handleLeftButtonUp(int x, int y, int Flags) {
 }
 
 void CHotkeyOptionsDialog::handleKey(int Key) {
-    const int Plain = Key & PLAIN_KEY_BITS;
+    const int Plain = Key & HOTKEY_OPTIONS_PLAIN_KEY_BITS;
     if (Plain == KEY_UP || Plain == KEY_DOWN) {
         (FocusedList == PresetList ? static_cast<CGUIListbox*>(PresetList) : HotkeyList)->handleKey(Key);
         return;
@@ -388,9 +390,9 @@ void CHotkeyOptionsDialog::handleEvent(int Event) try {
                 SetStatusMessage(ACTIVE_PRESET_REFUSAL);
             } else if (Presets.count(SelectedName) != 0) {
                 const std::string Name = SelectedName;
-                handleEvent(EVENT_OK);
+                handleEvent(HOTKEY_OPTIONS_EVENT_OK);
                 PostControlMessageFront(HOTKEY_OPTIONS, 0, 0);
-                PostControlMessageFront(WARNING, NewText(Name), 0);
+                PostControlMessageFront(WARNING, NewTextFromString(Name), 0);
             }
             break;
         case EVENT_ACTIVATE:
@@ -399,14 +401,14 @@ void CHotkeyOptionsDialog::handleEvent(int Event) try {
                 fillPresetList();
             }
             break;
-        case EVENT_CLONE: {
+        case HOTKEY_OPTIONS_EVENT_CLONE: {
             const std::string Name = SelectedName;
-            handleEvent(EVENT_OK);
+            handleEvent(HOTKEY_OPTIONS_EVENT_OK);
             PostControlMessageFront(HOTKEY_OPTIONS, 0, 0);
-            PostControlMessageFront(CLONE_HOTKEY_PRESET, NewText(Name), 0);
+            PostControlMessageFront(CLONE_HOTKEY_PRESET, NewTextFromString(Name), 0);
             break;
         }
-        case EVENT_OK:
+        case HOTKEY_OPTIONS_EVENT_OK:
             if (PresetList->isEditing()) {
                 PresetList->handleKey(KEY_ENTER);
                 break;
@@ -414,7 +416,7 @@ void CHotkeyOptionsDialog::handleEvent(int Event) try {
             ok();
             if (GetControlMessageQueue().size() > 0 && PeekControlMessage().Type != OPTIONS) WriteConfiguration();
             break;
-        case EVENT_CANCEL:
+        case HOTKEY_OPTIONS_EVENT_CANCEL:
             if (PresetList->isEditing()) break;
             RememberedPreset().clear();
             close();

@@ -9,6 +9,7 @@
 #include "appstate/action_state.h"
 #include "chat/ignore_list.h"
 #include "chat/talk_mode.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/modal_dialog.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -19,13 +20,13 @@
 #include "gui/text_rectangle.h"
 
 namespace {
-constexpr int BODY_WIDTH = 498, BODY_HEIGHT = 272;
+constexpr int IGNORE_LIST_BODY_WIDTH = 498, IGNORE_LIST_BODY_HEIGHT = 272;
 constexpr int SIDE_WIDTH = 242, WHITE_SIDE_X = 256;
-constexpr int BOX_HEIGHT = 22, LABEL_HEIGHT = 14, BUTTON_GAP = 4;
-constexpr int SWITCH_Y = 0, LABEL_Y = 26, LIST_Y = 42, LIST_HEIGHT = 104, PERMANENT_Y = 152;
+constexpr int IGNORE_LIST_BOX_HEIGHT = 22, IGNORE_LIST_LABEL_HEIGHT = 14, IGNORE_LIST_BUTTON_GAP = 4;
+constexpr int SWITCH_Y = 0, IGNORE_LIST_LABEL_Y = 26, IGNORE_LIST_LIST_Y = 42, IGNORE_LIST_LIST_HEIGHT = 104,
+              PERMANENT_Y = 152;
 constexpr int SETTINGS_LABEL_Y = 184, FIRST_SETTING_Y = 202, SECOND_SETTING_Y = 228;
 
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 constexpr TTextStyle PLAIN_STYLE{4, TEXT_COLOR, LEFT_ALIGN};
 constexpr TTextStyle IGNORED_STYLE{4, {248, 96, 96}, LEFT_ALIGN};
 constexpr TTextStyle ALLOWED_STYLE{4, {96, 248, 96}, LEFT_ALIGN};
@@ -62,7 +63,7 @@ std::string EntryName(CGUIListbox& List, int Line) {
 }  // namespace
 
 CIgnoreListDialog::CIgnoreListDialog() {
-    setSize(BODY_WIDTH, BODY_HEIGHT);
+    setSize(IGNORE_LIST_BODY_WIDTH, IGNORE_LIST_BODY_HEIGHT);
     White.IsWhiteList = true;
     buildSide(Ignore, 0, "Activate Ignore List", "Characters you wish to ignore:", EVENT_IGNORE_ADD,
               EVENT_IGNORE_DELETE, "Ignore Permanently", "Global settings for ignoring messages:");
@@ -70,13 +71,13 @@ CIgnoreListDialog::CIgnoreListDialog() {
               EVENT_WHITE_DELETE, "Allow Permanently", "Global settings for allowing messages:");
     Yelling = new CGUICheckbox("Ignore Yelling", nullptr, 0);
     appendChild(Yelling);
-    placeChildSized(Yelling, 0, FIRST_SETTING_Y, SIDE_WIDTH, BOX_HEIGHT);
+    placeChildSized(Yelling, 0, FIRST_SETTING_Y, SIDE_WIDTH, IGNORE_LIST_BOX_HEIGHT);
     Private = new CGUICheckbox("Ignore Private Messages", nullptr, 0);
     appendChild(Private);
-    placeChildSized(Private, 0, SECOND_SETTING_Y, SIDE_WIDTH, BOX_HEIGHT);
+    placeChildSized(Private, 0, SECOND_SETTING_Y, SIDE_WIDTH, IGNORE_LIST_BOX_HEIGHT);
     VIPs = new CGUICheckbox("Allow VIPs to message you", nullptr, 0);
     appendChild(VIPs);
-    placeChildSized(VIPs, WHITE_SIDE_X, FIRST_SETTING_Y, SIDE_WIDTH, BOX_HEIGHT);
+    placeChildSized(VIPs, WHITE_SIDE_X, FIRST_SETTING_Y, SIDE_WIDTH, IGNORE_LIST_BOX_HEIGHT);
 
     Ignore.Switch->setChecked(IgnoreListActive);
     White.Switch->setChecked(WhiteListActive);
@@ -92,9 +93,11 @@ void CIgnoreListDialog::buildSide(TSide& Side, int X, const char* SwitchText, co
                                   int DeleteEvent, const char* PermanentText, const char* SettingsText) {
     Side.Switch = new CGUICheckbox(SwitchText, nullptr, 0);
     appendChild(Side.Switch);
-    placeChildSized(Side.Switch, X, SWITCH_Y, SIDE_WIDTH, BOX_HEIGHT);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, LabelText, false, X, LABEL_Y, SIDE_WIDTH, LABEL_HEIGHT));
-    Side.List = new CGUIListbox(X, LIST_Y, SIDE_WIDTH, LIST_HEIGHT, this, EVENT_SELECTION, nullptr, 0, true);
+    placeChildSized(Side.Switch, X, SWITCH_Y, SIDE_WIDTH, IGNORE_LIST_BOX_HEIGHT);
+    appendChild(new CGUITextRectangle(LABEL_STYLE, LabelText, false, X, IGNORE_LIST_LABEL_Y, SIDE_WIDTH,
+                                      IGNORE_LIST_LABEL_HEIGHT));
+    Side.List = new CGUIListbox(X, IGNORE_LIST_LIST_Y, SIDE_WIDTH, IGNORE_LIST_LIST_HEIGHT, this, EVENT_SELECTION,
+                                nullptr, 0, true);
     Side.List->Editable = true;
     appendChild(Side.List);
     Side.Delete =
@@ -102,13 +105,16 @@ void CIgnoreListDialog::buildSide(TSide& Side, int X, const char* SwitchText, co
     Side.Delete->setOffset(X + SIDE_WIDTH - Side.Delete->getWidth(), PERMANENT_Y);
     appendChild(Side.Delete);
     Side.Add = new CGUITextButton("Add", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, nullptr, 0, PERMANENT_Y, this, AddEvent);
-    Side.Add->setOffset(X + SIDE_WIDTH - Side.Delete->getWidth() - BUTTON_GAP - Side.Add->getWidth(), PERMANENT_Y);
+    Side.Add->setOffset(X + SIDE_WIDTH - Side.Delete->getWidth() - IGNORE_LIST_BUTTON_GAP - Side.Add->getWidth(),
+                        PERMANENT_Y);
     appendChild(Side.Add);
     Side.Permanent = new CGUICheckbox(PermanentText, nullptr, 0);
     appendChild(Side.Permanent);
     placeChildSized(Side.Permanent, X, PERMANENT_Y,
-                    SIDE_WIDTH - Side.Delete->getWidth() - Side.Add->getWidth() - 2 * BUTTON_GAP, BOX_HEIGHT);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, SettingsText, false, X, SETTINGS_LABEL_Y, SIDE_WIDTH, LABEL_HEIGHT));
+                    SIDE_WIDTH - Side.Delete->getWidth() - Side.Add->getWidth() - 2 * IGNORE_LIST_BUTTON_GAP,
+                    IGNORE_LIST_BOX_HEIGHT);
+    appendChild(new CGUITextRectangle(LABEL_STYLE, SettingsText, false, X, SETTINGS_LABEL_Y, SIDE_WIDTH,
+                                      IGNORE_LIST_LABEL_HEIGHT));
 }
 
 void CIgnoreListDialog::fillSide(TSide& Side, char* Text) {

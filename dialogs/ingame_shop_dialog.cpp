@@ -21,12 +21,12 @@
 #include "net/store_messages.h"
 
 namespace {
-constexpr int WIDTH = 514;
-constexpr int HEIGHT = 374;
+constexpr int INGAME_SHOP_WIDTH = 514;
+constexpr int INGAME_SHOP_HEIGHT = 374;
 constexpr int CONTENT_X = 165;
 constexpr int PAGE_Y = 86;
-constexpr int PAGE_WIDTH = 350;
-constexpr int PAGE_HEIGHT = 294;
+constexpr int INGAME_SHOP_PAGE_WIDTH = 350;
+constexpr int INGAME_SHOP_PAGE_HEIGHT = 294;
 constexpr const char* PAYMENT_PATH = "account/index.php?target=payment&selection=SC";
 
 const char* PurchaseCaption(EPurchaseResult Result) {
@@ -37,7 +37,7 @@ const char* PurchaseCaption(EPurchaseResult Result) {
 }  // namespace
 
 CIngameShopDialog::CIngameShopDialog(TOpenURL _OpenURLCallback) : OpenURLCallback(_OpenURLCallback) {
-    setSize(WIDTH, HEIGHT);
+    setSize(INGAME_SHOP_WIDTH, INGAME_SHOP_HEIGHT);
     Sidebar = new CIngameShopSidebar();
     Sidebar->Controller = this;
     appendChild(Sidebar);
@@ -46,7 +46,7 @@ CIngameShopDialog::CIngameShopDialog(TOpenURL _OpenURLCallback) : OpenURLCallbac
     appendChild(ItemDetails);
     ItemDetails->setOffset(CONTENT_X, 0);
     PageStack = new CGUIStackedComponent();
-    PageStack->setSize(PAGE_WIDTH, PAGE_HEIGHT);
+    PageStack->setSize(INGAME_SHOP_PAGE_WIDTH, INGAME_SHOP_PAGE_HEIGHT);
     appendChild(PageStack);
     PageStack->setOffset(CONTENT_X, PAGE_Y);
     OfferListPage = new COfferListPage();

@@ -6,15 +6,15 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "dialogs/dialog_factory.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/modal_dialog.h"
 #include "foundation/error.h"
 #include "foundation/web_host.h"
 #include "graphics/text_style.h"
 
 namespace {
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr int TEXT_WIDTH = 560, TEXT_HEIGHT = 404;
-enum : int { EVENT_CANCEL = 2, EVENT_INSTALL = 1000 };
+constexpr int INSTALL_PROMPT_TEXT_WIDTH = 560, INSTALL_PROMPT_TEXT_HEIGHT = 404;
+enum : int { INSTALL_PROMPT_EVENT_CANCEL = 2, EVENT_INSTALL = 1000 };
 
 std::string PromptText(bool StillSupported) {
     if (StillSupported)
@@ -29,7 +29,8 @@ std::string PromptText(bool StillSupported) {
 }  // namespace
 
 COlvek11NagDialog::COlvek11NagDialog(bool StillSupported)
-    : CGUIWrappingTextRectangle(PromptText(StillSupported).c_str(), LABEL_STYLE, TEXT_WIDTH, TEXT_HEIGHT) {}
+    : CGUIWrappingTextRectangle(PromptText(StillSupported).c_str(), LABEL_STYLE, INSTALL_PROMPT_TEXT_WIDTH,
+                                INSTALL_PROMPT_TEXT_HEIGHT) {}
 
 void COlvek11NagDialog::handleEvent(int Event) {
     if (Event == EVENT_INSTALL) {
@@ -45,10 +46,10 @@ CGUIModalDialog* DialogFactory::createInstallDialog(bool StillSupported) try {
     auto Dialog = FrameAround(StillSupported ? "Information" : "Error", std::move(Body));
     Dialog->setOkButton("Install", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, EVENT_INSTALL);
     if (StillSupported) {
-        Dialog->setCancelButton("Cancel", Receiver, EVENT_CANCEL);
+        Dialog->setCancelButton("Cancel", Receiver, INSTALL_PROMPT_EVENT_CANCEL);
     } else {
         Dialog->setCancelButton(nullptr, nullptr, 0);
-        Dialog->EscapeTarget = CGUIEventTarget(nullptr, EVENT_CANCEL);
+        Dialog->EscapeTarget = CGUIEventTarget(nullptr, INSTALL_PROMPT_EVENT_CANCEL);
     }
     return Dialog.release();
 }

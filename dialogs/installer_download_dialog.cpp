@@ -8,6 +8,7 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "dialogs/dialog_factory.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/modal_dialog.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
@@ -19,9 +20,8 @@
 #include "net/installer_download.h"
 
 namespace {
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 constexpr int BAR_GAP = 13;
-constexpr int EVENT_ABORT = 29;
+constexpr int INSTALLER_DOWNLOAD_EVENT_ABORT = 29;
 constexpr int FAILURE_TEXT_SIZE = 256;
 
 // The message box owns its text.
@@ -96,7 +96,7 @@ void CDownloadOlvek11SetupDialog::pollDownload() {
 }
 
 void CDownloadOlvek11SetupDialog::handleEvent(int Event) {
-    if (Event == EVENT_ABORT) Abort = true;
+    if (Event == INSTALLER_DOWNLOAD_EVENT_ABORT) Abort = true;
     SetActionState(ACTIONSTATE_NONE);
 }
 
@@ -104,9 +104,9 @@ CGUIModalDialog* DialogFactory::createPleaseWaitDialog() try {
     auto Body = std::make_unique<CDownloadOlvek11SetupDialog>();
     CDownloadOlvek11SetupDialog* Receiver = Body.get();
     auto Dialog = FrameAround("Please Wait", std::move(Body));
-    Dialog->setOkButton("Abort", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, EVENT_ABORT);
+    Dialog->setOkButton("Abort", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, INSTALLER_DOWNLOAD_EVENT_ABORT);
     Dialog->setCancelButton(nullptr, nullptr, 0);
-    Dialog->EscapeTarget = CGUIEventTarget(Receiver, EVENT_ABORT);
+    Dialog->EscapeTarget = CGUIEventTarget(Receiver, INSTALLER_DOWNLOAD_EVENT_ABORT);
     return Dialog.release();
 }
 PASS_ON()

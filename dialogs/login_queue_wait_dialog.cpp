@@ -5,6 +5,7 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "appstate/message_records.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/modal_dialog.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -15,19 +16,18 @@
 #include "net/connection_events.h"
 
 namespace {
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr int EVENT_ABORT = 29;
-constexpr int EVENT_TICK = 31;
+constexpr int LOGIN_QUEUE_WAIT_EVENT_ABORT = 29;
+constexpr int LOGIN_QUEUE_WAIT_EVENT_TICK = 31;
 constexpr int WAIT_FOR_GAME_SERVER = 1;
 constexpr int TICKS_PER_SECOND = 10;
 constexpr int MINIMUM_WAIT_SECONDS = 1;
 constexpr int TICKS_PER_MINUTE = 600;
 constexpr int MILLISECONDS_PER_TICK = 100;
-constexpr int GAP = 13;
+constexpr int LOGIN_QUEUE_WAIT_GAP = 13;
 // The shown countdown runs one second ahead, so that it never reads 0.
 constexpr int SHOWN_AHEAD = 10;
 constexpr int CHARACTER_LIST_WAIT_TICKS = 20;
-constexpr int CHARACTER_LIST_TICKS = 300;
+constexpr int LOGIN_QUEUE_WAIT_CHARACTER_LIST_TICKS = 300;
 // The countdown's line may grow by this many digits without being cut.
 constexpr const char* GROWTH = "8888";
 }  // namespace
@@ -37,7 +37,7 @@ CLoginQueueWaitDialog::CLoginQueueWaitDialog(const TWaitingListRecord& Record) t
     // A server that answers every attempt with no seconds would be asked again ten times a second: the wait is one
     // second at least.
     Ticks = std::max(Record.Seconds, MINIMUM_WAIT_SECONDS) * TICKS_PER_SECOND;
-    Timer = std::make_unique<CObjectTimer>(Ticks, this, EVENT_TICK);
+    Timer = std::make_unique<CObjectTimer>(Ticks, this, LOGIN_QUEUE_WAIT_EVENT_TICK);
     formatCountdown(CountdownText, sizeof(CountdownText), Ticks + SHOWN_AHEAD);
 
     auto Text = std::make_unique<CGUITextRectangle>(LABEL_STYLE, Record.Text.c_str());
@@ -51,9 +51,9 @@ CLoginQueueWaitDialog::CLoginQueueWaitDialog(const TWaitingListRecord& Record) t
         const int Height = Child == Bar.get() ? Bar->getMinimumHeight() : Child->getHeight();
         Child->setOffset(0, y);
         Child->setSize(Width, Height);
-        y += Height + GAP;
+        y += Height + LOGIN_QUEUE_WAIT_GAP;
     }
-    setSize(Width, y - GAP);
+    setSize(Width, y - LOGIN_QUEUE_WAIT_GAP);
     Progressbar = Bar.get();
     CountdownLabel = Label.get();
     appendChild(Text.release());   // takes ownership
@@ -71,11 +71,11 @@ void CLoginQueueWaitDialog::draw(int Surface, int x, int y) {
 }
 
 void CLoginQueueWaitDialog::handleEvent(int Event) {
-    if (Event == EVENT_TICK && !Timer->isExpired()) {
+    if (Event == LOGIN_QUEUE_WAIT_EVENT_TICK && !Timer->isExpired()) {
         showCountdown(Timer->Remaining / MILLISECONDS_PER_TICK);
         return;
     }
-    if (Event == EVENT_TICK) {
+    if (Event == LOGIN_QUEUE_WAIT_EVENT_TICK) {
         // The dialog stays until its drawing finds the posted messages.
         if (Kind == WAIT_FOR_GAME_SERVER) {
             PostControlMessage(CONNECT_GAME_SERVER, 0, 0);
@@ -86,11 +86,11 @@ void CLoginQueueWaitDialog::handleEvent(int Event) {
         }
         return;
     }
-    if (Event == EVENT_ABORT) {
+    if (Event == LOGIN_QUEUE_WAIT_EVENT_ABORT) {
         ResetGameConnectionAttempts();
         if (Kind == WAIT_FOR_GAME_SERVER) {
             PostControlMessage(CHARACTER_LIST_WAIT, CHARACTER_LIST_WAIT_TICKS, 0);
-            PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_TICKS, 0);
+            PostControlMessage(SELECT_CHARACTER, LOGIN_QUEUE_WAIT_CHARACTER_LIST_TICKS, 0);
         }
     }
     SetActionState(ACTIONSTATE_NONE);
@@ -113,9 +113,9 @@ CGUIModalDialog* DialogFactory::createWaitDialog(const TWaitingListRecord& Recor
     auto Body = std::make_unique<CLoginQueueWaitDialog>(Record);
     CLoginQueueWaitDialog* Wait = Body.get();
     auto Dialog = FrameAround("Please wait", std::move(Body));
-    Dialog->setOkButton("Abort", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Wait, EVENT_ABORT);
+    Dialog->setOkButton("Abort", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Wait, LOGIN_QUEUE_WAIT_EVENT_ABORT);
     Dialog->setCancelButton(nullptr, nullptr, 0);
-    Dialog->EscapeTarget = {Wait, EVENT_ABORT};
+    Dialog->EscapeTarget = {Wait, LOGIN_QUEUE_WAIT_EVENT_ABORT};
     return Dialog.release();
 }
 PASS_ON()

@@ -8,6 +8,7 @@
 #include "appstate/message_queue.h"
 #include "chat/ingame_shop.h"
 #include "chat/market_state.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/modal_dialog.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"
@@ -30,24 +31,23 @@
 #include "world/player.h"
 
 namespace {
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 constexpr TTextStyle NORMAL_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
 constexpr TTextStyle UNAVAILABLE_STYLE{4, {128, 128, 128}, LEFT_ALIGN};
 constexpr TTextStyle WARNING_STYLE{4, {200, 125, 125}, LEFT_ALIGN};
 
-constexpr int BODY_WIDTH = 512, BODY_HEIGHT = 356;
-constexpr int LEFT_WIDTH = 150, RIGHT_X = 160, RIGHT_WIDTH = BODY_WIDTH - RIGHT_X;
-constexpr int PREVIEW_SIZE = 34, PREVIEW_SKIN = 160;
+constexpr int MARKET_BROWSE_OFFERS_BODY_WIDTH = 512, MARKET_BROWSE_OFFERS_BODY_HEIGHT = 356;
+constexpr int LEFT_WIDTH = 150, RIGHT_X = 160, RIGHT_WIDTH = MARKET_BROWSE_OFFERS_BODY_WIDTH - RIGHT_X;
+constexpr int MARKET_BROWSE_OFFERS_PREVIEW_SIZE = 34, PREVIEW_SKIN = 160;
 constexpr int SEARCH_LENGTH = 29, PRICE_LENGTH = 9;
 constexpr int TYPE_LINE_LENGTH = 48;
-constexpr int KEY_ESCAPE = 27;
 constexpr int MOST_PIECES = 64000;
 constexpr std::uint32_t MOST_TOTAL = 999999999;
 constexpr int LEVEL_FLAG = 33, ONE_HANDED = 6, TWO_HANDED = 0;
 constexpr int WEAPONS_ALL = 24;
 
 // The category of each line of the category list.
-constexpr int CATEGORIES[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 23, 14, 15, 16, 17, 18, 19, 20, 21, 24};
+constexpr int MARKET_BROWSE_OFFERS_CATEGORIES[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                                   13, 23, 14, 15, 16, 17, 18, 19, 20, 21, 24};
 
 std::string Grouped(std::int64_t Value) { return FormatNumber(Value, false); }
 
@@ -106,7 +106,7 @@ std::uint32_t MarketOfferFee(std::uint32_t Price, std::uint32_t Amount) {
 
 CMarketBrowseOffersDialog::CMarketBrowseOffersDialog() {
     try {
-        setSize(BODY_WIDTH, BODY_HEIGHT);
+        setSize(MARKET_BROWSE_OFFERS_BODY_WIDTH, MARKET_BROWSE_OFFERS_BODY_HEIGHT);
         MarketWindow = MARKET_WINDOW_OFFERS;
         buildWidgets();
         fillCategoryList();
@@ -148,10 +148,11 @@ void CMarketBrowseOffersDialog::buildWidgets() {
     appendChild(new CGUITextRectangle(LABEL_STYLE, "Object Types (in Depot):", false, 0, 142, LEFT_WIDTH, 14));
     TypeList = new CGUIListbox(0, 156, LEFT_WIDTH, 134, this, MARKET_EVENT_OBJECT_TYPE, nullptr, 0, true);
     appendChild(TypeList);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "Search:", false, PREVIEW_SIZE + 4, 294, 60, 14));
+    appendChild(
+        new CGUITextRectangle(LABEL_STYLE, "Search:", false, MARKET_BROWSE_OFFERS_PREVIEW_SIZE + 4, 294, 60, 14));
     SearchEdit = new CGUIEdit(SEARCH_LENGTH, false);
-    SearchEdit->setOffset(PREVIEW_SIZE + 4, 308);
-    SearchEdit->setSize(LEFT_WIDTH - PREVIEW_SIZE - 4, 18);
+    SearchEdit->setOffset(MARKET_BROWSE_OFFERS_PREVIEW_SIZE + 4, 308);
+    SearchEdit->setSize(LEFT_WIDTH - MARKET_BROWSE_OFFERS_PREVIEW_SIZE - 4, 18);
     appendChild(SearchEdit);
     GoldText = new CGUITextRectangle(LABEL_STYLE, "Balance:", false, 0, 330, LEFT_WIDTH, 13);
     appendChild(GoldText);
@@ -184,7 +185,7 @@ void CMarketBrowseOffersDialog::buildSide(TSide& Side, bool IsBuy, int Top) {
     appendChild(Side.UnitText);
     Side.Accept = new CGUITextButton(0, Row, "Accept", this,
                                      IsBuy ? MARKET_EVENT_BUY_ACCEPT : MARKET_EVENT_SELL_ACCEPT, nullptr);
-    Side.Accept->setOffset(BODY_WIDTH - Side.Accept->getWidth(), Row);
+    Side.Accept->setOffset(MARKET_BROWSE_OFFERS_BODY_WIDTH - Side.Accept->getWidth(), Row);
     appendChild(Side.Accept);
 }
 
@@ -205,7 +206,7 @@ void CMarketBrowseOffersDialog::buildCreationPanel(int Top) {
     appendChild(new CGUITextRectangle(LABEL_STYLE, "Piece Price:", false, PriceX, Row + 3, 66, 14));
     PriceEdit = new CGUIEdit(PRICE_LENGTH, false);
     PriceEdit->setOffset(PriceX + 68, Row + 1);
-    PriceEdit->setSize(BODY_WIDTH - PriceX - 68, 18);
+    PriceEdit->setSize(MARKET_BROWSE_OFFERS_BODY_WIDTH - PriceX - 68, 18);
     appendChild(PriceEdit);
     const int Second = Row + 26;
     CreateSlider = new CGUIButtonSlider(RIGHT_X, Second + 2, 130, 12, 0, 0, 0, 1, 1, 1, this,
@@ -216,14 +217,16 @@ void CMarketBrowseOffersDialog::buildCreationPanel(int Top) {
     FeeText = new CGUITextRectangle(NORMAL_STYLE, "Fee:", false, RIGHT_X + 200, Second + 3, 100, 14);
     appendChild(FeeText);
     CreateButton = new CGUITextButton(0, Second, "Create", this, MARKET_EVENT_CREATE, nullptr);
-    CreateButton->setOffset(BODY_WIDTH - CreateButton->getWidth(), Second);
+    CreateButton->setOffset(MARKET_BROWSE_OFFERS_BODY_WIDTH - CreateButton->getWidth(), Second);
     CreateButton->Active = false;
     appendChild(CreateButton);
 }
 
 int CMarketBrowseOffersDialog::selectedCategory() const {
     const int Line = CategoryList->getSelectedLine();
-    return Line >= 0 && Line < static_cast<int>(std::size(CATEGORIES)) ? CATEGORIES[Line] : 0;
+    return Line >= 0 && Line < static_cast<int>(std::size(MARKET_BROWSE_OFFERS_CATEGORIES))
+               ? MARKET_BROWSE_OFFERS_CATEGORIES[Line]
+               : 0;
 }
 
 int CMarketBrowseOffersDialog::selectedObjectType() const {
@@ -244,12 +247,13 @@ void CMarketBrowseOffersDialog::emptyBrowse() {
 void CMarketBrowseOffersDialog::fillCategoryList() {
     CategoryList->clear();
     CategoryList->selectLine(-1);
-    for (const int Category : CATEGORIES) CategoryList->addLine(GetMarketCategoryName(Category).c_str(), NORMAL_STYLE);
+    for (const int Category : MARKET_BROWSE_OFFERS_CATEGORIES)
+        CategoryList->addLine(GetMarketCategoryName(Category).c_str(), NORMAL_STYLE);
     const int Browsed = GetBrowsedObjectType();
     if (Browsed == 0) return;
     const int Category = GetMarketCategory(Browsed);
-    for (int Line = 0; Line < static_cast<int>(std::size(CATEGORIES)); ++Line)
-        if (CATEGORIES[Line] == Category) CategoryList->selectLine(Line);
+    for (int Line = 0; Line < static_cast<int>(std::size(MARKET_BROWSE_OFFERS_CATEGORIES)); ++Line)
+        if (MARKET_BROWSE_OFFERS_CATEGORIES[Line] == Category) CategoryList->selectLine(Line);
 }
 
 void CMarketBrowseOffersDialog::fillObjectTypeList() try {
@@ -469,14 +473,15 @@ void CMarketBrowseOffersDialog::createOffer() {
 }
 
 void CMarketBrowseOffersDialog::drawPreview(int Surface, int x, int y) {
-    const int Top = y + BODY_HEIGHT - 62;
-    DrawSkin(Surface, x, Top, PREVIEW_SIZE, PREVIEW_SIZE, PREVIEW_SKIN, 0, 0);
+    const int Top = y + MARKET_BROWSE_OFFERS_BODY_HEIGHT - 62;
+    DrawSkin(Surface, x, Top, MARKET_BROWSE_OFFERS_PREVIEW_SIZE, MARKET_BROWSE_OFFERS_PREVIEW_SIZE, PREVIEW_SKIN, 0, 0);
     const int Type = selectedObjectType();
     if (Type == 0) return;
     TObject Object(GetMarketShowAs(Type) != 0 ? GetMarketShowAs(Type) : Type, 0);
     Object.animate(GetMilliseconds());
-    DrawObject(Surface, x + 1, Top + 1, PREVIEW_SIZE - 2, Object, TColor{0, 0, 0},
-               {x + 1, Top + 1, PREVIEW_SIZE - 2, PREVIEW_SIZE - 2}, SkinProperties.ObjectCount, false);
+    DrawObject(Surface, x + 1, Top + 1, MARKET_BROWSE_OFFERS_PREVIEW_SIZE - 2, Object, TColor{0, 0, 0},
+               {x + 1, Top + 1, MARKET_BROWSE_OFFERS_PREVIEW_SIZE - 2, MARKET_BROWSE_OFFERS_PREVIEW_SIZE - 2},
+               SkinProperties.ObjectCount, false);
 }
 
 void CMarketBrowseOffersDialog::poll() try {

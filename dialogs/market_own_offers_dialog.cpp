@@ -5,6 +5,7 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "chat/market_state.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/market_browse_offers_dialog.h"
 #include "foundation/error.h"
 #include "graphics/text_style.h"
@@ -12,17 +13,15 @@
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
 #include "net/client_messages.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr TTextStyle LINE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
-constexpr int BODY_WIDTH = 512, BODY_HEIGHT = 356;
-constexpr int LIST_HEIGHT = 144, BUY_LABEL_Y = 188, BUY_LIST_Y = 212;
-constexpr int KEY_ESCAPE = 27;
+constexpr int MARKET_OWN_OFFERS_BODY_WIDTH = 512, MARKET_OWN_OFFERS_BODY_HEIGHT = 356;
+constexpr int MARKET_OWN_OFFERS_LIST_HEIGHT = 144, BUY_LABEL_Y = 188, BUY_LIST_Y = 212;
 }  // namespace
 
 CMarketOwnOffersDialog::CMarketOwnOffersDialog() {
-    setSize(BODY_WIDTH, BODY_HEIGHT);
+    setSize(MARKET_OWN_OFFERS_BODY_WIDTH, MARKET_OWN_OFFERS_BODY_HEIGHT);
     MarketWindow = MARKET_WINDOW_OWN_OFFERS;
     for (const bool IsBuy : {false, true}) {
         const int LabelY = IsBuy ? BUY_LABEL_Y : 0;
@@ -33,9 +32,10 @@ CMarketOwnOffersDialog::CMarketOwnOffersDialog() {
         appendChild(Label);
         auto* Cancel = new CGUITextButton(0, LabelY, "Cancel", this,
                                           IsBuy ? MARKET_EVENT_BUY_ACCEPT : MARKET_EVENT_SELL_ACCEPT, nullptr);
-        Cancel->setOffset(BODY_WIDTH - Cancel->getWidth(), LabelY);
+        Cancel->setOffset(MARKET_OWN_OFFERS_BODY_WIDTH - Cancel->getWidth(), LabelY);
         appendChild(Cancel);
-        auto* List = new CGUIListbox(0, ListY, BODY_WIDTH, LIST_HEIGHT, nullptr, 0, nullptr, 0, true);
+        auto* List = new CGUIListbox(0, ListY, MARKET_OWN_OFFERS_BODY_WIDTH, MARKET_OWN_OFFERS_LIST_HEIGHT, nullptr, 0,
+                                     nullptr, 0, true);
         appendChild(List);
         (IsBuy ? BuyLabel : SellLabel) = Label;
         (IsBuy ? BuyCancel : SellCancel) = Cancel;

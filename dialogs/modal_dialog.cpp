@@ -13,9 +13,10 @@
 #include "gui/skin.h"
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr TTextStyle CAPTION_STYLE{4, {144, 144, 144}, CENTER_ALIGN};
+constexpr TTextStyle MODAL_CAPTION_STYLE{4, {144, 144, 144}, CENTER_ALIGN};
 
 // The nine pieces of the window frame.
 enum : int {
@@ -32,11 +33,6 @@ enum : int {
 
 // The body's border within the frame: left, top, right and bottom.
 constexpr int BODY_LEFT = 18, BODY_TOP = 32, BODY_RIGHT = 18, BODY_BOTTOM = 60;
-
-enum : int { KEY_ENTER = 13, KEY_ESCAPE = 27 };
-
-int W(int Skin) { return Skins != nullptr ? Skins[Skin].width : 0; }
-int H(int Skin) { return Skins != nullptr ? Skins[Skin].height : 0; }
 
 bool IsEmpty(const CGUIEventTarget& Target) { return Target.Receiver == nullptr && Target.Event == 0; }
 }  // namespace
@@ -55,7 +51,7 @@ CGUIModalDialog::CGUIModalDialog(const char* _Caption, CGUIComponent* _Dialog) {
         allocateDrawingList(9);
         Dialog = _Dialog;
         addChild(Dialog);
-        CaptionText = new CGUITextRectangle(CAPTION_STYLE, Caption, false, 5, 5, 10, 10);
+        CaptionText = new CGUITextRectangle(MODAL_CAPTION_STYLE, Caption, false, 5, 5, 10, 10);
         addChild(CaptionText);  // takes ownership
         SeparatorLine = new CGUIDecorateLine(true);
         addChild(SeparatorLine);  // takes ownership
@@ -80,17 +76,20 @@ void CGUIModalDialog::update() {
         Button->setOffset(x, Height - 30);
     }
     DrawingList[0] = {TOP_LEFT_SKIN, 0, 0};
-    DrawingList[1] = {TITLE_SKIN, W(TOP_LEFT_SKIN), 0, Width - W(TOP_LEFT_SKIN) - W(TOP_RIGHT_SKIN), H(TITLE_SKIN)};
-    DrawingList[2] = {TOP_RIGHT_SKIN, Width - W(TOP_RIGHT_SKIN), 0};
-    DrawingList[3] = {LEFT_SKIN, 0, H(TOP_LEFT_SKIN), W(LEFT_SKIN), Height - H(TOP_LEFT_SKIN) - H(BOTTOM_LEFT_SKIN)};
-    DrawingList[4] = {RIGHT_SKIN, Width - W(RIGHT_SKIN), H(TOP_RIGHT_SKIN), W(RIGHT_SKIN),
-                      Height - H(TOP_RIGHT_SKIN) - H(BOTTOM_RIGHT_SKIN)};
-    DrawingList[5] = {BOTTOM_LEFT_SKIN, 0, Height - H(BOTTOM_LEFT_SKIN)};
-    DrawingList[6] = {BOTTOM_SKIN, W(BOTTOM_LEFT_SKIN), Height - H(BOTTOM_SKIN),
-                      Width - W(BOTTOM_LEFT_SKIN) - W(BOTTOM_RIGHT_SKIN), H(BOTTOM_SKIN)};
-    DrawingList[7] = {BOTTOM_RIGHT_SKIN, Width - W(BOTTOM_RIGHT_SKIN), Height - H(BOTTOM_RIGHT_SKIN)};
-    DrawingList[8] = {CENTER_SKIN, W(LEFT_SKIN), H(TITLE_SKIN), Width - W(LEFT_SKIN) - W(RIGHT_SKIN),
-                      Height - H(TITLE_SKIN) - H(BOTTOM_SKIN)};
+    DrawingList[1] = {TITLE_SKIN, SkinWidth(TOP_LEFT_SKIN), 0,
+                      Width - SkinWidth(TOP_LEFT_SKIN) - SkinWidth(TOP_RIGHT_SKIN), SkinHeight(TITLE_SKIN)};
+    DrawingList[2] = {TOP_RIGHT_SKIN, Width - SkinWidth(TOP_RIGHT_SKIN), 0};
+    DrawingList[3] = {LEFT_SKIN, 0, SkinHeight(TOP_LEFT_SKIN), SkinWidth(LEFT_SKIN),
+                      Height - SkinHeight(TOP_LEFT_SKIN) - SkinHeight(BOTTOM_LEFT_SKIN)};
+    DrawingList[4] = {RIGHT_SKIN, Width - SkinWidth(RIGHT_SKIN), SkinHeight(TOP_RIGHT_SKIN), SkinWidth(RIGHT_SKIN),
+                      Height - SkinHeight(TOP_RIGHT_SKIN) - SkinHeight(BOTTOM_RIGHT_SKIN)};
+    DrawingList[5] = {BOTTOM_LEFT_SKIN, 0, Height - SkinHeight(BOTTOM_LEFT_SKIN)};
+    DrawingList[6] = {BOTTOM_SKIN, SkinWidth(BOTTOM_LEFT_SKIN), Height - SkinHeight(BOTTOM_SKIN),
+                      Width - SkinWidth(BOTTOM_LEFT_SKIN) - SkinWidth(BOTTOM_RIGHT_SKIN), SkinHeight(BOTTOM_SKIN)};
+    DrawingList[7] = {BOTTOM_RIGHT_SKIN, Width - SkinWidth(BOTTOM_RIGHT_SKIN), Height - SkinHeight(BOTTOM_RIGHT_SKIN)};
+    DrawingList[8] = {CENTER_SKIN, SkinWidth(LEFT_SKIN), SkinHeight(TITLE_SKIN),
+                      Width - SkinWidth(LEFT_SKIN) - SkinWidth(RIGHT_SKIN),
+                      Height - SkinHeight(TITLE_SKIN) - SkinHeight(BOTTOM_SKIN)};
     CGUIComposite::update();
 }
 
@@ -108,7 +107,7 @@ bool CGUIModalDialog::handleMouseMove(int x, int y) {
 
 bool CGUIModalDialog::handleLeftButtonDown(int x, int y, int Flags) {
     if (CGUIComposite::handleLeftButtonDown(x, y, Flags)) return true;
-    if (In(x, 0, Width - 1) && In(y, 0, H(TITLE_SKIN) - 1)) {
+    if (In(x, 0, Width - 1) && In(y, 0, SkinHeight(TITLE_SKIN) - 1)) {
         Dragging = true;
         DragX = x;
         DragY = y;

@@ -87,3 +87,9 @@ std::unique_ptr<CGUIModalDialog> FrameAround(const char* Caption, std::unique_pt
     Receiver = Body.get();
     return FrameAround(Caption, std::move(Body));
 }
+
+// The same for a factory whose caller takes the frame over as a raw pointer.
+template <typename TBody>
+CGUIModalDialog* NewFrameAround(const char* Caption, std::unique_ptr<TBody> Body, TBody*& Receiver) {
+    return FrameAround(Caption, std::move(Body), Receiver).release();
+}

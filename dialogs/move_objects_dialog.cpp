@@ -2,6 +2,7 @@
 
 #include "app/interaction_slots.h"
 #include "appstate/action_state.h"
+#include "dialogs/dialog_styles.h"
 #include "foundation/error.h"
 #include "graphics/drawing.h"
 #include "graphics/text_style.h"
@@ -13,11 +14,10 @@
 
 namespace {
 constexpr int MAXIMUM_COUNT = 100;
-constexpr int PICTURE_SIZE = 32, TEXT_X = 45, TEXT_Y = 2, TEXT_HEIGHT = 28, SLIDER_Y = 32, SLIDER_HEIGHT = 12;
+constexpr int MOVE_OBJECTS_PICTURE_SIZE = 32, MOVE_OBJECTS_TEXT_X = 45, MOVE_OBJECTS_TEXT_Y = 2,
+              MOVE_OBJECTS_TEXT_HEIGHT = 28, SLIDER_Y = 32, MOVE_OBJECTS_SLIDER_HEIGHT = 12;
 constexpr int PAGE = 10;
-constexpr int KEY_ESCAPE = 27;
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr const char* QUESTION = "Set the number of\nitems you want to move:";
+constexpr const char* MOVE_OBJECTS_QUESTION = "Set the number of\nitems you want to move:";
 }  // namespace
 
 CMoveObjectsDialog::CMoveObjectsDialog() {
@@ -26,10 +26,11 @@ CMoveObjectsDialog::CMoveObjectsDialog() {
     CHECK_AS(DraggedObject.Type != 0, "DraggedObject!=0");
     CHECK_AS(In(DraggedObject.Data, 1, MAXIMUM_COUNT), "In(DraggedObject.Data,1,100)", DraggedObject.Data);
     setSize(BODY_WIDTH, BODY_HEIGHT);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, QUESTION, false, TEXT_X, TEXT_Y, BODY_WIDTH - TEXT_X, TEXT_HEIGHT));
+    appendChild(new CGUITextRectangle(LABEL_STYLE, MOVE_OBJECTS_QUESTION, false, MOVE_OBJECTS_TEXT_X,
+                                      MOVE_OBJECTS_TEXT_Y, BODY_WIDTH - MOVE_OBJECTS_TEXT_X, MOVE_OBJECTS_TEXT_HEIGHT));
     const int Count = DraggedObject.Data;
-    Slider = new CGUIButtonSlider(TEXT_X, SLIDER_Y, BODY_WIDTH - TEXT_X, SLIDER_HEIGHT, 1, Count, Count, 1, PAGE, 1,
-                                  nullptr, 0);
+    Slider = new CGUIButtonSlider(MOVE_OBJECTS_TEXT_X, SLIDER_Y, BODY_WIDTH - MOVE_OBJECTS_TEXT_X,
+                                  MOVE_OBJECTS_SLIDER_HEIGHT, 1, Count, Count, 1, PAGE, 1, nullptr, 0);
     appendChild(Slider);
 }
 
@@ -39,8 +40,8 @@ int CMoveObjectsDialog::getCount() const { return Slider->Slider->_Value; }
 
 void CMoveObjectsDialog::draw(int Surface, int x, int y) {
     DraggedObject.Data = getCount();
-    DrawObject(Surface, x, y, PICTURE_SIZE, DraggedObject, TColor(), {x, y, PICTURE_SIZE, PICTURE_SIZE},
-               SkinProperties.ObjectCount, true);
+    DrawObject(Surface, x, y, MOVE_OBJECTS_PICTURE_SIZE, DraggedObject, TColor(),
+               {x, y, MOVE_OBJECTS_PICTURE_SIZE, MOVE_OBJECTS_PICTURE_SIZE}, SkinProperties.ObjectCount, true);
     CGUIComposite::draw(Surface, x, y);
 }
 

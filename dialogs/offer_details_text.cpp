@@ -10,20 +10,25 @@
 #include "platform/wall_clock.h"
 
 namespace {
-constexpr int NOT_AVAILABLE = 1;
+constexpr int OFFER_DETAILS_TEXT_NOT_AVAILABLE = 1;
 constexpr TColor UNAVAILABLE_COLOR(211, 60, 60);
 // The details list keeps clear of its scroll bar by three of its widths.
 constexpr int SCROLLBAR_WIDTH = 12;
-constexpr int BUTTON_ROW_Y = 264;
-constexpr int BUTTON_GAP = 10;
+constexpr int OFFER_DETAILS_TEXT_BUTTON_ROW_Y = 264;
+constexpr int OFFER_DETAILS_TEXT_BUTTON_GAP = 10;
 
-enum : int { BUY = 0, BACK = 1 };
-enum : int { SKIN_BUY_UP = 23, SKIN_BUY_DOWN = 24, SKIN_BUTTON_UP = 19, SKIN_BUTTON_DOWN = 20 };
+enum : int { OFFER_DETAILS_TEXT_BUY = 0, BACK = 1 };
+enum : int {
+    OFFER_DETAILS_TEXT_SKIN_BUY_UP = 23,
+    OFFER_DETAILS_TEXT_SKIN_BUY_DOWN = 24,
+    OFFER_DETAILS_TEXT_SKIN_BUTTON_UP = 19,
+    OFFER_DETAILS_TEXT_SKIN_BUTTON_DOWN = 20
+};
 }  // namespace
 
 TFormattedText MakeOfferDetailsText(const TIngameShopOffer& Offer) {
     TFormattedText Text;
-    if (Offer.Availability == NOT_AVAILABLE)
+    if (Offer.Availability == OFFER_DETAILS_TEXT_NOT_AVAILABLE)
         Text.add(MakeTextSection(
             "The product is not available for this character:\n" + Offer.UnavailableReason + "\n\n",
             UNAVAILABLE_COLOR));
@@ -46,11 +51,14 @@ void FillOfferDetailsList(CGUIListbox& List, const TIngameShopOffer& Offer) {
 
 void AppendOfferPageButtons(CGUIComposite& Page, CGUITextButton*& BuyButton, CGUITextButton*& BackButton) {
     const int Width = Page.getWidth();
-    BuyButton = new CGUITextButton(STORE_BUY_NOW, SKIN_BUY_UP, SKIN_BUY_DOWN, nullptr, 0, BUTTON_ROW_Y, &Page, BUY);
-    BuyButton->setOffset(Width - BuyButton->getWidth(), BUTTON_ROW_Y);
+    BuyButton = new CGUITextButton(STORE_BUY_NOW, OFFER_DETAILS_TEXT_SKIN_BUY_UP, OFFER_DETAILS_TEXT_SKIN_BUY_DOWN,
+                                   nullptr, 0, OFFER_DETAILS_TEXT_BUTTON_ROW_Y, &Page, OFFER_DETAILS_TEXT_BUY);
+    BuyButton->setOffset(Width - BuyButton->getWidth(), OFFER_DETAILS_TEXT_BUTTON_ROW_Y);
     Page.appendChild(BuyButton);
-    BackButton = new CGUITextButton("Back", SKIN_BUTTON_UP, SKIN_BUTTON_DOWN, nullptr, 0, BUTTON_ROW_Y, &Page, BACK);
-    BackButton->setOffset(Width - BuyButton->getWidth() - BackButton->getWidth() - BUTTON_GAP, BUTTON_ROW_Y);
+    BackButton = new CGUITextButton("Back", OFFER_DETAILS_TEXT_SKIN_BUTTON_UP, OFFER_DETAILS_TEXT_SKIN_BUTTON_DOWN,
+                                    nullptr, 0, OFFER_DETAILS_TEXT_BUTTON_ROW_Y, &Page, BACK);
+    BackButton->setOffset(Width - BuyButton->getWidth() - BackButton->getWidth() - OFFER_DETAILS_TEXT_BUTTON_GAP,
+                          OFFER_DETAILS_TEXT_BUTTON_ROW_Y);
     Page.appendChild(BackButton);
 }
 
@@ -58,7 +66,7 @@ void HandleOfferPageEvent(int Event, CMainViewController* Controller, const TIng
                           const TIngameShopCategory& Category) {
     CHECK(Controller != nullptr);
     switch (Event) {
-        case BUY:
+        case OFFER_DETAILS_TEXT_BUY:
             StartPurchase(Controller, Offer);
             break;
         case BACK:

@@ -10,22 +10,27 @@
 #include "gui/text_rectangle.h"
 
 namespace {
-constexpr int PAGE_WIDTH = 350;
-constexpr int PAGE_HEIGHT = 294;
-constexpr int LIST_HEIGHT = 238;
-constexpr int BUTTON_ROW_Y = 264;
-constexpr int BUTTON_GAP = 10;
+constexpr int OFFER_LIST_PAGE_PAGE_WIDTH = 350;
+constexpr int OFFER_LIST_PAGE_PAGE_HEIGHT = 294;
+constexpr int OFFER_LIST_PAGE_LIST_HEIGHT = 238;
+constexpr int OFFER_LIST_PAGE_BUTTON_ROW_Y = 264;
+constexpr int OFFER_LIST_PAGE_BUTTON_GAP = 10;
 constexpr int TOOLTIP_WIDTH = 250;
-constexpr int NOT_AVAILABLE = 1;
-constexpr TTextStyle LABEL_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
+constexpr int OFFER_LIST_PAGE_NOT_AVAILABLE = 1;
+constexpr TTextStyle OFFER_LIST_PAGE_LABEL_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
 
-enum : int { BUY = 0, DETAILS = 1, LINE_CHOSEN = 2 };
-enum : int { SKIN_BUY_UP = 23, SKIN_BUY_DOWN = 24, SKIN_BUTTON_UP = 19, SKIN_BUTTON_DOWN = 20 };
+enum : int { OFFER_LIST_PAGE_BUY = 0, DETAILS = 1, LINE_CHOSEN = 2 };
+enum : int {
+    OFFER_LIST_PAGE_SKIN_BUY_UP = 23,
+    OFFER_LIST_PAGE_SKIN_BUY_DOWN = 24,
+    OFFER_LIST_PAGE_SKIN_BUTTON_UP = 19,
+    OFFER_LIST_PAGE_SKIN_BUTTON_DOWN = 20
+};
 }  // namespace
 
 std::string OfferTooltip(const TIngameShopOffer& Offer) {
     std::string Tooltip;
-    if (Offer.Availability == NOT_AVAILABLE)
+    if (Offer.Availability == OFFER_LIST_PAGE_NOT_AVAILABLE)
         Tooltip = "The product is not available for this character:\n" + Offer.UnavailableReason + "\n";
     for (const TFormattedText& Line : WrapFormattedText(MakeFormattedText(Offer.Description), TOOLTIP_WIDTH))
         Tooltip += JoinTextSections(Line) + "\n";
@@ -33,15 +38,18 @@ std::string OfferTooltip(const TIngameShopOffer& Offer) {
 }
 
 COfferListPage::COfferListPage() {
-    setSize(PAGE_WIDTH, PAGE_HEIGHT);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "Products:", 0, 4));
-    OfferList = new CGUIListbox(0, 19, PAGE_WIDTH, LIST_HEIGHT, this, LINE_CHOSEN, nullptr, 0, true);
+    setSize(OFFER_LIST_PAGE_PAGE_WIDTH, OFFER_LIST_PAGE_PAGE_HEIGHT);
+    appendChild(new CGUITextRectangle(OFFER_LIST_PAGE_LABEL_STYLE, "Products:", 0, 4));
+    OfferList = new CGUIListbox(0, 19, OFFER_LIST_PAGE_PAGE_WIDTH, OFFER_LIST_PAGE_LIST_HEIGHT, this, LINE_CHOSEN,
+                                nullptr, 0, true);
     appendChild(OfferList);
-    auto* Buy = new CGUITextButton(STORE_BUY_NOW, SKIN_BUY_UP, SKIN_BUY_DOWN, nullptr, 0, BUTTON_ROW_Y, this, BUY);
-    Buy->setOffset(PAGE_WIDTH - Buy->getWidth(), BUTTON_ROW_Y);
-    auto* Details = new CGUITextButton("Details", SKIN_BUTTON_UP, SKIN_BUTTON_DOWN, nullptr, 0, BUTTON_ROW_Y, this,
-                                       DETAILS);
-    Details->setOffset(PAGE_WIDTH - Buy->getWidth() - Details->getWidth() - BUTTON_GAP, BUTTON_ROW_Y);
+    auto* Buy = new CGUITextButton(STORE_BUY_NOW, OFFER_LIST_PAGE_SKIN_BUY_UP, OFFER_LIST_PAGE_SKIN_BUY_DOWN, nullptr,
+                                   0, OFFER_LIST_PAGE_BUTTON_ROW_Y, this, OFFER_LIST_PAGE_BUY);
+    Buy->setOffset(OFFER_LIST_PAGE_PAGE_WIDTH - Buy->getWidth(), OFFER_LIST_PAGE_BUTTON_ROW_Y);
+    auto* Details = new CGUITextButton("Details", OFFER_LIST_PAGE_SKIN_BUTTON_UP, OFFER_LIST_PAGE_SKIN_BUTTON_DOWN,
+                                       nullptr, 0, OFFER_LIST_PAGE_BUTTON_ROW_Y, this, DETAILS);
+    Details->setOffset(OFFER_LIST_PAGE_PAGE_WIDTH - Buy->getWidth() - Details->getWidth() - OFFER_LIST_PAGE_BUTTON_GAP,
+                       OFFER_LIST_PAGE_BUTTON_ROW_Y);
     BuyButton = new CGUISwitchableComponent<CGUITextButton>(Buy);
     appendChild(BuyButton);
     BuyButton->syncChildren();
@@ -82,7 +90,7 @@ void COfferListPage::handleEvent(int Event) {
     CHECK(Controller != nullptr);
     const TIngameShopOffer Offer = Offers[Line];  // a copy: a purchase may refill the page
     switch (Event) {
-        case BUY:
+        case OFFER_LIST_PAGE_BUY:
             StartPurchase(Controller, Offer);
             break;
         case DETAILS:

@@ -12,13 +12,13 @@
 
 namespace {
 constexpr TTextStyle DESCRIPTION_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr int BODY_WIDTH = 350, BODY_HEIGHT = 266;
-constexpr int DESCRIPTION_X = 99, ROW_DISTANCE = 33, SEPARATOR_GAP = 12;
+constexpr int OPTIONS_MENU_BODY_WIDTH = 350, OPTIONS_MENU_BODY_HEIGHT = 266;
+constexpr int DESCRIPTION_X = 99, OPTIONS_MENU_ROW_DISTANCE = 33, SEPARATOR_GAP = 12;
 constexpr int BUTTON_UP = 21, BUTTON_DOWN = 22, PREMIUM_BUTTON_UP = 23, PREMIUM_BUTTON_DOWN = 24;
 
 enum : int {
-    EVENT_OK = 1,
-    EVENT_CANCEL = 2,
+    OPTIONS_MENU_EVENT_OK = 1,
+    OPTIONS_MENU_EVENT_CANCEL = 2,
     EVENT_PREMIUM = 46,
     EVENT_GRAPHICS = 401,
     EVENT_CONSOLE = 402,
@@ -26,20 +26,20 @@ enum : int {
     EVENT_GENERAL = 404,
     EVENT_MOTD = 406,
     EVENT_EXPORT = 409,
-    EVENT_HELP = 701,
+    OPTIONS_MENU_EVENT_HELP = 701,
 };
 
-struct TRow {
+struct TOptionRow {
     const char* Caption;
     const char* Description;
     int Event;
 };
-constexpr TRow ROWS[] = {
+constexpr TOptionRow OPTIONS_MENU_ROWS[] = {
     {"General", "Change general\ngame options", EVENT_GENERAL},
     {"Graphics", "Change graphics and\nperformance settings", EVENT_GRAPHICS},
     {"Console", "Customise the console", EVENT_CONSOLE},
     {"Hotkeys", "Edit your hotkey texts", EVENT_HOTKEYS},
-    {"Help", "Show the help menu", EVENT_HELP},
+    {"Help", "Show the help menu", OPTIONS_MENU_EVENT_HELP},
     {"Motd", "Show the most recent\nMessage of the Day", EVENT_MOTD},
     {"Export", "Export your VIP list and Automap\nto the Olvek Migration Tool.", EVENT_EXPORT},
     {"Get Premium", "Gain access to all Premium features", EVENT_PREMIUM},
@@ -63,21 +63,21 @@ void Close() { SetActionState(ACTIONSTATE_NONE); }
 }  // namespace
 
 COptionsMenu::COptionsMenu() {
-    setSize(BODY_WIDTH, BODY_HEIGHT);
+    setSize(OPTIONS_MENU_BODY_WIDTH, OPTIONS_MENU_BODY_HEIGHT);
     int y = 0;
-    for (int Row = 0; Row < static_cast<int>(std::size(ROWS)); ++Row) {
+    for (int Row = 0; Row < static_cast<int>(std::size(OPTIONS_MENU_ROWS)); ++Row) {
         if (Row == ROWS_ABOVE_SEPARATOR) {
             auto* Line = new CGUIDecorateLine(true);
             appendChild(Line);
-            placeChildSized(Line, 0, y + SEPARATOR_GAP / 2 - 1, BODY_WIDTH, 2);
+            placeChildSized(Line, 0, y + SEPARATOR_GAP / 2 - 1, OPTIONS_MENU_BODY_WIDTH, 2);
             y += SEPARATOR_GAP;
         }
-        const bool Premium = ROWS[Row].Event == EVENT_PREMIUM;
-        appendChild(new CGUITextButton(ROWS[Row].Caption, Premium ? PREMIUM_BUTTON_UP : BUTTON_UP,
+        const bool Premium = OPTIONS_MENU_ROWS[Row].Event == EVENT_PREMIUM;
+        appendChild(new CGUITextButton(OPTIONS_MENU_ROWS[Row].Caption, Premium ? PREMIUM_BUTTON_UP : BUTTON_UP,
                                        Premium ? PREMIUM_BUTTON_DOWN : BUTTON_DOWN, nullptr, 0, y, this,
-                                       ROWS[Row].Event));
-        appendChild(new CGUITextRectangle(DESCRIPTION_STYLE, ROWS[Row].Description, DESCRIPTION_X, y));
-        y += ROW_DISTANCE;
+                                       OPTIONS_MENU_ROWS[Row].Event));
+        appendChild(new CGUITextRectangle(DESCRIPTION_STYLE, OPTIONS_MENU_ROWS[Row].Description, DESCRIPTION_X, y));
+        y += OPTIONS_MENU_ROW_DISTANCE;
     }
 }
 
@@ -91,7 +91,7 @@ void COptionsMenu::handleEvent(int Event) try {
         return;
     }
     switch (Event) {
-        case EVENT_HELP:
+        case OPTIONS_MENU_EVENT_HELP:
             PostControlMessage(HELP, 0, 0);
             Close();
             break;
@@ -99,8 +99,8 @@ void COptionsMenu::handleEvent(int Event) try {
             TPremiumManager::getInstance()->OpenPaymentPage(1);
             Close();
             break;
-        case EVENT_OK:
-        case EVENT_CANCEL:
+        case OPTIONS_MENU_EVENT_OK:
+        case OPTIONS_MENU_EVENT_CANCEL:
             WriteConfiguration();
             Close();
             break;

@@ -6,16 +6,17 @@
 #include "gui/text_rectangle.h"
 
 namespace {
-constexpr int PAGE_WIDTH = 350;
-constexpr int PAGE_HEIGHT = 294;
-constexpr int DETAILS_HEIGHT = 238;
-constexpr TTextStyle LABEL_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
+constexpr int PLAIN_OFFER_DETAILS_PAGE_PAGE_WIDTH = 350;
+constexpr int PLAIN_OFFER_DETAILS_PAGE_PAGE_HEIGHT = 294;
+constexpr int PLAIN_OFFER_DETAILS_PAGE_DETAILS_HEIGHT = 238;
+constexpr TTextStyle PLAIN_OFFER_DETAILS_PAGE_LABEL_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
 }  // namespace
 
 CPlainOfferDetailsPage::CPlainOfferDetailsPage() {
-    setSize(PAGE_WIDTH, PAGE_HEIGHT);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "Details:", 0, 4));
-    DetailsList = new CGUIListbox(0, 19, PAGE_WIDTH, DETAILS_HEIGHT, nullptr, 0, nullptr, 0, true);
+    setSize(PLAIN_OFFER_DETAILS_PAGE_PAGE_WIDTH, PLAIN_OFFER_DETAILS_PAGE_PAGE_HEIGHT);
+    appendChild(new CGUITextRectangle(PLAIN_OFFER_DETAILS_PAGE_LABEL_STYLE, "Details:", 0, 4));
+    DetailsList = new CGUIListbox(0, 19, PLAIN_OFFER_DETAILS_PAGE_PAGE_WIDTH, PLAIN_OFFER_DETAILS_PAGE_DETAILS_HEIGHT,
+                                  nullptr, 0, nullptr, 0, true);
     appendChild(DetailsList);
     AppendOfferPageButtons(*this, BuyButton, BackButton);
     update();

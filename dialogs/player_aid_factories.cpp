@@ -17,13 +17,6 @@
 #include "foundation/error.h"
 #include "gui/listbox.h"
 
-namespace {
-template <typename TBody>
-CGUIModalDialog* Frame(const char* Caption, std::unique_ptr<TBody> Body, TBody*& Receiver) {
-    return FrameAround(Caption, std::move(Body), Receiver).release();
-}
-}  // namespace
-
 CGUIModalDialog* DialogFactory::createReportingDialog(int x, int y, int z, const std::string& Text1,
                                                       const std::string& Text2) try {
     const int Preset = BugReportPresetLine(x, Text1);
@@ -32,7 +25,7 @@ CGUIModalDialog* DialogFactory::createReportingDialog(int x, int y, int z, const
                               : std::make_unique<CBugreportDialog>(0, 0, 0, "", "");
     if (Preset >= 0) Body->getCategories()->selectLine(Preset);
     CBugreportDialog* Receiver = nullptr;
-    CGUIModalDialog* Dialog = Frame("Reporting", std::move(Body), Receiver);
+    CGUIModalDialog* Dialog = NewFrameAround("Reporting", std::move(Body), Receiver);
     Dialog->setOkButton("Send", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, CBugreportDialog::EVENT_SEND);
     Dialog->EnterTarget = CGUIEventTarget();
     return Dialog;
@@ -41,7 +34,8 @@ PASS_ON(x, y)
 
 CGUIModalDialog* DialogFactory::createIgnoreListDialog() try {
     CIgnoreListDialog* Receiver = nullptr;
-    CGUIModalDialog* Dialog = Frame("Edit Ignore List and White List", std::make_unique<CIgnoreListDialog>(), Receiver);
+    CGUIModalDialog* Dialog =
+        NewFrameAround("Edit Ignore List and White List", std::make_unique<CIgnoreListDialog>(), Receiver);
     Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, CIgnoreListDialog::EVENT_OK);
     Dialog->EnterTarget = CGUIEventTarget();
     Dialog->setCancelButton("Cancel", Receiver, 2);
@@ -51,7 +45,7 @@ PASS_ON()
 
 CGUIModalDialog* DialogFactory::createQuestLogDialog(int Selected) try {
     CQuestLogDialog* Receiver = nullptr;
-    CGUIModalDialog* Dialog = Frame("Quest Log", std::make_unique<CQuestLogDialog>(Selected), Receiver);
+    CGUIModalDialog* Dialog = NewFrameAround("Quest Log", std::make_unique<CQuestLogDialog>(Selected), Receiver);
     Dialog->setOkButton("Show", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, CQuestLogDialog::EVENT_SHOW);
     Dialog->EnterTarget = CGUIEventTarget();
     Dialog->setCancelButton("Close", Receiver, CQuestLogDialog::EVENT_CLOSE);
@@ -61,7 +55,7 @@ PASS_ON(Selected)
 
 CGUIModalDialog* DialogFactory::createQuestLineDialog(int QuestLine) try {
     CQuestLineDialog* Receiver = nullptr;
-    CGUIModalDialog* Dialog = Frame("Quest Line", std::make_unique<CQuestLineDialog>(QuestLine), Receiver);
+    CGUIModalDialog* Dialog = NewFrameAround("Quest Line", std::make_unique<CQuestLineDialog>(QuestLine), Receiver);
     Dialog->setOkButton("Back", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, CQuestLineDialog::EVENT_BACK);
     Dialog->EnterTarget = CGUIEventTarget();
     Dialog->setCancelButton(nullptr, nullptr, 0);
@@ -71,7 +65,7 @@ PASS_ON(QuestLine)
 
 CGUIModalDialog* DialogFactory::createHelpDialog() try {
     CHelpMenu* Receiver = nullptr;
-    CGUIModalDialog* Dialog = Frame("Help", std::make_unique<CHelpMenu>(OpenWebAddress), Receiver);
+    CGUIModalDialog* Dialog = NewFrameAround("Help", std::make_unique<CHelpMenu>(OpenWebAddress), Receiver);
     Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Dialog, 1);
     Dialog->setCancelButton(nullptr, nullptr, 0);
     return Dialog;
@@ -88,15 +82,15 @@ CGUIModalDialog* DialogFactory::createReportStepDialog(int Step) try {
     CGUIModalDialog* Dialog = nullptr;
     if (Step == 1) {
         CReportStep1Dialog* Body = nullptr;
-        Dialog = Frame(Caption, std::make_unique<CReportStep1Dialog>(Report), Body);
+        Dialog = NewFrameAround(Caption, std::make_unique<CReportStep1Dialog>(Report), Body);
         Receiver = Body;
     } else if (Step == 2) {
         CReportStep2Dialog* Body = nullptr;
-        Dialog = Frame(Caption, std::make_unique<CReportStep2Dialog>(Report), Body);
+        Dialog = NewFrameAround(Caption, std::make_unique<CReportStep2Dialog>(Report), Body);
         Receiver = Body;
     } else if (Step == 3) {
         CReportStep3Dialog* Body = nullptr;
-        Dialog = Frame(Caption, std::make_unique<CReportStep3Dialog>(Report), Body);
+        Dialog = NewFrameAround(Caption, std::make_unique<CReportStep3Dialog>(Report), Body);
         Receiver = Body;
     } else {
         return nullptr;

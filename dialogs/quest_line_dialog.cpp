@@ -5,6 +5,7 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "appstate/quest_log.h"
+#include "dialogs/dialog_styles.h"
 #include "foundation/error.h"
 #include "graphics/text_style.h"
 #include "gui/edit_area.h"
@@ -13,25 +14,26 @@
 #include "platform/key_codes.h"
 
 namespace {
-constexpr int BODY_WIDTH = 300, BODY_HEIGHT = 268;
-constexpr int TITLE_HEIGHT = 14, LIST_Y = 18, LIST_HEIGHT = 123, DESCRIPTION_Y = 145;
-constexpr int DESCRIPTION_LENGTH = 200;
-constexpr TTextStyle TITLE_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr TTextStyle LINE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
-constexpr int KEY_ESCAPE = 27;
+constexpr int QUEST_LINE_BODY_WIDTH = 300, QUEST_LINE_BODY_HEIGHT = 268;
+constexpr int TITLE_HEIGHT = 14, QUEST_LINE_LIST_Y = 18, QUEST_LINE_LIST_HEIGHT = 123, QUEST_LINE_DESCRIPTION_Y = 145;
+constexpr int QUEST_LINE_DESCRIPTION_LENGTH = 200;
+constexpr TTextStyle QUEST_LINE_TITLE_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 }  // namespace
 
 CQuestLineDialog::CQuestLineDialog(int _QuestLine) : QuestLine(_QuestLine) {
-    setSize(BODY_WIDTH, BODY_HEIGHT);
+    setSize(QUEST_LINE_BODY_WIDTH, QUEST_LINE_BODY_HEIGHT);
     const std::string Name = QuestLine >= 0 ? GetQuestLine(QuestLine) : std::string();
-    Title = new CGUITextRectangle(TITLE_STYLE, Name.c_str(), true, 0, 0, BODY_WIDTH, TITLE_HEIGHT);
+    Title =
+        new CGUITextRectangle(QUEST_LINE_TITLE_STYLE, Name.c_str(), true, 0, 0, QUEST_LINE_BODY_WIDTH, TITLE_HEIGHT);
     appendChild(Title);
-    QuestFlagsList = new CGUIListbox(0, LIST_Y, BODY_WIDTH, LIST_HEIGHT, this, EVENT_SELECTION, nullptr, 0, true);
+    QuestFlagsList = new CGUIListbox(0, QUEST_LINE_LIST_Y, QUEST_LINE_BODY_WIDTH, QUEST_LINE_LIST_HEIGHT, this,
+                                     EVENT_SELECTION, nullptr, 0, true);
     appendChild(QuestFlagsList);
     // The description reaches the body's bottom edge.
-    Description = new CGUIEditArea(DESCRIPTION_LENGTH, true);
+    Description = new CGUIEditArea(QUEST_LINE_DESCRIPTION_LENGTH, true);
     appendChild(Description);
-    placeChildSized(Description, 0, DESCRIPTION_Y, BODY_WIDTH, BODY_HEIGHT - DESCRIPTION_Y);
+    placeChildSized(Description, 0, QUEST_LINE_DESCRIPTION_Y, QUEST_LINE_BODY_WIDTH,
+                    QUEST_LINE_BODY_HEIGHT - QUEST_LINE_DESCRIPTION_Y);
     fillQuestFlags();
 }
 

@@ -5,6 +5,7 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "appstate/quest_log.h"
+#include "dialogs/dialog_styles.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "graphics/text_style.h"
@@ -14,15 +15,14 @@
 #include "platform/key_codes.h"
 
 namespace {
-constexpr int BODY_WIDTH = 300, BODY_HEIGHT = 268;
+constexpr int QUEST_LOG_BODY_WIDTH = 300, QUEST_LOG_BODY_HEIGHT = 268;
 constexpr int LINE_SIZE = 62;  // 61 characters and the terminator
-constexpr TTextStyle LINE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
-constexpr int KEY_ESCAPE = 27;
 }  // namespace
 
 CQuestLogDialog::CQuestLogDialog(int _Selected) : Selected(_Selected) {
-    setSize(BODY_WIDTH, BODY_HEIGHT);
-    QuestLinesList = new CGUIListbox(0, 0, BODY_WIDTH, BODY_HEIGHT, this, EVENT_SELECTION, nullptr, 0, true);
+    setSize(QUEST_LOG_BODY_WIDTH, QUEST_LOG_BODY_HEIGHT);
+    QuestLinesList =
+        new CGUIListbox(0, 0, QUEST_LOG_BODY_WIDTH, QUEST_LOG_BODY_HEIGHT, this, EVENT_SELECTION, nullptr, 0, true);
     appendChild(QuestLinesList);
     fillQuestLines();
 }

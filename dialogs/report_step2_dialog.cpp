@@ -5,6 +5,7 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "appstate/report_context.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/report_step1_dialog.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -15,12 +16,12 @@
 #include "gui/text_rectangle.h"
 
 namespace {
-constexpr int BODY_WIDTH = 512, BODY_HEIGHT = 356;
-constexpr int HEADER_HEIGHT = 28, LINE_Y = 32, FIRST_Y = 40, LABEL_HEIGHT = 14, GAP = 4;
+constexpr int REPORT_STEP2_BODY_WIDTH = 512, REPORT_STEP2_BODY_HEIGHT = 356;
+constexpr int REPORT_STEP2_HEADER_HEIGHT = 28, REPORT_STEP2_LINE_Y = 32, REPORT_STEP2_FIRST_Y = 40,
+              REPORT_STEP2_LABEL_HEIGHT = 14, REPORT_STEP2_GAP = 4;
 constexpr int STATEMENT_LENGTH = 255;
 constexpr int HINT_SIZE = 40;
-constexpr int KIND_STATEMENT = 1;
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
+constexpr int REPORT_STEP2_KIND_STATEMENT = 1;
 constexpr TTextStyle HEADER_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 
 constexpr const char* STATEMENT_HEADER = "Step 2 of 3:\nAdd details on the statement report.";
@@ -44,46 +45,51 @@ CReportStep2Dialog::CReportStep2Dialog(TReport* _Report) try
     : Report(_Report), FocusGroup(std::make_unique<CGUIFocusGroup>()) {
     CHECK_AS(Report != nullptr, "Report!=NULL");
     CHECK_AS(Report->Context != nullptr, "Report->Context!=NULL");
-    setSize(BODY_WIDTH, BODY_HEIGHT);
-    const bool IsStatement = Report->getKind() == KIND_STATEMENT;
+    setSize(REPORT_STEP2_BODY_WIDTH, REPORT_STEP2_BODY_HEIGHT);
+    const bool IsStatement = Report->getKind() == REPORT_STEP2_KIND_STATEMENT;
     const bool TakesTranslation = Report->TranslationLength > 0;
 
-    char Header[HEADER_HEIGHT * 4 + TReportContext::NAME_SIZE];
+    char Header[REPORT_STEP2_HEADER_HEIGHT * 4 + TReportContext::NAME_SIZE];
     if (IsStatement)
         CopyBounded(Header, STATEMENT_HEADER, sizeof(Header));
     else
         FormatBounded(Header, sizeof(Header), NAME_HEADER, Report->Context->Name);
-    appendChild(new CGUITextRectangle(HEADER_STYLE, Header, false, 0, 0, BODY_WIDTH, HEADER_HEIGHT));
+    appendChild(
+        new CGUITextRectangle(HEADER_STYLE, Header, false, 0, 0, REPORT_STEP2_BODY_WIDTH, REPORT_STEP2_HEADER_HEIGHT));
     auto* Line = new CGUIDecorateLine(true);
     appendChild(Line);
-    placeChildSized(Line, 0, LINE_Y, BODY_WIDTH, 2);
+    placeChildSized(Line, 0, REPORT_STEP2_LINE_Y, REPORT_STEP2_BODY_WIDTH, 2);
 
     // The text areas share the height the labels, hints and gaps leave.
     const int Areas = 1 + (IsStatement ? 1 : 0) + (TakesTranslation ? 1 : 0);
     const int Lines = 2 + (IsStatement ? 1 : 0) + (TakesTranslation ? 2 : 0);
     const int Items = Areas + Lines;
-    const int AreaHeight = (BODY_HEIGHT - FIRST_Y - Lines * LABEL_HEIGHT - (Items - 1) * GAP) / Areas;
+    const int AreaHeight = (REPORT_STEP2_BODY_HEIGHT - REPORT_STEP2_FIRST_Y - Lines * REPORT_STEP2_LABEL_HEIGHT -
+                            (Items - 1) * REPORT_STEP2_GAP) /
+                           Areas;
 
-    int y = FIRST_Y;
+    int y = REPORT_STEP2_FIRST_Y;
     if (IsStatement) {
         y = addLabel("Statement:", y);
         addArea(STATEMENT_LENGTH, true, y, AreaHeight)->replaceText(Report->Context->Statement, false);
-        y += AreaHeight + GAP;
+        y += AreaHeight + REPORT_STEP2_GAP;
     }
     if (TakesTranslation) {
         y = addLabel(TRANSLATION_LABEL, y);
         Translation = addArea(Report->TranslationLength, false, y, AreaHeight);
         Translation->setText(Report->Translation.get());
-        y += AreaHeight + GAP;
-        TranslationHint = new CGUITextRectangle(LABEL_STYLE, "", false, 0, y, BODY_WIDTH, LABEL_HEIGHT);
+        y += AreaHeight + REPORT_STEP2_GAP;
+        TranslationHint =
+            new CGUITextRectangle(LABEL_STYLE, "", false, 0, y, REPORT_STEP2_BODY_WIDTH, REPORT_STEP2_LABEL_HEIGHT);
         appendChild(TranslationHint);
-        y += LABEL_HEIGHT + GAP;
+        y += REPORT_STEP2_LABEL_HEIGHT + REPORT_STEP2_GAP;
     }
     y = addLabel(COMMENT_LABEL, y);
     Comment = addArea(TReport::COMMENT_LENGTH, false, y, AreaHeight);
     Comment->setText(Report->Comment);
-    y += AreaHeight + GAP;
-    CommentHint = new CGUITextRectangle(LABEL_STYLE, "", false, 0, y, BODY_WIDTH, LABEL_HEIGHT);
+    y += AreaHeight + REPORT_STEP2_GAP;
+    CommentHint =
+        new CGUITextRectangle(LABEL_STYLE, "", false, 0, y, REPORT_STEP2_BODY_WIDTH, REPORT_STEP2_LABEL_HEIGHT);
     appendChild(CommentHint);
 
     FocusGroup->setFocus(Translation != nullptr ? Translation : Comment);
@@ -95,14 +101,15 @@ PASS_ON()
 CReportStep2Dialog::~CReportStep2Dialog() = default;
 
 int CReportStep2Dialog::addLabel(const char* Text, int y) {
-    appendChild(new CGUITextRectangle(LABEL_STYLE, Text, false, 0, y, BODY_WIDTH, LABEL_HEIGHT));
-    return y + LABEL_HEIGHT + GAP;
+    appendChild(
+        new CGUITextRectangle(LABEL_STYLE, Text, false, 0, y, REPORT_STEP2_BODY_WIDTH, REPORT_STEP2_LABEL_HEIGHT));
+    return y + REPORT_STEP2_LABEL_HEIGHT + REPORT_STEP2_GAP;
 }
 
 CGUIEditArea* CReportStep2Dialog::addArea(int MaxLength, bool ReadOnly, int y, int Height) {
     auto* Area = new CGUIEditArea(MaxLength, ReadOnly);
     appendChild(Area);
-    placeChildSized(Area, 0, y, BODY_WIDTH, Height);
+    placeChildSized(Area, 0, y, REPORT_STEP2_BODY_WIDTH, Height);
     if (!ReadOnly) Area->setFocusGroup(FocusGroup.get());
     return Area;
 }

@@ -6,6 +6,7 @@
 #include "appstate/message_queue.h"
 #include "appstate/report_context.h"
 #include "appstate/report_time.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/report_step1_dialog.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -17,39 +18,42 @@
 #include "platform/wall_clock.h"
 
 namespace {
-constexpr int BODY_WIDTH = 512, BODY_HEIGHT = 356;
-constexpr int HEADER_HEIGHT = 42, LINE_Y = 46, FIRST_Y = 54, ROW_HEIGHT = 14, GAP = 4;
-constexpr int LABEL_WIDTH = 80, VALUE_X = 86;
-constexpr int KIND_STATEMENT = 1;
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
+constexpr int REPORT_STEP3_BODY_WIDTH = 512, REPORT_STEP3_BODY_HEIGHT = 356;
+constexpr int REPORT_STEP3_HEADER_HEIGHT = 42, REPORT_STEP3_LINE_Y = 46, REPORT_STEP3_FIRST_Y = 54,
+              REPORT_STEP3_ROW_HEIGHT = 14, REPORT_STEP3_GAP = 4;
+constexpr int REPORT_STEP3_LABEL_WIDTH = 80, VALUE_X = 86;
+constexpr int REPORT_STEP3_KIND_STATEMENT = 1;
 constexpr TTextStyle VALUE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
-constexpr const char* HEADER =
+constexpr const char* REPORT_STEP3_HEADER =
     "Step 3 of 3:\nPlease verify your %s report. If everything is correct, click on \"Send\"\nto forward the report "
     "to customer support.";
 constexpr const char* KIND_NAMES[] = {"character name", "statement", "bot/macro"};
-constexpr int HEADER_SIZE = 200;
+constexpr int REPORT_STEP3_HEADER_SIZE = 200;
 }  // namespace
 
 CReportStep3Dialog::CReportStep3Dialog(TReport* _Report) try : Report(_Report) {
     CHECK_AS(Report != nullptr, "Report!=NULL");
     CHECK_AS(Report->Context != nullptr, "Report->Context!=NULL");
-    setSize(BODY_WIDTH, BODY_HEIGHT);
+    setSize(REPORT_STEP3_BODY_WIDTH, REPORT_STEP3_BODY_HEIGHT);
     const int Kind = Report->getKind();
-    char Header[HEADER_SIZE];
-    FormatBounded(Header, sizeof(Header), HEADER, In(Kind, 0, 2) ? KIND_NAMES[Kind] : "");
-    appendChild(new CGUITextRectangle(LABEL_STYLE, Header, false, 0, 0, BODY_WIDTH, HEADER_HEIGHT));
+    char Header[REPORT_STEP3_HEADER_SIZE];
+    FormatBounded(Header, sizeof(Header), REPORT_STEP3_HEADER, In(Kind, 0, 2) ? KIND_NAMES[Kind] : "");
+    appendChild(
+        new CGUITextRectangle(LABEL_STYLE, Header, false, 0, 0, REPORT_STEP3_BODY_WIDTH, REPORT_STEP3_HEADER_HEIGHT));
     auto* Line = new CGUIDecorateLine(true);
     appendChild(Line);
-    placeChildSized(Line, 0, LINE_Y, BODY_WIDTH, 2);
+    placeChildSized(Line, 0, REPORT_STEP3_LINE_Y, REPORT_STEP3_BODY_WIDTH, 2);
 
-    const bool IsStatement = Kind == KIND_STATEMENT;
+    const bool IsStatement = Kind == REPORT_STEP3_KIND_STATEMENT;
     const bool TakesTranslation = Report->TranslationLength > 0;
     const int Areas = 1 + (IsStatement ? 1 : 0) + (TakesTranslation ? 1 : 0);
     const int Rows = 2 + Areas;
-    const int AreaHeight = (BODY_HEIGHT - FIRST_Y - 2 * ROW_HEIGHT - (Rows - 1) * GAP) / Areas;
+    const int AreaHeight = (REPORT_STEP3_BODY_HEIGHT - REPORT_STEP3_FIRST_Y - 2 * REPORT_STEP3_ROW_HEIGHT -
+                            (Rows - 1) * REPORT_STEP3_GAP) /
+                           Areas;
     const TReportReason* Reason = Report->getSelectedEntry();
 
-    int y = FIRST_Y;
+    int y = REPORT_STEP3_FIRST_Y;
     y = addRow("Name:", Report->Context->Name, y, 0);
     y = addRow("Reason:", Reason != nullptr ? Reason->Title : "", y, 0);
     if (IsStatement) y = addRow("Statement:", Report->Context->Statement, y, AreaHeight);
@@ -61,16 +65,18 @@ PASS_ON()
 CReportStep3Dialog::~CReportStep3Dialog() = default;
 
 int CReportStep3Dialog::addRow(const char* Label, const char* Value, int y, int Height) {
-    appendChild(new CGUITextRectangle(LABEL_STYLE, Label, false, 0, y, LABEL_WIDTH, ROW_HEIGHT));
+    appendChild(
+        new CGUITextRectangle(LABEL_STYLE, Label, false, 0, y, REPORT_STEP3_LABEL_WIDTH, REPORT_STEP3_ROW_HEIGHT));
     if (Height == 0) {
-        appendChild(new CGUITextRectangle(VALUE_STYLE, Value, true, VALUE_X, y, BODY_WIDTH - VALUE_X, ROW_HEIGHT));
-        return y + ROW_HEIGHT + GAP;
+        appendChild(new CGUITextRectangle(VALUE_STYLE, Value, true, VALUE_X, y, REPORT_STEP3_BODY_WIDTH - VALUE_X,
+                                          REPORT_STEP3_ROW_HEIGHT));
+        return y + REPORT_STEP3_ROW_HEIGHT + REPORT_STEP3_GAP;
     }
     auto* Area = new CGUIEditArea(static_cast<int>(std::strlen(Value)) + 1, true);
     appendChild(Area);
-    placeChildSized(Area, VALUE_X, y, BODY_WIDTH - VALUE_X, Height);
+    placeChildSized(Area, VALUE_X, y, REPORT_STEP3_BODY_WIDTH - VALUE_X, Height);
     Area->replaceText(Value, false);
-    return y + Height + GAP;
+    return y + Height + REPORT_STEP3_GAP;
 }
 
 void CReportStep3Dialog::handleKey(int) {}

@@ -4,10 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "app/tooltip.h"
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
-#include "app/tooltip.h"
 #include "chat/premium.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/modal_dialog.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -19,27 +20,24 @@
 #include "net/connection_state.h"
 #include "net/keep_alive.h"
 #include "net/login_handlers.h"
+#include "platform/key_codes.h"
 #include "platform/wall_clock.h"
 
 namespace {
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr TTextStyle LINE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
 constexpr TTextStyle DIMMED_LINE_STYLE{4, {128, 128, 128}, LEFT_ALIGN};
 constexpr TColor WARNING_COLOR{248, 96, 96};
 
-constexpr int BODY_WIDTH = 300, BODY_HEIGHT = 302;
-constexpr int LABEL_HEIGHT = 14;
-constexpr int LIST_Y = 15, LIST_HEIGHT = 246;
+constexpr int SELECT_CHARACTER_BODY_WIDTH = 300, SELECT_CHARACTER_BODY_HEIGHT = 302;
+constexpr int SELECT_CHARACTER_LABEL_HEIGHT = 14;
+constexpr int SELECT_CHARACTER_LIST_Y = 15, SELECT_CHARACTER_LIST_HEIGHT = 246;
 constexpr int STATUS_Y = 274, STATUS_HEIGHT = 28;
 constexpr int STATUS_TEXT_SIZE = 200;
 
-enum : int { EVENT_OK = 1, EVENT_TICK = 31 };
-enum : int { KEY_ENTER = 13, KEY_ESCAPE = 27 };
-
+enum : int { SELECT_CHARACTER_EVENT_OK = 1, SELECT_CHARACTER_EVENT_TICK = 31 };
 // Kinds of world: 0 regular, 1 preview without an active preview phase, 2 preview with one. Only the first two
 // can be entered by this client.
 constexpr int PREVIEW_ACTIVE_WORLD = 2;
-constexpr int CHARACTER_LIST_TICKS = 300;
+constexpr int SELECT_CHARACTER_CHARACTER_LIST_TICKS = 300;
 constexpr int WARNING_DAYS = 14;
 constexpr int ACCOUNT_FROZEN = 1;
 
@@ -67,7 +65,7 @@ char* NewText(const char* Text) {
     return Copy.release();
 }
 
-void CloseDialog() { SetActionState(ACTIONSTATE_NONE); }
+void CloseCharacterList() { SetActionState(ACTIONSTATE_NONE); }
 
 // The account's status as mark-up, as the character list gave it: frozen, suspended, gratis premium, free, or
 // premium with the days left, in the warning colour when fewer than 14 remain.
@@ -103,10 +101,12 @@ std::string AccountStatusText() {
 }  // namespace
 
 CSelectCharacterDialog::CSelectCharacterDialog() try {
-    setSize(BODY_WIDTH, BODY_HEIGHT);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "Select character:", false, 0, 0, BODY_WIDTH,
-                                      LABEL_HEIGHT));  // takes ownership
-    auto Listbox = std::make_unique<CGUIListbox>(0, LIST_Y, BODY_WIDTH, LIST_HEIGHT, nullptr, 0, this, EVENT_OK, true);
+    setSize(SELECT_CHARACTER_BODY_WIDTH, SELECT_CHARACTER_BODY_HEIGHT);
+    appendChild(new CGUITextRectangle(LABEL_STYLE, "Select character:", false, 0, 0, SELECT_CHARACTER_BODY_WIDTH,
+                                      SELECT_CHARACTER_LABEL_HEIGHT));  // takes ownership
+    auto Listbox =
+        std::make_unique<CGUIListbox>(0, SELECT_CHARACTER_LIST_Y, SELECT_CHARACTER_BODY_WIDTH,
+                                      SELECT_CHARACTER_LIST_HEIGHT, nullptr, 0, this, SELECT_CHARACTER_EVENT_OK, true);
     List = Listbox.get();
     appendChild(Listbox.release());  // takes ownership
 
@@ -125,7 +125,7 @@ CSelectCharacterDialog::CSelectCharacterDialog() try {
 
     auto Status = std::make_unique<CGUIFormatTextRectangle>(AccountStatusText().c_str());
     Status->setOffset(0, STATUS_Y);
-    Status->setSize(BODY_WIDTH, STATUS_HEIGHT);
+    Status->setSize(SELECT_CHARACTER_BODY_WIDTH, STATUS_HEIGHT);
     appendChild(Status.release());  // takes ownership
     update();
 }
@@ -156,7 +156,7 @@ void CSelectCharacterDialog::parentMoved() {
 void CSelectCharacterDialog::handleKey(int Key) {
     if (Key == KEY_ENTER || Key == KEY_ESCAPE) {
         restartCountdown();
-        handleEvent(Key == KEY_ENTER ? EVENT_OK : 2);
+        handleEvent(Key == KEY_ENTER ? SELECT_CHARACTER_EVENT_OK : 2);
         return;
     }
     Timer.reset();
@@ -165,12 +165,12 @@ void CSelectCharacterDialog::handleKey(int Key) {
 }
 
 void CSelectCharacterDialog::handleEvent(int Event) try {
-    if (Event == EVENT_TICK) {
-        if (Timer == nullptr || Timer->isExpired()) CloseDialog();
+    if (Event == SELECT_CHARACTER_EVENT_TICK) {
+        if (Timer == nullptr || Timer->isExpired()) CloseCharacterList();
         return;
     }
-    if (Event == EVENT_OK) connectSelected();
-    CloseDialog();
+    if (Event == SELECT_CHARACTER_EVENT_OK) connectSelected();
+    CloseCharacterList();
 }
 PASS_ON(Event)
 
@@ -196,12 +196,12 @@ void CSelectCharacterDialog::connectSelected() {
     }
     if (Kind == PREVIEW_ACTIVE_WORLD)
         PostControlMessage(MESSAGE_BOX, PREVIEW_REFUSAL_CAPTION, NewText(PREVIEW_REFUSAL_TEXT));  // the message owns it
-    PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_TICKS, 0);
+    PostControlMessage(SELECT_CHARACTER, SELECT_CHARACTER_CHARACTER_LIST_TICKS, 0);
 }
 
 void CSelectCharacterDialog::setTimeout(int Ticks) {
     Timer.reset();
-    Timer = std::make_unique<CObjectTimer>(Ticks, this, EVENT_TICK);
+    Timer = std::make_unique<CObjectTimer>(Ticks, this, SELECT_CHARACTER_EVENT_TICK);
     Timeout = Ticks;
 }
 
@@ -210,7 +210,7 @@ CGUIModalDialog* DialogFactory::createSelectCharacterDialog(int Ticks) try {
     CSelectCharacterDialog* List = Body.get();
     auto Dialog = FrameAround("Select Character", std::move(Body));
     if (Ticks > 0) List->setTimeout(Ticks);
-    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, List, EVENT_OK);
+    Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, List, SELECT_CHARACTER_EVENT_OK);
     return Dialog.release();
 }
 PASS_ON(Ticks)

@@ -19,7 +19,7 @@
 #include "world/object_types.h"
 
 namespace {
-constexpr int PREVIEW_SIZE = 140;
+constexpr int SELECT_OUTFIT_PREVIEW_SIZE = 140;
 constexpr int MOUNT_X = 318, MOUNT_Y = 102;
 constexpr int NAME_WIDTH = 92, NAME_HEIGHT = 20, NAME_Y = 144, ARROW_RIGHT_X = 120, NAME_X = 24;
 constexpr int PART_X = 150, PART_SPACING = 24;
@@ -84,13 +84,13 @@ CSelectOutfitDialog::CSelectOutfitDialog(const TOutfitChoice* Data) {
     setSize(BODY_WIDTH, BODY_HEIGHT);
     const int Shown = NumberOfOutfits > 0 ? OutfitTypes[OutfitIndex] : CurrentOutfit;
     OutfitPreview = new CGUICreatureDisplay(Shown, Colors, SelectedAddons, PREVIEW_BACKGROUND);
-    OutfitPreview->setSize(PREVIEW_SIZE - 4, PREVIEW_SIZE - 4);
+    OutfitPreview->setSize(SELECT_OUTFIT_PREVIEW_SIZE - 4, SELECT_OUTFIT_PREVIEW_SIZE - 4);
     auto* OutfitFrame = new CGUIFrameWindow(OutfitPreview);
     appendChild(OutfitFrame);
-    placeChildSized(OutfitFrame, 0, 0, PREVIEW_SIZE, PREVIEW_SIZE);
+    placeChildSized(OutfitFrame, 0, 0, SELECT_OUTFIT_PREVIEW_SIZE, SELECT_OUTFIT_PREVIEW_SIZE);
     auto* OutfitStore = new CGUIButton(STORE_UP, STORE_DOWN, "Open the Store", false, 0, 0, this, EVENT_OUTFIT_STORE);
     appendChild(OutfitStore);
-    placeChild(OutfitStore, PREVIEW_SIZE - OutfitStore->getWidth() - 2, 2);
+    placeChild(OutfitStore, SELECT_OUTFIT_PREVIEW_SIZE - OutfitStore->getWidth() - 2, 2);
 
     OutfitName = new CGUITextRectangle(NAME_STYLE, getOutfitName().c_str(), false, 0, 0, NAME_WIDTH, NAME_HEIGHT);
     auto* OutfitNameFrame = new CGUIFrameWindow(OutfitName);
@@ -127,13 +127,13 @@ CSelectOutfitDialog::CSelectOutfitDialog(const TOutfitChoice* Data) {
     appendChild(new CGUITextRectangle(HELP_STYLE, HELP_TEXT, 0, HELP_Y));
 
     MountPreview = new CGUICreatureDisplay(MountTypes[MountIndex], MountColors, 0, PREVIEW_BACKGROUND);
-    MountPreview->setSize(PREVIEW_SIZE - 4, PREVIEW_SIZE - 4);
+    MountPreview->setSize(SELECT_OUTFIT_PREVIEW_SIZE - 4, SELECT_OUTFIT_PREVIEW_SIZE - 4);
     auto* MountFrame = new CGUIFrameWindow(MountPreview);
     appendChild(MountFrame);
-    placeChildSized(MountFrame, MOUNT_X, MOUNT_Y, PREVIEW_SIZE, PREVIEW_SIZE);
+    placeChildSized(MountFrame, MOUNT_X, MOUNT_Y, SELECT_OUTFIT_PREVIEW_SIZE, SELECT_OUTFIT_PREVIEW_SIZE);
     auto* MountStore = new CGUIButton(STORE_UP, STORE_DOWN, "Open the Store", false, 0, 0, this, EVENT_MOUNT_STORE);
     appendChild(MountStore);
-    placeChild(MountStore, MOUNT_X + PREVIEW_SIZE - MountStore->getWidth() - 2, MOUNT_Y + 2);
+    placeChild(MountStore, MOUNT_X + SELECT_OUTFIT_PREVIEW_SIZE - MountStore->getWidth() - 2, MOUNT_Y + 2);
     MountName = new CGUITextRectangle(NAME_STYLE, getMountName().c_str(), false, 0, 0, NAME_WIDTH, NAME_HEIGHT);
     auto* MountNameFrame = new CGUIFrameWindow(MountName);
     appendChild(MountNameFrame);

@@ -14,12 +14,11 @@
 #include "platform/key_codes.h"
 
 namespace {
-constexpr TTextStyle TEXT_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
+constexpr TTextStyle SERVER_MODAL_TEXT_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 constexpr TTextStyle CHOICE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
-constexpr int BODY_WIDTH = 212, BODY_HEIGHT = 68;
-constexpr int TEXT_WIDTH = 560, TEXT_HEIGHT = 404;
+constexpr int SERVER_MODAL_BODY_WIDTH = 212, SERVER_MODAL_BODY_HEIGHT = 68;
+constexpr int SERVER_MODAL_TEXT_WIDTH = 560, SERVER_MODAL_TEXT_HEIGHT = 404;
 constexpr int MIN_VISIBLE_CHOICES = 3, MAX_VISIBLE_CHOICES = 10;
-constexpr int KEY_ESCAPE = 27;
 constexpr std::uint8_t NO_ID = 255;
 
 enum : int { EVENT_ENTER = 1, EVENT_ESCAPE = 2, EVENT_CHOICE = 11 };
@@ -29,15 +28,16 @@ constexpr int BUTTON_EVENTS[] = {1000, 2000, 3000, 4000};
 
 TGUIServerModalDialog::TGUIServerModalDialog(TServerDialogRecord* _Record) : Record(_Record) {
     CHECK_AS(Record != nullptr, "Record!=NULL");
-    setSize(BODY_WIDTH, BODY_HEIGHT);
-    auto* Text = new CGUIWrappingTextRectangle(Record->Text.c_str(), TEXT_STYLE, TEXT_WIDTH, TEXT_HEIGHT);
+    setSize(SERVER_MODAL_BODY_WIDTH, SERVER_MODAL_BODY_HEIGHT);
+    auto* Text = new CGUIWrappingTextRectangle(Record->Text.c_str(), SERVER_MODAL_TEXT_STYLE, SERVER_MODAL_TEXT_WIDTH,
+                                               SERVER_MODAL_TEXT_HEIGHT);
     Text->setOffset(0, 0);
     appendChild(Text);  // takes ownership
     if (!Record->Choices.empty()) {
         const TRectangle Below = Text->getRect();
         ChoiceList = new CGUIListbox(this, EVENT_CHOICE, this, EVENT_ENTER);
         ChoiceList->setOffset(Below.x, Below.y + Below.height);
-        ChoiceList->setSize(std::max(Below.width, BODY_WIDTH), 10);
+        ChoiceList->setSize(std::max(Below.width, SERVER_MODAL_BODY_WIDTH), 10);
         appendChild(ChoiceList);  // takes ownership
         const int Count = static_cast<int>(Record->Choices.size());
         ChoiceList->setHeightInLines(

@@ -8,7 +8,7 @@
 #include "net/client_messages.h"
 
 namespace {
-constexpr int EDIT_HEIGHT = 190;
+constexpr int SIMPLE_EDIT_TEXT_EDIT_HEIGHT = 190;
 }  // namespace
 
 CSimpleEditTextDialog::CSimpleEditTextDialog(std::uint32_t _TextID, int MaxLength, const char* Text)
@@ -19,7 +19,7 @@ CSimpleEditTextDialog::CSimpleEditTextDialog(std::uint32_t _TextID, int MaxLengt
     setSize(BODY_WIDTH, BODY_HEIGHT);
     Edit = new CGUIEditArea(std::clamp(MaxLength, 0, LargestEditedText()), ReadOnly);
     appendChild(Edit);
-    placeChildSized(Edit, 0, 0, BODY_WIDTH, EDIT_HEIGHT);
+    placeChildSized(Edit, 0, 0, BODY_WIDTH, SIMPLE_EDIT_TEXT_EDIT_HEIGHT);
     Edit->setText(Text != nullptr ? Text : "");
     Edit->setFocused(true);
 }

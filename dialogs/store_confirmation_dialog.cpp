@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "appstate/preferences.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/modal_dialog.h"
 #include "dialogs/store_details_panel.h"
 #include "dialogs/store_purchase.h"
@@ -11,25 +12,24 @@
 #include "foundation/error.h"
 #include "gui/checkbox.h"
 #include "gui/text_rectangle.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr int WIDTH = 348;
-constexpr int HEIGHT = 118;
+constexpr int STORE_CONFIRMATION_WIDTH = 348;
+constexpr int STORE_CONFIRMATION_HEIGHT = 118;
 constexpr int QUESTION_WIDTH = 353;
 constexpr int QUESTION_HEIGHT = 12;
 constexpr int DETAILS_GAP = 4;
-constexpr int CHECKBOX_Y = 106;
+constexpr int STORE_CONFIRMATION_CHECKBOX_Y = 106;
 constexpr int CHECKBOX_WIDTH = 347;
-constexpr int KEY_ESCAPE = 27;
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 
-enum : int { NO = 0, YES = 1, CLOSE_WITH_STORE = 2 };
+enum : int { NO = 0, YES = 1, STORE_CONFIRMATION_CLOSE_WITH_STORE = 2 };
 }  // namespace
 
 CIngameShopConfirmationDialog::CIngameShopConfirmationDialog(const TIngameShopOffer& _Offer,
                                                              CIngameShopDialog* _Store)
     : Offer(_Offer), Store(_Store) {
-    setSize(WIDTH, HEIGHT);
+    setSize(STORE_CONFIRMATION_WIDTH, STORE_CONFIRMATION_HEIGHT);
     appendChild(new CGUITextRectangle(LABEL_STYLE, "Do you want to buy this product for this character?", false, 0, 0,
                                       QUESTION_WIDTH, QUESTION_HEIGHT));
     auto* Details = new CIngameShopItemDetails();
@@ -38,10 +38,11 @@ CIngameShopConfirmationDialog::CIngameShopConfirmationDialog(const TIngameShopOf
     Details->showOffer(Offer);
     DoNotAskCheckbox = new CGUICheckbox("Do not show this dialog again!", nullptr, 0);
     appendChild(DoNotAskCheckbox);
-    placeChildSized(DoNotAskCheckbox, 0, CHECKBOX_Y, CHECKBOX_WIDTH, DoNotAskCheckbox->getHeight());
+    placeChildSized(DoNotAskCheckbox, 0, STORE_CONFIRMATION_CHECKBOX_Y, CHECKBOX_WIDTH, DoNotAskCheckbox->getHeight());
     // The dialogs' check box is taller than the room below the offer: the body grows to hold all of it, else the
     // lower half of the box would lie outside the body and not take clicks.
-    setSize(WIDTH, std::max(HEIGHT, CHECKBOX_Y + DoNotAskCheckbox->getHeight()));
+    setSize(STORE_CONFIRMATION_WIDTH,
+            std::max(STORE_CONFIRMATION_HEIGHT, STORE_CONFIRMATION_CHECKBOX_Y + DoNotAskCheckbox->getHeight()));
 }
 
 void CIngameShopConfirmationDialog::handleEvent(int Event) {
@@ -54,7 +55,7 @@ void CIngameShopConfirmationDialog::handleEvent(int Event) {
         case NO:
             CloseStoreSubDialog(false, false, false);
             break;
-        case CLOSE_WITH_STORE:
+        case STORE_CONFIRMATION_CLOSE_WITH_STORE:
             CloseStoreSubDialog(false, false, true);
             break;
         default:
@@ -63,7 +64,7 @@ void CIngameShopConfirmationDialog::handleEvent(int Event) {
 }
 
 void CIngameShopConfirmationDialog::handleKey(int Key) {
-    if (Key == KEY_ESCAPE) handleEvent(CLOSE_WITH_STORE);
+    if (Key == KEY_ESCAPE) handleEvent(STORE_CONFIRMATION_CLOSE_WITH_STORE);
 }
 
 CGUIModalDialog* MakePurchaseConfirmationDialog(const TIngameShopOffer& Offer, CIngameShopDialog* Store) {

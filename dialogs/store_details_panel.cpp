@@ -18,8 +18,8 @@ constexpr int MARGIN = 8;
 constexpr int BOX_GAP = 8;
 constexpr TColor BOX_COLOR{64, 64, 64};
 constexpr TColor TAG_COLOR{247, 175, 72};
-constexpr TTextStyle TITLE_STYLE{4, {230, 230, 230}, LEFT_ALIGN};
-constexpr TTextStyle TEXT_STYLE{4, {180, 180, 180}, LEFT_ALIGN};
+constexpr TTextStyle STORE_DETAILS_PANEL_TITLE_STYLE{4, {230, 230, 230}, LEFT_ALIGN};
+constexpr TTextStyle STORE_DETAILS_PANEL_TEXT_STYLE{4, {180, 180, 180}, LEFT_ALIGN};
 constexpr int FONT = 4;
 
 enum : int { NEXT_IMAGE = 0, PREVIOUS_IMAGE = 1 };
@@ -39,7 +39,7 @@ class EmptyDetailsDrawer : public DetailsDrawer {
 public:
     void draw(int Surface, int x, int y, int width, int height) override {
         drawBox(Surface, x, y, width, height, false);
-        PrintText(Surface, x + 64, y + 32, TEXT_STYLE, "Please select a category!");
+        PrintText(Surface, x + 64, y + 32, STORE_DETAILS_PANEL_TEXT_STYLE, "Please select a category!");
     }
 };
 
@@ -52,12 +52,13 @@ public:
         if (const std::string* Icon = Icons.current()) DrawImageFromProvider(Surface, x + MARGIN, y + MARGIN, *Icon);
         const int TextX = x + IMAGE_SIZE + 3 * MARGIN;
         const int TextY = y + IMAGE_SIZE / 4;
-        PrintText(Surface, TextX, TextY, TITLE_STYLE, Title.c_str());
+        PrintText(Surface, TextX, TextY, STORE_DETAILS_PANEL_TITLE_STYLE, Title.c_str());
         const int LineHeight = GetFontLineHeight(FONT);
         std::vector<std::string> Lines{Description};
         WrapTextLines(Lines, FONT, width - 2 * MARGIN - height);
         for (std::size_t Index = 0; Index < Lines.size(); ++Index)
-            PrintText(Surface, TextX, TextY + int(Index + 1) * LineHeight, TEXT_STYLE, Lines[Index].c_str());
+            PrintText(Surface, TextX, TextY + int(Index + 1) * LineHeight, STORE_DETAILS_PANEL_TEXT_STYLE,
+                      Lines[Index].c_str());
     }
     bool hasNextImage() override { return Icons.hasNext(); }
     bool hasPreviousImage() override { return Icons.hasPrevious(); }
@@ -85,12 +86,13 @@ public:
         if (In(Tag, SHOPLABEL_NEW, SHOPLABEL_LAST_CHANCE)) {
             TFormattedText TagText;
             TagText.add(MakeTextSection(TAG_WORDS[Tag], TAG_COLOR));
-            PrintText(Surface, TextX, TextY, TITLE_STYLE, TagText, WHOLE_TEXT);
+            PrintText(Surface, TextX, TextY, STORE_DETAILS_PANEL_TITLE_STYLE, TagText, WHOLE_TEXT);
             Shift = 0;
         }
-        PrintText(Surface, TextX, TextY + LineHeight + Shift + 6, TEXT_STYLE, Name.c_str());
+        PrintText(Surface, TextX, TextY + LineHeight + Shift + 6, STORE_DETAILS_PANEL_TEXT_STYLE, Name.c_str());
         const std::string PriceText = "Price: " + std::to_string(Price) + " Coins";
-        PrintText(Surface, TextX, TextY + 2 * LineHeight + Shift + 12, TEXT_STYLE, PriceText.c_str());
+        PrintText(Surface, TextX, TextY + 2 * LineHeight + Shift + 12, STORE_DETAILS_PANEL_TEXT_STYLE,
+                  PriceText.c_str());
     }
     bool hasNextImage() override { return Images.hasNext(); }
     bool hasPreviousImage() override { return Images.hasPrevious(); }
@@ -113,9 +115,10 @@ public:
         const int TextX = x + IMAGE_SIZE + 3 * MARGIN;
         const int TextY = y + IMAGE_SIZE / 4;
         const int LineHeight = GetFontLineHeight(FONT);
-        PrintText(Surface, TextX, TextY, TITLE_STYLE, "Olvek Coins History");
-        PrintText(Surface, TextX, TextY + LineHeight, TEXT_STYLE, "In this list you can see all of your");
-        PrintText(Surface, TextX, TextY + 2 * LineHeight, TEXT_STYLE, "Olvek Coins transactions.");
+        PrintText(Surface, TextX, TextY, STORE_DETAILS_PANEL_TITLE_STYLE, "Olvek Coins History");
+        PrintText(Surface, TextX, TextY + LineHeight, STORE_DETAILS_PANEL_TEXT_STYLE,
+                  "In this list you can see all of your");
+        PrintText(Surface, TextX, TextY + 2 * LineHeight, STORE_DETAILS_PANEL_TEXT_STYLE, "Olvek Coins transactions.");
     }
 };
 

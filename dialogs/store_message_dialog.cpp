@@ -7,39 +7,41 @@
 #include "foundation/error.h"
 #include "graphics/formatted_text.h"
 #include "gui/text_rectangle.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr int MESSAGE_WIDTH = 420;
+constexpr int STORE_MESSAGE_MESSAGE_WIDTH = 420;
 constexpr int MESSAGE_GAP = 16;
 constexpr int LINE_HEIGHT = 13;
-constexpr int KEY_ESCAPE = 27;
-constexpr TTextStyle MESSAGE_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
+constexpr TTextStyle STORE_MESSAGE_MESSAGE_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 
-enum : int { CLOSE = 0, CLOSE_WITH_STORE = 1 };
+enum : int { CLOSE = 0, STORE_MESSAGE_CLOSE_WITH_STORE = 1 };
 }  // namespace
 
 CIngameShopMessageDialog::CIngameShopMessageDialog(const std::string& Text, int Lines, bool _RefreshHistory,
                                                    bool _RefreshOffers)
     : RefreshHistory(_RefreshHistory), RefreshOffers(_RefreshOffers) {
-    setSize(MESSAGE_WIDTH, Lines * LINE_HEIGHT);
-    MessageText = new CGUITextRectangle(MESSAGE_STYLE, Text.c_str(), false, 0, 0, MESSAGE_WIDTH, Lines * LINE_HEIGHT);
+    setSize(STORE_MESSAGE_MESSAGE_WIDTH, Lines * LINE_HEIGHT);
+    MessageText = new CGUITextRectangle(STORE_MESSAGE_MESSAGE_STYLE, Text.c_str(), false, 0, 0,
+                                        STORE_MESSAGE_MESSAGE_WIDTH, Lines * LINE_HEIGHT);
     appendChild(MessageText);
 }
 
 void CIngameShopMessageDialog::handleEvent(int Event) {
-    if (Event != CLOSE && Event != CLOSE_WITH_STORE)
+    if (Event != CLOSE && Event != STORE_MESSAGE_CLOSE_WITH_STORE)
         THROW_ERROR("CIngameShopMessageDialog::handleEvent - Invalid event", "", Event);
-    CloseStoreSubDialog(RefreshHistory, RefreshOffers, Event == CLOSE_WITH_STORE);
+    CloseStoreSubDialog(RefreshHistory, RefreshOffers, Event == STORE_MESSAGE_CLOSE_WITH_STORE);
 }
 
 void CIngameShopMessageDialog::handleKey(int Key) {
-    if (Key == KEY_ESCAPE) handleEvent(CLOSE_WITH_STORE);
+    if (Key == KEY_ESCAPE) handleEvent(STORE_MESSAGE_CLOSE_WITH_STORE);
 }
 
 CGUIModalDialog* MakeStoreMessageDialog(const char* Caption, const std::string& Text, const char* ButtonText,
                                         bool RefreshHistory, bool RefreshOffers) {
     std::string Joined;
-    const std::vector<TFormattedText> Lines = WrapFormattedText(MakeFormattedText(Text), MESSAGE_WIDTH - MESSAGE_GAP);
+    const std::vector<TFormattedText> Lines =
+        WrapFormattedText(MakeFormattedText(Text), STORE_MESSAGE_MESSAGE_WIDTH - MESSAGE_GAP);
     for (const TFormattedText& Line : Lines) {
         if (!Joined.empty()) Joined += "\n";
         Joined += JoinTextSections(Line);

@@ -12,28 +12,28 @@
 #include "gui/edit.h"
 #include "gui/text_rectangle.h"
 #include "net/store_messages.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr int WIDTH = 348;
-constexpr int HEIGHT = 48;
-constexpr int LABEL_HEIGHT = 14;
-constexpr int EDIT_Y = 20;
-constexpr int EDIT_HEIGHT = 20;
-constexpr int NAME_LENGTH = 29;
-constexpr int KEY_ESCAPE = 27;
-constexpr TTextStyle LABEL_STYLE{4, {144, 144, 144}, CENTER_ALIGN};
+constexpr int STORE_NAME_CHANGE_WIDTH = 348;
+constexpr int STORE_NAME_CHANGE_HEIGHT = 48;
+constexpr int STORE_NAME_CHANGE_LABEL_HEIGHT = 14;
+constexpr int STORE_NAME_CHANGE_EDIT_Y = 20;
+constexpr int STORE_NAME_CHANGE_EDIT_HEIGHT = 20;
+constexpr int STORE_NAME_CHANGE_NAME_LENGTH = 29;
+constexpr TTextStyle STORE_NAME_CHANGE_LABEL_STYLE{4, {144, 144, 144}, CENTER_ALIGN};
 
-enum : int { CANCEL = 0, OK = 1, CLOSE_WITH_STORE = 2 };
+enum : int { STORE_NAME_CHANGE_CANCEL = 0, OK = 1, STORE_NAME_CHANGE_CLOSE_WITH_STORE = 2 };
 }  // namespace
 
 CIngameShopNameChangeDialog::CIngameShopNameChangeDialog(std::uint32_t _OfferID, CIngameShopDialog* _Store)
     : OfferID(_OfferID), Store(_Store) {
-    setSize(WIDTH, HEIGHT);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "Please enter the new name for your character:", false, 0, 0, WIDTH,
-                                      LABEL_HEIGHT));
-    NameEdit = new CGUIEdit(NAME_LENGTH, false);
+    setSize(STORE_NAME_CHANGE_WIDTH, STORE_NAME_CHANGE_HEIGHT);
+    appendChild(new CGUITextRectangle(STORE_NAME_CHANGE_LABEL_STYLE, "Please enter the new name for your character:",
+                                      false, 0, 0, STORE_NAME_CHANGE_WIDTH, STORE_NAME_CHANGE_LABEL_HEIGHT));
+    NameEdit = new CGUIEdit(STORE_NAME_CHANGE_NAME_LENGTH, false);
     appendChild(NameEdit);
-    placeChildSized(NameEdit, 0, EDIT_Y, WIDTH, EDIT_HEIGHT);
+    placeChildSized(NameEdit, 0, STORE_NAME_CHANGE_EDIT_Y, STORE_NAME_CHANGE_WIDTH, STORE_NAME_CHANGE_EDIT_HEIGHT);
     NameEdit->setFocused(true);
 }
 
@@ -48,9 +48,9 @@ void CIngameShopNameChangeDialog::handleEvent(int Event) {
             }
             ShowStoreSubDialog(Store, MakeProcessingPurchaseMessage());
             break;
-        case CANCEL:
-        case CLOSE_WITH_STORE:
-            CloseStoreSubDialog(false, false, Event == CLOSE_WITH_STORE);
+        case STORE_NAME_CHANGE_CANCEL:
+        case STORE_NAME_CHANGE_CLOSE_WITH_STORE:
+            CloseStoreSubDialog(false, false, Event == STORE_NAME_CHANGE_CLOSE_WITH_STORE);
             Shop.PurchasePending = false;
             break;
         default:
@@ -60,7 +60,7 @@ void CIngameShopNameChangeDialog::handleEvent(int Event) {
 
 void CIngameShopNameChangeDialog::handleKey(int Key) {
     if (Key == KEY_ESCAPE)
-        handleEvent(CLOSE_WITH_STORE);
+        handleEvent(STORE_NAME_CHANGE_CLOSE_WITH_STORE);
     else
         NameEdit->handleKey(Key);
 }
@@ -69,7 +69,7 @@ CGUIModalDialog* MakeNameChangeDialog(std::uint32_t OfferID, CIngameShopDialog* 
     auto Frame = FrameAround("Enter New Character Name", std::make_unique<CIngameShopNameChangeDialog>(OfferID, Store));
     CGUIComponent* Body = Frame->getDialog();
     Frame->setOkButton("OK", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, OK);
-    Frame->setCancelButton("Cancel", Body, CANCEL);
+    Frame->setCancelButton("Cancel", Body, STORE_NAME_CHANGE_CANCEL);
     Frame->EnterEnabled = false;
     Frame->EscapeEnabled = false;
     return Frame.release();

@@ -15,7 +15,7 @@ const char* const STORE_PURCHASE_BEING_PROCESSED = "Your purchase is being proce
 const char* const STORE_CLOSE_TEXT = "Close";
 
 namespace {
-constexpr int NOT_AVAILABLE = 1;
+constexpr int STORE_PURCHASE_NOT_AVAILABLE = 1;
 
 bool CannotAfford(const TIngameShopOffer& Offer) {
     return TIngameShopManager::getInstance()->Balance.Coins < Offer.Price;
@@ -29,7 +29,7 @@ void SetBuyButton(CGUITextButton& Button, const TIngameShopOffer& Offer) {
         return;
     }
     Button.setText(STORE_BUY_NOW);
-    if (Offer.Availability == NOT_AVAILABLE) Button.Active = false;
+    if (Offer.Availability == STORE_PURCHASE_NOT_AVAILABLE) Button.Active = false;
 }
 
 void StartPurchase(CMainViewController* Controller, const TIngameShopOffer& Offer) try {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "dialogs/dialog_styles.h"
 #include "dialogs/ingame_shop_dialog.h"
 #include "dialogs/store_details_panel.h"
 #include "dialogs/store_message_dialog.h"
@@ -16,23 +17,22 @@
 #include "net/store_messages.h"
 
 namespace {
-constexpr int WIDTH = 155;
-constexpr int HEIGHT = 374;
-constexpr int HEADER_HEIGHT = 48;
-constexpr int GAP = 16;
-constexpr int LABEL_HEIGHT = 14;
+constexpr int STORE_SIDEBAR_WIDTH = 155;
+constexpr int STORE_SIDEBAR_HEIGHT = 374;
+constexpr int STORE_SIDEBAR_HEADER_HEIGHT = 48;
+constexpr int STORE_SIDEBAR_GAP = 16;
+constexpr int STORE_SIDEBAR_LABEL_HEIGHT = 14;
 constexpr int CATEGORY_LIST_HEIGHT = 150;
 constexpr int SUBCATEGORY_LIST_HEIGHT = 63;
 constexpr int SUBCATEGORY_AREA_HEIGHT = 86;  // what the category list grows by while the subcategories are hidden
 constexpr TTextStyle BALANCE_STYLE{4, {192, 192, 192}, CENTER_ALIGN};
-constexpr TTextStyle LABEL_STYLE{4, {144, 144, 144}, CENTER_ALIGN};
-constexpr TTextStyle LINE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
+constexpr TTextStyle STORE_SIDEBAR_LABEL_STYLE{4, {144, 144, 144}, CENTER_ALIGN};
 constexpr TColor HIGHLIGHT_COLOR_OF_CATEGORY{247, 175, 72};
 
-enum : int { GET_COINS = 0, CATEGORY_CHOSEN = 1, SUBCATEGORY_CHOSEN = 2, HISTORY = 3, GIFT = 4 };
+enum : int { GET_COINS = 0, CATEGORY_CHOSEN = 1, SUBCATEGORY_CHOSEN = 2, HISTORY = 3, STORE_SIDEBAR_GIFT = 4 };
 enum : int {
-    SKIN_BUTTON_UP = 19,
-    SKIN_BUTTON_DOWN = 20,
+    STORE_SIDEBAR_SKIN_BUTTON_UP = 19,
+    STORE_SIDEBAR_SKIN_BUTTON_DOWN = 20,
     SKIN_GIFT_UP = 455,
     SKIN_GIFT_DOWN = 456,
     SKIN_GET_COINS_UP = 457,
@@ -54,37 +54,40 @@ std::string FormatBalance(const std::string& Prefix, std::int64_t Amount, bool K
 }
 
 CIngameShopSidebar::CIngameShopSidebar() {
-    setSize(WIDTH, HEIGHT);
+    setSize(STORE_SIDEBAR_WIDTH, STORE_SIDEBAR_HEIGHT);
     const std::string Unknown = FormatBalance(BALANCE_PREFIX, 0, false, false);
     BalanceText = new CGUITextRectangle(BALANCE_STYLE, Unknown.c_str(), false, 11, 8, 132, 32);
     appendChild(BalanceText);
-    const int ButtonY = BalanceText->getRect().bottom() + GAP;
-    HistoryButton =
-        new CGUITextButton("History", SKIN_BUTTON_UP, SKIN_BUTTON_DOWN, nullptr, 10, ButtonY, this, HISTORY);
+    const int ButtonY = BalanceText->getRect().bottom() + STORE_SIDEBAR_GAP;
+    HistoryButton = new CGUITextButton("History", STORE_SIDEBAR_SKIN_BUTTON_UP, STORE_SIDEBAR_SKIN_BUTTON_DOWN, nullptr,
+                                       10, ButtonY, this, HISTORY);
     appendChild(HistoryButton);
     auto* GetCoins = new CGUITextButton("Get Coins", SKIN_GET_COINS_UP, SKIN_GET_COINS_DOWN, nullptr, 88, ButtonY,
                                         this, GET_COINS);
     appendChild(GetCoins);
-    const int LabelY = HistoryButton->getRect().bottom() + GAP;
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "Categories:", false, 0, LabelY, WIDTH, LABEL_HEIGHT));
-    const int ListY = LabelY + LABEL_HEIGHT + 1;
+    const int LabelY = HistoryButton->getRect().bottom() + STORE_SIDEBAR_GAP;
+    appendChild(new CGUITextRectangle(STORE_SIDEBAR_LABEL_STYLE, "Categories:", false, 0, LabelY, STORE_SIDEBAR_WIDTH,
+                                      STORE_SIDEBAR_LABEL_HEIGHT));
+    const int ListY = LabelY + STORE_SIDEBAR_LABEL_HEIGHT + 1;
     CategoryList =
-        new CGUIListbox(0, ListY, WIDTH, CATEGORY_LIST_HEIGHT, this, CATEGORY_CHOSEN, nullptr, 0, true);
+        new CGUIListbox(0, ListY, STORE_SIDEBAR_WIDTH, CATEGORY_LIST_HEIGHT, this, CATEGORY_CHOSEN, nullptr, 0, true);
     appendChild(CategoryList);
-    const int SubLabelY = ListY + CATEGORY_LIST_HEIGHT + GAP / 2;
+    const int SubLabelY = ListY + CATEGORY_LIST_HEIGHT + STORE_SIDEBAR_GAP / 2;
     SubcategoryLabel = new CGUISwitchableComponent<CGUITextRectangle>(
-        new CGUITextRectangle(LABEL_STYLE, "Subcategories:", false, 0, SubLabelY, WIDTH, LABEL_HEIGHT));
+        new CGUITextRectangle(STORE_SIDEBAR_LABEL_STYLE, "Subcategories:", false, 0, SubLabelY, STORE_SIDEBAR_WIDTH,
+                              STORE_SIDEBAR_LABEL_HEIGHT));
     appendChild(SubcategoryLabel);
     SubcategoryLabel->syncChildren();
-    SubcategoryList = new CGUISwitchableComponent<CGUIListbox>(new CGUIListbox(
-        0, SubLabelY + LABEL_HEIGHT + 1, WIDTH, SUBCATEGORY_LIST_HEIGHT, this, SUBCATEGORY_CHOSEN, nullptr, 0, true));
+    SubcategoryList = new CGUISwitchableComponent<CGUIListbox>(
+        new CGUIListbox(0, SubLabelY + STORE_SIDEBAR_LABEL_HEIGHT + 1, STORE_SIDEBAR_WIDTH, SUBCATEGORY_LIST_HEIGHT,
+                        this, SUBCATEGORY_CHOSEN, nullptr, 0, true));
     appendChild(SubcategoryList);
     SubcategoryList->syncChildren();
-    const int GiftY = SubLabelY + LABEL_HEIGHT + SUBCATEGORY_LIST_HEIGHT + 1 + GAP / 2;
-    appendChild(new CGUITextButton("", SKIN_GIFT_UP, SKIN_GIFT_DOWN, nullptr, 0, GiftY, this, GIFT));
+    const int GiftY = SubLabelY + STORE_SIDEBAR_LABEL_HEIGHT + SUBCATEGORY_LIST_HEIGHT + 1 + STORE_SIDEBAR_GAP / 2;
+    appendChild(new CGUITextButton("", SKIN_GIFT_UP, SKIN_GIFT_DOWN, nullptr, 0, GiftY, this, STORE_SIDEBAR_GIFT));
     SubcategoryLabel->hide();
     SubcategoryList->hide();
-    CategoryList->setSize(WIDTH, CATEGORY_LIST_HEIGHT + SUBCATEGORY_AREA_HEIGHT);
+    CategoryList->setSize(STORE_SIDEBAR_WIDTH, CATEGORY_LIST_HEIGHT + SUBCATEGORY_AREA_HEIGHT);
     update();
     TIngameShopManager& Shop = *TIngameShopManager::getInstance();
     BalanceConnection = Shop.BalanceSignal.connect([this](TIngameShopBalance Balance, bool Known, bool Updating) {
@@ -144,7 +147,7 @@ void CIngameShopSidebar::selectCategory(const TIngameShopCategory& Category) {
 void CIngameShopSidebar::showSubcategoryArea(bool Show) {
     if (Show == SubcategoryList->isShown()) return;
     const int Change = Show ? -SUBCATEGORY_AREA_HEIGHT : SUBCATEGORY_AREA_HEIGHT;
-    CategoryList->setSize(WIDTH, CategoryList->getHeight() + Change);
+    CategoryList->setSize(STORE_SIDEBAR_WIDTH, CategoryList->getHeight() + Change);
     if (Show) {
         SubcategoryLabel->show();
         SubcategoryList->show();
@@ -163,7 +166,7 @@ void CIngameShopSidebar::showSubcategories(const std::vector<TIngameShopCategory
 }
 
 void CIngameShopSidebar::draw(int Surface, int x, int y) {
-    DrawStoreBox(Surface, x, y, WIDTH, HEADER_HEIGHT);
+    DrawStoreBox(Surface, x, y, STORE_SIDEBAR_WIDTH, STORE_SIDEBAR_HEADER_HEIGHT);
     CGUIComposite::draw(Surface, x, y);
 }
 
@@ -199,7 +202,7 @@ void CIngameShopSidebar::handleEvent(int Event) {
             Controller->showHistory();
             SendOpenTransactionHistory();
             break;
-        case GIFT:
+        case STORE_SIDEBAR_GIFT:
             giveCoins();
             break;
         default:

@@ -13,21 +13,26 @@
 #include "gui/edit.h"
 #include "gui/slider.h"
 #include "gui/text_rectangle.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr int WIDTH = 248;
-constexpr int HEIGHT = 166;
-constexpr int TEXT_X = 6;
-constexpr int TEXT_WIDTH = 240;
-constexpr int ROW_HEIGHT = 20;
-constexpr int NAME_LENGTH = 29;
-constexpr int KEY_ESCAPE = 27;
-constexpr TTextStyle MESSAGE_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr const char* INTRODUCTION =
+constexpr int STORE_TRANSFER_WIDTH = 248;
+constexpr int STORE_TRANSFER_HEIGHT = 166;
+constexpr int STORE_TRANSFER_TEXT_X = 6;
+constexpr int STORE_TRANSFER_TEXT_WIDTH = 240;
+constexpr int STORE_TRANSFER_ROW_HEIGHT = 20;
+constexpr int STORE_TRANSFER_NAME_LENGTH = 29;
+constexpr TTextStyle STORE_TRANSFER_MESSAGE_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
+constexpr const char* STORE_TRANSFER_INTRODUCTION =
     "Please select the amount of Olvek Coins\nyou like to gift and enter the name\nof the character that should "
     "receive the\nOlvek Coins.";
 
-enum : int { CANCEL = 0, GIFT = 1, AMOUNT_MOVED = 2, CLOSE_WITH_STORE = 3 };
+enum : int {
+    STORE_TRANSFER_CANCEL = 0,
+    STORE_TRANSFER_GIFT = 1,
+    AMOUNT_MOVED = 2,
+    STORE_TRANSFER_CLOSE_WITH_STORE = 3
+};
 }  // namespace
 
 int GiftCoinStep() {
@@ -42,17 +47,20 @@ CIngameShopTransferDialog::CIngameShopTransferDialog(int Transferable, int Step)
       AmountCaption("Amount to gift: ") {
     CHECK(Step > 0, Step);
     CHECK(Transferable >= Step, Transferable, Step);
-    setSize(WIDTH, HEIGHT);
-    appendChild(new CGUITextRectangle(MESSAGE_STYLE, INTRODUCTION, false, TEXT_X, 0, TEXT_WIDTH, 66));
-    appendChild(new CGUITextRectangle(MESSAGE_STYLE, RecipientCaption.c_str(), false, TEXT_X, 66, 120, ROW_HEIGHT));
-    RecipientEdit = new CGUIEdit(NAME_LENGTH, false);
+    setSize(STORE_TRANSFER_WIDTH, STORE_TRANSFER_HEIGHT);
+    appendChild(new CGUITextRectangle(STORE_TRANSFER_MESSAGE_STYLE, STORE_TRANSFER_INTRODUCTION, false,
+                                      STORE_TRANSFER_TEXT_X, 0, STORE_TRANSFER_TEXT_WIDTH, 66));
+    appendChild(new CGUITextRectangle(STORE_TRANSFER_MESSAGE_STYLE, RecipientCaption.c_str(), false,
+                                      STORE_TRANSFER_TEXT_X, 66, 120, STORE_TRANSFER_ROW_HEIGHT));
+    RecipientEdit = new CGUIEdit(STORE_TRANSFER_NAME_LENGTH, false);
     appendChild(RecipientEdit);
-    placeChildSized(RecipientEdit, 132, 66, 120, ROW_HEIGHT);
+    placeChildSized(RecipientEdit, 132, 66, 120, STORE_TRANSFER_ROW_HEIGHT);
     RecipientEdit->setFocused(true);
-    appendChild(
-        new CGUITextRectangle(MESSAGE_STYLE, TransferableCaption.c_str(), false, TEXT_X, 96, TEXT_WIDTH, ROW_HEIGHT));
+    appendChild(new CGUITextRectangle(STORE_TRANSFER_MESSAGE_STYLE, TransferableCaption.c_str(), false,
+                                      STORE_TRANSFER_TEXT_X, 96, STORE_TRANSFER_TEXT_WIDTH, STORE_TRANSFER_ROW_HEIGHT));
     const std::string AmountLine = AmountCaption + FormatNumber(Amount, false);
-    AmountText = new CGUITextRectangle(MESSAGE_STYLE, AmountLine.c_str(), false, TEXT_X, 126, TEXT_WIDTH, ROW_HEIGHT);
+    AmountText = new CGUITextRectangle(STORE_TRANSFER_MESSAGE_STYLE, AmountLine.c_str(), false, STORE_TRANSFER_TEXT_X,
+                                       126, STORE_TRANSFER_TEXT_WIDTH, STORE_TRANSFER_ROW_HEIGHT);
     appendChild(AmountText);
     // From one step to the most whole steps the coins allow, one step at a time.
     const int Most = Transferable / Step * Step;
@@ -63,7 +71,7 @@ CIngameShopTransferDialog::CIngameShopTransferDialog(int Transferable, int Step)
 void CIngameShopTransferDialog::handleEvent(int Event) {
     CIngameShopDialog* Store = GetStoreSubDialogOwner();
     switch (Event) {
-        case GIFT: {
+        case STORE_TRANSFER_GIFT: {
             CHECK(Store != nullptr);
             const std::string Recipient = RecipientEdit->getText();
             if (Recipient.empty()) {
@@ -80,9 +88,9 @@ void CIngameShopTransferDialog::handleEvent(int Event) {
             Amount = AmountSlider->Slider->_Value;
             AmountText->setText((AmountCaption + FormatNumber(Amount, false)).c_str(), false);
             break;
-        case CANCEL:
-        case CLOSE_WITH_STORE:
-            CloseStoreSubDialog(false, false, Event == CLOSE_WITH_STORE);
+        case STORE_TRANSFER_CANCEL:
+        case STORE_TRANSFER_CLOSE_WITH_STORE:
+            CloseStoreSubDialog(false, false, Event == STORE_TRANSFER_CLOSE_WITH_STORE);
             TIngameShopManager::getInstance()->PurchasePending = false;
             break;
         default:
@@ -92,7 +100,7 @@ void CIngameShopTransferDialog::handleEvent(int Event) {
 
 void CIngameShopTransferDialog::handleKey(int Key) {
     if (Key == KEY_ESCAPE)
-        handleEvent(CLOSE_WITH_STORE);
+        handleEvent(STORE_TRANSFER_CLOSE_WITH_STORE);
     else
         RecipientEdit->handleKey(Key);
 }
@@ -102,8 +110,8 @@ CGUIModalDialog* MakeGiftDialog() {
     auto Frame = FrameAround("Gift Olvek Coins", std::make_unique<CIngameShopTransferDialog>(
                                                      Shop.Balance.TransferableCoins, GiftCoinStep()));
     CGUIComponent* Body = Frame->getDialog();
-    Frame->setOkButton("Gift", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, GIFT);
-    Frame->setCancelButton("Cancel", Body, CANCEL);
+    Frame->setOkButton("Gift", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, STORE_TRANSFER_GIFT);
+    Frame->setCancelButton("Cancel", Body, STORE_TRANSFER_CANCEL);
     Frame->EnterEnabled = false;
     Frame->EscapeEnabled = false;
     return Frame.release();

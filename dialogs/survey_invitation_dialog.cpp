@@ -16,12 +16,11 @@
 #include "platform/key_codes.h"
 
 namespace {
-constexpr TTextStyle TEXT_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr int TEXT_WIDTH = 400, TEXT_HEIGHT = 175;
+constexpr TTextStyle SURVEY_INVITATION_TEXT_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
+constexpr int SURVEY_INVITATION_TEXT_WIDTH = 400, SURVEY_INVITATION_TEXT_HEIGHT = 175;
 constexpr int DATE_SIZE = 64;
-constexpr int KEY_ESCAPE = 27;
 constexpr int YES_BUTTON_UP = 23, YES_BUTTON_DOWN = 24;
-enum : int { EVENT_YES = 12, EVENT_NO = 13, EVENT_ASK_LATER = 1000 };
+enum : int { SURVEY_INVITATION_EVENT_YES = 12, SURVEY_INVITATION_EVENT_NO = 13, EVENT_ASK_LATER = 1000 };
 
 // The configuration keeps the state with the survey it belongs to.
 void SetSurveyState(int State) {
@@ -65,9 +64,11 @@ std::string SurveyInvitationText(const TSurveyInvitation& Invitation) {
 CSurveyInvitationDialog::CSurveyInvitationDialog(const TSurveyInvitation& Invitation, TOpenFunction _OpenURL)
     : SurveyID(Invitation.SurveyID), Token(Invitation.Token), OpenURL(_OpenURL) {
     const std::string Text = SurveyInvitationText(Invitation);
-    auto* Rectangle = new CGUIWrappingTextRectangle(Text.c_str(), TEXT_STYLE, TEXT_WIDTH, TEXT_HEIGHT);
+    auto* Rectangle = new CGUIWrappingTextRectangle(Text.c_str(), SURVEY_INVITATION_TEXT_STYLE,
+                                                    SURVEY_INVITATION_TEXT_WIDTH, SURVEY_INVITATION_TEXT_HEIGHT);
     appendChild(Rectangle);  // takes ownership
-    setSize(std::min(Rectangle->getWidth(), TEXT_WIDTH), std::min(Rectangle->getHeight(), TEXT_HEIGHT));
+    setSize(std::min(Rectangle->getWidth(), SURVEY_INVITATION_TEXT_WIDTH),
+            std::min(Rectangle->getHeight(), SURVEY_INVITATION_TEXT_HEIGHT));
 }
 
 CSurveyInvitationDialog::~CSurveyInvitationDialog() {
@@ -81,16 +82,16 @@ std::string CSurveyInvitationDialog::buildSurveyURL() const {
 
 void CSurveyInvitationDialog::handleKey(int Key) {
     if (Key == KEY_ENTER)
-        handleEvent(EVENT_YES);
+        handleEvent(SURVEY_INVITATION_EVENT_YES);
     else if (Key == KEY_ESCAPE)
-        handleEvent(SurveyState != SURVEY_NOT_ANSWERED ? EVENT_NO : EVENT_ASK_LATER);
+        handleEvent(SurveyState != SURVEY_NOT_ANSWERED ? SURVEY_INVITATION_EVENT_NO : EVENT_ASK_LATER);
 }
 
 void CSurveyInvitationDialog::handleEvent(int Event) {
-    if (Event == EVENT_YES) {
+    if (Event == SURVEY_INVITATION_EVENT_YES) {
         SetSurveyState(SURVEY_ANSWERED);
         if (OpenURL != nullptr) OpenURL(buildSurveyURL().c_str());
-    } else if (Event == EVENT_NO) {
+    } else if (Event == SURVEY_INVITATION_EVENT_NO) {
         SetSurveyState(SURVEY_ANSWERED);
     } else if (Event == EVENT_ASK_LATER) {
         SetSurveyState(SURVEY_POSTPONED);
@@ -107,12 +108,12 @@ CGUIModalDialog* CreateSurveyInvitationDialog(TSurveyInvitation* Invitation,
     CSurveyInvitationDialog* Receiver = Body.get();
     auto Dialog = FrameAround("Survey Invitation", std::move(Body));
     if (SurveyState == SURVEY_NOT_ANSWERED) {
-        Dialog->setThirdButton("Yes", YES_BUTTON_UP, YES_BUTTON_DOWN, Receiver, EVENT_YES);
-        Dialog->setOkButton("No", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, EVENT_NO);
+        Dialog->setThirdButton("Yes", YES_BUTTON_UP, YES_BUTTON_DOWN, Receiver, SURVEY_INVITATION_EVENT_YES);
+        Dialog->setOkButton("No", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, SURVEY_INVITATION_EVENT_NO);
         Dialog->setCancelButton("Ask later", Receiver, EVENT_ASK_LATER);
     } else {
-        Dialog->setOkButton("Yes", YES_BUTTON_UP, YES_BUTTON_DOWN, Receiver, EVENT_YES);
-        Dialog->setCancelButton("No", Receiver, EVENT_NO);
+        Dialog->setOkButton("Yes", YES_BUTTON_UP, YES_BUTTON_DOWN, Receiver, SURVEY_INVITATION_EVENT_YES);
+        Dialog->setCancelButton("No", Receiver, SURVEY_INVITATION_EVENT_NO);
     }
     return Dialog.release();
 }

@@ -1,5 +1,6 @@
 #include "dialogs/transaction_history_page.h"
 
+#include "dialogs/dialog_styles.h"
 #include "foundation/error.h"
 #include "graphics/formatted_text.h"
 #include "gui/listbox.h"
@@ -9,32 +10,33 @@
 #include "net/store_messages.h"
 
 namespace {
-constexpr int PAGE_WIDTH = 350;
-constexpr int PAGE_HEIGHT = 294;
-constexpr int LIST_HEIGHT = 238;
-constexpr int BUTTON_ROW_Y = 264;
-constexpr TTextStyle LABEL_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
+constexpr int TRANSACTION_HISTORY_PAGE_PAGE_WIDTH = 350;
+constexpr int TRANSACTION_HISTORY_PAGE_PAGE_HEIGHT = 294;
+constexpr int TRANSACTION_HISTORY_PAGE_LIST_HEIGHT = 238;
+constexpr int TRANSACTION_HISTORY_PAGE_BUTTON_ROW_Y = 264;
+constexpr TTextStyle TRANSACTION_HISTORY_PAGE_LABEL_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
 constexpr TTextStyle PAGE_LABEL_STYLE{4, {144, 144, 144}, CENTER_ALIGN};
-constexpr TTextStyle LINE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
 
 enum : int { NEXT_PAGE = 0, PREVIOUS_PAGE = 1 };
 enum : int { SKIN_WIDE_UP = 21, SKIN_WIDE_DOWN = 22 };
 
 CGUISwitchableComponent<CGUITextButton>* PageButton(const char* Text, CGUIComponent* Receiver, int Event) {
-    return new CGUISwitchableComponent<CGUITextButton>(
-        new CGUITextButton(Text, SKIN_WIDE_UP, SKIN_WIDE_DOWN, nullptr, 0, BUTTON_ROW_Y, Receiver, Event));
+    return new CGUISwitchableComponent<CGUITextButton>(new CGUITextButton(
+        Text, SKIN_WIDE_UP, SKIN_WIDE_DOWN, nullptr, 0, TRANSACTION_HISTORY_PAGE_BUTTON_ROW_Y, Receiver, Event));
 }
 }  // namespace
 
 CTransactionHistoryPage::CTransactionHistoryPage() {
-    setSize(PAGE_WIDTH, PAGE_HEIGHT);
-    appendChild(new CGUITextRectangle(LABEL_STYLE, "History:", 0, 4));
-    HistoryList = new CGUIListbox(0, 19, PAGE_WIDTH, LIST_HEIGHT, nullptr, 0, nullptr, 0, true);
+    setSize(TRANSACTION_HISTORY_PAGE_PAGE_WIDTH, TRANSACTION_HISTORY_PAGE_PAGE_HEIGHT);
+    appendChild(new CGUITextRectangle(TRANSACTION_HISTORY_PAGE_LABEL_STYLE, "History:", 0, 4));
+    HistoryList = new CGUIListbox(0, 19, TRANSACTION_HISTORY_PAGE_PAGE_WIDTH, TRANSACTION_HISTORY_PAGE_LIST_HEIGHT,
+                                  nullptr, 0, nullptr, 0, true);
     appendChild(HistoryList);
     HistoryList->addLine("Loading...", LINE_STYLE);
     NextButton = PageButton("Next Page", this, NEXT_PAGE);
     appendChild(NextButton);
-    NextButton->setOffset(PAGE_WIDTH - NextButton->getWidth(), BUTTON_ROW_Y);
+    NextButton->setOffset(TRANSACTION_HISTORY_PAGE_PAGE_WIDTH - NextButton->getWidth(),
+                          TRANSACTION_HISTORY_PAGE_BUTTON_ROW_Y);
     NextButton->syncChildren();
     PreviousButton = PageButton("Previous Page", this, PREVIOUS_PAGE);
     appendChild(PreviousButton);
@@ -42,8 +44,8 @@ CTransactionHistoryPage::CTransactionHistoryPage() {
     NextButton->hide();
     PreviousButton->hide();
     const int LabelX = PreviousButton->get()->getWidth();
-    PageLabel = new CGUITextRectangle(PAGE_LABEL_STYLE, "", false, LabelX, BUTTON_ROW_Y + 3,
-                                      PAGE_WIDTH - 2 * LabelX, 14);
+    PageLabel = new CGUITextRectangle(PAGE_LABEL_STYLE, "", false, LabelX, TRANSACTION_HISTORY_PAGE_BUTTON_ROW_Y + 3,
+                                      TRANSACTION_HISTORY_PAGE_PAGE_WIDTH - 2 * LabelX, 14);
     appendChild(PageLabel);
     update();
 }

@@ -13,9 +13,8 @@
 #include "platform/key_codes.h"
 
 namespace {
-constexpr int TEXT_WIDTH = 400, TEXT_HEIGHT = 340;
-constexpr int KEY_ESCAPE = 27;
-constexpr int EVENT_CLOSE = 2;
+constexpr int TUTORIAL_HINT_TEXT_WIDTH = 400, TUTORIAL_HINT_TEXT_HEIGHT = 340;
+constexpr int TUTORIAL_HINT_EVENT_CLOSE = 2;
 
 void CopyHintToServerMessages(const char* Text) {
     CTextBuffer* Buffer = GetServerMessagesTextBuffer();
@@ -43,11 +42,11 @@ std::string PlainTutorialHintText(const char* Text) {
 }
 
 CTutorialHintDialog::CTutorialHintDialog(int _Hint) : Hint(_Hint) {
-    setSize(TEXT_WIDTH, TEXT_HEIGHT);
+    setSize(TUTORIAL_HINT_TEXT_WIDTH, TUTORIAL_HINT_TEXT_HEIGHT);
     const char* Text = GetTutorialHintText(Hint);
     auto* Body = new CGUIFormatTextRectangle(Text != nullptr ? Text : "");
     appendChild(Body);  // takes ownership
-    Body->setSize(TEXT_WIDTH, TEXT_HEIGHT);
+    Body->setSize(TUTORIAL_HINT_TEXT_WIDTH, TUTORIAL_HINT_TEXT_HEIGHT);
     // An empty text has nothing to fit to: the dialog keeps its first size rather than failing.
     if (Text == nullptr || Text[0] == '\0') return;
     Body->fitToChildrenWithBorder({0, 0, 0, 0}, false);
@@ -55,11 +54,11 @@ CTutorialHintDialog::CTutorialHintDialog(int _Hint) : Hint(_Hint) {
 }
 
 void CTutorialHintDialog::handleKey(int Key) {
-    if (Key == KEY_ENTER || Key == KEY_ESCAPE) handleEvent(EVENT_CLOSE);
+    if (Key == KEY_ENTER || Key == KEY_ESCAPE) handleEvent(TUTORIAL_HINT_EVENT_CLOSE);
 }
 
 void CTutorialHintDialog::handleEvent(int Event) {
-    if (Event != EVENT_CLOSE) return;
+    if (Event != TUTORIAL_HINT_EVENT_CLOSE) return;
     CopyHintToServerMessages(GetTutorialHintText(Hint));
     StartTutorialHintTimers(Hint);
     SetActionState(ACTIONSTATE_NONE);
@@ -70,7 +69,7 @@ CGUIModalDialog* DialogFactory::createTutorialHintDialog(int Hint) try {
     CTutorialHintDialog* Receiver = Body.get();
     auto Dialog = FrameAround("Tutorial Hint", std::move(Body));
     Dialog->setOkButton(nullptr, 0, 0, nullptr, 0);
-    Dialog->setCancelButton("Close", Receiver, EVENT_CLOSE);
+    Dialog->setCancelButton("Close", Receiver, TUTORIAL_HINT_EVENT_CLOSE);
     return Dialog.release();
 }
 PASS_ON(Hint)

@@ -7,6 +7,7 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/modal_dialog.h"
 #include "foundation/error.h"
 #include "foundation/text.h"
@@ -16,12 +17,10 @@
 #include "platform/key_codes.h"
 
 namespace {
-constexpr TTextStyle CAPTION_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr TTextStyle LINE_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
-constexpr int BODY_WIDTH = 275, BODY_HEIGHT = 258;
-constexpr int LIST_Y = 15;
-constexpr int KEY_ESCAPE = 27;
-enum : int { EVENT_READ = 1, EVENT_CLOSE = 2 };
+constexpr TTextStyle TUTORIAL_HINT_MENU_CAPTION_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
+constexpr int TUTORIAL_HINT_MENU_BODY_WIDTH = 275, TUTORIAL_HINT_MENU_BODY_HEIGHT = 258;
+constexpr int TUTORIAL_HINT_MENU_LIST_Y = 15;
+enum : int { EVENT_READ = 1, TUTORIAL_HINT_MENU_EVENT_CLOSE = 2 };
 
 bool IsTutorialHintKnown(int Hint) {
     return Hint >= 0 && Hint < TUTORIAL_HINT_SLOTS && Preferences.KnownTutorialHints[Hint] != 0;
@@ -37,11 +36,14 @@ int FindHintByName(const std::string& Name) {
 }  // namespace
 
 CTutorialHintMenuDialog::CTutorialHintMenuDialog(int SelectedHint) {
-    setSize(BODY_WIDTH, BODY_HEIGHT);
-    appendChild(new CGUITextRectangle(CAPTION_STYLE, "Previous tutorial hints:", false, 0, 0, BODY_WIDTH,
+    setSize(TUTORIAL_HINT_MENU_BODY_WIDTH, TUTORIAL_HINT_MENU_BODY_HEIGHT);
+    appendChild(new CGUITextRectangle(TUTORIAL_HINT_MENU_CAPTION_STYLE, "Previous tutorial hints:", false, 0, 0,
+                                      TUTORIAL_HINT_MENU_BODY_WIDTH,
                                       14));  // takes ownership
     // A double click reads the hint; selecting a line by click or key only selects it.
-    List = new CGUIListbox(0, LIST_Y, BODY_WIDTH, BODY_HEIGHT - LIST_Y, nullptr, 0, this, EVENT_READ, true);
+    List =
+        new CGUIListbox(0, TUTORIAL_HINT_MENU_LIST_Y, TUTORIAL_HINT_MENU_BODY_WIDTH,
+                        TUTORIAL_HINT_MENU_BODY_HEIGHT - TUTORIAL_HINT_MENU_LIST_Y, nullptr, 0, this, EVENT_READ, true);
     appendChild(List);  // takes ownership
     int Selected = -1;
     for (int Hint = FIRST_TUTORIAL_HINT; Hint <= LAST_TUTORIAL_HINT; ++Hint) {
@@ -58,7 +60,7 @@ void CTutorialHintMenuDialog::handleKey(int Key) {
     if (Key == KEY_ENTER)
         handleEvent(EVENT_READ);
     else if (Key == KEY_ESCAPE)
-        handleEvent(EVENT_CLOSE);
+        handleEvent(TUTORIAL_HINT_MENU_EVENT_CLOSE);
     else
         List->handleKey(Key);
 }
@@ -81,7 +83,7 @@ CGUIModalDialog* DialogFactory::createTutorialHintsDialog(int SelectedHint) try 
     CTutorialHintMenuDialog* Receiver = Body.get();
     auto Dialog = FrameAround("Tutorial Hints", std::move(Body));
     Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Receiver, EVENT_READ);
-    Dialog->setCancelButton("Cancel", Dialog.get(), EVENT_CLOSE);
+    Dialog->setCancelButton("Cancel", Dialog.get(), TUTORIAL_HINT_MENU_EVENT_CLOSE);
     return Dialog.release();
 }
 PASS_ON(SelectedHint)

@@ -3,14 +3,14 @@
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "dialogs/dialog_factory.h"
+#include "dialogs/dialog_styles.h"
 #include "dialogs/modal_dialog.h"
 #include "foundation/error.h"
 #include "graphics/text_style.h"
 
 namespace {
-constexpr TTextStyle LABEL_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
-constexpr int EVENT_ABORT = 29;
-constexpr int EVENT_TICK = 31;
+constexpr int WAIT_EVENT_ABORT = 29;
+constexpr int WAIT_EVENT_TICK = 31;
 constexpr const char* CHARACTER_LIST_WAIT_TEXT = "Please wait for your character list.";
 }  // namespace
 
@@ -19,12 +19,12 @@ CWaitDialog::CWaitDialog(const char* Text, bool CloseWhenQueued, bool ClearOnAbo
 
 void CWaitDialog::draw(int Surface, int x, int y) {
     CGUITextRectangle::draw(Surface, x, y);
-    if (CloseWhenQueued && GetControlMessageQueue().size() > 0) handleEvent(EVENT_ABORT);
+    if (CloseWhenQueued && GetControlMessageQueue().size() > 0) handleEvent(WAIT_EVENT_ABORT);
 }
 
 void CWaitDialog::handleEvent(int Event) {
-    if (Event == EVENT_TICK && Timer != nullptr && !Timer->isExpired()) return;
-    if (Event == EVENT_ABORT && ClearOnAbort) GetControlMessageQueue().clear();
+    if (Event == WAIT_EVENT_TICK && Timer != nullptr && !Timer->isExpired()) return;
+    if (Event == WAIT_EVENT_ABORT && ClearOnAbort) GetControlMessageQueue().clear();
     SetActionState(ACTIONSTATE_NONE);
 }
 
@@ -52,10 +52,10 @@ CGUIModalDialog* DialogFactory::createCharacterListWaitDialog(int Ticks) try {
     auto Body = std::make_unique<CWaitDialog>(CHARACTER_LIST_WAIT_TEXT, false, true);
     CWaitDialog* Wait = Body.get();
     auto Dialog = FrameAround("Please wait", std::move(Body));
-    if (Ticks > 0) Wait->startTimer(Ticks, Wait, EVENT_TICK);
-    Dialog->setOkButton("Abort", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Wait, EVENT_ABORT);
+    if (Ticks > 0) Wait->startTimer(Ticks, Wait, WAIT_EVENT_TICK);
+    Dialog->setOkButton("Abort", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Wait, WAIT_EVENT_ABORT);
     Dialog->setCancelButton(nullptr, nullptr, 0);
-    Dialog->EscapeTarget = {Wait, EVENT_ABORT};
+    Dialog->EscapeTarget = {Wait, WAIT_EVENT_ABORT};
     return Dialog.release();
 }
 PASS_ON(Ticks)

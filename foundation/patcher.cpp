@@ -19,7 +19,7 @@ constexpr int LENGTH_CODE_MASK = 0x3F;
 constexpr int LENGTH_IN_NEXT_BYTE = 61;
 constexpr int LENGTH_IN_NEXT_WORD = 62;
 constexpr int LENGTH_IN_NEXT_QUAD = 63;
-constexpr int COPY_CHUNK = TWriteBinaryFile::BUFFER_SIZE;
+constexpr int PATCHER_COPY_CHUNK = TWriteBinaryFile::BUFFER_SIZE;
 
 struct TPatchOperation {
     int Kind = PATCH_COPY;
@@ -96,9 +96,9 @@ PASS_ON(Length)
 
 void CopyOldBytes(TReadBinaryFile& Old, TWriteBinaryFile& New, std::uint32_t Length) try {
     // One chunk buffer, so a data file of any size is patched in constant memory.
-    std::vector<std::uint8_t> Chunk(COPY_CHUNK);
+    std::vector<std::uint8_t> Chunk(PATCHER_COPY_CHUNK);
     for (std::uint32_t Left = Length; Left > 0;) {
-        const int Count = static_cast<int>(std::min<std::uint32_t>(Left, COPY_CHUNK));
+        const int Count = static_cast<int>(std::min<std::uint32_t>(Left, PATCHER_COPY_CHUNK));
         Old.readBytes(Chunk.data(), Count);
         New.writeBytes(Chunk.data(), Count);
         Left -= static_cast<std::uint32_t>(Count);

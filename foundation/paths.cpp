@@ -16,7 +16,7 @@ constexpr const char* PRODUCT_FOLDER = "Olvek";
 constexpr const char* AUTOMAP_FOLDER = "Automap";
 constexpr int PATH_BUFFERS = 5;
 constexpr int CHAT_NAME_LENGTH = 64;
-constexpr int COPY_CHUNK = 8096;
+constexpr int PATHS_COPY_CHUNK = 8096;
 
 std::string ProgramDir;
 std::string UserDir;
@@ -131,7 +131,7 @@ bool ReplaceFileBy(const char* Target, const char* Source) {
         std::fclose(Input);
         return false;
     }
-    char Chunk[COPY_CHUNK];
+    char Chunk[PATHS_COPY_CHUNK];
     std::size_t Count = 0;
     bool Copied = true;
     while (Copied && (Count = std::fread(Chunk, 1, sizeof(Chunk), Input)) > 0) {

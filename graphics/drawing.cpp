@@ -27,10 +27,6 @@ bool WearsAddon(int Worn, int Bit) { return Bit < 31 && (Worn >> Bit & 1) != 0; 
 
 TRect SpriteSource(const TVideoCacheItem& Item) { return {Item.X, Item.Y, TILE_SIZE, TILE_SIZE}; }
 
-void CheckSpriteNumber(int SpriteNumber) {
-    CHECK_AS(In(SpriteNumber, 1, long(NumberOfSprites)), "In(SpriteNumber,1,NumberOfSprites)", SpriteNumber);
-}
-
 void CheckMaskNumber(int MaskNumber) {
     CHECK_AS(In(MaskNumber, 1, long(NumberOfSprites)), "In(MaskNumber,1,NumberOfSprites)", MaskNumber);
 }

@@ -194,10 +194,6 @@ TVideoCacheItem& GetVideoItem(TGraphicsCache& Cache, int HashValue, Match Matche
 
 int TileBucket(int PictureNumber, int TileX, int TileY) { return (PictureNumber + TileX + TileY) % HASH_TABLE_SIZE; }
 
-void CheckSpriteNumber(int SpriteNumber) {
-    CHECK_AS(In(SpriteNumber, 1, long(NumberOfSprites)), "In(SpriteNumber,1,NumberOfSprites)", SpriteNumber);
-}
-
 void CheckPictureNumber(int PictureNumber) {
     CHECK_AS(In(PictureNumber, 1, NumberOfPictures), "In(PictureNumber,1,NumberOfPictures)", PictureNumber);
 }

@@ -10,6 +10,10 @@
 #include "graphics/font.h"
 
 std::uint32_t NumberOfSprites = 0;
+
+void CheckSpriteNumber(int SpriteNumber) {
+    CHECK_AS(In(SpriteNumber, 1, long(NumberOfSprites)), "In(SpriteNumber,1,NumberOfSprites)", SpriteNumber);
+}
 std::vector<TSprite> Sprites;
 std::uint32_t SpriteFileSignature = 0;
 

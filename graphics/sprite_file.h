@@ -29,6 +29,8 @@ struct TPicture {
 
 // Valid sprite numbers are 1 .. NumberOfSprites; entry i holds sprite i + 1.
 extern std::uint32_t NumberOfSprites;
+// Fails the check unless SpriteNumber is valid.
+void CheckSpriteNumber(int SpriteNumber);
 extern std::vector<TSprite> Sprites;
 extern std::uint32_t SpriteFileSignature;
 

@@ -49,6 +49,15 @@ struct TEdgeRect {
     constexpr bool operator==(const TEdgeRect&) const = default;
 };
 
+// The edges of the area at (X, Y) of Width x Height, as every engine clips its copies.
+constexpr TEdgeRect Edges(int X, int Y, int Width, int Height) { return {X, Y, X + Width, Y + Height}; }
+constexpr TEdgeRect Edges(TRect Rect) { return Edges(Rect.x, Rect.y, Rect.width, Rect.height); }
+// Whether a non-empty Area lies wholly on a surface of Width x Height.
+constexpr bool InsideSurface(const TEdgeRect& Area, int Width, int Height) {
+    return Area.left >= 0 && Area.top >= 0 && Area.right <= Width && Area.bottom <= Height && Area.left < Area.right &&
+           Area.top < Area.bottom;
+}
+
 // The sizes of the surfaces below the sprite pages; the window's two take the client area when it is read.
 constexpr TEdgeRect FIXED_SURFACE_RECTS[SPRITE_SURFACE] = {
     {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 480, 352}, {0, 0, 550, 440}, {0, 0, 512, 384}, {0, 0, 106, 106},

@@ -7,11 +7,11 @@
 
 namespace {
 // Arrow skins up and pressed, and their events.
-constexpr CGUIArrowTrack::TArrowLook ARROWS{true, 199, 200, 201, 202, 3, 4};
+constexpr CGUIArrowTrack::TArrowLook BUTTON_SCROLLBAR_ARROWS{true, 199, 200, 201, 202, 3, 4};
 }  // namespace
 
 CGUIButtonScrollbar::CGUIButtonScrollbar(int X, int Y, int Width, int Height, int _ButtonRange)
-    : CGUIArrowTrack(ARROWS) {
+    : CGUIArrowTrack(BUTTON_SCROLLBAR_ARROWS) {
     try {
         CHECK_AS(_ButtonRange > 0, "_ButtonRange>0", _ButtonRange);
         // Lower than both arrows, the track starts empty; setSize below gives it its least height.

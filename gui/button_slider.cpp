@@ -7,12 +7,12 @@
 
 namespace {
 // Arrow skins up and pressed, and their events.
-constexpr CGUIArrowTrack::TArrowLook ARROWS{false, 207, 208, 209, 210, 5, 6};
+constexpr CGUIArrowTrack::TArrowLook BUTTON_SLIDER_ARROWS{false, 207, 208, 209, 210, 5, 6};
 }  // namespace
 
 CGUIButtonSlider::CGUIButtonSlider(int X, int Y, int Width, int Height, int Min, int Max, int Value, int Step,
                                    int PageSize, int _ButtonRange, CGUIComponent* Receiver, int Event)
-    : CGUIArrowTrack(ARROWS) {
+    : CGUIArrowTrack(BUTTON_SLIDER_ARROWS) {
     try {
         CHECK_AS(_ButtonRange > 0, "_ButtonRange>0", _ButtonRange);
         // Narrower than both arrows, the track starts empty; setSize below gives it its least width.
@@ -27,7 +27,7 @@ CGUIButtonSlider::CGUIButtonSlider(int X, int Y, int Width, int Height, int Min,
 }
 
 CGUIButtonSlider::CGUIButtonSlider(int Min, int Max, int Value, int PageSize, CGUIComponent* Receiver, int Event)
-    : CGUIArrowTrack(ARROWS) {
+    : CGUIArrowTrack(BUTTON_SLIDER_ARROWS) {
     try {
         addSlider(std::make_unique<CGUISlider>(Min, Max, Value, PageSize, Receiver, Event));
     }

@@ -16,7 +16,7 @@ constexpr int LEFT_EDGE_SKIN = 188;
 constexpr int RIGHT_EDGE_SKIN = 189;
 constexpr int TOP_EDGE_SKIN = 190;
 constexpr int BOTTOM_EDGE_SKIN = 191;
-constexpr int NUMBER_OF_PIECES = 4;
+constexpr int CHECKBOX_NUMBER_OF_PIECES = 4;
 }  // namespace
 
 CGUICheckbox::CGUICheckbox(const char* _Text, CGUIComponent* Receiver, int Event) : Target(Receiver, Event) {
@@ -26,7 +26,7 @@ CGUICheckbox::CGUICheckbox(const char* _Text, CGUIComponent* Receiver, int Event
         if (Length >= CHECKBOX_LABEL_SIZE)
             throw TMyException(__FILE__, __LINE__, "assertion failed", "strlen(_Text)", Length, "", 0,
                                "strlen(_Text)<50");
-        allocateDrawingList(NUMBER_OF_PIECES);
+        allocateDrawingList(CHECKBOX_NUMBER_OF_PIECES);
         auto NewLabel = std::make_unique<CGUITextRectangle>(SkinProperties.CheckBox.ActiveText, _Text);
         Label = NewLabel.get();
         addChild(NewLabel.release());

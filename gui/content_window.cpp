@@ -17,15 +17,12 @@ constexpr int TITLE_LEFT = 165, TITLE_RIGHT = 166, BOTTOM_LEFT = 167, BOTTOM_RIG
 constexpr int TITLE_BAND = 169, BOTTOM_BAND = 170, LEFT_EDGE = 171, RIGHT_EDGE = 172;
 constexpr int MINIMIZE_UP = 176, MINIMIZE_DOWN = 177, RESTORE_UP = 178, RESTORE_DOWN = 179;
 
-int W(int Skin) { return Skins[Skin].width; }
-int H(int Skin) { return Skins[Skin].height; }
-
 // The kinds whose body height is kept for their next opening: skills, battle list, buddy list.
 bool KeepsBodyHeight(int Identifier) { return Identifier == 6 || Identifier == 7 || Identifier == 9; }
 
 }  // namespace
 
-int GetContentWindowTitleHeight() { return H(TITLE_BAND) + H(BOTTOM_BAND); }
+int GetContentWindowTitleHeight() { return SkinHeight(TITLE_BAND) + SkinHeight(BOTTOM_BAND); }
 
 // ---- simple content window
 
@@ -52,7 +49,7 @@ PASS_ON(Surface)
 
 void CSimpleContentWindow::update() try {
     CGUIComposite::update();
-    BackgroundPhase = OffsetY % H(BACKGROUND);
+    BackgroundPhase = OffsetY % SkinHeight(BACKGROUND);
 }
 PASS_ON()
 
@@ -171,15 +168,17 @@ PASS_ON(_Width, _Height)
 void CContentWindow::update() try {
     CSimpleContentWindow::update();
     DrawingList[0] = {TITLE_LEFT, 0, 0};
-    DrawingList[1] = {TITLE_BAND, W(TITLE_LEFT), 0, Width - W(TITLE_LEFT) - W(TITLE_RIGHT), H(TITLE_BAND)};
-    DrawingList[2] = {TITLE_RIGHT, Width - W(TITLE_RIGHT), 0};
-    DrawingList[3] = {LEFT_EDGE, 0, H(TITLE_LEFT), W(LEFT_EDGE), Height - H(TITLE_LEFT) - H(BOTTOM_LEFT)};
-    DrawingList[4] = {RIGHT_EDGE, Width - W(RIGHT_EDGE), H(TITLE_BAND), W(RIGHT_EDGE),
-                      Height - H(TITLE_RIGHT) - H(BOTTOM_RIGHT)};
-    DrawingList[5] = {BOTTOM_LEFT, 0, Height - H(BOTTOM_LEFT)};
-    DrawingList[6] = {BOTTOM_BAND, W(BOTTOM_LEFT), Height - H(BOTTOM_BAND), Width - W(BOTTOM_LEFT) - W(BOTTOM_RIGHT),
-                      H(BOTTOM_BAND)};
-    DrawingList[7] = {BOTTOM_RIGHT, Width - W(BOTTOM_RIGHT), Height - H(BOTTOM_RIGHT)};
+    DrawingList[1] = {TITLE_BAND, SkinWidth(TITLE_LEFT), 0, Width - SkinWidth(TITLE_LEFT) - SkinWidth(TITLE_RIGHT),
+                      SkinHeight(TITLE_BAND)};
+    DrawingList[2] = {TITLE_RIGHT, Width - SkinWidth(TITLE_RIGHT), 0};
+    DrawingList[3] = {LEFT_EDGE, 0, SkinHeight(TITLE_LEFT), SkinWidth(LEFT_EDGE),
+                      Height - SkinHeight(TITLE_LEFT) - SkinHeight(BOTTOM_LEFT)};
+    DrawingList[4] = {RIGHT_EDGE, Width - SkinWidth(RIGHT_EDGE), SkinHeight(TITLE_BAND), SkinWidth(RIGHT_EDGE),
+                      Height - SkinHeight(TITLE_RIGHT) - SkinHeight(BOTTOM_RIGHT)};
+    DrawingList[5] = {BOTTOM_LEFT, 0, Height - SkinHeight(BOTTOM_LEFT)};
+    DrawingList[6] = {BOTTOM_BAND, SkinWidth(BOTTOM_LEFT), Height - SkinHeight(BOTTOM_BAND),
+                      Width - SkinWidth(BOTTOM_LEFT) - SkinWidth(BOTTOM_RIGHT), SkinHeight(BOTTOM_BAND)};
+    DrawingList[7] = {BOTTOM_RIGHT, Width - SkinWidth(BOTTOM_RIGHT), Height - SkinHeight(BOTTOM_RIGHT)};
 }
 PASS_ON()
 
@@ -207,7 +206,7 @@ bool CContentWindow::handleLeftButtonDown(int x, int y, int Flags) try {
 PASS_ON(x, y)
 
 bool CContentWindow::handleLeftButtonDoubleClick(int x, int y, int Flags) try {
-    if (!CGUIComposite::handleLeftButtonDoubleClick(x, y, Flags) && y < H(TITLE_BAND))
+    if (!CGUIComposite::handleLeftButtonDoubleClick(x, y, Flags) && y < SkinHeight(TITLE_BAND))
         handleEvent(CONTENT_WINDOW_TOGGLE_MINIMIZED);
     return true;
 }

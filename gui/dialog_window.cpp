@@ -13,13 +13,10 @@ namespace {
 constexpr int FREE_AREA_BACKGROUND = 7;
 constexpr int FIRST_CONTAINER_WINDOW = 64;
 
-int W(int Skin) { return Skins[Skin].width; }
-
 bool IsContainerWindow(CGUIComponent* Window) {
     auto* Content = dynamic_cast<CGenericContentWindow*>(Window);
     return Content != nullptr && Content->getIdentifier() >= FIRST_CONTAINER_WINDOW;
 }
-int H(int Skin) { return Skins[Skin].height; }
 
 // Clears the busy mark and records free heights again when a re-arrangement ends, also by an error.
 class TRearrangement {
@@ -159,20 +156,21 @@ void CDialogWindow::update() {
     const auto Set = [this](int Piece, int Skin, int x, int y, int width, int height) {
         if (height > 0) DrawingList[Piece] = {Skin, x, y, width, height};
     };
-    Set(0, 31, 0, D, W(31), std::min(F, H(31)));
-    Set(1, 37, W(31), D, Width - W(32) - W(31), std::min(F, H(37)));
-    Set(2, 32, Width - W(32), D, W(32), std::min(F, H(32)));
-    const int H3 = std::min(F - H(31), H(33));
-    const int H4 = std::min(F - H(37), H(38));
-    const int H5 = std::min(F - H(32), H(34));
-    Set(3, 33, 0, Height - H3, W(33), H3);
-    Set(4, 38, W(33), Height - H4, Width - W(34) - W(33), H4);
-    Set(5, 34, Width - W(34), Height - H5, W(34), H5);
-    Set(6, 35, 0, D + H(31), W(35), F - H(31) - H(33));
-    Set(7, FREE_AREA_BACKGROUND, W(35), D + H(37), Width - W(36) - W(35), F - H(37) - H(38));
+    Set(0, 31, 0, D, SkinWidth(31), std::min(F, SkinHeight(31)));
+    Set(1, 37, SkinWidth(31), D, Width - SkinWidth(32) - SkinWidth(31), std::min(F, SkinHeight(37)));
+    Set(2, 32, Width - SkinWidth(32), D, SkinWidth(32), std::min(F, SkinHeight(32)));
+    const int H3 = std::min(F - SkinHeight(31), SkinHeight(33));
+    const int H4 = std::min(F - SkinHeight(37), SkinHeight(38));
+    const int H5 = std::min(F - SkinHeight(32), SkinHeight(34));
+    Set(3, 33, 0, Height - H3, SkinWidth(33), H3);
+    Set(4, 38, SkinWidth(33), Height - H4, Width - SkinWidth(34) - SkinWidth(33), H4);
+    Set(5, 34, Width - SkinWidth(34), Height - H5, SkinWidth(34), H5);
+    Set(6, 35, 0, D + SkinHeight(31), SkinWidth(35), F - SkinHeight(31) - SkinHeight(33));
+    Set(7, FREE_AREA_BACKGROUND, SkinWidth(35), D + SkinHeight(37), Width - SkinWidth(36) - SkinWidth(35),
+        F - SkinHeight(37) - SkinHeight(38));
     // The pattern runs on from where a window standing there would have left it.
-    if (DrawingList[7].skin != 0) DrawingList[7].srcy = D % H(FREE_AREA_BACKGROUND);
-    Set(8, 36, Width - W(36), D + H(32), W(36), F - H(32) - H(34));
+    if (DrawingList[7].skin != 0) DrawingList[7].srcy = D % SkinHeight(FREE_AREA_BACKGROUND);
+    Set(8, 36, Width - SkinWidth(36), D + SkinHeight(32), SkinWidth(36), F - SkinHeight(32) - SkinHeight(34));
 }
 
 void CDialogWindow::rearrange(int Strategy, CGUIComponent* Work) try {

@@ -17,8 +17,8 @@
 namespace {
 
 constexpr int LINES_PER_NOTCH = 1;
-constexpr int NOTCH_AWAY = 1;
-constexpr int NOTCH_TOWARDS = 2;
+constexpr int EDIT_AREA_NOTCH_AWAY = 1;
+constexpr int EDIT_AREA_NOTCH_TOWARDS = 2;
 constexpr int MODIFIER_MASK = KEY_SHIFT | KEY_CTRL | KEY_ALT;
 
 // Letters, digits and apostrophes form words; a line breaks after any other character.
@@ -155,7 +155,7 @@ PASS_ON(x, y)
 
 bool CGUIEditArea::handleMouseWheel(int x, int y, int Code) try {
     if (CGUIComposite::handleMouseWheel(x, y, Code)) return true;
-    if (Code == NOTCH_AWAY || Code == NOTCH_TOWARDS) return ScrollBar->handleMouseWheel(x, y, Code);
+    if (Code == EDIT_AREA_NOTCH_AWAY || Code == EDIT_AREA_NOTCH_TOWARDS) return ScrollBar->handleMouseWheel(x, y, Code);
     return true;
 }
 PASS_ON(Code)

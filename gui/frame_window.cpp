@@ -3,10 +3,7 @@
 #include "foundation/error.h"
 #include "gui/skin.h"
 
-namespace {
-int W(int Skin) { return Skins[Skin].width; }
-int H(int Skin) { return Skins[Skin].height; }
-}  // namespace
+namespace {}  // namespace
 
 CGUIFrameWindow::CGUIFrameWindow(CGUIComponent* _Window) try
     : CGUIFrameWindow(_Window, 0, TFrameSkins{31, 37, 32, 35, 36, 33, 38, 34, 0}) {}
@@ -41,28 +38,32 @@ void CGUIFrameWindow::setSize(int _Width, int _Height) try {
 }
 PASS_ON(_Width, _Height)
 
-int CGUIFrameWindow::getMinimumWidth() { return W(Skin.Left) + W(Skin.Right) + 2 * Margin; }
-int CGUIFrameWindow::getMinimumHeight() { return H(Skin.Top) + H(Skin.Bottom) + 2 * Margin; }
+int CGUIFrameWindow::getMinimumWidth() { return SkinWidth(Skin.Left) + SkinWidth(Skin.Right) + 2 * Margin; }
+int CGUIFrameWindow::getMinimumHeight() { return SkinHeight(Skin.Top) + SkinHeight(Skin.Bottom) + 2 * Margin; }
 
 void CGUIFrameWindow::update() {
     const int P = Margin;
-    WindowRect = {W(Skin.Left) + P, H(Skin.Top) + P, Width - 2 * P - W(Skin.Right) - W(Skin.Left),
-                  Height - 2 * P - H(Skin.Bottom) - H(Skin.Top)};
+    WindowRect = {SkinWidth(Skin.Left) + P, SkinHeight(Skin.Top) + P,
+                  Width - 2 * P - SkinWidth(Skin.Right) - SkinWidth(Skin.Left),
+                  Height - 2 * P - SkinHeight(Skin.Bottom) - SkinHeight(Skin.Top)};
     const TFrameSkins& S = Skin;
     DrawingList[0] = {S.TopLeft, 0, 0};
-    DrawingList[1] = {S.Top, W(S.TopLeft), 0, Width - W(S.TopRight) - W(S.TopLeft), H(S.Top)};
-    DrawingList[2] = {S.TopRight, Width - W(S.TopRight), 0};
-    DrawingList[3] = {S.Left, 0, H(S.TopLeft), W(S.Left), Height - H(S.BottomLeft) - H(S.TopLeft)};
-    DrawingList[4] = {S.Right, Width - W(S.Right), H(S.TopRight), W(S.Right),
-                      Height - H(S.BottomRight) - H(S.TopRight)};
-    DrawingList[5] = {S.BottomLeft, 0, Height - H(S.BottomLeft)};
-    DrawingList[6] = {S.Bottom, W(S.BottomLeft), Height - H(S.Bottom), Width - W(S.BottomRight) - W(S.BottomLeft),
-                      H(S.Bottom)};
-    DrawingList[7] = {S.BottomRight, Width - W(S.BottomRight), Height - H(S.BottomRight)};
+    DrawingList[1] = {S.Top, SkinWidth(S.TopLeft), 0, Width - SkinWidth(S.TopRight) - SkinWidth(S.TopLeft),
+                      SkinHeight(S.Top)};
+    DrawingList[2] = {S.TopRight, Width - SkinWidth(S.TopRight), 0};
+    DrawingList[3] = {S.Left, 0, SkinHeight(S.TopLeft), SkinWidth(S.Left),
+                      Height - SkinHeight(S.BottomLeft) - SkinHeight(S.TopLeft)};
+    DrawingList[4] = {S.Right, Width - SkinWidth(S.Right), SkinHeight(S.TopRight), SkinWidth(S.Right),
+                      Height - SkinHeight(S.BottomRight) - SkinHeight(S.TopRight)};
+    DrawingList[5] = {S.BottomLeft, 0, Height - SkinHeight(S.BottomLeft)};
+    DrawingList[6] = {S.Bottom, SkinWidth(S.BottomLeft), Height - SkinHeight(S.Bottom),
+                      Width - SkinWidth(S.BottomRight) - SkinWidth(S.BottomLeft), SkinHeight(S.Bottom)};
+    DrawingList[7] = {S.BottomRight, Width - SkinWidth(S.BottomRight), Height - SkinHeight(S.BottomRight)};
     DrawingList[8] = {};
     if (S.Center != 0)
-        DrawingList[8] = {S.Center, W(S.Left), H(S.Top), Width - W(S.Right) - W(S.Left),
-                          Height - H(S.Bottom) - H(S.Top)};
+        DrawingList[8] = {S.Center, SkinWidth(S.Left), SkinHeight(S.Top),
+                          Width - SkinWidth(S.Right) - SkinWidth(S.Left),
+                          Height - SkinHeight(S.Bottom) - SkinHeight(S.Top)};
 }
 
 void CGUIFrameWindow::fitToWindow() try {

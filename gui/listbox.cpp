@@ -21,7 +21,7 @@ constexpr int FRAME_BOTTOM_SKIN = 9;
 constexpr int FRAME_TOP_SKIN = 10;
 constexpr int FRAME_RIGHT_SKIN = 11;
 constexpr int FRAME_LEFT_SKIN = 12;
-constexpr int NUMBER_OF_PIECES = 4;
+constexpr int LISTBOX_NUMBER_OF_PIECES = 4;
 
 constexpr int EDIT_LENGTH = 30;
 constexpr int EDIT_HEIGHT = 16;
@@ -32,12 +32,9 @@ constexpr int RETURN_KEY = 13;
 constexpr int WHEEL_AWAY = 1;
 constexpr int WHEEL_TOWARDS = 2;
 
-int W(int Skin) { return Skins[Skin].width; }
-int H(int Skin) { return Skins[Skin].height; }
-
 int Margin() { return SkinProperties.Listbox.Margin; }
 
-bool IsLetter(int Key) { return (Key >= 'A' && Key <= 'Z') || (Key >= 'a' && Key <= 'z'); }
+bool IsAsciiLetter(int Key) { return (Key >= 'A' && Key <= 'Z') || (Key >= 'a' && Key <= 'z'); }
 
 void FillOpaque(int Surface, int x, int y, int Width, int Height, TColor Color) {
     GetCurrentSurface()->fillRectangle(Surface, x, y, Width, Height, Color.R, Color.G, Color.B, OPAQUE);
@@ -64,7 +61,7 @@ void CGUIListbox::construct(int X, int Y, int _Width, int _Height, bool WithScro
         Scrollbar = Bar.get();
         addChild(Bar.release());
     }
-    allocateDrawingList(NUMBER_OF_PIECES);
+    allocateDrawingList(LISTBOX_NUMBER_OF_PIECES);
     setOffset(X, Y);
     if (_Width > 0 && _Height > 0) {
         setSize(_Width, _Height);
@@ -114,8 +111,8 @@ void CGUIListbox::update() {
     // Until the owner sizes it there is nothing to lay out.
     if (Width <= 0 || Height <= 0) return;
     if (Scrollbar != nullptr)
-        placeChildSized(Scrollbar, -(W(FRAME_RIGHT_SKIN) + BarWidth), H(FRAME_TOP_SKIN), BarWidth,
-                        Height - W(FRAME_LEFT_SKIN) - W(FRAME_RIGHT_SKIN));
+        placeChildSized(Scrollbar, -(SkinWidth(FRAME_RIGHT_SKIN) + BarWidth), SkinHeight(FRAME_TOP_SKIN), BarWidth,
+                        Height - SkinWidth(FRAME_LEFT_SKIN) - SkinWidth(FRAME_RIGHT_SKIN));
     VisibleLines = (Height - 2 * Margin()) / getLineHeight();
     if (Scrollbar != nullptr) {
         if (VisibleLines < Lines)
@@ -219,7 +216,7 @@ void CGUIListbox::handleKey(int _Key) try {
             endEdit();
         else
             Edit->handleKey(_Key);
-    } else if (IsLetter(Key)) {
+    } else if (IsAsciiLetter(Key)) {
         // Compared as signed characters: a first character from 128 up is below
         // every letter.
         const int Letter = static_cast<signed char>(ToLower(char(Key)));

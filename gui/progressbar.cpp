@@ -13,14 +13,23 @@ constexpr int EMPTY_RIGHT_SKIN = 326;
 constexpr int FILLED_LEFT_SKIN = 327;
 constexpr int FILLED_MIDDLE_SKIN = 328;
 constexpr int FILLED_RIGHT_SKIN = 329;
-enum : int { EMPTY_LEFT, EMPTY_MIDDLE, EMPTY_RIGHT, FILLED_LEFT, FILLED_MIDDLE, FILLED_RIGHT, NUMBER_OF_PIECES };
+enum : int {
+    EMPTY_LEFT,
+    EMPTY_MIDDLE,
+    EMPTY_RIGHT,
+    FILLED_LEFT,
+    FILLED_MIDDLE,
+    FILLED_RIGHT,
+    PROGRESSBAR_NUMBER_OF_PIECES
+};
 
-int W(int Skin) { return Skins[Skin].width; }
 }  // namespace
 
-CGUIProgressbar::CGUIProgressbar() { allocateDrawingList(NUMBER_OF_PIECES); }
+CGUIProgressbar::CGUIProgressbar() { allocateDrawingList(PROGRESSBAR_NUMBER_OF_PIECES); }
 
-int CGUIProgressbar::getMinimumWidth() { return W(EMPTY_LEFT_SKIN) + W(EMPTY_MIDDLE_SKIN) + W(EMPTY_RIGHT_SKIN); }
+int CGUIProgressbar::getMinimumWidth() {
+    return SkinWidth(EMPTY_LEFT_SKIN) + SkinWidth(EMPTY_MIDDLE_SKIN) + SkinWidth(EMPTY_RIGHT_SKIN);
+}
 
 int CGUIProgressbar::getMinimumHeight() { return Skins[EMPTY_LEFT_SKIN].height; }
 
@@ -30,24 +39,25 @@ int CGUIProgressbar::getFill() const {
 }
 
 void CGUIProgressbar::update() {
-    DrawingList[EMPTY_LEFT] = {EMPTY_LEFT_SKIN, 0, 0, W(EMPTY_LEFT_SKIN), Height};
-    DrawingList[EMPTY_MIDDLE] = {EMPTY_MIDDLE_SKIN, W(EMPTY_LEFT_SKIN), 0,
-                                 Width - W(EMPTY_RIGHT_SKIN) - W(EMPTY_LEFT_SKIN), Height};
-    DrawingList[EMPTY_RIGHT] = {EMPTY_RIGHT_SKIN, Width - W(EMPTY_RIGHT_SKIN), 0, W(EMPTY_RIGHT_SKIN), Height};
+    DrawingList[EMPTY_LEFT] = {EMPTY_LEFT_SKIN, 0, 0, SkinWidth(EMPTY_LEFT_SKIN), Height};
+    DrawingList[EMPTY_MIDDLE] = {EMPTY_MIDDLE_SKIN, SkinWidth(EMPTY_LEFT_SKIN), 0,
+                                 Width - SkinWidth(EMPTY_RIGHT_SKIN) - SkinWidth(EMPTY_LEFT_SKIN), Height};
+    DrawingList[EMPTY_RIGHT] = {EMPTY_RIGHT_SKIN, Width - SkinWidth(EMPTY_RIGHT_SKIN), 0, SkinWidth(EMPTY_RIGHT_SKIN),
+                                Height};
     const int Fill = getFill();
     DrawingList[FILLED_LEFT] = Fill > 0 ? TDrawingListEntry{FILLED_LEFT_SKIN, 0, 0, Fill, Height} : TDrawingListEntry{};
     // The middle piece ends where the right end's share begins.
-    const int RightStart = Width - W(FILLED_RIGHT_SKIN);
+    const int RightStart = Width - SkinWidth(FILLED_RIGHT_SKIN);
     int MiddleEnd = Fill;
     DrawingList[FILLED_RIGHT] = {};
     if (Fill > RightStart) {
         DrawingList[FILLED_RIGHT] = {FILLED_RIGHT_SKIN, RightStart, 0, Fill - RightStart, Height};
         MiddleEnd = RightStart;
     }
-    DrawingList[FILLED_MIDDLE] =
-        MiddleEnd > W(FILLED_LEFT_SKIN)
-            ? TDrawingListEntry{FILLED_MIDDLE_SKIN, W(FILLED_LEFT_SKIN), 0, MiddleEnd - W(FILLED_LEFT_SKIN), Height}
-            : TDrawingListEntry{};
+    DrawingList[FILLED_MIDDLE] = MiddleEnd > SkinWidth(FILLED_LEFT_SKIN)
+                                     ? TDrawingListEntry{FILLED_MIDDLE_SKIN, SkinWidth(FILLED_LEFT_SKIN), 0,
+                                                         MiddleEnd - SkinWidth(FILLED_LEFT_SKIN), Height}
+                                     : TDrawingListEntry{};
 }
 
 void CGUIProgressbar::setMaximum(int maximum) try {

@@ -54,6 +54,10 @@ void TileSkin(const TSkin& Skin, int width, int height, int skinoffsetx, int ski
 
 }  // namespace
 
+int SkinWidth(int Skin) { return Skins != nullptr && Skin >= 0 && Skin < NumberOfSkins ? Skins[Skin].width : 0; }
+
+int SkinHeight(int Skin) { return Skins != nullptr && Skin >= 0 && Skin < NumberOfSkins ? Skins[Skin].height : 0; }
+
 void InitSkins() {
     NumberOfSkins = LASTSKIN;
     Skins = std::make_unique<TSkin[]>(NumberOfSkins);

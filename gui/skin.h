@@ -18,6 +18,9 @@ extern std::unique_ptr<TSkin[]> Skins;
 extern int NumberOfSkins;
 
 void InitSkins();
+// A skin's size; 0 while no skins are loaded (a test without the picture sheet) or for a number outside the table.
+int SkinWidth(int Skin);
+int SkinHeight(int Skin);
 
 // Fills (x, y, width, height) with the skin, tiled from the top left; the offsets shift the source of the first
 // column and the first row (0 or less: no shift). Skin 0 or an empty area draws nothing.

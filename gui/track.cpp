@@ -5,12 +5,12 @@
 #include "gui/skin.h"
 
 namespace {
-constexpr int NUMBER_OF_PIECES = 4;  // the track and the thumb's three pieces
-constexpr int NOTCH_AWAY = 1;
-constexpr int NOTCH_TOWARDS = 2;
+constexpr int TRACK_NUMBER_OF_PIECES = 4;  // the track and the thumb's three pieces
+constexpr int TRACK_NOTCH_AWAY = 1;
+constexpr int TRACK_NOTCH_TOWARDS = 2;
 }  // namespace
 
-CGUITrack::CGUITrack(const TTrackLook& Look) : Look(Look) { allocateDrawingList(NUMBER_OF_PIECES); }
+CGUITrack::CGUITrack(const TTrackLook& Look) : Look(Look) { allocateDrawingList(TRACK_NUMBER_OF_PIECES); }
 
 void CGUITrack::setSize(int _Width, int _Height) try {
     CGUIComponent::setSize(_Width, _Height);
@@ -20,7 +20,7 @@ PASS_ON(_Width, _Height)
 
 void CGUITrack::update() {
     DrawingList[0] = {Look.TrackSkin, 0, 0, Width, Height};
-    for (int Piece = 1; Piece < NUMBER_OF_PIECES; ++Piece) DrawingList[Piece] = {};
+    for (int Piece = 1; Piece < TRACK_NUMBER_OF_PIECES; ++Piece) DrawingList[Piece] = {};
     if (!Enabled) return;
     const TSkin& Start = Skins[Look.StartCapSkin];
     const TSkin& End = Skins[Look.EndCapSkin];
@@ -75,8 +75,8 @@ PASS_ON(x, y)
 
 bool CGUITrack::handleMouseWheel(int x, int y, int Code) try {
     if (!Enabled) return true;
-    if (Code == NOTCH_AWAY) _Value -= ButtonRange;
-    if (Code == NOTCH_TOWARDS) _Value += ButtonRange;
+    if (Code == TRACK_NOTCH_AWAY) _Value -= ButtonRange;
+    if (Code == TRACK_NOTCH_TOWARDS) _Value += ButtonRange;
     if (Code == HELD_BUTTON_REPEAT && Pressed && !Dragging && inside(x, y)) {
         _Value += PageStep(along(x, y), Thumb, PageClicks, PageSize);
     }

@@ -14,7 +14,7 @@
 #include "world/creature.h"
 
 namespace {
-constexpr int ENTRY_SIZE = 50;
+constexpr int BUDDYLIST_CONTEXT_MENU_ENTRY_SIZE = 50;
 
 enum : int {
     BUDDY_INVITE_PRIVATE_CHAT = 10022,
@@ -39,13 +39,13 @@ CBuddylistContextMenu::CBuddylistContextMenu(std::uint32_t _BuddyID, int x, int 
     const bool Known = Listed(BuddyID);
     if (Known) {
         const TBuddyData& Buddy = List.findBuddy(BuddyID);
-        char Text[ENTRY_SIZE];
-        FormatBounded(Text, ENTRY_SIZE, "Edit %s", Buddy.getName());
+        char Text[BUDDYLIST_CONTEXT_MENU_ENTRY_SIZE];
+        FormatBounded(Text, BUDDYLIST_CONTEXT_MENU_ENTRY_SIZE, "Edit %s", Buddy.getName());
         AddEntry(BUDDY_EDIT, Text);
-        FormatBounded(Text, ENTRY_SIZE, "Remove %s", Buddy.getName());
+        FormatBounded(Text, BUDDYLIST_CONTEXT_MENU_ENTRY_SIZE, "Remove %s", Buddy.getName());
         AddEntry(BUDDY_REMOVE, Text);
         if (BuddyID != GetPlayerID() && Buddy.BuddyState == BUDDYSTATE_ONLINE) {
-            FormatBounded(Text, ENTRY_SIZE, "Message to %s", Buddy.getName());
+            FormatBounded(Text, BUDDYLIST_CONTEXT_MENU_ENTRY_SIZE, "Message to %s", Buddy.getName());
             AddEntry(BUDDY_MESSAGE_TO, Text);
         }
         int Channel = 0;

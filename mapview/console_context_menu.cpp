@@ -23,8 +23,8 @@
 #include "world/creature.h"
 
 namespace {
-constexpr int ENTRY_SIZE = 100;
-constexpr int STATUS_TEXT_SIZE = 200;
+constexpr int CONSOLE_CONTEXT_MENU_ENTRY_SIZE = 100;
+constexpr int CONSOLE_CONTEXT_MENU_STATUS_TEXT_SIZE = 200;
 // The channel whose lines can be thanked for.
 constexpr int THANKABLE_CHANNEL = 7;
 // The chat message mode of the thanks' answer, shown in the channel.
@@ -120,9 +120,9 @@ void CConsoleContextMenu::addSpeakerEntries(const CTextLine& Line, CTextBuffer* 
     const char* Name = Line.getSpeaker();
     const TCreature* Player = GetCreature(GetPlayerID());
     const bool Other = std::strcmp(Name, Player->Name) != 0;
-    char Text[ENTRY_SIZE];
+    char Text[CONSOLE_CONTEXT_MENU_ENTRY_SIZE];
     if (!Other || Line.getSpeakerLevel() == 0 || Line.getStatementID() == 0) return;
-    FormatBounded(Text, ENTRY_SIZE, "Message to %s", Name);
+    FormatBounded(Text, CONSOLE_CONTEXT_MENU_ENTRY_SIZE, "Message to %s", Name);
     AddEntry(LINE_MESSAGE_TO, Text);
     int Channel = 0;
     if (GetOwnPrivateChannel(&Channel)) {
@@ -132,7 +132,7 @@ void CConsoleContextMenu::addSpeakerEntries(const CTextLine& Line, CTextBuffer* 
             AddEntry(LINE_INVITE_PRIVATE_CHAT, "Invite to private chat");
     }
     if (!GetBuddyList().isBuddy(Name)) AddEntry(LINE_ADD_VIP, "Add to VIP list");
-    FormatBounded(Text, ENTRY_SIZE, IsIgnored(0, Name) ? "Unignore %s" : "Ignore %s", Name);
+    FormatBounded(Text, CONSOLE_CONTEXT_MENU_ENTRY_SIZE, IsIgnored(0, Name) ? "Unignore %s" : "Ignore %s", Name);
     AddEntry(LINE_IGNORE, Text);
     SeparatorPending = true;
 }

@@ -10,13 +10,10 @@
 #include "gui/decorate_line.h"
 #include "gui/layout.h"
 #include "gui/skin.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr int OPAQUE = 255;
-constexpr int KEY_ESCAPE = 27;
-
-int W(int Skin) { return Skins[Skin].width; }
-int H(int Skin) { return Skins[Skin].height; }
+constexpr int CONTEXT_MENU_OPAQUE = 255;
 
 int EntryFont() { return SkinProperties.ContextMenu.EntryText.FontNumber; }
 
@@ -44,7 +41,7 @@ void CGUIContextMenuAction::draw(int Surface, int x, int y) try {
     GetControlPointerPosition(PointerX, PointerY);
     if (x <= PointerX && PointerX <= x + Width - 1 && y <= PointerY && PointerY <= y + Height - 1)
         GetCurrentSurface()->fillRectangle(Surface, {x, y, Width, GetFontHeight(EntryFont()) + 2 * Margin},
-                                           Style.HighlightColor, OPAQUE);
+                                           Style.HighlightColor, CONTEXT_MENU_OPAQUE);
     PrintText(Surface, x + Margin, y + Margin, Style.EntryText, Text);
     if (Shortcut[0] != 0) {
         TTextStyle Right = Style.EntryText;
@@ -61,21 +58,28 @@ bool CGUIContextMenuAction::handleLeftButtonUp(int, int, int) {
 
 CGUIContextMenu::CGUIContextMenu() { allocateDrawingList(9); }
 
-int CGUIContextMenu::getMinimumWidth() { return std::max(W(254) + W(255), W(256) + W(257)); }
+int CGUIContextMenu::getMinimumWidth() {
+    return std::max(SkinWidth(254) + SkinWidth(255), SkinWidth(256) + SkinWidth(257));
+}
 
-int CGUIContextMenu::getMinimumHeight() { return std::max(H(254) + H(256), H(255) + H(257)); }
+int CGUIContextMenu::getMinimumHeight() {
+    return std::max(SkinHeight(254) + SkinHeight(256), SkinHeight(255) + SkinHeight(257));
+}
 
 void CGUIContextMenu::update() {
     // Corners, edges and centre of the frame.
     DrawingList[0] = {254, 0, 0};
-    DrawingList[1] = {260, W(254), 0, Width - W(254) - W(255), H(260)};
-    DrawingList[2] = {255, Width - W(255), 0};
-    DrawingList[3] = {258, 0, H(254), W(258), Height - H(254) - H(256)};
-    DrawingList[4] = {259, Width - W(259), H(255), W(259), Height - H(255) - H(257)};
-    DrawingList[5] = {256, 0, Height - H(256)};
-    DrawingList[6] = {261, W(256), Height - H(261), Width - W(256) - W(257), H(261)};
-    DrawingList[7] = {257, Width - W(257), Height - H(257)};
-    DrawingList[8] = {253, W(258), H(260), Width - W(258) - W(259), Height - H(260) - H(261)};
+    DrawingList[1] = {260, SkinWidth(254), 0, Width - SkinWidth(254) - SkinWidth(255), SkinHeight(260)};
+    DrawingList[2] = {255, Width - SkinWidth(255), 0};
+    DrawingList[3] = {258, 0, SkinHeight(254), SkinWidth(258), Height - SkinHeight(254) - SkinHeight(256)};
+    DrawingList[4] = {259, Width - SkinWidth(259), SkinHeight(255), SkinWidth(259),
+                      Height - SkinHeight(255) - SkinHeight(257)};
+    DrawingList[5] = {256, 0, Height - SkinHeight(256)};
+    DrawingList[6] = {261, SkinWidth(256), Height - SkinHeight(261), Width - SkinWidth(256) - SkinWidth(257),
+                      SkinHeight(261)};
+    DrawingList[7] = {257, Width - SkinWidth(257), Height - SkinHeight(257)};
+    DrawingList[8] = {253, SkinWidth(258), SkinHeight(260), Width - SkinWidth(258) - SkinWidth(259),
+                      Height - SkinHeight(260) - SkinHeight(261)};
 }
 
 bool CGUIContextMenu::handleLeftButtonUp(int x, int y, int Flags) try {

@@ -22,10 +22,10 @@ std::uint32_t BattleListHoverCreature = 0;
 
 namespace {
 
-constexpr int FIELD = 32;
+constexpr int CREATURE_DRAWING_FIELD = 32;
 constexpr int MARK_THICKNESS = 2;
-constexpr int FLAG_DISPLACED = 25;
-constexpr TRect MAP_IMAGE{0, 0, MAP_IMAGE_WIDTH, MAP_IMAGE_HEIGHT};
+constexpr int CREATURE_DRAWING_FLAG_DISPLACED = 25;
+constexpr TRect CREATURE_DRAWING_MAP_IMAGE{0, 0, MAP_IMAGE_WIDTH, MAP_IMAGE_HEIGHT};
 constexpr int INVISIBILITY_EFFECT = 13;
 constexpr int MOUNTED_PATTERN = 2;
 constexpr int MASK_LAYERS = 2;
@@ -42,7 +42,7 @@ constexpr TColor HIDDEN_LABEL{192, 192, 192};
 constexpr int LABEL_FONT = 2;
 constexpr int BAR_WIDTH = 27;
 constexpr int BAR_HEIGHT = 4;
-constexpr int OPAQUE = 255;
+constexpr int CREATURE_DRAWING_OPAQUE = 255;
 constexpr int NPC_TYPE = 2;
 constexpr int ICON_ROW = 13;
 
@@ -133,10 +133,10 @@ PASS_ON(Creature->CreatureID, Creature->OutfitType)
 
 void CMapWindow::drawCreatureMarks(int CX, int CY, const TCreature& Creature) {
     CSurface* Engine = GetCurrentSurface();
-    TRect M{CX, CY, FIELD, FIELD};
+    TRect M{CX, CY, CREATURE_DRAWING_FIELD, CREATURE_DRAWING_FIELD};
     auto Frame = [&](TColor Colour) {
         flushFieldsUnder(M.x, M.y);
-        Engine->drawFrameClipped(TEMP_SURFACE, M, MARK_THICKNESS, Colour, MAP_IMAGE);
+        Engine->drawFrameClipped(TEMP_SURFACE, M, MARK_THICKNESS, Colour, CREATURE_DRAWING_MAP_IMAGE);
         M = {M.x + MARK_THICKNESS, M.y + MARK_THICKNESS, M.width - 2 * MARK_THICKNESS, M.height - 2 * MARK_THICKNESS};
     };
     const TColor Target = Creature.CreatureID != 0 ? TargetColour(Creature.CreatureID) : NO_TARGET;
@@ -151,8 +151,8 @@ void CMapWindow::drawCreatureMarks(int CX, int CY, const TCreature& Creature) {
 // Marks and unmasked copies go straight onto the map image: the cached images under them must be there first,
 // or a later flush would paint over them.
 void CMapWindow::flushFieldsUnder(int CX, int CY) {
-    const int gx = (CX + ScrollX) / FIELD;
-    const int gy = (CY + ScrollY) / FIELD;
+    const int gx = (CX + ScrollX) / CREATURE_DRAWING_FIELD;
+    const int gy = (CY + ScrollY) / CREATURE_DRAWING_FIELD;
     flushField(gx, gy);
     flushField(gx + 1, gy);
     flushField(gx, gy + 1);
@@ -186,7 +186,7 @@ void CMapWindow::drawCreatureOutfit(int x, int y, int rz, TCreature* Creature) {
     const int Mount = Creature->MountType;
     int DX = 0, DY = 0;
     const int Carrier = Mount != 0 ? Mount : Type;
-    if (GetOutfitFlag(Carrier, FLAG_DISPLACED)) {
+    if (GetOutfitFlag(Carrier, CREATURE_DRAWING_FLAG_DISPLACED)) {
         DX = GetOutfitDisplacementX(Carrier);
         DY = GetOutfitDisplacementY(Carrier);
     }
@@ -200,8 +200,8 @@ void CMapWindow::drawCreatureOutfit(int x, int y, int rz, TCreature* Creature) {
                     const std::uint32_t Sprite =
                         GetOutfitSpriteID(Mount, MountGroup, X, Y, 1, Direction, p, 1, MountPhase);
                     if (Sprite != 0)
-                        drawSpriteAt(x - (X - 1) * FIELD - DX, y - (Y - 1) * FIELD - DY, rz, true,
-                                     static_cast<int>(Sprite));
+                        drawSpriteAt(x - (X - 1) * CREATURE_DRAWING_FIELD - DX,
+                                     y - (Y - 1) * CREATURE_DRAWING_FIELD - DY, rz, true, static_cast<int>(Sprite));
                 }
     }
     TColor Colours[4];
@@ -220,8 +220,8 @@ void CMapWindow::drawCreatureOutfit(int x, int y, int rz, TCreature* Creature) {
                 if (Sprite == 0) continue;
                 const std::uint32_t Mask =
                     Masked ? GetOutfitSpriteID(Type, Group, X, Y, MASK_LAYERS, Direction, p, PatternZ, Phase) : 0;
-                drawSpriteAt(x - (X - 1) * FIELD - DX, y - (Y - 1) * FIELD - DY, rz, true, static_cast<int>(Sprite),
-                             static_cast<int>(Mask), Colours);
+                drawSpriteAt(x - (X - 1) * CREATURE_DRAWING_FIELD - DX, y - (Y - 1) * CREATURE_DRAWING_FIELD - DY, rz,
+                             true, static_cast<int>(Sprite), static_cast<int>(Mask), Colours);
             }
     }
 }
@@ -279,10 +279,11 @@ void CMapWindow::drawCreatureInfo(int Surface, int X, int Y, int LX, int LY, con
     }
     if (Creature.CreatureType != NPC_TYPE) {
         CSurface* Engine = GetCurrentSurface();
-        Engine->fillRectangle(Surface, X + BX, Y + BY, BAR_WIDTH, BAR_HEIGHT, 0, 0, 0, OPAQUE);
+        Engine->fillRectangle(Surface, X + BX, Y + BY, BAR_WIDTH, BAR_HEIGHT, 0, 0, 0, CREATURE_DRAWING_OPAQUE);
         // The server's percent is a byte: past 100 the bar would leave its frame.
         const int Percent = std::clamp(Creature.HealthPercent, 0, 100);
-        Engine->fillRectangle(Surface, X + BX + 1, Y + BY + 1, Percent / 4, 2, Colour.R, Colour.G, Colour.B, OPAQUE);
+        Engine->fillRectangle(Surface, X + BX + 1, Y + BY + 1, Percent / 4, 2, Colour.R, Colour.G, Colour.B,
+                              CREATURE_DRAWING_OPAQUE);
     }
     if (WithName) PrintText(Surface, X + NX, Y + NY, LABEL_FONT, Colour, Creature.Name, LEFT_ALIGN);
 }

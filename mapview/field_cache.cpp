@@ -7,31 +7,38 @@
 
 namespace {
 
-constexpr int FIELD_SIZE = 32;
+constexpr int FIELD_CACHE_FIELD_SIZE = 32;
 // The blank tile is the top-left field of this interface picture.
 constexpr int BLANK_TILE_PICTURE = 8;
 // The consumer number of the map window's cells in the engine's lost-surface report.
 constexpr int FIELD_CACHE_CONSUMER = 2;
 
 // Division rounding down, so that a pixel left of the grid lands in the field left of field 0.
-int FieldOf(int Pixel) { return Pixel >= 0 ? Pixel / FIELD_SIZE : -((FIELD_SIZE - 1 - Pixel) / FIELD_SIZE); }
+int FieldOf(int Pixel) {
+    return Pixel >= 0 ? Pixel / FIELD_CACHE_FIELD_SIZE
+                      : -((FIELD_CACHE_FIELD_SIZE - 1 - Pixel) / FIELD_CACHE_FIELD_SIZE);
+}
 
 bool InWindow(int FieldX, int FieldY) { return In(FieldX, 0, MAPSIZE_X - 1) && In(FieldY, 0, MAPSIZE_Y - 1); }
 
 // A piece at (X, Y) of Surface: the sprite, or the blank tile for sprite 0.
 void DrawPiece(int Surface, int X, int Y, int Sprite, TRect Clip) {
     if (Sprite == 0)
-        DrawPictureClipped(Surface, X, Y, BLANK_TILE_PICTURE, 0, 0, FIELD_SIZE, FIELD_SIZE, Clip);
+        DrawPictureClipped(Surface, X, Y, BLANK_TILE_PICTURE, 0, 0, FIELD_CACHE_FIELD_SIZE, FIELD_CACHE_FIELD_SIZE,
+                           Clip);
     else
         DrawSprite(Surface, X, Y, Sprite, Clip);
 }
 
 // Whether the cell of a field whose top-left corner lies at (sx, sy) of the map image shows in it.
 bool CellShows(int sx, int sy) {
-    return -FIELD_SIZE < sx && sx < MAP_IMAGE_WIDTH && -FIELD_SIZE < sy && sy < MAP_IMAGE_HEIGHT;
+    return -FIELD_CACHE_FIELD_SIZE < sx && sx < MAP_IMAGE_WIDTH && -FIELD_CACHE_FIELD_SIZE < sy &&
+           sy < MAP_IMAGE_HEIGHT;
 }
 
-TRect CellOf(const TFieldCacheRecord& Record) { return {Record.CacheX, Record.CacheY, FIELD_SIZE, FIELD_SIZE}; }
+TRect CellOf(const TFieldCacheRecord& Record) {
+    return {Record.CacheX, Record.CacheY, FIELD_CACHE_FIELD_SIZE, FIELD_CACHE_FIELD_SIZE};
+}
 
 // Composes the cell anew from its first Count pieces. The cell is not cleared: its first piece, the blank tile
 // or an opaque ground, covers it.
@@ -68,7 +75,7 @@ void CMapWindow::drawSpriteAt(int x, int y, int rz, bool Changing, int SpriteNum
                               const TColor* Colours) try {
     const int u = x + ScrollX, v = y + ScrollY;
     const int Column = FieldOf(u), Row = FieldOf(v);
-    const int DX = u - Column * FIELD_SIZE, DY = v - Row * FIELD_SIZE;
+    const int DX = u - Column * FIELD_CACHE_FIELD_SIZE, DY = v - Row * FIELD_CACHE_FIELD_SIZE;
     struct TTouched {
         int FieldX, FieldY, DX, DY;
     };
@@ -78,7 +85,8 @@ void CMapWindow::drawSpriteAt(int x, int y, int rz, bool Changing, int SpriteNum
     for (int j = 0; j < Rows; ++j)
         for (int i = 0; i < Columns; ++i)
             if (isFloorVisible(Column + i, Row + j, rz))
-                Touched[Count++] = {Column + i, Row + j, DX - i * FIELD_SIZE, DY - j * FIELD_SIZE};
+                Touched[Count++] = {Column + i, Row + j, DX - i * FIELD_CACHE_FIELD_SIZE,
+                                    DY - j * FIELD_CACHE_FIELD_SIZE};
     if (Changing || Mask != 0) {
         for (int Index = 0; Index < Count; ++Index) flushField(Touched[Index].FieldX, Touched[Index].FieldY);
         if (Count == 0) return;
@@ -96,14 +104,14 @@ PASS_ON(SpriteNumber)
 
 void CMapWindow::addSpriteToField(int FieldX, int FieldY, int Sprite, int DX, int DY) try {
     if (!InWindow(FieldX, FieldY)) return;
-    const int sx = FieldX * FIELD_SIZE - ScrollX, sy = FieldY * FIELD_SIZE - ScrollY;
+    const int sx = FieldX * FIELD_CACHE_FIELD_SIZE - ScrollX, sy = FieldY * FIELD_CACHE_FIELD_SIZE - ScrollY;
     if (!CellShows(sx, sy)) return;
     TFieldCacheRecord& Record = getFieldCache(FieldX, FieldY);
     if (Record.FrameCount == FIELD_CACHE_PIECES) flushField(FieldX, FieldY);
     if (Record.Flushed) {
         const int Left = std::max(sx, 0), Top = std::max(sy, 0);
-        const TRect Visible = {Left, Top, std::min(sx + FIELD_SIZE, MAP_IMAGE_WIDTH) - Left,
-                               std::min(sy + FIELD_SIZE, MAP_IMAGE_HEIGHT) - Top};
+        const TRect Visible = {Left, Top, std::min(sx + FIELD_CACHE_FIELD_SIZE, MAP_IMAGE_WIDTH) - Left,
+                               std::min(sy + FIELD_CACHE_FIELD_SIZE, MAP_IMAGE_HEIGHT) - Top};
         DrawPiece(TEMP_SURFACE, sx + DX, sy + DY, Sprite, Visible);
         return;
     }
@@ -129,7 +137,7 @@ PASS_ON(FieldX, FieldY)
 
 void CMapWindow::flushField(int FieldX, int FieldY) try {
     if (!InWindow(FieldX, FieldY)) return;
-    const int sx = FieldX * FIELD_SIZE - ScrollX, sy = FieldY * FIELD_SIZE - ScrollY;
+    const int sx = FieldX * FIELD_CACHE_FIELD_SIZE - ScrollX, sy = FieldY * FIELD_CACHE_FIELD_SIZE - ScrollY;
     if (!CellShows(sx, sy)) return;
     TFieldCacheRecord& Record = getFieldCache(FieldX, FieldY);
     if (Record.Flushed) return;

@@ -11,8 +11,6 @@
 #include "gui/skin.h"
 
 namespace {
-int W(int Skin) { return Skins[Skin].width; }
-int H(int Skin) { return Skins[Skin].height; }
 
 // The next value from Value on with the size step's remainder.
 int RoundUpToStep(int Value) {
@@ -55,14 +53,17 @@ int CLenshelpWindow::getMinimumHeight() { return SkinProperties.LenshelpWindow.M
 
 void CLenshelpWindow::update() {
     DrawingList[0] = {57, 0, 0};
-    DrawingList[1] = {63, W(57), 0, Width - W(57) - W(58), H(63)};
-    DrawingList[2] = {58, Width - W(58), 0};
-    DrawingList[3] = {61, 0, H(57), W(61), Height - H(57) - H(59)};
-    DrawingList[4] = {62, Width - W(62), H(58), W(62), Height - H(58) - H(60)};
-    DrawingList[5] = {59, 0, Height - H(59)};
-    DrawingList[6] = {64, W(59), Height - H(64), Width - W(59) - W(60), H(64)};
-    DrawingList[7] = {60, Width - W(60), Height - H(60)};
-    DrawingList[8] = {65, W(61), H(63), Width - W(61) - W(62), Height - H(63) - H(64)};
+    DrawingList[1] = {63, SkinWidth(57), 0, Width - SkinWidth(57) - SkinWidth(58), SkinHeight(63)};
+    DrawingList[2] = {58, Width - SkinWidth(58), 0};
+    DrawingList[3] = {61, 0, SkinHeight(57), SkinWidth(61), Height - SkinHeight(57) - SkinHeight(59)};
+    DrawingList[4] = {62, Width - SkinWidth(62), SkinHeight(58), SkinWidth(62),
+                      Height - SkinHeight(58) - SkinHeight(60)};
+    DrawingList[5] = {59, 0, Height - SkinHeight(59)};
+    DrawingList[6] = {64, SkinWidth(59), Height - SkinHeight(64), Width - SkinWidth(59) - SkinWidth(60),
+                      SkinHeight(64)};
+    DrawingList[7] = {60, Width - SkinWidth(60), Height - SkinHeight(60)};
+    DrawingList[8] = {65, SkinWidth(61), SkinHeight(63), Width - SkinWidth(61) - SkinWidth(62),
+                      Height - SkinHeight(63) - SkinHeight(64)};
 }
 
 bool CLenshelpWindow::fits(int& x, int& y, int RootWidth, int RootHeight) const {

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int FIELD_SIZE = 32;
+constexpr int LIGHT_MAP_FIELD_SIZE = 32;
 constexpr int SURFACE_FLOOR = 7;
 // Absolute floor 8 lies right under the surface: daylight falls into it through translucent surface fields.
 constexpr int FIRST_FLOOR_BELOW = 8;
@@ -71,14 +71,15 @@ void CMapWindow::setAmbientFieldLight(int rx, int ry, int Level) {
 void CMapWindow::addLightSource(int px, int py, int rz, int Radius, int R, int G, int B) {
     if (Radius <= 0) return;
     const int ax = px + ScrollX, ay = py + ScrollY;
-    const int cx = ax / FIELD_SIZE, cy = ay / FIELD_SIZE;
+    const int cx = ax / LIGHT_MAP_FIELD_SIZE, cy = ay / LIGHT_MAP_FIELD_SIZE;
     for (int fx = cx - Radius + 1; fx <= cx + Radius - 1; ++fx) {
         if (!In(fx, 0, MAPSIZE_X - 1)) continue;
         for (int fy = cy - Radius + 1; fy <= cy + Radius - 1; ++fy) {
             if (!In(fy, 0, MAPSIZE_Y - 1)) continue;
-            const int DistX = fx * FIELD_SIZE - ax + FIELD_SIZE / 2, DistY = fy * FIELD_SIZE - ay + FIELD_SIZE / 2;
+            const int DistX = fx * LIGHT_MAP_FIELD_SIZE - ax + LIGHT_MAP_FIELD_SIZE / 2,
+                      DistY = fy * LIGHT_MAP_FIELD_SIZE - ay + LIGHT_MAP_FIELD_SIZE / 2;
             const int Dist = static_cast<int>(std::sqrt(static_cast<float>(DistX * DistX + DistY * DistY)));
-            const int I = Radius * FIELD_SIZE - Dist;
+            const int I = Radius * LIGHT_MAP_FIELD_SIZE - Dist;
             TColor Light(R * I / 160, G * I / 160, B * I / 160);
             if (!HasGround(fx, fy, rz, ax, ay)) Light = FourFifths(Light);
             Light = {Clamped(Light.R, 0, 255), Clamped(Light.G, 0, 255), Clamped(Light.B, 0, 255)};
@@ -127,8 +128,9 @@ void CMapWindow::drawLightQuads() {
     for (int i = 0; i < QUAD_ROWS; ++i) {
         for (int j = 0; j < QUAD_COLUMNS; ++j) {
             const int Quad = i * QUAD_COLUMNS + j;
-            Rects[Quad] = {j * FIELD_SIZE - ScrollX - FIELD_SIZE / 2, i * FIELD_SIZE - ScrollY - FIELD_SIZE / 2,
-                           FIELD_SIZE, FIELD_SIZE};
+            Rects[Quad] = {j * LIGHT_MAP_FIELD_SIZE - ScrollX - LIGHT_MAP_FIELD_SIZE / 2,
+                           i * LIGHT_MAP_FIELD_SIZE - ScrollY - LIGHT_MAP_FIELD_SIZE / 2, LIGHT_MAP_FIELD_SIZE,
+                           LIGHT_MAP_FIELD_SIZE};
             Corners[Quad * 4] = getFieldLight(j - 1, i - 1);
             Corners[Quad * 4 + 1] = getFieldLight(j, i - 1);
             Corners[Quad * 4 + 2] = getFieldLight(j - 1, i);

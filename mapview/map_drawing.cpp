@@ -17,23 +17,23 @@ namespace {
 
 // Object-type flags by what the map drawing makes of them.
 enum : int {
-    FLAG_BOTTOM = 2,                // lies at the bottom like a wall: hides the player from the floor above
-    FLAG_TOP = 3,                   // drawn last on its field, above the creatures
-    FLAG_SEE_THROUGH = 23,          // a ground or wall above that hides nothing
-    FLAG_DISPLACED = 25,            // drawn shifted by its displacement
-    FLAG_OVERLAPS_NEIGHBOURS = 27,  // reaches into the fields to its left and above
-    FLAG_OPAQUE = 31,               // a ground that covers everything below it
+    FLAG_BOTTOM = 2,                    // lies at the bottom like a wall: hides the player from the floor above
+    FLAG_TOP = 3,                       // drawn last on its field, above the creatures
+    MAP_DRAWING_FLAG_SEE_THROUGH = 23,  // a ground or wall above that hides nothing
+    MAP_DRAWING_FLAG_DISPLACED = 25,    // drawn shifted by its displacement
+    FLAG_OVERLAPS_NEIGHBOURS = 27,      // reaches into the fields to its left and above
+    FLAG_OPAQUE = 31,                   // a ground that covers everything below it
 };
 
-constexpr int FIELD = 32;
+constexpr int MAP_DRAWING_FIELD = 32;
 constexpr int MAX_ELEVATION = 24;
 constexpr int CREATURES_PER_FIELD = 10;
 constexpr int BLANK_TILE = 0;
-constexpr int OPAQUE = 255;
+constexpr int MAP_DRAWING_OPAQUE = 255;
 constexpr TColor UNSEEN_GROUND{0, 0, 0};
 // What a map-image pixel that nothing covers shows: a colour no picture uses, so a gap is plain to see.
 constexpr TColor MAP_IMAGE_BACKGROUND{255, 255, 0};
-constexpr TRect MAP_IMAGE{0, 0, MAP_IMAGE_WIDTH, MAP_IMAGE_HEIGHT};
+constexpr TRect MAP_DRAWING_MAP_IMAGE{0, 0, MAP_IMAGE_WIDTH, MAP_IMAGE_HEIGHT};
 
 int FieldIndex(int rx, int ry) { return rx * MAPSIZE_Y + ry; }
 
@@ -57,13 +57,13 @@ TFieldObjects FieldObjects(int rx, int ry, int rz) {
 }
 
 void ObjectDisplacement(int Type, int& DX, int& DY) {
-    const bool Displaced = GetObjectFlag(Type, FLAG_DISPLACED);
+    const bool Displaced = GetObjectFlag(Type, MAP_DRAWING_FLAG_DISPLACED);
     DX = Displaced ? GetObjectDisplacementX(Type) : 0;
     DY = Displaced ? GetObjectDisplacementY(Type) : 0;
 }
 
 void OutfitDisplacement(int Outfit, int& DX, int& DY) {
-    const bool Displaced = GetOutfitFlag(Outfit, FLAG_DISPLACED);
+    const bool Displaced = GetOutfitFlag(Outfit, MAP_DRAWING_FLAG_DISPLACED);
     DX = Displaced ? GetOutfitDisplacementX(Outfit) : 0;
     DY = Displaced ? GetOutfitDisplacementY(Outfit) : 0;
 }
@@ -136,7 +136,8 @@ void CMapWindow::draw(int Surface, int X, int Y) try {
     TCreature* Player = GetCreature(GetPlayerID());
     // Between the game screen's start and the player's record, nothing of the world can be placed yet.
     if (Player == nullptr) {
-        Engine->fillRectangle(Surface, X, Y, Width, Height, UNSEEN_GROUND.R, UNSEEN_GROUND.G, UNSEEN_GROUND.B, OPAQUE);
+        Engine->fillRectangle(Surface, X, Y, Width, Height, UNSEEN_GROUND.R, UNSEEN_GROUND.G, UNSEEN_GROUND.B,
+                              MAP_DRAWING_OPAQUE);
         CGUIComposite::draw(Surface, X, Y);
         return;
     }
@@ -146,9 +147,9 @@ void CMapWindow::draw(int Surface, int X, int Y) try {
     UpdateEffects(true, false, false);
     const bool LightOn = Preferences.LightEffects && Engine->supportsLightEffects();
     MoveMissiles();
-    ScrollX = Player->getWalkOffsetX() + FIELD;
-    ScrollY = Player->getWalkOffsetY() + FIELD;
-    Engine->clear(TEMP_SURFACE, MAP_IMAGE_BACKGROUND, OPAQUE);
+    ScrollX = Player->getWalkOffsetX() + MAP_DRAWING_FIELD;
+    ScrollY = Player->getWalkOffsetY() + MAP_DRAWING_FIELD;
+    Engine->clear(TEMP_SURFACE, MAP_IMAGE_BACKGROUND, MAP_DRAWING_OPAQUE);
     const int K = GetMapFloorOffset();
     HighestFloor = MAPSIZE_Z - 1;
     cutAwayUpperFloors(K);
@@ -163,7 +164,7 @@ void CMapWindow::draw(int Surface, int X, int Y) try {
         gatherFloorCreatures(n);
         for (int rx = 0; rx < MAPSIZE_X; ++rx)
             for (int ry = 0; ry < MAPSIZE_Y; ++ry)
-                drawField(rx * FIELD - ScrollX, ry * FIELD - ScrollY, rx, ry, n, false);
+                drawField(rx * MAP_DRAWING_FIELD - ScrollX, ry * MAP_DRAWING_FIELD - ScrollY, rx, ry, n, false);
     }
     for (int rx = 0; rx < MAPSIZE_X; ++rx)
         for (int ry = 0; ry < MAPSIZE_Y; ++ry) flushField(rx, ry);
@@ -187,10 +188,10 @@ void CMapWindow::cutAwayUpperFloors(int K) {
                 if (j - d < 0 || k - d < 0) break;
                 if (l - 1 >= HighestFloor) continue;
                 const TObject Above = GetFirstMapObject(j - d, k - d, l);
-                if (HasFlag(Above, BANK) && !HasFlag(Above, FLAG_SEE_THROUGH)) HighestFloor = l - 1;
+                if (HasFlag(Above, BANK) && !HasFlag(Above, MAP_DRAWING_FLAG_SEE_THROUGH)) HighestFloor = l - 1;
                 const TObject Over = GetFirstMapObject(j, k, l);
                 if (HighestFloor > l - 1 && (HasFlag(Over, BANK) || HasFlag(Over, FLAG_BOTTOM)) &&
-                    !HasFlag(Over, FLAG_SEE_THROUGH))
+                    !HasFlag(Over, MAP_DRAWING_FLAG_SEE_THROUGH))
                     HighestFloor = l - 1;
             }
         }
@@ -214,7 +215,7 @@ void CMapWindow::copyMapImage(int Surface, int X, int Y) {
     OneToOne = Preferences.NoStretching == 1;
     CropX = CropY = 0;
     if (!OneToOne) {
-        Engine->stretchRectangle(Surface, {X, Y, Width, Height}, TEMP_SURFACE, MAP_IMAGE);
+        Engine->stretchRectangle(Surface, {X, Y, Width, Height}, TEMP_SURFACE, MAP_DRAWING_MAP_IMAGE);
         return;
     }
     CHECK_AS(Width <= MAP_IMAGE_WIDTH, "getWidth()<=MAP_WIDTH*32", Width);
@@ -224,7 +225,7 @@ void CMapWindow::copyMapImage(int Surface, int X, int Y) {
         CropY = (MAP_IMAGE_HEIGHT - Height) / 2;
         Engine->copyRectangle(Surface, X, Y, TEMP_SURFACE, {CropX, CropY, Width, Height});
     } else {
-        Engine->copyRectangle(Surface, X, Y, TEMP_SURFACE, MAP_IMAGE);
+        Engine->copyRectangle(Surface, X, Y, TEMP_SURFACE, MAP_DRAWING_MAP_IMAGE);
     }
 }
 
@@ -265,9 +266,9 @@ void CMapWindow::drawField(int x, int y, int rx, int ry, int rz, bool SecondPass
 
     // Their creatures and effects must lie above this field's object that reaches into them.
     if (RedrawNeighbours) {
-        if (rx >= 1 && ry >= 1) drawField(x - FIELD, y - FIELD, rx - 1, ry - 1, rz, true);
-        if (rx >= 1) drawField(x - FIELD, y, rx - 1, ry, rz, true);
-        if (ry >= 1) drawField(x, y - FIELD, rx, ry - 1, rz, true);
+        if (rx >= 1 && ry >= 1) drawField(x - MAP_DRAWING_FIELD, y - MAP_DRAWING_FIELD, rx - 1, ry - 1, rz, true);
+        if (rx >= 1) drawField(x - MAP_DRAWING_FIELD, y, rx - 1, ry, rz, true);
+        if (ry >= 1) drawField(x, y - MAP_DRAWING_FIELD, rx, ry - 1, rz, true);
     }
     drawFieldCreatures(x, y, rx, ry, rz, E, SecondPass);
     drawFieldEffects(x, y, rx, ry, rz, E, SecondPass);
@@ -306,9 +307,10 @@ void CMapWindow::drawFieldCreatures(int x, int y, int rx, int ry, int rz, int E,
                 Entry.Creature = GetCreature(FloorCreatures[i]);
                 if (Entry.Creature == nullptr) continue;
                 if (!CreatureDisplacement(*Entry.Creature, Entry.DX, Entry.DY)) continue;
-                Entry.PX = Entry.Creature->getWalkOffsetX() + (cx - rx) * FIELD - Entry.DX;
-                Entry.PY = Entry.Creature->getWalkOffsetY() + (cy - ry) * FIELD - Entry.DY;
-                if (In(Entry.PX, -(FIELD - 1), 0) && In(Entry.PY, -(FIELD - 1), 0)) Creatures[Count++] = Entry;
+                Entry.PX = Entry.Creature->getWalkOffsetX() + (cx - rx) * MAP_DRAWING_FIELD - Entry.DX;
+                Entry.PY = Entry.Creature->getWalkOffsetY() + (cy - ry) * MAP_DRAWING_FIELD - Entry.DY;
+                if (In(Entry.PX, -(MAP_DRAWING_FIELD - 1), 0) && In(Entry.PY, -(MAP_DRAWING_FIELD - 1), 0))
+                    Creatures[Count++] = Entry;
             }
         }
     SortCreatures(Creatures, Count);
@@ -352,14 +354,16 @@ void CMapWindow::drawObject(int x, int y, int rz, TObject& Object, int AbsX, int
                     State.Sprite = GetObjectSpriteID(Type, State.X, State.Y, State.Layer, State.PatternX,
                                                      State.PatternY, State.PatternZ, State.Phase);
                     if (State.Sprite == 0) continue;
-                    drawSpriteAt(x - (State.X - 1) * FIELD - State.DX, y - (State.Y - 1) * FIELD - State.DY, rz,
-                                 Changing, static_cast<int>(State.Sprite));
+                    drawSpriteAt(x - (State.X - 1) * MAP_DRAWING_FIELD - State.DX,
+                                 y - (State.Y - 1) * MAP_DRAWING_FIELD - State.DY, rz, Changing,
+                                 static_cast<int>(State.Sprite));
                 }
         State.Step = 6;
         if (Object.HasMark) {
-            flushField(x / FIELD + 1, y / FIELD + 1);
-            GetCurrentSurface()->drawFrameClipped(TEMP_SURFACE, {x - State.DX, y - State.DY, FIELD, FIELD}, 1,
-                                                  Object.MarkColor, MAP_IMAGE);
+            flushField(x / MAP_DRAWING_FIELD + 1, y / MAP_DRAWING_FIELD + 1);
+            GetCurrentSurface()->drawFrameClipped(TEMP_SURFACE,
+                                                  {x - State.DX, y - State.DY, MAP_DRAWING_FIELD, MAP_DRAWING_FIELD}, 1,
+                                                  Object.MarkColor, MAP_DRAWING_MAP_IMAGE);
         }
     } catch (PROGRAM_ERROR) {
         throw;

@@ -22,13 +22,12 @@ namespace {
 // Object-type flags by number.
 enum : int {
     FLAG_COVERS_FLOOR = 2,
-    FLAG_CONTAINER = 4,
+    MAP_WINDOW_INPUT_FLAG_CONTAINER = 4,
     FLAG_USE_WITH = 7,
-    FLAG_SEE_THROUGH = 32,
+    MAP_WINDOW_INPUT_FLAG_SEE_THROUGH = 32,
 };
 
-constexpr int FIELD_SIZE = 32;
-constexpr int NOT_ON_MAP = 0xFFFF;
+constexpr int MAP_WINDOW_INPUT_FIELD_SIZE = 32;
 constexpr int PLAYER_RX = 8, PLAYER_RY = 6;
 constexpr int HELP_CREATURE = 1000;
 constexpr int HELP_PLAYER = 1001;
@@ -42,10 +41,10 @@ struct TPlacedObject {
     int Stack = 0;
 };
 
-TCreature* FindPlayer() { return GetCreature(GetPlayerID()); }
+TCreature* FindPlayerRecord() { return GetCreature(GetPlayerID()); }
 
 TCreature& Player() {
-    TCreature* Record = FindPlayer();
+    TCreature* Record = FindPlayerRecord();
     CHECK_AS(Record != nullptr, "Player!=NULL");
     return *Record;
 }
@@ -70,7 +69,7 @@ TPlacedObject Slot(TObject (*Get)(int& x, int& y, int& z, int& Stack)) {
 bool FloorTakesClick(int rx, int ry, int rz) {
     for (TObject Object = GetFirstMapObject(rx, ry, rz); Object.Type != EMPTY_ITEM; Object = GetNextMapObject()) {
         if ((GetObjectFlag(Object.Type, BANK) || GetObjectFlag(Object.Type, FLAG_COVERS_FLOOR)) &&
-            !GetObjectFlag(Object.Type, FLAG_SEE_THROUGH))
+            !GetObjectFlag(Object.Type, MAP_WINDOW_INPUT_FLAG_SEE_THROUGH))
             return true;
     }
     return false;
@@ -189,7 +188,7 @@ void FinishDrag(int ToX, int ToY, int ToZ, int Flags) {
 
 // Without the player's record no pixel maps to a field yet: false, and the mouse does nothing on the map.
 bool FieldUnderPointer(CMapWindow& Window, int x, int y, int& rx, int& ry, int& rz) {
-    if (FindPlayer() == nullptr) return false;
+    if (FindPlayerRecord() == nullptr) return false;
     Window.getFieldAtPoint(x, y, rx, ry, rz);
     return true;
 }
@@ -218,11 +217,11 @@ void CMapWindow::getFieldAtPoint(int x, int y, int& rx, int& ry, int& rz) try {
     const int WX = Self.getWalkOffsetX();
     const int WY = Self.getWalkOffsetY();
     if (drawsUnstretched()) {
-        rx = (x + WX + (MAP_IMAGE_WIDTH - Width) / 2) / FIELD_SIZE + 1;
-        ry = (y + WY + (MAP_IMAGE_HEIGHT - Height) / 2) / FIELD_SIZE + 1;
+        rx = (x + WX + (MAP_IMAGE_WIDTH - Width) / 2) / MAP_WINDOW_INPUT_FIELD_SIZE + 1;
+        ry = (y + WY + (MAP_IMAGE_HEIGHT - Height) / 2) / MAP_WINDOW_INPUT_FIELD_SIZE + 1;
     } else {
-        rx = (x * MAP_IMAGE_WIDTH / Width + WX) / FIELD_SIZE + 1;
-        ry = (y * MAP_IMAGE_HEIGHT / Height + WY) / FIELD_SIZE + 1;
+        rx = (x * MAP_IMAGE_WIDTH / Width + WX) / MAP_WINDOW_INPUT_FIELD_SIZE + 1;
+        ry = (y * MAP_IMAGE_HEIGHT / Height + WY) / MAP_WINDOW_INPUT_FIELD_SIZE + 1;
     }
     for (rz = HighestFloor; rz > 0; --rz)
         if (FloorTakesClick(rx, ry, rz)) break;
@@ -242,7 +241,8 @@ std::uint32_t CMapWindow::getCreatureAtPoint(int x, int y) try {
         if (drawsUnstretched()) {
             const int cx = Label.X - (MAP_IMAGE_WIDTH - Width) / 2;
             const int cy = Label.Y - (MAP_IMAGE_HEIGHT - Height) / 2;
-            Hit = In(x, cx - FIELD_SIZE / 2, cx + FIELD_SIZE / 2) && In(y, cy, cy + FIELD_SIZE);
+            Hit = In(x, cx - MAP_WINDOW_INPUT_FIELD_SIZE / 2, cx + MAP_WINDOW_INPUT_FIELD_SIZE / 2) &&
+                  In(y, cy, cy + MAP_WINDOW_INPUT_FIELD_SIZE);
         } else {
             const int cx = Label.X * Width / MAP_IMAGE_WIDTH;
             const int cy = Label.Y * Height / MAP_IMAGE_HEIGHT;
@@ -332,7 +332,7 @@ bool CMapWindow::handleHelp(int x, int y) try {
         Context = static_cast<std::uint32_t>(Looked.Data) == GetPlayerID() ? HELP_PLAYER : HELP_CREATURE;
     } else if (Looked.Type != EMPTY_ITEM && GetObjectFlag(Looked.Type, LENSHELP)) {
         Context = GetObjectLensHelp(Looked.Type);
-    } else if (Looked.Type != EMPTY_ITEM && GetObjectFlag(Looked.Type, FLAG_CONTAINER)) {
+    } else if (Looked.Type != EMPTY_ITEM && GetObjectFlag(Looked.Type, MAP_WINDOW_INPUT_FLAG_CONTAINER)) {
         Context = HELP_CONTAINER;
     }
     if (Context == 0) return false;
@@ -343,15 +343,15 @@ bool CMapWindow::handleHelp(int x, int y) try {
     CHECK_AS(GuiHooks().HelpRectangle != nullptr, "GuiHooks().HelpRectangle!=NULL");
     TRectangle& Help = GuiHooks().HelpRectangle();
     if (drawsUnstretched()) {
-        Help.x += rx * FIELD_SIZE - (MAP_IMAGE_WIDTH - Width) / 2 - WX - FIELD_SIZE;
-        Help.y += ry * FIELD_SIZE - (MAP_IMAGE_HEIGHT - Height) / 2 - WY - FIELD_SIZE;
-        Help.width = FIELD_SIZE;
-        Help.height = FIELD_SIZE;
+        Help.x += rx * MAP_WINDOW_INPUT_FIELD_SIZE - (MAP_IMAGE_WIDTH - Width) / 2 - WX - MAP_WINDOW_INPUT_FIELD_SIZE;
+        Help.y += ry * MAP_WINDOW_INPUT_FIELD_SIZE - (MAP_IMAGE_HEIGHT - Height) / 2 - WY - MAP_WINDOW_INPUT_FIELD_SIZE;
+        Help.width = MAP_WINDOW_INPUT_FIELD_SIZE;
+        Help.height = MAP_WINDOW_INPUT_FIELD_SIZE;
     } else {
-        Help.x += (rx * FIELD_SIZE - WX - FIELD_SIZE) * Width / MAP_IMAGE_WIDTH;
-        Help.y += (ry * FIELD_SIZE - WY - FIELD_SIZE) * Height / MAP_IMAGE_HEIGHT;
-        Help.width = FIELD_SIZE * Width / MAP_IMAGE_WIDTH;
-        Help.height = FIELD_SIZE * Height / MAP_IMAGE_HEIGHT;
+        Help.x += (rx * MAP_WINDOW_INPUT_FIELD_SIZE - WX - MAP_WINDOW_INPUT_FIELD_SIZE) * Width / MAP_IMAGE_WIDTH;
+        Help.y += (ry * MAP_WINDOW_INPUT_FIELD_SIZE - WY - MAP_WINDOW_INPUT_FIELD_SIZE) * Height / MAP_IMAGE_HEIGHT;
+        Help.width = MAP_WINDOW_INPUT_FIELD_SIZE * Width / MAP_IMAGE_WIDTH;
+        Help.height = MAP_WINDOW_INPUT_FIELD_SIZE * Height / MAP_IMAGE_HEIGHT;
     }
     GuiHooks().SetHelpContext(Context);
     return true;

@@ -24,12 +24,12 @@
 
 namespace {
 constexpr int FIGHT_STATE_BIT = 1 << 7;
-constexpr int ENTRY_SIZE = 50;
-constexpr int STATUS_TEXT_SIZE = 200;
+constexpr int OBJECT_CONTEXT_MENU_ENTRY_SIZE = 50;
+constexpr int OBJECT_CONTEXT_MENU_STATUS_TEXT_SIZE = 200;
 
 enum : int {
     FLAG_GROUND = 0,
-    FLAG_CONTAINER = 4,
+    OBJECT_CONTEXT_MENU_FLAG_CONTAINER = 4,
     FLAG_MULTIUSE = 7,
     FLAG_UNPASSABLE_FOR_TRADE = 13,
     FLAG_TRADEABLE = 17,
@@ -43,7 +43,7 @@ const char* Shortcut(const char* Text) { return Preferences.ClassicControl ? nul
 
 bool Flag(int Type, int Number) { return Type != EMPTY_ITEM && Type != CREATURE && GetObjectFlag(Type, Number); }
 
-bool In(int Value, std::initializer_list<int> Values) {
+bool OneOf(int Value, std::initializer_list<int> Values) {
     for (int Candidate : Values)
         if (Candidate == Value) return true;
     return false;
@@ -51,13 +51,13 @@ bool In(int Value, std::initializer_list<int> Values) {
 }  // namespace
 
 void ToggleIgnore(const char* Name) {
-    char Text[STATUS_TEXT_SIZE];
+    char Text[OBJECT_CONTEXT_MENU_STATUS_TEXT_SIZE];
     if (IsIgnored(0, Name)) {
         RemoveFromIgnoreList(Name);
-        FormatBounded(Text, STATUS_TEXT_SIZE, "You are no longer ignoring player %s.", Name);
+        FormatBounded(Text, OBJECT_CONTEXT_MENU_STATUS_TEXT_SIZE, "You are no longer ignoring player %s.", Name);
     } else {
         AddToIgnoreList(Name, false);
-        FormatBounded(Text, STATUS_TEXT_SIZE, "You are now ignoring player %s.", Name);
+        FormatBounded(Text, OBJECT_CONTEXT_MENU_STATUS_TEXT_SIZE, "You are now ignoring player %s.", Name);
     }
     AddTalk(0, Text, TALK_STATUS_MESSAGE, nullptr, 0, -1, false);
 }
@@ -66,37 +66,37 @@ void CCreatureContextMenu::addPlayerBlock() try {
     const TCreature* Creature = CreatureID != 0 ? GetCreature(CreatureID) : nullptr;
     if (Creature == nullptr) return;
     const char* Name = Creature->Name;
-    char Text[ENTRY_SIZE];
-    FormatBounded(Text, ENTRY_SIZE, "Message to %s", Name);
+    char Text[OBJECT_CONTEXT_MENU_ENTRY_SIZE];
+    FormatBounded(Text, OBJECT_CONTEXT_MENU_ENTRY_SIZE, "Message to %s", Name);
     AddEntry(EVENT_MESSAGE_TO, Text);
     int Channel = 0;
     if (GetOwnPrivateChannel(&Channel)) AddEntry(EVENT_INVITE_PRIVATE_CHAT, "Invite to private chat");
     if (!GetBuddyList().isBuddy(Name)) AddEntry(EVENT_ADD_VIP, "Add to VIP list");
-    FormatBounded(Text, ENTRY_SIZE, IsIgnored(0, Name) ? "Unignore %s" : "Ignore %s", Name);
+    FormatBounded(Text, OBJECT_CONTEXT_MENU_ENTRY_SIZE, IsIgnored(0, Name) ? "Unignore %s" : "Ignore %s", Name);
     AddEntry(EVENT_IGNORE, Text);
     const int P = GetPlayerPartyFlag();
     const int T = Creature->PARTYFlag;
-    if (In(P, {0, 2})) {
+    if (OneOf(P, {0, 2})) {
         if (T == 1) {
-            FormatBounded(Text, ENTRY_SIZE, "Join %s's Party", Name);
+            FormatBounded(Text, OBJECT_CONTEXT_MENU_ENTRY_SIZE, "Join %s's Party", Name);
             AddEntry(EVENT_JOIN_PARTY, Text);
         } else if (T != 11) {
             AddEntry(EVENT_INVITE_PARTY, "Invite to Party");
         }
     } else if (P == 1) {
         if (T == 2) {
-            FormatBounded(Text, ENTRY_SIZE, "Revoke %s's Invitation", Name);
+            FormatBounded(Text, OBJECT_CONTEXT_MENU_ENTRY_SIZE, "Revoke %s's Invitation", Name);
             AddEntry(EVENT_REVOKE_INVITATION, Text);
         }
-    } else if (In(P, {3, 5, 7, 9})) {
+    } else if (OneOf(P, {3, 5, 7, 9})) {
         if (T >= 3) AddEntry(EVENT_JOIN_AGGRESSION, "Join Aggression");
-    } else if (In(P, {4, 6, 8, 10})) {
+    } else if (OneOf(P, {4, 6, 8, 10})) {
         if (T == 2) {
             // The name fills the text here as in the other revoke entry, never a bare "%s".
-            FormatBounded(Text, ENTRY_SIZE, "Revoke %s's Invitation", Name);
+            FormatBounded(Text, OBJECT_CONTEXT_MENU_ENTRY_SIZE, "Revoke %s's Invitation", Name);
             AddEntry(EVENT_REVOKE_INVITATION, Text);
-        } else if (In(T, {3, 5, 7, 9})) {
-            FormatBounded(Text, ENTRY_SIZE, "Pass Leadership to %s", Name);
+        } else if (OneOf(T, {3, 5, 7, 9})) {
+            FormatBounded(Text, OBJECT_CONTEXT_MENU_ENTRY_SIZE, "Pass Leadership to %s", Name);
             AddEntry(EVENT_PASS_LEADERSHIP, Text);
             AddEntry(EVENT_JOIN_AGGRESSION, "Join Aggression");
         } else if (T == 11) {
@@ -226,7 +226,7 @@ CObjectContextMenu::CObjectContextMenu(int x, int y, int maxX, int maxY) try {
     AddEntry(EVENT_LOOK, "Look", Shortcut("(Shift)"));
     const int Used = UsedObject.Type;
     if (Used != EMPTY_ITEM) {
-        if (Flag(Used, FLAG_CONTAINER)) {
+        if (Flag(Used, OBJECT_CONTEXT_MENU_FLAG_CONTAINER)) {
             if (UsedObjectX == NOT_ON_MAP && UsedObjectY >= CONTAINER_POSITION) {
                 AddEntry(EVENT_OPEN, "Open", Shortcut("(Ctrl)"));
                 AddEntry(EVENT_OPEN_NEW_WINDOW, "Open in new window");

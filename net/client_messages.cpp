@@ -26,7 +26,7 @@ constexpr int BYTE_SIZE = 1;
 constexpr int WORD_SIZE = 2;
 constexpr int DWORD_SIZE = 4;
 constexpr int POSITION_SIZE = 5;
-constexpr int STRING_COUNT_SIZE = 2;
+constexpr int CLIENT_MESSAGES_STRING_COUNT_SIZE = 2;
 constexpr int NO_REASON = -1;
 constexpr int STEP_CODE_COUNT = 8;
 
@@ -380,7 +380,7 @@ void SendPrivateTalk(int TalkMode, const char* Addressee, const char* Text) try 
     CHECK_AS(Addressee != nullptr, "Addressee != NULL");
     CHECK_AS(Text != nullptr, "Text != NULL");
     BeginTalk(TalkMode, 0);
-    PutCutString(Addressee, STRING_COUNT_SIZE);
+    PutCutString(Addressee, CLIENT_MESSAGES_STRING_COUNT_SIZE);
     PutCutString(Text, 0);
     Finish();
 }
@@ -561,10 +561,10 @@ void SendBugReport(int Category, const char* Text, int x, int y, int z, const ch
     if (Typo) CHECK_AS(Typo1 != nullptr && Typo2 != nullptr, "Typo1 != NULL && Typo2 != NULL");
     BeginPacket(CBUGREPORT);
     PutByte(Category);
-    PutCutString(Text, Category == BUG_MAP ? POSITION_SIZE : Typo ? 2 * STRING_COUNT_SIZE : 0);
+    PutCutString(Text, Category == BUG_MAP ? POSITION_SIZE : Typo ? 2 * CLIENT_MESSAGES_STRING_COUNT_SIZE : 0);
     if (Category == BUG_MAP) PutPosition(x, y, z);
     if (Typo) {
-        PutCutString(Typo1, STRING_COUNT_SIZE);
+        PutCutString(Typo1, CLIENT_MESSAGES_STRING_COUNT_SIZE);
         PutCutString(Typo2, 0);
     }
     Finish();
@@ -579,9 +579,9 @@ PASS_ON(StatementID)
 void SendErrorReport(const std::string& Title, const std::string& Date, const std::string& Text,
                      const std::string& Comment) try {
     BeginPacket(CERRORFILEENTRY);
-    PutCutString(Title.c_str(), 3 * STRING_COUNT_SIZE);
-    PutCutString(Date.c_str(), 2 * STRING_COUNT_SIZE);
-    PutCutString(Text.c_str(), STRING_COUNT_SIZE);
+    PutCutString(Title.c_str(), 3 * CLIENT_MESSAGES_STRING_COUNT_SIZE);
+    PutCutString(Date.c_str(), 2 * CLIENT_MESSAGES_STRING_COUNT_SIZE);
+    PutCutString(Text.c_str(), CLIENT_MESSAGES_STRING_COUNT_SIZE);
     PutCutString(Comment.c_str(), 0);
     Finish();
 }
@@ -597,8 +597,9 @@ void SendRuleViolationReport(int Kind, int Reason, const char* Name, const char*
     BeginPacket(CRULEVIOLATIONREPORT);
     PutByte(Kind);
     PutByte(Reason);
-    PutCutString(Name, 2 * STRING_COUNT_SIZE + (WithTranslation ? STRING_COUNT_SIZE : 0) + Tail);
-    PutCutString(Comment, (WithTranslation ? STRING_COUNT_SIZE : 0) + Tail);
+    PutCutString(
+        Name, 2 * CLIENT_MESSAGES_STRING_COUNT_SIZE + (WithTranslation ? CLIENT_MESSAGES_STRING_COUNT_SIZE : 0) + Tail);
+    PutCutString(Comment, (WithTranslation ? CLIENT_MESSAGES_STRING_COUNT_SIZE : 0) + Tail);
     if (WithTranslation) PutCutString(Translation != nullptr ? Translation : "", Tail);
     if (Kind == REPORT_STATEMENT) PutDWord(static_cast<int>(StatementID));
     Finish();

@@ -26,11 +26,6 @@ int ExpertPvPMode = 0;
 bool ShowExpertButtons = false;
 
 namespace {
-std::string TakeNewString() {
-    std::unique_ptr<char[]> Text(GetNewString());
-    return std::string(Text.get());
-}
-
 void ReadWindowPosition(int& rx, int& ry, int& rz) {
     rx = GetWord();
     ry = GetWord();

@@ -22,7 +22,7 @@ constexpr int LOGIN_BLOCK_SIZE = 128;
 constexpr std::int64_t DOUBLE_BIAS = 2147483647;
 // An enciphered frame pads what follows its length and checksum to whole cipher blocks; the padding must fit too.
 constexpr int LARGEST_ENCIPHERED_END = CHECKSUMMED_FROM + (SEND_BUFFER_SIZE - CHECKSUMMED_FROM) / XTEA_BLOCK_SIZE * XTEA_BLOCK_SIZE;
-constexpr int STRING_COUNT_SIZE = 2;
+constexpr int FRAME_STRING_COUNT_SIZE = 2;
 
 std::uint8_t SendBuffer[SEND_BUFFER_SIZE];
 TWriteBuffer Writer(SendBuffer, SEND_BUFFER_SIZE);
@@ -158,14 +158,14 @@ void PutString(const char* Text) try {
 void PutCutString(const char* Text, int KeepFree) try {
     CHECK_AS(Text != nullptr, "Text!=NULL");
     CHECK(KeepFree >= 0, KeepFree);
-    const int Room = std::max(0, LARGEST_ENCIPHERED_END - Writer.Position - STRING_COUNT_SIZE - KeepFree);
+    const int Room = std::max(0, LARGEST_ENCIPHERED_END - Writer.Position - FRAME_STRING_COUNT_SIZE - KeepFree);
     const std::size_t Length = std::min<std::size_t>(std::strlen(Text), static_cast<std::size_t>(Room));
     Writer.writeWord(static_cast<std::uint16_t>(Length));
     Writer.writeBytes(reinterpret_cast<const std::uint8_t*>(Text), static_cast<int>(Length));
 } PASS_ON(KeepFree)
 
 int LargestFreeText(int FieldBytes) {
-    return std::max(0, LARGEST_ENCIPHERED_END - HEADER_SIZE - 1 - FieldBytes - STRING_COUNT_SIZE);
+    return std::max(0, LARGEST_ENCIPHERED_END - HEADER_SIZE - 1 - FieldBytes - FRAME_STRING_COUNT_SIZE);
 }
 
 void PutBlock(const unsigned char* Buffer) try {
@@ -230,6 +230,8 @@ void GetString(char* Buffer, int MaxLength) try {
 } PASS_ON(MaxLength)
 
 char* GetNewString() try { return Reader.readNewString().release(); } PASS_ON()
+
+std::string TakeNewString() { return std::unique_ptr<char[]>(GetNewString()).get(); }
 
 std::string GetSecretString() try {
     const int From = Reader.Position + 2;    // behind the length

@@ -38,6 +38,7 @@ std::uint32_t GetDWord();
 std::uint64_t GetQWord();
 void GetString(char* Buffer, int MaxLength);
 char* GetNewString();    // the caller owns the array (delete[])
+std::string TakeNewString();  // GetNewString() held in a std::string at once
 // For a secret such as the session key: its bytes are wiped from the receive buffer and the last packet bytes
 // once read, so it lives on only in the answer.
 std::string GetSecretString();

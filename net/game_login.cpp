@@ -22,7 +22,7 @@ bool PvPFramesAllowed = false;
 bool ExpertPvPAllowed = false;
 
 namespace {
-constexpr int CHARACTER_LIST_SECONDS = 300;
+constexpr int GAME_LOGIN_CHARACTER_LIST_SECONDS = 300;
 constexpr int DEATH_REASON_FAIR_FIGHT = 0;
 constexpr int DEATH_REASON_BLESSED = 1;
 constexpr int DEATH_REASON_FREE = 2;
@@ -49,7 +49,7 @@ PASS_ON()
 void ReceiveLoginError() try {
     char* Text = GetNewString();
     PostControlMessage(MESSAGE_BOX, "Sorry", Text);  // the message owns the text
-    PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_SECONDS, 0);
+    PostControlMessage(SELECT_CHARACTER, GAME_LOGIN_CHARACTER_LIST_SECONDS, 0);
     Disconnect(false);
     SetConnectionState(OFFLINE);
 }

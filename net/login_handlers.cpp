@@ -26,10 +26,8 @@ int AccountStatus = 0;
 TListedPremium ListedPremium;
 
 namespace {
-constexpr int CHARACTER_LIST_SECONDS = 300;
+constexpr int LOGIN_HANDLERS_CHARACTER_LIST_SECONDS = 300;
 enum ERequestedInformation : int { REQUEST_TOKEN = 0, REQUEST_CLIENT_UPDATE = 1 };
-
-std::string TakeNewString() { return std::unique_ptr<char[]>(GetNewString()).get(); }
 
 void EndLoginConnection() {
     Disconnect(false);
@@ -162,7 +160,7 @@ void ReceiveCharacterList() {
             PostControlMessage(WAIT_GAME_WORLD, 0, 0);
             return;
         }
-        PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_SECONDS, 0);
+        PostControlMessage(SELECT_CHARACTER, LOGIN_HANDLERS_CHARACTER_LIST_SECONDS, 0);
     }
     PASS_ON(Count)
 }

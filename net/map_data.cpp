@@ -21,10 +21,6 @@ int FieldSkipCounter = 0;
 namespace {
 constexpr std::uint32_t CAPITALISED_NAMES_FROM = 0x40000000;
 
-void RecordIntoAutomap(int rx, int ry, int rz) {
-    if (rz == GetMapFloorOffset()) UpdateAutomap(rx, ry);
-}
-
 void RecordFloorIntoAutomap() {
     for (int rx = 0; rx < MAPSIZE_X; ++rx) {
         for (int ry = 0; ry < MAPSIZE_Y; ++ry) UpdateAutomap(rx, ry);
@@ -133,6 +129,10 @@ void FinishFloorChange() {
     RecordFloorIntoAutomap();
 }
 }  // namespace
+
+void RecordIntoAutomap(int rx, int ry, int rz) {
+    if (rz == GetMapFloorOffset()) UpdateAutomap(rx, ry);
+}
 
 void CheckCreatureOutfit(int OutfitType, int ObjectType, int Mount) {
     CHECK_AS(OutfitType == 0 || IsOutfitType(OutfitType), "OutfitType==0 || IsOutfitType(OutfitType)", OutfitType);

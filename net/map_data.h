@@ -24,6 +24,8 @@ void CheckCreatureGuild(int Guild);
 void CheckLookDirection(int Direction);
 
 void ReadObjectData(TObject& Object);
+// Brings the automap up to date with the field at (rx, ry) when rz is the player's floor.
+void RecordIntoAutomap(int rx, int ry, int rz);
 // 0 and nothing read for a Type that introduces no creature. Without AtField the record keeps its position.
 std::uint32_t ReadCreatureDescription(int Type, int rx, int ry, int rz, bool AtField = true);
 void ReadField(int rx, int ry, int rz);

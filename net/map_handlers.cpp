@@ -15,10 +15,6 @@
 
 namespace {
 
-void RecordIntoAutomap(int rx, int ry, int rz) {
-    if (rz == GetMapFloorOffset()) UpdateAutomap(rx, ry);
-}
-
 bool IsCreatureDescription(int Type) { return Type == UNKNOWNCREATURE || Type == OUTDATEDCREATURE || Type == CREATURE; }
 
 // The entry of a create or change message: a creature's pseudo-object or an object with its data.

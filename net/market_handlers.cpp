@@ -14,10 +14,10 @@
 #include "chat/market_state.h"
 #include "foundation/error.h"
 #include "net/frame.h"
+#include "world/names.h"
 #include "world/object_types.h"
 
 namespace {
-constexpr int CHARACTER_NAME_LENGTH = 30;
 constexpr int REQUEST_HISTORY = 0xFFFF;
 constexpr int REQUEST_OWN_OFFERS = 0xFFFE;
 
@@ -38,11 +38,6 @@ constexpr const char* DETAIL_LABELS[] = {"Armor",
                                          "Weapon Type",
                                          "Weight"};
 constexpr int DETAIL_WITH_PERIOD = 4;
-
-std::string TakeNewString() {
-    std::unique_ptr<char[]> Text(GetNewString());
-    return std::string(Text.get());
-}
 
 struct TStatistics {
     std::uint64_t Transactions = 0;

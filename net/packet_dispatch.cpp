@@ -25,7 +25,7 @@
 #include "world/object_types.h"
 
 namespace {
-constexpr int CHARACTER_LIST_SECONDS = 300;
+constexpr int PACKET_DISPATCH_CHARACTER_LIST_SECONDS = 300;
 constexpr std::int64_t TRANSFER_PASS_MILLISECONDS = 50;
 
 std::uint8_t LastPacketType[LAST_PACKET_TYPES] = {};
@@ -271,7 +271,7 @@ void HandleConnectionClosed() try {
     AnnounceCharacterName("");
     if (State == CONNECTED_GAME) {
         PostConnectionClosed(ERROR_TYPE_GAME);
-        PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_SECONDS, 0);
+        PostControlMessage(SELECT_CHARACTER, PACKET_DISPATCH_CHARACTER_LIST_SECONDS, 0);
     } else if (State == CONNECTED_ADMIN) {
         PostConnectionClosed(ERROR_TYPE_LOGIN);
     } else if (State == ADMIN_RECEIVED) {

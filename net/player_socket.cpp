@@ -29,7 +29,7 @@
 
 namespace {
 constexpr int DISCARD_CHUNK = 256;
-constexpr int CHARACTER_LIST_SECONDS = 300;    // the character list closes itself after this time
+constexpr int PLAYER_SOCKET_CHARACTER_LIST_SECONDS = 300;  // the character list closes itself after this time
 constexpr int SHORT_TEXT_SIZE = 100;
 
 enum EPointerStatus : int {
@@ -286,7 +286,7 @@ void PostConnectionFailed(int ErrorCode, int ErrorType) {
     PostControlMessage(MESSAGE_BOX, "Connection failed", Text.release());    // the message owns the text
 }
 
-void PostCharacterList() { PostControlMessage(SELECT_CHARACTER, CHARACTER_LIST_SECONDS, 0); }
+void PostCharacterList() { PostControlMessage(SELECT_CHARACTER, PLAYER_SOCKET_CHARACTER_LIST_SECONDS, 0); }
 
 bool InLoginPhase(EConnectionState State) { return In(State, RESOLVING_ADMIN, ADMIN_RECEIVED); }
 

@@ -27,11 +27,6 @@ enum EShopError : int {
 
 enum EShopSuccess : int { SHOPSUCCESS_PURCHASE = 0, SHOPSUCCESS_OTHER = 1 };
 
-std::string TakeNewString() {
-    std::unique_ptr<char[]> Text(GetNewString());
-    return std::string(Text.get());
-}
-
 std::string TakeTrimmedString() { return boost::algorithm::trim_copy(TakeNewString()); }
 
 // u8 count, then that many strings

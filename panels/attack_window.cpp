@@ -28,16 +28,16 @@
 #include "world/player.h"
 
 namespace {
-constexpr int ROW_HEIGHT = 22;
-constexpr int SCROLL_STEP = ROW_HEIGHT / 3;
+constexpr int ATTACK_ROW_HEIGHT = 22;
+constexpr int ATTACK_SCROLL_STEP = ATTACK_ROW_HEIGHT / 3;
 constexpr int OUTFIT_X = 2, OUTFIT_Y = 2, OUTFIT_SIZE = 18;
 constexpr int MARK_X = 1, MARK_Y = 1, MARK_SIZE = 20;
-constexpr int NAME_X = 23, NAME_Y = 2, NAME_ROOM = 122;
-constexpr int ICON_WIDTH = 11, ICON_GAP = 2, ICON_TOP = 2;
-constexpr int BAR_X = 23, BAR_Y = 14, BAR_WIDTH = 122, BAR_HEIGHT = 5;
-constexpr int BACKGROUND_SKIN = 7;
-constexpr int HELP_CONTEXT = 15;
-constexpr int WHEEL_FORWARD = 1, WHEEL_BACKWARD = 2;
+constexpr int ATTACK_NAME_X = 23, ATTACK_NAME_Y = 2, NAME_ROOM = 122;
+constexpr int ICON_WIDTH = 11, ATTACK_ICON_GAP = 2, ICON_TOP = 2;
+constexpr int ATTACK_BAR_X = 23, ATTACK_BAR_Y = 14, ATTACK_BAR_WIDTH = 122, ATTACK_BAR_HEIGHT = 5;
+constexpr int ATTACK_BACKGROUND_SKIN = 7;
+constexpr int ATTACK_HELP_CONTEXT = 15;
+constexpr int ATTACK_WHEEL_FORWARD = 1, ATTACK_WHEEL_BACKWARD = 2;
 constexpr std::uint32_t FIRST_NON_PLAYER = 0x40000000;
 constexpr TColor HOVER_COLOR{248, 248, 248};
 constexpr TColor ATTACK_COLOR{224, 64, 64}, ATTACK_HOVER_COLOR{248, 164, 164};
@@ -46,8 +46,8 @@ constexpr TColor BAR_FRAME_COLOR{0, 0, 0};
 constexpr TColor TUTORIAL_FRAME_COLOR{255, 160, 0};
 constexpr TColor OUTFIT_BACKGROUND{71, 71, 71};
 constexpr TTextStyle COUNT_STYLE{2, {192, 192, 192}, RIGHT_ALIGN};
-constexpr TTextStyle NAME_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
-constexpr int OPAQUE = 255;
+constexpr TTextStyle ATTACK_NAME_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
+constexpr int ATTACK_OPAQUE = 255;
 
 // 0 for a value that has no icon.
 int CreatureTypeSkin(int Type) { return Type == 3 ? 318 : Type == 4 ? 319 : 0; }
@@ -66,21 +66,21 @@ int CountIcons(const TCreature* Creature) {
            (Creature->GUILDFlag > 0 ? 1 : 0) + (Creature->PARTYFlag > 0 ? 1 : 0) + (Creature->PKFlag > 0 ? 1 : 0);
 }
 
-int FittingNameLength(const TCreature* Creature) {
-    return GetNumberOfFittingCharacters(NAME_STYLE.FontNumber, Creature->Name,
+int FittingCreatureNameLength(const TCreature* Creature) {
+    return GetNumberOfFittingCharacters(ATTACK_NAME_STYLE.FontNumber, Creature->Name,
                                         NAME_ROOM - 2 - GetMarkIconsWidth(Creature), false);
 }
 }  // namespace
 
 int GetMarkIconsWidth(const TCreature* Creature) {
     const int Icons = CountIcons(Creature);
-    return Icons > 0 ? ICON_WIDTH * Icons + ICON_GAP * (Icons - 1) : 0;
+    return Icons > 0 ? ICON_WIDTH * Icons + ATTACK_ICON_GAP * (Icons - 1) : 0;
 }
 
 CAttackWindow::CAttackWindow() {
-    auto Bar =
-        std::make_unique<CGUIButtonScrollbar>(0, 0, SkinProperties.Scrollbars.ButtonScrollbarWidth,
-                                              SkinProperties.Scrollbars.ButtonScrollbarMinimumHeight, SCROLL_STEP);
+    auto Bar = std::make_unique<CGUIButtonScrollbar>(0, 0, SkinProperties.Scrollbars.ButtonScrollbarWidth,
+                                                     SkinProperties.Scrollbars.ButtonScrollbarMinimumHeight,
+                                                     ATTACK_SCROLL_STEP);
     Scrollbar = Bar.get();
     appendChild(Bar.release());
     update();
@@ -98,9 +98,9 @@ void CAttackWindow::setSize(int _Width, int _Height) try {
 }
 PASS_ON(_Width, _Height)
 
-int CAttackWindow::getMinimumHeight() { return std::max(ROW_HEIGHT, Scrollbar->getMinimumHeight()); }
+int CAttackWindow::getMinimumHeight() { return std::max(ATTACK_ROW_HEIGHT, Scrollbar->getMinimumHeight()); }
 
-int CAttackWindow::getContentHeight() { return CountCreaturesInView() * ROW_HEIGHT + 1; }
+int CAttackWindow::getContentHeight() { return CountCreaturesInView() * ATTACK_ROW_HEIGHT + 1; }
 
 int CAttackWindow::getPreferredHeight() {
     int Kept = GetContentWindowHeight(7);
@@ -122,7 +122,7 @@ int CAttackWindow::scrollPosition() const { return Scrollbar->Scrollbar->_Value;
 int CAttackWindow::getRowAt(int x, int y) {
     const int Y = y + scrollPosition();
     if (Y < 0 || x < 0 || x > listWidth()) return -1;
-    const int Row = Y / ROW_HEIGHT;
+    const int Row = Y / ATTACK_ROW_HEIGHT;
     return Row < CountCreaturesInView() ? Row : -1;
 }
 
@@ -138,12 +138,12 @@ void CAttackWindow::draw(int Surface, int x, int y) try {
     CHECK_AS(x >= 0, "x>=0", x);
     CHECK_AS(y >= 0, "y>=0", y);
     const int W = listWidth(), H = Height;
-    const int SkinHeight = Skins != nullptr ? std::max(1, Skins[BACKGROUND_SKIN].height) : 1;
-    DrawSkin(Surface, x, y, W, H, BACKGROUND_SKIN, 0, scrollPosition() % SkinHeight);
+    const int SkinHeight = Skins != nullptr ? std::max(1, Skins[ATTACK_BACKGROUND_SKIN].height) : 1;
+    DrawSkin(Surface, x, y, W, H, ATTACK_BACKGROUND_SKIN, 0, scrollPosition() % SkinHeight);
     drawHighlight(Surface, x, y);
     for (int Row = 0; Row < Count; ++Row) {
-        const int Top = ROW_HEIGHT * Row - scrollPosition();
-        if (Top + ROW_HEIGHT <= 0) continue;
+        const int Top = ATTACK_ROW_HEIGHT * Row - scrollPosition();
+        if (Top + ATTACK_ROW_HEIGHT <= 0) continue;
         if (Top > H - 1) break;
         if (TCreature* Creature = GetCreatureByIndex(Row)) drawRow(Surface, x, y, Row, Creature, Top);
     }
@@ -165,7 +165,7 @@ void CAttackWindow::drawHighlight(int Surface, int x, int y) {
 void CAttackWindow::drawRow(int Surface, int x, int y, int Row, TCreature* Creature, int Top) {
     CSurface* Engine = GetCurrentSurface();
     const int VisibleTop = std::max(Top, 0);
-    const int VisibleBottom = std::min(Top + ROW_HEIGHT, Height);  // first line below
+    const int VisibleBottom = std::min(Top + ATTACK_ROW_HEIGHT, Height);  // first line below
     const TRect Clip{x, y + VisibleTop, listWidth(), VisibleBottom - VisibleTop};
     const int RowX = x, RowY = y + Top;
 
@@ -199,29 +199,30 @@ void CAttackWindow::drawRow(int Surface, int x, int y, int Row, TCreature* Creat
 
     const int IconSkins[] = {CreatureTypeSkin(Creature->CreatureType), PvPHelpersSkin(Creature->PvPHelpers),
                              GuildSkin(Creature->GUILDFlag), PartySkin(Creature->PARTYFlag), PKSkin(Creature->PKFlag)};
-    int IconX = NAME_X + NAME_ROOM - GetMarkIconsWidth(Creature);
+    int IconX = ATTACK_NAME_X + NAME_ROOM - GetMarkIconsWidth(Creature);
     for (const int Skin : IconSkins) {
         if (Skin == 0) continue;
         if (Skins != nullptr)
             DrawSkinBox(Surface, RowX + IconX, RowY + ICON_TOP, Skins[Skin].width, Skins[Skin].height, Skin, Clip);
-        IconX += ICON_WIDTH + ICON_GAP;
+        IconX += ICON_WIDTH + ATTACK_ICON_GAP;
     }
 
     char Name[sizeof Creature->Name];
     CopyBounded(Name, Creature->Name, sizeof Name);
-    const int Fitting = FittingNameLength(Creature);
+    const int Fitting = FittingCreatureNameLength(Creature);
     if (static_cast<int>(std::strlen(Name)) > Fitting) AbbreviateText(Name, Fitting);
-    TTextStyle Style = NAME_STYLE;
+    TTextStyle Style = ATTACK_NAME_STYLE;
     if (Marked) Style.Color = MarkColor;
-    PrintText(Surface, RowX + NAME_X, RowY + NAME_Y, Style, Name, Clip);
+    PrintText(Surface, RowX + ATTACK_NAME_X, RowY + ATTACK_NAME_Y, Style, Name, Clip);
 
-    Engine->drawFrameClipped(Surface, RowX + BAR_X, RowY + BAR_Y, BAR_WIDTH, BAR_HEIGHT, 1, BAR_FRAME_COLOR.R,
-                             BAR_FRAME_COLOR.G, BAR_FRAME_COLOR.B, Clip);
+    Engine->drawFrameClipped(Surface, RowX + ATTACK_BAR_X, RowY + ATTACK_BAR_Y, ATTACK_BAR_WIDTH, ATTACK_BAR_HEIGHT, 1,
+                             BAR_FRAME_COLOR.R, BAR_FRAME_COLOR.G, BAR_FRAME_COLOR.B, Clip);
     const TColor Health = Creature->getHealthColor();
     // The server's percent is a byte: past 100 the bar would leave its frame.
     const int Percent = std::clamp(Creature->HealthPercent, 0, 100);
-    Engine->fillRectangleClipped(Surface, RowX + BAR_X + 1, RowY + BAR_Y + 1, (BAR_WIDTH - 2) * Percent / 100,
-                                 BAR_HEIGHT - 2, Health.R, Health.G, Health.B, Clip, OPAQUE);
+    Engine->fillRectangleClipped(Surface, RowX + ATTACK_BAR_X + 1, RowY + ATTACK_BAR_Y + 1,
+                                 (ATTACK_BAR_WIDTH - 2) * Percent / 100, ATTACK_BAR_HEIGHT - 2, Health.R, Health.G,
+                                 Health.B, Clip, ATTACK_OPAQUE);
 }
 
 bool CAttackWindow::handleLeftButtonDown(int x, int y, int Flags) try {
@@ -289,7 +290,8 @@ PASS_ON(x, y)
 
 bool CAttackWindow::handleMouseWheel(int x, int y, int Code) try {
     if (CGUIComposite::handleMouseWheel(x, y, Code)) return true;
-    if (Code == WHEEL_FORWARD || Code == WHEEL_BACKWARD) Scrollbar->Scrollbar->handleMouseWheel(0, 0, Code);
+    if (Code == ATTACK_WHEEL_FORWARD || Code == ATTACK_WHEEL_BACKWARD)
+        Scrollbar->Scrollbar->handleMouseWheel(0, 0, Code);
     return true;
 }
 PASS_ON(x, y)
@@ -298,7 +300,8 @@ void CAttackWindow::handleMouseIdle(int x, int y) try {
     const int Row = getRowAt(x, y);
     if (Row < 0) return;
     const TCreature* Creature = GetCreatureByIndex(Row);
-    if (Creature == nullptr || static_cast<int>(std::strlen(Creature->Name)) <= FittingNameLength(Creature)) return;
+    if (Creature == nullptr || static_cast<int>(std::strlen(Creature->Name)) <= FittingCreatureNameLength(Creature))
+        return;
     CopyBounded(TooltipName, Creature->Name, sizeof TooltipName);
     if (GuiHooks().SetTooltipText != nullptr) GuiHooks().SetTooltipText(TooltipName);
 }
@@ -306,7 +309,7 @@ PASS_ON(x, y)
 
 bool CAttackWindow::handleHelp(int, int) try {
     CHECK_AS(Parent != nullptr, "Parent!=NULL");
-    GuiHooks().SetHelpContext(HELP_CONTEXT);
+    GuiHooks().SetHelpContext(ATTACK_HELP_CONTEXT);
     GuiHooks().HelpRectangle() = {-OffsetX, -OffsetY, getParent()->getWidth(), getParent()->getHeight()};
     return true;
 }

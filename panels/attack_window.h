@@ -7,7 +7,7 @@
 #include "gui/content_window.h"
 
 class CGUIButtonScrollbar;
-struct TCreature;
+class TCreature;
 
 class CAttackWindow : public CGUIContentBody {
 public:

@@ -21,7 +21,7 @@ constexpr int MARK_SKIN = 79;  // + the mark's type
 constexpr int MARK_BLINK_SKIN = 99;
 constexpr int MARK_BOX = 11, MARK_BLINK_BOX = 15;
 constexpr int MARK_REACH = 5;  // pixels around a mark's place that find it
-constexpr int WHEEL_FORWARD = 1, WHEEL_BACKWARD = 2;
+constexpr int AUTOMAP_DISPLAY_WHEEL_FORWARD = 1, AUTOMAP_DISPLAY_WHEEL_BACKWARD = 2;
 constexpr TRect PICTURE{0, 0, SIZE, SIZE};
 constexpr TColor WHITE{255, 255, 255}, BLACK{0, 0, 0};
 
@@ -180,8 +180,8 @@ bool CAutomapDisplay::handleRightButtonUp(int x, int y, int) try {
 PASS_ON(x, y)
 
 bool CAutomapDisplay::handleMouseWheel(int, int, int Code) try {
-    if (Code == WHEEL_FORWARD) Window->handleEvent(AUTOMAP_ZOOM_IN);
-    if (Code == WHEEL_BACKWARD) Window->handleEvent(AUTOMAP_ZOOM_OUT);
+    if (Code == AUTOMAP_DISPLAY_WHEEL_FORWARD) Window->handleEvent(AUTOMAP_ZOOM_IN);
+    if (Code == AUTOMAP_DISPLAY_WHEEL_BACKWARD) Window->handleEvent(AUTOMAP_ZOOM_OUT);
     return true;
 }
 PASS_ON(Code)

@@ -18,20 +18,20 @@
 #include "world/map.h"
 
 namespace {
-constexpr int WINDOW_WIDTH = 176, WINDOW_HEIGHT = 117;
-constexpr int FRAME_X = 8, FRAME_Y = 4, FRAME_SIZE = 108;
-constexpr int TOP_EDGE = 10, BOTTOM_EDGE = 9, LEFT_EDGE = 12, RIGHT_EDGE = 11;
+constexpr int AUTOMAP_WINDOW_WIDTH = 176, AUTOMAP_WINDOW_HEIGHT = 117;
+constexpr int FRAME_X = 8, AUTOMAP_FRAME_Y = 4, AUTOMAP_FRAME_SIZE = 108;
+constexpr int AUTOMAP_TOP_EDGE = 10, AUTOMAP_BOTTOM_EDGE = 9, AUTOMAP_LEFT_EDGE = 12, AUTOMAP_RIGHT_EDGE = 11;
 constexpr int DISPLAY_X = 9, DISPLAY_Y = 5;
 constexpr int ROSE_X = 124, ROSE_Y = 5;
-constexpr int LOWEST_FLOOR = 15;
+constexpr int AUTOMAP_LOWEST_FLOOR = 15;
 constexpr int SCROLL_FIELDS = 24;  // at zoom 1; divided by the zoom
-constexpr int TOOLTIP_LENGTH = 100;
+constexpr int AUTOMAP_TOOLTIP_LENGTH = 100;
 
 struct TShortcut {
     int Key;
     int Event;
 };
-constexpr TShortcut SHORTCUTS[] = {
+constexpr TShortcut AUTOMAP_SHORTCUTS[] = {
     {0x912, AUTOMAP_ZOOM_OUT},    {0x913, AUTOMAP_ZOOM_IN},      {0x914, AUTOMAP_FLOOR_UP},
     {0x915, AUTOMAP_FLOOR_DOWN},  {0x90C, AUTOMAP_SCROLL_NORTH}, {0x90D, AUTOMAP_SCROLL_WEST},
     {0x90E, AUTOMAP_SCROLL_EAST}, {0x90F, AUTOMAP_SCROLL_SOUTH},
@@ -43,15 +43,12 @@ struct TImageButton {
     int x, y;
     int Event;
 };
-constexpr TImageButton BUTTONS[] = {
+constexpr TImageButton AUTOMAP_BUTTONS[] = {
     {69, 70, "Zoom out (Alt+Home)", 124, 50, AUTOMAP_ZOOM_OUT},
     {71, 72, "Show higher floor (Alt+PageUp)", 147, 50, AUTOMAP_FLOOR_UP},
     {67, 68, "Zoom in (Alt+End)", 124, 71, AUTOMAP_ZOOM_IN},
     {73, 74, "Show lower floor (Alt+PageDown)", 147, 71, AUTOMAP_FLOOR_DOWN},
 };
-
-int SkinWidth(int Skin) { return Skins != nullptr ? Skins[Skin].width : 0; }
-int SkinHeight(int Skin) { return Skins != nullptr ? Skins[Skin].height : 0; }
 
 bool IsZoom(int Zoom) { return Zoom == 1 || Zoom == 2 || Zoom == 4 || Zoom == 8; }
 }  // namespace
@@ -65,27 +62,29 @@ CAutomapWindow::CAutomapWindow() : CSimpleContentWindow(AUTOMAP_WINDOW, true) {
     auto Rose = std::make_unique<CAutomapRose>(this);
     Rose->setOffset(ROSE_X, ROSE_Y);
     appendChild(Rose.release());
-    for (const TImageButton& Button : BUTTONS)
+    for (const TImageButton& Button : AUTOMAP_BUTTONS)
         appendChild(
             new CGUIButton(Button.Up, Button.Down, Button.Tooltip, false, Button.x, Button.y, this, Button.Event));
     appendChild(new CGUITextButton(124, 92, "Centre", this, AUTOMAP_CENTRE, "Centre around player"));
     allocateDrawingList(4);
-    setSize(WINDOW_WIDTH, WINDOW_HEIGHT);
-    for (const TShortcut& Shortcut : SHORTCUTS) AddKeyShortcut(Shortcut.Key, this, Shortcut.Event);
+    setSize(AUTOMAP_WINDOW_WIDTH, AUTOMAP_WINDOW_HEIGHT);
+    for (const TShortcut& Shortcut : AUTOMAP_SHORTCUTS) AddKeyShortcut(Shortcut.Key, this, Shortcut.Event);
     update();
 }
 
 CAutomapWindow::~CAutomapWindow() {
     Preferences.AutomapZoom = Zoom;
-    for (const TShortcut& Shortcut : SHORTCUTS) RemoveKeyShortcut(Shortcut.Key);
+    for (const TShortcut& Shortcut : AUTOMAP_SHORTCUTS) RemoveKeyShortcut(Shortcut.Key);
 }
 
 void CAutomapWindow::update() try {
     CSimpleContentWindow::update();
-    DrawingList[0] = {TOP_EDGE, FRAME_X, FRAME_Y, FRAME_SIZE, SkinHeight(TOP_EDGE)};
-    DrawingList[1] = {LEFT_EDGE, FRAME_X, FRAME_Y, SkinWidth(LEFT_EDGE), FRAME_SIZE};
-    DrawingList[2] = {RIGHT_EDGE, FRAME_X + FRAME_SIZE - 1, FRAME_Y, SkinWidth(RIGHT_EDGE), FRAME_SIZE};
-    DrawingList[3] = {BOTTOM_EDGE, FRAME_X, FRAME_Y + FRAME_SIZE - 1, FRAME_SIZE, SkinHeight(BOTTOM_EDGE)};
+    DrawingList[0] = {AUTOMAP_TOP_EDGE, FRAME_X, AUTOMAP_FRAME_Y, AUTOMAP_FRAME_SIZE, SkinHeight(AUTOMAP_TOP_EDGE)};
+    DrawingList[1] = {AUTOMAP_LEFT_EDGE, FRAME_X, AUTOMAP_FRAME_Y, SkinWidth(AUTOMAP_LEFT_EDGE), AUTOMAP_FRAME_SIZE};
+    DrawingList[2] = {AUTOMAP_RIGHT_EDGE, FRAME_X + AUTOMAP_FRAME_SIZE - 1, AUTOMAP_FRAME_Y,
+                      SkinWidth(AUTOMAP_RIGHT_EDGE), AUTOMAP_FRAME_SIZE};
+    DrawingList[3] = {AUTOMAP_BOTTOM_EDGE, FRAME_X, AUTOMAP_FRAME_Y + AUTOMAP_FRAME_SIZE - 1, AUTOMAP_FRAME_SIZE,
+                      SkinHeight(AUTOMAP_BOTTOM_EDGE)};
 }
 PASS_ON()
 
@@ -126,7 +125,7 @@ void CAutomapWindow::handleEvent(int Event) try {
             return;
         case AUTOMAP_FLOOR_DOWN:
             stopFollowing();
-            if (ViewZ != LOWEST_FLOOR) ViewZ += 1;
+            if (ViewZ != AUTOMAP_LOWEST_FLOOR) ViewZ += 1;
             RedrawNeeded = true;
             return;
         case AUTOMAP_CENTRE:
@@ -158,7 +157,7 @@ PASS_ON(Event)
 
 void CAutomapWindow::handleMouseIdle(int x, int y) try {
     CSimpleContentWindow::handleMouseIdle(x, y);
-    static char Tooltip[TOOLTIP_LENGTH];
+    static char Tooltip[AUTOMAP_TOOLTIP_LENGTH];
     const TAutomapMark Mark = Display->getMarkAt(x - DISPLAY_X, y - DISPLAY_Y);
     if (Mark.x == 0 || Mark.y == 0 || Mark.Text[0] == 0) return;
     CopyBounded(Tooltip, Mark.Text, sizeof Tooltip);

@@ -6,7 +6,7 @@
 
 namespace {
 constexpr int BLESSED_SKIN = 423, EXPIRED_SKIN = 424;
-constexpr int HELP_CONTEXT = 5;
+constexpr int BLESSING_ICON_HELP_CONTEXT = 5;
 constexpr const char* BLESSED_TEXT =
     "You are blessed with the Adventurer's Blessing.\nYou are protected from any loss in a PvP death,\nuntil you "
     "reach Level 21 or attack another player.";
@@ -26,7 +26,7 @@ void CBlessingIcon::setBlessed(bool _Blessed) {
 void CBlessingIcon::handleMouseIdle(int, int) { GuiHooks().SetTooltipText(Blessed ? BLESSED_TEXT : EXPIRED_TEXT); }
 
 bool CBlessingIcon::handleHelp(int, int) {
-    GuiHooks().SetHelpContext(HELP_CONTEXT);
+    GuiHooks().SetHelpContext(BLESSING_ICON_HELP_CONTEXT);
     GuiHooks().HelpRectangle() = {0, 0, Width, Height};
     return true;
 }

@@ -18,25 +18,27 @@
 #include "net/client_messages.h"
 
 namespace {
-constexpr int ROW_HEIGHT = 16;
-constexpr int SCROLL_STEP = ROW_HEIGHT / 2;
+constexpr int BUDDYLIST_ROW_HEIGHT = 16;
+constexpr int BUDDYLIST_SCROLL_STEP = BUDDYLIST_ROW_HEIGHT / 2;
 constexpr TRect ICON_BOX{2, 2, 12, 12};
-constexpr int NAME_X = 20, NAME_Y = 4, NAME_WIDTH = 132;
+constexpr int BUDDYLIST_NAME_X = 20, BUDDYLIST_NAME_Y = 4, BUDDYLIST_NAME_WIDTH = 132;
 constexpr int EXTRA_HEIGHT = 10;
-constexpr int BACKGROUND_SKIN = 7;
+constexpr int BUDDYLIST_BACKGROUND_SKIN = 7;
 constexpr int FIRST_ICON_SKIN = 263;
 // Icons 1 .. 10 have skins (264 .. 273); a larger number from the server shows no icon rather than another skin
 // or none at all.
 constexpr int HIGHEST_ICON = 10;
 constexpr int NAME_FONT = 4;
-constexpr int HELP_CONTEXT = 16;
+constexpr int BUDDYLIST_HELP_CONTEXT = 16;
 constexpr int VIP_WINDOW_KIND = 9;
-constexpr int WHEEL_FORWARD = 1, WHEEL_BACKWARD = 2;
+constexpr int BUDDYLIST_WHEEL_FORWARD = 1, BUDDYLIST_WHEEL_BACKWARD = 2;
 constexpr TColor STATE_COLORS[] = {{248, 96, 96}, {96, 248, 96}, {255, 152, 84}};  // offline, online, pending
 constexpr TColor JUST_LOGGED_IN_COLOR{248, 248, 248};
 constexpr TColor UNKNOWN_STATE_COLOR{0, 0, 0};
 
-int FittingNameLength(const char* Name) { return GetNumberOfFittingCharacters(NAME_FONT, Name, NAME_WIDTH, false); }
+int FittingNameLength(const char* Name) {
+    return GetNumberOfFittingCharacters(NAME_FONT, Name, BUDDYLIST_NAME_WIDTH, false);
+}
 }  // namespace
 
 TColor GetBuddyNameColor(const TBuddyData& Buddy) {
@@ -46,9 +48,9 @@ TColor GetBuddyNameColor(const TBuddyData& Buddy) {
 }
 
 CBuddylistWindow::CBuddylistWindow() {
-    auto Bar =
-        std::make_unique<CGUIButtonScrollbar>(0, 0, SkinProperties.Scrollbars.ButtonScrollbarWidth,
-                                              SkinProperties.Scrollbars.ButtonScrollbarMinimumHeight, SCROLL_STEP);
+    auto Bar = std::make_unique<CGUIButtonScrollbar>(0, 0, SkinProperties.Scrollbars.ButtonScrollbarWidth,
+                                                     SkinProperties.Scrollbars.ButtonScrollbarMinimumHeight,
+                                                     BUDDYLIST_SCROLL_STEP);
     Scrollbar = Bar.get();
     appendChild(Bar.release());
     update();
@@ -74,10 +76,10 @@ void CBuddylistWindow::update() try {
 PASS_ON()
 
 int CBuddylistWindow::getContentHeight() {
-    return GetBuddyList().getNumberOfShownBuddies() * ROW_HEIGHT + EXTRA_HEIGHT;
+    return GetBuddyList().getNumberOfShownBuddies() * BUDDYLIST_ROW_HEIGHT + EXTRA_HEIGHT;
 }
 
-int CBuddylistWindow::getMinimumHeight() { return std::max(ROW_HEIGHT, Scrollbar->getMinimumHeight()); }
+int CBuddylistWindow::getMinimumHeight() { return std::max(BUDDYLIST_ROW_HEIGHT, Scrollbar->getMinimumHeight()); }
 
 int CBuddylistWindow::getPreferredHeight() {
     int Kept = GetContentWindowHeight(VIP_WINDOW_KIND);
@@ -87,7 +89,7 @@ int CBuddylistWindow::getPreferredHeight() {
 
 int CBuddylistWindow::getEntryAt(int x, int y) {
     if (isMinimized()) return -1;
-    const int Entry = (y + Scrollbar->Scrollbar->_Value) / ROW_HEIGHT;
+    const int Entry = (y + Scrollbar->Scrollbar->_Value) / BUDDYLIST_ROW_HEIGHT;
     if (x < 0 || x > scrollbarX() || y + Scrollbar->Scrollbar->_Value < 0) return -1;
     return Entry < GetBuddyList().getNumberOfShownBuddies() ? Entry : -1;
 }
@@ -103,14 +105,14 @@ void CBuddylistWindow::draw(int Surface, int x, int y) try {
     CHECK_AS(x >= 0, "x>=0", x);
     CHECK_AS(y >= 0, "y>=0", y);
     const int Scroll = Scrollbar->Scrollbar->_Value;
-    const int SkinHeight = Skins != nullptr ? std::max(1, Skins[BACKGROUND_SKIN].height) : 1;
-    DrawSkin(Surface, x, y, scrollbarX(), Height, BACKGROUND_SKIN, 0, Scroll % SkinHeight);
+    const int SkinHeight = Skins != nullptr ? std::max(1, Skins[BUDDYLIST_BACKGROUND_SKIN].height) : 1;
+    DrawSkin(Surface, x, y, scrollbarX(), Height, BUDDYLIST_BACKGROUND_SKIN, 0, Scroll % SkinHeight);
     CGUIComposite::draw(Surface, x, y);
     const TRect Clip{x, y, scrollbarX(), Height};
     int Position = 0;
     for (auto Entry = Buddies.begin(); Entry != Buddies.getShownEnd(); ++Entry, ++Position) {
-        const int Top = Position * ROW_HEIGHT - Scroll;
-        if (Top + ROW_HEIGHT < 1) continue;
+        const int Top = Position * BUDDYLIST_ROW_HEIGHT - Scroll;
+        if (Top + BUDDYLIST_ROW_HEIGHT < 1) continue;
         if (Top > Height - 1) break;
         if (In(static_cast<int>(Entry->Icon), 1, HIGHEST_ICON)) {
             CHECK_AS(x + ICON_BOX.x >= 0, "x+ItemX+SkinProperties.BuddylistWindow.Logo.x>=0", x);
@@ -122,7 +124,8 @@ void CBuddylistWindow::draw(int Surface, int x, int y) try {
         CopyBounded(Name, Entry->getName(), sizeof Name);
         const int Fitting = FittingNameLength(Name);
         if (static_cast<int>(std::strlen(Name)) > Fitting) AbbreviateText(Name, Fitting);
-        PrintText(Surface, x + NAME_X, y + Top + NAME_Y, NAME_FONT, GetBuddyNameColor(*Entry), Name, LEFT_ALIGN, Clip);
+        PrintText(Surface, x + BUDDYLIST_NAME_X, y + Top + BUDDYLIST_NAME_Y, NAME_FONT, GetBuddyNameColor(*Entry), Name,
+                  LEFT_ALIGN, Clip);
     }
 }
 PASS_ON(x, y)
@@ -146,7 +149,8 @@ PASS_ON(x, y)
 
 bool CBuddylistWindow::handleMouseWheel(int x, int y, int Code) try {
     if (CGUIComposite::handleMouseWheel(x, y, Code)) return true;
-    if (Code == WHEEL_FORWARD || Code == WHEEL_BACKWARD) Scrollbar->Scrollbar->handleMouseWheel(0, 0, Code);
+    if (Code == BUDDYLIST_WHEEL_FORWARD || Code == BUDDYLIST_WHEEL_BACKWARD)
+        Scrollbar->Scrollbar->handleMouseWheel(0, 0, Code);
     return true;
 }
 PASS_ON(x, y)
@@ -163,7 +167,7 @@ PASS_ON(x, y)
 
 bool CBuddylistWindow::handleHelp(int, int) try {
     CHECK_AS(Parent != nullptr, "Parent!=NULL");
-    GuiHooks().SetHelpContext(HELP_CONTEXT);
+    GuiHooks().SetHelpContext(BUDDYLIST_HELP_CONTEXT);
     GuiHooks().HelpRectangle() = {-OffsetX, -OffsetY, getParent()->getWidth(), getParent()->getHeight()};
     return true;
 }

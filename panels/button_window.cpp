@@ -9,9 +9,9 @@
 #include "gui/gui_hooks.h"
 
 namespace {
-constexpr int WINDOW_WIDTH = 176, WINDOW_HEIGHT = 26;
-constexpr int BUTTON_Y = 3;
-constexpr int HELP_CONTEXT = 13;
+constexpr int BUTTON_WINDOW_WIDTH = 176, BUTTON_WINDOW_HEIGHT = 26;
+constexpr int BUTTON_BUTTON_Y = 3;
+constexpr int BUTTON_HELP_CONTEXT = 13;
 constexpr int QUEST_LOG_EVENT = 39;
 constexpr std::int64_t QUEST_LOG_HIGHLIGHT_MS = 30000;
 
@@ -22,7 +22,7 @@ struct TStripButton {
     int Window;  // the side panel it opens; 0 for none
 };
 
-constexpr TStripButton BUTTONS[] = {
+constexpr TStripButton BUTTON_BUTTONS[] = {
     {8, 148, 149, "Open skills window (Ctrl+S)", 14, SKILLS_WINDOW},
     {30, 140, 141, "Open battle window (Ctrl+B)", 15, BATTLE_WINDOW},
     {52, 144, 145, "Open VIP window (Ctrl+P)", 22, VIP_WINDOW},
@@ -31,30 +31,30 @@ constexpr TStripButton BUTTONS[] = {
     {124, 150, 151, "Open options", 8, 0},
     {146, 146, 147, "Leave the game (Ctrl+Q or Ctrl+L)", 507, 0},
 };
-constexpr int SEPARATOR_X = 119, SEPARATOR_HEIGHT = 20;
+constexpr int BUTTON_SEPARATOR_X = 119, BUTTON_SEPARATOR_HEIGHT = 20;
 }  // namespace
 
 CButtonWindow::CButtonWindow(CGUIComponent* Receiver) : CSimpleContentWindow(BUTTON_WINDOW, true) {
     int Next = 0;
-    for (const TStripButton& Entry : BUTTONS) {
-        auto* Button =
-            new CGUIButton(Entry.Up, Entry.Down, Entry.HelpText, false, Entry.X, BUTTON_Y, Receiver, Entry.Event);
+    for (const TStripButton& Entry : BUTTON_BUTTONS) {
+        auto* Button = new CGUIButton(Entry.Up, Entry.Down, Entry.HelpText, false, Entry.X, BUTTON_BUTTON_Y, Receiver,
+                                      Entry.Event);
         appendChild(Button);
         if (Entry.Window != 0) WindowButtons[Next++] = Button;
         if (Entry.Event == QUEST_LOG_EVENT) QuestLogButton = Button;
     }
     auto* Separator = new CGUIDecorateLine(false);
-    Separator->setOffset(SEPARATOR_X, BUTTON_Y);
-    Separator->setSize(1, SEPARATOR_HEIGHT);
+    Separator->setOffset(BUTTON_SEPARATOR_X, BUTTON_BUTTON_Y);
+    Separator->setSize(1, BUTTON_SEPARATOR_HEIGHT);
     appendChild(Separator);
-    setSize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    setSize(BUTTON_WINDOW_WIDTH, BUTTON_WINDOW_HEIGHT);
     update();
 }
 
 void CButtonWindow::updatePressedLooks() {
     CDialogWindow* SideBar = MainWindow != nullptr ? MainWindow->getFreeColumn() : nullptr;
     int Next = 0;
-    for (const TStripButton& Entry : BUTTONS) {
+    for (const TStripButton& Entry : BUTTON_BUTTONS) {
         if (Entry.Window == 0) continue;
         const bool Open = SideBar != nullptr && SideBar->findContentWindow(Entry.Window) != nullptr;
         WindowButtons[Next]->setSkins(Open ? Entry.Down : Entry.Up, Open ? Entry.Up : Entry.Down);
@@ -70,7 +70,7 @@ void CButtonWindow::draw(int Surface, int x, int y) {
 }
 
 bool CButtonWindow::handleHelp(int, int) {
-    GuiHooks().SetHelpContext(HELP_CONTEXT);
+    GuiHooks().SetHelpContext(BUTTON_HELP_CONTEXT);
     GuiHooks().HelpRectangle() = {0, 0, Width, Height};
     return true;
 }

@@ -10,8 +10,8 @@
 #include "world/player.h"
 
 namespace {
-constexpr int LARGE_HELP = 8, SMALL_HELP = 9;
-constexpr const char* TOOLTIP = "Capacity: The amount of weight you are able to carry.";
+constexpr int CAPACITY_LARGE_HELP = 8, CAPACITY_SMALL_HELP = 9;
+constexpr const char* CAPACITY_TOOLTIP = "Capacity: The amount of weight you are able to carry.";
 }  // namespace
 
 CCapacity::CCapacity(bool _Large) : Large(_Large) {}
@@ -33,10 +33,10 @@ void CCapacity::draw(int Surface, int x, int y) try {
 }
 PASS_ON(x, y)
 
-void CCapacity::handleMouseIdle(int, int) { GuiHooks().SetTooltipText(TOOLTIP); }
+void CCapacity::handleMouseIdle(int, int) { GuiHooks().SetTooltipText(CAPACITY_TOOLTIP); }
 
 bool CCapacity::handleHelp(int, int) {
-    GuiHooks().SetHelpContext(Large ? LARGE_HELP : SMALL_HELP);
+    GuiHooks().SetHelpContext(Large ? CAPACITY_LARGE_HELP : CAPACITY_SMALL_HELP);
     GuiHooks().HelpRectangle() = {0, 0, Width, Height};
     return true;
 }

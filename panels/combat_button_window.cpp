@@ -56,7 +56,7 @@ struct TButtonLayout {
 };
 
 // In the order of the button numbers above.
-constexpr TButtonLayout BUTTONS[BUTTON_COUNT] = {
+constexpr TButtonLayout COMBAT_BUTTON_BUTTONS[BUTTON_COUNT] = {
     {115, 116,
      "Offensive: Increases your attack strength but reduces\nyour defense. Your magical damage is not affected.",
      EVENT_OFFENSIVE, 0, 0, 0, 0},
@@ -104,7 +104,7 @@ CCombatButtonWindow::CCombatButtonWindow(CGUIComponent* Receiver, bool _Large) :
     TRadioButtonGroup* Groups[BUTTON_COUNT] = {&AttackGroup, &AttackGroup, &AttackGroup, &ChaseGroup, &ChaseGroup,
                                                &ExpertGroup, &ExpertGroup, &ExpertGroup, &ExpertGroup};
     for (int Index = 0; Index < BUTTON_COUNT; ++Index) {
-        const TButtonLayout& Layout = BUTTONS[Index];
+        const TButtonLayout& Layout = COMBAT_BUTTON_BUTTONS[Index];
         Buttons[Index] =
             new CGUIButton(Layout.Up, Layout.Down, Layout.HelpText, false, Large ? Layout.LargeX : Layout.SmallX,
                            Large ? Layout.LargeY : Layout.SmallY, this, Layout.Event);

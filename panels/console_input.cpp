@@ -35,7 +35,7 @@
 #include "world/player.h"
 
 namespace {
-enum : int { EVENT_NEXT_TAB = 212, EVENT_PREVIOUS_TAB = 213 };
+enum : int { CONSOLE_INPUT_EVENT_NEXT_TAB = 212, CONSOLE_INPUT_EVENT_PREVIOUS_TAB = 213 };
 
 constexpr int NO_CHANNEL = -1;
 constexpr int ANYWHERE_X = 0xFFFF;  // a hotkey's object: wherever the player carries one
@@ -234,8 +234,8 @@ void CConsoleWindow::walkHistory(int Key) {
 }
 
 void CConsoleWindow::handleKey(int Key) try {
-    if (Key == KEY_TAB) handleEvent(EVENT_NEXT_TAB);
-    if (Key == (KEY_TAB | KEY_SHIFT)) handleEvent(EVENT_PREVIOUS_TAB);
+    if (Key == KEY_TAB) handleEvent(CONSOLE_INPUT_EVENT_NEXT_TAB);
+    if (Key == (KEY_TAB | KEY_SHIFT)) handleEvent(CONSOLE_INPUT_EVENT_PREVIOUS_TAB);
     CGUITextWindow* Text = CurrentConsole->getTextWindow();
     CGUIComponent* Holder = nullptr;
     if (Text->hasSelection())

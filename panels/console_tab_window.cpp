@@ -9,7 +9,7 @@
 #include "panels/console_tab.h"
 
 namespace {
-constexpr int HELP_CONTEXT = 21;
+constexpr int CONSOLE_TAB_HELP_CONTEXT = 21;
 constexpr int FIRST_PRIVATE_CHANNEL = 10;
 constexpr int LAST_PRIVATE_CHANNEL = 65533;
 
@@ -134,7 +134,7 @@ PASS_ON()
 
 bool CConsoleTabWindow::handleHelp(int, int) try {
     CHECK_AS(Parent != nullptr, "Parent!=NULL");
-    GuiHooks().SetHelpContext(HELP_CONTEXT);
+    GuiHooks().SetHelpContext(CONSOLE_TAB_HELP_CONTEXT);
     // The whole console, in this row's coordinates.
     GuiHooks().HelpRectangle() = {-OffsetX, -OffsetY, Parent->getWidth(), Parent->getHeight()};
     return true;

@@ -24,10 +24,8 @@ enum : int {
 constexpr int BORDER_PIECES = 8;
 // The text window's margins inside the frame; the right one leaves room for the scroll bar.
 constexpr int TEXT_LEFT = 5, TEXT_TOP = 5, TEXT_RIGHT = 17, TEXT_BOTTOM = 5;
-constexpr int WHEEL_FORWARD = 1, WHEEL_BACKWARD = 2;
+constexpr int CONSOLE_TEXT_WHEEL_FORWARD = 1, CONSOLE_TEXT_WHEEL_BACKWARD = 2;
 
-int SkinWidth(int Skin) { return Skins ? Skins[Skin].width : 0; }
-int SkinHeight(int Skin) { return Skins ? Skins[Skin].height : 0; }
 }  // namespace
 
 CConsoleTextWindow::CConsoleTextWindow() {
@@ -110,7 +108,8 @@ void CConsoleTextWindow::buildBorder() {
 }
 
 bool CConsoleTextWindow::handleMouseWheel(int x, int y, int Code) try {
-    if (Code == WHEEL_FORWARD || Code == WHEEL_BACKWARD) return Scrollbar->Scrollbar->handleMouseWheel(0, 0, Code);
+    if (Code == CONSOLE_TEXT_WHEEL_FORWARD || Code == CONSOLE_TEXT_WHEEL_BACKWARD)
+        return Scrollbar->Scrollbar->handleMouseWheel(0, 0, Code);
     return CGUIComposite::handleMouseWheel(x, y, Code);
 }
 PASS_ON(x, y)

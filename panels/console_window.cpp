@@ -48,17 +48,17 @@ enum : int {
     EVENT_YELL = 208,
     EVENT_TOGGLE_SERVER_MESSAGES = 210,
     EVENT_LOCAL_CHAT = 211,
-    EVENT_NEXT_TAB = 212,
-    EVENT_PREVIOUS_TAB = 213,
+    CONSOLE_EVENT_NEXT_TAB = 212,
+    CONSOLE_EVENT_PREVIOUS_TAB = 213,
     EVENT_HOTKEY_OPTIONS = 403,
 };
 
-struct TShortcut {
+struct TConsoleShortcut {
     int Key;
     int Event;
 };
 // In the order they are registered.
-constexpr TShortcut SHORTCUTS[] = {
+constexpr TConsoleShortcut CONSOLE_SHORTCUTS[] = {
     {KEY_CTRL | 'I', EVENT_IGNORE_LIST},    {KEY_CTRL | 'O', EVENT_NEW_CHANNEL},
     {KEY_CTRL | 'E', EVENT_CLOSE_CHANNEL},  {KEY_CTRL | 'M', EVENT_TOGGLE_SERVER_MESSAGES},
     {KEY_CTRL | 'K', EVENT_HOTKEY_OPTIONS}, {KEY_CTRL | 'J', EVENT_NEXT_HOTKEY_PRESET},
@@ -68,7 +68,7 @@ constexpr TShortcut SHORTCUTS[] = {
 constexpr int INPUT_LENGTH = 255;
 constexpr int MINIMUM_HEIGHT = 136;
 constexpr int FRAME_PIECES = 9;
-constexpr int HELP_CONTEXT = 20;
+constexpr int CONSOLE_HELP_CONTEXT = 20;
 constexpr int SAVED_NOTICE_LENGTH = 512;
 constexpr int PARTICIPANT_ROOM = 32;        // per name, with its separator
 constexpr int PARTICIPANTS_LINE_ROOM = 23;  // the words around the names and the terminator
@@ -78,10 +78,10 @@ enum : int {
     TOP_RIGHT = 220,
     BOTTOM_LEFT = 221,
     BOTTOM_RIGHT = 222,
-    LEFT_EDGE = 223,
-    RIGHT_EDGE = 224,
-    TOP_EDGE = 225,
-    BOTTOM_EDGE = 226,
+    CONSOLE_LEFT_EDGE = 223,
+    CONSOLE_RIGHT_EDGE = 224,
+    CONSOLE_TOP_EDGE = 225,
+    CONSOLE_BOTTOM_EDGE = 226,
     BACKGROUND = 227,
 };
 enum : int { IGNORE_UP = 234, IGNORE_LIT = 235, IGNORE_DOWN = 236 };
@@ -94,9 +94,6 @@ constexpr TArrowSkins RIGHT_ARROW_SKINS[] = {{245, 246}, {248, 248}, {247, 247}}
 constexpr TArrowSkins LEFT_ARROW_SKINS[] = {{249, 250}, {252, 252}, {251, 251}};
 
 constexpr TTextStyle PERMANENT_INPUT_STYLE{4, {224, 224, 224}, LEFT_ALIGN};
-
-int SkinWidth(int Skin) { return Skins ? Skins[Skin].width : 0; }
-int SkinHeight(int Skin) { return Skins ? Skins[Skin].height : 0; }
 
 const TArrowSkins& ArrowSkins(const TArrowSkins (&Table)[3], bool Unread, bool Flashing) {
     if (!Unread) return Table[0];
@@ -132,7 +129,7 @@ CConsoleWindow::CConsoleWindow() {
         new CGUIButton(245, 246, "Move channels to the right", false, 0, 0, Tabs.get(), CConsoleTabWindow::REVEAL_LEFT);
     ScrollLeftButton =
         new CGUIButton(249, 250, "Move channels to the left", false, 0, 0, Tabs.get(), CConsoleTabWindow::REVEAL_RIGHT);
-    for (const TShortcut& Shortcut : SHORTCUTS) AddKeyShortcut(Shortcut.Key, this, Shortcut.Event);
+    for (const TConsoleShortcut& Shortcut : CONSOLE_SHORTCUTS) AddKeyShortcut(Shortcut.Key, this, Shortcut.Event);
     HoldConsoleTabsBack();
 
     CooldownBarWindow = Bar.get();
@@ -163,7 +160,7 @@ CConsoleWindow::~CConsoleWindow() {
           static_cast<CGUIComponent*>(ServerMessagesButton), static_cast<CGUIComponent*>(ScrollRightButton),
           static_cast<CGUIComponent*>(ScrollLeftButton)})
         if (!CGUIComposite::hasChild(Button)) delete Button;
-    for (const TShortcut& Shortcut : SHORTCUTS) RemoveKeyShortcut(Shortcut.Key);
+    for (const TConsoleShortcut& Shortcut : CONSOLE_SHORTCUTS) RemoveKeyShortcut(Shortcut.Key);
 }
 
 int CConsoleWindow::barHeight() const {
@@ -205,20 +202,20 @@ PASS_ON()
 void CConsoleWindow::buildFrame() {
     const int T = barHeight();
     DrawingList[0] = {TOP_LEFT, 0, T};
-    DrawingList[1] = {TOP_EDGE, SkinWidth(TOP_LEFT), T, Width - SkinWidth(TOP_LEFT) - SkinWidth(TOP_RIGHT),
-                      SkinHeight(TOP_EDGE)};
+    DrawingList[1] = {CONSOLE_TOP_EDGE, SkinWidth(TOP_LEFT), T, Width - SkinWidth(TOP_LEFT) - SkinWidth(TOP_RIGHT),
+                      SkinHeight(CONSOLE_TOP_EDGE)};
     DrawingList[2] = {TOP_RIGHT, Width - SkinWidth(TOP_RIGHT), T};
-    DrawingList[3] = {LEFT_EDGE, 0, T + SkinHeight(TOP_LEFT), SkinWidth(LEFT_EDGE),
+    DrawingList[3] = {CONSOLE_LEFT_EDGE, 0, T + SkinHeight(TOP_LEFT), SkinWidth(CONSOLE_LEFT_EDGE),
                       Height - SkinHeight(TOP_LEFT) - SkinHeight(BOTTOM_LEFT) - T};
-    DrawingList[4] = {RIGHT_EDGE, Width - SkinWidth(RIGHT_EDGE), T + SkinHeight(TOP_RIGHT), SkinWidth(RIGHT_EDGE),
-                      Height - SkinHeight(TOP_RIGHT) - SkinHeight(BOTTOM_RIGHT) - T};
+    DrawingList[4] = {CONSOLE_RIGHT_EDGE, Width - SkinWidth(CONSOLE_RIGHT_EDGE), T + SkinHeight(TOP_RIGHT),
+                      SkinWidth(CONSOLE_RIGHT_EDGE), Height - SkinHeight(TOP_RIGHT) - SkinHeight(BOTTOM_RIGHT) - T};
     DrawingList[5] = {BOTTOM_LEFT, 0, Height - SkinHeight(BOTTOM_LEFT)};
-    DrawingList[6] = {BOTTOM_EDGE, SkinWidth(BOTTOM_LEFT), Height - SkinHeight(BOTTOM_EDGE),
-                      Width - SkinWidth(BOTTOM_LEFT) - SkinWidth(BOTTOM_RIGHT), SkinHeight(BOTTOM_EDGE)};
+    DrawingList[6] = {CONSOLE_BOTTOM_EDGE, SkinWidth(BOTTOM_LEFT), Height - SkinHeight(CONSOLE_BOTTOM_EDGE),
+                      Width - SkinWidth(BOTTOM_LEFT) - SkinWidth(BOTTOM_RIGHT), SkinHeight(CONSOLE_BOTTOM_EDGE)};
     DrawingList[7] = {BOTTOM_RIGHT, Width - SkinWidth(BOTTOM_RIGHT), Height - SkinHeight(BOTTOM_RIGHT)};
-    TDrawingListEntry Background(BACKGROUND, SkinWidth(LEFT_EDGE), SkinHeight(TOP_EDGE) + T,
-                                 Width - SkinWidth(LEFT_EDGE) - SkinWidth(RIGHT_EDGE),
-                                 Height - SkinHeight(TOP_EDGE) - SkinHeight(BOTTOM_EDGE) - T);
+    TDrawingListEntry Background(BACKGROUND, SkinWidth(CONSOLE_LEFT_EDGE), SkinHeight(CONSOLE_TOP_EDGE) + T,
+                                 Width - SkinWidth(CONSOLE_LEFT_EDGE) - SkinWidth(CONSOLE_RIGHT_EDGE),
+                                 Height - SkinHeight(CONSOLE_TOP_EDGE) - SkinHeight(CONSOLE_BOTTOM_EDGE) - T);
     // The pattern stays put on the screen when the console moves.
     if (SkinHeight(BACKGROUND) > 0) Background.srcy = OffsetY % SkinHeight(BACKGROUND);
     DrawingList[8] = Background;
@@ -321,7 +318,7 @@ PASS_ON(x, y)
 
 bool CConsoleWindow::handleHelp(int x, int y) try {
     if (!CGUIComposite::handleHelp(x, y)) {
-        GuiHooks().SetHelpContext(HELP_CONTEXT);
+        GuiHooks().SetHelpContext(CONSOLE_HELP_CONTEXT);
         GuiHooks().HelpRectangle() = {0, 0, Width, Height};
     }
     return true;
@@ -405,10 +402,10 @@ void CConsoleWindow::handleEvent(int Event) try {
             if (DefaultTab != nullptr) TabWindow->selectTab(DefaultTab);
             tabChanged();
             return;
-        case EVENT_NEXT_TAB:
+        case CONSOLE_EVENT_NEXT_TAB:
             nextTab();
             return;
-        case EVENT_PREVIOUS_TAB:
+        case CONSOLE_EVENT_PREVIOUS_TAB:
             previousTab();
             return;
         case EVENT_HOTKEY_OPTIONS:

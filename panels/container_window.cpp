@@ -30,27 +30,25 @@
 #include "world/object_types.h"
 
 namespace {
-constexpr int COLUMNS = 4;
-constexpr int FIRST_X = 7, FIRST_Y = 4;
-constexpr int PITCH = 37;
+constexpr int CONTAINER_COLUMNS = 4;
+constexpr int CONTAINER_FIRST_X = 7, CONTAINER_FIRST_Y = 4;
+constexpr int CONTAINER_PITCH = 37;
 constexpr int SLOT_SIZE = 34;
-constexpr int OBJECT_OFFSET = 1, OBJECT_SIZE = 32;
-constexpr int SLOT_SKIN = 160, HIGHLIGHT_SKIN = 163, BACKGROUND_SKIN = 7;
+constexpr int CONTAINER_OBJECT_OFFSET = 1, CONTAINER_OBJECT_SIZE = 32;
+constexpr int SLOT_SKIN = 160, CONTAINER_HIGHLIGHT_SKIN = 163, CONTAINER_BACKGROUND_SKIN = 7;
 constexpr int SMALLEST_GRID_HEIGHT = 41;
-constexpr int SCROLLBAR_HEIGHT = 38, SCROLL_STEP = 10;
+constexpr int CONTAINER_SCROLLBAR_HEIGHT = 38, CONTAINER_SCROLL_STEP = 10;
 constexpr int FOOTER_HEIGHT = 24, FOOTER_MARGIN = 2, FOOTER_LINE_HEIGHT = 2;
 constexpr int PREVIOUS_UP = 425, PREVIOUS_DOWN = 426, NEXT_UP = 427, NEXT_DOWN = 428;
 constexpr int EVENT_UP = 3, EVENT_PREVIOUS = 5, EVENT_NEXT = 6;
-constexpr int HELP_CONTEXT = 17;
-constexpr int WHEEL_UP = 1, WHEEL_DOWN = 2;
-constexpr int FLAG_MULTIUSE = 7;  // used with a target
+constexpr int CONTAINER_HELP_CONTEXT = 17;
+constexpr int CONTAINER_WHEEL_UP = 1, CONTAINER_WHEEL_DOWN = 2;
+constexpr int CONTAINER_FLAG_MULTIUSE = 7;  // used with a target
 constexpr TTextStyle PAGE_STYLE{3, {224, 224, 224}, CENTER_ALIGN};
-constexpr TColor DROP_COLOR{255, 255, 255}, NO_DROP_COLOR{255, 0, 0};
-constexpr TColor OBJECT_BACK_COLOR{0, 0, 0};
+constexpr TColor CONTAINER_DROP_COLOR{255, 255, 255}, NO_DROP_COLOR{255, 0, 0};
+constexpr TColor CONTAINER_OBJECT_BACK_COLOR{0, 0, 0};
 
 TContainerView* FindView(int ID) { return TContainerViewManager::getInstance()->getContainerView(ID); }
-
-int SkinHeight(int Skin) { return Skins != nullptr && Skin < NumberOfSkins ? Skins[Skin].height : 0; }
 
 // The wire position of a slot of container ID.
 int ContainerY(int ID) { return CONTAINER_POSITION + ID; }
@@ -160,7 +158,7 @@ PASS_ON(ContainerID, Event)
 
 TContainerWindow::TWindowContent::TWindowContent(int _ContainerID) try : ContainerID(_ContainerID) {
     auto Bar = std::make_unique<CGUIButtonScrollbar>(0, 0, SkinProperties.Scrollbars.ButtonScrollbarWidth,
-                                                     SCROLLBAR_HEIGHT, SCROLL_STEP);
+                                                     CONTAINER_SCROLLBAR_HEIGHT, CONTAINER_SCROLL_STEP);
     Scrollbar = Bar.get();
     addChild(Bar.release());
     update();
@@ -176,13 +174,15 @@ int TContainerWindow::TWindowContent::getMinimumHeight() {
 int TContainerWindow::TWindowContent::getContentHeight() {
     const TContainerView* View = FindView(ContainerID);
     if (View == nullptr) return getMinimumHeight();
-    return (View->getNumberOfSlotsPerPage() + COLUMNS - 1) / COLUMNS * PITCH + FIRST_X;
+    return (View->getNumberOfSlotsPerPage() + CONTAINER_COLUMNS - 1) / CONTAINER_COLUMNS * CONTAINER_PITCH +
+           CONTAINER_FIRST_X;
 }
 
 int TContainerWindow::TWindowContent::getFilledHeight() {
     const TContainerView* View = FindView(ContainerID);
     if (View == nullptr) return getMinimumHeight();
-    return (View->getNumberOfObjects() + COLUMNS - 1) / COLUMNS * PITCH + FIRST_X;
+    return (View->getNumberOfObjects() + CONTAINER_COLUMNS - 1) / CONTAINER_COLUMNS * CONTAINER_PITCH +
+           CONTAINER_FIRST_X;
 }
 
 void TContainerWindow::TWindowContent::scrollToTop() { Scrollbar->Scrollbar->setValue(0); }
@@ -206,13 +206,15 @@ void TContainerWindow::TWindowContent::update() try {
 PASS_ON(ContainerID)
 
 int TContainerWindow::TWindowContent::getSlotAt(int x, int y, bool OnlyOccupied) {
-    const int X = x - FIRST_X;
-    const int Y = y - FIRST_Y + getScrollValue();
+    const int X = x - CONTAINER_FIRST_X;
+    const int Y = y - CONTAINER_FIRST_Y + getScrollValue();
     // Left of or above the first slot is no slot, whatever the division would make of it.
     if (X < 0 || Y < 0) return -1;
-    const int Column = X / PITCH, Row = Y / PITCH;
-    if (Column >= COLUMNS || X - PITCH * Column > SLOT_SIZE || Y - PITCH * Row > SLOT_SIZE) return -1;
-    const int Slot = Column + COLUMNS * Row;
+    const int Column = X / CONTAINER_PITCH, Row = Y / CONTAINER_PITCH;
+    if (Column >= CONTAINER_COLUMNS || X - CONTAINER_PITCH * Column > SLOT_SIZE ||
+        Y - CONTAINER_PITCH * Row > SLOT_SIZE)
+        return -1;
+    const int Slot = Column + CONTAINER_COLUMNS * Row;
     if (OnlyOccupied) {
         const TContainerView* View = FindView(ContainerID);
         if (View == nullptr || Slot >= View->getNumberOfObjects()) return -1;
@@ -227,8 +229,8 @@ TObject TContainerWindow::TWindowContent::getSlotObject(int Slot) {
 }
 
 void TContainerWindow::TWindowContent::draw(int Surface, int x, int y) try {
-    const int BackgroundHeight = std::max(1, SkinHeight(BACKGROUND_SKIN));
-    DrawSkin(Surface, x, y, Width, Height, BACKGROUND_SKIN, 0, getScrollValue() % BackgroundHeight);
+    const int BackgroundHeight = std::max(1, SkinHeight(CONTAINER_BACKGROUND_SKIN));
+    DrawSkin(Surface, x, y, Width, Height, CONTAINER_BACKGROUND_SKIN, 0, getScrollValue() % BackgroundHeight);
     if (const TContainerView* View = FindView(ContainerID))
         for (int Slot = 0; Slot < View->getNumberOfSlotsPerPage(); ++Slot) drawSlot(Surface, x, y, *View, Slot);
     CGUIComposite::draw(Surface, x, y);
@@ -236,8 +238,8 @@ void TContainerWindow::TWindowContent::draw(int Surface, int x, int y) try {
 PASS_ON(x, y)
 
 void TContainerWindow::TWindowContent::drawSlot(int Surface, int x, int y, const TContainerView& View, int Slot) {
-    const int Left = FIRST_X + PITCH * (Slot % COLUMNS);
-    const int Top = FIRST_Y + PITCH * (Slot / COLUMNS) - getScrollValue();
+    const int Left = CONTAINER_FIRST_X + CONTAINER_PITCH * (Slot % CONTAINER_COLUMNS);
+    const int Top = CONTAINER_FIRST_Y + CONTAINER_PITCH * (Slot / CONTAINER_COLUMNS) - getScrollValue();
     if (Top + SLOT_SIZE <= 0 || Top >= Height) return;
     const int VisibleTop = std::max(Top, 0);
     const int VisibleBottom = std::min(Top + SLOT_SIZE, Height);
@@ -248,21 +250,22 @@ void TContainerWindow::TWindowContent::drawSlot(int Surface, int x, int y, const
             if (GetMilliseconds() > ContainerHighlightUntil)
                 ContainerHighlightUntil = 0;
             else if (GuiHooks().GetBlinkPhase != nullptr && GuiHooks().GetBlinkPhase() != 0)
-                DrawSkinBox(Surface, x + Left + OBJECT_OFFSET, y + Top + OBJECT_OFFSET, OBJECT_SIZE, OBJECT_SIZE,
-                            HIGHLIGHT_SKIN, Clip);
+                DrawSkinBox(Surface, x + Left + CONTAINER_OBJECT_OFFSET, y + Top + CONTAINER_OBJECT_OFFSET,
+                            CONTAINER_OBJECT_SIZE, CONTAINER_OBJECT_SIZE, CONTAINER_HIGHLIGHT_SKIN, Clip);
         }
         TObject Object = View.getObject(View.getIndexOfFirstObject() + Slot);
         // Only a stack of two or more shows its count.
         const bool ShowCount = Object.Type != 0 && GetObjectFlag(Object.Type, CUMULATIVE) && Object.Data >= 2;
-        DrawObject(Surface, x + Left + OBJECT_OFFSET, y + Top + OBJECT_OFFSET, OBJECT_SIZE, Object, OBJECT_BACK_COLOR,
-                   Clip, SkinProperties.ObjectCount, ShowCount);
+        DrawObject(Surface, x + Left + CONTAINER_OBJECT_OFFSET, y + Top + CONTAINER_OBJECT_OFFSET,
+                   CONTAINER_OBJECT_SIZE, Object, CONTAINER_OBJECT_BACK_COLOR, Clip, SkinProperties.ObjectCount,
+                   ShowCount);
     }
     if (GetActionState() != ACTIONSTATE_DRAG) return;
     int PointerX = 0, PointerY = 0;
     GetControlPointerPosition(PointerX, PointerY);
     if (PointerX < Clip.x || PointerX > Clip.x + Clip.width || PointerY < Clip.y || PointerY > Clip.y + Clip.height)
         return;
-    const TColor Color = View.isDragAndDropEnabled() ? DROP_COLOR : NO_DROP_COLOR;
+    const TColor Color = View.isDragAndDropEnabled() ? CONTAINER_DROP_COLOR : NO_DROP_COLOR;
     GetCurrentSurface()->drawFrameClipped(Surface, x + Left, y + Top, SLOT_SIZE, SLOT_SIZE, 1, Color.R, Color.G,
                                           Color.B, Clip);
 }
@@ -338,7 +341,7 @@ bool TContainerWindow::TWindowContent::handleRightButtonUp(int x, int y, int Fla
     SetUsedObject(Object, NOT_ON_MAP, PY, Slot, Slot);
     LookedCreatureID = 0;
     const auto UseIt = [&] {
-        if (Object.Type != 0 && GetObjectFlag(Object.Type, FLAG_MULTIUSE))
+        if (Object.Type != 0 && GetObjectFlag(Object.Type, CONTAINER_FLAG_MULTIUSE))
             PostControlMessage(START_USE_WITH, 0, 0);
         else
             SendUseObject(NOT_ON_MAP, PY, Slot, Object.Type, Slot, ContainerID);
@@ -355,7 +358,7 @@ PASS_ON(x, y)
 
 bool TContainerWindow::TWindowContent::handleMouseWheel(int x, int y, int Code) try {
     if (CGUIComposite::handleMouseWheel(x, y, Code)) return true;
-    if (Code == WHEEL_UP || Code == WHEEL_DOWN) Scrollbar->Scrollbar->handleMouseWheel(0, 0, Code);
+    if (Code == CONTAINER_WHEEL_UP || Code == CONTAINER_WHEEL_DOWN) Scrollbar->Scrollbar->handleMouseWheel(0, 0, Code);
     return true;
 }
 PASS_ON(x, y)
@@ -363,7 +366,7 @@ PASS_ON(x, y)
 bool TContainerWindow::TWindowContent::handleHelp(int x, int y) try {
     if (CGUIComposite::handleHelp(x, y)) return true;
     CHECK_AS(Parent != nullptr, "Parent != NULL");
-    GuiHooks().SetHelpContext(HELP_CONTEXT);
+    GuiHooks().SetHelpContext(CONTAINER_HELP_CONTEXT);
     GuiHooks().HelpRectangle() = {-OffsetX, -OffsetY, getParent()->getWidth(), getParent()->getHeight()};
     return true;
 }
@@ -431,7 +434,7 @@ void TContainerWindow::TWindowFooter::setSize(int _Width, int _Height) try {
 PASS_ON(_Width, _Height)
 
 void TContainerWindow::TWindowFooter::draw(int Surface, int x, int y) try {
-    DrawSkin(Surface, x, y, Width, Height, BACKGROUND_SKIN, 0, 0);
+    DrawSkin(Surface, x, y, Width, Height, CONTAINER_BACKGROUND_SKIN, 0, 0);
     CGUIComposite::draw(Surface, x, y);
 }
 PASS_ON(x, y)

@@ -11,10 +11,10 @@
 #include "world/player.h"
 
 namespace {
-constexpr int BACKGROUND_SKIN = 8;
+constexpr int COOLDOWN_BAR_BACKGROUND_SKIN = 8;
 constexpr int BACKGROUND_SOURCE_X = 32;
-constexpr int HELP_CONTEXT = 22;
-constexpr int TOOLTIP_LENGTH = 100;
+constexpr int COOLDOWN_BAR_HELP_CONTEXT = 22;
+constexpr int COOLDOWN_BAR_TOOLTIP_LENGTH = 100;
 constexpr int MILLISECONDS_PER_SECOND = 1000;
 
 struct TGroupIcon {
@@ -47,7 +47,7 @@ void CCooldownBarWindow::setSize(int _Width, int _Height) {
 }
 
 void CCooldownBarWindow::update() {
-    TDrawingListEntry Background(BACKGROUND_SKIN, 0, 0, Width, Height);
+    TDrawingListEntry Background(COOLDOWN_BAR_BACKGROUND_SKIN, 0, 0, Width, Height);
     Background.srcx = BACKGROUND_SOURCE_X;
     DrawingList[0] = Background;
 }
@@ -125,7 +125,7 @@ PASS_ON(Surface)
 void CCooldownBarWindow::handleMouseIdle(int x, int y) try {
     const auto& Bar = Layout();
     if (y < Bar.Margin || y >= Bar.Margin + Bar.IconStep) return;
-    char Text[TOOLTIP_LENGTH];
+    char Text[COOLDOWN_BAR_TOOLTIP_LENGTH];
     if (x >= GroupsStart && x < SpellsStart) {
         const int Index = EntryAt(x, GroupsStart);
         if (Index < 0 || Index >= static_cast<int>(SpellGroupDelays.size())) return;
@@ -145,7 +145,7 @@ void CCooldownBarWindow::handleMouseIdle(int x, int y) try {
 PASS_ON(x, y)
 
 bool CCooldownBarWindow::handleHelp(int, int) {
-    GuiHooks().SetHelpContext(HELP_CONTEXT);
+    GuiHooks().SetHelpContext(COOLDOWN_BAR_HELP_CONTEXT);
     GuiHooks().HelpRectangle() = {0, 0, Width, Height};
     return true;
 }

@@ -27,17 +27,18 @@
 namespace {
 // The equipment ends with the condition row; the store strip of the panel begins right below it, and a block that
 // reached further would take the strip's clicks, tooltips and help.
-constexpr int PANEL_WIDTH = 108, PANEL_HEIGHT = 160;
-constexpr int MINIMIZE_UP = 176, MINIMIZE_DOWN = 177, MINIMIZE_EVENT = 23;
-constexpr int BLESSING_X = 14, BLESSING_Y = 0;
-constexpr TRectangle CAPACITY_BOX{74, 124, 34, 21}, SOUL_BOX{0, 124, 34, 21}, STATES_ROW{0, 147, 108, 13};
-constexpr int BOX_SKIN = 110, FRAME_SKIN = 114, BLESSED_SLOT_SKIN = 164, HIGHLIGHT_SKIN = 163;
-constexpr int FRAME_SIZE = 34, OBJECT_OFFSET = 1, OBJECT_SIZE = 32;
+constexpr int PANEL_WIDTH = 108, INVENTORY_PANEL_HEIGHT = 160;
+constexpr int INVENTORY_MINIMIZE_UP = 176, INVENTORY_MINIMIZE_DOWN = 177, MINIMIZE_EVENT = 23;
+constexpr int INVENTORY_BLESSING_X = 14, INVENTORY_BLESSING_Y = 0;
+constexpr TRectangle INVENTORY_CAPACITY_BOX{74, 124, 34, 21}, INVENTORY_SOUL_BOX{0, 124, 34, 21},
+    INVENTORY_STATES_ROW{0, 147, 108, 13};
+constexpr int BOX_SKIN = 110, INVENTORY_FRAME_SKIN = 114, BLESSED_SLOT_SKIN = 164, INVENTORY_HIGHLIGHT_SKIN = 163;
+constexpr int INVENTORY_FRAME_SIZE = 34, INVENTORY_OBJECT_OFFSET = 1, INVENTORY_OBJECT_SIZE = 32;
 constexpr int HIGHLIGHTED_EMPTY_SKIN = 103;  // the slot the chest hint speaks of
-constexpr int HELP_CONTEXT = 2;
-constexpr int FLAG_MULTIUSE = 7;  // used with a target
-constexpr TColor DROP_COLOR{255, 255, 255};
-constexpr TColor OBJECT_BACK_COLOR{0, 0, 0};
+constexpr int INVENTORY_HELP_CONTEXT = 2;
+constexpr int INVENTORY_FLAG_MULTIUSE = 7;  // used with a target
+constexpr TColor INVENTORY_DROP_COLOR{255, 255, 255};
+constexpr TColor INVENTORY_OBJECT_BACK_COLOR{0, 0, 0};
 
 // Body positions 1 to 10 in the order the slots are tried, with their frames and the pictures of empty slots.
 struct TSlot {
@@ -65,13 +66,13 @@ void ShowBlessingIcon(CGUIComposite* Panel, CBlessingIcon* Icon) {
 }
 
 CInventoryWindow::CInventoryWindow(CGUIComponent* Receiver) {
-    auto Icon = std::make_unique<CBlessingIcon>(BLESSING_X, BLESSING_Y, false);
-    auto Minimize = std::make_unique<CGUIButton>(MINIMIZE_UP, MINIMIZE_DOWN, "Minimise inventory", false, 0, 0,
-                                                 Receiver, MINIMIZE_EVENT);
+    auto Icon = std::make_unique<CBlessingIcon>(INVENTORY_BLESSING_X, INVENTORY_BLESSING_Y, false);
+    auto Minimize = std::make_unique<CGUIButton>(INVENTORY_MINIMIZE_UP, INVENTORY_MINIMIZE_DOWN, "Minimise inventory",
+                                                 false, 0, 0, Receiver, MINIMIZE_EVENT);
     appendChild(Minimize.release());
-    AppendPlayerStateDisplays(this, true, CAPACITY_BOX, SOUL_BOX, STATES_ROW);
+    AppendPlayerStateDisplays(this, true, INVENTORY_CAPACITY_BOX, INVENTORY_SOUL_BOX, INVENTORY_STATES_ROW);
     BlessingIcon = Icon.release();
-    setSize(PANEL_WIDTH, PANEL_HEIGHT);
+    setSize(PANEL_WIDTH, INVENTORY_PANEL_HEIGHT);
     ShowBlessingIcon(this, BlessingIcon);
 }
 
@@ -79,12 +80,13 @@ CInventoryWindow::~CInventoryWindow() { DeleteDetachedBlessingIcon(this, Blessin
 
 int CInventoryWindow::getSlotAt(int x, int y) {
     for (const TSlot& Slot : SLOTS)
-        if (In(x, Slot.x, Slot.x + FRAME_SIZE) && In(y, Slot.y, Slot.y + FRAME_SIZE)) return Slot.Position;
+        if (In(x, Slot.x, Slot.x + INVENTORY_FRAME_SIZE) && In(y, Slot.y, Slot.y + INVENTORY_FRAME_SIZE))
+            return Slot.Position;
     return 0;
 }
 
 void CInventoryWindow::draw(int Surface, int x, int y) try {
-    for (const TRectangle& Box : {CAPACITY_BOX, SOUL_BOX})
+    for (const TRectangle& Box : {INVENTORY_CAPACITY_BOX, INVENTORY_SOUL_BOX})
         DrawSkin(Surface, x + Box.x, y + Box.y, Box.width, Box.height, BOX_SKIN, 0, 0);
     // The icon follows the blessing before the children are drawn, so a change shows in this frame.
     ShowBlessingIcon(this, BlessingIcon);
@@ -96,32 +98,34 @@ PASS_ON(x, y)
 void CInventoryWindow::drawSlot(int Surface, int x, int y, int Slot) {
     const TSlot& Row = SLOTS[Slot];
     const int FrameX = x + Row.x, FrameY = y + Row.y;
-    const int ObjectX = FrameX + OBJECT_OFFSET, ObjectY = FrameY + OBJECT_OFFSET;
-    DrawSkin(Surface, FrameX, FrameY, FRAME_SIZE, FRAME_SIZE, FRAME_SKIN, 0, 0);
+    const int ObjectX = FrameX + INVENTORY_OBJECT_OFFSET, ObjectY = FrameY + INVENTORY_OBJECT_OFFSET;
+    DrawSkin(Surface, FrameX, FrameY, INVENTORY_FRAME_SIZE, INVENTORY_FRAME_SIZE, INVENTORY_FRAME_SKIN, 0, 0);
     TObject Object = SlotObject(Row.Position);
     if (Object.Type != 0) {
-        const TRect Clip{ObjectX, ObjectY, OBJECT_SIZE, OBJECT_SIZE};
+        const TRect Clip{ObjectX, ObjectY, INVENTORY_OBJECT_SIZE, INVENTORY_OBJECT_SIZE};
         // Only a stack of two or more shows its count.
         const bool ShowCount = GetObjectFlag(Object.Type, CUMULATIVE) && Object.Data >= 2;
-        DrawObject(Surface, ObjectX, ObjectY, OBJECT_SIZE, Object, OBJECT_BACK_COLOR, Clip, SkinProperties.ObjectCount,
-                   ShowCount);
+        DrawObject(Surface, ObjectX, ObjectY, INVENTORY_OBJECT_SIZE, Object, INVENTORY_OBJECT_BACK_COLOR, Clip,
+                   SkinProperties.ObjectCount, ShowCount);
     } else {
-        DrawSkin(Surface, ObjectX, ObjectY, OBJECT_SIZE, OBJECT_SIZE, Row.EmptySkin, 0, 0);
+        DrawSkin(Surface, ObjectX, ObjectY, INVENTORY_OBJECT_SIZE, INVENTORY_OBJECT_SIZE, Row.EmptySkin, 0, 0);
     }
     if (IsAdventurerBlessed()) {
-        DrawSkin(Surface, ObjectX, ObjectY, OBJECT_SIZE, OBJECT_SIZE, BLESSED_SLOT_SKIN, 0, 0);
+        DrawSkin(Surface, ObjectX, ObjectY, INVENTORY_OBJECT_SIZE, INVENTORY_OBJECT_SIZE, BLESSED_SLOT_SKIN, 0, 0);
     } else if (Object.Type == 0 && Row.EmptySkin == HIGHLIGHTED_EMPTY_SKIN && InventoryHighlightUntil != 0) {
         if (GetMilliseconds() > InventoryHighlightUntil)
             InventoryHighlightUntil = 0;
         else if (GuiHooks().GetBlinkPhase != nullptr && GuiHooks().GetBlinkPhase() != 0)
-            DrawSkin(Surface, ObjectX, ObjectY, OBJECT_SIZE, OBJECT_SIZE, HIGHLIGHT_SKIN, 0, 0);
+            DrawSkin(Surface, ObjectX, ObjectY, INVENTORY_OBJECT_SIZE, INVENTORY_OBJECT_SIZE, INVENTORY_HIGHLIGHT_SKIN,
+                     0, 0);
     }
     if (GetActionState() != ACTIONSTATE_DRAG) return;
     int PointerX = 0, PointerY = 0;
     GetControlPointerPosition(PointerX, PointerY);
-    if (In(PointerX, ObjectX, ObjectX + OBJECT_SIZE) && In(PointerY, ObjectY, ObjectY + OBJECT_SIZE))
-        GetCurrentSurface()->drawFrame(Surface, FrameX, FrameY, FRAME_SIZE, FRAME_SIZE, 1, DROP_COLOR.R, DROP_COLOR.G,
-                                       DROP_COLOR.B);
+    if (In(PointerX, ObjectX, ObjectX + INVENTORY_OBJECT_SIZE) &&
+        In(PointerY, ObjectY, ObjectY + INVENTORY_OBJECT_SIZE))
+        GetCurrentSurface()->drawFrame(Surface, FrameX, FrameY, INVENTORY_FRAME_SIZE, INVENTORY_FRAME_SIZE, 1,
+                                       INVENTORY_DROP_COLOR.R, INVENTORY_DROP_COLOR.G, INVENTORY_DROP_COLOR.B);
 }
 
 bool CInventoryWindow::handleLeftButtonDown(int x, int y, int Flags) try {
@@ -195,7 +199,7 @@ bool CInventoryWindow::handleRightButtonUp(int x, int y, int Flags) try {
         SendLookAtObject(NOT_ON_MAP, Position, 0, Object.Type, 0);
     } else if (Preferences.ClassicControl ? (Flags & KEY_CTRL) != 0 : (Flags & KEY_CTRL) == 0) {
         PostControlMessage(OBJECT_CONTEXT_MENU, 0, 0);
-    } else if (GetObjectFlag(Object.Type, FLAG_MULTIUSE)) {
+    } else if (GetObjectFlag(Object.Type, INVENTORY_FLAG_MULTIUSE)) {
         PostControlMessage(START_USE_WITH, 0, 0);
     } else {
         // A container worn on the body opens in a window of its own.
@@ -208,7 +212,7 @@ PASS_ON(x, y)
 bool CInventoryWindow::handleHelp(int x, int y) try {
     if (CGUIComposite::handleHelp(x, y)) return true;
     CHECK_AS(Parent != nullptr, "Parent!=NULL");
-    GuiHooks().SetHelpContext(HELP_CONTEXT);
+    GuiHooks().SetHelpContext(INVENTORY_HELP_CONTEXT);
     GuiHooks().HelpRectangle() = {-OffsetX, -OffsetY, getParent()->getWidth(), getParent()->getHeight()};
     return true;
 }

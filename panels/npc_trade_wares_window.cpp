@@ -21,10 +21,10 @@
 #include "world/player.h"
 
 namespace {
-constexpr int MOST_PIECES = 100;
-constexpr int LINE_HEIGHT = 14, LIST_MARGIN = 6, SMALLEST_HEIGHT = 48;
-constexpr std::uint64_t BACKPACK_WEIGHT = 1800, BACKPACK_PRICE = 20;
-constexpr std::uint64_t PIECES_PER_BACKPACK = 20, CUMULATIVE_PIECES_PER_BACKPACK = 2000;
+constexpr int NPC_TRADE_WARES_MOST_PIECES = 100;
+constexpr int NPC_TRADE_WARES_LINE_HEIGHT = 14, LIST_MARGIN = 6, NPC_TRADE_WARES_SMALLEST_HEIGHT = 48;
+constexpr std::uint64_t BACKPACK_WEIGHT = 1800, NPC_TRADE_WARES_BACKPACK_PRICE = 20;
+constexpr std::uint64_t NPC_TRADE_WARES_PIECES_PER_BACKPACK = 20, NPC_TRADE_WARES_CUMULATIVE_PIECES_PER_BACKPACK = 2000;
 constexpr int LINE_SIZE = 55;
 constexpr int SELECTION_EVENT = 41;
 constexpr TTextStyle NORMAL_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
@@ -86,21 +86,21 @@ std::uint64_t KindOf(int ObjectType, int Data) {
 
 void ComputeMaxTradeAmount(bool BuyMode, int ObjectType, std::uint64_t Money, std::uint32_t Weight,
                            std::uint32_t Price, int& Amount) try {
-    Amount = std::clamp(Amount, 0, MOST_PIECES);
+    Amount = std::clamp(Amount, 0, NPC_TRADE_WARES_MOST_PIECES);
     if (BuyMode) {
         const std::uint64_t Free = static_cast<std::uint64_t>(std::max(GetPlayerFreeCapacity(), 0));
         const std::uint64_t w = std::max<std::uint64_t>(Weight, 1);
         const std::uint64_t p = std::max<std::uint64_t>(Price, 1);
-        std::uint64_t n = std::min<std::uint64_t>(Money / p, MOST_PIECES);
+        std::uint64_t n = std::min<std::uint64_t>(Money / p, NPC_TRADE_WARES_MOST_PIECES);
         if (!Preferences.IgnoreCapacity) n = std::min(n, Free / w);
         if (Preferences.BuyWithBackpacks && n > 0) {
-            const std::uint64_t PerBackpack =
-                IsCumulative(ObjectType) ? CUMULATIVE_PIECES_PER_BACKPACK : PIECES_PER_BACKPACK;
+            const std::uint64_t PerBackpack = IsCumulative(ObjectType) ? NPC_TRADE_WARES_CUMULATIVE_PIECES_PER_BACKPACK
+                                                                       : NPC_TRADE_WARES_PIECES_PER_BACKPACK;
             while (n > 0) {
                 const std::uint64_t Backpacks = (n + PerBackpack - 1) / PerBackpack;
                 if (!Preferences.IgnoreCapacity && n * w + Backpacks * BACKPACK_WEIGHT > Free)
                     --n;
-                else if (n * p + Backpacks * BACKPACK_PRICE > Money)
+                else if (n * p + Backpacks * NPC_TRADE_WARES_BACKPACK_PRICE > Money)
                     --n;
                 else
                     break;
@@ -144,10 +144,11 @@ void CNPCTradeWaresWindow::setSize(int _Width, int _Height) try {
 }
 PASS_ON(_Width, _Height)
 
-int CNPCTradeWaresWindow::getMinimumHeight() { return SMALLEST_HEIGHT; }
+int CNPCTradeWaresWindow::getMinimumHeight() { return NPC_TRADE_WARES_SMALLEST_HEIGHT; }
 
 int CNPCTradeWaresWindow::getContentHeight() {
-    return std::max(SMALLEST_HEIGHT, LINE_HEIGHT * Listbox->getNumberOfLines() + LIST_MARGIN);
+    return std::max(NPC_TRADE_WARES_SMALLEST_HEIGHT,
+                    NPC_TRADE_WARES_LINE_HEIGHT * Listbox->getNumberOfLines() + LIST_MARGIN);
 }
 
 void CNPCTradeWaresWindow::draw(int Surface, int x, int y) try {
@@ -335,7 +336,7 @@ std::string CNPCTradeWaresWindow::lineText(const TNPCTradeWare& Ware) const {
 }
 
 const TTextStyle& CNPCTradeWaresWindow::lineStyle(const TNPCTradeWare& Ware) const {
-    int Available = BuyMode ? MOST_PIECES : Ware.Amount;
+    int Available = BuyMode ? NPC_TRADE_WARES_MOST_PIECES : Ware.Amount;
     if (Available > 0) ComputeMaxTradeAmount(BuyMode, Ware.ObjectType, Money, Ware.Weight, Ware.BuyPrice, Available);
     return Available > 0 ? NORMAL_STYLE : GREY_STYLE;
 }
@@ -357,7 +358,7 @@ void CNPCTradeWaresWindow::getSelectedWare(char* Name, int& ObjectType, int& Dat
         if (BuyMode) {
             Weight = Ware.Weight;
             Price = Ware.BuyPrice;
-            Available = MOST_PIECES;
+            Available = NPC_TRADE_WARES_MOST_PIECES;
         } else {
             Price = Ware.SellPrice;
             Available = Ware.Amount;

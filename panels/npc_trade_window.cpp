@@ -12,9 +12,9 @@
 #include "panels/npc_trade_wares_window.h"
 
 namespace {
-constexpr int BAR_HEIGHT = 28, DEAL_HEIGHT = 66;
+constexpr int NPC_TRADE_BAR_HEIGHT = 28, DEAL_HEIGHT = 66;
 constexpr int EVENT_DIRECTION = 40, EVENT_SELECTION = 41;
-constexpr int HELP_CONTEXT = 19;
+constexpr int NPC_TRADE_HELP_CONTEXT = 19;
 }  // namespace
 
 CNPCTradeWindow::CNPCTradeWindow() {
@@ -38,9 +38,9 @@ CNPCTradeWindow::~CNPCTradeWindow() {
     }
 }
 
-int CNPCTradeWindow::getMinimumHeight() { return WaresWindow->getMinimumHeight() + BAR_HEIGHT + DEAL_HEIGHT; }
+int CNPCTradeWindow::getMinimumHeight() { return WaresWindow->getMinimumHeight() + NPC_TRADE_BAR_HEIGHT + DEAL_HEIGHT; }
 
-int CNPCTradeWindow::getMaximumHeight() { return WaresWindow->getContentHeight() + BAR_HEIGHT + DEAL_HEIGHT; }
+int CNPCTradeWindow::getMaximumHeight() { return WaresWindow->getContentHeight() + NPC_TRADE_BAR_HEIGHT + DEAL_HEIGHT; }
 
 int CNPCTradeWindow::getPreferredHeight() { return getMaximumHeight(); }
 
@@ -48,8 +48,8 @@ void CNPCTradeWindow::setSize(int _Width, int _Height) try {
     _Height = std::clamp(_Height, getMinimumHeight(), std::max(getMinimumHeight(), getMaximumHeight()));
     CGUIContentBody::setSize(_Width, _Height);
     if (Width <= 0 || Height <= 0) return;
-    placeChildSized(BuySellWindow, 0, 0, 0, BAR_HEIGHT);
-    placeChildSized(WaresWindow, 0, BAR_HEIGHT, 0, Height - BAR_HEIGHT - DEAL_HEIGHT);
+    placeChildSized(BuySellWindow, 0, 0, 0, NPC_TRADE_BAR_HEIGHT);
+    placeChildSized(WaresWindow, 0, NPC_TRADE_BAR_HEIGHT, 0, Height - NPC_TRADE_BAR_HEIGHT - DEAL_HEIGHT);
     placeChildSized(DealWindow, 0, Height - DEAL_HEIGHT, 0, DEAL_HEIGHT);
     update();
 }
@@ -57,7 +57,7 @@ PASS_ON(_Width, _Height)
 
 bool CNPCTradeWindow::handleHelp(int, int) try {
     CHECK_AS(Parent != nullptr, "Parent!=NULL");
-    GuiHooks().SetHelpContext(HELP_CONTEXT);
+    GuiHooks().SetHelpContext(NPC_TRADE_HELP_CONTEXT);
     GuiHooks().HelpRectangle() = {-OffsetX, -OffsetY, getParent()->getWidth(), getParent()->getHeight()};
     return true;
 }

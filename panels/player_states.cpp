@@ -8,12 +8,12 @@
 
 namespace {
 constexpr int LARGE_STATES = 10, SMALL_STATES = 9;
-constexpr int LARGE_WIDTH = 108, SMALL_WIDTH = 94, ROW_HEIGHT = 13;
+constexpr int LARGE_WIDTH = 108, SMALL_WIDTH = 94, PLAYER_STATES_ROW_HEIGHT = 13;
 constexpr int ROW_SKIN = 112, ROW_END_SKIN = 113;
-constexpr int FIRST_X = 2, FIRST_Y = 2, PITCH = 10;
-constexpr int HELP_CONTEXT = 10;
+constexpr int PLAYER_STATES_FIRST_X = 2, PLAYER_STATES_FIRST_Y = 2, PLAYER_STATES_PITCH = 10;
+constexpr int PLAYER_STATES_HELP_CONTEXT = 10;
 
-constexpr int IN_FIGHT = 0x0080, NO_PROTECTION_ZONE = 0x2000;
+constexpr int PLAYER_STATES_IN_FIGHT = 0x0080, NO_PROTECTION_ZONE = 0x2000;
 constexpr int FIRST_SKIN = 274, LAST_SKIN = 296;
 constexpr int SKULL_SKIN = 289;  // the skin before the first skull: PKFlag 1 shows 290
 constexpr int GUILD_WAR_SKIN = 296;
@@ -25,9 +25,22 @@ struct TCondition {
     int Skin;
 };
 constexpr TCondition CONDITIONS[] = {
-    {0x0002, 274}, {0x0001, 275}, {0x0004, 276}, {0x0200, 277}, {0x0400, 278}, {0x0800, 279},
-    {0x0100, 280}, {0x8000, 281}, {0x0008, 282}, {0x0010, 283}, {0x0020, 284}, {0x0040, 285},
-    {0x1000, 286}, {IN_FIGHT, 287}, {NO_PROTECTION_ZONE, 288}, {0x4000, 289},
+    {0x0002, 274},
+    {0x0001, 275},
+    {0x0004, 276},
+    {0x0200, 277},
+    {0x0400, 278},
+    {0x0800, 279},
+    {0x0100, 280},
+    {0x8000, 281},
+    {0x0008, 282},
+    {0x0010, 283},
+    {0x0020, 284},
+    {0x0040, 285},
+    {0x1000, 286},
+    {PLAYER_STATES_IN_FIGHT, 287},
+    {NO_PROTECTION_ZONE, 288},
+    {0x4000, 289},
 };
 
 // The tooltips of skins 274 to 296.
@@ -60,7 +73,7 @@ constexpr const char* TEXTS[LAST_SKIN - FIRST_SKIN + 1] = {
 bool IsActive(const TCondition& Condition, int Flags) {
     if ((Flags & Condition.Bit) == 0) return false;
     // The stronger fight condition stands for both.
-    return Condition.Bit != IN_FIGHT || (Flags & NO_PROTECTION_ZONE) == 0;
+    return Condition.Bit != PLAYER_STATES_IN_FIGHT || (Flags & NO_PROTECTION_ZONE) == 0;
 }
 
 // The skins of every active condition in display order; returns how many, at most Capacity.
@@ -84,13 +97,13 @@ int ActiveSkins(int* Result, int Capacity) {
 CPlayerStates::CPlayerStates(bool _Large) : Large(_Large), MaxStates(_Large ? LARGE_STATES : SMALL_STATES) {
     if (Large) {
         allocateDrawingList(1);
-        DrawingList[0] = TDrawingListEntry(ROW_SKIN, 0, 0, LARGE_WIDTH, ROW_HEIGHT);
-        setSize(LARGE_WIDTH, ROW_HEIGHT);
+        DrawingList[0] = TDrawingListEntry(ROW_SKIN, 0, 0, LARGE_WIDTH, PLAYER_STATES_ROW_HEIGHT);
+        setSize(LARGE_WIDTH, PLAYER_STATES_ROW_HEIGHT);
     } else {
         allocateDrawingList(2);
-        DrawingList[0] = TDrawingListEntry(ROW_SKIN, 0, 0, SMALL_WIDTH, ROW_HEIGHT);
+        DrawingList[0] = TDrawingListEntry(ROW_SKIN, 0, 0, SMALL_WIDTH, PLAYER_STATES_ROW_HEIGHT);
         DrawingList[1] = TDrawingListEntry(ROW_END_SKIN, SMALL_WIDTH - 1, 0);
-        setSize(SMALL_WIDTH, ROW_HEIGHT);
+        setSize(SMALL_WIDTH, PLAYER_STATES_ROW_HEIGHT);
     }
 }
 
@@ -108,8 +121,8 @@ int CPlayerStates::getIconSkin(int Position) try {
 PASS_ON(Position)
 
 void CPlayerStates::getIconPosition(int Position, int& x, int& y) {
-    x = FIRST_X + PITCH * Position;
-    y = FIRST_Y;
+    x = PLAYER_STATES_FIRST_X + PLAYER_STATES_PITCH * Position;
+    y = PLAYER_STATES_FIRST_Y;
 }
 
 int CPlayerStates::getIconAt(int x, int y) {
@@ -117,7 +130,7 @@ int CPlayerStates::getIconAt(int x, int y) {
     for (int Position = 0; Position < Count; ++Position) {
         int IconX = 0, IconY = 0;
         getIconPosition(Position, IconX, IconY);
-        if (In(x, IconX, IconX + PITCH) && In(y, IconY, IconY + PITCH)) return Position;
+        if (In(x, IconX, IconX + PLAYER_STATES_PITCH) && In(y, IconY, IconY + PLAYER_STATES_PITCH)) return Position;
     }
     return -1;
 }
@@ -147,7 +160,7 @@ void CPlayerStates::handleMouseIdle(int x, int y) try {
 PASS_ON(x, y)
 
 bool CPlayerStates::handleHelp(int, int) {
-    GuiHooks().SetHelpContext(HELP_CONTEXT);
+    GuiHooks().SetHelpContext(PLAYER_STATES_HELP_CONTEXT);
     GuiHooks().HelpRectangle() = {0, 0, Width, Height};
     return true;
 }

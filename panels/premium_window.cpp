@@ -15,24 +15,25 @@
 #include "world/player.h"
 
 namespace {
-constexpr int CLOSE_UP = 173, CLOSE_DOWN = 174, CLOSE_INACTIVE = 175;
-constexpr int MINIMIZE_UP = 176, MINIMIZE_DOWN = 177;
+constexpr int PREMIUM_CLOSE_UP = 173, PREMIUM_CLOSE_DOWN = 174, CLOSE_INACTIVE = 175;
+constexpr int PREMIUM_MINIMIZE_UP = 176, PREMIUM_MINIMIZE_DOWN = 177;
 constexpr int RESTORE_UP = 178, RESTORE_DOWN = 179;
 constexpr int HIGHLIGHT_UP = 180, HIGHLIGHT_DOWN = 181;
-constexpr int TITLE_ICON = 186;
-constexpr TTextStyle TITLE_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
+constexpr int PREMIUM_TITLE_ICON = 186;
+constexpr TTextStyle PREMIUM_TITLE_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
 
 bool HasPremium() { return PlayerPremium != 0; }
 }  // namespace
 
 CPremiumWindow::CPremiumWindow() : CContentWindow(PREMIUM_WINDOW, new CPremiumWindowBody, false, false) {
     setSize(SkinProperties.ContentWindowWidth, GetContentWindowTitleHeight() + getBody()->getMinimumHeight());
-    setTitle(new CGUITextRectangle(TITLE_STYLE, "Premium Features"));
-    setIcon(new CGUISkinDisplay(TITLE_ICON));
-    MinimizeButton = new CGUIButton(MINIMIZE_UP, MINIMIZE_DOWN, "Maximise or minimise window", false, 0, 0, this,
-                                    CONTENT_WINDOW_TOGGLE_MINIMIZED);
+    setTitle(new CGUITextRectangle(PREMIUM_TITLE_STYLE, "Premium Features"));
+    setIcon(new CGUISkinDisplay(PREMIUM_TITLE_ICON));
+    MinimizeButton = new CGUIButton(PREMIUM_MINIMIZE_UP, PREMIUM_MINIMIZE_DOWN, "Maximise or minimise window", false, 0,
+                                    0, this, CONTENT_WINDOW_TOGGLE_MINIMIZED);
     setMinimizeButton(MinimizeButton);
-    CloseButton = new CGUIButton(CLOSE_UP, CLOSE_DOWN, "Close this window", false, 0, 0, this, CONTENT_WINDOW_CLOSE);
+    CloseButton = new CGUIButton(PREMIUM_CLOSE_UP, PREMIUM_CLOSE_DOWN, "Close this window", false, 0, 0, this,
+                                 CONTENT_WINDOW_CLOSE);
     CloseButton->setInactiveSkin(CLOSE_INACTIVE);
     CloseButton->Active = HasPremium();
     setCloseButton(CloseButton);

@@ -28,19 +28,20 @@
 #include "world/container_view.h"
 
 namespace {
-constexpr int CLOSE_UP = 173, CLOSE_DOWN = 174;
-constexpr int MINIMIZE_UP = 176, MINIMIZE_DOWN = 177;
+constexpr int SIDE_PANEL_FACTORY_CLOSE_UP = 173, SIDE_PANEL_FACTORY_CLOSE_DOWN = 174;
+constexpr int SIDE_PANEL_FACTORY_MINIMIZE_UP = 176, SIDE_PANEL_FACTORY_MINIMIZE_DOWN = 177;
 constexpr int HIGHER_CONTAINER_UP = 161, HIGHER_CONTAINER_DOWN = 162;
 constexpr int HIGHER_CONTAINER_EVENT = 3;
-constexpr TTextStyle TITLE_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
+constexpr TTextStyle SIDE_PANEL_FACTORY_TITLE_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
 
 CGUIButton* CloseButton(CContentWindow* Window) {
-    return new CGUIButton(CLOSE_UP, CLOSE_DOWN, "Close this window", false, 0, 0, Window, CONTENT_WINDOW_CLOSE);
+    return new CGUIButton(SIDE_PANEL_FACTORY_CLOSE_UP, SIDE_PANEL_FACTORY_CLOSE_DOWN, "Close this window", false, 0, 0,
+                          Window, CONTENT_WINDOW_CLOSE);
 }
 
 CGUIButton* MinimizeButton(CContentWindow* Window) {
-    return new CGUIButton(MINIMIZE_UP, MINIMIZE_DOWN, "Maximise or minimise window", false, 0, 0, Window,
-                          CONTENT_WINDOW_TOGGLE_MINIMIZED);
+    return new CGUIButton(SIDE_PANEL_FACTORY_MINIMIZE_UP, SIDE_PANEL_FACTORY_MINIMIZE_DOWN,
+                          "Maximise or minimise window", false, 0, 0, Window, CONTENT_WINDOW_TOGGLE_MINIMIZED);
 }
 
 void SizeWindow(CContentWindow* Window, CGUIContentBody* Body) {
@@ -52,7 +53,7 @@ CContentWindow* StandardWindow(int Identifier, CGUIContentBody* NewBody, const c
     auto Window = std::make_unique<CContentWindow>(Identifier, Body.release(), true, false);
     CGUIButton* Close = CloseButton(Window.get());
     CGUIButton* Minimize = MinimizeButton(Window.get());
-    auto* TitleText = new CGUITextRectangle(TITLE_STYLE, Title);
+    auto* TitleText = new CGUITextRectangle(SIDE_PANEL_FACTORY_TITLE_STYLE, Title);
     auto* Icon = new CGUISkinDisplay(IconSkin);
     SizeWindow(Window.get(), Window->getBody());
     Window->setCloseButton(Close);
@@ -134,7 +135,7 @@ CGUIComponent* CreateContainerContentWindow(int ID) try {
     auto* Higher = new CGUIButton(HIGHER_CONTAINER_UP, HIGHER_CONTAINER_DOWN, "Show higher container", false, 0, 0,
                                   BodyPointer, HIGHER_CONTAINER_EVENT);
     auto* Icon = new CGUISpriteResizer(ContainerView->getIcon(), SkinProperties.ContentWindow.IconColor);
-    auto* Title = new CGUITextRectangle(TITLE_STYLE, ContainerView->getName().c_str());
+    auto* Title = new CGUITextRectangle(SIDE_PANEL_FACTORY_TITLE_STYLE, ContainerView->getName().c_str());
     SizeWindow(Window.get(), BodyPointer);
     Window->setCloseButton(Close);
     Window->setMinimizeButton(Minimize);

@@ -30,11 +30,11 @@ constexpr TColor PANEL_TEXT_COLOR{176, 176, 176};
 constexpr TColor ABOVE_BASE{68, 173, 37}, BELOW_BASE{255, 152, 84}, NONE_LEFT{211, 60, 60};
 constexpr TColor STAMINA_EMPTY{255, 0, 0}, STAMINA_NORMAL{192, 96, 0}, STAMINA_BONUS{0, 255, 0};
 constexpr TColor SKILL_BAR{0, 192, 0}, OTHER_BAR{192, 0, 0};
-constexpr int BACKGROUND_SKIN = 7;
-constexpr int SCROLLBAR_HEIGHT = 38;
+constexpr int SKILLS_BACKGROUND_SKIN = 7;
+constexpr int SKILLS_SCROLLBAR_HEIGHT = 38;
 constexpr int BOOST_UP = 421, BOOST_DOWN = 422, EVENT_BOOST = 45;
-constexpr int HELP_CONTEXT = 14;
-constexpr int WHEEL_UP = 1, WHEEL_DOWN = 2;
+constexpr int SKILLS_HELP_CONTEXT = 14;
+constexpr int SKILLS_WHEEL_UP = 1, SKILLS_WHEEL_DOWN = 2;
 constexpr int BAR_GAP = 10, BAR_HEIGHT_IN_CONTENT = 9;
 constexpr int STORE_SERVICE_XP_BOOST = 6;
 constexpr int FULL_STAMINA_MINUTES = 2520, FULL_TRAINING_MINUTES = 720;
@@ -59,7 +59,7 @@ enum : int {
 };
 constexpr std::int64_t XP_LABEL_FROM = 1000000000;
 
-int LineHeight() { return GetFontLineHeight(FONT) + 1; }
+int SkillLineHeight() { return GetFontLineHeight(FONT) + 1; }
 
 std::string HoursMinutes(std::int64_t Minutes, bool KeepBlank) {
     char Buffer[32];
@@ -159,7 +159,6 @@ TColor BarColor(int Line) {
     return Line >= LINE_FIRST_SKILL ? SKILL_BAR : OTHER_BAR;
 }
 
-int SkinHeight(int Skin) { return Skins != nullptr && Skin < NumberOfSkins ? Skins[Skin].height : 0; }
 }  // namespace
 
 int GetSkillsWindowLine(int Index) try {
@@ -345,7 +344,7 @@ PASS_ON(Line)
 
 CSkillsWindow::CSkillsWindow() {
     auto Bar = std::make_unique<CGUIButtonScrollbar>(0, 0, SkinProperties.Scrollbars.ButtonScrollbarWidth,
-                                                     SCROLLBAR_HEIGHT, LineHeight() / 2);
+                                                     SKILLS_SCROLLBAR_HEIGHT, SkillLineHeight() / 2);
     Scrollbar = Bar.get();
     addChild(Bar.release());
     XPBoostButton = new CGUIButton(BOOST_UP, BOOST_DOWN, "Increase your experience gain with a temporary XP Boost!",
@@ -363,13 +362,13 @@ int CSkillsWindow::getScrollValue() { return Scrollbar->Scrollbar->_Value; }
 int CSkillsWindow::getContentHeight() {
     int Sum = 0;
     for (int Line = 0; Line < SKILLSWINDOW_LINES; ++Line)
-        Sum += LineHeight() + (GetSkillLineInfo(Line, false, false).HasBar ? BAR_HEIGHT_IN_CONTENT : 0);
+        Sum += SkillLineHeight() + (GetSkillLineInfo(Line, false, false).HasBar ? BAR_HEIGHT_IN_CONTENT : 0);
     return Sum;
 }
 
 int CSkillsWindow::getMaximumHeight() { return getContentHeight() + 2 * BORDER; }
 
-int CSkillsWindow::getMinimumHeight() { return std::max(LineHeight(), Scrollbar->getMinimumHeight()); }
+int CSkillsWindow::getMinimumHeight() { return std::max(SkillLineHeight(), Scrollbar->getMinimumHeight()); }
 
 int CSkillsWindow::getPreferredHeight() {
     int Kept = GetContentWindowHeight(6);
@@ -414,14 +413,15 @@ void CSkillsWindow::draw(int Surface, int x, int y) try {
     LastScrollValue = Scroll;
     CHECK_AS(x >= 0, "x >= 0", x);
     CHECK_AS(y >= 0, "y >= 0", y);
-    const int BackgroundHeight = std::max(1, SkinHeight(BACKGROUND_SKIN));
-    DrawSkin(Surface, x, y, Width - Scrollbar->getWidth(), Height, BACKGROUND_SKIN, 0, Scroll % BackgroundHeight);
+    const int BackgroundHeight = std::max(1, SkinHeight(SKILLS_BACKGROUND_SKIN));
+    DrawSkin(Surface, x, y, Width - Scrollbar->getWidth(), Height, SKILLS_BACKGROUND_SKIN, 0,
+             Scroll % BackgroundHeight);
     CGUIComposite::draw(Surface, x, y);
     int Top = -Scroll;
     for (int Line = 0; Line < SKILLSWINDOW_LINES; ++Line) {
         SkillLineRectangles[Line] = TRectangle{};
         const TSkillLineInfo Info = GetSkillLineInfo(Line, true, false);
-        const int h = LineHeight() + (Info.HasBar ? BAR_GAP : 0);
+        const int h = SkillLineHeight() + (Info.HasBar ? BAR_GAP : 0);
         const int VisibleTop = Top + BORDER;
         if (VisibleTop + h <= 0) {
             Top += h;
@@ -437,7 +437,7 @@ PASS_ON(x, y)
 void CSkillsWindow::drawLine(int Surface, int x, int y, int Line, const TSkillLineInfo& Info, int Top, int VisibleTop,
                              int h) {
     const int W = Width - 2 * BORDER - Scrollbar->getWidth();
-    const int H1 = LineHeight();
+    const int H1 = SkillLineHeight();
     if (VisibleTop < 0) {
         h = VisibleTop + h;
         VisibleTop = 0;
@@ -480,7 +480,7 @@ PASS_ON()
 
 bool CSkillsWindow::handleMouseWheel(int x, int y, int Code) try {
     if (CGUIComposite::handleMouseWheel(x, y, Code)) return true;
-    if (Code == WHEEL_UP || Code == WHEEL_DOWN) return Scrollbar->Scrollbar->handleMouseWheel(0, 0, Code);
+    if (Code == SKILLS_WHEEL_UP || Code == SKILLS_WHEEL_DOWN) return Scrollbar->Scrollbar->handleMouseWheel(0, 0, Code);
     return true;
 }
 PASS_ON(x, y)
@@ -507,7 +507,7 @@ PASS_ON(x, y)
 
 bool CSkillsWindow::handleHelp(int, int) try {
     CHECK_AS(Parent != nullptr, "Parent!=NULL");
-    GuiHooks().SetHelpContext(HELP_CONTEXT);
+    GuiHooks().SetHelpContext(SKILLS_HELP_CONTEXT);
     GuiHooks().HelpRectangle() = {-OffsetX, -OffsetY, getParent()->getWidth(), getParent()->getHeight()};
     return true;
 }

@@ -23,17 +23,18 @@
 #include "world/object_types.h"
 
 namespace {
-constexpr int WINDOW_HEIGHT = 78;
+constexpr int SMALL_INVENTORY_WINDOW_HEIGHT = 78;
 constexpr int MAXIMISE_UP = 178, MAXIMISE_DOWN = 179, MAXIMISE_EVENT = 24;
 constexpr int EXPERT_UP = 27, EXPERT_DOWN = 28, EXPERT_PVP_EVENT = 117;
-constexpr int COMBAT_X = 56, COMBAT_Y = 4;
-constexpr int STORE_X = 0, STORE_Y = 61;
-constexpr int BLESSING_X = 8, BLESSING_Y = 48;
-constexpr TRectangle CAPACITY_BOX{22, 4, 32, 21}, SOUL_BOX{22, 25, 32, 21}, STATES_ROW{22, 48, 94, 13};
+constexpr int SMALL_INVENTORY_COMBAT_X = 56, SMALL_INVENTORY_COMBAT_Y = 4;
+constexpr int SMALL_INVENTORY_STORE_X = 0, SMALL_INVENTORY_STORE_Y = 61;
+constexpr int SMALL_INVENTORY_BLESSING_X = 8, SMALL_INVENTORY_BLESSING_Y = 48;
+constexpr TRectangle SMALL_INVENTORY_CAPACITY_BOX{22, 4, 32, 21}, SMALL_INVENTORY_SOUL_BOX{22, 25, 32, 21},
+    SMALL_INVENTORY_STATES_ROW{22, 48, 94, 13};
 constexpr TRectangle DROP_AREA{22, 4, 32, 42};
 constexpr int DROP_AREA_SKIN = 111;
-constexpr int HELP_CONTEXT = 3, EXPERT_HELP_CONTEXT = 24;
-constexpr TColor DROP_COLOR{255, 255, 255};
+constexpr int SMALL_INVENTORY_HELP_CONTEXT = 3, EXPERT_HELP_CONTEXT = 24;
+constexpr TColor SMALL_INVENTORY_DROP_COLOR{255, 255, 255};
 
 // Both edges of the area count: x 22 to 53, y 4 to 45.
 bool InDropArea(int x, int y) {
@@ -49,10 +50,10 @@ CSmallInventoryWindow::CSmallInventoryWindow(CGUIComponent* Receiver) : CBaseInv
                                                  Receiver, MAXIMISE_EVENT);
     auto Toggle = std::make_unique<CGUITextButton>("E", EXPERT_UP, EXPERT_DOWN, "Toggle expert pvp settings", 8, 35,
                                                    Combat.get(), EXPERT_PVP_EVENT);
-    auto Icon = std::make_unique<CBlessingIcon>(BLESSING_X, BLESSING_Y, false);
+    auto Icon = std::make_unique<CBlessingIcon>(SMALL_INVENTORY_BLESSING_X, SMALL_INVENTORY_BLESSING_Y, false);
     auto Store = std::make_unique<CStoreButtonWindow>();
-    Combat->setOffset(COMBAT_X, COMBAT_Y);
-    Store->setOffset(STORE_X, STORE_Y);
+    Combat->setOffset(SMALL_INVENTORY_COMBAT_X, SMALL_INVENTORY_COMBAT_Y);
+    Store->setOffset(SMALL_INVENTORY_STORE_X, SMALL_INVENTORY_STORE_Y);
     Toggle->Active = ExpertPvPAllowed;
     CombatButtonWindow = Combat.get();
     StoreButtonWindow = Store.get();
@@ -62,10 +63,11 @@ CSmallInventoryWindow::CSmallInventoryWindow(CGUIComponent* Receiver) : CBaseInv
     appendChild(Toggle.release());
     // The combat block's rectangle reaches over the right part of the condition row, beside its "Stop" button: the
     // displays come first, so the pointer over an icon there is theirs.
-    AppendPlayerStateDisplays(this, false, CAPACITY_BOX, SOUL_BOX, STATES_ROW);
+    AppendPlayerStateDisplays(this, false, SMALL_INVENTORY_CAPACITY_BOX, SMALL_INVENTORY_SOUL_BOX,
+                              SMALL_INVENTORY_STATES_ROW);
     appendChild(Combat.release());
     appendChild(Store.release());
-    setSize(SkinProperties.ContentWindowWidth, WINDOW_HEIGHT);
+    setSize(SkinProperties.ContentWindowWidth, SMALL_INVENTORY_WINDOW_HEIGHT);
     ShowBlessingIcon(this, BlessingIcon);
     update();
 }
@@ -82,7 +84,8 @@ void CSmallInventoryWindow::draw(int Surface, int x, int y) try {
     GetControlPointerPosition(PointerX, PointerY);
     if (!InDropArea(PointerX - x, PointerY - y)) return;
     GetCurrentSurface()->drawFrame(Surface, x + DROP_AREA.x, y + DROP_AREA.y, DROP_AREA.width, DROP_AREA.height, 1,
-                                   DROP_COLOR.R, DROP_COLOR.G, DROP_COLOR.B);
+                                   SMALL_INVENTORY_DROP_COLOR.R, SMALL_INVENTORY_DROP_COLOR.G,
+                                   SMALL_INVENTORY_DROP_COLOR.B);
 }
 PASS_ON(x, y)
 
@@ -109,7 +112,7 @@ bool CSmallInventoryWindow::handleHelp(int x, int y) try {
     if (CBaseInventoryWidget::handleHelp(x, y)) return true;
     const TRectangle Toggle = ExpertPvPToggle->getRect();
     const bool OnToggle = x >= Toggle.x && x < Toggle.right() && y >= Toggle.y && y < Toggle.bottom();
-    GuiHooks().SetHelpContext(OnToggle ? EXPERT_HELP_CONTEXT : HELP_CONTEXT);
+    GuiHooks().SetHelpContext(OnToggle ? EXPERT_HELP_CONTEXT : SMALL_INVENTORY_HELP_CONTEXT);
     GuiHooks().HelpRectangle() = {0, 0, Width, Height};
     return true;
 }

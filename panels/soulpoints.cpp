@@ -8,8 +8,8 @@
 #include "world/player.h"
 
 namespace {
-constexpr int LARGE_HELP = 6, SMALL_HELP = 7;
-constexpr const char* TOOLTIP =
+constexpr int SOULPOINTS_LARGE_HELP = 6, SOULPOINTS_SMALL_HELP = 7;
+constexpr const char* SOULPOINTS_TOOLTIP =
     "Soul Points: Necessary for supply spells, creating runes\nand enchanting. You can regain them by killing "
     "monsters\nor sleeping in a bed.";
 }  // namespace
@@ -27,10 +27,10 @@ void CSoulpoints::draw(int Surface, int x, int y) try {
 }
 PASS_ON(x, y)
 
-void CSoulpoints::handleMouseIdle(int, int) { GuiHooks().SetTooltipText(TOOLTIP); }
+void CSoulpoints::handleMouseIdle(int, int) { GuiHooks().SetTooltipText(SOULPOINTS_TOOLTIP); }
 
 bool CSoulpoints::handleHelp(int, int) {
-    GuiHooks().SetHelpContext(Large ? LARGE_HELP : SMALL_HELP);
+    GuiHooks().SetHelpContext(Large ? SOULPOINTS_LARGE_HELP : SOULPOINTS_SMALL_HELP);
     GuiHooks().HelpRectangle() = {0, 0, Width, Height};
     return true;
 }

@@ -14,19 +14,16 @@
 #include "world/player.h"
 
 namespace {
-constexpr int WINDOW_WIDTH = 176, WINDOW_HEIGHT = 32;
-constexpr int BAR_X = 26, BAR_WIDTH = 90, BAR_HEIGHT = 11;
+constexpr int STATUS_WINDOW_WIDTH = 176, STATUS_WINDOW_HEIGHT = 32;
+constexpr int STATUS_BAR_X = 26, STATUS_BAR_WIDTH = 90, STATUS_BAR_HEIGHT = 11;
 constexpr int HITPOINTS_BAR_Y = 4, MANA_BAR_Y = 17;
 constexpr int NUMBER_X = 127, HITPOINTS_NUMBER_Y = 5, MANA_NUMBER_Y = 18;
 constexpr int HITPOINTS_ICON = 154, HITPOINTS_BACK = 155, HITPOINTS_BAR = 156;
 constexpr int MANA_ICON = 157, MANA_BACK = 158, MANA_BAR = 159;
 constexpr int ICON_X = 9, HITPOINTS_ICON_Y = 5, MANA_ICON_Y = 18;
-constexpr int HELP_CONTEXT = 1;
+constexpr int STATUS_HELP_CONTEXT = 1;
 constexpr TTextStyle NUMBER_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
 constexpr TColor BLINK_FRAME_COLOR{255, 160, 0};
-
-int SkinWidth(int Skin) { return Skins != nullptr ? Skins[Skin].width : 0; }
-int SkinHeight(int Skin) { return Skins != nullptr ? Skins[Skin].height : 0; }
 
 void DrawBar(int Surface, int x, int y, int Value, int Maximum, int Skin) {
     DrawSkin(Surface, x, y, GetStatusBarWidth(Value, Maximum), SkinHeight(Skin), Skin, 0, 0);
@@ -34,14 +31,14 @@ void DrawBar(int Surface, int x, int y, int Value, int Maximum, int Skin) {
 }  // namespace
 
 int GetStatusBarWidth(int Value, int Maximum) {
-    if (Value >= Maximum) return BAR_WIDTH;
+    if (Value >= Maximum) return STATUS_BAR_WIDTH;
     if (Value <= 0) return 0;
-    return static_cast<int>(static_cast<long long>(Value) * BAR_WIDTH / Maximum);
+    return static_cast<int>(static_cast<long long>(Value) * STATUS_BAR_WIDTH / Maximum);
 }
 
 CStatusWindow::CStatusWindow() : CSimpleContentWindow(STATUS_WINDOW, true) {
     allocateDrawingList(4);
-    setSize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    setSize(STATUS_WINDOW_WIDTH, STATUS_WINDOW_HEIGHT);
     update();
 }
 
@@ -49,8 +46,8 @@ void CStatusWindow::update() {
     CSimpleContentWindow::update();
     DrawingList[0] = {HITPOINTS_ICON, ICON_X, HITPOINTS_ICON_Y, SkinWidth(HITPOINTS_ICON), SkinHeight(HITPOINTS_ICON)};
     DrawingList[1] = {MANA_ICON, ICON_X, MANA_ICON_Y, SkinWidth(MANA_ICON), SkinHeight(MANA_ICON)};
-    DrawingList[2] = {HITPOINTS_BACK, BAR_X, HITPOINTS_BAR_Y, BAR_WIDTH, BAR_HEIGHT};
-    DrawingList[3] = {MANA_BACK, BAR_X, MANA_BAR_Y, BAR_WIDTH, BAR_HEIGHT};
+    DrawingList[2] = {HITPOINTS_BACK, STATUS_BAR_X, HITPOINTS_BAR_Y, STATUS_BAR_WIDTH, STATUS_BAR_HEIGHT};
+    DrawingList[3] = {MANA_BACK, STATUS_BAR_X, MANA_BAR_Y, STATUS_BAR_WIDTH, STATUS_BAR_HEIGHT};
 }
 
 void CStatusWindow::draw(int Surface, int x, int y) try {
@@ -66,17 +63,17 @@ void CStatusWindow::draw(int Surface, int x, int y) try {
     const int Mana = GetPlayerMana(), MaxMana = GetPlayerMaxMana();
     PrintText(Surface, x + NUMBER_X, y + HITPOINTS_NUMBER_Y, NUMBER_STYLE, std::to_string(HitPoints).c_str());
     PrintText(Surface, x + NUMBER_X, y + MANA_NUMBER_Y, NUMBER_STYLE, std::to_string(Mana).c_str());
-    CHECK_AS(x + BAR_X >= 0, "x+SkinProperties.StatusWindow.HitpointsBar.x>=0", x);
+    CHECK_AS(x + STATUS_BAR_X >= 0, "x+SkinProperties.StatusWindow.HitpointsBar.x>=0", x);
     CHECK_AS(y + HITPOINTS_BAR_Y >= 0, "y+SkinProperties.StatusWindow.HitpointsBar.y>=0", y);
-    DrawBar(Surface, x + BAR_X, y + HITPOINTS_BAR_Y, HitPoints, MaxHitPoints, HITPOINTS_BAR);
-    CHECK_AS(x + BAR_X >= 0, "x+SkinProperties.StatusWindow.ManaBar.x>=0", x);
+    DrawBar(Surface, x + STATUS_BAR_X, y + HITPOINTS_BAR_Y, HitPoints, MaxHitPoints, HITPOINTS_BAR);
+    CHECK_AS(x + STATUS_BAR_X >= 0, "x+SkinProperties.StatusWindow.ManaBar.x>=0", x);
     CHECK_AS(y + MANA_BAR_Y >= 0, "y+SkinProperties.StatusWindow.ManaBar.y>=0", y);
-    DrawBar(Surface, x + BAR_X, y + MANA_BAR_Y, Mana, MaxMana, MANA_BAR);
+    DrawBar(Surface, x + STATUS_BAR_X, y + MANA_BAR_Y, Mana, MaxMana, MANA_BAR);
 }
 PASS_ON(x, y)
 
 bool CStatusWindow::handleHelp(int, int) {
-    GuiHooks().SetHelpContext(HELP_CONTEXT);
+    GuiHooks().SetHelpContext(STATUS_HELP_CONTEXT);
     GuiHooks().HelpRectangle() = {0, 0, Width, Height};
     return true;
 }

@@ -27,14 +27,11 @@ constexpr int STRIP_WIDTH = 176;
 constexpr int STORE_UP = 413, STORE_DOWN = 414, STORE_LIT_UP = 415, STORE_LIT_DOWN = 416;
 constexpr int INBOX_UP = 417, INBOX_DOWN = 418;
 constexpr int TEXT_BUTTON_UP = 17, TEXT_BUTTON_DOWN = 18;
-constexpr int HELP_CONTEXT = 4;
-constexpr int IN_FIGHT = 0x0080;
+constexpr int STORE_BUTTON_HELP_CONTEXT = 4;
+constexpr int STORE_BUTTON_IN_FIGHT = 0x0080;
 constexpr int CONFIRMATION_MILLISECONDS = 30000;
 constexpr int INBOX_SLOT = 11;
 constexpr TTextStyle QUESTION_STYLE{3, {255, 255, 255}, LEFT_ALIGN};
-
-int SkinWidth(int Skin) { return Skins != nullptr ? Skins[Skin].width : 0; }
-int SkinHeight(int Skin) { return Skins != nullptr ? Skins[Skin].height : 0; }
 
 // Deletes every child of the strip but Keep, which is only taken out.
 void ClearChildrenBut(CGUIComposite* Strip, CGUIComponent* Keep) {
@@ -93,7 +90,7 @@ void CStoreButtonWindow::draw(int Surface, int x, int y) {
 
 bool CStoreButtonWindow::handleHelp(int, int) try {
     CHECK_AS(Parent != nullptr, "Parent != NULL");
-    GuiHooks().SetHelpContext(HELP_CONTEXT);
+    GuiHooks().SetHelpContext(STORE_BUTTON_HELP_CONTEXT);
     GuiHooks().HelpRectangle() = {-OffsetX, 0, getParent()->getWidth(), getParent()->getHeight()};
     return true;
 }
@@ -114,7 +111,7 @@ void CStoreButtonWindow::openStore() {
 void CStoreButtonWindow::handleEvent(int Event) try {
     switch (Event) {
         case EVENT_STORE:
-            if ((PlayerStateFlags & IN_FIGHT) != 0)
+            if ((PlayerStateFlags & STORE_BUTTON_IN_FIGHT) != 0)
                 showConfirmation();
             else
                 openStore();

@@ -16,7 +16,7 @@ namespace {
 constexpr int TEXT_FONT = 4;
 constexpr int CONTINUATION_INDENT = 10;
 constexpr TColor SELECTION_COLOR{128, 128, 128};
-constexpr int OPAQUE = 255;
+constexpr int TEXT_OPAQUE = 255;
 enum : int { EVENT_COPY = 16, EVENT_CUT = 17, EVENT_PASTE = 18, EVENT_DELETE = 19, EVENT_SELECT_ALL = 20 };
 
 // The server's own texts wrap flush with the left edge; talk indents its later lines.
@@ -259,7 +259,7 @@ void CGUITextWindow::draw(int Surface, int x, int y) try {
                 GetTextWidth(Format->FontNumber, Format->LineText + Left, Right - Left, Format->Highlight);
             const int BandHeight = LineHeight(Format->FontNumber, CurrentLine == EndLine);
             GetCurrentSurface()->fillRectangle(Surface, {x + Format->Indent + From, y + Rest, Across, BandHeight},
-                                               SELECTION_COLOR, OPAQUE);
+                                               SELECTION_COLOR, TEXT_OPAQUE);
         }
         PrintText(Surface, x + Format->Indent, y + Rest, Format->FontNumber, Format->Color, Format->Highlight,
                   Format->LineText, Format->LineLength, LEFT_ALIGN, UNLIMITED_CLIP);

@@ -13,10 +13,10 @@
 
 namespace {
 constexpr int NAMES_HEIGHT = 12, ACCEPT_HEIGHT = 26;
-constexpr int SMALLEST_HEIGHT = 78;
+constexpr int TRADE_SMALLEST_HEIGHT = 78;
 constexpr int START_WIDTH = 170, START_HEIGHT = 100;
 constexpr int EVENT_ACCEPT = 1, EVENT_COUNTER_OFFER = 21;
-constexpr int HELP_CONTEXT = 18;
+constexpr int TRADE_HELP_CONTEXT = 18;
 }  // namespace
 
 CTradeWindow::CTradeWindow() {
@@ -42,7 +42,7 @@ CTradeWindow::~CTradeWindow() {
     CounterOffer.Count = 0;
 }
 
-int CTradeWindow::getMinimumHeight() { return std::max(PreviewWindow->getMinimumHeight(), SMALLEST_HEIGHT); }
+int CTradeWindow::getMinimumHeight() { return std::max(PreviewWindow->getMinimumHeight(), TRADE_SMALLEST_HEIGHT); }
 
 // Never below the least height: without objects the strips and the scroll bar's least height ask for less.
 int CTradeWindow::getMaximumHeight() {
@@ -64,7 +64,7 @@ PASS_ON(_Width, _Height)
 
 bool CTradeWindow::handleHelp(int, int) try {
     CHECK_AS(Parent != nullptr, "Parent!=NULL");
-    GuiHooks().SetHelpContext(HELP_CONTEXT);
+    GuiHooks().SetHelpContext(TRADE_HELP_CONTEXT);
     GuiHooks().HelpRectangle() = {-OffsetX, -OffsetY, getParent()->getWidth(), getParent()->getHeight()};
     return true;
 }

@@ -9,10 +9,10 @@
 
 namespace {
 constexpr int FILL_SKINS[] = {445, 446, 447};
-constexpr int ICON_GAP = 3, BAR_HEIGHT = 5, FILL_HEIGHT = 3;
+constexpr int UNJUST_POINTS_BAR_ICON_GAP = 3, UNJUST_POINTS_BAR_BAR_HEIGHT = 5, FILL_HEIGHT = 3;
 
-int SkinWidth(int Skin) { return Skin > 0 && Skins != nullptr && Skin < NumberOfSkins ? Skins[Skin].width : 0; }
-int SkinHeight(int Skin) { return Skin > 0 && Skins != nullptr && Skin < NumberOfSkins ? Skins[Skin].height : 0; }
+int IconSkinWidth(int Skin) { return Skin > 0 && Skins != nullptr && Skin < NumberOfSkins ? Skins[Skin].width : 0; }
+int IconSkinHeight(int Skin) { return Skin > 0 && Skins != nullptr && Skin < NumberOfSkins ? Skins[Skin].height : 0; }
 }  // namespace
 
 CUnjustPointsBar::CUnjustPointsBar(TRectangle Rectangle, int _TimeFrame) : TimeFrame(_TimeFrame) {
@@ -40,13 +40,13 @@ PASS_ON(x, y)
 
 void CUnjustPointsBar::drawBar(int Surface, int x, int y, int w, int, int LeftSkin, int RightSkin) try {
     CHECK_AS(RightSkin != 0, "RightSkull != EMPTY");
-    const int IconWidth = std::max(SkinWidth(LeftSkin), SkinWidth(RightSkin));
-    const int IconHeight = std::max(SkinHeight(LeftSkin), SkinHeight(RightSkin));
-    if (LeftSkin != 0) DrawSkin(Surface, x, y, SkinWidth(LeftSkin), SkinHeight(LeftSkin), LeftSkin, 0, 0);
-    DrawSkin(Surface, x + w - IconWidth, y, SkinWidth(RightSkin), SkinHeight(RightSkin), RightSkin, 0, 0);
-    const int BarX = x + IconWidth + ICON_GAP;
-    const int BarWidth = w - 2 * IconWidth - 2 * ICON_GAP;
-    const int BarY = y + static_cast<int>(IconHeight * 0.5) - BAR_HEIGHT / 2 + 1;
+    const int IconWidth = std::max(IconSkinWidth(LeftSkin), IconSkinWidth(RightSkin));
+    const int IconHeight = std::max(IconSkinHeight(LeftSkin), IconSkinHeight(RightSkin));
+    if (LeftSkin != 0) DrawSkin(Surface, x, y, IconSkinWidth(LeftSkin), IconSkinHeight(LeftSkin), LeftSkin, 0, 0);
+    DrawSkin(Surface, x + w - IconWidth, y, IconSkinWidth(RightSkin), IconSkinHeight(RightSkin), RightSkin, 0, 0);
+    const int BarX = x + IconWidth + UNJUST_POINTS_BAR_ICON_GAP;
+    const int BarWidth = w - 2 * IconWidth - 2 * UNJUST_POINTS_BAR_ICON_GAP;
+    const int BarY = y + static_cast<int>(IconHeight * 0.5) - UNJUST_POINTS_BAR_BAR_HEIGHT / 2 + 1;
     const double Share = static_cast<double>(Value - Minimum) / (Maximum - Minimum);
     const int Fill = static_cast<int>((BarWidth - 2) * Share);
     if (Fill > 0) DrawSkin(Surface, BarX + 1, BarY, Fill, FILL_HEIGHT, FillSkin, 0, 0);

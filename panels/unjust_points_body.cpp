@@ -14,19 +14,17 @@
 #include "world/player.h"
 
 namespace {
-constexpr int BODY_WIDTH = 176, BODY_HEIGHT = 52;
+constexpr int UNJUST_POINTS_BODY_BODY_WIDTH = 176, BODY_HEIGHT = 52;
 constexpr TTextStyle TEXT_STYLE{4, {192, 192, 192}, LEFT_ALIGN};
 constexpr TRectangle OPEN_TEXT{4, 5, 50, 10}, DAYS_TEXT{4, 37, 50, 10};
 constexpr int SKULL_FRAME_X = 20, SKULL_FRAME_Y = 19, SKULL_X = 22, SKULL_Y = 21;
-constexpr int FRAME_SKIN = 449, TROUGH_SKIN = 448;
-constexpr int BAR_X = 64, BAR_Y = 4, BAR_WIDTH = 99, ROW_PITCH = 17;
+constexpr int UNJUST_POINTS_BODY_FRAME_SKIN = 449, TROUGH_SKIN = 448;
+constexpr int UNJUST_POINTS_BODY_BAR_X = 64, UNJUST_POINTS_BODY_BAR_Y = 4, UNJUST_POINTS_BODY_BAR_WIDTH = 99,
+              ROW_PITCH = 17;
 constexpr int TROUGH_X = 78, TROUGH_Y = 7, BAR_FRAME_X = 150, BAR_FRAME_Y = 2;
 constexpr int RED_SKULL = 300, BLACK_SKULL = 301;
 constexpr int PK_RED = 4, PK_BLACK = 5;
-constexpr int HELP_CONTEXT = 23;
-
-int SkinWidth(int Skin) { return Skins != nullptr && Skin < NumberOfSkins ? Skins[Skin].width : 0; }
-int SkinHeight(int Skin) { return Skins != nullptr && Skin < NumberOfSkins ? Skins[Skin].height : 0; }
+constexpr int UNJUST_POINTS_BODY_HELP_CONTEXT = 23;
 
 void DrawWhole(int Surface, int x, int y, int Skin) {
     DrawSkin(Surface, x, y, SkinWidth(Skin), SkinHeight(Skin), Skin, 0, 0);
@@ -51,11 +49,13 @@ CUnjustPointsWindowBody::CUnjustPointsWindowBody() {
     setSkull(RED_SKULL, 3);
     for (int Frame = 0; Frame < 3; ++Frame) {
         auto Bar = std::make_unique<CUnjustPointsBar>(
-            TRectangle{BAR_X, BAR_Y + ROW_PITCH * Frame, BAR_WIDTH, SkinHeight(RED_SKULL)}, Frame);
+            TRectangle{UNJUST_POINTS_BODY_BAR_X, UNJUST_POINTS_BODY_BAR_Y + ROW_PITCH * Frame,
+                       UNJUST_POINTS_BODY_BAR_WIDTH, SkinHeight(RED_SKULL)},
+            Frame);
         Bars[Frame] = Bar.get();
         appendChild(Bar.release());
     }
-    setSize(BODY_WIDTH, BODY_HEIGHT);
+    setSize(UNJUST_POINTS_BODY_BODY_WIDTH, BODY_HEIGHT);
     CGUIContentBody::update();
     update();
 }
@@ -103,10 +103,10 @@ void CUnjustPointsWindowBody::update() try {
 PASS_ON()
 
 void CUnjustPointsWindowBody::draw(int Surface, int x, int y) try {
-    DrawWhole(Surface, x + SKULL_FRAME_X, y + SKULL_FRAME_Y, FRAME_SKIN);
+    DrawWhole(Surface, x + SKULL_FRAME_X, y + SKULL_FRAME_Y, UNJUST_POINTS_BODY_FRAME_SKIN);
     for (int Row = 0; Row < 3; ++Row) {
         DrawWhole(Surface, x + TROUGH_X, y + TROUGH_Y + ROW_PITCH * Row, TROUGH_SKIN);
-        DrawWhole(Surface, x + BAR_FRAME_X, y + BAR_FRAME_Y + ROW_PITCH * Row, FRAME_SKIN);
+        DrawWhole(Surface, x + BAR_FRAME_X, y + BAR_FRAME_Y + ROW_PITCH * Row, UNJUST_POINTS_BODY_FRAME_SKIN);
     }
     if (!isMinimized()) CGUIComposite::draw(Surface, x, y);
 }
@@ -131,7 +131,7 @@ PASS_ON(x, y)
 
 bool CUnjustPointsWindowBody::handleHelp(int, int) try {
     CHECK_AS(Parent != nullptr, "Parent!=NULL");
-    GuiHooks().SetHelpContext(HELP_CONTEXT);
+    GuiHooks().SetHelpContext(UNJUST_POINTS_BODY_HELP_CONTEXT);
     GuiHooks().HelpRectangle() = {-OffsetX, -OffsetY, getParent()->getWidth(), getParent()->getHeight()};
     return true;
 }

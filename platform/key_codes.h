@@ -6,6 +6,7 @@ enum : int {
     KEY_BACKSPACE = 8,
     KEY_TAB = 9,
     KEY_ENTER = 13,
+    KEY_ESCAPE = 27,
     KEY_F1 = 0x100,  // to KEY_F1 + 11 for F12
     KEY_UP = 0x10C,
     KEY_LEFT = 0x10D,

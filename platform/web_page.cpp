@@ -10,7 +10,7 @@
 #include "platform/clipboard.h"
 
 namespace {
-bool StartsWith(const std::string& Text, const char* Prefix) {
+bool StartsWithAnyCase(const std::string& Text, const char* Prefix) {
     const std::string Start = Text.substr(0, std::char_traits<char>::length(Prefix));
     if (Start.size() != std::char_traits<char>::length(Prefix)) return false;
     for (std::size_t Index = 0; Index < Start.size(); ++Index)
@@ -27,7 +27,7 @@ bool PlainAddress(const std::string& Address) {
 }  // namespace
 
 bool IsWebAddress(const std::string& Address) {
-    return (StartsWith(Address, "http://") || StartsWith(Address, "https://")) && PlainAddress(Address);
+    return (StartsWithAnyCase(Address, "http://") || StartsWithAnyCase(Address, "https://")) && PlainAddress(Address);
 }
 
 EWebPageResult OpenWebPage(const std::string& Address) {

@@ -23,7 +23,7 @@ double StepSpeedC = 0;
 int StepBeat = 1;
 
 namespace {
-constexpr int FIELD_PIXELS = 32;
+constexpr int CREATURE_WALK_FIELD_PIXELS = 32;
 constexpr int DIAGONAL_WALK_FACTOR = 3;  // a diagonal step ends after three times the straight duration
 constexpr int MILLISECONDS_PER_SECOND = 1000;
 
@@ -119,10 +119,10 @@ void TCreature::startWalk(int dx, int dy, int GroundSpeed) {
     const long long Beat = std::max(StepBeat, 1);
     long long Duration = static_cast<long long>(GroundSpeed) * MILLISECONDS_PER_SECOND / Factor;
     Duration = (Duration + Beat - 1) / Beat * Beat;
-    WalkOffsetX = -dx * FIELD_PIXELS;
-    WalkOffsetY = -dy * FIELD_PIXELS;
-    StepPixelsX = std::abs(dx) * FIELD_PIXELS;
-    StepPixelsY = std::abs(dy) * FIELD_PIXELS;
+    WalkOffsetX = -dx * CREATURE_WALK_FIELD_PIXELS;
+    WalkOffsetY = -dy * CREATURE_WALK_FIELD_PIXELS;
+    StepPixelsX = std::abs(dx) * CREATURE_WALK_FIELD_PIXELS;
+    StepPixelsY = std::abs(dy) * CREATURE_WALK_FIELD_PIXELS;
     StepDuration = NarrowToInt(Duration);
     StepEndTime = GetMilliseconds() + Duration;
     const long long WalkDuration = dx != 0 && dy != 0 ? static_cast<long long>(GroundSpeed) * DIAGONAL_WALK_FACTOR *
@@ -132,9 +132,13 @@ void TCreature::startWalk(int dx, int dy, int GroundSpeed) {
     Walking = 1;
 }
 
-int TCreature::getWalkOffsetX() const { return WalkOffsetX + (IsPlayer(*this) ? FIELD_PIXELS * PreWalkDX : 0); }
+int TCreature::getWalkOffsetX() const {
+    return WalkOffsetX + (IsPlayer(*this) ? CREATURE_WALK_FIELD_PIXELS * PreWalkDX : 0);
+}
 
-int TCreature::getWalkOffsetY() const { return WalkOffsetY + (IsPlayer(*this) ? FIELD_PIXELS * PreWalkDY : 0); }
+int TCreature::getWalkOffsetY() const {
+    return WalkOffsetY + (IsPlayer(*this) ? CREATURE_WALK_FIELD_PIXELS * PreWalkDY : 0);
+}
 
 int TCreature::getDirection() const {
     if (IsPlayer(*this) && (PreWalkDX != 0 || PreWalkDY != 0)) return PreWalkDirection;

@@ -17,7 +17,7 @@ enum : int {
     AUTOWALK_STOP_FIRST = 2,  // the running walk must be stopped first; the new path follows
 };
 
-struct TCreature;
+class TCreature;
 // The earliest time a walking creature's picture changes by the clock alone, as UpdateCreatures advances it: its
 // offset moves the next pixel, its step ends (the moving frames give way to the standing ones) or its walk ends.
 std::int64_t GetNextWalkChange(const TCreature& Creature);

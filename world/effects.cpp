@@ -19,7 +19,7 @@ namespace {
 // Graphical effects of a type with this flag queue up behind the effects already on the field.
 constexpr int EFFECT_APPEND_FLAG = 38;
 constexpr int TEXT_LIFETIME_TICKS = 10;
-constexpr int FIELD_PIXELS = 32;
+constexpr int EFFECTS_FIELD_PIXELS = 32;
 constexpr int MILLISECONDS_PER_FLIGHT_STEP = 150;
 
 // Sector bounds of the flight directions in 1/256: the tangents of 67.5 and 22.5 degrees.
@@ -134,8 +134,10 @@ void MoveMissile(int Number, std::int64_t Now) {
         FreeEffect(Number);
         return;
     }
-    const int fx = (Effect.TargetX * FIELD_PIXELS + Effect.OffsetX + FIELD_PIXELS - 1) / FIELD_PIXELS;
-    const int fy = (Effect.TargetY * FIELD_PIXELS + Effect.OffsetY + FIELD_PIXELS - 1) / FIELD_PIXELS;
+    const int fx =
+        (Effect.TargetX * EFFECTS_FIELD_PIXELS + Effect.OffsetX + EFFECTS_FIELD_PIXELS - 1) / EFFECTS_FIELD_PIXELS;
+    const int fy =
+        (Effect.TargetY * EFFECTS_FIELD_PIXELS + Effect.OffsetY + EFFECTS_FIELD_PIXELS - 1) / EFFECTS_FIELD_PIXELS;
     if (fx == Effect.FieldX && fy == Effect.FieldY) return;
     Unlink(Number);
     Effect.FieldX = fx;
@@ -245,10 +247,10 @@ void AddMissile(int rx1, int ry1, int rz1, int rx2, int ry2, int rz2, int Type) 
     Effect.MissileType = Type;
     Effect.Direction = FlightDirection(dx, dy);
     Effect.Duration = FlightDuration(dx, dy);
-    Effect.OffsetX = -dx * FIELD_PIXELS;
-    Effect.OffsetY = -dy * FIELD_PIXELS;
-    Effect.DistanceX = std::abs(dx) * FIELD_PIXELS;
-    Effect.DistanceY = std::abs(dy) * FIELD_PIXELS;
+    Effect.OffsetX = -dx * EFFECTS_FIELD_PIXELS;
+    Effect.OffsetY = -dy * EFFECTS_FIELD_PIXELS;
+    Effect.DistanceX = std::abs(dx) * EFFECTS_FIELD_PIXELS;
+    Effect.DistanceY = std::abs(dy) * EFFECTS_FIELD_PIXELS;
     Effect.ArrivalTime = CurrentFrameTime + Effect.Duration;
     int x = rx2, y = ry2, z = rz2;
     WindowToAbsolute(x, y, z);
@@ -342,12 +344,12 @@ PASS_ON(EffectNumber)
 
 int GetMissileOffsetX(int EffectNumber) try {
     const TEffect& Effect = EffectOfStatus(EffectNumber, EFFECT_MISSILE);
-    return (Effect.TargetX - Effect.FieldX) * FIELD_PIXELS + Effect.OffsetX;
+    return (Effect.TargetX - Effect.FieldX) * EFFECTS_FIELD_PIXELS + Effect.OffsetX;
 }
 PASS_ON(EffectNumber)
 
 int GetMissileOffsetY(int EffectNumber) try {
     const TEffect& Effect = EffectOfStatus(EffectNumber, EFFECT_MISSILE);
-    return (Effect.TargetY - Effect.FieldY) * FIELD_PIXELS + Effect.OffsetY;
+    return (Effect.TargetY - Effect.FieldY) * EFFECTS_FIELD_PIXELS + Effect.OffsetY;
 }
 PASS_ON(EffectNumber)

@@ -32,8 +32,6 @@ void ReportCreatureOffMap(std::uint32_t CreatureID) {
     if (CreatureRemoval) CreatureRemoval(CreatureID);
 }
 
-bool IsCreature(const TObject& Object) { return Object.Type == CREATURE; }
-
 bool IsMonster(const TObject& Object) {
     return IsCreature(Object) && static_cast<std::uint32_t>(Object.Data) >= FIRST_MONSTER_ID;
 }

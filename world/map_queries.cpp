@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/error.h"
+#include "world/automap.h"
 #include "world/creature.h"
 #include "world/map.h"
 #include "world/object_types.h"
@@ -21,13 +22,10 @@ constexpr int FLAG_24 = 24;
 constexpr int LOOKED_THROUGH_FLAG = 32;  // a look names what lies below it
 
 constexpr int AUTOMAP_SPEED_DEFAULT = 250;
-constexpr int AUTOMAP_SPEED_BLOCKED = 255;
 // A field stacked this high or higher is climbed onto from anywhere.
 constexpr int CLIMBING_HEIGHT = 3;
 
 bool HasFlag(const TObject& Object, int Flag) { return GetObjectFlag(Object.Type, Flag); }
-
-bool IsCreature(const TObject& Object) { return Object.Type == CREATURE; }
 
 bool HasLayerFlag(const TObject& Object) {
     for (int Flag = BANK; Flag <= LAST_LAYER_FLAG; ++Flag)

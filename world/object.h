@@ -28,3 +28,5 @@ public:
     bool HasMark = false;
     TAnimationReference Animation;
 };
+
+inline bool IsCreature(const TObject& Object) { return Object.Type == CREATURE; }

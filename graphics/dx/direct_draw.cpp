@@ -75,11 +75,6 @@ TDDPixelFormat FormatOf(std::uint32_t SDLFormat) {
     return Format;
 }
 
-bool Inside(const TEdgeRect& Rect, int Width, int Height) {
-    return Rect.left >= 0 && Rect.top >= 0 && Rect.right <= Width && Rect.bottom <= Height && Rect.left < Rect.right &&
-           Rect.top < Rect.bottom;
-}
-
 // The display modes of a screen in the driver's order. A driver that knows no real mode (the headless one
 // answers a single empty entry) offers the desktop's mode, as a display always has at least that one.
 std::vector<SDL_DisplayMode> ListModes(SDL_Window* Window) {
@@ -377,7 +372,7 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
                           std::uint32_t FillColor) {
     if (Locked || (Source != nullptr && Source->Locked)) return DDERR_SURFACEBUSY;
     if (!map()) return DDERR_SURFACELOST;
-    if (!Inside(Dest, Width, Height)) return DDERR_INVALIDRECT;
+    if (!InsideSurface(Dest, Width, Height)) return DDERR_INVALIDRECT;
     if (IsPrimary) Owner->releaseWindowBacking();
     reach(Dest);
     const int Bytes = Format.bytesPerPixel();
@@ -402,7 +397,7 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
 
     if (Source == nullptr) return DDERR_INVALIDPARAMS;
     if (!Source->map()) return DDERR_SURFACELOST;
-    if (!Inside(SourceRect, Source->Width, Source->Height)) return DDERR_INVALIDRECT;
+    if (!InsideSurface(SourceRect, Source->Width, Source->Height)) return DDERR_INVALIDRECT;
     if (Source->Format.bytesPerPixel() != Bytes) return DDERR_GENERIC;
     Source->reach(SourceRect);
     // Reaching the source may have moved the target's pixels, when both are one surface.
@@ -560,7 +555,7 @@ TDDResult CDDSurface::showFrame(const TEdgeRect& Dest, CDDSurface* Source, const
     if (!IsPrimary || Source->IsPrimary) return blt(Dest, Source, SourceRect, DDBLT_WAIT);
     if (!map() || !Source->map()) return DDERR_SURFACELOST;
     const int Bytes = Format.bytesPerPixel();
-    if (!Inside(Dest, Width, Height) || !Inside(SourceRect, Source->Width, Source->Height) ||
+    if (!InsideSurface(Dest, Width, Height) || !InsideSurface(SourceRect, Source->Width, Source->Height) ||
         Dest.right - Dest.left != SourceRect.right - SourceRect.left ||
         Dest.bottom - Dest.top != SourceRect.bottom - SourceRect.top || Source->Format.bytesPerPixel() != Bytes)
         return blt(Dest, Source, SourceRect, DDBLT_WAIT);

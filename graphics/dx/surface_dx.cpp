@@ -17,15 +17,12 @@ constexpr auto FATAL_NO_PRIMARY_SURFACE = static_cast<PROGRAM_ERROR>(13);
 constexpr auto FATAL_NO_SCREEN_SURFACE = static_cast<PROGRAM_ERROR>(14);
 constexpr auto FATAL_NO_TEMP_SURFACE = static_cast<PROGRAM_ERROR>(15);
 
-constexpr int SPRITE_PAGE_SIZE = 320;
+constexpr int SURFACE_DX_SPRITE_PAGE_SIZE = 320;
 constexpr int REQUIRED_SPRITE_PAGES = 8;
 constexpr int MINIMUM_BITS_PER_PIXEL = 16;
-constexpr int MINIMUM_MODE_WIDTH = 640;
-constexpr int MINIMUM_MODE_HEIGHT = 480;
+constexpr int SURFACE_DX_MINIMUM_MODE_WIDTH = 640;
+constexpr int SURFACE_DX_MINIMUM_MODE_HEIGHT = 480;
 constexpr int SELF_TEST_SIZE = 32;
-
-TEdgeRect Edges(int X, int Y, int Width, int Height) { return {X, Y, X + Width, Y + Height}; }
-TEdgeRect Edges(TRect Rect) { return Edges(Rect.x, Rect.y, Rect.width, Rect.height); }
 
 // Writes one pixel of a locked surface; positions outside it are left alone.
 void PutPixel(std::uint8_t* Pixels, int Pitch, const CDDSurface& Target, int X, int Y, std::uint32_t Value) {
@@ -241,8 +238,9 @@ void CSurfaceDX::InitSurfaces() try {
     for (int Number = 0; Number < NUMBER_OF_SURFACES; ++Number) {
         Surface[Number].reset();
         MemoryKind[Number] = DDMEMORY_NONE;
-        Rect[Number] =
-            Number < SPRITE_SURFACE ? FIXED_SURFACE_RECTS[Number] : TEdgeRect{0, 0, SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE};
+        Rect[Number] = Number < SPRITE_SURFACE
+                           ? FIXED_SURFACE_RECTS[Number]
+                           : TEdgeRect{0, 0, SURFACE_DX_SPRITE_PAGE_SIZE, SURFACE_DX_SPRITE_PAGE_SIZE};
     }
     DirectDraw = CDirectDraw::create();
     if (DirectDraw == nullptr) throw FATAL_GRAPHICS_LIBRARY;
@@ -379,10 +377,12 @@ bool CSurfaceDX::createSurfaces() try {
     for (int Page = 0; Page < NUMBER_OF_SPRITE_SURFACES; ++Page) {
         const int Number = SPRITE_SURFACE + Page;
         if (Page < REQUIRED_SPRITE_PAGES) {
-            createOffscreen(Number, SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE, false, FATAL_NO_SPRITE_SURFACE);
+            createOffscreen(Number, SURFACE_DX_SPRITE_PAGE_SIZE, SURFACE_DX_SPRITE_PAGE_SIZE, false,
+                            FATAL_NO_SPRITE_SURFACE);
         } else {
             // Pages beyond the required ones only pay off in video memory.
-            if (DirectDraw->createOffscreenSurface(SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE, true, &Surface[Number]) != DD_OK)
+            if (DirectDraw->createOffscreenSurface(SURFACE_DX_SPRITE_PAGE_SIZE, SURFACE_DX_SPRITE_PAGE_SIZE, true,
+                                                   &Surface[Number]) != DD_OK)
                 break;
             MemoryKind[Number] = DDMEMORY_VIDEO;
             ++CreatedSurfaceCount;
@@ -466,7 +466,7 @@ std::vector<TDisplayMode> UsableDisplayModes(CDirectDraw* DirectDraw) {
     if (DirectDraw == nullptr || DirectDraw->enumDisplayModes(&All) != DD_OK) return {};
     std::vector<TDisplayMode> Usable;
     for (const TDisplayMode& Mode : All)
-        if (Mode.Width >= MINIMUM_MODE_WIDTH && Mode.Height >= MINIMUM_MODE_HEIGHT &&
+        if (Mode.Width >= SURFACE_DX_MINIMUM_MODE_WIDTH && Mode.Height >= SURFACE_DX_MINIMUM_MODE_HEIGHT &&
             Mode.BitsPerPixel >= MINIMUM_BITS_PER_PIXEL)
             Usable.push_back(Mode);
     return Usable;

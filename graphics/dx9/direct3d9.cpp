@@ -44,11 +44,6 @@ void KeepInsideTexture(float* Positions, float* Coordinates) {
         }
 }
 
-bool Inside(const TEdgeRect& Area, int Width, int Height) {
-    return Area.left >= 0 && Area.top >= 0 && Area.right <= Width && Area.bottom <= Height && Area.left < Area.right &&
-           Area.top < Area.bottom;
-}
-
 SDL_Rect ToSDL(const TEdgeRect& Area) { return {Area.left, Area.top, Area.right - Area.left, Area.bottom - Area.top}; }
 
 // A device never outlives its window, but SDL sends its losses to everyone: each device marks itself.
@@ -73,7 +68,7 @@ bool FindDisplayMode(SDL_Window* Window, const TD3DPresentParameters& Parameters
     return false;
 }
 
-std::unique_ptr<CDirect3D9> Direct3DCreate9(int SDKVersion) {
+std::unique_ptr<CDirect3D9> CreateDirect3D9(int SDKVersion) {
     if (SDKVersion != D3D_SDK_VERSION || SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
     return std::make_unique<CDirect3D9>();
 }
@@ -81,7 +76,7 @@ std::unique_ptr<CDirect3D9> Direct3DCreate9(int SDKVersion) {
 
 void TSDLTextureDeleter::operator()(SDL_Texture* Texture) const { SDL_DestroyTexture(Texture); }
 
-TDirect3DCreate9 GetDirect3DCreate9() { return D3D9Machine.Library ? Direct3DCreate9 : nullptr; }
+TDirect3DCreate9 GetDirect3DCreate9() { return D3D9Machine.Library ? CreateDirect3D9 : nullptr; }
 
 CD3DTexture9::CD3DTexture9(CD3DDevice9* Owner, int Width, int Height, bool RenderTarget, TSDLTexture Texture)
     : Owner(Owner), Width(Width), Height(Height), RenderTarget(RenderTarget), Texture(std::move(Texture)) {
@@ -96,7 +91,7 @@ CD3DTexture9::~CD3DTexture9() {
 }
 
 TD3DResult CD3DTexture9::lockRect(const TEdgeRect& Area, std::uint32_t** Pixels, int* Pitch) {
-    if (RenderTarget || Locked || !Inside(Area, Width, Height)) return D3DERR_INVALIDCALL;
+    if (RenderTarget || Locked || !InsideSurface(Area, Width, Height)) return D3DERR_INVALIDCALL;
     Locked = true;
     LockedArea = Area;
     *Pixels = Copy.data() + static_cast<std::size_t>(Area.top) * Width + Area.left;
@@ -275,7 +270,7 @@ TD3DResult CD3DDevice9::colorFill(const TEdgeRect* Area, std::uint32_t Color) {
 
 TD3DResult CD3DDevice9::copyRect(CD3DTexture9* From, const TEdgeRect& Area, CD3DTexture9* To) {
     if (From == nullptr || To == nullptr || From == To || !From->RenderTarget || !To->RenderTarget ||
-        !Inside(Area, From->Width, From->Height) || !Inside(Area, To->Width, To->Height))
+        !InsideSurface(Area, From->Width, From->Height) || !InsideSurface(Area, To->Width, To->Height))
         return D3DERR_INVALIDCALL;
     if (Lost) return D3D_OK;
     if (Copies != nullptr && Copies->copy(From->Name, To->Name, Area)) {
@@ -365,7 +360,7 @@ TD3DResult CD3DDevice9::drawPrimitive(int StartVertex, int Triangles) {
 
 TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
     if (Lost) return D3DERR_DEVICELOST;
-    if (!Inside(Source, Parameters.BackBufferWidth, Parameters.BackBufferHeight)) return D3DERR_INVALIDCALL;
+    if (!InsideSurface(Source, Parameters.BackBufferWidth, Parameters.BackBufferHeight)) return D3DERR_INVALIDCALL;
     SDL_SetRenderTarget(Renderer, nullptr);
     // A window of the area's size takes the pixels as they are; any other is drawn over, scaled.
     if (Copies != nullptr && Copies->copyToWindow(BackBufferName, Source)) {
@@ -386,7 +381,7 @@ TD3DResult CD3DDevice9::readTarget(const TEdgeRect& Area, std::uint32_t* Pixels)
 TD3DResult CD3DDevice9::readTexture(CD3DTexture9* Source, const TEdgeRect& Area, std::uint32_t* Pixels) {
     const int Width = Source != nullptr ? Source->Width : Parameters.BackBufferWidth;
     const int Height = Source != nullptr ? Source->Height : Parameters.BackBufferHeight;
-    if (!Inside(Area, Width, Height)) return D3DERR_INVALIDCALL;
+    if (!InsideSurface(Area, Width, Height)) return D3DERR_INVALIDCALL;
     if (Source != nullptr && !Source->RenderTarget) {
         for (int Row = Area.top; Row < Area.bottom; ++Row)
             for (int Column = Area.left; Column < Area.right; ++Column)

@@ -26,7 +26,7 @@ constexpr const char* RENDERER_NAME = "opengl";
 constexpr int MAX_PENDING_ERRORS = 8;
 
 template <typename F>
-void Find(F* Function, const char* Name) {
+void FindGLFunction(F* Function, const char* Name) {
     *Function = reinterpret_cast<F>(SDL_GL_GetProcAddress(Name));
 }
 
@@ -74,18 +74,18 @@ std::unique_ptr<CGLCopies> CGLCopies::open(SDL_Renderer* Renderer, SDL_Texture* 
         !SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object"))
         return nullptr;
     auto GL = std::make_unique<TGLCopyFunctions>();
-    Find(&GL->GetError, "glGetError");
-    Find(&GL->GetIntegerv, "glGetIntegerv");
-    Find(&GL->IsEnabled, "glIsEnabled");
-    Find(&GL->Enable, "glEnable");
-    Find(&GL->Disable, "glDisable");
-    Find(&GL->CopyImageSubData, "glCopyImageSubData");
-    Find(&GL->GenFramebuffers, "glGenFramebuffers");
-    Find(&GL->DeleteFramebuffers, "glDeleteFramebuffers");
-    Find(&GL->BindFramebuffer, "glBindFramebuffer");
-    Find(&GL->FramebufferTexture2D, "glFramebufferTexture2D");
-    Find(&GL->CheckFramebufferStatus, "glCheckFramebufferStatus");
-    Find(&GL->BlitFramebuffer, "glBlitFramebuffer");
+    FindGLFunction(&GL->GetError, "glGetError");
+    FindGLFunction(&GL->GetIntegerv, "glGetIntegerv");
+    FindGLFunction(&GL->IsEnabled, "glIsEnabled");
+    FindGLFunction(&GL->Enable, "glEnable");
+    FindGLFunction(&GL->Disable, "glDisable");
+    FindGLFunction(&GL->CopyImageSubData, "glCopyImageSubData");
+    FindGLFunction(&GL->GenFramebuffers, "glGenFramebuffers");
+    FindGLFunction(&GL->DeleteFramebuffers, "glDeleteFramebuffers");
+    FindGLFunction(&GL->BindFramebuffer, "glBindFramebuffer");
+    FindGLFunction(&GL->FramebufferTexture2D, "glFramebufferTexture2D");
+    FindGLFunction(&GL->CheckFramebufferStatus, "glCheckFramebufferStatus");
+    FindGLFunction(&GL->BlitFramebuffer, "glBlitFramebuffer");
     const void* Functions[] = {reinterpret_cast<void*>(GL->GetError),
                                reinterpret_cast<void*>(GL->GetIntegerv),
                                reinterpret_cast<void*>(GL->IsEnabled),

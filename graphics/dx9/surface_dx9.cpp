@@ -13,7 +13,7 @@ constexpr auto FATAL_NO_TEXTURE_PRIMARY = static_cast<PROGRAM_ERROR>(15);
 constexpr auto FATAL_LOST_WHILE_CREATING = static_cast<PROGRAM_ERROR>(36);
 
 constexpr int MINIMUM_DESKTOP_BITS = 16;
-constexpr int SPRITE_PAGE_SIZE = 512;
+constexpr int SURFACE_DX9_SPRITE_PAGE_SIZE = 512;
 constexpr int LIGHT_BUFFER_VERTICES = MAX_BATCH_VERTICES;
 constexpr int SCREEN_BITS_PER_PIXEL = 32;
 constexpr std::uint32_t OPAQUE_RED = 0xFFFF0000;
@@ -27,9 +27,6 @@ std::uint32_t Pack(int R, int G, int B, int Alpha) {
 }
 
 std::uint32_t Pack(TColor Color) { return Pack(Color.R, Color.G, Color.B, 255); }
-
-TEdgeRect Edges(int X, int Y, int Width, int Height) { return {X, Y, X + Width, Y + Height}; }
-TEdgeRect Edges(TRect Rect) { return Edges(Rect.x, Rect.y, Rect.width, Rect.height); }
 
 void CheckSurfaceNumber(int Surface) {
     CHECK_AS(In(Surface, 0, NUMBER_OF_SURFACES_DX9 - 1), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)", Surface);
@@ -488,8 +485,9 @@ void CSurfaceDX9::InitSurfaces() try {
     for (int Number = 0; Number < NUMBER_OF_SURFACES_DX9; ++Number) {
         SurfaceMemory[Number] = 0;
         ColorKey[Number] = 0;
-        Rect[Number] =
-            Number < SPRITE_SURFACE ? FIXED_SURFACE_RECTS[Number] : TEdgeRect{0, 0, SPRITE_PAGE_SIZE, SPRITE_PAGE_SIZE};
+        Rect[Number] = Number < SPRITE_SURFACE
+                           ? FIXED_SURFACE_RECTS[Number]
+                           : TEdgeRect{0, 0, SURFACE_DX9_SPRITE_PAGE_SIZE, SURFACE_DX9_SPRITE_PAGE_SIZE};
     }
     DirectDraw = CDirectDraw::create();
     if (DirectDraw == nullptr) throw FATAL_GRAPHICS_LIBRARY;

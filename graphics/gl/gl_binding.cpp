@@ -50,7 +50,7 @@ struct TFramebufferFunctions {
     PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC CheckFramebufferStatus = nullptr;
 };
 
-void OutputDebugString(const char* Text, const char* Reason) { std::fprintf(stderr, "%s: %s\n", Text, Reason); }
+void OutputDebugReason(const char* Text, const char* Reason) { std::fprintf(stderr, "%s: %s\n", Text, Reason); }
 
 // Framebuffer objects of the current context: the core or ARB entry points, else the EXT ones.
 bool HasFramebufferObjects() {
@@ -277,7 +277,7 @@ std::unique_ptr<TGLContext> wglCreateContext(TGLDevice Device) {
         SetContextAttributes(false);
         void* Handle = SDL_GL_CreateContext(Device.Window);
         if (Handle == nullptr) {
-            OutputDebugString("cannot create an OpenGL context", SDL_GetError());
+            OutputDebugReason("cannot create an OpenGL context", SDL_GetError());
             return nullptr;
         }
         auto Context = std::make_unique<TGLContext>(Handle, Device, nullptr);
@@ -294,7 +294,7 @@ std::unique_ptr<TGLContext> wglCreateContext(TGLDevice Device) {
     void* Handle = SDL_GL_CreateContext(Device.Window);
     SDL_GL_ResetAttributes();
     if (Handle == nullptr) {
-        OutputDebugString("cannot create the pixel buffer's context", SDL_GetError());
+        OutputDebugReason("cannot create the pixel buffer's context", SDL_GetError());
         MakeCurrent(MainDevice, Main);
         return nullptr;
     }

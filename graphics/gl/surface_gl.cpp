@@ -18,8 +18,8 @@ namespace {
 
 constexpr int SPRITE_PAGE_WIDTH = 512;
 constexpr int SPRITE_PAGE_HEIGHT = 512;
-constexpr int MINIMUM_MODE_WIDTH = 600;
-constexpr int MINIMUM_MODE_HEIGHT = 500;
+constexpr int SURFACE_GL_MINIMUM_MODE_WIDTH = 600;
+constexpr int SURFACE_GL_MINIMUM_MODE_HEIGHT = 500;
 constexpr int ENGINE_COLOR_BITS = 32;
 constexpr int CONTENTS_CONSUMERS = 3;
 
@@ -40,8 +40,6 @@ constexpr int PIXEL_BUFFER_ATTRIBUTES[] = {
     0,
 };
 
-TEdgeRect Edges(int X, int Y, int Width, int Height) { return {X, Y, X + Width, Y + Height}; }
-
 bool IsEmpty(const TEdgeRect& Area) { return Area.right <= Area.left || Area.bottom <= Area.top; }
 
 int PowerOfTwoAtLeast(int Size) {
@@ -56,7 +54,7 @@ TPixelFormatDescriptor EngineDescriptor(int ColorBits) {
 
 void OutputDebugString(const char* Text) { std::fprintf(stderr, "%s\n", Text); }
 
-std::string GLText(unsigned Name) {
+std::string GLString(unsigned Name) {
     const auto* Text = reinterpret_cast<const char*>(glGetString(Name));
     return Text != nullptr ? Text : "";
 }
@@ -144,9 +142,9 @@ bool TestOpenGLSupport(TWindowHandle Window) try {
     if (Format == 0 || !SetPixelFormat(Device, Format, Wanted)) return false;
     std::unique_ptr<TGLContext> Context = wglCreateContext(Device);
     if (Context == nullptr || !wglMakeCurrent(Device, Context.get())) return false;
-    OpenGLAdapterTexts[0] = GLText(GL_VENDOR) + " " + GLText(GL_RENDERER);
-    OpenGLAdapterTexts[1] = GLText(GL_VERSION);
-    OpenGLAdapterTexts[2] = GLText(GL_EXTENSIONS);
+    OpenGLAdapterTexts[0] = GLString(GL_VENDOR) + " " + GLString(GL_RENDERER);
+    OpenGLAdapterTexts[1] = GLString(GL_VERSION);
+    OpenGLAdapterTexts[2] = GLString(GL_EXTENSIONS);
     bool Supported = false;
     if (LoadExtensions(PIXEL_BUFFER_EXTENSIONS) == 0) {
         OutputDebugString("Necessary OpenGL extensions were not supported");
@@ -274,8 +272,8 @@ int CSurfaceGL::getDisplayModes(TDisplayMode** Modes) try {
     std::set<TDisplayMode, decltype(Order)> Usable(Order);
     TDisplayMode Mode;
     for (int Index = 0; EnumDisplaySettings(hWindow, Index, &Mode); ++Index)
-        if (Mode.BitsPerPixel == Current.BitsPerPixel && Mode.Width >= MINIMUM_MODE_WIDTH &&
-            Mode.Height >= MINIMUM_MODE_HEIGHT)
+        if (Mode.BitsPerPixel == Current.BitsPerPixel && Mode.Width >= SURFACE_GL_MINIMUM_MODE_WIDTH &&
+            Mode.Height >= SURFACE_GL_MINIMUM_MODE_HEIGHT)
             Usable.insert(Mode);
     return handOutDisplayModes({Usable.begin(), Usable.end()}, Modes);
 }

@@ -10,9 +10,6 @@
 #include "tests/gui/measured_scene.h"
 #include "tests/gui/probe.h"
 
-// Escape as a dialog is given it, its Latin-1 byte; the program's key codes name Enter but leave it out.
-inline constexpr int KEY_ESCAPE = 27;
-
 // A probe that also notes the keys it is given.
 class CKeyProbe : public CProbe {
 public:

@@ -20,6 +20,7 @@
 #include "mapview/object_context_menu.h"
 #include "net/client_messages.h"
 #include "net/game_login.h"
+#include "platform/key_codes.h"
 #include "tests/gui/fixed_font.h"
 #include "tests/gui/gui_test_hooks.h"
 #include "tests/support/support.h"
@@ -37,7 +38,6 @@ enum : int { MENU_TILE = 100, MENU_CHEST = 101, MENU_KEY = 102, MENU_APPLE = 103
 constexpr std::uint32_t MENU_PLAYER = 0x10000001;
 constexpr std::uint32_t MENU_BOB = 0x10000002;
 constexpr std::uint32_t MENU_MONSTER = 0x40000005;
-constexpr int KEY_ESCAPE = 27;
 
 using TMessage = std::vector<std::uint8_t>;
 
