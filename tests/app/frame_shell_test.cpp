@@ -263,6 +263,8 @@ TEST_F(FrameShell, SwitchingEnginesKeepsTheWindowsPlaceAndSizeAndLeavesNoWindowB
         const TWindowPlacement After = GetMainWindowPlacement();
         EXPECT_EQ(std::vector({After.x, After.y, After.Width, After.Height}),
                   std::vector({Before.x, Before.y, Before.Width, Before.Height}));
-        if (Windows >= 0) EXPECT_EQ(XWindowsNamedOlvek(), Windows);
+        if (Windows >= 0) {
+            EXPECT_EQ(XWindowsNamedOlvek(), Windows);
+        }
     }
 }

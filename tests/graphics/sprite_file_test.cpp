@@ -166,7 +166,7 @@ TEST_F(SpriteFileTest, DecodesPictureTilesWithAndWithoutAlpha) {
 
     EXPECT_FAILS_WITH(ReadPictureTile(2, 0, 0, Buffer.data(), false), "In(PictureNumber,1,NumberOfPictures)");
     EXPECT_FAILS_WITH(ReadPictureTile(1, 0, 0, nullptr, false), "Buffer!=NULL");
-    for (const std::pair<int, int> Tile : {std::pair{2, 0}, {0, 1}, {-1, 0}}) {
+    for (const std::pair<int, int>& Tile : {std::pair{2, 0}, {0, 1}, {-1, 0}}) {
         SCOPED_TRACE(Tile.first * 10 + Tile.second);
         EXPECT_EQ(FatalCode([&] { ReadPictureTile(1, Tile.first, Tile.second, Buffer.data(), false); }),
                   FATAL_PIC_FILE_BROKEN);
