@@ -78,11 +78,11 @@ TEST_F(TConsoleSession, TheConsoleOnEachEngineShowsTabsWrappedTextAndASelection)
         AddTalk(0, "Server texts wrap without an indent, as this long information message shows in the Server Log.",
                 TALK_INFO_MESSAGE, nullptr, 0, -1, false);
         AddTalk(0, "Short line.", TALK_WHISPER, "Walter", 12, -1, false);
-        ASSERT_TRUE(Driver->runPasses(2));
-        // A drag from the middle of the first line down into the last one.
+        // A drag from the middle of the first line down into the last one. The lines are laid out when a frame is
+        // drawn, and a pass draws none while the last frame is younger than the frame interval.
         CGUITextWindow* Text = Console()->getCurrentConsole()->getTextWindow();
+        ASSERT_TRUE(Driver->waitUntil([Text] { return Text->getLastLineNumber() >= 2; }, PASS_LIMIT));
         const int Last = Text->getLastLineNumber();
-        ASSERT_GE(Last, 2);
         int x1 = 60, y1 = Text->getHeight() - 6 - GetFontLineHeight(4) * Last, x2 = 40, y2 = Text->getHeight() - 6;
         ToWindow(Text, x1, y1);
         ToWindow(Text, x2, y2);
