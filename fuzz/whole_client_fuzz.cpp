@@ -53,6 +53,7 @@ constexpr std::uint8_t KEY[16] = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3
 constexpr std::uint32_t CHALLENGE_TIMESTAMP = 0x04030201;
 constexpr int CHALLENGE_RANDOM_NUMBER = 5;
 constexpr int SETTLE_PASSES = 200;
+constexpr int ENTRY_ATTEMPTS = 3;
 constexpr int FRESH_ENTRY_INPUTS = 500;
 constexpr int WINDOW_WIDTH = 600, WINDOW_HEIGHT = 500;
 constexpr int DEFAULT_PASS_MS = 20;
@@ -209,17 +210,23 @@ void KeepInput(const std::uint8_t* Data, std::size_t Size) {
 // else the connection ended, the title screen cleared of the notices and lists that ending opened (as the player
 // would close them) and a new connection.
 void EnterWorld() {
-    CloseServerSide();
-    // A connection the client began on its own (a relogin) is refused from here on.
-    Listener.reset();
     if (Gone) StartClient();
-    PassUntil([] { return GetConnectionState() == OFFLINE; });
-    RemoveModalWindow();
-    SetActionState(ACTIONSTATE_NONE);
-    GetControlMessageQueue().clear();
-    ClearErrorReports();
-    DeleteErrorFile();
-    if (!ConnectToGame())
+    // A relogin the client began on its own in the same pass can take the first attempt's connect; a client that
+    // cannot enter three times in a row is a fault.
+    bool Entered = false;
+    for (int Attempt = 0; Attempt < ENTRY_ATTEMPTS && !Entered; ++Attempt) {
+        CloseServerSide();
+        // A connection the client began on its own (a relogin) is refused from here on.
+        Listener.reset();
+        PassUntil([] { return GetConnectionState() == OFFLINE; });
+        RemoveModalWindow();
+        SetActionState(ACTIONSTATE_NONE);
+        GetControlMessageQueue().clear();
+        ClearErrorReports();
+        DeleteErrorFile();
+        Entered = ConnectToGame();
+    }
+    if (!Entered)
         Fatal(std::string("the client does not enter the world; it stands at ") +
               GetConnectionStateName(GetConnectionState()));
     std::filesystem::remove_all(SessionFolder);
