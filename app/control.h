@@ -23,9 +23,9 @@ void ReleaseGraphics();
 void DrawFrame(bool Force);
 // Something shown may have changed: the game step's next frame is drawn.
 void RequestFrame();
-// The game step's frame: drawn when one was requested, a window that changes by itself is open or the clock has
-// reached the last picture's next change; otherwise the pass waits as long as a drawn frame would have waited, or
-// less when the picture changes sooner.
+// The game step's frame: drawn when one was requested, a window that changes by itself is open or the clock or the
+// tick count has reached the last picture's next change; otherwise the pass waits as long as a drawn frame would have
+// waited, or less when the picture changes sooner.
 void DrawFrameWhenChanged();
 // Draws the frame's content into the screen surface without showing it, so that a caller may read it back first.
 void ComposeFrame();

@@ -12,10 +12,12 @@
 #include "app/tooltip.h"
 #include "appstate/action_state.h"
 #include "appstate/preferences.h"
+#include "appstate/timer_ticks.h"
 #include "chat/status_line.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"
 #include "foundation/stopwatch.h"
+#include "foundation/system_information.h"
 #include "foundation/text.h"
 #include "graphics/engine_detection.h"
 #include "graphics/font.h"
@@ -47,6 +49,7 @@ bool OverlayShown = false;
 TRectangle LatencyIcon;
 bool FrameRequested = true;
 std::int64_t NextPictureChange = 0;  // when the last drawn picture may look different by the clock alone
+int NextPictureTick = 0;             // the tick from which it may look different by the tick count alone
 
 // Runs one step of an engine switch; a failure names the step, and an engine's own fatal code passes.
 template <typename Step>
@@ -228,7 +231,9 @@ void DrawFrame(bool Force) try {
     Statistics.getStopwatch().start();
     FrameRequested = false;
     BeginClockWatch();
+    BeginTickWatch();
     ComposeFrame();
+    NextPictureTick = EndTickWatch();
     NextPictureChange = EndClockWatch();
     Engine->presentFrame();
 }
@@ -237,11 +242,14 @@ PASS_ON(Force)
 void RequestFrame() { FrameRequested = true; }
 
 void DrawFrameWhenChanged() try {
+    // The engine probe's findings, once in, may move the engine on: the frame's surface check does that.
+    if (EngineFindingsPending && FinishEngineDetection(false)) RequestFrame();
     CSurface* Engine = GetCurrentSurface();
     const std::int64_t Now = GetPictureMilliseconds();
     // Dialogs and the frame-rate overlay are drawn every time: what they show is not all watched. An engine that
     // lost its surfaces is left to the frame's own check.
-    if (FrameRequested || Engine->isLost() || ModalWindow != nullptr || OverlayShown || Now >= NextPictureChange) {
+    if (FrameRequested || Engine->isLost() || ModalWindow != nullptr || OverlayShown || Now >= NextPictureChange ||
+        GetPictureTicks() >= NextPictureTick) {
         DrawFrame(false);
         return;
     }

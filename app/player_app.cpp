@@ -152,11 +152,10 @@ bool CPlayerApp::runPass() {
     const EConnectionState State = GetConnectionState();
     if (State != OFFLINE && State != GAME_RUNNING) RequestFrame();
     const long long Now = GetMilliseconds();
-    // At most one tick a pass: a late tick is not made up. The tick ages texts, blinks and shows tooltips: what
-    // it touches is drawn.
+    // At most one tick a pass: a late tick is not made up. The tick asks for a frame where it changed something
+    // shown; the frame's own watch of the tick count draws what blinks and flashes.
     if (Now >= NextTick) {
         NextTick = Now + TICK_MILLISECONDS;
-        RequestFrame();
         Frame->OnTimer();
     }
     if (!Frame->exists()) return false;

@@ -66,6 +66,7 @@ bool OverLatencyIcon(int x, int y) {
 void ShowHoverTooltip() {
     const int LastMoveTick = GetLastMoveTick();
     if (LastMoveTick == 0 || LastMoveTick != GetTimerTicks() - HOVER_TICKS) return;
+    RequestFrame();
     int x = 0, y = 0;
     GetControlPointerPosition(x, y);
     if (OverLatencyIcon(x, y)) {
@@ -79,10 +80,12 @@ void ShowHoverTooltip() {
 }
 
 void AgeTextsAndEffects() {
-    ExpireTalkboxes();
-    ExpireStatusMessage();
-    UpdateEffects(true, true, true);
-    if (GetTimerTicks() % AMBIENT_STEP_TICKS == 0) StepAmbientLight();
+    // Each step runs, whatever the one before it changed.
+    bool Changed = ExpireTalkboxes();
+    Changed = ExpireStatusMessage() || Changed;
+    Changed = UpdateEffects(true, true, true) || Changed;
+    if (GetTimerTicks() % AMBIENT_STEP_TICKS == 0) Changed = StepAmbientLight() || Changed;
+    if (Changed) RequestFrame();
 }
 
 // A held left button: the first ticks wait; then the component under the pointer gets the repeat on every tick.
@@ -94,6 +97,7 @@ bool RepeatLongPress() {
     if (Target == nullptr) return false;
     int x = 0, y = 0;
     PointerInTarget(Target, x, y);
+    RequestFrame();
     Target->handleMouseWheel(x, y, LONG_PRESS_CODE);
     return false;
 }
@@ -117,6 +121,7 @@ void WatchGameConnection() {
         LostSince = -1;
         return;
     }
+    RequestFrame();
     if (!ConnectionLostShown) {
         GetControlMessageQueue().clear();
         PostControlMessage(CONNECTION_TROUBLE, 0, 0);
@@ -134,7 +139,11 @@ const bool PerformanceReportRegistered = [] {
 }();
 }  // namespace
 
-int GetBlinkPhase() { return GetTimerTicks() / BLINK_TICKS % 2; }
+int GetBlinkPhase() {
+    const int Ticks = GetPictureTicks();
+    NotePictureChangeAtTick((Ticks / BLINK_TICKS + 1) * BLINK_TICKS);
+    return Ticks / BLINK_TICKS % 2;
+}
 
 const char* GetLagText(int Latency) {
     if (Latency < 0 || Latency >= HEAVY_LAG_MILLISECONDS) return "Heavy lag";
@@ -145,7 +154,8 @@ void RegisterPeriodicAction(std::int64_t Interval, std::function<void()> Action,
     PeriodicActions.push_back({Interval, GetTimerTicks() + Interval, std::move(Action), OneShot});
 }
 
-void RunDueTimers(std::int64_t Now) try {
+bool RunDueTimers(std::int64_t Now) try {
+    bool Ran = false;
     for (auto Entry = PeriodicActions.begin(); Entry != PeriodicActions.end();) {
         if (Now < Entry->Due) {
             ++Entry;
@@ -153,6 +163,7 @@ void RunDueTimers(std::int64_t Now) try {
         }
         CHECK(static_cast<bool>(Entry->Action));
         Entry->Action();
+        Ran = true;
         if (Entry->OneShot) {
             Entry = PeriodicActions.erase(Entry);
             continue;
@@ -160,17 +171,21 @@ void RunDueTimers(std::int64_t Now) try {
         Entry->Due = Now + Entry->Interval;
         ++Entry;
     }
+    return Ran;
 }
 PASS_ON(Now)
 
+// A tick asks for a frame only where its steps changed something shown; drawing that follows the tick count names
+// the tick it changes on itself (appstate/timer_ticks.h). An idle tick draws nothing.
 void HandleTimerTick() try {
     CountTimerTick();
     ShowHoverTooltip();
     AgeTextsAndEffects();
     if (RepeatLongPress()) return;
-    CheckConnectTimeout();
-    TickObjectTimers();
-    RunDueTimers(GetTimerTicks());
+    bool Changed = CheckConnectTimeout();
+    Changed = TickObjectTimers() || Changed;
+    Changed = RunDueTimers(GetTimerTicks()) || Changed;
+    if (Changed) RequestFrame();
     WatchGameConnection();
 }
 PASS_ON()

@@ -14,13 +14,14 @@ constexpr int LONG_PRESS_CODE = 6;         // the wheel code a held left button 
 constexpr int LOW_LAG_MILLISECONDS = 200;  // latencies from here are "Medium lag"
 constexpr int HEAVY_LAG_MILLISECONDS = 500;
 
-// 0 or 1, changing every third tick: 300 ms on, 300 ms off.
+// 0 or 1, changing every third tick: 300 ms on, 300 ms off. Drawing that shows it is drawn again on the change.
 int GetBlinkPhase();
+// One tick: it asks for a frame where it changed something shown.
 void HandleTimerTick();
 
 // An action the tick runs every Interval ticks (once, when OneShot), first Interval ticks from now.
 void RegisterPeriodicAction(std::int64_t Interval, std::function<void()> Action, bool OneShot);
-// Runs the due actions for the tick count Now, in the order they were registered.
-void RunDueTimers(std::int64_t Now);
+// Runs the due actions for the tick count Now, in the order they were registered; answers whether any ran.
+bool RunDueTimers(std::int64_t Now);
 // The latency's tooltip text.
 const char* GetLagText(int Latency);

@@ -279,7 +279,7 @@ void ClearTalkboxes() {
     NextSequence = 0;
 }
 
-void ExpireTalkboxes() try {
+bool ExpireTalkboxes() try {
     const std::int64_t Now = GetMilliseconds();
     if (!ExpiryTimeNoted) {
         ExpiryTime = Now;
@@ -290,9 +290,14 @@ void ExpireTalkboxes() try {
     for (TTalkbox& Bubble : Talkboxes)
         if (Bubble.State != TALKBOX_FREE)
             Bubble.Lifetime = static_cast<int>(std::max<std::int64_t>(Bubble.Lifetime - Elapsed, 0));
+    bool Removed = false;
     for (int Position = 0; Position < TALKBOXES; ++Position)
-        if (Talkboxes[Position].State != TALKBOX_FREE && Talkboxes[Position].Lifetime <= 0) RemoveTalkbox(Position);
+        if (Talkboxes[Position].State != TALKBOX_FREE && Talkboxes[Position].Lifetime <= 0) {
+            RemoveTalkbox(Position);
+            Removed = true;
+        }
     ExpiryTime = Now;
+    return Removed;
 }
 PASS_ON()
 

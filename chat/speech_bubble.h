@@ -19,8 +19,9 @@ int SetInfoTalkbox(int Mode, const char* Text);
 void RemoveTalkbox(int Position);
 void RemoveOldestTalkbox();
 void ClearTalkboxes();
-// The 100 ms timer step: ages every bubble by the time since the last call and removes the expired ones.
-void ExpireTalkboxes();
+// The 100 ms timer step: ages every bubble by the time since the last call and removes the expired ones; answers
+// whether it removed any.
+bool ExpireTalkboxes();
 
 // Number counts the shown bubbles 1, 2, ... in table order.
 int GetNumberOfTalkboxes();

@@ -21,10 +21,12 @@ void SetStatusMessage(const char* Message) {
     StatusMessageTicks = STATUSMESSAGE_TICKS;
 }
 
-void ExpireStatusMessage() {
-    if (StatusMessageTicks <= 0) return;
+bool ExpireStatusMessage() {
+    if (StatusMessageTicks <= 0) return false;
     StatusMessageTicks -= 1;
-    if (StatusMessageTicks == 0) TalkboxLayoutDirty = true;
+    if (StatusMessageTicks != 0) return false;
+    TalkboxLayoutDirty = true;
+    return true;
 }
 
 const char* GetStatusMessage() { return StatusMessage; }

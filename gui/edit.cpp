@@ -47,7 +47,11 @@ CGUIEdit* CGUIEdit::find(int Number) {
     return Found != LiveEdits().end() ? Found->second : nullptr;
 }
 
-bool CGUIEdit::cursorPhaseShown() { return GetTimerTicks() / CURSOR_BLINK_TICKS % 2 == 0; }
+bool CGUIEdit::cursorPhaseShown() {
+    const int Ticks = GetPictureTicks();
+    NotePictureChangeAtTick((Ticks / CURSOR_BLINK_TICKS + 1) * CURSOR_BLINK_TICKS);
+    return Ticks / CURSOR_BLINK_TICKS % 2 == 0;
+}
 
 void CGUIEdit::fillOpaque(int Surface, int x, int y, int Width, int Height, TColor Color) {
     GetCurrentSurface()->fillRectangle(Surface, x, y, Width, Height, Color.R, Color.G, Color.B, 255);

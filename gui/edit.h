@@ -100,7 +100,7 @@ protected:
 
     // The key without Shift, Ctrl and Alt.
     static int plainKey(int Key) { return Key & 0x1FF; }
-    // Whether the blinking cursor shows in this tick of the 100 ms timer.
+    // Whether the blinking cursor shows in this tick of the 100 ms timer; the frame is drawn again when it flips.
     static bool cursorPhaseShown();
     static void fillOpaque(int Surface, int x, int y, int Width, int Height, TColor Color);
 

@@ -71,7 +71,7 @@ void RegisterObjectTimer(CObjectTimer* Timer) try {
 }
 PASS_ON()
 
-void TickObjectTimers() {
+bool TickObjectTimers() {
     if (!Ticked) {
         LastTickTime = GetMilliseconds();
         Ticked = true;
@@ -79,10 +79,14 @@ void TickObjectTimers() {
     const std::int64_t Now = GetMilliseconds();
     const int Elapsed = static_cast<int>(Now - LastTickTime);
     LastTickTime = Now;
+    bool Ran = false;
     // The slot and the upper bound are read afresh: an event handler may register or delete timers.
     for (int i = ObjectTimers.low(); i <= ObjectTimers.high(); ++i) try {
             CObjectTimer* Timer = ObjectTimers.at(i);
-            if (Timer != nullptr && !Timer->isExpired()) Timer->tick(Elapsed);
+            if (Timer == nullptr || Timer->isExpired()) continue;
+            Timer->tick(Elapsed);
+            Ran = true;
         }
     PASS_ON(i)
+    return Ran;
 }

@@ -36,4 +36,5 @@ extern std::int64_t LastTickTime;
 // Puts the timer into the first free slot.
 void RegisterObjectTimer(CObjectTimer* Timer);  // the pool does not own it
 // Charges every running timer the real time since the previous call; the control layer calls it on every tick.
-void TickObjectTimers();
+// Answers whether any timer ran.
+bool TickObjectTimers();

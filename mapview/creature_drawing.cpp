@@ -56,6 +56,17 @@ constexpr int TYPE_3_SKIN = 318;
 constexpr int TYPE_4_SKIN = 319;
 constexpr int SPEECH_ALTERNATING = 4;
 
+// The alternating speech icon: 321 for 17 ticks of 32, then 322; the frame is drawn again when it switches.
+int AlternatingSpeechSkin() {
+    constexpr int CYCLE_TICKS = 32;
+    constexpr int FIRST_ICON_TICKS = 17;
+    const int Ticks = GetPictureTicks();
+    const int InCycle = Ticks % CYCLE_TICKS;
+    const bool First = InCycle < FIRST_ICON_TICKS;
+    NotePictureChangeAtTick(Ticks - InCycle + (First ? FIRST_ICON_TICKS : CYCLE_TICKS));
+    return First ? 321 : 322;
+}
+
 int ClampedTo(int Value, int Bound1, int Bound2) {
     Clamp(Value, Bound1, Bound2);
     return Value;
@@ -235,7 +246,7 @@ void CMapWindow::drawCreatureLabels(int Surface, int X, int Y) {
         if (Preferences.CreatureInfo > 0) drawCreatureInfo(Surface, X, Y, LX, LY, *Creature);
         if (Preferences.CreatureIcons != 0 && In(Creature->SpeechFlag, 1, MAX_SPEECH_FLAG)) {
             int Skin = SPEECH_SKINS[Creature->SpeechFlag - 1];
-            if (Creature->SpeechFlag == SPEECH_ALTERNATING) Skin = GetTimerTicks() % 32 <= 16 ? 321 : 322;
+            if (Creature->SpeechFlag == SPEECH_ALTERNATING) Skin = AlternatingSpeechSkin();
             int IX = 0, IY = 0;
             IconPosition(LX, LY, Width, Height, Skin, IX, IY);
             DrawIcon(Surface, X + IX, Y + IY, Skin);

@@ -572,9 +572,9 @@ void SetConnectTimeout(int Limit) {
     TimeoutLimit = Limit > 0 ? Limit : 0;
 }
 
-void CheckConnectTimeout() try {
-    if (TimeoutLimit == 0) return;
-    if (++TimeoutCounter <= TimeoutLimit) return;
+bool CheckConnectTimeout() try {
+    if (TimeoutLimit == 0) return false;
+    if (++TimeoutCounter <= TimeoutLimit) return false;
     SetConnectTimeout(0);
     // A slow game server fails on its own; the login servers are not involved.
     if (GetConnectionState() == RESOLVING_GAME || GetConnectionState() == CONNECTING_GAME) {
@@ -585,12 +585,13 @@ void CheckConnectTimeout() try {
             Account.getActiveCharacter()->GameServer.markBad(ERROR_TIMED_OUT);
         }
         ConnectGameServer();
-        return;
+        return true;
     }
     ReportHostError(ERROR_TIMED_OUT);
     Disconnect(false);
     SetConnectionState(OFFLINE);
     ConnectLoginServer();
+    return true;
 } PASS_ON()
 
 void Disconnect(bool force) try {

@@ -71,7 +71,8 @@ bool ResolveHost(const char* Hostname);
 std::array<std::uint8_t, 4> GetResolvedAddress();
 int ConnectSocket(const char* IPAddress, unsigned short Port, bool ArmTimeout);
 void SetConnectTimeout(int Limit);
-void CheckConnectTimeout();
+// The 100 ms timer step of a connection being made; answers whether the time ran out on it.
+bool CheckConnectTimeout();
 void Disconnect(bool force);
 void ShutdownSocket();
 void ConnectGameServer();

@@ -107,7 +107,7 @@ PASS_ON(X, Y)
 void CAutomapDisplay::draw(int Surface, int x, int y) try {
     bool Phase = false;
     if (AutomapBlinkDeadline != 0) {
-        // The blink's phase follows the timer ticks, which draw anyway; its end comes by the clock.
+        // The blink's phase follows the timer ticks and names its next change; its end comes by the clock.
         if (GetPictureMilliseconds() < AutomapBlinkDeadline) {
             Phase = GuiHooks().GetBlinkPhase != nullptr && GuiHooks().GetBlinkPhase() != 0;
             NotePictureChangeAt(AutomapBlinkDeadline);

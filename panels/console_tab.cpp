@@ -108,8 +108,10 @@ void CConsoleTab::draw(int Surface, int x, int y) try {
     DrawSkin(Surface, x, y, Width, Height, Active ? CURRENT_SKIN : OTHER_SKIN, 0, 0);
     const auto& Position = SkinProperties.ConsoleTab.Caption;
     PrintText(Surface, x + Position.x, y + Position.y, getCaptionStyle(), Caption.c_str());
-    // The flash lasts until the tick count has passed its end.
-    if (FlashUntil != 0 && FlashUntil < GetTimerTicks()) FlashUntil = 0;
+    // The flash lasts until the tick count has passed its end; the frame that ends it is followed by one without.
+    if (FlashUntil == 0) return;
+    if (FlashUntil < GetPictureTicks()) FlashUntil = 0;
+    NotePictureChangeAtTick(FlashUntil == 0 ? GetPictureTicks() : FlashUntil + 1);
 }
 PASS_ON(x, y)
 

@@ -26,7 +26,9 @@ void OverflowState(CGUIComposite& List, bool& Unread, bool& Flashing) {
         const CConsoleTab* Tab = AsTab(Child);
         if (!Tab->isUnseen()) continue;
         Unread = true;
-        if (GetTimerTicks() < Tab->getFlashUntil()) Flashing = true;
+        if (GetPictureTicks() >= Tab->getFlashUntil()) continue;
+        Flashing = true;
+        NotePictureChangeAtTick(Tab->getFlashUntil());
     }
 }
 

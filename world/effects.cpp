@@ -264,15 +264,18 @@ void AddMissile(int rx1, int ry1, int rz1, int rx2, int ry2, int rz2, int Type) 
 }
 PASS_ON(Type)
 
-void UpdateEffects(bool AdvanceGraphical, bool AgeTexts, bool AdvanceMissiles) {
+bool UpdateEffects(bool AdvanceGraphical, bool AgeTexts, bool AdvanceMissiles) {
     int i = 0;
     int iStatus = 0;
+    bool Any = false;
     try {
         for (i = 0; i < EFFECTS; ++i) {
             TEffect& Effect = Effects[i];
             iStatus = Effect.Status;
             // Missiles fly and texts rise with the clock: a frame with any effect is followed by the next.
-            if (iStatus != EFFECT_FREE) NotePictureChangeAt(CurrentFrameTime);
+            if (iStatus == EFFECT_FREE) continue;
+            Any = true;
+            NotePictureChangeAt(CurrentFrameTime);
             if (iStatus == EFFECT_GRAPHICAL && AdvanceGraphical) {
                 if (Effect.Animation) Effect.Animation->update(CurrentFrameTime, 0);
                 CHECK(Effect.Type > 0, Effect.Type);
@@ -286,6 +289,7 @@ void UpdateEffects(bool AdvanceGraphical, bool AgeTexts, bool AdvanceMissiles) {
         }
     }
     PASS_ON(i, iStatus)
+    return Any;
 }
 
 void MoveMissiles() {

@@ -38,7 +38,8 @@ void AddGraphicalEffect(int rx, int ry, int rz, int Type);
 void AddAnimatedText(int rx, int ry, int rz, int Color, const char* Text);
 // Only between two fields of the player's floor.
 void AddMissile(int rx1, int ry1, int rz1, int rx2, int ry2, int rz2, int Type);
-void UpdateEffects(bool AdvanceGraphical, bool AgeTexts, bool AdvanceMissiles);
+// Answers whether there was any effect, that is whether the map's picture may have changed.
+bool UpdateEffects(bool AdvanceGraphical, bool AgeTexts, bool AdvanceMissiles);
 void MoveMissiles();
 
 // One iteration at a time for the whole program; both return -1 at the end of the field's list.

@@ -13,11 +13,14 @@ namespace {
 
 constexpr int UNKNOWN_BRIGHTNESS = -1;
 
-void StepTowards(int& Current, int Target) {
+bool StepTowards(int& Current, int Target) {
     if (Current < Target)
         ++Current;
     else if (Current > Target)
         --Current;
+    else
+        return false;
+    return true;
 }
 
 }  // namespace
@@ -31,13 +34,14 @@ void SetAmbientLight(int Brightness, int Color) {
     AmbienteActualColor = AmbienteColor;
 }
 
-void StepAmbientLight() {
+bool StepAmbientLight() {
     // While no light is known the target is -1; fading towards it would leave a brightness the map view cannot
     // draw, so the current value stops at 0 until the first light arrives.
-    StepTowards(AmbienteActualBrightness, std::max(AmbienteBrightness, 0));
-    StepTowards(AmbienteActualColor.R, AmbienteColor.R);
-    StepTowards(AmbienteActualColor.G, AmbienteColor.G);
-    StepTowards(AmbienteActualColor.B, AmbienteColor.B);
+    bool Moved = StepTowards(AmbienteActualBrightness, std::max(AmbienteBrightness, 0));
+    Moved = StepTowards(AmbienteActualColor.R, AmbienteColor.R) || Moved;
+    Moved = StepTowards(AmbienteActualColor.G, AmbienteColor.G) || Moved;
+    Moved = StepTowards(AmbienteActualColor.B, AmbienteColor.B) || Moved;
+    return Moved;
 }
 
 int GetAmbientBrightness() try {

@@ -9,6 +9,6 @@ extern TColor AmbienteActualColor;    // shown now; the map view reads it direct
 
 // Brightness -1 is the reset; the first light after it is shown at once instead of fading in.
 void SetAmbientLight(int Brightness, int Color);
-// Moves the current brightness and each colour component one unit towards the target.
-void StepAmbientLight();
+// Moves the current brightness and each colour component one unit towards the target; answers whether any moved.
+bool StepAmbientLight();
 int GetAmbientBrightness();

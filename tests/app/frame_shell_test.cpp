@@ -7,12 +7,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "app/control.h"
 #include "app/frame_drawing.h"
+#include "app/input_routing.h"
 #include "app/main_window.h"
+#include "app/timer_tick.h"
 #include "appstate/preferences.h"
 #include "chat/status_line.h"
 #include "foundation/error.h"
@@ -22,8 +26,12 @@
 #include "graphics/dx9/surface_dx9.h"
 #include "graphics/surface.h"
 #include "graphics/window.h"
+#include "gui/edit.h"
+#include "gui/object_timer.h"
 #include "tests/gui/recording_surface.h"
 #include "tests/support/app/startup/shell_driver.h"
+#include "world/effects.h"
+#include "world/light.h"
 
 namespace {
 // Whether a pixel of the area differs between two screenshots by more than the engines' tolerance: what was drawn
@@ -47,6 +55,8 @@ bool SomethingDrawn(const std::string& Shot, const std::string& Without, TRectan
     return false;
 }
 
+void Nothing() {}
+
 std::string FileText(const std::string& Path) {
     std::ifstream File(Path, std::ios::binary);
     std::ostringstream Content;
@@ -58,8 +68,20 @@ class FrameShell : public ::testing::Test {
 protected:
     void TearDown() override {
         if (IsFrameRateOverlayShown()) ToggleFrameRateOverlay();
+        SetStatusMessage(nullptr);
         D3D9Machine = TD3D9Machine();
         LoadDirect3D9();
+    }
+    // Whether the game step draws a frame after Before, with a frame just drawn: a drawn frame adds the time since
+    // the one before to the engine's statistics.
+    template <typename F>
+    static bool Drawn(F&& Before) {
+        TTimingStatistics& Frames = *GetCurrentSurface()->FrameStatistics;
+        DrawFrame(false);
+        Before();
+        const int Position = Frames.getPosition();
+        DrawFrameWhenChanged();
+        return Frames.getPosition() != Position;
     }
 };
 }  // namespace
@@ -94,21 +116,70 @@ TEST_F(FrameShell, AStillPictureIsNotDrawnAgainUntilSomethingMayHaveChanged) {
     TShellDriver Driver("engine 0");
     ASSERT_TRUE(Driver.running());
     ASSERT_TRUE(Driver.runPasses(2));
-    TTimingStatistics& Frames = *GetCurrentSurface()->FrameStatistics;
-    // A drawn frame adds the time since the one before to the engine's statistics.
-    auto Drawn = [&](auto&& Before) {
-        DrawFrame(false);
-        Before();
-        const int Position = Frames.getPosition();
-        DrawFrameWhenChanged();
-        return Frames.getPosition() != Position;
-    };
     EXPECT_FALSE(Drawn([] {}));
     EXPECT_TRUE(Drawn([] { RequestFrame(); }));
     ToggleFrameRateOverlay();
     EXPECT_TRUE(Drawn([] {}));
     ToggleFrameRateOverlay();
     EXPECT_FALSE(Drawn([] {}));
+}
+
+// The tick on the still title screen draws a frame only where it changed the picture: not when idle, not even in
+// the program's own passes; on the tick the resting pointer's tooltip is due and on each flip of a focused edit's
+// cursor; and on the ticks that age, step or run something shown.
+TEST_F(FrameShell, ATickDrawsAFrameOnlyWhenThePictureChanges) {
+    TShellDriver Driver("engine 0");
+    ASSERT_TRUE(Driver.running());
+    ASSERT_TRUE(Driver.runPasses(2));
+    SetStatusMessage(nullptr);
+    const int Position = GetCurrentSurface()->FrameStatistics->getPosition();
+    const int Until = GetTimerTicks() + 3;
+    ASSERT_TRUE(Driver.waitUntil([Until] { return GetTimerTicks() >= Until; }, 1000));
+    EXPECT_EQ(GetCurrentSurface()->FrameStatistics->getPosition(), Position);
+
+    HandleMouseMove(300, 200);
+    for (int Tick = 1; Tick < HOVER_TICKS; ++Tick) EXPECT_FALSE(Drawn(HandleTimerTick)) << Tick;
+    EXPECT_TRUE(Drawn(HandleTimerTick));
+    EXPECT_FALSE(Drawn(HandleTimerTick));
+
+    auto* Field = new CGUIEdit(10, TRectangle{20, 20, 100, 16});
+    MainWindow->addChild(Field);  // the main window owns it
+    Field->setFocused(true);
+    for (int Tick = 0; Tick < 12; ++Tick) {
+        const bool Shown = Drawn(HandleTimerTick);
+        EXPECT_EQ(Shown, GetTimerTicks() % 5 == 0) << GetTimerTicks();  // the cursor flips every fifth tick
+    }
+    Field->setFocused(false);
+
+    std::unique_ptr<CObjectTimer> Timer;
+    struct {
+        const char* Change;
+        std::function<void()> Start, End;
+        int Ticks, Frames;
+    } Cases[] = {
+        {"nothing", Nothing, Nothing, 12, 0},
+        {"a status line that runs out after 50 ticks", [] { SetStatusMessage("Gone."); }, Nothing, 60, 1},
+        {"an animated text that rises for ten ticks", [] { AddAnimatedText(8, 6, 7, 210, "12"); }, Nothing, 15, 11},
+        {"the ambient light stepping on every tenth tick",
+         [] {
+             SetAmbientLight(0, 0);
+             SetAmbientLight(2, 0);
+         },
+         Nothing, 30, 2},
+        {"a held left button that repeats from the seventh tick", [] { HandleLeftButtonDown(5, 5, 0); },
+         [] { HandleLeftButtonUp(5, 5, 0); }, 9, 3},
+        {"a running object timer", [&Timer] { Timer = std::make_unique<CObjectTimer>(1000, nullptr, 0); },
+         [&Timer] { Timer.reset(); }, 3, 3},
+        {"a periodic action, once", [] { RegisterPeriodicAction(4, Nothing, true); }, Nothing, 6, 1},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Change);
+        Case.Start();
+        int Frames = 0;
+        for (int Tick = 0; Tick < Case.Ticks; ++Tick) Frames += Drawn(HandleTimerTick);
+        Case.End();
+        EXPECT_EQ(Frames, Case.Frames);
+    }
 }
 
 TEST_F(FrameShell, SwitchingEnginesKeepsTheWindowAndAFailedTestKeepsTheEngine) {

@@ -52,15 +52,20 @@ TEST(GuiServices, TheEditsCopyThroughTheShellToTheClipboard) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// Drawing that shows the phase names the tick of its next change, on which the frame is drawn again.
 TEST(GuiServices, TheBlinkPhaseChangesEveryThirdTick) {
     InstallLayerHooks();
-    std::vector<int> Phases;
+    std::vector<int> Phases, Changes;
     while (GetTimerTicks() % 6 != 0) HandleTimerTick();
+    const int First = GetTimerTicks();
     for (int Tick = 0; Tick < 7; ++Tick) {
+        BeginTickWatch();
         Phases.push_back(GuiHooks().GetBlinkPhase());
+        Changes.push_back(EndTickWatch() - First);
         HandleTimerTick();
     }
     EXPECT_EQ(Phases, (std::vector<int>{0, 0, 0, 1, 1, 1, 0}));
+    EXPECT_EQ(Changes, (std::vector<int>{3, 3, 3, 6, 6, 6, 9}));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "app/timer_tick.h"
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,27 @@ INSTANTIATE_TEST_SUITE_P(DialogOrMainWindow, TTimerTick, ::testing::Bool(),
                              return Info.param ? "Dialog" : "MainWindow";
                          });
 }  // namespace
+
+// A watched picture changes on the earliest tick its drawing named; a plain reading of the count makes it change on
+// the next tick, and drawing that names nothing holds for good. Names outside a watch count for nothing.
+TEST(TickWatch, ThePictureChangesOnTheEarliestNamedTickOrOnTheNextOneAfterAPlainReading) {
+    NotePictureChangeAtTick(0);
+    GetTimerTicks();
+    BeginTickWatch();
+    EXPECT_EQ(EndTickWatch(), INT_MAX);
+
+    const int Now = GetPictureTicks();
+    BeginTickWatch();
+    NotePictureChangeAtTick(Now + 5);
+    NotePictureChangeAtTick(Now + 3);
+    EXPECT_EQ(GetPictureTicks(), Now);
+    EXPECT_EQ(EndTickWatch(), Now + 3);
+
+    BeginTickWatch();
+    NotePictureChangeAtTick(Now + 3);
+    EXPECT_EQ(GetTimerTicks(), Now);
+    EXPECT_EQ(EndTickWatch(), Now + 1);
+}
 
 TEST(TLagText, FollowsTheLatency) {
     struct {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -271,11 +272,21 @@ TEST_F(Edit, DrawingScrollsToTheCursorAndBlinksIt) {
     EXPECT_EQ(drawnCursorX(Field), EDIT_MARGIN);
     EXPECT_EQ(Field.getFirstVisible(), 0);
 
+    // Each drawing names the tick on which the cursor flips next, so that the frame is drawn again then.
+    const int First = GetTimerTicks();
     std::vector<bool> Shown;
-    for (int Tick = 0; Tick < 11; ++Tick, CountTimerTick()) Shown.push_back(drawnCursorX(Field) != -1);
+    std::vector<int> Flips;
+    for (int Tick = 0; Tick < 11; ++Tick, CountTimerTick()) {
+        BeginTickWatch();
+        Shown.push_back(drawnCursorX(Field) != -1);
+        Flips.push_back(EndTickWatch() - First);
+    }
     EXPECT_EQ(Shown, (std::vector<bool>{true, true, true, true, true, false, false, false, false, false, true}));
+    EXPECT_EQ(Flips, (std::vector<int>{5, 5, 5, 5, 5, 10, 10, 10, 10, 10, 15}));
     Field.setFocused(false);
+    BeginTickWatch();
     EXPECT_EQ(drawnCursorX(Field), -1);
+    EXPECT_EQ(EndTickWatch(), INT_MAX);
 
     // The selection is filled behind the visible part of the text only.
     Field.setSelectionStart(2);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "appstate/preferences.h"
+#include "appstate/timer_ticks.h"
 #include "foundation/clock.h"
 #include "foundation/text.h"
 #include "graphics/surface.h"
@@ -159,6 +162,32 @@ TEST_F(TCreatureDrawing, FlagIconsStandBesideTheCellInRows) {
     EXPECT_EQ(Placed(303), std::make_pair(At(303) - Half, LABEL_Y + 1));  // party, then the PK beside it
     EXPECT_EQ(Placed(298), std::make_pair(At(303) + Half, LABEL_Y + 1));
     EXPECT_EQ(Placed(314), std::make_pair(At(314), LABEL_Y + 1 + 13));  // guild on the next row
+}
+
+// Speech flag 4 shows icon 321 for 17 ticks of 32, then 322; the frame names the tick of the next switch.
+TEST_F(TCreatureDrawing, TheAlternatingSpeechIconNamesTheTickItSwitchesOn) {
+    Preferences.CreatureInfo = 0;
+    Player->SpeechFlag = 4;
+    while (GetTimerTicks() % 32 != 0) CountTimerTick();
+    const int Cycle = GetTimerTicks();
+    struct {
+        int Tick, Skin, Switch;
+    } Cases[] = {{0, 321, 17}, {16, 321, 17}, {17, 322, 32}, {31, 322, 32}, {32, 321, 49}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Tick);
+        while (GetTimerTicks() < Cycle + Case.Tick) CountTimerTick();
+        BeginTickWatch();
+        const std::vector<TDrawCall> Copies = callsOf(drawFrame(), EDrawCall::COPY, SCREEN_SURFACE);
+        EXPECT_EQ(EndTickWatch(), Cycle + Case.Switch);
+        const auto Shows = [&](int Skin) {
+            return std::any_of(Copies.begin(), Copies.end(), [&](const TDrawCall& Copy) {
+                return Copy.Picture == INTERFACE_PICTURE && Copy.SourceX == Skins[Skin].x &&
+                       Copy.SourceY == Skins[Skin].y;
+            });
+        };
+        EXPECT_TRUE(Shows(Case.Skin));
+        EXPECT_FALSE(Shows(Case.Skin == 321 ? 322 : 321));
+    }
 }
 
 TEST_F(TCreatureDrawing, UnknownFlagValuesFailTheFrame) {

@@ -1,9 +1,11 @@
 #include "panels/console_tab.h"
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "appstate/timer_ticks.h"
 #include "chat/talk.h"
 #include "chat/talk_mode.h"
 #include "chat/text_buffer.h"
@@ -38,11 +40,16 @@ TEST_F(ConsoleTab, TextInABackgroundTabFlashesWhiteForTenTicksThenStaysRedUntilS
     addLine(Other, "hello", TALK_CHANNEL_CALL);
     Row->update();
     EXPECT_EQ(Tab->getCaptionStyle().Color, WHITE_FLASH);
-    for (int Tick = 1; Tick <= 11; ++Tick) {
+    // The drawing names the tick on which the flash ends; the frame drawn then ends it and asks for the next at once.
+    const int Start = GetTimerTicks();
+    for (int Tick = 1; Tick <= 12; ++Tick) {
         tick(1);
+        BeginTickWatch();
         Tab->draw(SCREEN_SURFACE, 0, 0);
+        const int Change = EndTickWatch();
         SCOPED_TRACE(Tick);
         EXPECT_EQ(Tab->getCaptionStyle().Color, Tick <= 10 ? WHITE_FLASH : UNREAD_RED);
+        EXPECT_EQ(Change, Tick <= 11 ? Start + 11 : INT_MAX);
     }
     // Text arriving in the current tab changes nothing on it.
     CConsoleTab* Current = tabOf(GetDefaultTextBuffer());
