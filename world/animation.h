@@ -79,6 +79,8 @@ private:
     ~TAnimation() = default;  // only destroy() ends an animation, when its last reference goes
     void advance(std::int64_t Now, int StepDuration);
     void start();
+    // A phase's duration by its own range, drawn as getPhaseDuration draws it, for a phase known to exist.
+    static std::uint32_t drawDuration(const TPhaseDuration& Duration);
 
     friend void intrusive_ptr_add_ref(TAnimation* Animation);
     friend void intrusive_ptr_release(TAnimation* Animation);
