@@ -73,10 +73,13 @@ public:
     int low() const { return Index.low(); }
     int high() const { return Index.high(); }
 
-    void read(int Kind, TObjectTypeReader& File);
+    template <int KIND>
+    void read(TObjectTypeReader& File);
     // The items offered in the market (the flag, and traded as themselves) by ascending number, noted while reading,
     // as their entries are at hand.
     std::vector<TMarketItem>& offered() { return Offered; }
+    // Whether an item read shows in the market as a type outside the table, noted while reading for the same reason.
+    bool showsAbsentType() const { return ShowsAbsentType; }
 
 private:
     static std::allocator<TObjectTypeEntry> Storage() { return {}; }
@@ -87,6 +90,7 @@ private:
     std::size_t Built = 0;
     std::vector<std::uint16_t> Owners;  // the entries built that hold an animation or groups outside themselves
     std::vector<TMarketItem> Offered;
+    bool ShowsAbsentType = false;
 };
 
 std::unique_ptr<TTypeTable> ObjectProperties;
@@ -370,6 +374,31 @@ void CheckEffectHasPatterns(const TFrameGroup& Group) {
     Group.Sprites = Record.spriteIDs(static_cast<int>(SpriteCount));
 }
 
+// One entry's record, inlined where the kind is known, so that the tests of the kind fall away.
+[[gnu::always_inline]] inline void ReadEntryRecord(int Kind, TRecordCursor& Record, TObjectTypeEntry& Entry) {
+    ReadFlags(Record, Entry);
+    const int GroupCount = Kind == KIND_OUTFIT ? Record.byte() : 1;
+    for (int Group = 0; Group < GroupCount; ++Group) {
+        const int FrameGroupID = Kind == KIND_OUTFIT ? Record.byte() : STANDING;
+        // Nearly always the entry's only group: read where it stays.
+        if (Entry.FrameGroups.empty() && FrameGroupID != MOVING) {
+            ReadFrameGroup(Record, Entry.FrameGroups.addFirst(FrameGroupID));
+            continue;
+        }
+        TFrameGroup Read;
+        ReadFrameGroup(Record, Read);
+        // An outfit that has only a moving group thereby also has a standing one.
+        if (FrameGroupID == MOVING) {
+            const auto Standing = Entry.FrameGroups.find(STANDING);
+            if (Standing == Entry.FrameGroups.end() || Standing->second.Phases == 0) {
+                Entry.FrameGroups[STANDING] = Read;
+            }
+        }
+        Entry.FrameGroups[FrameGroupID] = std::move(Read);
+    }
+    if (Kind == KIND_EFFECT) CheckEffectHasPatterns(Entry.FrameGroups[STANDING]);
+}
+
 // Eight bytes at once, A-Z only: the names are Latin-1, and no other letter is folded. Each byte's high bit tells,
 // after adding, whether its low seven bits reach 'A' or pass 'Z' (no carry crosses into the next byte); a byte with
 // its own high bit set is no letter here. 'A' .. 'Z' then get 0x20 added.
@@ -511,20 +540,22 @@ bool IsOffered(const TObjectTypeEntry& Entry, int Number) {
     return (Entry.Flags[MARKET / 8] >> (MARKET % 8) & 1) != 0 && Entry.MarketTradeAs == Number;
 }
 
-void TTypeTable::read(int Kind, TObjectTypeReader& File) {
-    std::uint16_t* Slot = &Index.at(low());  // the slots lie one after another
+template <int KIND>
+void TTypeTable::read(TObjectTypeReader& File) try {
+    std::uint16_t* Slot = &Index.at(low());    // the slots lie one after another
     const TObjectTypeEntry* Shared = nullptr;  // the last entry read, unless animated
     std::size_t SharedLength = 0;              // of its record, which lies just before the reader
     // Each number offers one item at most: room for all at once, rather than moving the list as it grows.
-    if (Kind == KIND_ITEM) Offered.reserve(Capacity);
+    if (KIND == KIND_ITEM) Offered.reserve(Capacity);
     Owners.reserve(Capacity);
     for (int Number = low(); Number <= high(); ++Number, ++Slot) {
         // The same bytes read into the same values.
-        if (Shared != nullptr) {
-            const int Repeats = static_cast<int>(File.skipRepeats(SharedLength, high() - Number + 1));
+        const int Repeats =
+            Shared != nullptr ? static_cast<int>(File.skipRepeats(SharedLength, high() - Number + 1)) : 0;
+        if (Repeats > 0) {
             FillSlots(Slot, Repeats, static_cast<std::uint16_t>(Shared - Entries));
             // It trades as one number at most.
-            if (Kind == KIND_ITEM && In(Shared->MarketTradeAs, Number, Number + Repeats - 1) &&
+            if (KIND == KIND_ITEM && In(Shared->MarketTradeAs, Number, Number + Repeats - 1) &&
                 IsOffered(*Shared, Shared->MarketTradeAs)) {
                 TMarketItem& Item = Offered.emplace_back();
                 Item.Type = Shared->MarketTradeAs;
@@ -535,15 +566,24 @@ void TTypeTable::read(int Kind, TObjectTypeReader& File) {
             if (Number > high()) break;
         }
         const std::size_t Start = File.position();
+        const auto Made = static_cast<std::uint16_t>(Built);
         TObjectTypeEntry* Entry = std::construct_at(Entries + Built);
         ++Built;
-        // An owner until read whole, so that one left half-read by a failure is destroyed too.
-        Owners.push_back(static_cast<std::uint16_t>(Entry - Entries));
-        ReadObjectTypeEntry(Kind, File, *Entry);
+        TRecordCursor Record(File);
+        try {
+            ReadEntryRecord(KIND, Record, *Entry);
+        } catch (...) {
+            Owners.push_back(Made);  // destroyed with the rest, as far as it was read
+            throw;
+        }
+        Record.done();
         const bool Animated = IsAnimated(*Entry);
-        if (!Animated && Entry->FrameGroups.keptInside()) Owners.pop_back();
-        *Slot = static_cast<std::uint16_t>(Entry - Entries);
-        if (Kind == KIND_ITEM && IsOffered(*Entry, Number)) {
+        if (Animated || !Entry->FrameGroups.keptInside()) Owners.push_back(Made);
+        *Slot = Made;
+        // The entries sharing it show as the same type.
+        const int ShowAs = Entry->MarketShowAs;
+        if (KIND == KIND_ITEM && ShowAs != 0 && !In(ShowAs, low(), high())) ShowsAbsentType = true;
+        if (KIND == KIND_ITEM && IsOffered(*Entry, Number)) {
             // Made where it stays, from the name's bytes in the data when a key's length of them can be read there.
             TMarketItem& Item = Offered.emplace_back();
             Item.Type = Number;
@@ -556,6 +596,7 @@ void TTypeTable::read(int Kind, TObjectTypeReader& File) {
         SharedLength = File.position() - Start;
     }
 }
+PASS_ON(KIND)
 
 void DeleteTable(std::unique_ptr<TTypeTable>& Properties) {
     std::unique_ptr<TTypeTable> Held = std::move(Properties);  // the pointer is null before the table goes
@@ -655,15 +696,6 @@ struct TTypeTables {
     std::unique_ptr<std::uint32_t[]> SpriteIDs;
 };
 
-// The market draws each offer as its show-as type: a file naming a type it lacks would stop the program when the
-// market shows that offer, so such a file is broken.
-void CheckMarketShowAs(const TTypeTable& Items) {
-    for (int Number = Items.low(); Number <= Items.high(); ++Number) {
-        const int ShowAs = Items.at(Number).MarketShowAs;
-        if (ShowAs != 0 && !In(ShowAs, Items.low(), Items.high())) throw FATAL_DAT_FILE_BROKEN;
-    }
-}
-
 // Reads a whole object-type file into Tables; the loaded types are left as they are.
 void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
     std::size_t Size = 0;
@@ -680,11 +712,13 @@ void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
     CreateTable(Tables.Outfits, 1, OutfitCount);
     CreateTable(Tables.Effects, 1, EffectCount);
     CreateTable(Tables.Missiles, 1, MissileCount);
-    Tables.Items->read(KIND_ITEM, File);
-    CheckMarketShowAs(*Tables.Items);
-    Tables.Outfits->read(KIND_OUTFIT, File);
-    Tables.Effects->read(KIND_EFFECT, File);
-    Tables.Missiles->read(KIND_MISSILE, File);
+    Tables.Items->read<KIND_ITEM>(File);
+    // The market draws each offer as its show-as type: a file naming a type it lacks would stop the program when the
+    // market shows that offer, so such a file is broken.
+    if (Tables.Items->showsAbsentType()) throw FATAL_DAT_FILE_BROKEN;
+    Tables.Outfits->read<KIND_OUTFIT>(File);
+    Tables.Effects->read<KIND_EFFECT>(File);
+    Tables.Missiles->read<KIND_MISSILE>(File);
 }
 
 // A missile is drawn from the pattern of its flight direction, the first phase of the first plane: a file whose
@@ -770,27 +804,7 @@ void FreeObjectTypes() {
 
 void ReadObjectTypeEntry(int Kind, TObjectTypeReader& File, TObjectTypeEntry& Entry) try {
     TRecordCursor Record(File);
-    ReadFlags(Record, Entry);
-    const int GroupCount = Kind == KIND_OUTFIT ? Record.byte() : 1;
-    for (int Group = 0; Group < GroupCount; ++Group) {
-        const int FrameGroupID = Kind == KIND_OUTFIT ? Record.byte() : STANDING;
-        // Nearly always the entry's only group: read where it stays.
-        if (Entry.FrameGroups.empty() && FrameGroupID != MOVING) {
-            ReadFrameGroup(Record, Entry.FrameGroups.addFirst(FrameGroupID));
-            continue;
-        }
-        TFrameGroup Read;
-        ReadFrameGroup(Record, Read);
-        // An outfit that has only a moving group thereby also has a standing one.
-        if (FrameGroupID == MOVING) {
-            const auto Standing = Entry.FrameGroups.find(STANDING);
-            if (Standing == Entry.FrameGroups.end() || Standing->second.Phases == 0) {
-                Entry.FrameGroups[STANDING] = Read;
-            }
-        }
-        Entry.FrameGroups[FrameGroupID] = std::move(Read);
-    }
-    if (Kind == KIND_EFFECT) CheckEffectHasPatterns(Entry.FrameGroups[STANDING]);
+    ReadEntryRecord(Kind, Record, Entry);
     Record.done();
 }
 PASS_ON(Kind)
