@@ -75,10 +75,8 @@ public:
 
     template <int KIND>
     void read(TObjectTypeReader& File);
-    // The items offered in the market (the flag, and traded as themselves) by ascending number, noted while reading,
-    // as their entries are at hand.
-    std::vector<TMarketItem>& offered() { return Offered; }
-    // Whether an item read shows in the market as a type outside the table, noted while reading for the same reason.
+    // Whether an item read shows in the market as a type outside the table, noted while reading, as its entry is at
+    // hand.
     bool showsAbsentType() const { return ShowsAbsentType; }
 
 private:
@@ -89,7 +87,6 @@ private:
     TObjectTypeEntry* Entries = nullptr;  // Built of Capacity made
     std::size_t Built = 0;
     std::vector<std::uint16_t> Owners;  // the entries built that hold an animation or groups outside themselves
-    std::vector<TMarketItem> Offered;
     bool ShowsAbsentType = false;
 };
 
@@ -97,8 +94,9 @@ std::unique_ptr<TTypeTable> ObjectProperties;
 std::unique_ptr<TTypeTable> OutfitProperties;
 std::unique_ptr<TTypeTable> EffectProperties;
 std::unique_ptr<TTypeTable> MissileProperties;
-std::vector<int> MarketObjectList;
 std::unique_ptr<std::uint32_t[]> SpriteIDs;  // of every frame group in the tables
+std::vector<int> MarketObjectList;
+bool MarketObjectListMade = false;  // since the item types were loaded
 
 enum : int { KIND_ITEM = 0, KIND_OUTFIT = 1, KIND_EFFECT = 2, KIND_MISSILE = 3 };
 
@@ -237,7 +235,6 @@ std::uint16_t WordAt(const std::uint8_t* Bytes) { return static_cast<std::uint16
     Entry.MarketShowAs = WordAt(Head + 4);
     const int Length = WordAt(Head + 6);
     if (Length >= OBJECT_NAME_LENGTH) throw FATAL_DAT_FILE_BROKEN;
-    Record.reader().noteMarketName(Record.here(), static_cast<std::size_t>(Length));
     Record.bytes(Entry.Name, static_cast<std::size_t>(Length));
     Entry.Name[Length] = '\0';
     const std::uint8_t* Tail = Record.skip(4);
@@ -411,39 +408,17 @@ std::uint64_t FoldCase(std::uint64_t Bytes) {
     return Bytes | Capitals >> 2;
 }
 
-// The name's Length bytes at Bytes, cut at a NUL, letters folded to lower case, into big-endian words, zero after the
-// name's end: comparing the words in turn orders as comparing the bytes does, and a prefix sorts first. KEY_WORDS * 8
-// bytes from Bytes must be readable: the name is loaded in whole words and what lies past its end masked off, since
-// copying it byte by byte into a buffer first would have the words read back before the copy had settled.
-void SetMarketKey(TMarketItem& Item, const std::uint8_t* Bytes, std::size_t Length) {
-    constexpr std::uint64_t ONES = 0x0101010101010101, HIGH = ONES * 0x80;
-    bool Ended = false;
+// The name, cut at a NUL, letters folded to lower case, into big-endian words, zero after the name's end: comparing
+// the words in turn orders as comparing the bytes does, and a prefix sorts first.
+void SetMarketKey(TMarketItem& Item, const char* Name) {
+    std::uint8_t Bytes[TMarketItem::KEY_WORDS * 8] = {};
+    std::memcpy(Bytes, Name, strnlen(Name, OBJECT_NAME_LENGTH));
     for (int Word = 0; Word < TMarketItem::KEY_WORDS; ++Word) {
         std::uint64_t Value;  // byte i of the word in bits 8i to 8i + 7
         std::memcpy(&Value, Bytes + 8 * Word, 8);
         if constexpr (std::endian::native == std::endian::big) Value = __builtin_bswap64(Value);
-        const std::size_t Start = 8 * static_cast<std::size_t>(Word);
-        const std::size_t Left = Length > Start ? Length - Start : 0;
-        if (Ended || Left == 0) {
-            Value = 0;
-        } else if (Left < 8) {
-            Value &= ~std::uint64_t{0} >> (64 - 8 * Left);
-        }
-        // The lowest byte marked here is the first zero byte (marks above it may be false).
-        const std::uint64_t Zeros = (Value - ONES) & ~Value & HIGH;
-        if (Zeros != 0) {
-            Value &= ((Zeros & (~Zeros + 1)) >> 7) - 1;
-            Ended = true;
-        }
         Item.Key[Word] = __builtin_bswap64(FoldCase(Value));  // zero stays zero
     }
-}
-
-// The same from a name held in an entry, which is not followed by a key's length of readable bytes.
-void SetMarketKey(TMarketItem& Item, const char* Name) {
-    std::uint8_t Bytes[TMarketItem::KEY_WORDS * 8] = {};
-    std::memcpy(Bytes, Name, strnlen(Name, OBJECT_NAME_LENGTH));
-    SetMarketKey(Item, Bytes, sizeof(Bytes));
 }
 
 // For each item, the number of its key among the different keys, counted in the order they first appear.
@@ -474,10 +449,24 @@ std::vector<std::uint32_t> GroupEqualKeys(const std::vector<TMarketItem>& Items)
     return NameOf;
 }
 
-// Sorted by the folded names.
+// Offered in the market: the flag, and traded as itself.
+bool IsOffered(const TObjectTypeEntry& Entry, int Number) {
+    return (Entry.Flags[MARKET / 8] >> (MARKET % 8) & 1) != 0 && Entry.MarketTradeAs == Number;
+}
+
+// The item types offered, by ascending number, sorted by the folded names. Made when first asked for rather than while
+// loading: most sessions never browse the market, and a large file offers thousands of items.
 void BuildMarketObjectList() {
     constexpr int KEY_WORDS = TMarketItem::KEY_WORDS;
-    std::vector<TMarketItem> Items = std::move(ObjectProperties->offered());
+    const TTypeTable& Properties = *ObjectProperties;
+    std::vector<TMarketItem> Items;
+    for (int Number = Properties.low(); Number <= Properties.high(); ++Number) {
+        const TObjectTypeEntry& Entry = Properties.at(Number);
+        if (!IsOffered(Entry, Number)) continue;
+        TMarketItem& Item = Items.emplace_back();
+        Item.Type = Number;
+        SetMarketKey(Item, Entry.Name);
+    }
     const auto Before = [](const TMarketItem& Left, const TMarketItem& Right) {
         for (int Word = 0; Word < KEY_WORDS; ++Word)
             if (Left.Key[Word] != Right.Key[Word]) return Left.Key[Word] < Right.Key[Word];
@@ -536,17 +525,11 @@ void FillSlots(std::uint16_t* Slot, int Count, std::uint16_t Value) {
         std::memcpy(Slot + Filled, Slot, sizeof(*Slot) * static_cast<std::size_t>(std::min(Filled, Count - Filled)));
 }
 
-bool IsOffered(const TObjectTypeEntry& Entry, int Number) {
-    return (Entry.Flags[MARKET / 8] >> (MARKET % 8) & 1) != 0 && Entry.MarketTradeAs == Number;
-}
-
 template <int KIND>
 void TTypeTable::read(TObjectTypeReader& File) try {
     std::uint16_t* Slot = &Index.at(low());    // the slots lie one after another
     const TObjectTypeEntry* Shared = nullptr;  // the last entry read, unless animated
     std::size_t SharedLength = 0;              // of its record, which lies just before the reader
-    // Each number offers one item at most: room for all at once, rather than moving the list as it grows.
-    if (KIND == KIND_ITEM) Offered.reserve(Capacity);
     Owners.reserve(Capacity);
     for (int Number = low(); Number <= high(); ++Number, ++Slot) {
         // The same bytes read into the same values.
@@ -554,13 +537,6 @@ void TTypeTable::read(TObjectTypeReader& File) try {
             Shared != nullptr ? static_cast<int>(File.skipRepeats(SharedLength, high() - Number + 1)) : 0;
         if (Repeats > 0) {
             FillSlots(Slot, Repeats, static_cast<std::uint16_t>(Shared - Entries));
-            // It trades as one number at most.
-            if (KIND == KIND_ITEM && In(Shared->MarketTradeAs, Number, Number + Repeats - 1) &&
-                IsOffered(*Shared, Shared->MarketTradeAs)) {
-                TMarketItem& Item = Offered.emplace_back();
-                Item.Type = Shared->MarketTradeAs;
-                SetMarketKey(Item, Shared->Name);
-            }
             Number += Repeats;
             Slot += Repeats;
             if (Number > high()) break;
@@ -583,15 +559,6 @@ void TTypeTable::read(TObjectTypeReader& File) try {
         // The entries sharing it show as the same type.
         const int ShowAs = Entry->MarketShowAs;
         if (KIND == KIND_ITEM && ShowAs != 0 && !In(ShowAs, low(), high())) ShowsAbsentType = true;
-        if (KIND == KIND_ITEM && IsOffered(*Entry, Number)) {
-            // Made where it stays, from the name's bytes in the data when a key's length of them can be read there.
-            TMarketItem& Item = Offered.emplace_back();
-            Item.Type = Number;
-            if (static_cast<std::size_t>(File.end() - File.marketName()) >= sizeof(Item.Key))
-                SetMarketKey(Item, File.marketName(), File.marketNameLength());
-            else
-                SetMarketKey(Item, Entry->Name);
-        }
         Shared = Animated ? nullptr : Entry;
         SharedLength = File.position() - Start;
     }
@@ -756,7 +723,6 @@ void LoadObjectTypes(const char* FileName) try {
     EffectProperties = std::move(Tables.Effects);
     MissileProperties = std::move(Tables.Missiles);
     SpriteIDs = std::move(Tables.SpriteIDs);  // the groups' ids stay where they are
-    BuildMarketObjectList();
 }
 PASS_ON(FileName)
 
@@ -799,6 +765,7 @@ void FreeObjectTypes() {
     DeleteTable(EffectProperties);
     DeleteTable(MissileProperties);
     MarketObjectList.clear();
+    MarketObjectListMade = false;
     SpriteIDs.reset();
 }
 
@@ -1116,4 +1083,10 @@ int GetLiquidColour(int Liquid) {
     return In(Liquid, 0, Known - 1) ? LIQUID_COLOURS[Liquid] : UNKNOWN_LIQUID_COLOUR;
 }
 
-std::vector<int> GetMarketObjectList() { return MarketObjectList; }
+std::vector<int> GetMarketObjectList() {
+    if (!MarketObjectListMade && ObjectProperties != nullptr) {
+        BuildMarketObjectList();
+        MarketObjectListMade = true;
+    }
+    return MarketObjectList;
+}

@@ -165,13 +165,6 @@ public:
     }
     // Room for the phase durations of one animation, used again for each.
     std::vector<TPhaseDuration>& durations() { return Durations; }
-    // The name of the market record read last: where its bytes lie in the data, and how many there are.
-    void noteMarketName(const std::uint8_t* At, std::size_t Length) {
-        MarketName = At;
-        MarketNameLength = Length;
-    }
-    const std::uint8_t* marketName() const { return MarketName; }
-    std::size_t marketNameLength() const { return MarketNameLength; }
     [[noreturn]] void outOfData() const;
 
 private:
@@ -185,8 +178,6 @@ private:
     std::uint32_t* SpriteIDs = nullptr;
     std::size_t SpriteIDCount = 0;
     std::vector<TPhaseDuration> Durations;
-    const std::uint8_t* MarketName = nullptr;
-    std::size_t MarketNameLength = 0;
 };
 
 // Loading. A file that cannot be read fully throws; fatal codes pass unchanged.
