@@ -706,17 +706,15 @@ bool MissilesCanBeDrawn(const TTypeTable& Missiles) {
 void LoadObjectTypes(const char* FileName) try {
     CHECK_AS(FileName != nullptr, "FileName!=NULL");
     TTypeTables Tables;
-    // A failure part-way leaves the signature read so far and no tables, as a failed load always has. The old
-    // tables go only after the new ones are built: freeing first leaves many small free blocks that the large
-    // allocations of the new tables would then have to gather up.
+    // A failure part-way leaves the signature read so far and no tables, as a failed load always has. So the old
+    // tables go first, whatever the outcome: the new ones are then built largely in the memory just given back.
+    FreeObjectTypes();
     try {
         ReadObjectTypeTables(FileName, Tables);
     } catch (...) {
-        FreeObjectTypes();
         ObjectTypeFileSignature = Tables.Signature;
         throw;
     }
-    FreeObjectTypes();
     ObjectTypeFileSignature = Tables.Signature;
     ObjectProperties = std::move(Tables.Items);
     OutfitProperties = std::move(Tables.Outfits);
