@@ -198,6 +198,15 @@ public:
         At += sizeof(std::uint32_t) * static_cast<std::size_t>(Count);
         return IDs;
     }
+    // Whether the bytes from here may repeat those from Earlier to here: not when their first words differ, as they
+    // mostly do.
+    bool mayRepeat(const std::uint8_t* Earlier) const {
+        if (At - Earlier < 8 || End - At < 8) return true;
+        std::uint64_t Word, Before;
+        std::memcpy(&Word, At, 8);
+        std::memcpy(&Before, Earlier, 8);
+        return Word == Before;
+    }
     TObjectTypeReader& reader() const { return File; }
     const std::uint8_t* here() const { return At; }
     void moveTo(const std::uint8_t* Next) { At = Next; }
@@ -527,32 +536,35 @@ void FillSlots(std::uint16_t* Slot, int Count, std::uint16_t Value) {
 
 template <int KIND>
 void TTypeTable::read(TObjectTypeReader& File) try {
-    std::uint16_t* Slot = &Index.at(low());    // the slots lie one after another
-    const TObjectTypeEntry* Shared = nullptr;  // the last entry read, unless animated
-    std::size_t SharedLength = 0;              // of its record, which lies just before the reader
+    std::uint16_t* Slot = &Index.at(low());      // the slots lie one after another
+    const TObjectTypeEntry* Shared = nullptr;    // the last entry read, unless animated
+    const std::uint8_t* SharedRecord = nullptr;  // its record, which ends where the next one starts
     Owners.reserve(Capacity);
+    // One cursor for the whole table: the reader learns its position only when it compares records and at the end.
+    TRecordCursor Record(File);
     for (int Number = low(); Number <= high(); ++Number, ++Slot) {
         // The same bytes read into the same values.
-        const int Repeats =
-            Shared != nullptr ? static_cast<int>(File.skipRepeats(SharedLength, high() - Number + 1)) : 0;
-        if (Repeats > 0) {
-            FillSlots(Slot, Repeats, static_cast<std::uint16_t>(Shared - Entries));
-            Number += Repeats;
-            Slot += Repeats;
-            if (Number > high()) break;
+        if (Shared != nullptr && Record.mayRepeat(SharedRecord)) {
+            Record.done();
+            const int Repeats = static_cast<int>(File.skipRepeats(Record.here() - SharedRecord, high() - Number + 1));
+            Record.moveTo(File.here());
+            if (Repeats > 0) {
+                FillSlots(Slot, Repeats, static_cast<std::uint16_t>(Shared - Entries));
+                Number += Repeats;
+                Slot += Repeats;
+                if (Number > high()) break;
+            }
         }
-        const std::size_t Start = File.position();
+        const std::uint8_t* Start = Record.here();
         const auto Made = static_cast<std::uint16_t>(Built);
         TObjectTypeEntry* Entry = std::construct_at(Entries + Built);
         ++Built;
-        TRecordCursor Record(File);
         try {
             ReadEntryRecord(KIND, Record, *Entry);
         } catch (...) {
             Owners.push_back(Made);  // destroyed with the rest, as far as it was read
             throw;
         }
-        Record.done();
         const bool Animated = IsAnimated(*Entry);
         if (Animated || !Entry->FrameGroups.keptInside()) Owners.push_back(Made);
         *Slot = Made;
@@ -560,8 +572,9 @@ void TTypeTable::read(TObjectTypeReader& File) try {
         const int ShowAs = Entry->MarketShowAs;
         if (KIND == KIND_ITEM && ShowAs != 0 && !In(ShowAs, low(), high())) ShowsAbsentType = true;
         Shared = Animated ? nullptr : Entry;
-        SharedLength = File.position() - Start;
+        SharedRecord = Start;
     }
+    Record.done();
 }
 PASS_ON(KIND)
 
