@@ -1,6 +1,7 @@
 #include "world/animation.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "foundation/clock.h"
 #include "foundation/error.h"
@@ -63,6 +64,19 @@ TAnimation::TAnimation(std::uint32_t PhaseCount, int StartPhase, int LoopCount, 
     start();
 }
 PASS_ON(PhaseCount, StartPhase)
+
+TAnimation* TAnimation::makeIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase, int LoopCount,
+                               int AnimationType, const std::vector<TPhaseDuration>& FrameDurations) {
+    void* Room = Arena.take();
+    try {
+        TAnimation* Made = new (Room) TAnimation(PhaseCount, StartPhase, LoopCount, AnimationType, FrameDurations);
+        Made->m_Arena = &Arena;
+        return Made;
+    } catch (...) {
+        Arena.release();
+        throw;
+    }
+}
 
 TAnimation::TAnimation(const TAnimation& Other) try {
     m_PhaseCount = Other.m_PhaseCount;
@@ -199,7 +213,34 @@ void TAnimation::synchronize(std::int64_t Now) try {
 }
 PASS_ON(Now)
 
-void TAnimation::destroy() { delete this; }
+void TAnimation::destroy() {
+    if (m_Arena == nullptr) {
+        delete this;
+        return;
+    }
+    TAnimationArena* Arena = m_Arena;
+    this->~TAnimation();
+    Arena->release();
+}
+
+void* TAnimationArena::take() {
+    if (Taken == BLOCK) {
+        Blocks.push_back(std::make_unique_for_overwrite<TRoom[]>(BLOCK));
+        Taken = 0;
+    }
+    ++Living;
+    return &Blocks.back()[Taken++];
+}
+
+void TAnimationArena::release() {
+    --Living;
+    if (Living == 0 && Closed) delete this;
+}
+
+void TAnimationArena::close() {
+    Closed = true;
+    if (Living == 0) delete this;
+}
 
 void intrusive_ptr_add_ref(TAnimation* Animation) { Animation->m_RefCount += 1; }
 

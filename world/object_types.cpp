@@ -333,7 +333,8 @@ std::uint16_t WordAt(const std::uint8_t* Bytes) { return static_cast<std::uint16
         Duration.second = Record.quad();
     }
     // The file counts from 0 with -1 for a random start; the animation counts from 1 with 0 for a random start.
-    Animation = TAnimationReference(new TAnimation(Phases, StartPhase + 1, LoopCount, AnimationType, Durations));
+    Animation = TAnimationReference(
+        TAnimation::makeIn(File.animations(), Phases, StartPhase + 1, LoopCount, AnimationType, Durations));
     return Record.here();
 }
 

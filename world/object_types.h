@@ -165,6 +165,8 @@ public:
     }
     // Room for the phase durations of one animation, used again for each.
     std::vector<TPhaseDuration>& durations() { return Durations; }
+    // Where the animations read are made.
+    TAnimationArena& animations() { return *Animations; }
     [[noreturn]] void outOfData() const;
 
 private:
@@ -178,6 +180,7 @@ private:
     std::uint32_t* SpriteIDs = nullptr;
     std::size_t SpriteIDCount = 0;
     std::vector<TPhaseDuration> Durations;
+    TOpenAnimationArena Animations{new TAnimationArena};
 };
 
 // Loading. A file that cannot be read fully throws; fatal codes pass unchanged.
