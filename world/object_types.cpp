@@ -638,8 +638,12 @@ std::size_t TObjectTypeReader::countRepeats(std::size_t Length, std::size_t Most
         std::memcpy(&Earlier, Before + At, 8);
         return Word == Earlier;
     };
-    // Mostly a record differs from the one before within its first bytes.
+    // Mostly a record differs from the one before within its first bytes, and otherwise mostly further within it:
+    // told word by word, before whole blocks are compared for a run.
     if (Limit >= 8 && !WordMatches(0)) return 0;
+    const std::size_t FirstRecord = std::min(Limit, Length);
+    while (Matched + 8 <= FirstRecord && WordMatches(Matched)) Matched += 8;
+    if (Matched + 8 <= FirstRecord) return 0;
     constexpr std::size_t BLOCK = 1024;
     while (Matched + BLOCK <= Limit && std::memcmp(Here + Matched, Before + Matched, BLOCK) == 0)
         Matched += BLOCK;
