@@ -84,9 +84,8 @@ private:
 
     TRangeArray<std::uint16_t> Index;  // of the entry; the numbers are words, so are the entries
     std::size_t Capacity = 0;
-    TObjectTypeEntry* Entries = nullptr;  // Built of Capacity made
-    std::size_t Built = 0;
-    std::vector<std::uint16_t> Owners;  // the entries built that hold an animation or groups outside themselves
+    TObjectTypeEntry* Entries = nullptr;  // of Capacity, those read made one after another from the first
+    std::vector<std::uint16_t> Owners;    // the entries built that hold an animation or groups outside themselves
     bool ShowsAbsentType = false;
 };
 
@@ -537,23 +536,26 @@ void FillSlots(std::uint16_t* Slot, int Count, std::uint16_t Value) {
 
 template <int KIND>
 void TTypeTable::read(TObjectTypeReader& File) try {
-    std::uint16_t* Slot = &Index.at(low());      // the slots lie one after another
+    // Kept in locals: any byte written into an entry might, for all the compiler knows, change the table's own.
+    const int Low = low(), High = high();
+    std::uint16_t* Slot = &Index.at(Low);        // the slots lie one after another
+    std::size_t Built = 0;                       // entries made
     const TObjectTypeEntry* Shared = nullptr;    // the last entry read, unless animated
     const std::uint8_t* SharedRecord = nullptr;  // its record, which ends where the next one starts
     Owners.reserve(Capacity);
     // One cursor for the whole table: the reader learns its position only when it compares records and at the end.
     TRecordCursor Record(File);
-    for (int Number = low(); Number <= high(); ++Number, ++Slot) {
+    for (int Number = Low; Number <= High; ++Number, ++Slot) {
         // The same bytes read into the same values.
         if (Shared != nullptr && Record.mayRepeat(SharedRecord)) {
             Record.done();
-            const int Repeats = static_cast<int>(File.skipRepeats(Record.here() - SharedRecord, high() - Number + 1));
+            const int Repeats = static_cast<int>(File.skipRepeats(Record.here() - SharedRecord, High - Number + 1));
             Record.moveTo(File.here());
             if (Repeats > 0) {
                 FillSlots(Slot, Repeats, static_cast<std::uint16_t>(Shared - Entries));
                 Number += Repeats;
                 Slot += Repeats;
-                if (Number > high()) break;
+                if (Number > High) break;
             }
         }
         const std::uint8_t* Start = Record.here();
@@ -571,7 +573,7 @@ void TTypeTable::read(TObjectTypeReader& File) try {
         *Slot = Made;
         // The entries sharing it show as the same type.
         const int ShowAs = Entry->MarketShowAs;
-        if (KIND == KIND_ITEM && ShowAs != 0 && !In(ShowAs, low(), high())) ShowsAbsentType = true;
+        if (KIND == KIND_ITEM && ShowAs != 0 && !In(ShowAs, Low, High)) ShowsAbsentType = true;
         Shared = Animated ? nullptr : Entry;
         SharedRecord = Start;
     }
