@@ -1,6 +1,7 @@
 #include "world/animation.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "foundation/clock.h"
 #include "foundation/error.h"
@@ -63,6 +64,19 @@ TAnimation::TAnimation(std::uint32_t PhaseCount, int StartPhase, int LoopCount, 
     start();
 }
 PASS_ON(PhaseCount, StartPhase)
+
+TAnimation* TAnimation::makeIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase, int LoopCount,
+                               int AnimationType, const std::vector<TPhaseDuration>& FrameDurations) {
+    void* Room = Arena.take();
+    try {
+        TAnimation* Made = new (Room) TAnimation(PhaseCount, StartPhase, LoopCount, AnimationType, FrameDurations);
+        Made->m_Arena = &Arena;
+        return Made;
+    } catch (...) {
+        Arena.release();
+        throw;
+    }
+}
 
 TAnimation::TAnimation(const TAnimation& Other) try {
     m_PhaseCount = Other.m_PhaseCount;
@@ -157,8 +171,7 @@ std::uint32_t TAnimation::getPhaseDuration(int Phase, int StepDuration) const tr
     if (StepDuration == 0) {
         const TPhaseDuration& PhaseDuration = m_FrameDurations[Phase - 1];
         CHECK(PhaseDuration.first <= PhaseDuration.second, PhaseDuration.first, PhaseDuration.second);
-        if (PhaseDuration.first == PhaseDuration.second) return PhaseDuration.first;
-        return PhaseDuration.first + 1 + RandomNumber() % (PhaseDuration.second - PhaseDuration.first);
+        return drawDuration(PhaseDuration);
     }
     int Step = StepDuration;
     Clamp(Step, STEP_FASTEST, STEP_SLOWEST);
@@ -170,16 +183,23 @@ std::uint32_t TAnimation::getPhaseDuration(int Phase, int StepDuration) const tr
 }
 PASS_ON(Phase, StepDuration)
 
+std::uint32_t TAnimation::drawDuration(const TPhaseDuration& Duration) {
+    if (Duration.first == Duration.second) return Duration.first;
+    return Duration.first + 1 + RandomNumber() % (Duration.second - Duration.first);
+}
+
 void TAnimation::synchronize(std::int64_t Now) try {
+    // Every phase has its range: the constructor made one per phase and checked each, so the phases are drawn
+    // without asking again (a synchronous animation is synchronised whenever it is made or started afresh).
     // Summed wide: durations from a data file may add up beyond 32 bits, which would wrap towards zero.
     std::uint64_t Total = 0;
-    for (int Phase = 1; Phase <= static_cast<int>(m_PhaseCount); ++Phase) Total += getPhaseDuration(Phase, 0);
+    for (const TPhaseDuration& Range : m_FrameDurations) Total += drawDuration(Range);
     // With no time in any phase the clock cannot pick one; the phase stays.
     if (Total != 0) {
         const std::uint64_t Position = static_cast<std::uint64_t>(Now) % Total;
         std::uint64_t Before = 0;
         for (int Phase = 1; Phase <= static_cast<int>(m_PhaseCount); ++Phase) {
-            const std::uint64_t Duration = getPhaseDuration(Phase, 0);
+            const std::uint64_t Duration = drawDuration(m_FrameDurations[Phase - 1]);
             if (Before <= Position && Position < Before + Duration) {
                 m_Phase = Phase;
                 m_Remaining = static_cast<std::uint32_t>(Before + Duration - Position);
@@ -193,7 +213,34 @@ void TAnimation::synchronize(std::int64_t Now) try {
 }
 PASS_ON(Now)
 
-void TAnimation::destroy() { delete this; }
+void TAnimation::destroy() {
+    if (m_Arena == nullptr) {
+        delete this;
+        return;
+    }
+    TAnimationArena* Arena = m_Arena;
+    this->~TAnimation();
+    Arena->release();
+}
+
+void* TAnimationArena::take() {
+    if (Taken == BLOCK) {
+        Blocks.push_back(std::make_unique_for_overwrite<TRoom[]>(BLOCK));
+        Taken = 0;
+    }
+    ++Living;
+    return &Blocks.back()[Taken++];
+}
+
+void TAnimationArena::release() {
+    --Living;
+    if (Living == 0 && Closed) delete this;
+}
+
+void TAnimationArena::close() {
+    Closed = true;
+    if (Living == 0) delete this;
+}
 
 void intrusive_ptr_add_ref(TAnimation* Animation) { Animation->m_RefCount += 1; }
 

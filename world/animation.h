@@ -2,6 +2,7 @@
 #pragma once
 #include <boost/container/small_vector.hpp>
 #include <boost/intrusive_ptr.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -47,6 +48,8 @@ private:
 
 using TPhaseDuration = std::pair<std::uint32_t, std::uint32_t>;  // minimum, maximum in milliseconds
 
+class TAnimationArena;
+
 // The state of one animated picture. It lives as long as references to it exist; the count is kept inside,
 // so a reference costs one pointer and copying it one increment.
 class TAnimation {
@@ -54,6 +57,9 @@ public:
     // StartPhase 1 .. PhaseCount, or 0 for a random one; a negative LoopCount runs back and forth.
     TAnimation(std::uint32_t PhaseCount, int StartPhase, int LoopCount, int AnimationType,
                const std::vector<TPhaseDuration>& FrameDurations);
+    // The same, made in Arena's room rather than alone on the heap.
+    static TAnimation* makeIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase, int LoopCount,
+                              int AnimationType, const std::vector<TPhaseDuration>& FrameDurations);
     // Takes over the other's rules and its strategy's state, but starts afresh rather than at its phase.
     TAnimation(const TAnimation& Other);
     TAnimation& operator=(const TAnimation&) = delete;
@@ -79,6 +85,8 @@ private:
     ~TAnimation() = default;  // only destroy() ends an animation, when its last reference goes
     void advance(std::int64_t Now, int StepDuration);
     void start();
+    // A phase's duration by its own range, drawn as getPhaseDuration draws it, for a phase known to exist.
+    static std::uint32_t drawDuration(const TPhaseDuration& Duration);
 
     friend void intrusive_ptr_add_ref(TAnimation* Animation);
     friend void intrusive_ptr_release(TAnimation* Animation);
@@ -100,7 +108,45 @@ private:
     TLoopFrameStrategy m_LoopStrategy{0};
     int m_Synchronous = ANIMATION_ASYNCHRON;
     int m_RefCount = 0;
+    TAnimationArena* m_Arena = nullptr;  // where it was made, unless alone on the heap
 };
+
+// Room for the many animations a data file makes, taken a block at a time: hundreds of animations cost a few
+// allocations rather than one each, and lie together in memory. It lasts until no more are made in it and the last
+// made in it has ended, however long a reference outlives the tables that made it.
+class TAnimationArena {
+public:
+    TAnimationArena() = default;
+    TAnimationArena(const TAnimationArena&) = delete;
+    TAnimationArena& operator=(const TAnimationArena&) = delete;
+
+    // Room for one more animation, which counts as living from now.
+    void* take();
+    // An animation made here has ended.
+    void release();
+    // No more are made here: from now on the arena ends with its last animation, or at once when none is left.
+    // Until then it is its maker's.
+    void close();
+
+private:
+    ~TAnimationArena() = default;  // only release and close end an arena
+
+    struct alignas(TAnimation) TRoom {
+        unsigned char Bytes[sizeof(TAnimation)];
+    };
+    static constexpr std::size_t BLOCK = 128;
+
+    std::vector<std::unique_ptr<TRoom[]>> Blocks;
+    std::size_t Taken = BLOCK;  // of the last block
+    std::size_t Living = 0;
+    bool Closed = false;
+};
+
+// An arena held by its maker, closed when the maker is done with it.
+struct TArenaCloser {
+    void operator()(TAnimationArena* Arena) const { Arena->close(); }
+};
+using TOpenAnimationArena = std::unique_ptr<TAnimationArena, TArenaCloser>;
 
 void intrusive_ptr_add_ref(TAnimation* Animation);
 // A synchronous animation left with only its type's reference starts again from the clock; one without

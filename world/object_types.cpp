@@ -73,28 +73,29 @@ public:
     int low() const { return Index.low(); }
     int high() const { return Index.high(); }
 
-    void read(int Kind, TObjectTypeReader& File);
-    // The items offered in the market (the flag, and traded as themselves) by ascending number, noted while reading,
-    // as their entries are at hand.
-    std::vector<TMarketItem>& offered() { return Offered; }
+    template <int KIND>
+    void read(TObjectTypeReader& File);
+    // Whether an item read shows in the market as a type outside the table, noted while reading, as its entry is at
+    // hand.
+    bool showsAbsentType() const { return ShowsAbsentType; }
 
 private:
     static std::allocator<TObjectTypeEntry> Storage() { return {}; }
 
     TRangeArray<std::uint16_t> Index;  // of the entry; the numbers are words, so are the entries
     std::size_t Capacity = 0;
-    TObjectTypeEntry* Entries = nullptr;  // Built of Capacity made
-    std::size_t Built = 0;
-    std::vector<std::uint16_t> Owners;  // the entries built that hold an animation or groups outside themselves
-    std::vector<TMarketItem> Offered;
+    TObjectTypeEntry* Entries = nullptr;  // of Capacity, those read made one after another from the first
+    std::vector<std::uint16_t> Owners;    // the entries built that hold an animation or groups outside themselves
+    bool ShowsAbsentType = false;
 };
 
 std::unique_ptr<TTypeTable> ObjectProperties;
 std::unique_ptr<TTypeTable> OutfitProperties;
 std::unique_ptr<TTypeTable> EffectProperties;
 std::unique_ptr<TTypeTable> MissileProperties;
-std::vector<int> MarketObjectList;
 std::unique_ptr<std::uint32_t[]> SpriteIDs;  // of every frame group in the tables
+std::vector<int> MarketObjectList;
+bool MarketObjectListMade = false;  // since the item types were loaded
 
 enum : int { KIND_ITEM = 0, KIND_OUTFIT = 1, KIND_EFFECT = 2, KIND_MISSILE = 3 };
 
@@ -196,6 +197,15 @@ public:
         At += sizeof(std::uint32_t) * static_cast<std::size_t>(Count);
         return IDs;
     }
+    // Whether the bytes from here may repeat those from Earlier to here: not when their first words differ, as they
+    // mostly do.
+    bool mayRepeat(const std::uint8_t* Earlier) const {
+        if (At - Earlier < 8 || End - At < 8) return true;
+        std::uint64_t Word, Before;
+        std::memcpy(&Word, At, 8);
+        std::memcpy(&Before, Earlier, 8);
+        return Word == Before;
+    }
     TObjectTypeReader& reader() const { return File; }
     const std::uint8_t* here() const { return At; }
     void moveTo(const std::uint8_t* Next) { At = Next; }
@@ -233,7 +243,6 @@ std::uint16_t WordAt(const std::uint8_t* Bytes) { return static_cast<std::uint16
     Entry.MarketShowAs = WordAt(Head + 4);
     const int Length = WordAt(Head + 6);
     if (Length >= OBJECT_NAME_LENGTH) throw FATAL_DAT_FILE_BROKEN;
-    Record.reader().noteMarketName(Record.here(), static_cast<std::size_t>(Length));
     Record.bytes(Entry.Name, static_cast<std::size_t>(Length));
     Entry.Name[Length] = '\0';
     const std::uint8_t* Tail = Record.skip(4);
@@ -323,7 +332,8 @@ std::uint16_t WordAt(const std::uint8_t* Bytes) { return static_cast<std::uint16
         Duration.second = Record.quad();
     }
     // The file counts from 0 with -1 for a random start; the animation counts from 1 with 0 for a random start.
-    Animation = TAnimationReference(new TAnimation(Phases, StartPhase + 1, LoopCount, AnimationType, Durations));
+    Animation = TAnimationReference(
+        TAnimation::makeIn(File.animations(), Phases, StartPhase + 1, LoopCount, AnimationType, Durations));
     return Record.here();
 }
 
@@ -370,6 +380,31 @@ void CheckEffectHasPatterns(const TFrameGroup& Group) {
     Group.Sprites = Record.spriteIDs(static_cast<int>(SpriteCount));
 }
 
+// One entry's record, inlined where the kind is known, so that the tests of the kind fall away.
+[[gnu::always_inline]] inline void ReadEntryRecord(int Kind, TRecordCursor& Record, TObjectTypeEntry& Entry) {
+    ReadFlags(Record, Entry);
+    const int GroupCount = Kind == KIND_OUTFIT ? Record.byte() : 1;
+    for (int Group = 0; Group < GroupCount; ++Group) {
+        const int FrameGroupID = Kind == KIND_OUTFIT ? Record.byte() : STANDING;
+        // Nearly always the entry's only group: read where it stays.
+        if (Entry.FrameGroups.empty() && FrameGroupID != MOVING) {
+            ReadFrameGroup(Record, Entry.FrameGroups.addFirst(FrameGroupID));
+            continue;
+        }
+        TFrameGroup Read;
+        ReadFrameGroup(Record, Read);
+        // An outfit that has only a moving group thereby also has a standing one.
+        if (FrameGroupID == MOVING) {
+            const auto Standing = Entry.FrameGroups.find(STANDING);
+            if (Standing == Entry.FrameGroups.end() || Standing->second.Phases == 0) {
+                Entry.FrameGroups[STANDING] = Read;
+            }
+        }
+        Entry.FrameGroups[FrameGroupID] = std::move(Read);
+    }
+    if (Kind == KIND_EFFECT) CheckEffectHasPatterns(Entry.FrameGroups[STANDING]);
+}
+
 // Eight bytes at once, A-Z only: the names are Latin-1, and no other letter is folded. Each byte's high bit tells,
 // after adding, whether its low seven bits reach 'A' or pass 'Z' (no carry crosses into the next byte); a byte with
 // its own high bit set is no letter here. 'A' .. 'Z' then get 0x20 added.
@@ -382,39 +417,17 @@ std::uint64_t FoldCase(std::uint64_t Bytes) {
     return Bytes | Capitals >> 2;
 }
 
-// The name's Length bytes at Bytes, cut at a NUL, letters folded to lower case, into big-endian words, zero after the
-// name's end: comparing the words in turn orders as comparing the bytes does, and a prefix sorts first. KEY_WORDS * 8
-// bytes from Bytes must be readable: the name is loaded in whole words and what lies past its end masked off, since
-// copying it byte by byte into a buffer first would have the words read back before the copy had settled.
-void SetMarketKey(TMarketItem& Item, const std::uint8_t* Bytes, std::size_t Length) {
-    constexpr std::uint64_t ONES = 0x0101010101010101, HIGH = ONES * 0x80;
-    bool Ended = false;
+// The name, cut at a NUL, letters folded to lower case, into big-endian words, zero after the name's end: comparing
+// the words in turn orders as comparing the bytes does, and a prefix sorts first.
+void SetMarketKey(TMarketItem& Item, const char* Name) {
+    std::uint8_t Bytes[TMarketItem::KEY_WORDS * 8] = {};
+    std::memcpy(Bytes, Name, strnlen(Name, OBJECT_NAME_LENGTH));
     for (int Word = 0; Word < TMarketItem::KEY_WORDS; ++Word) {
         std::uint64_t Value;  // byte i of the word in bits 8i to 8i + 7
         std::memcpy(&Value, Bytes + 8 * Word, 8);
         if constexpr (std::endian::native == std::endian::big) Value = __builtin_bswap64(Value);
-        const std::size_t Start = 8 * static_cast<std::size_t>(Word);
-        const std::size_t Left = Length > Start ? Length - Start : 0;
-        if (Ended || Left == 0) {
-            Value = 0;
-        } else if (Left < 8) {
-            Value &= ~std::uint64_t{0} >> (64 - 8 * Left);
-        }
-        // The lowest byte marked here is the first zero byte (marks above it may be false).
-        const std::uint64_t Zeros = (Value - ONES) & ~Value & HIGH;
-        if (Zeros != 0) {
-            Value &= ((Zeros & (~Zeros + 1)) >> 7) - 1;
-            Ended = true;
-        }
         Item.Key[Word] = __builtin_bswap64(FoldCase(Value));  // zero stays zero
     }
-}
-
-// The same from a name held in an entry, which is not followed by a key's length of readable bytes.
-void SetMarketKey(TMarketItem& Item, const char* Name) {
-    std::uint8_t Bytes[TMarketItem::KEY_WORDS * 8] = {};
-    std::memcpy(Bytes, Name, strnlen(Name, OBJECT_NAME_LENGTH));
-    SetMarketKey(Item, Bytes, sizeof(Bytes));
 }
 
 // For each item, the number of its key among the different keys, counted in the order they first appear.
@@ -445,10 +458,24 @@ std::vector<std::uint32_t> GroupEqualKeys(const std::vector<TMarketItem>& Items)
     return NameOf;
 }
 
-// Sorted by the folded names.
+// Offered in the market: the flag, and traded as itself.
+bool IsOffered(const TObjectTypeEntry& Entry, int Number) {
+    return (Entry.Flags[MARKET / 8] >> (MARKET % 8) & 1) != 0 && Entry.MarketTradeAs == Number;
+}
+
+// The item types offered, by ascending number, sorted by the folded names. Made when first asked for rather than while
+// loading: most sessions never browse the market, and a large file offers thousands of items.
 void BuildMarketObjectList() {
     constexpr int KEY_WORDS = TMarketItem::KEY_WORDS;
-    std::vector<TMarketItem> Items = std::move(ObjectProperties->offered());
+    const TTypeTable& Properties = *ObjectProperties;
+    std::vector<TMarketItem> Items;
+    for (int Number = Properties.low(); Number <= Properties.high(); ++Number) {
+        const TObjectTypeEntry& Entry = Properties.at(Number);
+        if (!IsOffered(Entry, Number)) continue;
+        TMarketItem& Item = Items.emplace_back();
+        Item.Type = Number;
+        SetMarketKey(Item, Entry.Name);
+    }
     const auto Before = [](const TMarketItem& Left, const TMarketItem& Right) {
         for (int Word = 0; Word < KEY_WORDS; ++Word)
             if (Left.Key[Word] != Right.Key[Word]) return Left.Key[Word] < Right.Key[Word];
@@ -507,55 +534,52 @@ void FillSlots(std::uint16_t* Slot, int Count, std::uint16_t Value) {
         std::memcpy(Slot + Filled, Slot, sizeof(*Slot) * static_cast<std::size_t>(std::min(Filled, Count - Filled)));
 }
 
-bool IsOffered(const TObjectTypeEntry& Entry, int Number) {
-    return (Entry.Flags[MARKET / 8] >> (MARKET % 8) & 1) != 0 && Entry.MarketTradeAs == Number;
-}
-
-void TTypeTable::read(int Kind, TObjectTypeReader& File) {
-    std::uint16_t* Slot = &Index.at(low());  // the slots lie one after another
-    const TObjectTypeEntry* Shared = nullptr;  // the last entry read, unless animated
-    std::size_t SharedLength = 0;              // of its record, which lies just before the reader
-    // Each number offers one item at most: room for all at once, rather than moving the list as it grows.
-    if (Kind == KIND_ITEM) Offered.reserve(Capacity);
+template <int KIND>
+void TTypeTable::read(TObjectTypeReader& File) try {
+    // Kept in locals: any byte written into an entry might, for all the compiler knows, change the table's own.
+    const int Low = low(), High = high();
+    std::uint16_t* Slot = &Index.at(Low);        // the slots lie one after another
+    std::size_t Built = 0;                       // entries made
+    const TObjectTypeEntry* Shared = nullptr;    // the last entry read, unless animated
+    const std::uint8_t* SharedRecord = nullptr;  // its record, which ends where the next one starts
     Owners.reserve(Capacity);
-    for (int Number = low(); Number <= high(); ++Number, ++Slot) {
+    // One cursor for the whole table: the reader learns its position only when it compares records and at the end.
+    TRecordCursor Record(File);
+    for (int Number = Low; Number <= High; ++Number, ++Slot) {
         // The same bytes read into the same values.
-        if (Shared != nullptr) {
-            const int Repeats = static_cast<int>(File.skipRepeats(SharedLength, high() - Number + 1));
-            FillSlots(Slot, Repeats, static_cast<std::uint16_t>(Shared - Entries));
-            // It trades as one number at most.
-            if (Kind == KIND_ITEM && In(Shared->MarketTradeAs, Number, Number + Repeats - 1) &&
-                IsOffered(*Shared, Shared->MarketTradeAs)) {
-                TMarketItem& Item = Offered.emplace_back();
-                Item.Type = Shared->MarketTradeAs;
-                SetMarketKey(Item, Shared->Name);
+        if (Shared != nullptr && Record.mayRepeat(SharedRecord)) {
+            Record.done();
+            const int Repeats = static_cast<int>(File.skipRepeats(Record.here() - SharedRecord, High - Number + 1));
+            Record.moveTo(File.here());
+            if (Repeats > 0) {
+                FillSlots(Slot, Repeats, static_cast<std::uint16_t>(Shared - Entries));
+                Number += Repeats;
+                Slot += Repeats;
+                if (Number > High) break;
             }
-            Number += Repeats;
-            Slot += Repeats;
-            if (Number > high()) break;
         }
-        const std::size_t Start = File.position();
+        const std::uint8_t* Start = Record.here();
+        const auto Made = static_cast<std::uint16_t>(Built);
         TObjectTypeEntry* Entry = std::construct_at(Entries + Built);
         ++Built;
-        // An owner until read whole, so that one left half-read by a failure is destroyed too.
-        Owners.push_back(static_cast<std::uint16_t>(Entry - Entries));
-        ReadObjectTypeEntry(Kind, File, *Entry);
-        const bool Animated = IsAnimated(*Entry);
-        if (!Animated && Entry->FrameGroups.keptInside()) Owners.pop_back();
-        *Slot = static_cast<std::uint16_t>(Entry - Entries);
-        if (Kind == KIND_ITEM && IsOffered(*Entry, Number)) {
-            // Made where it stays, from the name's bytes in the data when a key's length of them can be read there.
-            TMarketItem& Item = Offered.emplace_back();
-            Item.Type = Number;
-            if (static_cast<std::size_t>(File.end() - File.marketName()) >= sizeof(Item.Key))
-                SetMarketKey(Item, File.marketName(), File.marketNameLength());
-            else
-                SetMarketKey(Item, Entry->Name);
+        try {
+            ReadEntryRecord(KIND, Record, *Entry);
+        } catch (...) {
+            Owners.push_back(Made);  // destroyed with the rest, as far as it was read
+            throw;
         }
+        const bool Animated = IsAnimated(*Entry);
+        if (Animated || !Entry->FrameGroups.keptInside()) Owners.push_back(Made);
+        *Slot = Made;
+        // The entries sharing it show as the same type.
+        const int ShowAs = Entry->MarketShowAs;
+        if (KIND == KIND_ITEM && ShowAs != 0 && !In(ShowAs, Low, High)) ShowsAbsentType = true;
         Shared = Animated ? nullptr : Entry;
-        SharedLength = File.position() - Start;
+        SharedRecord = Start;
     }
+    Record.done();
 }
+PASS_ON(KIND)
 
 void DeleteTable(std::unique_ptr<TTypeTable>& Properties) {
     std::unique_ptr<TTypeTable> Held = std::move(Properties);  // the pointer is null before the table goes
@@ -616,8 +640,12 @@ std::size_t TObjectTypeReader::countRepeats(std::size_t Length, std::size_t Most
         std::memcpy(&Earlier, Before + At, 8);
         return Word == Earlier;
     };
-    // Mostly a record differs from the one before within its first bytes.
+    // Mostly a record differs from the one before within its first bytes, and otherwise mostly further within it:
+    // told word by word, before whole blocks are compared for a run.
     if (Limit >= 8 && !WordMatches(0)) return 0;
+    const std::size_t FirstRecord = std::min(Limit, Length);
+    while (Matched + 8 <= FirstRecord && WordMatches(Matched)) Matched += 8;
+    if (Matched + 8 <= FirstRecord) return 0;
     constexpr std::size_t BLOCK = 1024;
     while (Matched + BLOCK <= Limit && std::memcmp(Here + Matched, Before + Matched, BLOCK) == 0)
         Matched += BLOCK;
@@ -655,15 +683,6 @@ struct TTypeTables {
     std::unique_ptr<std::uint32_t[]> SpriteIDs;
 };
 
-// The market draws each offer as its show-as type: a file naming a type it lacks would stop the program when the
-// market shows that offer, so such a file is broken.
-void CheckMarketShowAs(const TTypeTable& Items) {
-    for (int Number = Items.low(); Number <= Items.high(); ++Number) {
-        const int ShowAs = Items.at(Number).MarketShowAs;
-        if (ShowAs != 0 && !In(ShowAs, Items.low(), Items.high())) throw FATAL_DAT_FILE_BROKEN;
-    }
-}
-
 // Reads a whole object-type file into Tables; the loaded types are left as they are.
 void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
     std::size_t Size = 0;
@@ -680,11 +699,13 @@ void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
     CreateTable(Tables.Outfits, 1, OutfitCount);
     CreateTable(Tables.Effects, 1, EffectCount);
     CreateTable(Tables.Missiles, 1, MissileCount);
-    Tables.Items->read(KIND_ITEM, File);
-    CheckMarketShowAs(*Tables.Items);
-    Tables.Outfits->read(KIND_OUTFIT, File);
-    Tables.Effects->read(KIND_EFFECT, File);
-    Tables.Missiles->read(KIND_MISSILE, File);
+    Tables.Items->read<KIND_ITEM>(File);
+    // The market draws each offer as its show-as type: a file naming a type it lacks would stop the program when the
+    // market shows that offer, so such a file is broken.
+    if (Tables.Items->showsAbsentType()) throw FATAL_DAT_FILE_BROKEN;
+    Tables.Outfits->read<KIND_OUTFIT>(File);
+    Tables.Effects->read<KIND_EFFECT>(File);
+    Tables.Missiles->read<KIND_MISSILE>(File);
 }
 
 // A missile is drawn from the pattern of its flight direction, the first phase of the first plane: a file whose
@@ -705,24 +726,21 @@ bool MissilesCanBeDrawn(const TTypeTable& Missiles) {
 void LoadObjectTypes(const char* FileName) try {
     CHECK_AS(FileName != nullptr, "FileName!=NULL");
     TTypeTables Tables;
-    // A failure part-way leaves the signature read so far and no tables, as a failed load always has. The old
-    // tables go only after the new ones are built: freeing first leaves many small free blocks that the large
-    // allocations of the new tables would then have to gather up.
+    // A failure part-way leaves the signature read so far and no tables, as a failed load always has. So the old
+    // tables go first, whatever the outcome: the new ones are then built largely in the memory just given back.
+    FreeObjectTypes();
     try {
         ReadObjectTypeTables(FileName, Tables);
     } catch (...) {
-        FreeObjectTypes();
         ObjectTypeFileSignature = Tables.Signature;
         throw;
     }
-    FreeObjectTypes();
     ObjectTypeFileSignature = Tables.Signature;
     ObjectProperties = std::move(Tables.Items);
     OutfitProperties = std::move(Tables.Outfits);
     EffectProperties = std::move(Tables.Effects);
     MissileProperties = std::move(Tables.Missiles);
     SpriteIDs = std::move(Tables.SpriteIDs);  // the groups' ids stay where they are
-    BuildMarketObjectList();
 }
 PASS_ON(FileName)
 
@@ -765,32 +783,13 @@ void FreeObjectTypes() {
     DeleteTable(EffectProperties);
     DeleteTable(MissileProperties);
     MarketObjectList.clear();
+    MarketObjectListMade = false;
     SpriteIDs.reset();
 }
 
 void ReadObjectTypeEntry(int Kind, TObjectTypeReader& File, TObjectTypeEntry& Entry) try {
     TRecordCursor Record(File);
-    ReadFlags(Record, Entry);
-    const int GroupCount = Kind == KIND_OUTFIT ? Record.byte() : 1;
-    for (int Group = 0; Group < GroupCount; ++Group) {
-        const int FrameGroupID = Kind == KIND_OUTFIT ? Record.byte() : STANDING;
-        // Nearly always the entry's only group: read where it stays.
-        if (Entry.FrameGroups.empty() && FrameGroupID != MOVING) {
-            ReadFrameGroup(Record, Entry.FrameGroups.addFirst(FrameGroupID));
-            continue;
-        }
-        TFrameGroup Read;
-        ReadFrameGroup(Record, Read);
-        // An outfit that has only a moving group thereby also has a standing one.
-        if (FrameGroupID == MOVING) {
-            const auto Standing = Entry.FrameGroups.find(STANDING);
-            if (Standing == Entry.FrameGroups.end() || Standing->second.Phases == 0) {
-                Entry.FrameGroups[STANDING] = Read;
-            }
-        }
-        Entry.FrameGroups[FrameGroupID] = std::move(Read);
-    }
-    if (Kind == KIND_EFFECT) CheckEffectHasPatterns(Entry.FrameGroups[STANDING]);
+    ReadEntryRecord(Kind, Record, Entry);
     Record.done();
 }
 PASS_ON(Kind)
@@ -1102,4 +1101,10 @@ int GetLiquidColour(int Liquid) {
     return In(Liquid, 0, Known - 1) ? LIQUID_COLOURS[Liquid] : UNKNOWN_LIQUID_COLOUR;
 }
 
-std::vector<int> GetMarketObjectList() { return MarketObjectList; }
+std::vector<int> GetMarketObjectList() {
+    if (!MarketObjectListMade && ObjectProperties != nullptr) {
+        BuildMarketObjectList();
+        MarketObjectListMade = true;
+    }
+    return MarketObjectList;
+}

@@ -105,24 +105,25 @@ struct TObjectTypeEntry {
     // Provided, so that a table of entries is built by this alone, without being zeroed first.
     TObjectTypeEntry() {}
 
-    char Name[OBJECT_NAME_LENGTH] = "unknown";
     TFrameGroups FrameGroups;
     std::uint8_t Flags[32] = {};  // flag f is bit f mod 8 of byte f div 8
-    int Waypoints = 0;
-    int MaxTextLength = 0;
-    int LightBrightness = 0;
-    int LightColour = 0;
-    int DisplacementX = 0;
-    int DisplacementY = 0;
-    int Elevation = 0;
-    int AutomapColour = 0;
-    int LensHelp = 0;
-    int EquipmentSlot = 0;
-    int MarketCategory = 21;
-    int MarketTradeAs = 0;
-    int MarketShowAs = 0;
-    int MarketProfessions = 0;
-    int MarketMinimumLevel = 0;
+    char Name[OBJECT_NAME_LENGTH] = "unknown";
+    // Words in the file, kept as words: a table of ten thousand entries is built faster the fewer lines it covers.
+    std::uint16_t Waypoints = 0;
+    std::uint16_t MaxTextLength = 0;
+    std::uint16_t LightBrightness = 0;
+    std::uint16_t LightColour = 0;
+    std::uint16_t DisplacementX = 0;
+    std::uint16_t DisplacementY = 0;
+    std::uint16_t Elevation = 0;
+    std::uint16_t AutomapColour = 0;
+    std::uint16_t LensHelp = 0;
+    std::uint16_t EquipmentSlot = 0;
+    std::uint16_t MarketCategory = 21;
+    std::uint16_t MarketTradeAs = 0;
+    std::uint16_t MarketShowAs = 0;
+    std::uint16_t MarketProfessions = 0;
+    std::uint16_t MarketMinimumLevel = 0;
 };
 
 // The signature of the data file read last; 0 before the first.
@@ -164,13 +165,8 @@ public:
     }
     // Room for the phase durations of one animation, used again for each.
     std::vector<TPhaseDuration>& durations() { return Durations; }
-    // The name of the market record read last: where its bytes lie in the data, and how many there are.
-    void noteMarketName(const std::uint8_t* At, std::size_t Length) {
-        MarketName = At;
-        MarketNameLength = Length;
-    }
-    const std::uint8_t* marketName() const { return MarketName; }
-    std::size_t marketNameLength() const { return MarketNameLength; }
+    // Where the animations read are made.
+    TAnimationArena& animations() { return *Animations; }
     [[noreturn]] void outOfData() const;
 
 private:
@@ -184,8 +180,7 @@ private:
     std::uint32_t* SpriteIDs = nullptr;
     std::size_t SpriteIDCount = 0;
     std::vector<TPhaseDuration> Durations;
-    const std::uint8_t* MarketName = nullptr;
-    std::size_t MarketNameLength = 0;
+    TOpenAnimationArena Animations{new TAnimationArena};
 };
 
 // Loading. A file that cannot be read fully throws; fatal codes pass unchanged.

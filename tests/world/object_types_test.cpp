@@ -272,6 +272,23 @@ TEST_F(ObjectTypesTest, OutfitWithOnlyAMovingGroupAlsoStands) {
     EXPECT_EQ(GetOutfitSpriteID(2, 1, 1, 1, 1, 3, 1, 1, 1), 203u);
 }
 
+// The types' animations are made side by side in room of the load's own: one still referenced when the types are
+// freed or loaded again stays whole, and runs on, until its last reference goes.
+TEST_F(ObjectTypesTest, AnAnimationOutlivesTheTypesThatMadeIt) {
+    LoadObjectTypes(DEMO_DATA_FILE.c_str());
+    TAnimationReference Water = GetObjectAnimation(DEMO_WATER);
+    TAnimationReference Torch = GetObjectAnimation(DEMO_TORCH);
+    LoadObjectTypes(DEMO_DATA_FILE.c_str());
+    EXPECT_NE(GetObjectAnimation(DEMO_WATER), Water);
+    FreeObjectTypes();
+    for (TAnimation* Animation : {Water.get(), Torch.get()}) {
+        EXPECT_EQ(Animation->getRefCount(), 1);
+        EXPECT_EQ(Animation->getPhaseCount(), Animation == Water.get() ? 4u : 3u);
+        Animation->update(Animation->getLastUpdate() + 10000, 0);
+        EXPECT_TRUE(In(Animation->getPhase(), 1, static_cast<int>(Animation->getPhaseCount())));
+    }
+}
+
 TEST_F(ObjectTypesTest, AnimationBlockStartPhases) {
     auto File = [](int StartByte) {
         return TDatBytes()
