@@ -137,8 +137,19 @@ private:
 };
 
 [[noreturn]] void TMonkey::fault(const std::string& What) {
+    // The trace goes to the standard output, which _Exit would leave unwritten.
+    std::fflush(stdout);
     std::fprintf(stderr, "monkey: FAULT after %ld events (engine %d, seed %llu, last action %s): %s\n", Event,
                  Options.Engine, static_cast<unsigned long long>(Options.Seed), LastAction.c_str(), What.c_str());
+    // Where the client stands, so that a fault of the world entry names what stood in its way.
+    std::fprintf(stderr, "monkey: the client stands at %s", GetConnectionStateName(GetConnectionState()));
+    if (ModalWindow != nullptr) {
+        std::fprintf(stderr, " with a window open:");
+        for (const std::string& Text : ModalWindowTexts()) std::fprintf(stderr, " \"%s\"", Text.c_str());
+    }
+    const CMessageQueue& Queue = GetControlMessageQueue();
+    if (Queue.size() > 0) std::fprintf(stderr, ", %d internal messages waiting, first %d", Queue.size(), Queue.peek().Type);
+    std::fprintf(stderr, "\n");
     std::fprintf(stderr, "monkey: replay with --engine %d --seed %llu --events %ld\n", Options.Engine,
                  static_cast<unsigned long long>(Options.Seed), Event + 1);
     writeRecord();
@@ -489,6 +500,10 @@ int TMonkey::run() {
             std::printf("monkey: the player left the game after event %ld (%s); the client starts again\n", Event,
                         LastAction.c_str());
             Driver.reset();
+            // A new program starts with an empty event queue; the one that ended may have left its last events in
+            // this process's queue (its window's close among them), which the new client would take as its own.
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
             Driver = std::make_unique<TShellDriver>("engine " + std::to_string(Options.Engine));
             if (!Driver->running()) fault("the client did not start again");
             if (!enterWorld()) fault("the client did not enter the world again");
