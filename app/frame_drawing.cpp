@@ -50,6 +50,9 @@ TRectangle LatencyIcon;
 bool FrameRequested = true;
 std::int64_t NextPictureChange = 0;  // when the last drawn picture may look different by the clock alone
 int NextPictureTick = 0;             // the tick from which it may look different by the tick count alone
+// The map view's area in the last frame and when it may look different by the clock; NextPictureChange is the rest.
+// While only the area is due, a frame draws only there (on the engines that can cut their drawing).
+TWatchedArea WatchedArea;
 
 // Runs one step of an engine switch; a failure names the step, and an engine's own fatal code passes.
 template <typename Step>
@@ -219,7 +222,21 @@ void SwitchGraphicsEngine(int Engine) try {
 }
 PASS_ON(Engine)
 
-void DrawFrame(bool Force) try {
+namespace {
+// Sets the engine's frame clip for the composition and lifts it again, also when the composition fails.
+class TFrameClip {
+public:
+    TFrameClip(CSurface* Engine, const TRect* Area) : Engine(Engine) { Engine->setFrameClip(Area); }
+    ~TFrameClip() { Engine->setFrameClip(nullptr); }
+    TFrameClip(const TFrameClip&) = delete;
+    TFrameClip& operator=(const TFrameClip&) = delete;
+
+private:
+    CSurface* Engine;
+};
+
+// A frame; with Area, only what lies inside it may have changed since the last one.
+void DrawFrameInside(bool Force, const TRect* Area) {
     CheckSurface(Force);
     CSurface* Engine = GetCurrentSurface();
     if (Engine->isLost()) {
@@ -229,14 +246,29 @@ void DrawFrame(bool Force) try {
     TTimingStatistics& Statistics = *Engine->FrameStatistics;
     Statistics.addSample();
     Statistics.getStopwatch().start();
+    // What the surface check changed (an engine, a view mode) needs the whole picture.
+    if (FrameRequested) Area = nullptr;
     FrameRequested = false;
     BeginClockWatch();
     BeginTickWatch();
-    ComposeFrame();
+    {
+        const TFrameClip Clip(Engine, Area);
+        ComposeFrame();
+    }
     NextPictureTick = EndTickWatch();
     NextPictureChange = EndClockWatch();
+    const TWatchedArea Drawn = GetWatchedArea();
+    // A map view drawn elsewhere than the clip, or not at all, leaves a picture that is not whole: the next frame
+    // draws all of it.
+    if (Area != nullptr &&
+        (Drawn.X != Area->x || Drawn.Y != Area->y || Drawn.Width != Area->width || Drawn.Height != Area->height))
+        RequestFrame();
+    WatchedArea = Drawn;
     Engine->presentFrame();
 }
+}  // namespace
+
+void DrawFrame(bool Force) try { DrawFrameInside(Force, nullptr); }
 PASS_ON(Force)
 
 void RequestFrame() { FrameRequested = true; }
@@ -253,7 +285,13 @@ void DrawFrameWhenChanged() try {
         DrawFrame(false);
         return;
     }
-    const std::int64_t Wait = std::min<std::int64_t>(NextPictureChange - Now, std::llround(Engine->FrameInterval));
+    if (Now >= WatchedArea.NextChange) {
+        const TRect Area{WatchedArea.X, WatchedArea.Y, WatchedArea.Width, WatchedArea.Height};
+        DrawFrameInside(false, &Area);
+        return;
+    }
+    const std::int64_t Wait = std::min<std::int64_t>(std::min(NextPictureChange, WatchedArea.NextChange) - Now,
+                                                     std::llround(Engine->FrameInterval));
     SleepMilliseconds(static_cast<int>(std::max<std::int64_t>(Wait, 1)));
 }
 PASS_ON()

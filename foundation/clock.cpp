@@ -13,11 +13,17 @@ const std::uint64_t StartTime = GetMonotonicMilliseconds();
 bool Watching = false;
 std::int64_t WatchStart = 0;
 std::int64_t NextPictureChange = INT64_MAX;
+bool InArea = false;
+bool AreaTaken = false;  // the frame's one area is watched or was
+TWatchedArea Area;
+
+// Where a time read or named while composing counts: the area's while its drawing runs, the rest's otherwise.
+std::int64_t& NextChangeHere() { return InArea ? Area.NextChange : NextPictureChange; }
 }  // namespace
 
 std::int64_t GetMilliseconds() {
     const std::int64_t Now = GetPictureMilliseconds();
-    if (Watching) NextPictureChange = std::min(NextPictureChange, WatchStart);
+    if (Watching) NextChangeHere() = std::min(NextChangeHere(), WatchStart);
     return Now;
 }
 
@@ -25,15 +31,35 @@ void BeginClockWatch() {
     WatchStart = GetPictureMilliseconds();
     NextPictureChange = INT64_MAX;
     Watching = true;
+    InArea = false;
+    AreaTaken = false;
+    Area = {};
 }
 
 std::int64_t EndClockWatch() {
     Watching = false;
+    // An area whose drawing did not end (it threw) is not known to have been drawn whole: it counts as the rest.
+    if (InArea) {
+        NextPictureChange = std::min(NextPictureChange, Area.NextChange);
+        Area = {};
+        InArea = false;
+    }
     return NextPictureChange;
 }
 
+void BeginAreaClockWatch(int X, int Y, int Width, int Height) {
+    if (!Watching || AreaTaken) return;
+    AreaTaken = true;
+    InArea = true;
+    Area = {X, Y, Width, Height, INT64_MAX};
+}
+
+void EndAreaClockWatch() { InArea = false; }
+
+TWatchedArea GetWatchedArea() { return Area; }
+
 void NotePictureChangeAt(std::int64_t Time) {
-    if (Watching) NextPictureChange = std::min(NextPictureChange, Time);
+    if (Watching) NextChangeHere() = std::min(NextChangeHere(), Time);
 }
 
 std::int64_t GetPictureMilliseconds() try {

@@ -13,6 +13,18 @@ void BeginClockWatch();
 // Ends the watch; answers the earliest time the composed picture may look different: the watch's start when the
 // clock was read unannounced, INT64_MAX when nothing drawn depends on the clock.
 std::int64_t EndClockWatch();
+// Drawing confined to one rectangle of the screen (the map view, which changes with every walk step and animation
+// phase while the panels around it stand still) is watched apart: what it reads and names between the two calls
+// counts for the area, not for the rest of the picture. One area a frame; a second one counts as the rest.
+void BeginAreaClockWatch(int X, int Y, int Width, int Height);
+void EndAreaClockWatch();
+// The area watched in the last frame, and the earliest time its picture may look different (INT64_MAX when no area
+// was watched or nothing in it depends on the clock). EndClockWatch then answers for the rest alone.
+struct TWatchedArea {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    std::int64_t NextChange = INT64_MAX;
+};
+TWatchedArea GetWatchedArea();
 // The clock for drawing that announces its next change itself through NotePictureChangeAt.
 std::int64_t GetPictureMilliseconds();
 void NotePictureChangeAt(std::int64_t Time);

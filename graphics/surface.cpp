@@ -81,6 +81,8 @@ void CSurface::attachClipper() {}
 
 void CSurface::addDirtyRectangle(int, int, int, int) {}
 
+void CSurface::setFrameClip(const TRect*) {}
+
 void CSurface::setSurfaceRect(int, int, int, int, int) {}
 
 bool CSurface::TestEngine() {

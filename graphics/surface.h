@@ -134,6 +134,10 @@ public:
     virtual void restoreSurfaces(int VMode, const TDisplayMode* GMode) = 0;
     virtual void setAntialiasing(bool On) = 0;
     virtual void addDirtyRectangle(int X, int Y, int Width, int Height);
+    // For a frame whose picture changed only inside Area: the screen surface may take its drawing there alone, and
+    // keeps what the last frame left outside (its back buffer persists). Null: the whole screen again. An engine may
+    // draw more than the area; only engine 2 cuts, where every pass over the window costs the most.
+    virtual void setFrameClip(const TRect* Area);
     virtual void presentFrame() = 0;
     // Re-creates the surfaces only when the view or display mode changes or Force asks for it; always true.
     virtual bool setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode* GMode, bool Force);

@@ -141,6 +141,9 @@ void CMapWindow::draw(int Surface, int X, int Y) try {
         CGUIComposite::draw(Surface, X, Y);
         return;
     }
+    // What the map view shows by the clock is watched apart from the panels around it: while only the view is due,
+    // a frame draws only the view. Its children and whatever stands over it are drawn by the rest.
+    if (Surface == SCREEN_SURFACE) BeginAreaClockWatch(X, Y, Width, Height);
     // The animations drawn name their next phase change themselves.
     CurrentFrameTime = GetPictureMilliseconds();
     ObjectsDrawnInFrame = 0;
@@ -173,6 +176,7 @@ void CMapWindow::draw(int Surface, int X, int Y) try {
     drawCreatureLabels(Surface, X, Y);
     drawTalkAndTexts(Surface, X, Y);
     AddMapFrameStatistics(ObjectsDrawnInFrame);
+    if (Surface == SCREEN_SURFACE) EndAreaClockWatch();
     CGUIComposite::draw(Surface, X, Y);
 }
 PASS_ON(Surface)

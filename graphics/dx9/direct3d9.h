@@ -145,6 +145,9 @@ public:
     TD3DResult setSourceBlendAlpha();
     TD3DResult setDestinationBlendInverseAlpha();
     void setLinearFilter(bool Linear) { LinearFilter = Linear; }
+    // Draws and fills on the back buffer reach only Area while it is set; null: the whole back buffer. Other
+    // targets, copies between them and the present are not cut.
+    TD3DResult setScissorRect(const TEdgeRect* Area);
     // Writes colour and alpha into the target unblended; Area null means the whole target. Cut to the target.
     TD3DResult colorFill(const TEdgeRect* Area, std::uint32_t Color);
     // Area of one render target into the same place of another, colour and alpha as they are (no blending, no
@@ -184,6 +187,8 @@ private:
     int BlendMode = 0;  // SDL's composed mode for source alpha and its inverse on colour and alpha
     bool BlendStates[3] = {};
     bool LinearFilter = false;
+    bool Scissor = false;
+    TEdgeRect ScissorArea;
     bool InScene = false;
     bool Lost = false;
     bool Fullscreen = false;

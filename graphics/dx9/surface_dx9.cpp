@@ -155,9 +155,15 @@ void CSurfaceDX9::selectTexture(int Surface) {
     CurrentTextureSurface = Surface;
 }
 
+bool CSurfaceDX9::outsideFrameClip(int Surface, int Left, int Top, int Right, int Bottom) const {
+    return FrameClipped && Surface == SCREEN_SURFACE &&
+           (Right <= FrameClip.left || Left >= FrameClip.right || Bottom <= FrameClip.top || Top >= FrameClip.bottom);
+}
+
 void CSurfaceDX9::addTexturedQuad(int X1, int Y1, int X2, int Y2, double U1, double U2, double V1, double V2,
                                   bool Scaled) try {
     CHECK_AS(curVertex + VERTICES_PER_QUAD <= MAX_BATCH_VERTICES, "bad current vertex number", curVertex);
+    if (outsideFrameClip(CurrentTargetSurface, X1, Y1, X2, Y2)) return;
     BatchScaled = BatchScaled || Scaled;
     const auto Vertex = [](int X, int Y, double U, double V) {
         TVertex9 Made;
@@ -205,6 +211,7 @@ void CSurfaceDX9::flushVertices() {
 }
 
 void CSurfaceDX9::colorFill(int Surface, const TEdgeRect& Area, std::uint32_t Color) {
+    if (outsideFrameClip(Surface, Area.left, Area.top, Area.right, Area.bottom)) return;
     if (!selectTarget(Surface)) return;
     flushVertices();
     Device->colorFill(&Area, Color);
@@ -476,6 +483,14 @@ PASS_ON(ToSurface)
 
 void CSurfaceDX9::setAntialiasing(bool On) { Antialiasing = On; }
 
+void CSurfaceDX9::setFrameClip(const TRect* Area) {
+    // Quads still waiting were meant for the clip they were added under.
+    if (Device != nullptr) flushVertices();
+    FrameClipped = Area != nullptr;
+    if (FrameClipped) FrameClip = Edges(*Area);
+    if (Device != nullptr) Device->setScissorRect(FrameClipped ? &FrameClip : nullptr);
+}
+
 void CSurfaceDX9::InitSurfaces() try {
     hWindow = nullptr;
     ViewMode = NO_VIEW_MODE;
@@ -628,6 +643,7 @@ void CSurfaceDX9::createDevice() {
     CurrentTargetSurface = -1;
     CurrentTextureSurface = -1;
     curVertex = 0;
+    if (FrameClipped) Device->setScissorRect(&FrameClip);
 }
 
 bool CSurfaceDX9::createSurfaces() try {

@@ -50,6 +50,7 @@ public:
     bool createSurfaces() override;
     void restoreSurfaces(int VMode, const TDisplayMode* GMode) override;
     void setAntialiasing(bool On) override;
+    void setFrameClip(const TRect* Area) override;
     void presentFrame() override;
     int getDisplayModes(TDisplayMode** Modes) override;
     int getNumberOfSpriteSurfaces() override { return NumberOfSpriteSurfaces; }
@@ -106,6 +107,10 @@ private:
     // pixel centres one to one gives the same pixels with either filter and point sampling costs less.
     bool Antialiasing = false;
     bool BatchScaled = false;
+    // The frame's clip on the screen surface: what lies wholly outside it is not sent to the device at all.
+    bool FrameClipped = false;
+    TEdgeRect FrameClip;
+    bool outsideFrameClip(int Surface, int Left, int Top, int Right, int Bottom) const;
     TVertex9* LightVertex = nullptr;  // into the locked light buffer while quads are added
     int LightVertexCount = 0;
 };

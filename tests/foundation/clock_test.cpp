@@ -59,3 +59,40 @@ TEST(ClockWatch, ThePictureChangesAtTheEarliestNamedTimeOrAtOnceOnAnUnannouncedR
     GetMilliseconds();
     EXPECT_EQ(EndClockWatch(), Now);
 }
+
+// Drawing inside the watched area counts for the area alone, the rest for the rest; one area a frame, and an area
+// whose drawing never ended counts as the rest.
+TEST(ClockWatch, TheAreasDrawingIsWatchedApartFromTheRest) {
+    TDrivenClock Clock;
+    const std::int64_t Now = GetPictureMilliseconds();
+    BeginClockWatch();
+    NotePictureChangeAt(Now + 900);
+    BeginAreaClockWatch(10, 20, 300, 200);
+    NotePictureChangeAt(Now + 40);
+    EndAreaClockWatch();
+    BeginAreaClockWatch(0, 0, 50, 50);  // a second area is part of the rest
+    NotePictureChangeAt(Now + 700);
+    EndAreaClockWatch();
+    EXPECT_EQ(EndClockWatch(), Now + 700);
+    const TWatchedArea Area = GetWatchedArea();
+    EXPECT_EQ(Area.X, 10);
+    EXPECT_EQ(Area.Y, 20);
+    EXPECT_EQ(Area.Width, 300);
+    EXPECT_EQ(Area.Height, 200);
+    EXPECT_EQ(Area.NextChange, Now + 40);
+
+    // An unannounced reading inside makes the area change at once and leaves the rest still.
+    BeginClockWatch();
+    BeginAreaClockWatch(10, 20, 300, 200);
+    GetMilliseconds();
+    EndAreaClockWatch();
+    EXPECT_EQ(EndClockWatch(), INT64_MAX);
+    EXPECT_EQ(GetWatchedArea().NextChange, Now);
+
+    BeginClockWatch();
+    BeginAreaClockWatch(10, 20, 300, 200);
+    NotePictureChangeAt(Now + 40);
+    EXPECT_EQ(EndClockWatch(), Now + 40);
+    EXPECT_EQ(GetWatchedArea().Width, 0);
+    EXPECT_EQ(GetWatchedArea().NextChange, INT64_MAX);
+}

@@ -187,6 +187,37 @@ TEST_F(Direct3D9Engine, FillsWriteColourAndAlphaUnblendedAndFramesCoverEachPixel
     EXPECT_EQ(at(SCREEN_SURFACE, 5, 5), WHITE);
 }
 
+// With a frame clip the screen takes fills, clears and copies only inside it, blended copies that straddle its edge
+// included; other surfaces are not cut, and once the clip is lifted the whole screen is drawn again.
+TEST_F(Direct3D9Engine, AFrameClipKeepsTheScreenOutsideItAsItWas) {
+    startWindowed();
+    uploadSprite();
+    fill(SCREEN_SURFACE, DX9_BACKGROUND);
+    const TRect Clip{100, 100, 40, 40};
+    Engine.setFrameClip(&Clip);
+    Engine.clear(SCREEN_SURFACE, 0, 0, 0, 255);
+    Engine.fillRectangle(SCREEN_SURFACE, {90, 90, 20, 20}, RED, 255);
+    Engine.fillRectangle(SCREEN_SURFACE, {300, 300, 20, 20}, RED, 255);
+    Engine.copyRectangle(SCREEN_SURFACE, 130, 130, SPRITE_SURFACE, {0, 0, 32, 32});
+    fill(TEMP_SURFACE, WHITE);
+    struct {
+        int Surface, X, Y;
+        TColor Expected;
+    } Points[] = {{SCREEN_SURFACE, 0, 0, DX9_BACKGROUND},    {SCREEN_SURFACE, 95, 95, DX9_BACKGROUND},
+                  {SCREEN_SURFACE, 100, 100, RED},           {SCREEN_SURFACE, 120, 120, BLACK},
+                  {SCREEN_SURFACE, 135, 135, BLUE},          {SCREEN_SURFACE, 150, 150, DX9_BACKGROUND},
+                  {SCREEN_SURFACE, 305, 305, DX9_BACKGROUND}, {TEMP_SURFACE, 0, 0, WHITE}};
+    for (auto& Point : Points) {
+        SCOPED_TRACE(::testing::PrintToString(Point.X) + "," + ::testing::PrintToString(Point.Y));
+        EXPECT_EQ(at(Point.Surface, Point.X, Point.Y), Point.Expected);
+    }
+    Engine.setFrameClip(nullptr);
+    Engine.fillRectangle(SCREEN_SURFACE, {300, 300, 20, 20}, RED, 255);
+    Engine.clear(SCREEN_SURFACE, 0, 0, 0, 255);
+    EXPECT_EQ(at(SCREEN_SURFACE, 0, 0), BLACK);
+    EXPECT_EQ(at(SCREEN_SURFACE, 305, 305), BLACK);
+}
+
 TEST_F(Direct3D9Engine, CopiesArePixelExactClippedAndBlendedByAlpha) {
     startWindowed();
     uploadSprite();
