@@ -70,7 +70,7 @@ TEST(ClockWatch, TheAreasDrawingIsWatchedApartFromTheRest) {
     BeginAreaClockWatch(10, 20, 300, 200);
     NotePictureChangeAt(Now + 40);
     EndAreaClockWatch();
-    BeginAreaClockWatch(0, 0, 50, 50);  // a second area is part of the rest
+    BeginAreaClockWatch(0, 0, 50, 50);  // a second area counts as the rest
     NotePictureChangeAt(Now + 700);
     EndAreaClockWatch();
     EXPECT_EQ(EndClockWatch(), Now + 700);
