@@ -222,22 +222,18 @@ TD3DResult CD3DDevice9::bindTarget(CD3DTexture9* NewTarget) {
     SDL_Texture* Texture = NewTarget != nullptr ? NewTarget->Texture.get() : BackBuffer.get();
     if (SDL_SetRenderTarget(Renderer, Texture) != 0) return D3DERR_INVALIDCALL;
     // The renderer forgets its clip with every change of target.
-    if (NewTarget == nullptr && Scissor) {
-        const SDL_Rect Area = ToSDL(ScissorArea);
-        if (SDL_RenderSetClipRect(Renderer, &Area) != 0) return D3DERR_INVALIDCALL;
-    }
-    return D3D_OK;
+    return NewTarget == nullptr && Scissor ? applyScissor() : D3D_OK;
+}
+
+TD3DResult CD3DDevice9::applyScissor() {
+    const SDL_Rect Clip = ToSDL(ScissorArea);
+    return SDL_RenderSetClipRect(Renderer, Scissor ? &Clip : nullptr) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 TD3DResult CD3DDevice9::setScissorRect(const TEdgeRect* Area) {
     Scissor = Area != nullptr;
     if (Scissor) ScissorArea = *Area;
-    if (Target != nullptr || Renderer == nullptr) return D3D_OK;
-    if (Scissor) {
-        const SDL_Rect Clip = ToSDL(ScissorArea);
-        return SDL_RenderSetClipRect(Renderer, &Clip) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
-    }
-    return SDL_RenderSetClipRect(Renderer, nullptr) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
+    return Target == nullptr && Renderer != nullptr ? applyScissor() : D3D_OK;
 }
 
 TD3DResult CD3DDevice9::setRenderTarget(CD3DTexture9* NewTarget) {
@@ -276,13 +272,14 @@ TD3DResult CD3DDevice9::colorFill(const TEdgeRect* Area, std::uint32_t Color) {
     SDL_SetRenderDrawColor(Renderer, static_cast<Uint8>(Color >> 16), static_cast<Uint8>(Color >> 8),
                            static_cast<Uint8>(Color), static_cast<Uint8>(Color >> 24));
     ++D3DCounters.ColorFills;
-    // A fill of the whole target is a clear, which the renderer does without drawing a quad.
+    // A fill of the whole target is a clear, which the renderer does without drawing a quad; but its clear passes
+    // over the clip, so under one the fill stays a fill.
     const int Width = Target != nullptr ? Target->Width : Parameters.BackBufferWidth;
     const int Height = Target != nullptr ? Target->Height : Parameters.BackBufferHeight;
-    // The renderer's clear would pass over the clip.
     if (Target == nullptr && Scissor && Area == nullptr) Area = &ScissorArea;
-    if (Area == nullptr || (Area->left <= 0 && Area->top <= 0 && Area->right >= Width && Area->bottom >= Height))
-        return SDL_RenderClear(Renderer) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
+    const bool Whole =
+        Area == nullptr || (Area->left <= 0 && Area->top <= 0 && Area->right >= Width && Area->bottom >= Height);
+    if (Whole && !(Target == nullptr && Scissor)) return SDL_RenderClear(Renderer) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
     const SDL_Rect Rect = ToSDL(*Area);
     return SDL_RenderFillRect(Renderer, &Rect) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
 }

@@ -175,6 +175,8 @@ private:
     CD3DDevice9();
     TD3DResult draw(const TVertex9* Vertices, int Count);
     TD3DResult bindTarget(CD3DTexture9* Target);
+    // Gives the renderer the back buffer's clip, or none; for while the back buffer is the target.
+    TD3DResult applyScissor();
 
     SDL_Renderer* Renderer = nullptr;  // owned: destroyed last, after the back buffer
     TSDLTexture BackBuffer;

@@ -199,6 +199,11 @@ TEST_F(Direct3D9Engine, AFrameClipKeepsTheScreenOutsideItAsItWas) {
     Engine.fillRectangle(SCREEN_SURFACE, {90, 90, 20, 20}, RED, 255);
     Engine.fillRectangle(SCREEN_SURFACE, {300, 300, 20, 20}, RED, 255);
     Engine.copyRectangle(SCREEN_SURFACE, 130, 130, SPRITE_SURFACE, {0, 0, 32, 32});
+    // A fill of the whole back buffer (the window's size in full screen) is cut as well.
+    Engine.fillRectangle(SCREEN_SURFACE,
+                         {0, 0, Engine.Device->getBackBufferWidth(), Engine.Device->getBackBufferHeight()}, BLACK, 255);
+    Engine.fillRectangle(SCREEN_SURFACE, {100, 100, 10, 10}, RED, 255);
+    Engine.copyRectangle(SCREEN_SURFACE, 130, 130, SPRITE_SURFACE, {0, 0, 32, 32});
     fill(TEMP_SURFACE, WHITE);
     struct {
         int Surface, X, Y;
