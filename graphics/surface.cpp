@@ -231,6 +231,7 @@ void CSurface::publishFrameCounters(int ScreenWidth, int ScreenHeight, int Color
 
 void CSurface::initFrameTiming() try {
     NextFrameTime = static_cast<double>(GetMicroseconds());
+    FrameShownSinceStart = false;
     FramesPerSecond = 0;
     FrameRateLimit = NO_FRAME_RATE_LIMIT;
     FrameInterval = 1000.0 / NO_FRAME_RATE_LIMIT;
@@ -256,6 +257,12 @@ void CSurface::waitForNextFrame() try {
         FramesPerSecond = FrameCounter * MICROSECONDS_PER_SECOND / (Now - LastRateTime);
         LastRateTime = Now;
         FrameCounter = 0;
+    }
+    if (!FrameShownSinceStart) {
+        // Counting the first interval from the engine's start would hold the first picture back by up to a whole
+        // interval (20 ms at the default limit) while the window stays empty.
+        FrameShownSinceStart = true;
+        NextFrameTime = Now - FrameInterval * 1000.0;
     }
     NextFrameTime += FrameInterval * 1000.0;
     if (NextFrameTime > Now) {

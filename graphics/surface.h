@@ -203,7 +203,8 @@ public:
     void initFrameTiming();
     // Below 10 gives 10, above 200 no limit.
     void setFrameRateLimit(int Limit);
-    // Sleeps until the next frame is due; a late frame restarts the schedule instead of catching up.
+    // Sleeps until the next frame is due; a late frame restarts the schedule instead of catching up. The first frame
+    // after initFrameTiming is not held back: the limit spaces frames, and nothing was shown before it.
     void waitForNextFrame();
 
     TWindowHandle hWindow = nullptr;
@@ -215,6 +216,7 @@ public:
     int NumberOfDisplayModes = 0;
     int NumberOfSpriteSurfaces = 0;
     double NextFrameTime = 0;  // microseconds on the clock of GetMicroseconds
+    bool FrameShownSinceStart = false;
     double FrameInterval = 0;  // milliseconds
     double FramesPerSecond = 0;
     int FrameRateLimit = NO_FRAME_RATE_LIMIT;

@@ -291,6 +291,18 @@ std::uint32_t ConvertColor(const TDDPixelFormat& Format, int R, int G, int B) {
     return Contribution(Format.RedMask, R) | Contribution(Format.GreenMask, G) | Contribution(Format.BlueMask, B);
 }
 
+TColorPacker::TColorPacker(const TDDPixelFormat& Format) {
+    if (Format.BitsPerPixel < 16) return;
+    const auto Component = [](std::uint32_t Mask) {
+        const TMaskShape Shape = ShapeOf(Mask);
+        if (Shape.Width == 0) return TComponent{};
+        return TComponent{8 - std::min(Shape.Width, 8), Shape.Shift};
+    };
+    Red = Component(Format.RedMask);
+    Green = Component(Format.GreenMask);
+    Blue = Component(Format.BlueMask);
+}
+
 CDDSurface::CDDSurface(CDirectDraw* Owner, int Width, int Height, const TDDPixelFormat& Format, int MemoryKind)
     : Owner(Owner), Width(Width), Height(Height), Format(Format), MemoryKind(MemoryKind) {
     // A row length of a multiple of 512 bytes (a screen 1024 pixels wide) would put the rows of a sprite onto the

@@ -43,6 +43,26 @@ struct TDDPixelFormat {
 // The pixel value of a colour in the format: each component cut to its mask's width; 0 below 16 bits.
 std::uint32_t ConvertColor(const TDDPixelFormat& Format, int R, int G, int B);
 
+// ConvertColor with the format's shifts worked out once, for loops over many pixels.
+class TColorPacker {
+public:
+    explicit TColorPacker(const TDDPixelFormat& Format);
+    std::uint32_t operator()(int R, int G, int B) const {
+        return pack(Red, R) | pack(Green, G) | pack(Blue, B);
+    }
+
+private:
+    struct TComponent {
+        int Drop = 8;  // low bits of the 8-bit component that do not fit; 8 keeps nothing
+        int Shift = 0;
+    };
+    static std::uint32_t pack(TComponent Component, int Value) {
+        return Component.Drop >= 8 ? 0
+                                   : (static_cast<std::uint32_t>(Value & 0xFF) >> Component.Drop) << Component.Shift;
+    }
+    TComponent Red, Green, Blue;
+};
+
 // What the layer has done since the counters were last cleared.
 struct TDDCounters {
     int Blits = 0;  // plain and colour-keyed copies, scaled or not

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "appstate/preferences.h"
@@ -119,16 +120,26 @@ void CSurfaceDX::writePixels(int Number, int X, int Y, int Width, int Height, co
     const TEdgeRect Changing = Edges(X, Y, Width, Height);
     TSurfaceLock Lock(Target, &Changing);
     if (!Lock.usable()) return;
-    const TDDPixelFormat& Format = Target->getPixelFormat();
+    const TColorPacker Pack(Target->getPixelFormat());
     // Pixels of alpha 0 become the grey that the sprite caches treat as transparent.
-    const std::uint32_t Transparent = ConvertColor(Format, 64, 64, 64);
+    const std::uint32_t Transparent = Pack(64, 64, 64);
     const int Step = HasAlpha ? 4 : 3;
-    for (int Row = 0; Row < Height; ++Row)
-        for (int Column = 0; Column < Width; ++Column, Data += Step) {
+    // Only the part inside the surface is written; the data keeps its own rows.
+    const int FirstColumn = std::max(0, -X), EndColumn = std::min(Width, Target->getWidth() - X);
+    const int FirstRow = std::max(0, -Y), EndRow = std::min(Height, Target->getHeight() - Y);
+    const int Bytes = Target->getPixelFormat().bytesPerPixel();
+    for (int Row = FirstRow; Row < EndRow; ++Row) {
+        const std::uint8_t* Source = Data + (static_cast<long>(Row) * Width + FirstColumn) * Step;
+        std::uint8_t* At = Lock.Pixels + static_cast<long>(Y + Row) * Lock.Pitch + static_cast<long>(X + FirstColumn) * Bytes;
+        for (int Column = FirstColumn; Column < EndColumn; ++Column, Source += Step, At += Bytes) {
             const std::uint32_t Value =
-                HasAlpha && Data[3] == 0 ? Transparent : ConvertColor(Format, Data[0], Data[1], Data[2]);
-            PutPixel(Lock.Pixels, Lock.Pitch, *Target, X + Column, Y + Row, Value);
+                HasAlpha && Source[3] == 0 ? Transparent : Pack(Source[0], Source[1], Source[2]);
+            if (Bytes == 4)
+                std::memcpy(At, &Value, 4);
+            else
+                for (int Byte = 0; Byte < Bytes; ++Byte) At[Byte] = static_cast<std::uint8_t>(Value >> (8 * Byte));
         }
+    }
 }
 
 void CSurfaceDX::writeColorizedPixels(int Number, int X, int Y, int Width, int Height, const std::uint8_t* Data,
@@ -137,12 +148,11 @@ void CSurfaceDX::writeColorizedPixels(int Number, int X, int Y, int Width, int H
     const TEdgeRect Changing = Edges(X, Y, Width, Height);
     TSurfaceLock Lock(Target, &Changing);
     if (!Lock.usable()) return;
-    const TDDPixelFormat& Format = Target->getPixelFormat();
+    const TColorPacker Pack(Target->getPixelFormat());
     for (int Row = 0; Row < Height; ++Row)
         for (int Column = 0; Column < Width; ++Column) {
             const TColor Color = ColorizePixel(Data, Mask, Colors);
-            PutPixel(Lock.Pixels, Lock.Pitch, *Target, X + Column, Y + Row,
-                     ConvertColor(Format, Color.R, Color.G, Color.B));
+            PutPixel(Lock.Pixels, Lock.Pitch, *Target, X + Column, Y + Row, Pack(Color.R, Color.G, Color.B));
             Data += 3;
             if (Mask != nullptr) Mask += 3;
         }

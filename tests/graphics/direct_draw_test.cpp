@@ -2,7 +2,7 @@
 
 #include "tests/support/support.h"
 
-TEST(ConvertColor, CutsComponentsToTheMasks) {
+TEST(ConvertColor, CutsComponentsToTheMasksAndThePackerAgrees) {
     const TDDPixelFormat RGB565{16, 0xF800, 0x07E0, 0x001F};
     const TDDPixelFormat XRGB8888{32, 0xFF0000, 0x00FF00, 0x0000FF};
     const TDDPixelFormat Palette{8, 0, 0, 0};
@@ -18,5 +18,6 @@ TEST(ConvertColor, CutsComponentsToTheMasks) {
     for (auto& Case : Cases) {
         SCOPED_TRACE(Case.Expected);
         EXPECT_EQ(ConvertColor(*Case.Format, Case.Color.R, Case.Color.G, Case.Color.B), Case.Expected);
+        EXPECT_EQ(TColorPacker(*Case.Format)(Case.Color.R, Case.Color.G, Case.Color.B), Case.Expected);
     }
 }

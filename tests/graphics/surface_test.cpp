@@ -64,7 +64,11 @@ protected:
     CSurfaceDX Engine;
 };
 
-TEST_F(FramePacing, EarlyFrameSleepsLateFrameRestartsSchedule) {
+TEST_F(FramePacing, FirstFrameIsShownAtOnceEarlyFrameSleepsLateFrameRestartsSchedule) {
+    Clock.advanceMilliseconds(50);  // the start took less than an interval
+    Engine.waitForNextFrame();
+    EXPECT_TRUE(Sleeps.empty());
+
     Clock.advanceMilliseconds(50);
     Engine.waitForNextFrame();
     EXPECT_EQ(Sleeps, std::vector<int>{50});
@@ -77,6 +81,13 @@ TEST_F(FramePacing, EarlyFrameSleepsLateFrameRestartsSchedule) {
 
     Engine.waitForNextFrame();  // no catch-up: a full interval again
     EXPECT_EQ(Sleeps, std::vector<int>{99});
+
+    Sleeps.clear();  // an engine started again shows its first frame at once too
+    Engine.initFrameTiming();
+    Engine.setFrameRateLimit(10);
+    Clock.advanceMilliseconds(1);
+    Engine.waitForNextFrame();
+    EXPECT_TRUE(Sleeps.empty());
 }
 
 TEST_F(FramePacing, NoLimitNeverSleepsAndPartialMillisecondSleepsZero) {
