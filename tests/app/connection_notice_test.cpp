@@ -92,7 +92,10 @@ TEST_F(TConnectionNotice, AServerThatStopsAnsweringShowsTheNoticeThenConnectionL
         EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
         EXPECT_TRUE(Driver->screenshot("connection_notice_engine_" + std::to_string(Engine)));
 
-        ASSERT_TRUE(WaitDriven([] { return ModalWindowShows("Connection lost"); }));
+        // Seen once under a loaded parallel run and not since: what the client showed then says why.
+        ASSERT_TRUE(WaitDriven([] { return ModalWindowShows("Connection lost"); }))
+            << "modal window: " << testing::PrintToString(ModalWindowTexts()) << ", connection state "
+            << GetConnectionState() << ", game screen " << MainWindow->isGameMode();
         EXPECT_EQ(GetConnectionState(), OFFLINE);
         EXPECT_FALSE(MainWindow->isGameMode());
         EXPECT_TRUE(Driver->screenshot("connection_lost_engine_" + std::to_string(Engine)));
