@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "appstate/preferences.h"
 #include "graphics/dx/surface_dx.h"
@@ -336,8 +337,25 @@ void CSurfaceDX9::stretchRectangleTransparentClipped(int ToSurface, TRect ToRect
 }
 PASS_ON(ToSurface, FromSurface)
 
+// Whether the rectangles, cut to the work surface, leave none of its pixels out.
+bool CSurfaceDX9::lightCoversWorkSurface(int Count, const TRect* Rects) {
+    const int Width = Rect[TEMP_SURFACE].right, Height = Rect[TEMP_SURFACE].bottom;
+    LightCoverage.assign(static_cast<std::size_t>(Width) * Height, 0);
+    for (int Quad = 0; Quad < Count; ++Quad) {
+        const int Left = std::max(Rects[Quad].x, 0), Right = std::min(Rects[Quad].right(), Width);
+        const int Top = std::max(Rects[Quad].y, 0), Bottom = std::min(Rects[Quad].bottom(), Height);
+        for (int Row = Top; Row < Bottom && Left < Right; ++Row)
+            std::fill_n(LightCoverage.begin() + static_cast<long>(Row) * Width + Left, Right - Left, 1);
+    }
+    return LightCoverage.empty() || std::memchr(LightCoverage.data(), 0, LightCoverage.size()) == nullptr;
+}
+
 void CSurfaceDX9::drawLightQuads(int Surface, int Count, const TRect* Rects, const TColor* CornerColors) try {
     if (Surface != TEMP_SURFACE || Direct3D == nullptr || Device == nullptr || LightVertexBuffer == nullptr) return;
+    // Quads that light the whole work surface in one batch (the map view's) draw the lit picture into the spare
+    // texture, which then becomes the work surface: no copy of the picture is needed to read it from.
+    const bool Exchange = LightVertexCount == 0 && Count * MAX_LIGHT_QUAD_VERTICES <= LightVertexBuffer->size() &&
+                          lightCoversWorkSurface(Count, Rects);
     LightVertex = LightVertexBuffer->lock();
     for (int Quad = 0; Quad < Count; ++Quad) {
         // The buffer is drawn before it could overflow, as often as the quads need.
@@ -350,7 +368,7 @@ void CSurfaceDX9::drawLightQuads(int Surface, int Count, const TRect* Rects, con
     }
     LightVertexBuffer->unlock();
     LightVertex = nullptr;
-    if (LightVertexCount > 0) drawLightVertices();
+    if (LightVertexCount > 0) drawLightVertices(Exchange);
 }
 PASS_ON(Surface, Count)
 
@@ -391,24 +409,39 @@ void CSurfaceDX9::addLightQuad(const TRect& Area, const TColor* Colors) {
     }
 }
 
-void CSurfaceDX9::drawLightVertices() {
+void CSurfaceDX9::drawLightVertices(bool Exchange) {
     const int Width = Rect[TEMP_SURFACE].right;
     const int Height = Rect[TEMP_SURFACE].bottom;
-    // The picture as it is, alpha included, so that the light leaves its transparent parts as they are.
     flushVertices();
-    Device->copyRect(Surface9[TEMP_SURFACE].get(), {0, 0, Width, Height}, Surface9[PRIMARY_SURFACE].get());
-    ++DrawOperationCount;
-    DrawnPixelCount += Width * Height;
-    selectTexture(PRIMARY_SURFACE);
-    selectTarget(TEMP_SURFACE);
+    if (Exchange) {
+        // Every pixel of the spare texture is drawn, from the picture as it is.
+        selectTexture(TEMP_SURFACE);
+        selectTarget(PRIMARY_SURFACE);
+    } else {
+        // The picture as it is, alpha included, read from a copy of it.
+        Device->copyRect(Surface9[TEMP_SURFACE].get(), {0, 0, Width, Height}, Surface9[PRIMARY_SURFACE].get());
+        ++DrawOperationCount;
+        DrawnPixelCount += Width * Height;
+        selectTexture(PRIMARY_SURFACE);
+        selectTarget(TEMP_SURFACE);
+    }
     Device->setStreamSource(LightVertexBuffer.get());
-    // Each light vertex samples the copy where it lies itself: pixel centres one to one.
+    // Each light vertex samples the picture where it lies itself: pixel centres one to one. Without blending each
+    // pixel becomes its colour times the light and keeps its alpha, whatever the target held before.
     Device->setLinearFilter(false);
+    Device->setAlphaBlendEnable(false);
     Device->beginScene();
     Device->drawPrimitive(0, LightVertexCount / 3);
     Device->endScene();
     LightVertexCount = 0;
     Device->setStreamSource(nullptr);
+    Device->setAlphaBlendEnable(true);
+    if (Exchange) {
+        // The lit picture is the work surface from now on; the device still draws into it and reads the old one.
+        std::swap(Surface9[TEMP_SURFACE], Surface9[PRIMARY_SURFACE]);
+        CurrentTargetSurface = TEMP_SURFACE;
+        CurrentTextureSurface = PRIMARY_SURFACE;
+    }
 }
 
 void CSurfaceDX9::setColorKeyRGB(int Surface, int R, int G, int B) try {

@@ -1,5 +1,6 @@
 // Engine 2, "DirectX9": every surface a texture of our Direct3D-9-like device, copies drawn as batches of quads.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -90,7 +91,9 @@ private:
     void flushVertices();
     // Colors: top left, top right, bottom left, bottom right.
     void addLightQuad(const TRect& Area, const TColor* Colors);
-    void drawLightVertices();
+    bool lightCoversWorkSurface(int Count, const TRect* Rects);
+    // Exchange: the quads cover the work surface, and the lit picture is drawn into the spare texture.
+    void drawLightVertices(bool Exchange = false);
     void colorFill(int Surface, const TEdgeRect& Area, std::uint32_t Color);
     void createTexture(std::unique_ptr<CD3DTexture9>* Texture, int Width, int Height, bool RenderTarget,
                        PROGRAM_ERROR Failure);
@@ -113,6 +116,7 @@ private:
     bool outsideFrameClip(int Surface, int Left, int Top, int Right, int Bottom) const;
     TVertex9* LightVertex = nullptr;  // into the locked light buffer while quads are added
     int LightVertexCount = 0;
+    std::vector<std::uint8_t> LightCoverage;  // one byte a pixel of the work surface, kept between frames
 };
 
 std::unique_ptr<CSurface> CreateSurfaceDX9();

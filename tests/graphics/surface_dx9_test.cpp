@@ -380,8 +380,8 @@ TEST_F(Direct3D9Engine, LightQuadsMultiplyOnlyTheTempSurfaceInRoundsOf1600) {
 }
 
 // The light's copy of the picture and the present are copied by OpenGL itself where the renderer allows it, and
-// drawn by the renderer where not: the pixels are the same either way. The copy keeps the picture's alpha, so a
-// transparent part stays as it is under the light instead of taking the colours of an older copy.
+// drawn by the renderer where not: the pixels are the same either way. The light multiplies the colour and keeps the
+// alpha, so a transparent part stays transparent and is lit from the picture, never from an older copy.
 TEST_F(Direct3D9Engine, TheLightAndThePresentCopyThePixelsAsTheyAreWithOrWithoutOpenGLCopies) {
     constexpr TColor HOLE{40, 80, 120};
     const TColor Half[4] = {{128, 128, 128}, {128, 128, 128}, {128, 128, 128}, {128, 128, 128}};
@@ -398,7 +398,9 @@ TEST_F(Direct3D9Engine, TheLightAndThePresentCopyThePixelsAsTheyAreWithOrWithout
         fill(TEMP_SURFACE, WHITE);
         Engine.fillRectangle(TEMP_SURFACE, {10, 10, 10, 10}, HOLE, 0);
         Engine.drawLightQuads(TEMP_SURFACE, 1, &Square, Half);
-        EXPECT_EQ(Engine.readValue(TEMP_SURFACE, 15, 15), 0x00285078u) << "the hole, colour and alpha";
+        const std::uint32_t Hole = Engine.readValue(TEMP_SURFACE, 15, 15);
+        EXPECT_EQ(Hole >> 24, 0u) << "the hole keeps its alpha";
+        EXPECT_TRUE(Near(at(TEMP_SURFACE, 15, 15), {20, 40, 60}, 1)) << "the hole lit from the picture";
         EXPECT_TRUE(Near(at(TEMP_SURFACE, 30, 30), {128, 128, 128}, 1));
         EXPECT_EQ(at(TEMP_SURFACE, 45, 45), WHITE);
         EXPECT_EQ(D3DCounters.DirectCopies, GLCopies ? 2 : 0);
@@ -428,6 +430,48 @@ TEST_F(Direct3D9Engine, TheLightAndThePresentCopyThePixelsAsTheyAreWithOrWithout
         EXPECT_EQ(Shows(629, 479), DX9_BACKGROUND);
         EXPECT_EQ(Shows(320, 240), DX9_BACKGROUND);
     }
+}
+
+// Quads that light the whole work surface (the map view's) draw the lit picture into a spare texture that then takes
+// its place, with no copy: the pixels are those that lighting part of it gives, and the work surface goes on being
+// drawn, read and lit.
+TEST_F(Direct3D9Engine, LightOverTheWholeWorkSurfaceGivesThePixelsOfTheCopyWithoutOne) {
+    startWindowed();
+    D3D9Machine.GLCopies = true;
+    const TColor Half[4] = {{128, 128, 128}, {128, 128, 128}, {128, 128, 128}, {128, 128, 128}};
+    std::vector<TRect> Grid;
+    std::vector<TColor> Colors;
+    for (int Y = -16; Y < 352; Y += 32)
+        for (int X = -16; X < 480; X += 32) {
+            Grid.push_back({X, Y, 32, 32});
+            Colors.insert(Colors.end(), Half, Half + 4);
+        }
+    const auto LitPicture = [&](int Quads) {
+        fill(TEMP_SURFACE, WHITE);
+        Engine.fillRectangle(TEMP_SURFACE, {10, 10, 10, 10}, {40, 80, 120}, 0);
+        Engine.fillRectangle(TEMP_SURFACE, {100, 100, 50, 50}, RED, 255);
+        D3DCounters = TD3DCounters();
+        Engine.drawLightQuads(TEMP_SURFACE, Quads, Grid.data(), Colors.data());
+        return Engine.readPixels(TEMP_SURFACE, {0, 0, 480, 336});
+    };
+    // Without the bottom right quad a corner stays unlit, so the picture is lit from a copy.
+    const std::vector<TColor> FromCopy = LitPicture(int(Grid.size()) - 1);
+    EXPECT_EQ(D3DCounters.DirectCopies, 1);
+    const std::uint32_t HoleFromCopy = Engine.readValue(TEMP_SURFACE, 15, 15);
+    const std::vector<TColor> Exchanged = LitPicture(int(Grid.size()));
+    EXPECT_EQ(D3DCounters.DirectCopies, 0);
+    EXPECT_EQ(Exchanged, FromCopy);
+    EXPECT_EQ(Engine.readValue(TEMP_SURFACE, 15, 15), HoleFromCopy);
+    EXPECT_TRUE(Near(at(TEMP_SURFACE, 479, 351), {128, 128, 128}, 1));
+
+    Engine.fillRectangle(TEMP_SURFACE, {200, 200, 10, 10}, BLUE, 255);
+    EXPECT_EQ(at(TEMP_SURFACE, 205, 205), BLUE);
+    Engine.copyRectangle(SCREEN_SURFACE, 0, 0, TEMP_SURFACE, {0, 0, 480, 352});
+    EXPECT_TRUE(Near(at(SCREEN_SURFACE, 120, 120), {128, 0, 0}, 1));
+    EXPECT_EQ(at(SCREEN_SURFACE, 205, 205), BLUE);
+    Engine.drawLightQuads(TEMP_SURFACE, int(Grid.size()), Grid.data(), Colors.data());
+    EXPECT_TRUE(Near(at(TEMP_SURFACE, 120, 120), {64, 0, 0}, 1));
+    EXPECT_TRUE(Near(at(TEMP_SURFACE, 205, 205), {0, 0, 128}, 1));
 }
 
 // A window grown past the desktop, as over two screens: the back buffer grows with it and keeps what it held, so a
