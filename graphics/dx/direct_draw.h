@@ -47,9 +47,7 @@ std::uint32_t ConvertColor(const TDDPixelFormat& Format, int R, int G, int B);
 class TColorPacker {
 public:
     explicit TColorPacker(const TDDPixelFormat& Format);
-    std::uint32_t operator()(int R, int G, int B) const {
-        return pack(Red, R) | pack(Green, G) | pack(Blue, B);
-    }
+    std::uint32_t operator()(int R, int G, int B) const { return pack(Red, R) | pack(Green, G) | pack(Blue, B); }
 
 private:
     struct TComponent {

@@ -130,7 +130,8 @@ void CSurfaceDX::writePixels(int Number, int X, int Y, int Width, int Height, co
     const int Bytes = Target->getPixelFormat().bytesPerPixel();
     for (int Row = FirstRow; Row < EndRow; ++Row) {
         const std::uint8_t* Source = Data + (static_cast<long>(Row) * Width + FirstColumn) * Step;
-        std::uint8_t* At = Lock.Pixels + static_cast<long>(Y + Row) * Lock.Pitch + static_cast<long>(X + FirstColumn) * Bytes;
+        std::uint8_t* At =
+            Lock.Pixels + static_cast<long>(Y + Row) * Lock.Pitch + static_cast<long>(X + FirstColumn) * Bytes;
         for (int Column = FirstColumn; Column < EndColumn; ++Column, Source += Step, At += Bytes) {
             const std::uint32_t Value =
                 HasAlpha && Source[3] == 0 ? Transparent : Pack(Source[0], Source[1], Source[2]);
