@@ -26,13 +26,6 @@ TMaskShape ShapeOf(std::uint32_t Mask) {
     return {Shift, __builtin_ctzll(~(static_cast<std::uint64_t>(Mask) >> Shift))};
 }
 
-std::uint32_t Contribution(std::uint32_t Mask, int Component) {
-    const TMaskShape Shape = ShapeOf(Mask);
-    if (Shape.Width == 0) return 0;
-    const int Width = std::min(Shape.Width, 8);
-    return (static_cast<std::uint32_t>(Component & 0xFF) >> (8 - Width)) << Shape.Shift;
-}
-
 int Expand(std::uint32_t Pixel, std::uint32_t Mask) {
     const TMaskShape Shape = ShapeOf(Mask);
     if (Shape.Width == 0) return 0;
@@ -48,10 +41,6 @@ std::uint32_t ReadValue(const std::uint8_t* At, int BytesPerPixel) {
     std::uint32_t Value = 0;
     for (int Byte = 0; Byte < BytesPerPixel; ++Byte) Value |= static_cast<std::uint32_t>(At[Byte]) << (8 * Byte);
     return Value;
-}
-
-void WriteValue(std::uint8_t* At, int BytesPerPixel, std::uint32_t Value) {
-    for (int Byte = 0; Byte < BytesPerPixel; ++Byte) At[Byte] = static_cast<std::uint8_t>(Value >> (8 * Byte));
 }
 
 int BitsOf(std::uint32_t SDLFormat) {
@@ -286,10 +275,7 @@ void CopyKeyed(std::uint8_t* To, int ToPitch, const std::uint8_t* From, int From
 }
 }  // namespace
 
-std::uint32_t ConvertColor(const TDDPixelFormat& Format, int R, int G, int B) {
-    if (Format.BitsPerPixel < 16) return 0;
-    return Contribution(Format.RedMask, R) | Contribution(Format.GreenMask, G) | Contribution(Format.BlueMask, B);
-}
+std::uint32_t ConvertColor(const TDDPixelFormat& Format, int R, int G, int B) { return TColorPacker(Format)(R, G, B); }
 
 TColorPacker::TColorPacker(const TDDPixelFormat& Format) {
     if (Format.BitsPerPixel < 16) return;
@@ -398,7 +384,8 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
             if (Bytes == 4)
                 std::fill_n(reinterpret_cast<std::uint32_t*>(At), DestWidth, FillColor);
             else
-                for (int Column = 0; Column < DestWidth; ++Column) WriteValue(At + Column * Bytes, Bytes, FillColor);
+                for (int Column = 0; Column < DestWidth; ++Column)
+                    WritePixelValue(At + Column * Bytes, Bytes, FillColor);
         }
         ++DDCounters.ColorFills;
         DDCounters.BlitPixels += static_cast<long long>(DestWidth) * DestHeight;
@@ -750,7 +737,7 @@ void CDDLightDevice::drawQuad(const TDDLightVertex* Corners) {
             const int R = static_cast<int>(Expand(Value, Format.RedMask) * LightR / 255.0f);
             const int G = static_cast<int>(Expand(Value, Format.GreenMask) * LightG / 255.0f);
             const int B = static_cast<int>(Expand(Value, Format.BlueMask) * LightB / 255.0f);
-            WriteValue(At, Bytes, ConvertColor(Format, R, G, B));
+            WritePixelValue(At, Bytes, ConvertColor(Format, R, G, B));
         }
     }
 }

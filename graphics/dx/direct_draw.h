@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,15 @@ private:
     }
     TComponent Red, Green, Blue;
 };
+
+// Stores a pixel value of BytesPerPixel bytes, lowest byte first.
+inline void WritePixelValue(std::uint8_t* At, int BytesPerPixel, std::uint32_t Value) {
+    if (BytesPerPixel == 4) {
+        std::memcpy(At, &Value, 4);
+        return;
+    }
+    for (int Byte = 0; Byte < BytesPerPixel; ++Byte) At[Byte] = static_cast<std::uint8_t>(Value >> (8 * Byte));
+}
 
 // What the layer has done since the counters were last cleared.
 struct TDDCounters {

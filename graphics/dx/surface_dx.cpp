@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "appstate/preferences.h"
@@ -29,8 +28,7 @@ constexpr int SELF_TEST_SIZE = 32;
 void PutPixel(std::uint8_t* Pixels, int Pitch, const CDDSurface& Target, int X, int Y, std::uint32_t Value) {
     if (!In(X, 0, Target.getWidth() - 1) || !In(Y, 0, Target.getHeight() - 1)) return;
     const int Bytes = Target.getPixelFormat().bytesPerPixel();
-    std::uint8_t* At = Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(X) * Bytes;
-    for (int Byte = 0; Byte < Bytes; ++Byte) At[Byte] = static_cast<std::uint8_t>(Value >> (8 * Byte));
+    WritePixelValue(Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(X) * Bytes, Bytes, Value);
 }
 
 // A lock that waits while the surface is busy and is released by its destructor.
@@ -133,12 +131,8 @@ void CSurfaceDX::writePixels(int Number, int X, int Y, int Width, int Height, co
         std::uint8_t* At =
             Lock.Pixels + static_cast<long>(Y + Row) * Lock.Pitch + static_cast<long>(X + FirstColumn) * Bytes;
         for (int Column = FirstColumn; Column < EndColumn; ++Column, Source += Step, At += Bytes) {
-            const std::uint32_t Value =
-                HasAlpha && Source[3] == 0 ? Transparent : Pack(Source[0], Source[1], Source[2]);
-            if (Bytes == 4)
-                std::memcpy(At, &Value, 4);
-            else
-                for (int Byte = 0; Byte < Bytes; ++Byte) At[Byte] = static_cast<std::uint8_t>(Value >> (8 * Byte));
+            WritePixelValue(At, Bytes,
+                            HasAlpha && Source[3] == 0 ? Transparent : Pack(Source[0], Source[1], Source[2]));
         }
     }
 }

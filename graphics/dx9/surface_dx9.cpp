@@ -354,8 +354,8 @@ void CSurfaceDX9::drawLightQuads(int Surface, int Count, const TRect* Rects, con
     if (Surface != TEMP_SURFACE || Direct3D == nullptr || Device == nullptr || LightVertexBuffer == nullptr) return;
     // Quads that light the whole work surface in one batch (the map view's) draw the lit picture into the spare
     // texture, which then becomes the work surface: no copy of the picture is needed to read it from.
-    const bool Exchange = LightVertexCount == 0 && Count * MAX_LIGHT_QUAD_VERTICES <= LightVertexBuffer->size() &&
-                          lightCoversWorkSurface(Count, Rects);
+    const bool Exchange =
+        Count * MAX_LIGHT_QUAD_VERTICES <= LightVertexBuffer->size() && lightCoversWorkSurface(Count, Rects);
     LightVertex = LightVertexBuffer->lock();
     for (int Quad = 0; Quad < Count; ++Quad) {
         // The buffer is drawn before it could overflow, as often as the quads need.
