@@ -52,6 +52,11 @@ struct TEdgeRect {
 // The edges of the area at (X, Y) of Width x Height, as every engine clips its copies.
 constexpr TEdgeRect Edges(int X, int Y, int Width, int Height) { return {X, Y, X + Width, Y + Height}; }
 constexpr TEdgeRect Edges(TRect Rect) { return Edges(Rect.x, Rect.y, Rect.width, Rect.height); }
+constexpr TEdgeRect Intersection(const TEdgeRect& A, const TEdgeRect& B) {
+    return {A.left > B.left ? A.left : B.left, A.top > B.top ? A.top : B.top, A.right < B.right ? A.right : B.right,
+            A.bottom < B.bottom ? A.bottom : B.bottom};
+}
+constexpr bool Empty(const TEdgeRect& Area) { return Area.left >= Area.right || Area.top >= Area.bottom; }
 // Whether a non-empty Area lies wholly on a surface of Width x Height.
 constexpr bool InsideSurface(const TEdgeRect& Area, int Width, int Height) {
     return Area.left >= 0 && Area.top >= 0 && Area.right <= Width && Area.bottom <= Height && Area.left < Area.right &&

@@ -257,12 +257,6 @@ const bool WideMaskedStores = [] {
     return __builtin_cpu_supports("avx512f") != 0;
 }();
 
-TEdgeRect Intersection(const TEdgeRect& A, const TEdgeRect& B) {
-    return {std::max(A.left, B.left), std::max(A.top, B.top), std::min(A.right, B.right), std::min(A.bottom, B.bottom)};
-}
-
-bool Empty(const TEdgeRect& Rect) { return Rect.left >= Rect.right || Rect.top >= Rect.bottom; }
-
 template <typename TPixel>
 void CopyKeyed(std::uint8_t* To, int ToPitch, const std::uint8_t* From, int FromPitch, int Width, int Height,
                TPixel Key) {

@@ -85,6 +85,8 @@ CD3DTexture9::CD3DTexture9(CD3DDevice9* Owner, int Width, int Height, bool Rende
 
 CD3DTexture9::~CD3DTexture9() {
     if (Owner == nullptr) return;
+    // Recorded drawing may read or fill this texture.
+    Owner->flushRecorded();
     if (Owner->Target == this) Owner->bindTarget(nullptr);
     if (Owner->Texture == this) Owner->Texture = nullptr;
     std::erase(Owner->Textures, this);
@@ -92,6 +94,8 @@ CD3DTexture9::~CD3DTexture9() {
 
 TD3DResult CD3DTexture9::lockRect(const TEdgeRect& Area, std::uint32_t** Pixels, int* Pitch) {
     if (RenderTarget || Locked || !InsideSurface(Area, Width, Height)) return D3DERR_INVALIDCALL;
+    // Recorded drawing reads the pixels as they are now.
+    if (Owner != nullptr && Tiles.readUnder(Area)) Owner->flushRecorded();
     Locked = true;
     LockedArea = Area;
     *Pixels = Copy.data() + static_cast<std::size_t>(Area.top) * Width + Area.left;
@@ -105,6 +109,7 @@ TD3DResult CD3DTexture9::unlockRect() {
     if (Texture == nullptr) return D3D_OK;
     const SDL_Rect Area = ToSDL(LockedArea);
     const std::uint32_t* First = Copy.data() + static_cast<std::size_t>(LockedArea.top) * Width + LockedArea.left;
+    Tiles.hashPixels(LockedArea, Copy.data());
     return SDL_UpdateTexture(Texture.get(), &Area, First, Width * 4) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
@@ -176,6 +181,7 @@ TD3DResult CD3DDevice9::growBackBuffer(int Width, int Height) {
     const int OldWidth = Parameters.BackBufferWidth, OldHeight = Parameters.BackBufferHeight;
     if (Width <= OldWidth && Height <= OldHeight) return D3D_OK;
     if (Lost) return D3DERR_DEVICELOST;
+    flushRecorded();
     Width = std::max(Width, OldWidth);
     Height = std::max(Height, OldHeight);
     TSDLTexture Grown(SDL_CreateTexture(Renderer, TEXTURE_FORMAT, SDL_TEXTUREACCESS_TARGET, Width, Height));
@@ -205,6 +211,9 @@ TD3DResult CD3DDevice9::createTexture(int Width, int Height, bool RenderTarget, 
     if (Texture == nullptr) return D3DERR_OUTOFVIDEOMEMORY;
     SDL_SetTextureScaleMode(Texture.get(), SDL_ScaleModeNearest);
     Made->reset(new CD3DTexture9(this, Width, Height, RenderTarget, std::move(Texture)));
+    static std::uint64_t LastSerial = 0;
+    (*Made)->Serial = ++LastSerial;
+    (*Made)->Tiles.resize(Width, Height);
     Textures.push_back(Made->get());
     if (RenderTarget && Copies != nullptr) (*Made)->Name = Copies->nameOf((*Made)->Texture.get());
     if (!RenderTarget) {
@@ -268,6 +277,12 @@ TD3DResult CD3DDevice9::setDestinationBlendInverseAlpha() {
 
 TD3DResult CD3DDevice9::colorFill(const TEdgeRect* Area, std::uint32_t Color) {
     if (Lost) return D3D_OK;
+    if (recordsFor(Target)) {
+        ++D3DCounters.ColorFills;
+        recordFill(Area != nullptr ? *Area : TEdgeRect{0, 0, Target->Width, Target->Height}, Color);
+        return D3D_OK;
+    }
+    flushRecorded();
     SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(Renderer, static_cast<Uint8>(Color >> 16), static_cast<Uint8>(Color >> 8),
                            static_cast<Uint8>(Color), static_cast<Uint8>(Color >> 24));
@@ -289,6 +304,15 @@ TD3DResult CD3DDevice9::copyRect(CD3DTexture9* From, const TEdgeRect& Area, CD3D
         !InsideSurface(Area, From->Width, From->Height) || !InsideSurface(Area, To->Width, To->Height))
         return D3DERR_INVALIDCALL;
     if (Lost) return D3D_OK;
+    if (recordsFor(To)) {
+        recordCopy(From, Area, To);
+        return D3D_OK;
+    }
+    flushRecorded();
+    return copyPixels(From, Area, To);
+}
+
+TD3DResult CD3DDevice9::copyPixels(CD3DTexture9* From, const TEdgeRect& Area, CD3DTexture9* To) {
     if (Copies != nullptr && Copies->copy(From->Name, To->Name, Area)) {
         ++D3DCounters.DirectCopies;
         return D3D_OK;
@@ -343,8 +367,16 @@ TD3DResult CD3DDevice9::draw(const TVertex9* Vertices, int Count) {
     for (int First = 0; First + 3 <= Count; First += 3)
         KeepInsideTexture(&Positions[2 * static_cast<std::size_t>(First)],
                           &Coordinates[2 * static_cast<std::size_t>(First)]);
-    SDL_Texture* Bound = Texture != nullptr ? Texture->Texture.get() : nullptr;
     const bool Blending = BlendStates[0] && BlendStates[1] && BlendStates[2];
+    if (recordsFor(Target) && Texture != Target) {
+        recordDraw(Count, Blending ? BlendMode : SDL_BLENDMODE_NONE);
+        ++D3DCounters.Draws;
+        D3DCounters.Primitives += Count / 3;
+        return D3D_OK;
+    }
+    CoverHint = false;
+    flushRecorded();
+    SDL_Texture* Bound = Texture != nullptr ? Texture->Texture.get() : nullptr;
     if (Bound != nullptr) {
         if (Texture->Linear != LinearFilter) {
             // The renderer applies a filter at once, so draws still queued must not see the new one.
@@ -377,6 +409,7 @@ TD3DResult CD3DDevice9::drawPrimitive(int StartVertex, int Triangles) {
 TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
     if (Lost) return D3DERR_DEVICELOST;
     if (!InsideSurface(Source, Parameters.BackBufferWidth, Parameters.BackBufferHeight)) return D3DERR_INVALIDCALL;
+    flushRecorded();
     SDL_SetRenderTarget(Renderer, nullptr);
     // A window of the area's size takes the pixels as they are; any other is drawn over, scaled.
     if (Copies != nullptr && Copies->copyToWindow(BackBufferName, Source)) {
@@ -390,6 +423,7 @@ TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
 }
 
 TD3DResult CD3DDevice9::readTarget(const TEdgeRect& Area, std::uint32_t* Pixels) {
+    flushRecorded();
     const SDL_Rect Rect = ToSDL(Area);
     return SDL_RenderReadPixels(Renderer, &Rect, TEXTURE_FORMAT, Pixels, Rect.w * 4) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
 }

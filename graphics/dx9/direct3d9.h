@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/dx9/tile_hashes.h"
 #include "graphics/surface.h"
 
 struct SDL_Renderer;
@@ -56,6 +57,7 @@ struct TD3D9Machine {
     bool LostWhileCreating = false;  // device creation answers that the device is lost
     int TextureLimit = -1;           // textures a device can make before it refuses; -1: no limit
     bool GLCopies = true;            // whether the renderer's OpenGL may copy pixels itself
+    bool ChangedTilesOnly = true;    // render targets redraw only the tiles whose drawing changed
 };
 extern TD3D9Machine D3D9Machine;
 
@@ -108,6 +110,9 @@ private:
     std::vector<std::uint32_t> Copy;  // dynamic textures only
     bool Locked = false;
     TEdgeRect LockedArea;
+    std::uint64_t Serial = 0;  // names the texture in fingerprints: an address may come back for another one
+    TTileHashes Tiles;
+    std::vector<TEdgeRect> ChangedAreas;  // while recorded drawing is done: where this target's drawing changed
 };
 
 // A buffer of vertices that is filled through a lock and drawn from the stream.
@@ -145,6 +150,9 @@ public:
     TD3DResult setSourceBlendAlpha();
     TD3DResult setDestinationBlendInverseAlpha();
     void setLinearFilter(bool Linear) { LinearFilter = Linear; }
+    // The next draw sets every pixel of Area (in the target) whatever the target held there, as the light over the
+    // whole work surface does; null: no such promise. A draw takes the promise with it.
+    void setCoverHint(const TEdgeRect* Area);
     // Draws and fills on the back buffer reach only Area while it is set; null: the whole back buffer. Other
     // targets, copies between them and the present are not cut.
     TD3DResult setScissorRect(const TEdgeRect* Area);
@@ -172,8 +180,31 @@ public:
 private:
     friend class CDirect3D9;
     friend class CD3DTexture9;
+
+    // Drawing into a render-target texture waits in this list until something reads the texture (the back buffer's
+    // drawing, a read-back, an upload over what it reads); then each target redraws only its changed areas.
+    struct TRecordedDraw {
+        enum TKind { DRAW, FILL, COPY } Kind = DRAW;
+        CD3DTexture9* Target = nullptr;
+        CD3DTexture9* Source = nullptr;  // DRAW: the texture, if any; COPY: where the pixels come from
+        int Blend = 0;                   // SDL's blend mode of a draw
+        bool Linear = false;
+        TEdgeRect Area;  // FILL, COPY: the area in the target; DRAW: around all its triangles
+        std::uint32_t Color = 0;
+        std::size_t FirstVertex = 0;  // DRAW: in the recorded vertex arrays
+        int Count = 0;
+    };
+
     CD3DDevice9();
     TD3DResult draw(const TVertex9* Vertices, int Count);
+    bool recordsFor(const CD3DTexture9* Drawn) const;
+    void recordDraw(int Count, int Blend);
+    void recordFill(const TEdgeRect& Area, std::uint32_t Color);
+    void recordCopy(CD3DTexture9* From, const TEdgeRect& Area, CD3DTexture9* To);
+    // Does the recorded drawing, each target only where its drawing changed; the device's target stays bound.
+    void flushRecorded();
+    void replay(const TRecordedDraw& Recorded, const TEdgeRect& Area);
+    TD3DResult copyPixels(CD3DTexture9* From, const TEdgeRect& Area, CD3DTexture9* To);
     TD3DResult bindTarget(CD3DTexture9* Target);
     // Gives the renderer the back buffer's clip, or none; for while the back buffer is the target.
     TD3DResult applyScissor();
@@ -198,6 +229,15 @@ private:
     std::vector<float> Positions;         // scratch for the half-pixel shift
     std::vector<float> Coordinates;
     std::vector<std::uint8_t> Colors;
+    bool CoverHint = false;
+    TEdgeRect CoverArea;
+    std::vector<TRecordedDraw> Recorded;
+    std::vector<float> RecordedPositions;
+    std::vector<float> RecordedCoordinates;
+    std::vector<std::uint8_t> RecordedColors;
+    std::vector<float> ReplayPositions;  // scratch: the triangles of a recorded draw that reach an area
+    std::vector<float> ReplayCoordinates;
+    std::vector<std::uint8_t> ReplayColors;
 };
 
 class CDirect3D9 {

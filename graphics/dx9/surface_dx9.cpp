@@ -219,6 +219,8 @@ void CSurfaceDX9::colorFill(int Surface, const TEdgeRect& Area, std::uint32_t Co
 }
 
 void CSurfaceDX9::clear(int Surface, int R, int G, int B, int Alpha) try {
+    // A new picture: it goes into the texture that holds the unlit picture before it.
+    if (Surface == TEMP_SURFACE) takeBackWorkSurface();
     if (!selectTarget(Surface)) return;
     flushVertices();
     Device->colorFill(nullptr, Pack(R, G, B, Alpha));
@@ -337,6 +339,18 @@ void CSurfaceDX9::stretchRectangleTransparentClipped(int ToSurface, TRect ToRect
 }
 PASS_ON(ToSurface, FromSurface)
 
+void CSurfaceDX9::takeBackWorkSurface() {
+    if (!LitPictureExchanged) return;
+    LitPictureExchanged = false;
+    flushVertices();
+    std::swap(Surface9[TEMP_SURFACE], Surface9[PRIMARY_SURFACE]);
+    const auto Exchanged = [](int Surface) {
+        return Surface == TEMP_SURFACE ? PRIMARY_SURFACE : Surface == PRIMARY_SURFACE ? TEMP_SURFACE : Surface;
+    };
+    CurrentTargetSurface = Exchanged(CurrentTargetSurface);
+    CurrentTextureSurface = Exchanged(CurrentTextureSurface);
+}
+
 // Whether the rectangles, cut to the work surface, leave none of its pixels out.
 bool CSurfaceDX9::lightCoversWorkSurface(int Count, const TRect* Rects) {
     const int Width = Rect[TEMP_SURFACE].right, Height = Rect[TEMP_SURFACE].bottom;
@@ -430,9 +444,13 @@ void CSurfaceDX9::drawLightVertices(bool Exchange) {
     // pixel becomes its colour times the light and keeps its alpha, whatever the target held before.
     Device->setLinearFilter(false);
     Device->setAlphaBlendEnable(false);
+    // Over the whole work surface the light sets every pixel, whatever the spare texture held.
+    const TEdgeRect WorkSurface{0, 0, Width, Height};
+    Device->setCoverHint(Exchange ? &WorkSurface : nullptr);
     Device->beginScene();
     Device->drawPrimitive(0, LightVertexCount / 3);
     Device->endScene();
+    Device->setCoverHint(nullptr);
     LightVertexCount = 0;
     Device->setStreamSource(nullptr);
     Device->setAlphaBlendEnable(true);
@@ -441,6 +459,7 @@ void CSurfaceDX9::drawLightVertices(bool Exchange) {
         std::swap(Surface9[TEMP_SURFACE], Surface9[PRIMARY_SURFACE]);
         CurrentTargetSurface = TEMP_SURFACE;
         CurrentTextureSurface = PRIMARY_SURFACE;
+        LitPictureExchanged = !LitPictureExchanged;
     }
 }
 
@@ -737,6 +756,7 @@ void CSurfaceDX9::releaseSurfaces() try {
     // Quads still waiting were meant for the device that goes now.
     curVertex = 0;
     CurrentTargetSurface = CurrentTextureSurface = -1;
+    LitPictureExchanged = false;
     Device.reset();
     Direct3D.reset();
     ViewMode = NO_VIEW_MODE;
