@@ -24,6 +24,7 @@
 #include "graphics/dx/direct_draw.h"
 #include "graphics/dx/surface_dx.h"
 #include "graphics/dx9/direct3d9.h"
+#include "graphics/dx9/surface_dx9.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/window.h"
 #include "gui/skin.h"
@@ -232,6 +233,10 @@ void EngineMapFrameAgainst(benchmark::State& State, TFloor Floor, int Brightness
         CMapWindow Map;
         Map.setSize(800, 600);
         const auto Frame = [&] {
+            // Engine 2 redraws only what changed since the last frame: each frame here stands for one after the
+            // whole picture moved (a step of the player), which draws everything.
+            if (auto* Engine2 = dynamic_cast<CSurfaceDX9*>(Engine); Engine2 != nullptr && Engine2->Device != nullptr)
+                Engine2->Device->forgetContents();
             Engine->setViewMode(&Window, WINDOWED_MODE, nullptr, false);
             Map.draw(SCREEN_SURFACE, 0, 0);
             benchmark::DoNotOptimize(Engine->readPixel(SCREEN_SURFACE, 0, 0));

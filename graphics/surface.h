@@ -57,6 +57,10 @@ constexpr TEdgeRect Intersection(const TEdgeRect& A, const TEdgeRect& B) {
             A.bottom < B.bottom ? A.bottom : B.bottom};
 }
 constexpr bool Empty(const TEdgeRect& Area) { return Area.left >= Area.right || Area.top >= Area.bottom; }
+constexpr bool Contains(const TEdgeRect& Outer, const TEdgeRect& Inner) {
+    return Outer.left <= Inner.left && Outer.top <= Inner.top && Outer.right >= Inner.right &&
+           Outer.bottom >= Inner.bottom;
+}
 // Whether a non-empty Area lies wholly on a surface of Width x Height.
 constexpr bool InsideSurface(const TEdgeRect& Area, int Width, int Height) {
     return Area.left >= 0 && Area.top >= 0 && Area.right <= Width && Area.bottom <= Height && Area.left < Area.right &&

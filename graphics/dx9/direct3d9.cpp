@@ -150,6 +150,7 @@ TD3DResult CDirect3D9::createDevice(TWindowHandle FocusWindow, unsigned, const T
                                                  SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_SRC_ALPHA,
                                                  SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     SDL_AddEventWatch(WatchForLoss, Made.get());
+    Made->BackBufferTiles.resize(Parameters.BackBufferWidth, Parameters.BackBufferHeight);
     Made->bindTarget(nullptr);
     Made->colorFill(nullptr, OPAQUE_BLACK);
     *Device = std::move(Made);
@@ -194,6 +195,7 @@ TD3DResult CD3DDevice9::growBackBuffer(int Width, int Height) {
     const SDL_Rect Kept{0, 0, OldWidth, OldHeight};
     SDL_RenderCopy(Renderer, BackBuffer.get(), &Kept, &Kept);
     BackBuffer = std::move(Grown);
+    BackBufferTiles.resize(Width, Height);
     if (Copies != nullptr) BackBufferName = Copies->nameOf(BackBuffer.get());
     Parameters.BackBufferWidth = Width;
     Parameters.BackBufferHeight = Height;
@@ -213,7 +215,6 @@ TD3DResult CD3DDevice9::createTexture(int Width, int Height, bool RenderTarget, 
     Made->reset(new CD3DTexture9(this, Width, Height, RenderTarget, std::move(Texture)));
     static std::uint64_t LastSerial = 0;
     (*Made)->Serial = ++LastSerial;
-    (*Made)->Tiles.resize(Width, Height);
     Textures.push_back(Made->get());
     if (RenderTarget && Copies != nullptr) (*Made)->Name = Copies->nameOf((*Made)->Texture.get());
     if (!RenderTarget) {
@@ -223,6 +224,9 @@ TD3DResult CD3DDevice9::createTexture(int Width, int Height, bool RenderTarget, 
         (*Made)->lockRect({0, 0, Width, Height}, &Pixels, &Pitch);
         (*Made)->unlockRect();
     }
+    // Known from the start without looking at its pixels: a dynamic texture is blank, a render target unknown.
+    (*Made)->Tiles.resize(Width, Height);
+    if (!RenderTarget) (*Made)->Tiles.markBlank();
     return D3D_OK;
 }
 
@@ -279,7 +283,7 @@ TD3DResult CD3DDevice9::colorFill(const TEdgeRect* Area, std::uint32_t Color) {
     if (Lost) return D3D_OK;
     if (recordsFor(Target)) {
         ++D3DCounters.ColorFills;
-        recordFill(Area != nullptr ? *Area : TEdgeRect{0, 0, Target->Width, Target->Height}, Color);
+        recordFill(Area != nullptr ? *Area : drawableArea(), Color);
         return D3D_OK;
     }
     flushRecorded();

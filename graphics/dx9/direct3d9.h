@@ -113,6 +113,7 @@ private:
     std::uint64_t Serial = 0;  // names the texture in fingerprints: an address may come back for another one
     TTileHashes Tiles;
     std::vector<TEdgeRect> ChangedAreas;  // while recorded drawing is done: where this target's drawing changed
+    bool RecordedWrites = false;          // recorded drawing goes into this texture
 };
 
 // A buffer of vertices that is filled through a lock and drawn from the stream.
@@ -153,6 +154,9 @@ public:
     // The next draw sets every pixel of Area (in the target) whatever the target held there, as the light over the
     // whole work surface does; null: no such promise. A draw takes the promise with it.
     void setCoverHint(const TEdgeRect* Area);
+    // From now on what the render targets and the back buffer hold counts as unknown, so that the next drawing is
+    // done in full, as in a frame after the whole picture moved.
+    void forgetContents();
     // Draws and fills on the back buffer reach only Area while it is set; null: the whole back buffer. Other
     // targets, copies between them and the present are not cut.
     TD3DResult setScissorRect(const TEdgeRect* Area);
@@ -181,8 +185,8 @@ private:
     friend class CDirect3D9;
     friend class CD3DTexture9;
 
-    // Drawing into a render-target texture waits in this list until something reads the texture (the back buffer's
-    // drawing, a read-back, an upload over what it reads); then each target redraws only its changed areas.
+    // Drawing waits in this list until something reads what it draws (the present, a read-back, drawing over what
+    // it reads, an upload over a texture it reads); then each target redraws only its changed areas.
     struct TRecordedDraw {
         enum TKind { DRAW, FILL, COPY } Kind = DRAW;
         CD3DTexture9* Target = nullptr;
@@ -193,16 +197,28 @@ private:
         std::uint32_t Color = 0;
         std::size_t FirstVertex = 0;  // DRAW: in the recorded vertex arrays
         int Count = 0;
+        bool Clipped = false;  // the back buffer's clip, which Area lies inside
+        TEdgeRect Clip;
     };
 
     CD3DDevice9();
     TD3DResult draw(const TVertex9* Vertices, int Count);
     bool recordsFor(const CD3DTexture9* Drawn) const;
+    TTileHashes& tilesOf(CD3DTexture9* Drawn) { return Drawn != nullptr ? Drawn->Tiles : BackBufferTiles; }
+    std::vector<TEdgeRect>& changedAreasOf(CD3DTexture9* Drawn) {
+        return Drawn != nullptr ? Drawn->ChangedAreas : BackBufferChangedAreas;
+    }
+    // Where drawing into the current target can reach: the target, and on the back buffer its clip.
+    TEdgeRect drawableArea() const;
+    void startRecord(TRecordedDraw* Made) const;
     void recordDraw(int Count, int Blend);
     void recordFill(const TEdgeRect& Area, std::uint32_t Color);
     void recordCopy(CD3DTexture9* From, const TEdgeRect& Area, CD3DTexture9* To);
     // Does the recorded drawing, each target only where its drawing changed; the device's target stays bound.
-    void flushRecorded();
+    // Only: the textures whose drawing is done now; the rest waits. Null: all of it.
+    void flushRecorded(const std::vector<const CD3DTexture9*>* Only = nullptr);
+    // Does the recorded drawing Source shows, and what it needs.
+    void flushRecordedFor(CD3DTexture9* Source);
     void replay(const TRecordedDraw& Recorded, const TEdgeRect& Area);
     TD3DResult copyPixels(CD3DTexture9* From, const TEdgeRect& Area, CD3DTexture9* To);
     TD3DResult bindTarget(CD3DTexture9* Target);
@@ -229,6 +245,8 @@ private:
     std::vector<float> Positions;         // scratch for the half-pixel shift
     std::vector<float> Coordinates;
     std::vector<std::uint8_t> Colors;
+    TTileHashes BackBufferTiles;
+    std::vector<TEdgeRect> BackBufferChangedAreas;
     bool CoverHint = false;
     TEdgeRect CoverArea;
     std::vector<TRecordedDraw> Recorded;

@@ -354,14 +354,28 @@ void CSurfaceDX9::takeBackWorkSurface() {
 // Whether the rectangles, cut to the work surface, leave none of its pixels out.
 bool CSurfaceDX9::lightCoversWorkSurface(int Count, const TRect* Rects) {
     const int Width = Rect[TEMP_SURFACE].right, Height = Rect[TEMP_SURFACE].bottom;
-    LightCoverage.assign(static_cast<std::size_t>(Width) * Height, 0);
+    if (Width <= 0 || Height <= 0) return true;
+    // One bit a pixel, a row in whole words.
+    const int Words = (Width + 63) / 64;
+    LightCoverage.assign(static_cast<std::size_t>(Words) * Height, 0);
     for (int Quad = 0; Quad < Count; ++Quad) {
         const int Left = std::max(Rects[Quad].x, 0), Right = std::min(Rects[Quad].right(), Width);
         const int Top = std::max(Rects[Quad].y, 0), Bottom = std::min(Rects[Quad].bottom(), Height);
-        for (int Row = Top; Row < Bottom && Left < Right; ++Row)
-            std::fill_n(LightCoverage.begin() + static_cast<long>(Row) * Width + Left, Right - Left, 1);
+        for (int Row = Top; Row < Bottom && Left < Right; ++Row) {
+            std::uint64_t* Line = &LightCoverage[static_cast<std::size_t>(Row) * Words];
+            for (int Word = Left / 64; Word <= (Right - 1) / 64; ++Word) {
+                const int From = std::max(Left - Word * 64, 0), To = std::min(Right - Word * 64, 64);
+                Line[Word] |= (To - From == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (To - From)) - 1)) << From;
+            }
+        }
     }
-    return LightCoverage.empty() || std::memchr(LightCoverage.data(), 0, LightCoverage.size()) == nullptr;
+    const std::uint64_t LastWord = Width % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (Width % 64)) - 1;
+    for (int Row = 0; Row < Height; ++Row)
+        for (int Word = 0; Word < Words; ++Word)
+            if (LightCoverage[static_cast<std::size_t>(Row) * Words + Word] !=
+                (Word == Words - 1 ? LastWord : ~std::uint64_t{0}))
+                return false;
+    return true;
 }
 
 void CSurfaceDX9::drawLightQuads(int Surface, int Count, const TRect* Rects, const TColor* CornerColors) try {

@@ -116,7 +116,7 @@ private:
     bool outsideFrameClip(int Surface, int Left, int Top, int Right, int Bottom) const;
     TVertex9* LightVertex = nullptr;  // into the locked light buffer while quads are added
     int LightVertexCount = 0;
-    std::vector<std::uint8_t> LightCoverage;  // one byte a pixel of the work surface, kept between frames
+    std::vector<std::uint64_t> LightCoverage;  // one bit a pixel of the work surface, kept between frames
     // The lit picture was drawn into the spare texture, which took the work surface's place; the next picture is
     // drawn into the texture of the one before, so that each keeps what changes least between frames.
     bool LitPictureExchanged = false;

@@ -8,7 +8,20 @@ constexpr std::uint64_t UNKNOWN_SEED = 0x6A09E667F3BCC908ull;
 // Beyond this many separate changed areas the drawing takes one area around them all.
 constexpr std::size_t MAX_CHANGED_AREAS = 8;
 
+// Marks the start of a fingerprint that what a tile held before has no part in.
+constexpr std::uint64_t SET_MARK = 0x1F83D9ABFB41BD6Bull;
+
 std::uint64_t UnknownCount = 0;
+
+constexpr std::uint64_t ALL_SET = ~std::uint64_t{0};
+static_assert(HASH_TILE_SIZE == 64, "a tile's row of pixels is one 64-bit word");
+
+// The bits of the columns from First up to Last (not included) of a tile's row.
+std::uint64_t RowBits(int First, int Last) {
+    if (First >= Last) return 0;
+    const std::uint64_t Run = Last - First == 64 ? ALL_SET : (std::uint64_t{1} << (Last - First)) - 1u;
+    return Run << First;
+}
 
 bool Overlap(const TEdgeRect& A, const TEdgeRect& B) {
     return A.left < B.right && B.left < A.right && A.top < B.bottom && B.top < A.bottom;
@@ -29,6 +42,13 @@ std::uint64_t MixHash(std::uint64_t Hash, std::uint64_t Value) {
 
 std::uint64_t UnknownContentHash() { return MixHash(UNKNOWN_SEED, ++UnknownCount); }
 
+std::uint64_t HashOfArea(const TEdgeRect& Area) {
+    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(Area.left)) |
+           static_cast<std::uint64_t>(static_cast<std::uint16_t>(Area.top)) << 16 |
+           static_cast<std::uint64_t>(static_cast<std::uint16_t>(Area.right)) << 32 |
+           static_cast<std::uint64_t>(static_cast<std::uint16_t>(Area.bottom)) << 48;
+}
+
 void TTileHashes::resize(int NewWidth, int NewHeight) {
     Width = std::max(NewWidth, 0);
     Height = std::max(NewHeight, 0);
@@ -38,12 +58,98 @@ void TTileHashes::resize(int NewWidth, int NewHeight) {
     Current.resize(Tiles);
     Pending.resize(Tiles);
     Read.assign(Tiles, 0);
+    CurrentAlpha.resize(Tiles);
+    PendingAlpha.resize(Tiles);
+    Recording.assign(Tiles, {});
+    Touched.clear();
+    LastReplacing.assign(Tiles, 0);
     forget();
 }
 
 void TTileHashes::forget() {
     for (std::size_t Tile = 0; Tile < Current.size(); ++Tile) Current[Tile] = Pending[Tile] = UnknownContentHash();
     std::fill(Read.begin(), Read.end(), 0);
+    std::fill(CurrentAlpha.begin(), CurrentAlpha.end(), 0);
+    std::fill(PendingAlpha.begin(), PendingAlpha.end(), 0);
+    for (const int Tile : Touched) Recording[static_cast<std::size_t>(Tile)] = {};
+    Touched.clear();
+    std::fill(LastReplacing.begin(), LastReplacing.end(), 0);
+}
+
+TTileHashes::TRecordingOfTile& TTileHashes::recordingOf(int Column, int Row, const TEdgeRect& Drawable) {
+    TRecordingOfTile& Of = Recording[static_cast<std::size_t>(index(Column, Row))];
+    if (Of.State == UNTOUCHED) {
+        Of.State = RECORDING;
+        Of.Drawable = Drawable;
+        const TEdgeRect Tile = tileArea(Column, Row);
+        const TEdgeRect Inside = Intersection(Tile, Drawable);
+        Of.Fresh = MixHash(UNKNOWN_SEED ^ SET_MARK, 0);
+        // Outside the drawable part nothing can change: those pixels count as set, and the part is in the fingerprint.
+        if (Inside != Tile) Of.Fresh = MixHash(Of.Fresh, HashOfArea(Inside));
+        if (Inside == Tile && Tile.right - Tile.left == HASH_TILE_SIZE && Tile.bottom - Tile.top == HASH_TILE_SIZE) {
+            std::fill(std::begin(Of.SetRows), std::end(Of.SetRows), std::uint64_t{0});
+        } else {
+            // A tile at the texture's edge is smaller; what it lacks counts as set already.
+            const std::uint64_t Outside = ~RowBits(Inside.left - Tile.left, Inside.right - Tile.left);
+            for (int Y = 0; Y < HASH_TILE_SIZE; ++Y)
+                Of.SetRows[Y] = Tile.top + Y >= Inside.top && Tile.top + Y < Inside.bottom ? Outside : ALL_SET;
+        }
+        Touched.push_back(index(Column, Row));
+    } else if (Of.Drawable != Drawable) {
+        Of.State = MIXED_CLIPS;
+    }
+    return Of;
+}
+
+void TTileHashes::fold(int Column, int Row, std::uint64_t Value, const TEdgeRect& Drawable, bool Replaces) {
+    TRecordingOfTile& Of = recordingOf(Column, Row, Drawable);
+    Of.Replacing = Of.Replacing && Replaces;
+    Pending[index(Column, Row)] = FoldHash(Pending[index(Column, Row)], Value);
+    Of.Fresh = FoldHash(Of.Fresh, Value);
+}
+
+void TTileHashes::set(const TEdgeRect& Area, const TEdgeRect& Drawable) {
+    const TTileRange Range = tilesUnder(Intersection(Area, Drawable));
+    for (int Row = Range.FirstRow; Row <= Range.LastRow; ++Row)
+        for (int Column = Range.FirstColumn; Column <= Range.LastColumn; ++Column) {
+            const TEdgeRect Tile = tileArea(Column, Row);
+            const TEdgeRect Inside = Intersection(Tile, Drawable);
+            if (!Contains(Area, Inside)) continue;
+            TRecordingOfTile& Of = recordingOf(Column, Row, Drawable);
+            std::uint64_t Start = MixHash(UNKNOWN_SEED ^ SET_MARK, 0);
+            if (Inside != Tile) Start = MixHash(Start, HashOfArea(Inside));
+            Pending[index(Column, Row)] = Of.Fresh = Start;
+            Of.Replacing = true;  // what was drawn before is gone
+            PendingAlpha[index(Column, Row)] = TILE_SOLID;
+            std::fill(std::begin(Of.SetRows), std::end(Of.SetRows), ALL_SET);
+        }
+}
+
+void TTileHashes::determine(const TEdgeRect& Area, const TEdgeRect& Drawable) {
+    const TEdgeRect Determined = Intersection(Area, Drawable);
+    const TTileRange Range = tilesUnder(Determined);
+    for (int Row = Range.FirstRow; Row <= Range.LastRow; ++Row)
+        for (int Column = Range.FirstColumn; Column <= Range.LastColumn; ++Column) {
+            const TEdgeRect Tile = tileArea(Column, Row);
+            const TEdgeRect Part = Intersection(Tile, Determined);
+            TRecordingOfTile& Of = recordingOf(Column, Row, Drawable);
+            const std::uint64_t Bits = RowBits(Part.left - Tile.left, Part.right - Tile.left);
+            for (int Y = Part.top; Y < Part.bottom; ++Y) Of.SetRows[Y - Tile.top] |= Bits;
+        }
+}
+
+void TTileHashes::settle() {
+    for (const int Tile : Touched) {
+        const TRecordingOfTile& Of = Recording[static_cast<std::size_t>(Tile)];
+        if (Of.State != RECORDING) continue;
+        const auto Index = static_cast<std::size_t>(Tile);
+        if (std::all_of(std::begin(Of.SetRows), std::end(Of.SetRows),
+                        [](std::uint64_t Bits) { return Bits == ALL_SET; }))
+            Pending[Index] = Of.Fresh;
+        else if (Of.Replacing && LastReplacing[Index] == Of.Fresh)
+            // The same replacements over what they made last time leave it as it is.
+            Pending[Index] = Current[Index];
+    }
 }
 
 TTileHashes::TTileRange TTileHashes::tilesUnder(const TEdgeRect& Area) const {
@@ -58,14 +164,26 @@ TEdgeRect TTileHashes::tileArea(int Column, int Row) const {
             std::min((Row + 1) * HASH_TILE_SIZE, Height)};
 }
 
-std::uint64_t TTileHashes::readArea(std::uint64_t Hash, const TEdgeRect& Area) {
+std::uint64_t TTileHashes::readArea(std::uint64_t Hash, const TEdgeRect& Area, std::uint8_t* Alpha) {
+    std::uint8_t Known = TILE_SOLID;
     const TTileRange Range = tilesUnder(Area);
     for (int Row = Range.FirstRow; Row <= Range.LastRow; ++Row)
         for (int Column = Range.FirstColumn; Column <= Range.LastColumn; ++Column) {
-            Hash = MixHash(Hash, Pending[index(Column, Row)]);
+            Hash = FoldHash(Hash, Pending[index(Column, Row)]);
+            Known &= PendingAlpha[index(Column, Row)];
             Read[index(Column, Row)] = 1;
         }
+    if (Alpha != nullptr) *Alpha = Known;
     return Hash;
+}
+
+std::uint8_t TTileHashes::alphaUnder(const TEdgeRect& Area) const {
+    std::uint8_t Known = TILE_SOLID;
+    const TTileRange Range = tilesUnder(Area);
+    for (int Row = Range.FirstRow; Row <= Range.LastRow; ++Row)
+        for (int Column = Range.FirstColumn; Column <= Range.LastColumn; ++Column)
+            Known &= PendingAlpha[index(Column, Row)];
+    return Known;
 }
 
 bool TTileHashes::readUnder(const TEdgeRect& Area) const {
@@ -81,17 +199,49 @@ void TTileHashes::hashPixels(const TEdgeRect& Area, const std::uint32_t* Pixels)
     for (int Row = Range.FirstRow; Row <= Range.LastRow; ++Row)
         for (int Column = Range.FirstColumn; Column <= Range.LastColumn; ++Column) {
             const TEdgeRect Tile = tileArea(Column, Row);
-            std::uint64_t Hash = UNKNOWN_SEED;
-            for (int Y = Tile.top; Y < Tile.bottom; ++Y) {
-                const std::uint32_t* Pixel = Pixels + static_cast<std::size_t>(Y) * Width + Tile.left;
-                for (int X = Tile.left; X + 1 < Tile.right; X += 2, Pixel += 2) {
-                    std::uint64_t Pair = 0;
-                    std::memcpy(&Pair, Pixel, sizeof(Pair));
-                    Hash = MixHash(Hash, Pair);
+            const TEdgeRect Part = Intersection(Tile, Area);
+            // One multiply a pixel in four lanes, so that the multiplies need not wait for each other; only the
+            // pixels written are looked at.
+            std::uint64_t Hash = MixHash(UNKNOWN_SEED, HashOfArea(Part));
+            bool Opaque = true, Binary = true;
+            for (int Y = Part.top; Y < Part.bottom; ++Y) {
+                const std::uint32_t* Pixel = Pixels + static_cast<std::size_t>(Y) * Width + Part.left;
+                std::uint64_t Lanes[4] = {1, 2, 3, 4};
+                std::uint32_t AllAlpha = 0xFF000000u;
+                std::uint32_t Between = 0;  // bits of alphas that are neither 0 nor 255
+                for (int X = Part.left; X < Part.right; ++X, ++Pixel) {
+                    AllAlpha &= *Pixel;
+                    Between |= ((*Pixel >> 24) + 1) & 0xFE;
+                    std::uint64_t& Lane = Lanes[(X - Part.left) & 3];
+                    Lane = (Lane ^ *Pixel) * 0x9E3779B97F4A7C15ull;
+                    Lane ^= Lane >> 29;
                 }
-                if ((Tile.right - Tile.left) % 2 != 0) Hash = MixHash(Hash, *Pixel);
+                Opaque = Opaque && (AllAlpha & 0xFF000000u) == 0xFF000000u;
+                Binary = Binary && Between == 0;
+                for (const std::uint64_t Lane : Lanes) Hash = MixHash(Hash, Lane);
             }
-            Current[index(Column, Row)] = Pending[index(Column, Row)] = Hash;
+            const std::uint8_t Alpha =
+                static_cast<std::uint8_t>((Opaque ? TILE_OPAQUE : 0) | (Binary ? TILE_BINARY_ALPHA : 0));
+            const auto Index = static_cast<std::size_t>(index(Column, Row));
+            // A tile written whole is named by its pixels alone; one written in part by what it held and the part.
+            const bool Whole = Part == Tile;
+            Current[Index] = Pending[Index] = Whole ? Hash : FoldHash(Current[Index], Hash);
+            CurrentAlpha[Index] = PendingAlpha[Index] =
+                Whole ? Alpha : static_cast<std::uint8_t>(CurrentAlpha[Index] & Alpha);
+            LastReplacing[Index] = 0;
+        }
+}
+
+void TTileHashes::markBlank() {
+    constexpr std::uint64_t BLANK_SEED = 0x5BE0CD19137E2179ull;
+    for (int Row = 0; Row < Rows; ++Row)
+        for (int Column = 0; Column < Columns; ++Column) {
+            // Tiles at the edges are smaller: their size is in the fingerprint.
+            const TEdgeRect Tile = tileArea(Column, Row);
+            const auto Index = static_cast<std::size_t>(index(Column, Row));
+            Current[Index] = Pending[Index] =
+                MixHash(BLANK_SEED, HashOfArea({0, 0, Tile.right - Tile.left, Tile.bottom - Tile.top}));
+            CurrentAlpha[Index] = PendingAlpha[Index] = TILE_BINARY_ALPHA;
         }
 }
 
@@ -129,7 +279,14 @@ std::vector<TEdgeRect> TTileHashes::changedAreas() const {
     return Areas;
 }
 
-void TTileHashes::commit() {
+void TTileHashes::commit(bool KeepReads) {
     Current = Pending;
-    std::fill(Read.begin(), Read.end(), 0);
+    CurrentAlpha = PendingAlpha;
+    for (const int Tile : Touched) {
+        TRecordingOfTile& Of = Recording[static_cast<std::size_t>(Tile)];
+        LastReplacing[static_cast<std::size_t>(Tile)] = Of.State == RECORDING && Of.Replacing ? Of.Fresh : 0;
+        Of = {};
+    }
+    Touched.clear();
+    if (!KeepReads) std::fill(Read.begin(), Read.end(), 0);
 }

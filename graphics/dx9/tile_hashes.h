@@ -1,4 +1,4 @@
-// Fingerprints of what a texture's 16 x 16 tiles hold, so that drawing that repeats what a tile already shows can be
+// Fingerprints of what a texture's 64 x 64 tiles hold, so that drawing that repeats what a tile already shows can be
 // left out. A tile's fingerprint follows every operation that reaches it: an operation that sets each of the tile's
 // pixels whatever they held (a fill, an exact copy, the light over the whole work surface) starts it anew, any other
 // folds its own description (and that of the pixels it reads) into it. Two equal fingerprints thus name equal pixels,
@@ -9,11 +9,22 @@
 
 #include "graphics/surface.h"
 
-constexpr int HASH_TILE_SIZE = 16;
+constexpr int HASH_TILE_SIZE = 64;
+// What is known of a tile's alpha: every pixel opaque; every pixel either opaque or fully transparent.
+constexpr std::uint8_t TILE_OPAQUE = 1;
+constexpr std::uint8_t TILE_BINARY_ALPHA = 2;
+constexpr std::uint8_t TILE_SOLID = TILE_OPAQUE | TILE_BINARY_ALPHA;
 
 std::uint64_t MixHash(std::uint64_t Hash, std::uint64_t Value);
+// A cheaper step for folding values that are fingerprints themselves into a running one: order still matters.
+inline std::uint64_t FoldHash(std::uint64_t Hash, std::uint64_t Value) {
+    Hash = (Hash ^ Value) * 0x9E3779B97F4A7C15ull;
+    return Hash ^ (Hash >> 31);
+}
 // A value no content and no other call gives: the fingerprint of pixels nobody can describe.
 std::uint64_t UnknownContentHash();
+// The four edges of an area (each taken to 16 bits) as one value to fold into a fingerprint.
+std::uint64_t HashOfArea(const TEdgeRect& Area);
 
 class TTileHashes {
 public:
@@ -32,18 +43,41 @@ public:
     TTileRange tilesUnder(const TEdgeRect& Area) const;
     TEdgeRect tileArea(int Column, int Row) const;
     // What the tile will hold once the recorded drawing is done.
-    std::uint64_t& pending(int Column, int Row) { return Pending[index(Column, Row)]; }
-    // Folds the pending fingerprints of the tiles under Area into Hash and notes that recorded drawing reads them.
-    std::uint64_t readArea(std::uint64_t Hash, const TEdgeRect& Area);
+    std::uint64_t pending(int Column, int Row) const { return Pending[index(Column, Row)]; }
+    // Drawing described by Value reaches the tile, of which only the part inside Drawable can change. Replaces: each
+    // pixel it reaches becomes a colour of its own or stays as it was (a fill, a copy, drawing with alpha that is
+    // either opaque or transparent), so that doing it twice gives what doing it once gives.
+    void fold(int Column, int Row, std::uint64_t Value, const TEdgeRect& Drawable, bool Replaces);
+    // Drawing sets every pixel of the tiles whose drawable part lies wholly inside Area, whatever they held: their
+    // fingerprints start anew and their pixels are known opaque until what follows says otherwise.
+    void set(const TEdgeRect& Area, const TEdgeRect& Drawable);
+    // Drawing sets the pixels under Area whatever they held. A tile whose drawable pixels this recording has all set
+    // shows only what the recording drew there, however many pieces set it.
+    void determine(const TEdgeRect& Area, const TEdgeRect& Drawable);
+    // Before the changed areas are worked out: tiles wholly set by the recording's pieces take the fingerprint of
+    // the recording alone; a tile that the recording only replaced pixels of exactly as the last recording that
+    // reached it did keeps what it holds.
+    void settle();
+    // What the tile's alpha will be known to be once the recorded drawing is done (TILE_OPAQUE, TILE_BINARY_ALPHA).
+    std::uint8_t& pendingAlpha(int Column, int Row) { return PendingAlpha[index(Column, Row)]; }
+    // What all tiles under Area will be known to hold of alpha; all is known of no tile at all.
+    std::uint8_t alphaUnder(const TEdgeRect& Area) const;
+    // Folds the pending fingerprints of the tiles under Area into Hash and notes that recorded drawing reads them;
+    // Alpha, if given, takes what is known of their alpha, as alphaUnder tells it.
+    std::uint64_t readArea(std::uint64_t Hash, const TEdgeRect& Area, std::uint8_t* Alpha = nullptr);
     // Whether recorded drawing reads a tile under Area: writing there first would change what it reads.
     bool readUnder(const TEdgeRect& Area) const;
-    // Fingerprints Area from the pixels themselves (a dynamic texture after an upload; Pixels is the whole texture,
-    // Width pixels a row): every tile under Area is hashed whole, now and pending alike.
+    // Fingerprints Area from the pixels written there (a dynamic texture after an upload; Pixels is the whole
+    // texture, Width pixels a row), now and pending alike: a tile written whole by its pixels, one written in part by
+    // what it held and the pixels of the part.
     void hashPixels(const TEdgeRect& Area, const std::uint32_t* Pixels);
+    // Every tile transparent black, as a new dynamic texture is.
+    void markBlank();
     // The tiles whose drawing changed, as rectangles that do not overlap (pixels, inside the texture).
     std::vector<TEdgeRect> changedAreas() const;
-    // The recorded drawing is done: the pending fingerprints are what the tiles hold, nothing reads them any more.
-    void commit();
+    // The recorded drawing is done: the pending fingerprints are what the tiles hold. KeepReads: drawing that still
+    // waits reads them.
+    void commit(bool KeepReads);
 
 private:
     int index(int Column, int Row) const { return Row * Columns + Column; }
@@ -53,4 +87,22 @@ private:
     std::vector<std::uint64_t> Current;  // what the tiles hold
     std::vector<std::uint64_t> Pending;  // what they will hold after the recorded drawing
     std::vector<std::uint8_t> Read;      // read by recorded drawing
+    std::vector<std::uint8_t> CurrentAlpha;
+    std::vector<std::uint8_t> PendingAlpha;
+
+    // What this recording did to each tile it reached: its own fingerprint, which pixels it set whatever they held
+    // (a row of bits each), and the drawable part it started with; drawing under another clip makes it unusable.
+    enum : std::uint8_t { UNTOUCHED, RECORDING, MIXED_CLIPS };
+    struct TRecordingOfTile {
+        std::uint8_t State = UNTOUCHED;
+        bool Replacing = true;
+        std::uint64_t Fresh = 0;
+        TEdgeRect Drawable;
+        std::uint64_t SetRows[HASH_TILE_SIZE] = {};
+    };
+    TRecordingOfTile& recordingOf(int Column, int Row, const TEdgeRect& Drawable);
+    std::vector<TRecordingOfTile> Recording;
+    std::vector<int> Touched;  // tiles with a recording
+    // Per tile: the fingerprint of the last recording that reached it, when that one only replaced pixels; 0: none.
+    std::vector<std::uint64_t> LastReplacing;
 };
