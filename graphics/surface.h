@@ -57,6 +57,13 @@ constexpr TEdgeRect Intersection(const TEdgeRect& A, const TEdgeRect& B) {
             A.bottom < B.bottom ? A.bottom : B.bottom};
 }
 constexpr bool Empty(const TEdgeRect& Area) { return Area.left >= Area.right || Area.top >= Area.bottom; }
+// The smallest area around both; an empty one adds nothing.
+constexpr TEdgeRect Enclosing(const TEdgeRect& A, const TEdgeRect& B) {
+    if (Empty(A)) return B;
+    if (Empty(B)) return A;
+    return {A.left < B.left ? A.left : B.left, A.top < B.top ? A.top : B.top, A.right > B.right ? A.right : B.right,
+            A.bottom > B.bottom ? A.bottom : B.bottom};
+}
 constexpr bool Contains(const TEdgeRect& Outer, const TEdgeRect& Inner) {
     return Outer.left <= Inner.left && Outer.top <= Inner.top && Outer.right >= Inner.right &&
            Outer.bottom >= Inner.bottom;

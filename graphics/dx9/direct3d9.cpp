@@ -372,7 +372,8 @@ TD3DResult CD3DDevice9::draw(const TVertex9* Vertices, int Count) {
         KeepInsideTexture(&Positions[2 * static_cast<std::size_t>(First)],
                           &Coordinates[2 * static_cast<std::size_t>(First)]);
     const bool Blending = BlendStates[0] && BlendStates[1] && BlendStates[2];
-    if (recordsFor(Target) && Texture != Target) {
+    const bool Records = recordsFor(Target);
+    if (Records && Texture != Target) {
         recordDraw(Count, Blending ? BlendMode : SDL_BLENDMODE_NONE);
         ++D3DCounters.Draws;
         D3DCounters.Primitives += Count / 3;
@@ -380,6 +381,8 @@ TD3DResult CD3DDevice9::draw(const TVertex9* Vertices, int Count) {
     }
     CoverHint = false;
     flushRecorded();
+    // A texture drawn into itself cannot be described by what it reads: what it holds is unknown after.
+    if (Records) tilesOf(Target).forget();
     SDL_Texture* Bound = Texture != nullptr ? Texture->Texture.get() : nullptr;
     if (Bound != nullptr) {
         if (Texture->Linear != LinearFilter) {

@@ -200,14 +200,9 @@ void CD3DDevice9::startRecord(TRecordedDraw* Made) const {
 void CD3DDevice9::recordDraw(int Count, int Blend) {
     TTileHashes& Tiles = tilesOf(Target);
     const TEdgeRect Drawable = drawableArea();
-    TEdgeRect Around{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    for (int First = 0; First + 3 <= Count; First += 3) {
-        const TEdgeRect Covered = TrianglePixels(&Positions[2 * static_cast<std::size_t>(First)], Drawable);
-        if (Empty(Covered)) continue;
-        Around = {std::min(Around.left, Covered.left), std::min(Around.top, Covered.top),
-                  std::max(Around.right, Covered.right), std::max(Around.bottom, Covered.bottom)};
-    }
-    if (Empty(Around)) Around = {};
+    TEdgeRect Around{};
+    for (int First = 0; First + 3 <= Count; First += 3)
+        Around = Enclosing(Around, TrianglePixels(&Positions[2 * static_cast<std::size_t>(First)], Drawable));
     // Drawing over pixels that recorded drawing still has to read would change what it reads.
     if (Tiles.readUnder(Around)) flushRecorded();
     // Drawing from a texture that is drawn into: that drawing is done now, and the rasteriser works on it while
@@ -251,14 +246,7 @@ void CD3DDevice9::recordDraw(int Count, int Blend) {
         const int Corners3 = Pair ? 6 : 3;
         First += Corners3;
         TEdgeRect Covered = TrianglePixels(Corners, Drawable);
-        if (Pair) {
-            const TEdgeRect Second = TrianglePixels(Corners + 6, Drawable);
-            if (Empty(Covered))
-                Covered = Second;
-            else if (!Empty(Second))
-                Covered = {std::min(Covered.left, Second.left), std::min(Covered.top, Second.top),
-                           std::max(Covered.right, Second.right), std::max(Covered.bottom, Second.bottom)};
-        }
+        if (Pair) Covered = Enclosing(Covered, TrianglePixels(Corners + 6, Drawable));
         if (Empty(Covered)) continue;
         bool OpaqueCorners = true;
         for (int Corner = 0; Corner < Corners3; ++Corner)

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "appstate/preferences.h"
 #include "graphics/dx/surface_dx.h"

@@ -1,7 +1,6 @@
 #include "graphics/dx9/tile_hashes.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 constexpr std::uint64_t UNKNOWN_SEED = 0x6A09E667F3BCC908ull;
@@ -23,13 +22,6 @@ std::uint64_t RowBits(int First, int Last) {
     return Run << First;
 }
 
-bool Overlap(const TEdgeRect& A, const TEdgeRect& B) {
-    return A.left < B.right && B.left < A.right && A.top < B.bottom && B.top < A.bottom;
-}
-
-TEdgeRect Around(const TEdgeRect& A, const TEdgeRect& B) {
-    return {std::min(A.left, B.left), std::min(A.top, B.top), std::max(A.right, B.right), std::max(A.bottom, B.bottom)};
-}
 }  // namespace
 
 std::uint64_t MixHash(std::uint64_t Hash, std::uint64_t Value) {
@@ -265,15 +257,15 @@ std::vector<TEdgeRect> TTileHashes::changedAreas() const {
             for (std::size_t Second = First + 1; Second < Areas.size() && !Merged; ++Second) {
                 const TEdgeRect& A = Areas[First];
                 const TEdgeRect Grown{A.left - 1, A.top - 1, A.right + 1, A.bottom + 1};
-                if (!Overlap(Grown, Areas[Second])) continue;
-                Areas[First] = Around(A, Areas[Second]);
+                if (Empty(Intersection(Grown, Areas[Second]))) continue;
+                Areas[First] = Enclosing(A, Areas[Second]);
                 Areas.erase(Areas.begin() + static_cast<long>(Second));
                 Merged = true;
             }
     }
     if (Areas.size() > MAX_CHANGED_AREAS) {
         TEdgeRect All = Areas.front();
-        for (const TEdgeRect& Area : Areas) All = Around(All, Area);
+        for (const TEdgeRect& Area : Areas) All = Enclosing(All, Area);
         Areas.assign(1, All);
     }
     return Areas;

@@ -32,18 +32,13 @@ public:
     void resize(int Width, int Height);
     // Every tile unknown, as after drawing nobody recorded.
     void forget();
-    int width() const { return Width; }
-    int height() const { return Height; }
 
     // The tiles under Area (pixel edges), cut to the texture; empty when it lies outside.
     struct TTileRange {
         int FirstColumn = 0, LastColumn = -1, FirstRow = 0, LastRow = -1;
-        bool empty() const { return LastColumn < FirstColumn || LastRow < FirstRow; }
     };
     TTileRange tilesUnder(const TEdgeRect& Area) const;
     TEdgeRect tileArea(int Column, int Row) const;
-    // What the tile will hold once the recorded drawing is done.
-    std::uint64_t pending(int Column, int Row) const { return Pending[index(Column, Row)]; }
     // Drawing described by Value reaches the tile, of which only the part inside Drawable can change. Replaces: each
     // pixel it reaches becomes a colour of its own or stays as it was (a fill, a copy, drawing with alpha that is
     // either opaque or transparent), so that doing it twice gives what doing it once gives.
