@@ -6,7 +6,7 @@
 #include "foundation/clock.h"
 #include "foundation/error.h"
 
-TDynamicArray<CObjectTimer*> ObjectTimers(0, 0, 2, nullptr);
+TDynamicArray<CObjectTimer*>& ObjectTimers = *new TDynamicArray<CObjectTimer*>(0, 0, 2, nullptr);
 std::int64_t LastTickTime = 0;
 
 namespace {

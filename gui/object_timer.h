@@ -28,8 +28,9 @@ public:
     CGUIEventTarget Target;
 };
 
-// The pool: null slots are free. It never shrinks.
-extern TDynamicArray<CObjectTimer*> ObjectTimers;
+// The pool: null slots are free. It never shrinks, and it is never destroyed: a window that owns a timer may be
+// destroyed among the statics at the process's end (after a fatal error ends it), when the pool would be gone.
+extern TDynamicArray<CObjectTimer*>& ObjectTimers;
 // The time of the previous TickObjectTimers, set on its first call.
 extern std::int64_t LastTickTime;
 
