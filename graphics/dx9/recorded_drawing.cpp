@@ -137,14 +137,6 @@ void SetPixels(TTileHashes& Tiles, const TEdgeRect& Area, const TEdgeRect& Drawa
     Tiles.determine(Area, Drawable);
 }
 
-// What drawing pixels of known alpha (Drawn) leaves known of a tile's alpha.
-std::uint8_t AlphaAfter(std::uint8_t Known, std::uint8_t Drawn, bool Blended) {
-    // Blending with the source's alpha (source alpha times itself plus the target's times its inverse) keeps opaque
-    // pixels opaque and either-or alpha either-or only where the source's alpha is either-or itself.
-    if (Blended) return (Drawn & TILE_BINARY_ALPHA) != 0 ? Known : 0;
-    return Known & Drawn;
-}
-
 // The pixels an axis-aligned quad as the engine sends it covers (two triangles over the rectangle from top left to
 // bottom right, as addTexturedQuad lays them out); false for anything else. Corners moved a little to keep the
 // texture coordinates inside count with the narrower of their places.
@@ -298,8 +290,7 @@ void CD3DDevice9::recordDraw(int Count, int Blend) {
                 }
                 const std::uint8_t Drawn = DrawnAlpha(ReadAlpha);
                 Tiles.fold(Column, Row, Hash, Drawable, !Blended || (Drawn & TILE_BINARY_ALPHA) != 0);
-                std::uint8_t& Alpha = Tiles.pendingAlpha(Column, Row);
-                Alpha = AlphaAfter(Alpha, Drawn, Blended);
+                Tiles.drawAlpha(Column, Row, Intersection(Covered, Tile), Drawn, Blended);
             }
     }
 }
@@ -326,7 +317,7 @@ void CD3DDevice9::recordFill(const TEdgeRect& Area, std::uint32_t Color) {
         for (int Column = Range.FirstColumn; Column <= Range.LastColumn; ++Column) {
             const TEdgeRect Part = Intersection(Filled, Tiles.tileArea(Column, Row));
             Tiles.fold(Column, Row, MixHash(MixHash(FILL_SEED, Color), HashOfArea(Part)), Drawable, true);
-            Tiles.pendingAlpha(Column, Row) &= Known;
+            Tiles.drawAlpha(Column, Row, Part, Known, false);
         }
 }
 
@@ -350,7 +341,7 @@ void CD3DDevice9::recordCopy(CD3DTexture9* From, const TEdgeRect& Area, CD3DText
             const TEdgeRect Part = Intersection(Area, Tiles.tileArea(Column, Row));
             const std::uint64_t Hash = MixHash(MixHash(COPY_SEED, From->Serial), HashOfArea(Part));
             Tiles.fold(Column, Row, From->Tiles.readArea(Hash, Part), Whole, true);
-            Tiles.pendingAlpha(Column, Row) &= From->Tiles.alphaUnder(Part);
+            Tiles.copyAlpha(Column, Row, Part, From->Tiles);
         }
 }
 

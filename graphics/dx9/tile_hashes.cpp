@@ -22,6 +22,33 @@ std::uint64_t RowBits(int First, int Last) {
     return Run << First;
 }
 
+constexpr TTileAlpha ALL_KNOWN{ALL_SET, ALL_SET};
+constexpr int ALPHA_BLOCKS = HASH_TILE_SIZE / ALPHA_BLOCK_SIZE;
+static_assert(ALPHA_BLOCKS * ALPHA_BLOCKS == 64, "a tile's blocks are one 64-bit word");
+
+// The blocks from FirstColumn to LastColumn and FirstRow to LastRow (all included) of a tile.
+std::uint64_t BlockBits(int FirstColumn, int LastColumn, int FirstRow, int LastRow) {
+    if (FirstColumn > LastColumn || FirstRow > LastRow) return 0;
+    const std::uint64_t Row = ((std::uint64_t{1} << (LastColumn - FirstColumn + 1)) - 1u) << FirstColumn;
+    std::uint64_t Bits = 0;
+    for (int BlockRow = FirstRow; BlockRow <= LastRow; ++BlockRow) Bits |= Row << (BlockRow * ALPHA_BLOCKS);
+    return Bits;
+}
+
+// What is known of the blocks Mask of Alpha.
+std::uint8_t KnownOf(const TTileAlpha& Alpha, std::uint64_t Mask) {
+    return static_cast<std::uint8_t>(((Alpha.Opaque & Mask) == Mask ? TILE_OPAQUE : 0) |
+                                     ((Alpha.Binary & Mask) == Mask ? TILE_BINARY_ALPHA : 0));
+}
+
+// The blocks Mask were drawn with alpha known to be Drawn. Blending with the source's alpha (source alpha times
+// itself plus the target's times its inverse) keeps opaque pixels opaque and either-or alpha either-or only where
+// the source's alpha is either-or itself; drawing without blending leaves the source's alpha.
+void DrawBlocks(TTileAlpha& Alpha, std::uint64_t Mask, std::uint8_t Drawn, bool Blended) {
+    if (Blended ? (Drawn & TILE_BINARY_ALPHA) == 0 : (Drawn & TILE_OPAQUE) == 0) Alpha.Opaque &= ~Mask;
+    if ((Drawn & TILE_BINARY_ALPHA) == 0) Alpha.Binary &= ~Mask;
+}
+
 }  // namespace
 
 std::uint64_t MixHash(std::uint64_t Hash, std::uint64_t Value) {
@@ -61,8 +88,8 @@ void TTileHashes::resize(int NewWidth, int NewHeight) {
 void TTileHashes::forget() {
     for (std::size_t Tile = 0; Tile < Current.size(); ++Tile) Current[Tile] = Pending[Tile] = UnknownContentHash();
     std::fill(Read.begin(), Read.end(), 0);
-    std::fill(CurrentAlpha.begin(), CurrentAlpha.end(), 0);
-    std::fill(PendingAlpha.begin(), PendingAlpha.end(), 0);
+    std::fill(CurrentAlpha.begin(), CurrentAlpha.end(), TTileAlpha{});
+    std::fill(PendingAlpha.begin(), PendingAlpha.end(), TTileAlpha{});
     for (const int Tile : Touched) Recording[static_cast<std::size_t>(Tile)] = {};
     Touched.clear();
     std::fill(LastReplacing.begin(), LastReplacing.end(), 0);
@@ -76,6 +103,7 @@ TTileHashes::TRecordingOfTile& TTileHashes::recordingOf(int Column, int Row, con
         const TEdgeRect Tile = tileArea(Column, Row);
         const TEdgeRect Inside = Intersection(Tile, Drawable);
         Of.Fresh = MixHash(UNKNOWN_SEED ^ SET_MARK, 0);
+        Of.FreshAlpha = ALL_KNOWN;
         // Outside the drawable part nothing can change: those pixels count as set, and the part is in the fingerprint.
         if (Inside != Tile) Of.Fresh = MixHash(Of.Fresh, HashOfArea(Inside));
         if (Inside == Tile && Tile.right - Tile.left == HASH_TILE_SIZE && Tile.bottom - Tile.top == HASH_TILE_SIZE) {
@@ -101,20 +129,77 @@ void TTileHashes::fold(int Column, int Row, std::uint64_t Value, const TEdgeRect
 }
 
 void TTileHashes::set(const TEdgeRect& Area, const TEdgeRect& Drawable) {
-    const TTileRange Range = tilesUnder(Intersection(Area, Drawable));
+    const TEdgeRect Reached = Intersection(Area, Drawable);
+    const TTileRange Range = tilesUnder(Reached);
     for (int Row = Range.FirstRow; Row <= Range.LastRow; ++Row)
         for (int Column = Range.FirstColumn; Column <= Range.LastColumn; ++Column) {
             const TEdgeRect Tile = tileArea(Column, Row);
             const TEdgeRect Inside = Intersection(Tile, Drawable);
-            if (!Contains(Area, Inside)) continue;
             TRecordingOfTile& Of = recordingOf(Column, Row, Drawable);
+            if (!Contains(Area, Inside)) {
+                // What follows decides the alpha of the blocks set whole.
+                const std::uint64_t Covered = blocksCovered(Column, Row, Intersection(Reached, Tile));
+                PendingAlpha[index(Column, Row)].Opaque |= Covered;
+                PendingAlpha[index(Column, Row)].Binary |= Covered;
+                Of.FreshAlpha.Opaque |= Covered;
+                Of.FreshAlpha.Binary |= Covered;
+                continue;
+            }
             std::uint64_t Start = MixHash(UNKNOWN_SEED ^ SET_MARK, 0);
             if (Inside != Tile) Start = MixHash(Start, HashOfArea(Inside));
             Pending[index(Column, Row)] = Of.Fresh = Start;
             Of.Replacing = true;  // what was drawn before is gone
-            PendingAlpha[index(Column, Row)] = TILE_SOLID;
+            // Blocks the clip cuts keep pixels outside it: they stay as known as they were.
+            const std::uint64_t Covered = blocksCovered(Column, Row, Inside);
+            PendingAlpha[index(Column, Row)].Opaque |= Covered;
+            PendingAlpha[index(Column, Row)].Binary |= Covered;
+            Of.FreshAlpha = ALL_KNOWN;
             std::fill(std::begin(Of.SetRows), std::end(Of.SetRows), ALL_SET);
         }
+}
+
+std::uint64_t TTileHashes::blocksReached(int Column, int Row, const TEdgeRect& Piece) const {
+    const TEdgeRect Tile = tileArea(Column, Row);
+    const TEdgeRect Part = Intersection(Piece, Tile);
+    if (Empty(Part)) return 0;
+    return BlockBits((Part.left - Tile.left) / ALPHA_BLOCK_SIZE, (Part.right - 1 - Tile.left) / ALPHA_BLOCK_SIZE,
+                     (Part.top - Tile.top) / ALPHA_BLOCK_SIZE, (Part.bottom - 1 - Tile.top) / ALPHA_BLOCK_SIZE);
+}
+
+std::uint64_t TTileHashes::blocksCovered(int Column, int Row, const TEdgeRect& Piece) const {
+    const TEdgeRect Tile = tileArea(Column, Row);
+    const TEdgeRect Part = Intersection(Piece, Tile);
+    if (Empty(Part)) return 0;
+    // A block at the texture's edge ends there: the edge covers its far side.
+    const auto First = [](int Start) { return (Start + ALPHA_BLOCK_SIZE - 1) / ALPHA_BLOCK_SIZE; };
+    const auto Last = [](int End, int TileEnd) {
+        return End == TileEnd ? (End - 1) / ALPHA_BLOCK_SIZE : End / ALPHA_BLOCK_SIZE - 1;
+    };
+    return BlockBits(First(Part.left - Tile.left), Last(Part.right - Tile.left, Tile.right - Tile.left),
+                     First(Part.top - Tile.top), Last(Part.bottom - Tile.top, Tile.bottom - Tile.top));
+}
+
+void TTileHashes::drawAlpha(int Column, int Row, const TEdgeRect& Piece, std::uint8_t Drawn, bool Blended) {
+    const std::uint64_t Reached = blocksReached(Column, Row, Piece);
+    DrawBlocks(PendingAlpha[index(Column, Row)], Reached, Drawn, Blended);
+    TRecordingOfTile& Of = Recording[static_cast<std::size_t>(index(Column, Row))];
+    if (Of.State != UNTOUCHED) DrawBlocks(Of.FreshAlpha, Reached, Drawn, Blended);
+}
+
+void TTileHashes::copyAlpha(int Column, int Row, const TEdgeRect& Piece, const TTileHashes& From) {
+    const TTileAlpha& Source = From.PendingAlpha[static_cast<std::size_t>(From.index(Column, Row))];
+    const std::uint64_t Covered = blocksCovered(Column, Row, Piece);
+    const std::uint64_t Reached = blocksReached(Column, Row, Piece);
+    // Blocks copied whole take the source's knowledge; the others know what both halves have in common.
+    const auto Copy = [&](TTileAlpha& Alpha) {
+        Alpha.Opaque = (Alpha.Opaque & ~Covered) | (Source.Opaque & Covered);
+        Alpha.Binary = (Alpha.Binary & ~Covered) | (Source.Binary & Covered);
+        Alpha.Opaque &= Source.Opaque | ~Reached;
+        Alpha.Binary &= Source.Binary | ~Reached;
+    };
+    Copy(PendingAlpha[index(Column, Row)]);
+    TRecordingOfTile& Of = Recording[static_cast<std::size_t>(index(Column, Row))];
+    if (Of.State != UNTOUCHED) Copy(Of.FreshAlpha);
 }
 
 void TTileHashes::determine(const TEdgeRect& Area, const TEdgeRect& Drawable) {
@@ -136,11 +221,19 @@ void TTileHashes::settle() {
         if (Of.State != RECORDING) continue;
         const auto Index = static_cast<std::size_t>(Tile);
         if (std::all_of(std::begin(Of.SetRows), std::end(Of.SetRows),
-                        [](std::uint64_t Bits) { return Bits == ALL_SET; }))
+                        [](std::uint64_t Bits) { return Bits == ALL_SET; })) {
             Pending[Index] = Of.Fresh;
-        else if (Of.Replacing && LastReplacing[Index] == Of.Fresh)
+            // The blocks the recording could reach whole hold only what it drew; both what is known from it and
+            // what is known from before and since holds.
+            const std::uint64_t Inside = blocksCovered(Tile % Columns, Tile / Columns, Of.Drawable);
+            PendingAlpha[Index].Opaque |= Of.FreshAlpha.Opaque & Inside;
+            PendingAlpha[Index].Binary |= Of.FreshAlpha.Binary & Inside;
+        } else if (Of.Replacing && LastReplacing[Index] == Of.Fresh) {
             // The same replacements over what they made last time leave it as it is.
             Pending[Index] = Current[Index];
+            PendingAlpha[Index].Opaque |= CurrentAlpha[Index].Opaque;
+            PendingAlpha[Index].Binary |= CurrentAlpha[Index].Binary;
+        }
     }
 }
 
@@ -157,24 +250,22 @@ TEdgeRect TTileHashes::tileArea(int Column, int Row) const {
 }
 
 std::uint64_t TTileHashes::readArea(std::uint64_t Hash, const TEdgeRect& Area, std::uint8_t* Alpha) {
-    std::uint8_t Known = TILE_SOLID;
     const TTileRange Range = tilesUnder(Area);
     for (int Row = Range.FirstRow; Row <= Range.LastRow; ++Row)
         for (int Column = Range.FirstColumn; Column <= Range.LastColumn; ++Column) {
             Hash = FoldHash(Hash, Pending[index(Column, Row)]);
-            Known &= PendingAlpha[index(Column, Row)];
             Read[index(Column, Row)] = 1;
         }
-    if (Alpha != nullptr) *Alpha = Known;
+    if (Alpha != nullptr) *Alpha = alphaUnder(Area);
     return Hash;
 }
 
 std::uint8_t TTileHashes::alphaUnder(const TEdgeRect& Area) const {
     std::uint8_t Known = TILE_SOLID;
     const TTileRange Range = tilesUnder(Area);
-    for (int Row = Range.FirstRow; Row <= Range.LastRow; ++Row)
+    for (int Row = Range.FirstRow; Row <= Range.LastRow && Known != 0; ++Row)
         for (int Column = Range.FirstColumn; Column <= Range.LastColumn; ++Column)
-            Known &= PendingAlpha[index(Column, Row)];
+            Known &= KnownOf(PendingAlpha[index(Column, Row)], blocksReached(Column, Row, Area));
     return Known;
 }
 
@@ -212,14 +303,17 @@ void TTileHashes::hashPixels(const TEdgeRect& Area, const std::uint32_t* Pixels)
                 Binary = Binary && Between == 0;
                 for (const std::uint64_t Lane : Lanes) Hash = MixHash(Hash, Lane);
             }
-            const std::uint8_t Alpha =
-                static_cast<std::uint8_t>((Opaque ? TILE_OPAQUE : 0) | (Binary ? TILE_BINARY_ALPHA : 0));
             const auto Index = static_cast<std::size_t>(index(Column, Row));
             // A tile written whole is named by its pixels alone; one written in part by what it held and the part.
             const bool Whole = Part == Tile;
             Current[Index] = Pending[Index] = Whole ? Hash : FoldHash(Current[Index], Hash);
-            CurrentAlpha[Index] = PendingAlpha[Index] =
-                Whole ? Alpha : static_cast<std::uint8_t>(CurrentAlpha[Index] & Alpha);
+            // The blocks written whole know what the written pixels are; those written in part keep what both share.
+            TTileAlpha& Alpha = CurrentAlpha[Index];
+            const std::uint64_t Covered = blocksCovered(Column, Row, Part);
+            const std::uint64_t Reached = blocksReached(Column, Row, Part);
+            Alpha.Opaque = Opaque ? Alpha.Opaque | Covered : Alpha.Opaque & ~Reached;
+            Alpha.Binary = Binary ? Alpha.Binary | Covered : Alpha.Binary & ~Reached;
+            PendingAlpha[Index] = Alpha;
             LastReplacing[Index] = 0;
         }
 }
@@ -233,7 +327,7 @@ void TTileHashes::markBlank() {
             const auto Index = static_cast<std::size_t>(index(Column, Row));
             Current[Index] = Pending[Index] =
                 MixHash(BLANK_SEED, HashOfArea({0, 0, Tile.right - Tile.left, Tile.bottom - Tile.top}));
-            CurrentAlpha[Index] = PendingAlpha[Index] = TILE_BINARY_ALPHA;
+            CurrentAlpha[Index] = PendingAlpha[Index] = TTileAlpha{0, ALL_SET};
         }
 }
 

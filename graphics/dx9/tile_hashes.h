@@ -10,10 +10,17 @@
 #include "graphics/surface.h"
 
 constexpr int HASH_TILE_SIZE = 64;
-// What is known of a tile's alpha: every pixel opaque; every pixel either opaque or fully transparent.
+// What is known of an area's alpha: every pixel opaque; every pixel either opaque or fully transparent.
 constexpr std::uint8_t TILE_OPAQUE = 1;
 constexpr std::uint8_t TILE_BINARY_ALPHA = 2;
 constexpr std::uint8_t TILE_SOLID = TILE_OPAQUE | TILE_BINARY_ALPHA;
+// Alpha is known in blocks of 8 x 8 pixels, a bit a block (row by row) in each word: a cell of a cache texture
+// redrawn on its own makes its alpha known again though the rest of its tile was drawn in other frames.
+constexpr int ALPHA_BLOCK_SIZE = 8;
+struct TTileAlpha {
+    std::uint64_t Opaque = 0;
+    std::uint64_t Binary = 0;
+};
 
 std::uint64_t MixHash(std::uint64_t Hash, std::uint64_t Value);
 // A cheaper step for folding values that are fingerprints themselves into a running one: order still matters.
@@ -43,8 +50,8 @@ public:
     // pixel it reaches becomes a colour of its own or stays as it was (a fill, a copy, drawing with alpha that is
     // either opaque or transparent), so that doing it twice gives what doing it once gives.
     void fold(int Column, int Row, std::uint64_t Value, const TEdgeRect& Drawable, bool Replaces);
-    // Drawing sets every pixel of the tiles whose drawable part lies wholly inside Area, whatever they held: their
-    // fingerprints start anew and their pixels are known opaque until what follows says otherwise.
+    // Drawing sets every pixel under Area whatever they held: the tiles whose drawable part lies wholly inside it
+    // start their fingerprints anew, and the blocks inside it are known opaque until what follows says otherwise.
     void set(const TEdgeRect& Area, const TEdgeRect& Drawable);
     // Drawing sets the pixels under Area whatever they held. A tile whose drawable pixels this recording has all set
     // shows only what the recording drew there, however many pieces set it.
@@ -53,9 +60,13 @@ public:
     // the recording alone; a tile that the recording only replaced pixels of exactly as the last recording that
     // reached it did keeps what it holds.
     void settle();
-    // What the tile's alpha will be known to be once the recorded drawing is done (TILE_OPAQUE, TILE_BINARY_ALPHA).
-    std::uint8_t& pendingAlpha(int Column, int Row) { return PendingAlpha[index(Column, Row)]; }
-    // What all tiles under Area will be known to hold of alpha; all is known of no tile at all.
+    // The pixels of Piece (inside the tile) were drawn with alpha known to be Drawn (TILE_OPAQUE, TILE_BINARY_ALPHA),
+    // blended with the source's alpha or not. Call after fold.
+    void drawAlpha(int Column, int Row, const TEdgeRect& Piece, std::uint8_t Drawn, bool Blended);
+    // Piece (inside the tile) was copied from the same place of From, whose tiles lie as these do.
+    void copyAlpha(int Column, int Row, const TEdgeRect& Piece, const TTileHashes& From);
+    // What all pixels under Area will be known to hold of alpha once the recorded drawing is done; all is known of no
+    // pixel at all.
     std::uint8_t alphaUnder(const TEdgeRect& Area) const;
     // Folds the pending fingerprints of the tiles under Area into Hash and notes that recorded drawing reads them;
     // Alpha, if given, takes what is known of their alpha, as alphaUnder tells it.
@@ -82,8 +93,8 @@ private:
     std::vector<std::uint64_t> Current;  // what the tiles hold
     std::vector<std::uint64_t> Pending;  // what they will hold after the recorded drawing
     std::vector<std::uint8_t> Read;      // read by recorded drawing
-    std::vector<std::uint8_t> CurrentAlpha;
-    std::vector<std::uint8_t> PendingAlpha;
+    std::vector<TTileAlpha> CurrentAlpha;
+    std::vector<TTileAlpha> PendingAlpha;
 
     // What this recording did to each tile it reached: its own fingerprint, which pixels it set whatever they held
     // (a row of bits each), and the drawable part it started with; drawing under another clip makes it unusable.
@@ -92,10 +103,14 @@ private:
         std::uint8_t State = UNTOUCHED;
         bool Replacing = true;
         std::uint64_t Fresh = 0;
+        TTileAlpha FreshAlpha;  // the alpha the recording alone leaves, known where it sets every pixel
         TEdgeRect Drawable;
         std::uint64_t SetRows[HASH_TILE_SIZE] = {};
     };
     TRecordingOfTile& recordingOf(int Column, int Row, const TEdgeRect& Drawable);
+    // The blocks of the tile that Piece reaches, and those it covers whole.
+    std::uint64_t blocksReached(int Column, int Row, const TEdgeRect& Piece) const;
+    std::uint64_t blocksCovered(int Column, int Row, const TEdgeRect& Piece) const;
     std::vector<TRecordingOfTile> Recording;
     std::vector<int> Touched;  // tiles with a recording
     // Per tile: the fingerprint of the last recording that reached it, when that one only replaced pixels; 0: none.
