@@ -488,9 +488,14 @@ extern "C" int LLVMFuzzerInitialize(int* Count, char*** Arguments) {
     SessionFolder = PrivateFolder() + "/session";
     std::fprintf(stderr, "whole_client: the inputs since the last world entry are kept in %s\n", SessionFolder.c_str());
     StartClient();
-    // The client is never ended (see App), so its chat lists, which hold their entries by pointer, are emptied as
-    // its end would: else the leak check at the process's end meets their entries once the lists themselves are gone.
-    std::atexit(ExitTalk);
+    // The client is never ended (see App), so what its end would release before the globals go is released here:
+    // the open dialog (its edits and timers sit in registries that are globals themselves) and the chat lists, which
+    // hold their entries by pointer (else the leak check at the process's end meets them once the lists are gone).
+    std::atexit([] {
+        RemoveModalWindow();
+        DeleteRetiredWindows();
+        ExitTalk();
+    });
     PassUntil([] { return false; }, 5);
     return 0;
 }
