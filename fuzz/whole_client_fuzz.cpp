@@ -210,11 +210,12 @@ void KeepInput(const std::uint8_t* Data, std::size_t Size) {
 // else the connection ended, the title screen cleared of the notices and lists that ending opened (as the player
 // would close them) and a new connection.
 void EnterWorld() {
-    if (Gone) StartClient();
     // A relogin the client began on its own in the same pass can take the first attempt's connect; a client that
     // cannot enter three times in a row is a fault.
     bool Entered = false;
     for (int Attempt = 0; Attempt < ENTRY_ATTEMPTS && !Entered; ++Attempt) {
+        // Checked at every attempt: an exit the last input asked for can be worked off in an attempt's passes.
+        if (Gone) StartClient();
         CloseServerSide();
         // A connection the client began on its own (a relogin) is refused from here on.
         Listener.reset();
@@ -250,10 +251,11 @@ void ReleaseHeldButtons() {
 }
 
 // What one input must not hand to the next: the world left, a button held, a window grown (which only makes the
-// passes slower). What it opened in the world (windows, dialogs, a trade) stays for the next to use.
+// passes slower). What it opened in the world (windows, dialogs, a trade) stays for the next to use. The buttons go
+// up first: while a window holds the mouse the client leaves its messages waiting, the connect among them.
 void PrepareInput() {
-    if (!InWorld() || InputsSinceEntry >= FRESH_ENTRY_INPUTS) EnterWorld();
     ReleaseHeldButtons();
+    if (!InWorld() || InputsSinceEntry >= FRESH_ENTRY_INPUTS) EnterWorld();
     int Width = 0, Height = 0;
     SDL_GetWindowSize(GetMainWindow(), &Width, &Height);
     if (Width != WINDOW_WIDTH || Height != WINDOW_HEIGHT) {
