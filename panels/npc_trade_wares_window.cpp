@@ -220,10 +220,15 @@ void CNPCTradeWaresWindow::refresh() try {
     sortWares();
     std::vector<std::unique_ptr<TListboxLine>> NewLines;
     std::vector<int> OldLines;
-    if (KeepLines)
+    if (KeepLines) {
         OldLines.reserve(static_cast<std::size_t>(Listbox->getNumberOfLines()));
-    else
+    } else {
+        // The old lines go before the new ones are made, which then take the memory they leave; freed after them,
+        // tens of thousands of small blocks would wait for the allocator to merge them all at the next large block
+        // taken or given back, so the one large block is taken first.
         NewLines.reserve(static_cast<std::size_t>(NumberOfWares));
+        Listbox->clear();
+    }
     int LineNumber = 0, ToSelect = -1;
     for (int Index = 0; Index < NumberOfWares; ++Index) {
         TNPCTradeWare& Ware = Wares[Index];
@@ -248,7 +253,6 @@ void CNPCTradeWaresWindow::refresh() try {
             if (!(Listbox->getLine(Ware.Line).getTextStyle() == Style)) Listbox->setLineStyle(Ware.Line, Style);
         }
     } else {
-        Listbox->clear();
         Listbox->addLines(std::move(NewLines));
     }
     LinesShowWares = true;
@@ -291,22 +295,20 @@ void CNPCTradeWaresWindow::sortWares() {
     };
     if (std::is_sorted(Keys.begin(), Keys.end(), Before)) return;
     std::sort(Keys.begin(), Keys.end(), Before);
-    // The wares move into their places along the cycles of the order, in their own array: a new array of tens
-    // of thousands of wares cost more in first touches than the moves. A place filled is marked with Index -1.
-    for (std::size_t Start = 0; Start < Count; ++Start) {
-        if (Keys[Start].Index < 0 || Keys[Start].Index == static_cast<int>(Start)) continue;
-        const TNPCTradeWare First = Wares[Start];
-        std::size_t Place = Start;
-        for (;;) {
-            const auto From = static_cast<std::size_t>(Keys[Place].Index);
-            Keys[Place].Index = -1;
-            if (From == Start) {
-                Wares[Place] = First;
-                break;
-            }
-            Wares[Place] = Wares[From];
-            Place = From;
-        }
+    // The wares are gathered in their new order into a second array kept from the last sort (a new array of tens of
+    // thousands of wares would cost its first touches each time), which then changes places with theirs. The reads
+    // do not wait for each other, as moves along the cycles of the order would.
+    if (SortSpaceSize < Count) {
+        SortSpace = std::make_unique<TNPCTradeWare[]>(Count);
+        SortSpaceSize = Count;
+    }
+    for (std::size_t Place = 0; Place < Count; ++Place)
+        SortSpace[Place] = Wares[static_cast<std::size_t>(Keys[Place].Index)];
+    // The wares' own array may be shorter than the room: the room keeps its size, whichever array it is now.
+    if (SortSpaceSize == Count) {
+        std::swap(Wares, SortSpace);
+    } else {
+        std::copy(SortSpace.get(), SortSpace.get() + Count, Wares.get());
     }
 }
 

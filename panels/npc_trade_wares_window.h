@@ -75,6 +75,8 @@ private:
     CGUIEventTarget Target;
     int NumberOfWares = 0;
     std::unique_ptr<TNPCTradeWare[]> Wares;
+    std::unique_ptr<TNPCTradeWare[]> SortSpace;  // room for the wares in their new order, kept between sorts
+    std::size_t SortSpaceSize = 0;
     std::uint64_t Money = 0;
     bool BuyMode = true;
     // The list box's lines were made for these wares in this direction, line n for the ware whose Line is n.
