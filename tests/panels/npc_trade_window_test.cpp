@@ -204,8 +204,9 @@ TEST_F(NPCTradePanel, NamesSharingALongBeginningSortOverTheirWholeLength) {
                                                "glowing crystal shard, large!"}));
     EXPECT_EQ(Window.getListbox()->getLineText(3), "GLOWING CRYSTAL SHARD, LARGE: 1 gold, 1.00 oz");
     // A shorter offer after it sorts in the room the longer one left.
-    Window.setWares(true, 3, Wares({Ware(SHOP_ROPE, "pear", 100, 1, 1), Ware(SHOP_ROPE, "Fig", 100, 1, 1),
-                                    Ware(SHOP_ROPE, "apple", 100, 1, 1)}));
+    Window.setWares(true, 3,
+                    Wares({Ware(SHOP_ROPE, "pear", 100, 1, 1), Ware(SHOP_ROPE, "Fig", 100, 1, 1),
+                           Ware(SHOP_ROPE, "apple", 100, 1, 1)}));
     Names.clear();
     for (int Index = 0; Index < Window.getNumberOfWares(); ++Index) Names.push_back(Window.getWares()[Index].Name);
     EXPECT_EQ(Names, (std::vector<std::string>{"apple", "Fig", "pear"}));
