@@ -60,6 +60,10 @@ struct TKeyBytes {
     unsigned char Byte[256];
 };
 
+// Long ware lists sort through this many buckets first; shorter ones sort at once, cheaper than filling them.
+constexpr std::size_t SORT_BUCKETS = 1 << 16;
+constexpr std::size_t BUCKETED_SORT_FROM = 8192;
+
 TNameKey MakeNameKey(const char* Name) {
     static const TKeyBytes Bytes;
     unsigned char Folded[NAME_KEY_WORDS * 8];
@@ -262,6 +266,46 @@ void CNPCTradeWaresWindow::refresh() try {
 }
 PASS_ON(NumberOfWares)
 
+// Long runs of keys go into buckets by sixteen bits of the word that decides first among them (the chosen order's
+// value, then the name's first and second words), from its highest bit that differs; the buckets follow the order,
+// and each sorts the same way on its own, so that the steps stay few and within the cache. Short runs sort at once.
+template <typename TBefore>
+void CNPCTradeWaresWindow::sortKeys(std::vector<TWareKey>& Keys, std::size_t First, std::size_t Last, int Word,
+                                    const TBefore& Before) {
+    const auto WordOf = [](const TWareKey& Key, int Which) {
+        return Which == 0 ? Key.First : Which == 1 ? Key.Prefix : Key.Second;
+    };
+    std::uint64_t Differing = 0;
+    while (Last - First >= BUCKETED_SORT_FROM && Word < 3) {
+        const std::uint64_t Base = WordOf(Keys[First], Word);
+        Differing = 0;
+        for (std::size_t Index = First; Index < Last; ++Index) Differing |= WordOf(Keys[Index], Word) ^ Base;
+        if (Differing != 0) break;
+        ++Word;  // the same for all: the next word decides
+    }
+    if (Last - First < BUCKETED_SORT_FROM || Word == 3) {
+        std::sort(Keys.begin() + static_cast<long>(First), Keys.begin() + static_cast<long>(Last), Before);
+        return;
+    }
+    const int Shift = std::max(0, static_cast<int>(std::bit_width(Differing)) - 16);
+    const auto BucketOf = [&](const TWareKey& Key) {
+        return static_cast<std::size_t>((WordOf(Key, Word) >> Shift) & (SORT_BUCKETS - 1));
+    };
+    std::vector<std::size_t> Start(SORT_BUCKETS + 1, 0);
+    for (std::size_t Index = First; Index < Last; ++Index) ++Start[BucketOf(Keys[Index]) + 1];
+    Start[0] = First;
+    for (std::size_t Bucket = 0; Bucket < SORT_BUCKETS; ++Bucket) Start[Bucket + 1] += Start[Bucket];
+    std::vector<TWareKey> Bucketed(Last - First);
+    std::vector<std::size_t> Next(Start.begin(), Start.end() - 1);
+    for (std::size_t Index = First; Index < Last; ++Index) {
+        const TWareKey& Key = Keys[Index];
+        Bucketed[Next[BucketOf(Key)]++ - First] = Key;
+    }
+    std::copy(Bucketed.begin(), Bucketed.end(), Keys.begin() + static_cast<long>(First));
+    for (std::size_t Bucket = 0; Bucket < SORT_BUCKETS; ++Bucket)
+        if (Start[Bucket + 1] - Start[Bucket] > 1) sortKeys(Keys, Start[Bucket], Start[Bucket + 1], Word, Before);
+}
+
 void CNPCTradeWaresWindow::sortWares() {
     // Each name is turned once into a key that compares bytewise as the names compare without case; its first
     // two words decide almost always, the rest of it is made again for the few names that share 16 characters. A
@@ -294,7 +338,7 @@ void CNPCTradeWaresWindow::sortWares() {
         return a.Index < b.Index;
     };
     if (std::is_sorted(Keys.begin(), Keys.end(), Before)) return;
-    std::sort(Keys.begin(), Keys.end(), Before);
+    sortKeys(Keys, 0, Count, 0, Before);
     // The wares are gathered in their new order into a second array kept from the last sort (a new array of tens of
     // thousands of wares would cost its first touches each time), which then changes places with theirs. The reads
     // do not wait for each other, as moves along the cycles of the order would.

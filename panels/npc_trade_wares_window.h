@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "appstate/message_records.h"
 #include "gui/composite.h"
@@ -67,6 +68,8 @@ private:
     };
     // Into the chosen order.
     void sortWares();
+    template <typename TBefore>
+    void sortKeys(std::vector<TWareKey>& Keys, std::size_t First, std::size_t Last, int Word, const TBefore& Before);
     // Wares with a line in the list box now.
     int listedWares() const;
     std::string lineText(const TNPCTradeWare& Ware) const;

@@ -1,5 +1,6 @@
 #include "panels/npc_trade_window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
+#include "foundation/text.h"
 #include "gui/button_slider.h"
 #include "gui/check_button.h"
 #include "gui/content_window.h"
@@ -211,6 +213,45 @@ TEST_F(NPCTradePanel, NamesSharingALongBeginningSortOverTheirWholeLength) {
     for (int Index = 0; Index < Window.getNumberOfWares(); ++Index) Names.push_back(Window.getWares()[Index].Name);
     EXPECT_EQ(Names, (std::vector<std::string>{"apple", "Fig", "pear"}));
     EXPECT_EQ(Window.getListbox()->getLineText(2), "pear: 1 gold, 1.00 oz");
+}
+
+// A merchant's long offer sorts in larger steps than a short one: the order must be the same, ties included.
+TEST_F(NPCTradePanel, ALongOfferSortsAsAShortOneWouldByNamePriceAndWeight) {
+    constexpr int LONG_OFFER = 20000;
+    const char* const Beginnings[] = {"", "a", "A", "glowing crystal shard, ", "GLOWING CRYSTAL SHARD, "};
+    std::vector<TNPCTradeWare> Offer;
+    unsigned Seed = 12345;
+    const auto Next = [&Seed](unsigned Range) {
+        Seed = Seed * 1103515245u + 12345u;
+        return (Seed >> 16) % Range;
+    };
+    for (int Index = 0; Index < LONG_OFFER; ++Index) {
+        std::string Name = Beginnings[Next(5)];
+        for (unsigned Letters = 1 + Next(3); Letters > 0; --Letters)
+            Name += static_cast<char>((Next(2) == 0 ? 'a' : 'A') + Next(4));
+        TNPCTradeWare Made = Ware(SHOP_ROPE, Name.c_str(), Next(40), Next(30), Next(30));
+        Made.Data = Index;  // its place in the offer
+        Offer.push_back(Made);
+    }
+    CNPCTradeWaresWindow Window(CGUIEventTarget{});
+    Window.setSize(400, 400);
+    for (const int Order : {0, 1, 2}) {
+        Preferences.SortOrderBuy = Order;
+        Window.setWares(true, LONG_OFFER, Wares(Offer));
+        std::vector<TNPCTradeWare> Expected = Offer;
+        const auto KeyOf = [Order](const TNPCTradeWare& Ware) {
+            return Order == 1 ? Ware.BuyPrice : Order == 2 ? Ware.Weight : 0u;
+        };
+        std::stable_sort(Expected.begin(), Expected.end(), [&](const TNPCTradeWare& a, const TNPCTradeWare& b) {
+            if (KeyOf(a) != KeyOf(b)) return KeyOf(a) < KeyOf(b);
+            return CompareNoCase(a.Name, b.Name, TNPCTradeWare::NAME_LENGTH) < 0;
+        });
+        ASSERT_EQ(Window.getNumberOfWares(), LONG_OFFER);
+        int Misplaced = 0;
+        for (int Index = 0; Index < LONG_OFFER; ++Index)
+            if (Window.getWares()[Index].Data != Expected[static_cast<std::size_t>(Index)].Data) ++Misplaced;
+        EXPECT_EQ(Misplaced, 0) << "order " << Order;
+    }
 }
 
 TEST_F(NPCTradePanel, TheSelectedWareStaysSelectedAcrossOrdersAndDirections) {
