@@ -131,12 +131,6 @@ bool OnPlanes(const TPlane (&Planes)[2], const float* Corners, const float* Mapp
     return true;
 }
 
-// Drawing that sets the pixels of Area whatever they held.
-void SetPixels(TTileHashes& Tiles, const TEdgeRect& Area, const TEdgeRect& Drawable) {
-    Tiles.set(Area, Drawable);
-    Tiles.determine(Area, Drawable);
-}
-
 // The pixels an axis-aligned quad as the engine sends it covers (two triangles over the rectangle from top left to
 // bottom right, as addTexturedQuad lays them out); false for anything else. Corners moved a little to keep the
 // texture coordinates inside count with the narrower of their places.
@@ -219,7 +213,7 @@ void CD3DDevice9::recordDraw(int Count, int Blend) {
     Recorded.push_back(Made);
 
     const bool Blended = Blend != SDL_BLENDMODE_NONE;
-    if (Covers) SetPixels(Tiles, CoverArea, Drawable);
+    if (Covers) Tiles.set(CoverArea, Drawable);
     const std::uint64_t State = MixHash(MixHash(MixHash(DRAW_SEED, static_cast<std::uint32_t>(Blend)), Made.Linear),
                                         Texture != nullptr ? Texture->Serial : 0);
     // Quads as the engine sends them go as one: one fingerprint and one pass over their tiles.
@@ -260,7 +254,7 @@ void CD3DDevice9::recordDraw(int Count, int Blend) {
             } else if (!Sets) {
                 Sets = OpaqueCorners;
             }
-            if (Sets) SetPixels(Tiles, Quad, Drawable);
+            if (Sets) Tiles.set(Quad, Drawable);
         }
         std::uint64_t Shape = State;
         for (int Index = 0; Index < 2 * Corners3; Index += 2) {
@@ -309,7 +303,7 @@ void CD3DDevice9::recordFill(const TEdgeRect& Area, std::uint32_t Color) {
     Made.Color = Color;
     Recorded.push_back(Made);
     // A fill writes colour and alpha as they are: the tiles it covers whole show only the fill.
-    SetPixels(Tiles, Filled, Drawable);
+    Tiles.set(Filled, Drawable);
     const std::uint32_t Alpha = Color >> 24;
     const std::uint8_t Known = Alpha == 0xFF ? TILE_SOLID : Alpha == 0 ? TILE_BINARY_ALPHA : 0;
     const TTileHashes::TTileRange Range = Tiles.tilesUnder(Filled);
@@ -334,7 +328,7 @@ void CD3DDevice9::recordCopy(CD3DTexture9* From, const TEdgeRect& Area, CD3DText
     Recorded.push_back(Made);
     // A copy takes colour and alpha as they are, from the same place of the other texture.
     const TEdgeRect Whole{0, 0, To->Width, To->Height};
-    SetPixels(Tiles, Area, Whole);
+    Tiles.set(Area, Whole);
     const TTileHashes::TTileRange Range = Tiles.tilesUnder(Area);
     for (int Row = Range.FirstRow; Row <= Range.LastRow; ++Row)
         for (int Column = Range.FirstColumn; Column <= Range.LastColumn; ++Column) {

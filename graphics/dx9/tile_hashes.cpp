@@ -134,27 +134,28 @@ void TTileHashes::set(const TEdgeRect& Area, const TEdgeRect& Drawable) {
     for (int Row = Range.FirstRow; Row <= Range.LastRow; ++Row)
         for (int Column = Range.FirstColumn; Column <= Range.LastColumn; ++Column) {
             const TEdgeRect Tile = tileArea(Column, Row);
-            const TEdgeRect Inside = Intersection(Tile, Drawable);
             TRecordingOfTile& Of = recordingOf(Column, Row, Drawable);
-            if (!Contains(Area, Inside)) {
-                // What follows decides the alpha of the blocks set whole.
-                const std::uint64_t Covered = blocksCovered(Column, Row, Intersection(Reached, Tile));
-                PendingAlpha[index(Column, Row)].Opaque |= Covered;
-                PendingAlpha[index(Column, Row)].Binary |= Covered;
-                Of.FreshAlpha.Opaque |= Covered;
-                Of.FreshAlpha.Binary |= Covered;
-                continue;
-            }
-            std::uint64_t Start = MixHash(UNKNOWN_SEED ^ SET_MARK, 0);
-            if (Inside != Tile) Start = MixHash(Start, HashOfArea(Inside));
-            Pending[index(Column, Row)] = Of.Fresh = Start;
-            Of.Replacing = true;  // what was drawn before is gone
-            // Blocks the clip cuts keep pixels outside it: they stay as known as they were.
-            const std::uint64_t Covered = blocksCovered(Column, Row, Inside);
+            // What follows decides the alpha of the blocks set whole; blocks the area or the clip cuts keep pixels
+            // outside it and stay as known as they were.
+            const std::uint64_t Covered = blocksCovered(Column, Row, Reached);
             PendingAlpha[index(Column, Row)].Opaque |= Covered;
             PendingAlpha[index(Column, Row)].Binary |= Covered;
-            Of.FreshAlpha = ALL_KNOWN;
-            std::fill(std::begin(Of.SetRows), std::end(Of.SetRows), ALL_SET);
+            Of.FreshAlpha.Opaque |= Covered;
+            Of.FreshAlpha.Binary |= Covered;
+            const TEdgeRect Inside = Intersection(Tile, Drawable);
+            if (Contains(Area, Inside)) {
+                std::uint64_t Start = MixHash(UNKNOWN_SEED ^ SET_MARK, 0);
+                if (Inside != Tile) Start = MixHash(Start, HashOfArea(Inside));
+                Pending[index(Column, Row)] = Of.Fresh = Start;
+                Of.Replacing = true;  // what was drawn before is gone
+                Of.FreshAlpha = ALL_KNOWN;
+                std::fill(std::begin(Of.SetRows), std::end(Of.SetRows), ALL_SET);
+            } else {
+                // The pixels set count towards a tile that pieces of the recording set whole between them.
+                const TEdgeRect Part = Intersection(Tile, Reached);
+                const std::uint64_t Bits = RowBits(Part.left - Tile.left, Part.right - Tile.left);
+                for (int Y = Part.top; Y < Part.bottom; ++Y) Of.SetRows[Y - Tile.top] |= Bits;
+            }
         }
 }
 
@@ -202,19 +203,6 @@ void TTileHashes::copyAlpha(int Column, int Row, const TEdgeRect& Piece, const T
     if (Of.State != UNTOUCHED) Copy(Of.FreshAlpha);
 }
 
-void TTileHashes::determine(const TEdgeRect& Area, const TEdgeRect& Drawable) {
-    const TEdgeRect Determined = Intersection(Area, Drawable);
-    const TTileRange Range = tilesUnder(Determined);
-    for (int Row = Range.FirstRow; Row <= Range.LastRow; ++Row)
-        for (int Column = Range.FirstColumn; Column <= Range.LastColumn; ++Column) {
-            const TEdgeRect Tile = tileArea(Column, Row);
-            const TEdgeRect Part = Intersection(Tile, Determined);
-            TRecordingOfTile& Of = recordingOf(Column, Row, Drawable);
-            const std::uint64_t Bits = RowBits(Part.left - Tile.left, Part.right - Tile.left);
-            for (int Y = Part.top; Y < Part.bottom; ++Y) Of.SetRows[Y - Tile.top] |= Bits;
-        }
-}
-
 void TTileHashes::settle() {
     for (const int Tile : Touched) {
         const TRecordingOfTile& Of = Recording[static_cast<std::size_t>(Tile)];
@@ -250,13 +238,15 @@ TEdgeRect TTileHashes::tileArea(int Column, int Row) const {
 }
 
 std::uint64_t TTileHashes::readArea(std::uint64_t Hash, const TEdgeRect& Area, std::uint8_t* Alpha) {
+    std::uint8_t Known = TILE_SOLID;
     const TTileRange Range = tilesUnder(Area);
     for (int Row = Range.FirstRow; Row <= Range.LastRow; ++Row)
         for (int Column = Range.FirstColumn; Column <= Range.LastColumn; ++Column) {
             Hash = FoldHash(Hash, Pending[index(Column, Row)]);
             Read[index(Column, Row)] = 1;
+            if (Alpha != nullptr) Known &= KnownOf(PendingAlpha[index(Column, Row)], blocksReached(Column, Row, Area));
         }
-    if (Alpha != nullptr) *Alpha = alphaUnder(Area);
+    if (Alpha != nullptr) *Alpha = Known;
     return Hash;
 }
 

@@ -52,10 +52,9 @@ public:
     void fold(int Column, int Row, std::uint64_t Value, const TEdgeRect& Drawable, bool Replaces);
     // Drawing sets every pixel under Area whatever they held: the tiles whose drawable part lies wholly inside it
     // start their fingerprints anew, and the blocks inside it are known opaque until what follows says otherwise.
+    // A tile whose drawable pixels this recording has all set shows only what the recording drew there, however
+    // many pieces set it.
     void set(const TEdgeRect& Area, const TEdgeRect& Drawable);
-    // Drawing sets the pixels under Area whatever they held. A tile whose drawable pixels this recording has all set
-    // shows only what the recording drew there, however many pieces set it.
-    void determine(const TEdgeRect& Area, const TEdgeRect& Drawable);
     // Before the changed areas are worked out: tiles wholly set by the recording's pieces take the fingerprint of
     // the recording alone; a tile that the recording only replaced pixels of exactly as the last recording that
     // reached it did keeps what it holds.

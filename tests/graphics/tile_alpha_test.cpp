@@ -17,7 +17,6 @@ const TEdgeRect WHOLE{0, 0, WIDTH, HEIGHT};
 void Fill(TTileHashes& Tiles, const TEdgeRect& Area, std::uint8_t Known, const TEdgeRect& Drawable = WHOLE) {
     const TEdgeRect Filled = Intersection(Area, Drawable);
     Tiles.set(Filled, Drawable);
-    Tiles.determine(Filled, Drawable);
     const TTileHashes::TTileRange Range = Tiles.tilesUnder(Filled);
     for (int Row = Range.FirstRow; Row <= Range.LastRow; ++Row)
         for (int Column = Range.FirstColumn; Column <= Range.LastColumn; ++Column) {
