@@ -9,6 +9,7 @@
 #include "foundation/error.h"
 #include "graphics/text_style.h"
 #include "gui/listbox.h"
+#include "gui/text_button.h"
 #include "gui/wrapping_text.h"
 #include "net/client_messages.h"
 #include "platform/key_codes.h"
@@ -93,7 +94,9 @@ CGUIModalDialog* DialogFactory::createServerModalDialog(TServerDialogRecord* Rec
     Dialog->setOkButton(nullptr, 0, 0, nullptr, 0);
     Dialog->setCancelButton(nullptr, nullptr, 0);
     for (std::size_t Button = 0; Button < Buttons.size() && Button < std::size(BUTTON_EVENTS); ++Button) {
-        const char* Text = Buttons[Button].Text.c_str();
+        // A button holds a shorter caption than the server may send: a longer one is cut, its beginning kept.
+        const std::string Caption = Buttons[Button].Text.substr(0, TEXT_BUTTON_CAPTION_SIZE - 1);
+        const char* Text = Caption.c_str();
         const int Event = BUTTON_EVENTS[Button];
         switch (Button) {
             case 0:

@@ -120,20 +120,35 @@ TEST_F(TGameEntry, AHostileMessageEndsOnlyTheConnection) {
     }
 }
 
-// A server dialog with nothing in it is no fault: it shows as a blank question, drawn on engine 0, and Escape answers
-// it; the connection stays.
-TEST_F(TGameEntry, AnEmptyServerDialogShowsAndIsAnswered) {
-    startServerAndClient({"--fault", "empty-dialog"}, "engine 0");
-    ASSERT_FALSE(HasFatalFailure());
-    enterWorldAsAldric();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow != nullptr; }, PASS_LIMIT));
-    EXPECT_TRUE(Driver->runPasses(5));
-    EXPECT_TRUE(Driver->screenshot("empty_server_dialog"));
-    closeDialog();
-    EXPECT_TRUE(Driver->runPasses(10));
-    EXPECT_TRUE(Driver->running());
-    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+// A server dialog with nothing in it is no fault, nor one whose title, text and button caption are longer than the
+// frame holds: it shows (a long caption cut to its beginning), drawn on engine 0, and Escape answers it; the
+// connection stays.
+TEST_F(TGameEntry, AnEmptyOrOverlongServerDialogShowsAndIsAnswered) {
+    const struct {
+        const char* Fault;
+        std::string Button;  // the first button's caption as shown, empty for none
+    } Cases[] = {
+        {"empty-dialog", ""},
+        {"long-dialog", "Go" + std::string(47, '!')},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Fault);
+        startServerAndClient({"--fault", Case.Fault}, "engine 0");
+        ASSERT_FALSE(HasFatalFailure());
+        enterWorldAsAldric();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow != nullptr; }, PASS_LIMIT));
+        EXPECT_TRUE(Driver->runPasses(5));
+        EXPECT_TRUE(Driver->screenshot(std::string(Case.Fault) == "empty-dialog" ? "empty_server_dialog"
+                                                                                 : "long_server_dialog"));
+        if (!Case.Button.empty()) EXPECT_TRUE(ModalWindowShows(Case.Button));
+        closeDialog();
+        EXPECT_TRUE(Driver->runPasses(10));
+        EXPECT_TRUE(Driver->running());
+        EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+        Driver.reset();
+        Server.reset();
+    }
 }
 
 // The server's tutorial hint opens its dialog and is kept as seen, for the hint menu.

@@ -17,6 +17,7 @@
 #include "dialogs/dialog_factory.h"
 #include "gui/listbox.h"
 #include "gui/text_button.h"
+#include "gui/wrapping_text.h"
 #include "net/client_messages.h"
 #include "platform/key_codes.h"
 #include "tests/dialogs/dialog_scene.h"
@@ -142,5 +143,33 @@ TEST_F(ServerModalDialogTest, ASecondDialogReplacesTheFirstAndOnlyItIsAnswered) 
 TEST_F(ServerModalDialogTest, ATitleOfThreeHundredCharactersShowsNinetyNine) {
     CGUIModalDialog& Dialog = open(Record(false, std::string(300, 'T')));
     EXPECT_EQ(std::string(Dialog.getCaption()), std::string(99, 'T'));
+}
+
+// Captions longer than a button holds, with a long title and text, as a server may send them: each button shows the
+// beginning of its caption and still answers its id.
+TEST_F(ServerModalDialogTest, OverlongCaptionsAreCutToTheirButtonsAndAnswered) {
+    const std::string Title = "Ferry" + std::string(995, '~');
+    const std::string Text = "Where to? " + std::string(19990, 'w');
+    for (const std::size_t Length : {std::size_t(49), std::size_t(50), std::size_t(500)}) {
+        SCOPED_TRACE(Length);
+        auto Made = Record(false, Title);
+        Made->Text = Text;
+        std::vector<std::string> Captions;
+        for (std::size_t Button = 0; Button < 4; ++Button) {
+            Captions.push_back(std::string(1, char('A' + Button)) + std::string(Length - 1, char('a' + Button)));
+            Made->Buttons[Button].Text = Captions.back();
+        }
+        CGUIModalDialog& Dialog = open(std::move(Made));
+        const auto Shown = [&](std::size_t Button) { return Captions[Button].substr(0, 49); };
+        EXPECT_EQ(buttonTexts(Dialog), (std::vector<std::string>{Shown(1), Shown(0), Shown(2), Shown(3)}));
+        EXPECT_EQ(std::string(Dialog.getCaption()), Title.substr(0, 99));
+        const auto* Question = dynamic_cast<CGUIWrappingTextRectangle*>(body(Dialog).getFirstChild());
+        ASSERT_NE(Question, nullptr);
+        EXPECT_EQ(Question->getLines().front().substr(0, 9), "Where to?");
+        click(Dialog, Dialog.getFourthButton());
+        EXPECT_EQ(Sent, (std::vector<TWire>{{249, 4, 3, 2, 1, 13, 0xff}}));
+        Sent.clear();
+        ProcessControlMessages();
+    }
 }
 }  // namespace

@@ -71,6 +71,11 @@ TBytes HostileMessage(const std::string& Name, int PlayerX, int PlayerY, int Pla
     } else if (Name == "empty-dialog") {
         // No title, no text, no buttons and no choices; Escape and Enter answer 0.
         Writer.byte(SSHOWMODALDIALOG).quad(1).string("").string("").byte(0).byte(0).byte(0).byte(0).byte(0);
+    } else if (Name == "long-dialog") {
+        // Texts longer than the frame's title, its buttons and its window: a 1,000-character title, a 20,000-character
+        // text and a 500-character button, which answers 1.
+        Writer.byte(SSHOWMODALDIALOG).quad(2).string("Ferry" + std::string(995, '~')).string(std::string(20000, 'w'));
+        Writer.byte(1).string("Go" + std::string(498, '!')).byte(1).byte(0).byte(0).byte(0).byte(0);
     } else if (Name == "outfit-zero") {
         // The current outfit 0 is no fault; an outfit of type 0 to choose is.
         Writer.byte(SOUTFIT).word(0).byte(1).byte(2).byte(3).byte(4).byte(0).word(0);

@@ -42,8 +42,9 @@ public:
     // Tests that walk but do not test the pace: a ground-speed formula under which every step of the player takes
     // a beat or two. Login success sends it, and the server paces the player's steps by it.
     void setFastSteps(bool Value) { SpeedC = Value ? FAST_SPEED_C : NORMAL_SPEED_C; }
-    // After world entry a small well-formed message with a value the client must refuse or show soundly: "missile",
-    // "outfit", "skull", "party", "say-nowhere", "sound-nowhere", "empty-dialog" or "outfit-zero" (HostileMessage).
+    // After world entry a well-formed message with a value the client must refuse or show soundly: "missile",
+    // "outfit", "skull", "party", "say-nowhere", "sound-nowhere", "empty-dialog", "long-dialog" or "outfit-zero"
+    // (HostileMessage).
     void setFault(const std::string& Name) { Fault = Name; }
     // Right after world entry, one of each chat message the client reads (chat_script.cpp).
     void setChatScript(bool Value) { ChatScript = Value; }

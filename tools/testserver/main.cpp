@@ -36,7 +36,8 @@ const char* USAGE =
     "  [--motd-number N] [--session-key TEXT] [--send-file NUMBER:PATH] [--send-patch NUMBER:PATH]"
     " [--block-size N]\n"
     "  [--silent-game] [--broken-map] [--snap-back] [--login-wait SECONDS]\n"
-    "  [--night] [--fault missile|outfit|skull|party|say-nowhere|sound-nowhere|empty-dialog|outfit-zero]\n"
+    "  [--night] [--fault missile|outfit|skull|party|say-nowhere|sound-nowhere|empty-dialog|long-dialog|"
+    "outfit-zero]\n"
     "  [--chat] [--zero-coin-step] [--no-pvp-frames] [--no-bug-reports] [--fast-steps]\n"
     "  [--vip-login SECONDS] [--vip-away SECONDS] [--store-link SECONDS] [--tutorial-hint SECONDS]\n"
     "  [--unjust SECONDS] [--record FILE]\n";
