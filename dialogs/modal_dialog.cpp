@@ -67,6 +67,9 @@ void CGUIModalDialog::update() {
     Dialog->setSize(Width - BODY_LEFT - BODY_RIGHT, Height - BODY_TOP - BODY_BOTTOM);
     CaptionText->setOffset(5, 5);
     CaptionText->setSize(Width - 10, 10);
+    // Centred in the title bar, a caption wider than the bar would lose both ends to the clipping, its beginning
+    // with them: it is cut at its end instead, and a caption that fits keeps its place in the middle.
+    CaptionText->setText(Caption, true);
     SeparatorLine->setOffset(13, Height - 40);
     SeparatorLine->setSize(Width - 26, 2);
     int x = Width - 6;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,12 @@
 #include "dialogs/dialog_factory.h"
 #include "gui/listbox.h"
 #include "gui/text_button.h"
+#include "gui/text_rectangle.h"
 #include "gui/wrapping_text.h"
 #include "net/client_messages.h"
 #include "platform/key_codes.h"
 #include "tests/dialogs/dialog_scene.h"
+#include "tests/gui/fixed_font.h"
 
 namespace {
 using TWire = std::vector<std::uint8_t>;
@@ -145,6 +148,13 @@ TEST_F(ServerModalDialogTest, ATitleOfThreeHundredCharactersShowsNinetyNine) {
     EXPECT_EQ(std::string(Dialog.getCaption()), std::string(99, 'T'));
 }
 
+// The frame's caption: the text rectangle in the title bar.
+const CGUITextRectangle& ShownCaption(CGUIModalDialog& Dialog) {
+    for (CGUIComponent* Child = Dialog.getFirstChild(); Child != nullptr; Child = Child->getNext())
+        if (const auto* Text = dynamic_cast<const CGUITextRectangle*>(Child); Text != nullptr) return *Text;
+    throw std::logic_error("no caption");
+}
+
 // Captions longer than a button holds, with a long title and text, as a server may send them: each button shows the
 // beginning of its caption and still answers its id.
 TEST_F(ServerModalDialogTest, OverlongCaptionsAreCutToTheirButtonsAndAnswered) {
@@ -169,6 +179,33 @@ TEST_F(ServerModalDialogTest, OverlongCaptionsAreCutToTheirButtonsAndAnswered) {
         click(Dialog, Dialog.getFourthButton());
         EXPECT_EQ(Sent, (std::vector<TWire>{{249, 4, 3, 2, 1, 13, 0xff}}));
         Sent.clear();
+        ProcessControlMessages();
+    }
+}
+
+// A title wider than the title bar would be centred and clipped at both ends, its beginning lost: it is cut at its
+// end instead. A title that fits stays whole and centred.
+TEST_F(ServerModalDialogTest, ATitleWiderThanTheFrameIsCutAtItsEnd) {
+    struct {
+        std::string Title;
+        bool Cut;
+    } Cases[] = {{"Ferry", false}, {"Ferry" + std::string(300, '~'), true}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Title.size());
+        CGUIModalDialog& Dialog = open(Record(false, Case.Title));
+        const CGUITextRectangle& Caption = ShownCaption(Dialog);
+        ASSERT_EQ(Caption.getNumberOfLines(), 1);
+        const std::string Line = Caption.getLine(0);
+        EXPECT_EQ(Caption.getStyle().Alignment, CENTER_ALIGN);
+        EXPECT_LE(FixedTextWidth(int(Line.size())), Caption.getWidth());
+        if (Case.Cut) {
+            EXPECT_EQ(Line.substr(0, 5), "Ferry");
+            EXPECT_EQ(Line.substr(Line.size() - 3), "...");
+            EXPECT_TRUE(Caption.isAbbreviated());
+        } else {
+            EXPECT_EQ(Line, Case.Title);
+        }
+        Dialog.handleKey(KEY_ESCAPE);
         ProcessControlMessages();
     }
 }
