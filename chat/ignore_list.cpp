@@ -84,8 +84,10 @@ void RemoveEntry(int Mode, const char* Name, TNameList& List) {
     if (Index != -1) RemoveSlot(Index, List);
 }
 
-// Into the first free slot, as the list's slots are filled everywhere.
+// Into the first free slot, as the list's slots are filled everywhere. An entry without a talk mode and without a
+// name would match every statement of every speaker: an empty name is no entry.
 void AddEntry(int Mode, const char* Name, bool Permanent, TNameList& List) {
+    if (Mode == 0 && (Name == nullptr || Name[0] == 0)) return;
     RemoveEntry(Mode, Name, List);
     int Slot = List.UnusedSlots;
     if (!List.FreedSlots.empty()) Slot = List.FreedSlots.top();
@@ -104,6 +106,17 @@ void AddEntry(int Mode, const char* Name, bool Permanent, TNameList& List) {
 bool GetFlag(const char* Name, TNameList& List) {
     const int Index = FindEntry(0, Name, List);
     return Index != -1 && List.Slots.at(Index)->Permanent;
+}
+
+// The names one by one rather than joined by line feeds: a name may hold a line feed of its own.
+std::vector<std::string> GetNames(TNameList& List, bool OnlyPermanent) {
+    std::vector<std::string> Names;
+    for (int i = 0; i < List.UnusedSlots; ++i) {
+        const TConsoleFilter* Filter = List.Slots.at(i);
+        if (Filter != nullptr && Filter->hasName() && (Filter->Permanent || !OnlyPermanent))
+            Names.emplace_back(Filter->Name);
+    }
+    return Names;
 }
 
 char* GetListText(TNameList& List) {
@@ -138,6 +151,7 @@ bool IsIgnored(int TalkMode, const char* Speaker) {
 }
 
 char* GetWhiteListText() { return GetListText(WhiteList); }
+std::vector<std::string> GetWhiteListNames() { return GetNames(WhiteList, false); }
 void ClearWhiteList() { ClearList(WhiteList); }
 void AddToWhiteList(const char* Name, bool Permanent) { AddEntry(0, Name, Permanent, WhiteList); }
 bool GetWhiteListFlag(const char* Name) { return GetFlag(Name, WhiteList); }
@@ -147,6 +161,7 @@ void AddToVIPList(const char* Name) { AddEntry(0, Name, false, VIPList); }
 void RemoveFromVIPList(const char* Name) { RemoveEntry(0, Name, VIPList); }
 
 char* GetIgnoreListText() { return GetListText(IgnoreList); }
+std::vector<std::string> GetIgnoreListNames() { return GetNames(IgnoreList, false); }
 bool IsModeIgnored(int TalkMode) { return FindEntry(TalkMode, nullptr, IgnoreList) != -1; }
 void ClearIgnoreList() { ClearList(IgnoreList); }
 
@@ -177,26 +192,32 @@ void ReportPermanentIgnores() {
 }
 
 namespace {
-// "{" names separated by "," "}".
+// "{" names separated by "," "}". An item that is no name (a number, a word, a bracketed value, an empty text) is
+// dropped on its own: the names around it still count.
 template <typename TAdd>
 void ReadNames(TReadScriptFile& File, TAdd Add) {
     File.readSymbol('{');
-    for (File.nextToken(); !(File.Token == TOKEN_SPECIAL && File.Special == '}'); File.nextToken()) {
+    int Depth = 0;  // inside a bracketed item, which is skipped whole
+    for (;;) {
+        File.nextToken();
         if (File.Token == TOKEN_END) File.error("unexpected end of file");
-        if (File.Token == TOKEN_SPECIAL && File.Special == ',') continue;
-        Add(File.getString());
+        if (File.Token == TOKEN_SPECIAL) {
+            if (File.Special == '(' || File.Special == '{') {
+                ++Depth;
+            } else if (File.Special == ')' || File.Special == '}') {
+                if (Depth == 0 && File.Special == '}') return;
+                if (Depth > 0) --Depth;
+            }
+        } else if (File.Token == TOKEN_STRING && Depth == 0) {
+            Add(File.String);
+        }
     }
 }
 
-std::vector<std::string> WriteNames(char* Text, bool (*Permanent)(const char*)) {
-    std::unique_ptr<char[]> Owned(Text);
+// Each name as a text of the file, whose escapes carry quotes, backslashes and line feeds.
+std::vector<std::string> WriteNames(const std::vector<std::string>& Names) {
     std::string List;
-    for (const char* Name = Text; Name != nullptr && *Name != 0;) {
-        const char* End = std::strchr(Name, '\n');
-        const std::string One(Name, End - Name);
-        if (Permanent(One.c_str())) List += (List.empty() ? "" : ",") + QuotedConfigText(One.c_str());
-        Name = End + 1;
-    }
+    for (const std::string& Name : Names) List += (List.empty() ? "" : ",") + QuotedConfigText(Name.c_str());
     return {"{" + List + "}"};
 }
 }  // namespace
@@ -204,11 +225,11 @@ std::vector<std::string> WriteNames(char* Text, bool (*Permanent)(const char*)) 
 void RegisterIgnoreConfigSections() {
     RegisterConfigSection(
         {"White", [](TReadScriptFile& File) { ReadNames(File, [](const char* Name) { AddToWhiteList(Name, true); }); },
-         [] { return WriteNames(GetWhiteListText(), GetWhiteListFlag); },
+         [] { return WriteNames(GetNames(WhiteList, true)); },
          // the defaults leave the white list as it is
          [] {}});
     RegisterConfigSection(
         {"Ignore",
          [](TReadScriptFile& File) { ReadNames(File, [](const char* Name) { AddToIgnoreList(Name, true); }); },
-         [] { return WriteNames(GetIgnoreListText(), GetIgnoreListFlag); }, ClearIgnoreList});
+         [] { return WriteNames(GetNames(IgnoreList, true)); }, ClearIgnoreList});
 }

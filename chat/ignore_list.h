@@ -2,6 +2,8 @@
 // exceptions to it (the white list and the buddies, the VIP list), their switches and the test of a statement.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 extern bool WhiteListActive;
 extern bool IgnoreListActive;
@@ -15,9 +17,13 @@ void SetIgnoreDefaults();
 // Speaker may be null.
 bool IsIgnored(int TalkMode, const char* Speaker);
 
-// Every name followed by "\n"; null for an empty list. The caller frees the text with delete[].
+// Every name followed by "\n"; null for an empty list. The caller frees the text with delete[]. A name may hold a
+// line feed itself: whoever must tell the names apart takes them from GetWhiteListNames.
 char* GetWhiteListText();
+// The names in list order.
+std::vector<std::string> GetWhiteListNames();
 void ClearWhiteList();
+// An empty name adds nothing, on every list.
 void AddToWhiteList(const char* Name, bool Permanent);
 bool GetWhiteListFlag(const char* Name);
 
@@ -26,9 +32,10 @@ void AddToVIPList(const char* Name);
 void RemoveFromVIPList(const char* Name);
 
 char* GetIgnoreListText();
+std::vector<std::string> GetIgnoreListNames();
 bool IsModeIgnored(int TalkMode);
 void ClearIgnoreList();
-// Name null: a global entry for the talk mode.
+// Name null: a global entry for the talk mode; neither a mode nor a name adds nothing.
 void AddIgnoreEntry(int Mode, const char* Name, bool Permanent);
 void IgnoreMode(int TalkMode);
 void AddToIgnoreList(const char* Name, bool Permanent);

@@ -1,9 +1,8 @@
 #include "dialogs/ignore_list_dialog.h"
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "appstate/action_state.h"
@@ -41,15 +40,8 @@ void SetEntry(TIgnoreListEntry& Entry, const std::string& Name, bool Permanent) 
     Entry.Permanent = Permanent;
 }
 
-// The names of a list text, one per line break, sorted without regard to case.
-std::vector<std::string> SortedNames(const char* Text) {
-    std::vector<std::string> Names;
-    for (const char* Name = Text; Name != nullptr && *Name != 0;) {
-        const char* End = std::strchr(Name, '\n');
-        if (End == nullptr) End = Name + std::strlen(Name);
-        Names.emplace_back(Name, End);
-        Name = *End != 0 ? End + 1 : End;
-    }
+// Sorted without regard to case.
+std::vector<std::string> SortedNames(std::vector<std::string> Names) {
     std::stable_sort(Names.begin(), Names.end(), [](const std::string& A, const std::string& B) {
         return CompareNoCase(A.c_str(), B.c_str(), -1) < 0;
     });
@@ -84,8 +76,8 @@ CIgnoreListDialog::CIgnoreListDialog() {
     Yelling->setChecked(IsModeIgnored(TALK_YELL));
     Private->setChecked(IsModeIgnored(TALK_PRIVATE_MESSAGE));
     VIPs->setChecked(AllowVIPs);
-    fillSide(Ignore, GetIgnoreListText());
-    fillSide(White, GetWhiteListText());
+    fillSide(Ignore, GetIgnoreListNames());
+    fillSide(White, GetWhiteListNames());
     handleEvent(EVENT_SELECTION);
 }
 
@@ -117,9 +109,8 @@ void CIgnoreListDialog::buildSide(TSide& Side, int X, const char* SwitchText, co
                                       IGNORE_LIST_LABEL_HEIGHT));
 }
 
-void CIgnoreListDialog::fillSide(TSide& Side, char* Text) {
-    const std::unique_ptr<char[]> Owned(Text);
-    const std::vector<std::string> Names = SortedNames(Text);
+void CIgnoreListDialog::fillSide(TSide& Side, std::vector<std::string> ListNames) {
+    const std::vector<std::string> Names = SortedNames(std::move(ListNames));
     for (int Index = 0; Index < static_cast<int>(Names.size()); ++Index) {
         const bool Permanent =
             Side.IsWhiteList ? GetWhiteListFlag(Names[Index].c_str()) : GetIgnoreListFlag(Names[Index].c_str());

@@ -2,6 +2,7 @@
 // own copies of both lists and writes everything back to the chat state only when the player presses Ok.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "foundation/container.h"
 #include "gui/composite.h"
@@ -56,7 +57,7 @@ public:
 private:
     void buildSide(TSide& Side, int X, const char* SwitchText, const char* LabelText, int AddEvent, int DeleteEvent,
                    const char* PermanentText, const char* SettingsText);
-    void fillSide(TSide& Side, char* Text);  // takes the text
+    void fillSide(TSide& Side, std::vector<std::string> ListNames);
     void showPermanentFlags();
     void addEntry(TSide& Side);
     void deleteEntry(TSide& Side);

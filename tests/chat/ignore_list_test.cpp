@@ -4,9 +4,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "appstate/preferences.h"
 #include "chat/talk.h"
@@ -128,3 +130,142 @@ TEST(IgnoreListSlots, ManyNamesStayFoundAfterRemovals) {
     EXPECT_EQ(std::count(Text.get(), Text.get() + std::strlen(Text.get()), '\n'), NAMES - (NAMES + 2) / 3);
     ClearIgnoreList();
 }
+
+namespace {
+// The configuration file in a folder of its own, with the two list lines owned by the lists.
+class IgnoreListFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitPaths(Folder.path());
+        RegisterIgnoreConfigSections();
+        ExitTalk();
+        SetIgnoreDefaults();
+    }
+    void TearDown() override {
+        ExitTalk();
+        SetIgnoreDefaults();
+        ClearConfigSections();
+        SetDefaultPreferences();
+    }
+    bool read(const std::string& Content) {
+        std::ofstream(Folder.file("Olvek.cfg"), std::ios::binary) << Content;
+        ExitTalk();
+        int Version = 0;
+        return ReadConfiguration(Version);
+    }
+    // What the next start finds of the lists as they are now.
+    bool writeAndReadAgain() {
+        WriteConfiguration();
+        ExitTalk();
+        int Version = 0;
+        return ReadConfiguration(Version);
+    }
+
+    TTemporaryFolder Folder;
+};
+
+// Speaker names come from the server unchanged; whatever bytes one holds, a permanent entry of it must come back
+// at the next start as that name, and no other.
+TEST_F(IgnoreListFile, AnyNameComesBackAsItWasStored) {
+    ASSERT_TRUE(read(""));
+    const std::string Names[] = {
+        "Ann\nBob", "\n",        "Cid\n",    "\nDan",        "Eve\r\nFay",      "Guy \"G\"", "back\\slash", "\\n",
+        "end\\",    "tab\there", "\x01\x7f", "\xa0\xff\xe9", "# not a comment", "a,b}",      "  spaced  ",
+    };
+    for (const std::string& Name : Names) {
+        AddToWhiteList(Name.c_str(), true);
+        AddToIgnoreList(Name.c_str(), true);
+    }
+    AddToIgnoreList("Passing", false);  // not permanent: not stored
+    ASSERT_TRUE(writeAndReadAgain());
+    EXPECT_FALSE(std::filesystem::exists(Folder.file("Olvek.cfg.bad")));
+    for (const std::string& Name : Names) {
+        SCOPED_TRACE(Name);
+        EXPECT_TRUE(GetWhiteListFlag(Name.c_str()));
+        EXPECT_TRUE(GetIgnoreListFlag(Name.c_str()));
+        EXPECT_FALSE(IsIgnored(TALK_SAY, Name.c_str())) << "the white list lets it through";
+    }
+    const std::vector<std::string> Expected(std::begin(Names), std::end(Names));
+    EXPECT_EQ(GetWhiteListNames(), Expected);
+    EXPECT_EQ(GetIgnoreListNames(), Expected);
+}
+
+// A line of the list that this program would not write drops only what cannot be a name; the names around it, the
+// other list and the settings after it stay, and a raw line feed inside a name is part of the name.
+TEST_F(IgnoreListFile, AnItemThatIsNoNameDropsOnlyItself) {
+    struct TCase {
+        const char* Item;
+        std::vector<std::string> White, Ignore;
+    };
+    const std::vector<std::string> Around = {"Ann", "Bob"};
+    const TCase Cases[] = {
+        {"7", Around, {"Eve"}},
+        {"-7", Around, {"Eve"}},
+        {"Carl", Around, {"Eve"}},
+        {"\"\"", Around, {"Eve"}},
+        {"(\"Carl\",1)", Around, {"Eve"}},
+        {"{\"Carl\",{2}}", Around, {"Eve"}},
+        {"[1,2,3]", Around, {"Eve"}},
+        {")", Around, {"Eve"}},
+        {"\"Carl\nDora\"", {"Ann", "Carl\nDora", "Bob"}, {"Carl\nDora", "Eve"}},
+        {"\"Carl\r\nDora\"", {"Ann", "Carl\r\nDora", "Bob"}, {"Carl\r\nDora", "Eve"}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Item);
+        const std::string Item = Case.Item;
+        EXPECT_TRUE(read("White = {\"Ann\"," + Item + ",\"Bob\"}\r\nIgnore = {" + Item + ",\"Eve\"," + Item +
+                         "}\r\nLightEffects = no\r\n"));
+        EXPECT_FALSE(Preferences.LightEffects);
+        for (const char* When : {"read", "written and read again"}) {
+            SCOPED_TRACE(When);
+            EXPECT_EQ(GetWhiteListNames(), Case.White);
+            EXPECT_EQ(GetIgnoreListNames(), Case.Ignore);
+            EXPECT_TRUE(writeAndReadAgain());
+        }
+    }
+}
+
+// An entry with neither a name nor a talk mode would match every statement: wherever an empty name comes from, it
+// makes no entry, and everybody is heard as before.
+TEST_F(IgnoreListFile, AnEmptyNameIsNoEntry) {
+    struct TCase {
+        const char* Source;
+        std::string File;  // read first
+        void (*Add)();     // then this
+    };
+    const TCase Cases[] = {
+        {"ignore line", "Ignore = {\"\"}\r\n", [] {}},
+        {"ignore line among names", "Ignore = {\"Mallory\",\"\"}\r\n", [] {}},
+        {"white line", "Ignore = {\"Mallory\"}\r\nWhite = {\"\"}\r\n", [] {}},
+        {"ignore list", "", [] { AddToIgnoreList("", true); }},
+        {"ignore entry", "", [] { AddIgnoreEntry(0, nullptr, false); }},
+        {"white list", "Ignore = {\"Mallory\"}\r\n", [] { AddToWhiteList("", false); }},
+        {"VIP list", "Ignore = {\"Mallory\"}\r\n",
+         [] {
+             AllowVIPs = true;
+             AddToVIPList("");
+         }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Source);
+        ASSERT_TRUE(read(Case.File));
+        SetIgnoreDefaults();
+        Case.Add();
+        const bool MalloryListed = Case.File.find("Mallory") != std::string::npos;
+        for (const int Mode : {int(TALK_SAY), int(TALK_YELL), int(TALK_PRIVATE_MESSAGE), 0}) {
+            SCOPED_TRACE(Mode);
+            EXPECT_FALSE(IsIgnored(Mode, "Ann"));
+            EXPECT_FALSE(IsIgnored(Mode, ""));
+            EXPECT_EQ(IsIgnored(Mode, "Mallory"), MalloryListed);
+        }
+        EXPECT_FALSE(IsModeIgnored(0));
+        EXPECT_EQ(GetIgnoreListNames(),
+                  MalloryListed ? std::vector<std::string>{"Mallory"} : std::vector<std::string>{});
+        std::unique_ptr<char[]> Text(GetIgnoreListText());
+        EXPECT_EQ(Text == nullptr, !MalloryListed) << "no entry at all, not one without a name";
+        Text.reset(GetWhiteListText());
+        EXPECT_EQ(Text, nullptr);
+        ClearVIPList();
+    }
+}
+}  // namespace

@@ -171,4 +171,20 @@ TEST_F(IgnoreListDialogTest, DeletingKeepsNamesEditedOnOtherLines) {
     click(*Dialog, Dialog->getOkButton());
     EXPECT_EQ(Names(GetIgnoreListText()), (std::vector<std::string>{"Cleo", "Dora"}));
 }
+
+// A name may hold a line feed (speaker names come from the server as they are): it is one line of the list, and Ok
+// keeps it as it was, permanence included.
+TEST_F(IgnoreListDialogTest, ANameWithALineFeedStaysOneEntry) {
+    AddToIgnoreList("Ann\nBob", true);
+    AddToWhiteList("\nCid", true);
+    open();
+    EXPECT_EQ(Lines(*body().ignoreSide().List), std::vector<std::string>{"Ann\nBob"});
+    EXPECT_EQ(Lines(*body().whiteSide().List), std::vector<std::string>{"\nCid"});
+    EXPECT_TRUE(body().ignoreSide().Permanent->isChecked());
+    click(*Dialog, Dialog->getOkButton());
+    EXPECT_EQ(GetIgnoreListNames(), std::vector<std::string>{"Ann\nBob"});
+    EXPECT_EQ(GetWhiteListNames(), std::vector<std::string>{"\nCid"});
+    EXPECT_TRUE(GetIgnoreListFlag("Ann\nBob"));
+    EXPECT_TRUE(GetWhiteListFlag("\nCid"));
+}
 }  // namespace
