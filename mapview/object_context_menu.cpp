@@ -105,7 +105,9 @@ void CCreatureContextMenu::addPlayerBlock() try {
             AddEntry(EVENT_INVITE_PARTY, "Invite to Party");
             if (T >= 3) AddEntry(EVENT_JOIN_AGGRESSION, "Join Aggression");
         }
-    } else {
+    } else if (P != HIGHEST_PARTY_FLAG) {
+        // The reader takes the highest flag for every creature, the player's own too, while the party entries know
+        // it only on another player: on the player it offers none. No flag beyond it passes the reader.
         CHECK_AS(false, "unknown player party flag", GetPlayerPartyFlag());
     }
     SeparatorPending = true;

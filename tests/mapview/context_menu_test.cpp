@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,33 @@ TEST_F(TObjectMenuTest, PartyEntriesFollowBothPartyFlags) {
     }
     GetCreature(MENU_PLAYER)->PARTYFlag = 12;
     EXPECT_FAILS_WITH(CAttackContextMenu(MENU_BOB, 10, 10, 800, 600), "unknown player party flag");
+}
+
+// Every flag the creature reader takes may stand on the player's own creature as on the other player's: both menus
+// on the other player build for each pair, and the highest own flag, which names no role of the player's, offers no
+// party entries.
+TEST_F(TObjectMenuTest, EveryPartyFlagTheReaderTakesBuildsBothMenus) {
+    const auto PartyEntries = [](const std::vector<std::string>& Texts) {
+        const auto Ignore = std::find(Texts.begin(), Texts.end(), "Ignore Bob");
+        if (Ignore == Texts.end()) return std::vector<std::string>{"(no player block)"};
+        return std::vector<std::string>(Ignore + 1, std::find(Ignore, Texts.end(), "-"));
+    };
+    lookAtCreature(MENU_BOB, TObject(MENU_KEY));
+    for (int Own = 0; Own <= HIGHEST_PARTY_FLAG; ++Own) {
+        for (int Other = 0; Other <= HIGHEST_PARTY_FLAG; ++Other) {
+            SCOPED_TRACE(::testing::Message() << "own " << Own << ", other " << Other);
+            GetCreature(MENU_PLAYER)->PARTYFlag = Own;
+            GetCreature(MENU_BOB)->PARTYFlag = Other;
+            std::vector<std::string> OnTheMap, InTheBattleList;
+            EXPECT_NO_THROW(OnTheMap = MenuEntries(*std::make_unique<CObjectContextMenu>(10, 10, 800, 600)));
+            EXPECT_NO_THROW(InTheBattleList =
+                                MenuEntries(*std::make_unique<CAttackContextMenu>(MENU_BOB, 10, 10, 800, 600)));
+            EXPECT_EQ(PartyEntries(OnTheMap), PartyEntries(InTheBattleList));
+            if (Own == HIGHEST_PARTY_FLAG) {
+                EXPECT_EQ(PartyEntries(OnTheMap), std::vector<std::string>());
+            }
+        }
+    }
 }
 
 // A container in an open container opens in its own view or in a new one; elsewhere only in a new one.
