@@ -164,8 +164,11 @@ void CIngameShopDialog::handleEvent(int Event) {
 void CIngameShopDialog::refreshAfterSubDialog(bool RefreshHistory, bool RefreshOffers) {
     if (getShownPage() == HISTORY_PAGE && RefreshHistory)
         SendOpenTransactionHistory();
-    else if (RefreshOffers)
-        SendRequestShopOffers(Sidebar->getSelectedCategory().Name);
+    else if (RefreshOffers) {
+        // The subcategory chosen, when there is one: its offers are those shown, and the answer keeps it marked.
+        const TIngameShopCategory Chosen = Sidebar->getSelectedSubcategory();
+        SendRequestShopOffers(Chosen.Name.empty() ? Sidebar->getSelectedCategory().Name : Chosen.Name);
+    }
 }
 
 CGUIModalDialog* CreateStoreDialog(const CMessageQueue::TMessageData&) {

@@ -41,6 +41,20 @@ enum : int {
 
 const char* const BALANCE_PREFIX = "Your current balance:\n";
 const char* const TRANSFERABLE_PREFIX = "Transferable Olvek Coins: ";
+
+bool IsOrHolds(const TIngameShopCategory& Category, const std::string& Name) {
+    if (Category.Name == Name) return true;
+    for (const TIngameShopCategory& Child : Category.Children)
+        if (IsOrHolds(Child, Name)) return true;
+    return false;
+}
+
+// The first entry that is the named category or holds it among its descendants; -1 when none does.
+int EntryHolding(const std::vector<TIngameShopCategory>& List, const std::string& Name) {
+    for (std::size_t Index = 0; Index < List.size(); ++Index)
+        if (IsOrHolds(List[Index], Name)) return int(Index);
+    return -1;
+}
 }  // namespace
 
 std::string FormatBalance(const std::string& Prefix, std::int64_t Amount, bool Known, bool Updating) {
@@ -117,7 +131,11 @@ void CIngameShopSidebar::setCategories(const std::vector<TIngameShopCategory>& N
                                          : MakeTextSection(Category.Name));
         CategoryList->addTextLine(Line);
     }
-    if (!Categories.empty()) CategoryList->selectLine(0);
+    if (Categories.empty()) return;
+    CategoryList->selectLine(0);
+    // The subcategories shown are those of the marked category from the start: a subcategory the model announces
+    // next is then marked among them.
+    showSubcategories(Categories[0].Children);
 }
 
 TIngameShopCategory CIngameShopSidebar::getSelectedCategory() const {
@@ -133,15 +151,24 @@ TIngameShopCategory CIngameShopSidebar::getSelectedSubcategory() const {
 }
 
 void CIngameShopSidebar::selectCategory(const TIngameShopCategory& Category) {
-    for (std::size_t Index = 0; Index < Categories.size(); ++Index) {
-        if (Categories[Index].Name != Category.Name) continue;
-        // An answer may come late, after another category was chosen: the subcategories shown must be those of
-        // the marked category, or a click on them would name a child of the other one.
-        if (CategoryList->getSelectedLine() == int(Index)) return;
-        CategoryList->selectLine(int(Index));
+    // A top-level category of that name, else the one that holds it: the page then shows a subcategory, which is
+    // marked in the subcategories of the category marked above it.
+    int Index = -1;
+    for (std::size_t Entry = 0; Entry < Categories.size() && Index < 0; ++Entry)
+        if (Categories[Entry].Name == Category.Name) Index = int(Entry);
+    if (Index < 0) Index = EntryHolding(Categories, Category.Name);
+    if (Index < 0) return;
+    // An answer may come late, after another category was chosen: the subcategories shown must be those of the
+    // marked category, or a click on them would name a child of the other one. The category already marked keeps
+    // the subcategory chosen in it.
+    if (CategoryList->getSelectedLine() != Index) {
+        CategoryList->selectLine(Index);
         showSubcategories(Categories[Index].Children);
-        return;
     }
+    if (Categories[Index].Name == Category.Name) return;
+    CGUIListbox& List = *SubcategoryList->get();
+    const int Child = EntryHolding(Categories[Index].Children, Category.Name);
+    if (Child < List.getNumberOfLines() && Child != List.getSelectedLine()) List.selectLine(Child);
 }
 
 void CIngameShopSidebar::showSubcategoryArea(bool Show) {

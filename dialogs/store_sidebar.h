@@ -27,7 +27,8 @@ public:
     // Empty categories when nothing is chosen.
     TIngameShopCategory getSelectedCategory() const;
     TIngameShopCategory getSelectedSubcategory() const;
-    // Marks the top-level category of that name and shows its subcategories; any other name changes nothing.
+    // Marks the top-level category of that name, or the one holding a subcategory of that name with the subcategory
+    // marked among its own; an unknown name changes nothing.
     void selectCategory(const TIngameShopCategory& Category);
     void draw(int Surface, int x, int y) override;
     void handleEvent(int Event) override;

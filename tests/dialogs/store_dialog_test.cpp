@@ -164,6 +164,59 @@ TEST_F(StoreDialogTest, OpensWithTheUnknownBalanceTheFirstCategoryMarkedAndNoPag
     EXPECT_EQ(Sidebar.BalanceText->Tooltip, "Transferable Olvek Coins: 1 Coin (updating)");
 }
 
+// The store opens again on the category whose offers came last, a subcategory too: the category marked is the one
+// that is or holds the category shown, its subcategories are listed with the shown one marked, and a refresh after a
+// sub-dialog asks for the shown one again. With no category remembered the first is marked with its subcategories.
+TEST_F(StoreDialogTest, TheStoreOpensWithTheShownCategoryMarkedAmongItsSubcategories) {
+    TIngameShopManager& Shop = *TIngameShopManager::getInstance();
+    Shop.Categories[0].Children = {TIngameShopCategory("Swords", "", {}, 0, 0),
+                                   TIngameShopCategory("Axes", "", {}, 1, 0)};
+    const std::vector<std::string> Weapons{"Swords", "Axes"}, Scrolls{"Fire Scrolls", "Ice Scrolls", "Sleep Scrolls"};
+    struct {
+        std::string Shown, Marked;
+        std::vector<std::string> Subcategories;
+        int MarkedSubcategory;
+    } Cases[] = {
+        {"", "Weapons", Weapons, -1},        {"Axes", "Weapons", Weapons, 1},
+        {"Weapons", "Weapons", Weapons, -1}, {"Ice Scrolls", "Scrolls", Scrolls, 1},
+        {"Scrolls", "Scrolls", Scrolls, -1}, {"Small Potions", "Potions", {"Small Potions"}, 0},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Shown);
+        Shop.CurrentCategory.clear();
+        if (!Case.Shown.empty()) offersArrive(Case.Shown, {Offer(7, "Sword")});
+        RemoveModalWindow();
+        DeleteRetiredWindows();
+        CMessageQueue::TMessageData Message{STORE, 0, 0};
+        Frame = DialogFactory::createDialog({&Message});
+        ModalWindow.reset(Frame);
+        Store = dynamic_cast<CIngameShopDialog*>(Frame->getDialog());
+        ASSERT_NE(Store, nullptr);
+
+        CIngameShopSidebar& Sidebar = *Store->Sidebar;
+        CGUIListbox& Subcategories = *Sidebar.SubcategoryList->get();
+        EXPECT_EQ(Sidebar.getSelectedCategory().Name, Case.Marked);
+        EXPECT_TRUE(Sidebar.SubcategoryList->isShown());
+        EXPECT_TRUE(Sidebar.SubcategoryLabel->isShown());
+        EXPECT_EQ(Sidebar.CategoryList->getHeight(), 150);
+        std::vector<std::string> Listed;
+        for (int Line = 0; Line < Subcategories.getNumberOfLines(); ++Line)
+            Listed.push_back(Subcategories.getLineText(Line));
+        EXPECT_EQ(Listed, Case.Subcategories);
+        EXPECT_EQ(Subcategories.getSelectedLine(), Case.MarkedSubcategory);
+        if (Case.Shown.empty()) {
+            EXPECT_EQ(Store->getShownPage(), -1);
+            continue;
+        }
+        EXPECT_EQ(Store->getShownPage(), OFFER_LIST_PAGE);
+        EXPECT_EQ(Store->OfferListPage->getCategory().Name, Case.Shown);
+        Sent.clear();
+        Store->refreshAfterSubDialog(false, true);
+        ASSERT_EQ(Sent.size(), 1u);
+        EXPECT_EQ(std::string(Sent[0].begin() + 4, Sent[0].end()), Case.Shown);
+    }
+}
+
 TEST_F(StoreDialogTest, ACategoryAsksForItsOffersAndShowsThemWhenTheyArrive) {
     CIngameShopSidebar& Sidebar = *Store->Sidebar;
     offersArrive("Weapons", {Offer(7, "Sword")});  // held already: the sidebar asks again all the same

@@ -41,6 +41,10 @@ TEST_F(TStoreScreens, TheStoreLinkOpensTheStoreOnItsFirstCategoryAndGetCoinsOpen
     EXPECT_EQ(Store.getShownPage(), OFFER_LIST_PAGE);
     EXPECT_EQ(Store.OfferListPage->getCategory().Name, "Weapons");
     EXPECT_EQ(Store.OfferListPage->OfferList->getLineText(0), "Sword | 250 Coins");
+    // The sidebar marks the page's category from the first view on: a subcategory among those of its category.
+    EXPECT_EQ(Store.Sidebar->getSelectedCategory().Name, "Equipment");
+    EXPECT_TRUE(Store.Sidebar->SubcategoryList->isShown());
+    EXPECT_EQ(Store.Sidebar->getSelectedSubcategory().Name, "Weapons");
 
     // Its caption fits the button, with the real fonts.
     CGUITextButton* GetCoins = Find<CGUITextButton>(
