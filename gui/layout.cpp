@@ -135,7 +135,8 @@ void InitWidgets(TSkinProperties& P) {
     Bars.SliderHeight = 12;
     Bars.ButtonSliderMinimumWidth = 38;
     P.Buttons.Text = {3, WHITE, CENTER_ALIGN};
-    P.Buttons.InactiveText = {3, {192, 192, 192}, CENTER_ALIGN};
+    // Nearer the grey of the button face than the white of an enabled caption: a lighter grey reads as enabled.
+    P.Buttons.InactiveText = {3, {144, 144, 144}, CENTER_ALIGN};
     P.Buttons.PressedOffset = 1;
     P.Buttons.Texture = {2, 2};
     P.CheckBox.Item = {6, 5};

@@ -29,7 +29,7 @@ TEST(GuiLayout, FilledWithTheInterfacesValues) {
     EXPECT_EQ(P.ContentWindow.Title, (TRectangle{20, 4, -41, 10}));
     EXPECT_EQ(P.CooldownBar.ProgressBarWidth, 20);
     EXPECT_EQ(P.Buttons.Text, (TTextStyle{3, {255, 255, 255}, CENTER_ALIGN}));
-    EXPECT_EQ(P.Buttons.InactiveText, (TTextStyle{3, {192, 192, 192}, CENTER_ALIGN}));
+    EXPECT_EQ(P.Buttons.InactiveText, (TTextStyle{3, {144, 144, 144}, CENTER_ALIGN}));
     EXPECT_EQ(P.Buttons.Texture, (TLayoutPosition{2, 2}));
     EXPECT_EQ(P.CursorHotspots[3], (TLayoutPosition{6, 10}));
     EXPECT_EQ(P.Capacity.ValueText, P.Soulpoints.ValueText);
