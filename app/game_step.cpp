@@ -291,8 +291,7 @@ int InstallSpriteFile(TMessage&) { return Install(FILE_SPRITES); }
 int InstallPictureFile(TMessage&) { return Install(FILE_PICTURES); }
 
 int LoadObjectTypes(TMessage&) {
-    InitObjectTypes();
-    ObjectTypesLoadedForGame = true;
+    LoadObjectTypesForGame();
     return ACTED;
 }
 

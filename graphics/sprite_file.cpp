@@ -8,6 +8,7 @@
 #include "foundation/error.h"
 #include "foundation/paths.h"
 #include "graphics/font.h"
+#include "world/object_types.h"
 
 std::uint32_t NumberOfSprites = 0;
 
@@ -142,9 +143,26 @@ std::vector<TPicture> ReadPictureTable(const char* FileName, std::uint32_t& Sign
     return Table;
 }
 
+// Drawing takes its sprite numbers from the object types: one beyond the file would stop the program at its first
+// drawing, so the file that lacks it is broken.
+bool HoldsObjectTypeSprites(std::size_t Count) { return GetHighestSpriteID() <= Count; }
+
+// The program reads these pictures at every start: without them it cannot start at all. Every other picture it
+// draws has a lower number than the last of them.
+bool HoldsAlwaysLoadedPictures(const std::vector<TPicture>& Table) {
+    for (const TPictureNeed& Need : GetFontPictureNeeds()) {
+        if (!In(Need.PictureNumber, 1, static_cast<int>(Table.size()))) return false;
+        const TPicture& Picture = Table[Need.PictureNumber - 1];
+        if (Picture.TilesX < Need.TilesX || Picture.TilesY < Need.TilesY) return false;
+    }
+    return true;
+}
+
 void ReadSpriteHeaders(const char* FileName) {
     std::uint32_t Signature = 0;
     std::vector<TSprite> Table = ReadSpriteTable(FileName, Signature);
+    if (!HoldsObjectTypeSprites(Table.size()))
+        THROW_ERROR("sprite missing", "the object types name a sprite beyond the file", GetHighestSpriteID());
     SpriteFileSignature = Signature;
     NumberOfSprites = static_cast<std::uint32_t>(Table.size());
     Sprites = std::move(Table);
@@ -153,19 +171,10 @@ void ReadSpriteHeaders(const char* FileName) {
 void ReadPictureHeaders(const char* FileName) {
     std::uint32_t Signature = 0;
     std::vector<TPicture> Table = ReadPictureTable(FileName, Signature);
+    if (!HoldsAlwaysLoadedPictures(Table)) THROW_ERROR("picture missing", "a font picture is missing or too small");
     PictureFileSignature = Signature;
     NumberOfPictures = static_cast<int>(Table.size());
     Pictures = std::move(Table);
-}
-
-// The program reads these pictures at every start: without them it cannot start at all.
-bool HoldsAlwaysLoadedPictures(const std::vector<TPicture>& Table) {
-    for (const TPictureNeed& Need : GetFontPictureNeeds()) {
-        if (!In(Need.PictureNumber, 1, static_cast<int>(Table.size()))) return false;
-        const TPicture& Picture = Table[Need.PictureNumber - 1];
-        if (Picture.TilesX < Need.TilesX || Picture.TilesY < Need.TilesY) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -239,11 +248,14 @@ void ReadPictureTile(int PictureNumber, int TileX, int TileY, std::uint8_t* Buff
 }
 PASS_ON(PictureNumber, TileX)
 
+bool SpriteFileHoldsObjectTypeSprites() { return HoldsObjectTypeSprites(NumberOfSprites); }
+
 bool SpriteFileIsUsable(const char* FileName) {
     try {
         CheckFileName(FileName);
         std::uint32_t Signature = 0;
         const std::vector<TSprite> Table = ReadSpriteTable(FileName, Signature);
+        if (!HoldsObjectTypeSprites(Table.size())) return false;
         TReadBinaryFile File;
         File.open(FileName);
         std::vector<std::uint8_t> Scratch(RGB_TILE_BYTES);

@@ -39,14 +39,19 @@ extern std::vector<TPicture> Pictures;
 extern std::uint32_t PictureFileSignature;
 
 // Read only the headers; pixels are read on demand. A missing file is the fatal code 2 (3), an unreadable or
-// short one 5 (6).
+// short one 5 (6), and so is a sprite file that lacks a sprite the loaded object types name, or a picture file
+// that lacks a picture the program reads at every start.
 void LoadSpriteFile(const char* FileName);
 void LoadPictureFile(const char* FileName);
 void FreeSpriteFile();
 void FreePictureFile();
 
+// Whether the sprite file in use holds every sprite the loaded object types name.
+bool SpriteFileHoldsObjectTypeSprites();
+
 // Check a received file without touching the one in use: the headers, every sprite or picture tile decoded
-// into a scratch buffer, and for pictures those the program reads at every start. False on the first fault.
+// into a scratch buffer, for sprites those the loaded object types name, and for pictures those the program reads
+// at every start. False on the first fault.
 bool SpriteFileIsUsable(const char* FileName);
 bool PictureFileIsUsable(const char* FileName);
 

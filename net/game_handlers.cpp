@@ -5,6 +5,7 @@
 #include "appstate/preferences.h"
 #include "foundation/error.h"
 #include "graphics/sprite_cache.h"
+#include "graphics/sprite_file.h"
 #include "net/account.h"
 #include "net/buddy_handlers.h"
 #include "net/connection_state.h"
@@ -32,6 +33,15 @@
 bool ObjectTypesLoadedForGame = false;
 bool SpritesLoadedForGame = false;
 
+void LoadObjectTypesForGame() try {
+    InitObjectTypes();
+    ObjectTypesLoadedForGame = true;
+    // Types of an update may name sprites the file in use lacks, and an update of the sprite file may follow: the
+    // pair is decided by that file's next load, which must then come before the world is drawn.
+    if (!SpriteFileHoldsObjectTypeSprites()) SpritesLoadedForGame = false;
+}
+PASS_ON()
+
 namespace {
 bool PendingAfterDeath = false;
 std::uint32_t ChallengeTimestamp = 0;
@@ -45,10 +55,7 @@ void EnterPendingState() {
 void GetReadyForWorld() {
     if (PendingAfterDeath) return;
     SendStoredErrorReports();
-    if (!ObjectTypesLoadedForGame) {
-        InitObjectTypes();
-        ObjectTypesLoadedForGame = true;
-    }
+    if (!ObjectTypesLoadedForGame) LoadObjectTypesForGame();
     if (!SpritesLoadedForGame) {
         ResetGraphicsCaches();
         SpritesLoadedForGame = true;

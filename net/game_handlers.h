@@ -19,6 +19,9 @@ extern const int GAME_HANDLER_COUNT;
 // loads them.
 extern bool ObjectTypesLoadedForGame;
 extern bool SpritesLoadedForGame;
+// Loads the object types of the program folder for a game. Types that name a sprite the sprite file in use lacks
+// leave the sprites to be loaded again before the world.
+void LoadObjectTypesForGame();
 
 // One received message of the game phase, its type already read: the keep-alive bookkeeping, the steps and the
 // handler of its row. "unknown packet type during game" for a type without a row.

@@ -35,6 +35,10 @@ std::uint32_t ObjectTypeFileSignature = 0;
     return {First, static_cast<std::size_t>(Count)};
 }
 
+std::uint32_t TObjectTypeReader::highestSpriteID() const {
+    return SpriteIDCount == 0 ? 0 : *std::max_element(SpriteIDs, SpriteIDs + SpriteIDCount);
+}
+
 namespace {
 
 // An item offered in the market with its name folded for sorting (see BuildMarketObjectList).
@@ -94,6 +98,7 @@ std::unique_ptr<TTypeTable> OutfitProperties;
 std::unique_ptr<TTypeTable> EffectProperties;
 std::unique_ptr<TTypeTable> MissileProperties;
 std::unique_ptr<std::uint32_t[]> SpriteIDs;  // of every frame group in the tables
+std::uint32_t HighestSpriteID = 0;           // of the ids in SpriteIDs
 std::vector<int> MarketObjectList;
 bool MarketObjectListMade = false;  // since the item types were loaded
 
@@ -681,6 +686,7 @@ struct TTypeTables {
     std::uint32_t Signature = 0;
     std::unique_ptr<TTypeTable> Items, Outfits, Effects, Missiles;
     std::unique_ptr<std::uint32_t[]> SpriteIDs;
+    std::uint32_t HighestSpriteID = 0;
 };
 
 // Reads a whole object-type file into Tables; the loaded types are left as they are.
@@ -706,6 +712,7 @@ void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
     Tables.Outfits->read<KIND_OUTFIT>(File);
     Tables.Effects->read<KIND_EFFECT>(File);
     Tables.Missiles->read<KIND_MISSILE>(File);
+    Tables.HighestSpriteID = File.highestSpriteID();
 }
 
 // A missile is drawn from the pattern of its flight direction, the first phase of the first plane: a file whose
@@ -741,6 +748,7 @@ void LoadObjectTypes(const char* FileName) try {
     EffectProperties = std::move(Tables.Effects);
     MissileProperties = std::move(Tables.Missiles);
     SpriteIDs = std::move(Tables.SpriteIDs);  // the groups' ids stay where they are
+    HighestSpriteID = Tables.HighestSpriteID;
 }
 PASS_ON(FileName)
 
@@ -785,7 +793,10 @@ void FreeObjectTypes() {
     MarketObjectList.clear();
     MarketObjectListMade = false;
     SpriteIDs.reset();
+    HighestSpriteID = 0;
 }
+
+std::uint32_t GetHighestSpriteID() { return HighestSpriteID; }
 
 void ReadObjectTypeEntry(int Kind, TObjectTypeReader& File, TObjectTypeEntry& Entry) try {
     TRecordCursor Record(File);

@@ -151,6 +151,8 @@ public:
     }
     // Keeps the Count ids at From, which lie in the data; the caller has checked that they do.
     std::span<const std::uint32_t> keepSpriteIDs(const std::uint8_t* From, int Count);
+    // The highest of the sprite ids kept so far; 0 for none.
+    std::uint32_t highestSpriteID() const;
     // How many records from here, back to back and at most Most, repeat the Length bytes just before here; they are
     // passed over.
     std::size_t skipRepeats(std::size_t Length, std::size_t Most) {
@@ -192,6 +194,8 @@ void LoadObjectTypeFile();
 void InitObjectTypes();
 void ExitObjectTypes();
 void FreeObjectTypes();
+// The highest sprite number the loaded types name; 0 while none are loaded.
+std::uint32_t GetHighestSpriteID();
 // Kind 0 items, 1 outfits, 2 effects, 3 missiles; only outfits list their frame groups with ids.
 void ReadObjectTypeEntry(int Kind, TObjectTypeReader& File, TObjectTypeEntry& Entry);
 

@@ -1,7 +1,9 @@
 // The control layer's start and stop over the forged data files in private folders: the configuration file read
-// at the start (an unreadable one told in a box) and written at the stop, and a start without the object types.
+// at the start (an unreadable one told in a box) and written at the stop, a start without the object types, and
+// data files the start refuses.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
 #include "foundation/paths.h"
+#include "foundation/program_error.h"
 #include "tests/support/app/startup/shell_driver.h"
 #include "world/object_types.h"
 
@@ -94,4 +97,40 @@ TEST_F(ControlStart, StartsWithoutTheObjectTypesAndTakesTheGameMasterFlag) {
     ExitControl();
     ExitControl();  // a second stop does nothing
     EXPECT_NE(readConfiguration().find("Version = 1098"), std::string::npos);
+}
+
+// A data file the program cannot draw from in full stops the start with the box that asks for a re-install, as an
+// unreadable one does: a sprite file short of a sprite the object types name (which would otherwise stop the
+// program at the first drawing of that sprite) and a picture file without the pictures the fonts are cut from.
+TEST_F(ControlStart, ADataFileShortOfWhatIsDrawnAsksForAReinstall) {
+    std::ifstream Demo(std::string(OLVEK_DATA_DIR) + "/Olvek.spr", std::ios::binary);
+    std::string ShortSprites((std::istreambuf_iterator<char>(Demo)), {});
+    LoadObjectTypes((std::string(OLVEK_DATA_DIR) + "/Olvek.dat").c_str());
+    const std::uint32_t Count = GetHighestSpriteID() - 1;
+    FreeObjectTypes();
+    for (int Byte = 0; Byte < 4; ++Byte) ShortSprites[4 + Byte] = char(Count >> 8 * Byte & 0xFF);
+    // One picture of one empty tile.
+    const std::string OnePicture("\x34\x12\0\0\x01\0\x01\x01\x0a\x14\x1e\x0f\0\0\0\0\0", 17);
+    struct {
+        unsigned File;
+        std::string Content;
+        int Code;
+    } Cases[] = {
+        {FILE_SPRITES, ShortSprites, FATAL_SPR_FILE_BROKEN},
+        {FILE_PICTURES, OnePicture, FATAL_PIC_FILE_BROKEN},
+    };
+    for (const auto& Case : Cases) {
+        const std::string Path = GetFilePath(Case.File, false);
+        SCOPED_TRACE(Path);
+        const std::filesystem::path Forged = std::filesystem::read_symlink(Path);
+        std::filesystem::remove(Path);
+        std::ofstream(Path, std::ios::binary) << Case.Content;
+        EXPECT_EQ(FatalCode([] { InitControl(false); }), Case.Code);
+        EXPECT_EQ(GetProgramErrorText(Case.Code), "Cannot open file '" + Path + "'.");
+        EXPECT_STREQ(GetProgramErrorHint(Case.Code), "Please re-install the program.");
+        std::filesystem::remove(Path);
+        std::filesystem::create_symlink(Forged, Path);
+    }
+    // The forged files start.
+    InitControl(false);
 }

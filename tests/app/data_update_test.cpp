@@ -8,9 +8,13 @@
 #include "app/game_step.h"
 #include "appstate/message_queue.h"
 #include "tests/support/app/startup/shell_driver.h"
+#include "foundation/error.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "graphics/sprite_cache.h"
+#include "graphics/sprite_file.h"
 #include "net/account.h"
+#include "net/game_handlers.h"
 #include "net/host_data.h"
 #include "net/player_socket.h"
 #include "tests/net/session_fixture.h"
@@ -69,4 +73,37 @@ TEST(TDataUpdate, AnUpdateIsInstalledAndLoadedAndTheLoginRepeatedWithTheNewSigna
     SetConnectionState(OFFLINE);
     Account.setPassword("");
     DialogHooks() = Dialogs;
+}
+
+// Types of an update may name sprites the sprite file in use lacks while that file's own update may still come: the
+// world is then entered only after the sprite file is loaded again, and that load refuses one still short of them,
+// with the box that asks for a re-install, rather than the first drawing of such a sprite failing.
+TEST(TDataUpdate, TypesNamingSpritesTheFileInUseLacksHaveItLoadedAgainBeforeTheWorld) {
+    TPrivateFolders Folders;
+    TShellDriver::linkDataFiles(Folders);
+    InitPaths("");
+    const std::string Sprites = GetFilePath(FILE_SPRITES, false);
+    const std::string Whole = Content(Sprites);
+    LoadObjectTypes(GetFilePath(FILE_OBJECT_TYPES, false));
+    const std::uint32_t Count = GetHighestSpriteID() - 1;
+    std::string Short = Whole;
+    for (int Byte = 0; Byte < 4; ++Byte) Short[4 + Byte] = char(Count >> 8 * Byte & 0xFF);
+    for (const bool IsShort : {true, false}) {
+        SCOPED_TRACE(IsShort);
+        std::filesystem::remove(Sprites);
+        std::ofstream(Sprites, std::ios::binary) << (IsShort ? Short : Whole);
+        // Loaded as the start loads it without the types, and then already loaded for the game.
+        FreeObjectTypes();
+        LoadSprites();
+        SpritesLoadedForGame = true;
+        GetControlMessageQueue().clear();
+        PostControlMessage(LOAD_OBJECT_TYPES, 0, 0);
+        ProcessControlMessages();
+        EXPECT_TRUE(ObjectTypesLoadedForGame);
+        EXPECT_EQ(SpritesLoadedForGame, !IsShort);
+        EXPECT_EQ(FatalCode([] { LoadSprites(); }), IsShort ? FATAL_SPR_FILE_BROKEN : 0);
+    }
+    FreeSpriteFile();
+    FreeObjectTypes();
+    GetControlMessageQueue().clear();
 }

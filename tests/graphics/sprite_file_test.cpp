@@ -1,12 +1,16 @@
 #include "graphics/sprite_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <vector>
 
+#include "foundation/program_error.h"
+#include "graphics/font.h"
 #include "tests/graphics/colours.h"
 #include "tests/support/support.h"
+#include "tests/world/dat_bytes.h"
 #include "tools/forge/demo_types.h"
 #include "world/object_types.h"
 
@@ -54,11 +58,59 @@ std::vector<std::uint8_t> Runs(std::initializer_list<std::pair<int, int>> SkipAn
     return Bytes.Data;
 }
 
+// A sprite file of Count empty sprites.
+TSpriteBytes EmptySprites(std::uint32_t Count) {
+    TSpriteBytes File;
+    File.quad(0xABCD0002).quad(Count);
+    for (std::uint32_t Sprite = 0; Sprite < Count; ++Sprite) File.quad(0);
+    return File;
+}
+
+struct TTestPicture {
+    int TilesX = 1;
+    int TilesY = 1;
+    std::vector<std::vector<std::uint8_t>> Runs;  // of the first tiles, row by row; the others have none
+};
+
+int LastFontPicture() {
+    int Last = 0;
+    for (const TPictureNeed& Need : GetFontPictureNeeds()) Last = std::max(Last, Need.PictureNumber);
+    return Last;
+}
+
+// A picture file of Pictures, numbered from 1, then of the pictures the fonts are cut from up to the last of them,
+// each as large as the fonts need: the least a picture file must hold to be loaded.
+TSpriteBytes PictureFile(std::vector<TTestPicture> Pictures) {
+    for (int Number = int(Pictures.size()) + 1; Number <= LastFontPicture(); ++Number) {
+        TTestPicture Added;
+        for (const TPictureNeed& Need : GetFontPictureNeeds())
+            if (Need.PictureNumber == Number) Added = {Need.TilesX, Need.TilesY, {}};
+        Pictures.push_back(Added);
+    }
+    std::uint32_t TilesStart = 6;
+    for (const TTestPicture& Picture : Pictures) TilesStart += 5 + 4 * Picture.TilesX * Picture.TilesY;
+    TSpriteBytes File, Tiles;
+    File.quad(0x1234).word(int(Pictures.size()));
+    for (const TTestPicture& Picture : Pictures) {
+        File.byte(Picture.TilesX).byte(Picture.TilesY).rgb(KEY);
+        for (std::size_t Tile = 0; Tile < std::size_t(Picture.TilesX * Picture.TilesY); ++Tile) {
+            File.quad(TilesStart + std::uint32_t(Tiles.Data.size()));
+            const std::vector<std::uint8_t> TileRuns =
+                Tile < Picture.Runs.size() ? Picture.Runs[Tile] : std::vector<std::uint8_t>();
+            Tiles.word(int(TileRuns.size()));
+            Tiles.Data.insert(Tiles.Data.end(), TileRuns.begin(), TileRuns.end());
+        }
+    }
+    File.Data.insert(File.Data.end(), Tiles.Data.begin(), Tiles.Data.end());
+    return File;
+}
+
 class SpriteFileTest : public ::testing::Test {
 protected:
     void TearDown() override {
         FreeSpriteFile();
         FreePictureFile();
+        FreeObjectTypes();
     }
     std::string save(const TSpriteBytes& Bytes, const char* Name) {
         const std::string Path = Folder.file(Name);
@@ -137,14 +189,12 @@ TEST_F(SpriteFileTest, ReportsMissingShortAndMisaddressedFiles) {
 }
 
 TEST_F(SpriteFileTest, DecodesPictureTilesWithAndWithoutAlpha) {
-    // One picture of 2 x 1 tiles; tile (1, 0) has a magenta pixel, a pixel of the key colour and a red one.
-    TSpriteBytes File;
-    File.quad(0x1234).word(1).byte(2).byte(1).rgb(KEY).quad(19).quad(21);
-    File.word(0);
-    File.word(13).word(5).word(3).rgb(MAGENTA).rgb(KEY).rgb(RED);
-    LoadPictureFile(save(File, "one.pic").c_str());
+    // Picture 1 of 2 x 1 tiles; tile (1, 0) has a magenta pixel, a pixel of the key colour and a red one.
+    TSpriteBytes TileRuns;
+    TileRuns.word(5).word(3).rgb(MAGENTA).rgb(KEY).rgb(RED);
+    LoadPictureFile(save(PictureFile({{2, 1, {{}, TileRuns.Data}}}), "one.pic").c_str());
     EXPECT_EQ(PictureFileSignature, 0x1234u);
-    ASSERT_EQ(NumberOfPictures, 1);
+    ASSERT_EQ(NumberOfPictures, LastFontPicture());
     EXPECT_EQ(GetPicture(1).TilesX, 2);
     EXPECT_EQ(GetPicture(1).ColorKey, KEY);
 
@@ -164,7 +214,8 @@ TEST_F(SpriteFileTest, DecodesPictureTilesWithAndWithoutAlpha) {
     ReadPictureTile(1, 0, 0, Buffer.data(), false);
     EXPECT_EQ(PixelAt(Buffer, 7), KEY);
 
-    EXPECT_FAILS_WITH(ReadPictureTile(2, 0, 0, Buffer.data(), false), "In(PictureNumber,1,NumberOfPictures)");
+    EXPECT_FAILS_WITH(ReadPictureTile(NumberOfPictures + 1, 0, 0, Buffer.data(), false),
+                      "In(PictureNumber,1,NumberOfPictures)");
     EXPECT_FAILS_WITH(ReadPictureTile(1, 0, 0, nullptr, false), "Buffer!=NULL");
     for (const std::pair<int, int>& Tile : {std::pair{2, 0}, {0, 1}, {-1, 0}}) {
         SCOPED_TRACE(Tile.first * 10 + Tile.second);
@@ -251,4 +302,63 @@ TEST_F(SpriteFileTest, CheckingAFileDecodesEverythingAndNeedsTheFontPictures) {
     // The file in use stays as it was.
     EXPECT_EQ(NumberOfPictures, 9);
     EXPECT_EQ(PictureFileSignature, DEMO_PIC_SIGNATURE);
+}
+
+// Drawing takes its sprite numbers from the object types: a sprite file short of the highest of them is broken when
+// it is loaded, as the start and the world entry load it, rather than at the first drawing of that sprite; and a
+// received one is refused.
+TEST_F(SpriteFileTest, ASpriteFileShortOfTheObjectTypesSpritesIsBroken) {
+    // Without types to hold it against, any count loads.
+    LoadSpriteFile(save(EmptySprites(1), "one.spr").c_str());
+    const std::string Types = Folder.file("types.dat");
+    TDatBytes().header(100).plain(12).plainOutfit().plain().plainMissile().save(Types);
+    LoadObjectTypes(Types.c_str());
+    ASSERT_EQ(GetHighestSpriteID(), 12u);
+    EXPECT_FALSE(SpriteFileHoldsObjectTypeSprites());
+
+    for (std::uint32_t Count : {0u, 11u, 12u, 13u}) {
+        SCOPED_TRACE(Count);
+        const std::string Path = save(EmptySprites(Count), "sprites.spr");
+        const bool Enough = Count >= 12;
+        EXPECT_EQ(SpriteFileIsUsable(Path.c_str()), Enough);
+        EXPECT_EQ(FatalCode([&] { LoadSpriteFile(Path.c_str()); }), Enough ? 0 : FATAL_SPR_FILE_BROKEN);
+        if (Enough) EXPECT_EQ(NumberOfSprites, Count);
+        EXPECT_EQ(SpriteFileHoldsObjectTypeSprites(), Enough);
+    }
+    EXPECT_STREQ(GetProgramErrorHint(FATAL_SPR_FILE_BROKEN), "Please re-install the program.");
+}
+
+// The fonts are cut from their pictures at every start: a picture file without them, or with one too small, is as
+// broken as an unreadable one when it is loaded, and a received one is refused.
+TEST_F(SpriteFileTest, APictureFileWithoutTheFontPicturesIsBroken) {
+    const TPictureNeed Font = GetFontPictureNeeds().front();
+    std::vector<TTestPicture> SmallFont(Font.PictureNumber);
+    SmallFont.back() = {Font.TilesX, Font.TilesY - 1, {}};
+    TSpriteBytes LastMissing = PictureFile({});
+    LastMissing.Data[4] = std::uint8_t(LastFontPicture() - 1);
+    TSpriteBytes NoPictures;
+    NoPictures.quad(0x1234).word(0);
+    TSpriteBytes OnePicture;
+    OnePicture.quad(0x1234).word(1).byte(1).byte(1).rgb(KEY).quad(15).word(0);
+    struct {
+        const char* Name;
+        TSpriteBytes File;
+    } Refused[] = {
+        {"no pictures", NoPictures},
+        {"one picture", OnePicture},
+        {"a font picture one row short", PictureFile(SmallFont)},
+        {"the last font picture missing", LastMissing},
+    };
+    for (auto& Case : Refused) {
+        SCOPED_TRACE(Case.Name);
+        const std::string Path = save(Case.File, "pictures.pic");
+        EXPECT_FALSE(PictureFileIsUsable(Path.c_str()));
+        EXPECT_EQ(FatalCode([&] { LoadPictureFile(Path.c_str()); }), FATAL_PIC_FILE_BROKEN);
+    }
+    EXPECT_STREQ(GetProgramErrorHint(FATAL_PIC_FILE_BROKEN), "Please re-install the program.");
+
+    const std::string Least = save(PictureFile({}), "least.pic");
+    EXPECT_TRUE(PictureFileIsUsable(Least.c_str()));
+    LoadPictureFile(Least.c_str());
+    EXPECT_EQ(NumberOfPictures, LastFontPicture());
 }

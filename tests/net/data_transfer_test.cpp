@@ -85,12 +85,14 @@ std::string TakeBoxText() {
     return Text;
 }
 
-// Program, user and temporary folders of their own, and a login connection that has received its first
-// message; messages are handed to the dispatcher as the socket would.
+// Program, user and temporary folders of their own, no object types in use (a received sprite file need hold none
+// of theirs), and a login connection that has received its first message; messages are handed to the dispatcher
+// as the socket would.
 class TTransfer : public ::testing::Test {
 protected:
     TTransfer() {
         InitPaths("");
+        FreeObjectTypes();
         SetSymmetricKey(TRANSFER_KEY);
         ResetReceiveBuffer();
         TakeQueuedTypes();
@@ -243,6 +245,21 @@ TEST_F(TTransfer, ASpriteFileBrokenInsideIsNotInstalled) {
     EXPECT_THAT(TakeBoxText(), HasSubstr("The received file was refused: this client cannot read it.\n"));
     EXPECT_EQ(GetConnectionState(), OFFLINE);
     EXPECT_FALSE(std::filesystem::exists(GetFilePath(FILE_SPRITES, true)));
+}
+
+// Drawing takes its sprite numbers from the object types in use: a sprite file without sprites reads whole, yet
+// in their place it would stop the program at the first drawing.
+TEST_F(TTransfer, ASpriteFileShortOfTheTypesInUseIsNotInstalled) {
+    LoadObjectTypes(OLVEK_DATA_DIR "/Olvek.dat");
+    const TBytes Content = SpriteFile(2500);
+    PostControlMessage(RELOGIN, 0, 0);
+    Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, static_cast<std::uint32_t>(Content.size())));
+    Receive(Block(Content));
+    const std::string Box = TakeBoxText();
+    EXPECT_THAT(Box, ::testing::StartsWith("The received file was refused: this client cannot read it.\n"));
+    EXPECT_THAT(Box, ::testing::EndsWith("/Olvek.spr"));
+    EXPECT_FALSE(std::filesystem::exists(GetFilePath(FILE_SPRITES, true)));
+    FreeObjectTypes();
 }
 
 TEST_F(TTransfer, APictureFileIsInstalledOnlyWhenEveryTileDecodesAndTheFontsAreThere) {
