@@ -16,7 +16,8 @@ constexpr int INPUT_LENGTH = 8;
 constexpr int INPUT_HEIGHT = 16;
 
 // The field is the body's last child.
-CGUIComponent* BuildBody(const std::string& Description, const TTextStyle& DescriptionStyle, const std::string& Label) {
+std::unique_ptr<CGUIComposite> BuildBody(const std::string& Description, const TTextStyle& DescriptionStyle,
+                                         const std::string& Label) {
     auto Body = std::make_unique<CGUIComposite>();
     int y = 1;
     if (!Description.empty()) {
@@ -35,13 +36,19 @@ CGUIComponent* BuildBody(const std::string& Description, const TTextStyle& Descr
     Field->setSize(ENTER_TEXT_BODY_WIDTH - InputX, INPUT_HEIGHT);
     Body->appendChild(Field.release());  // takes ownership
     Body->setSize(ENTER_TEXT_BODY_WIDTH, y + INPUT_HEIGHT);
-    return Body.release();
+    return Body;
 }
 }  // namespace
 
+// The body stays the caller's until the frame stands, so a frame that fails frees it exactly once.
+CEnterTextDialog::CEnterTextDialog(const std::string& Caption, std::unique_ptr<CGUIComposite> Body)
+    : CGUIModalDialog(Caption.c_str(), Body.get()) {
+    Body.release();  // the frame's child now
+}
+
 CEnterTextDialog::CEnterTextDialog(const std::string& Caption, const std::string& Description,
                                    const TTextStyle& DescriptionStyle, const std::string& Label)
-    : CGUIModalDialog(Caption.c_str(), BuildBody(Description, DescriptionStyle, Label)) {
+    : CEnterTextDialog(Caption, BuildBody(Description, DescriptionStyle, Label)) {
     try {
         Input = dynamic_cast<CGUIEdit*>(getDialog()->getLastChild());
         setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, this, 1);

@@ -2,6 +2,7 @@
 // unanswered counts as cancelled.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "dialogs/modal_dialog.h"
@@ -29,6 +30,7 @@ public:
     CGUIEdit* getInput() const { return Input; }
 
 private:
+    CEnterTextDialog(const std::string& Caption, std::unique_ptr<CGUIComposite> Body);
     void answer(const TCallback& Callback);
 
     CGUIEdit* Input = nullptr;  // a child of the body

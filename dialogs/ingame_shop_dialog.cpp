@@ -172,8 +172,8 @@ void CIngameShopDialog::refreshAfterSubDialog(bool RefreshHistory, bool RefreshO
 }
 
 CGUIModalDialog* CreateStoreDialog(const CMessageQueue::TMessageData&) {
-    auto* Body = new CIngameShopDialog(OpenWebAddress);
-    auto Frame = std::make_unique<CGUIModalDialog>("Store", Body);
+    CIngameShopDialog* Body = nullptr;
+    auto Frame = FrameAround("Store", std::make_unique<CIngameShopDialog>(OpenWebAddress), Body);
     Frame->setOkButton(nullptr, 0, 0, nullptr, 0);
     Frame->setCancelButton("Close", Body, STORE_CLOSE);
     return Frame.release();

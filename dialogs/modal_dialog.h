@@ -19,7 +19,8 @@ constexpr int DIALOG_CAPTION_SIZE = 100;
 
 class CGUIModalDialog : public CGUIComposite {
 public:
-    // Body: takes ownership, never null. A new frame has "Ok" (event 1) and "Cancel" (event 2), both to itself.
+    // Body: never null; the frame takes it over once it stands, and a failed construction leaves it to the caller.
+    // A new frame has "Ok" (event 1) and "Cancel" (event 2), both to itself.
     CGUIModalDialog(const char* _Caption, CGUIComponent* _Dialog);
 
     int getMinimumWidth() override { return 162; }
@@ -52,6 +53,8 @@ public:
     bool EnterEnabled = true;
 
 private:
+    // Unlinks the body after a failed construction, so that it is freed by its caller alone.
+    void giveBodyBack() noexcept;
     // Replaces (or with a null text removes) one of the four buttons; Name is the check's text.
     void replaceButton(CGUITextButton*& Button, const char* Name, const char* Text, int UpSkin, int DownSkin,
                        CGUIComponent* Receiver, int Event);

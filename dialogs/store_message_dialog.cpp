@@ -46,8 +46,10 @@ CGUIModalDialog* MakeStoreMessageDialog(const char* Caption, const std::string& 
         if (!Joined.empty()) Joined += "\n";
         Joined += JoinTextSections(Line);
     }
-    auto* Body = new CIngameShopMessageDialog(Joined, int(Lines.size()), RefreshHistory, RefreshOffers);
-    auto Frame = std::make_unique<CGUIModalDialog>(Caption, Body);
+    CIngameShopMessageDialog* Body = nullptr;
+    auto Frame = FrameAround(
+        Caption, std::make_unique<CIngameShopMessageDialog>(Joined, int(Lines.size()), RefreshHistory, RefreshOffers),
+        Body);
     Frame->setOkButton(ButtonText, DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, CLOSE);
     Frame->setCancelButton(nullptr, nullptr, 0);
     Frame->EnterEnabled = false;

@@ -51,6 +51,20 @@ TEST_F(ModalDialogTest, ChecksCaptionAndBody) {
     EXPECT_THROW(CGUIModalDialog("Caption", nullptr), TMyException);
 }
 
+// A body of no size cannot be framed. The failed frame leaves the body to its caller, alive and without a parent,
+// and an owner that held it frees it once.
+TEST_F(ModalDialogTest, AFrameThatFailsLeavesTheBodyToItsCaller) {
+    for (const TRectangle Size : {TRectangle{0, 0, 0, 0}, TRectangle{0, 0, 0, 14}, TRectangle{0, 0, 200, 0}}) {
+        SCOPED_TRACE(std::to_string(Size.width) + " x " + std::to_string(Size.height));
+        Log.clear();
+        CProbe Kept(Log, "kept", Size);
+        EXPECT_THROW(CGUIModalDialog("Caption", &Kept), TMyException);
+        EXPECT_EQ(Kept.getParent(), nullptr);
+        EXPECT_THROW(FrameAround("Caption", std::make_unique<CProbe>(Log, "held", Size)), TMyException);
+        EXPECT_EQ(Log, (TProbeLog{{"held deleted"}}));
+    }
+}
+
 TEST_F(ModalDialogTest, PlacesButtonsFromTheRightInTheirFixedOrder) {
     auto Dialog = frame(300, 50);
     Dialog->setThirdButton("Third", DIALOG_WIDE_BUTTON_UP, DIALOG_WIDE_BUTTON_DOWN, nullptr, 5);
