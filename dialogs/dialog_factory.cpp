@@ -75,6 +75,7 @@ constexpr TTextStyle ABOUT_STYLE{4, {176, 176, 176}, CENTER_ALIGN};
 constexpr TTextStyle ABOUT_LINK_STYLE{4, {176, 176, 176}, LEFT_ALIGN};
 
 constexpr int DIALOG_FACTORY_MESSAGE_WIDTH = 560, MESSAGE_HEIGHT = 404;
+constexpr int EMPTY_MESSAGE_WIDTH = 212, EMPTY_MESSAGE_HEIGHT = 68;
 constexpr int FORMATTED_WIDTH = 400, FORMATTED_HEIGHT = 340;
 constexpr int ABOUT_WIDTH = 190, ABOUT_HEIGHT = 111;
 
@@ -483,9 +484,12 @@ PASS_ON()
 
 CGUIModalDialog* DialogFactory::createMessageDialog(const char* Caption, const char* Text) try {
     CHECK_AS(Text != nullptr, "Text!=NULL");
-    CGUIModalDialog* Dialog =
-        Frame(Caption, std::make_unique<CGUIWrappingTextRectangle>(Text, DIALOG_FACTORY_MESSAGE_STYLE,
-                                                                   DIALOG_FACTORY_MESSAGE_WIDTH, MESSAGE_HEIGHT));
+    auto Body = std::make_unique<CGUIWrappingTextRectangle>(Text, DIALOG_FACTORY_MESSAGE_STYLE,
+                                                            DIALOG_FACTORY_MESSAGE_WIDTH, MESSAGE_HEIGHT);
+    // An empty text, or one of empty lines, has no size to frame: the box stays empty at the size of an empty
+    // server question.
+    if (Body->getWidth() == 0 || Body->getHeight() == 0) Body->setSize(EMPTY_MESSAGE_WIDTH, EMPTY_MESSAGE_HEIGHT);
+    CGUIModalDialog* Dialog = Frame(Caption, std::move(Body));
     Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Dialog, 1);
     Dialog->setCancelButton(nullptr, nullptr, 0);
     return Dialog;

@@ -181,5 +181,41 @@ TEST_P(TLoginRoadBranches, TheGameServersWaitingListCountsDownAndThenConnects) {
     EXPECT_EQ(GetWindowTitle(), "Olvek - Aldric");
 }
 
+// A login refusal, a game login error or a login advice whose text shows nothing opens an empty box, before login
+// too; Enter closes it and the road goes on as after any such reply.
+TEST_P(TLoginRoadBranches, ALoginTextThatShowsNothingOpensAnEmptyBox) {
+    const struct {
+        const char* Text;
+        const char* Caption;
+        const char* Next;  // the dialog after the box; none: the world
+    } Cases[] = {
+        {"refusal-empty", "Sorry", "Enter Game"},          {"error-empty", "Sorry", "Select Character"},
+        {"error-nul", "Sorry", "Select Character"},        {"error-line-feed", "Sorry", "Select Character"},
+        {"advice-empty", "For Your Information", nullptr},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Text);
+        start({"--login-text", Case.Text});
+        logIn("open-sesame");
+        if (std::string(Case.Text) != "refusal-empty") {
+            ASSERT_TRUE(waitForDialog("Select Character"));
+            Driver->pressKey(SDL_SCANCODE_RETURN);
+        }
+        ASSERT_TRUE(waitForDialog(Case.Caption));
+        auto* Text =
+            Find<CGUIWrappingTextRectangle>(ModalWindow.get(), [](CGUIWrappingTextRectangle&) { return true; });
+        ASSERT_NE(Text, nullptr);
+        EXPECT_EQ(Text->getRect(), (TRectangle{18, 32, 212, 68}));
+        Driver->pressKey(SDL_SCANCODE_RETURN);
+        if (Case.Next != nullptr)
+            EXPECT_TRUE(waitForDialog(Case.Next));
+        else
+            EXPECT_TRUE(waitForWorld());
+        EXPECT_TRUE(Driver->running());
+        Driver.reset();
+        Server.reset();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FirstEngine, TLoginRoadBranches, ::testing::Values(0));
 }  // namespace

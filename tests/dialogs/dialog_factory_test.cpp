@@ -1,5 +1,6 @@
 #include "dialogs/dialog_factory.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +140,26 @@ TEST_F(DialogFactoryTest, MessageBoxesShowTheirTextWithOkOnly) {
     auto Formatted = open(FORMATTED_MESSAGE_BOX, "Hint", "Plain <b>text</b>");
     ASSERT_NE(Formatted, nullptr);
     EXPECT_EQ(buttonTexts(*Formatted), std::vector<std::string>{"Ok"});
+}
+
+// A refusal or an advice whose text is empty, starts with a NUL or is one line feed shows an empty box the size of
+// an empty server question, which Enter closes.
+TEST_F(DialogFactoryTest, AMessageBoxOfAnEmptyTextIsAnEmptyBox) {
+    for (const std::string& Sent :
+         {std::string(), std::string("\0Hidden", 7), std::string("\n"), std::string("\n\n")}) {
+        SCOPED_TRACE(testing::PrintToString(Sent));
+        char* Text = new char[Sent.size() + 1];
+        std::copy(Sent.begin(), Sent.end(), Text);
+        Text[Sent.size()] = 0;
+        auto Box = open(MESSAGE_BOX, "Sorry", Text);
+        delete[] Text;
+        ASSERT_NE(Box, nullptr);
+        EXPECT_EQ(Box->getDialog()->getRect(), (TRectangle{18, 32, 212, 68}));
+        EXPECT_EQ(buttonTexts(*Box), std::vector<std::string>{"Ok"});
+        SetActionState(ACTIONSTATE_DIALOG);
+        Box->handleKey(KEY_ENTER);
+        EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+    }
 }
 
 TEST_F(DialogFactoryTest, InfoShowsTheAboutBoxWithTheOfficialWebsite) {

@@ -87,7 +87,28 @@ bool AnswerWithWaitingList(TServerConnection& Connection, const TGameOptions& Op
     }
     return true;
 }
+
+// The first game login of the run gets the login error or advice the options name; an error ends the login, after
+// an advice it goes on.
+bool EndedByLoginText(TServerConnection& Connection, const TGameOptions& Options) {
+    static bool Sent = false;
+    if (Options.LoginText.empty() || Sent) return false;
+    Sent = true;
+    const bool Advice = Options.LoginText == "advice-empty";
+    const std::string Text = Options.LoginText == "error-nul"         ? std::string(1, '\0')
+                             : Options.LoginText == "error-line-feed" ? std::string(1, '\n')
+                                                                      : std::string();
+    if (!Connection.send(TMessageWriter().byte(Advice ? SLOGINADVICE : SLOGINERROR).string(Text).result())) return true;
+    std::fprintf(stderr, "sent the login text %s\n", Options.LoginText.c_str());
+    return !Advice;
+}
 }  // namespace
+
+bool IsEmptyLoginTextName(const std::string& Name) {
+    for (const char* Known : {"refusal-empty", "error-empty", "error-nul", "error-line-feed", "advice-empty"})
+        if (Name == Known) return true;
+    return false;
+}
 
 void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGameOptions& Options) {
     std::random_device Random;
@@ -127,7 +148,7 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
                  "character '%s', timestamp %u, random number %d\n",
                  Login.Code, Login.Version, Login.Version2, Login.DataSignature, Login.GameMaster,
                  Known ? "accepted" : "unknown", Login.CharacterName.c_str(), Login.Timestamp, Login.RandomNumber);
-    if (AnswerWithWaitingList(Connection, Options)) return;
+    if (AnswerWithWaitingList(Connection, Options) || EndedByLoginText(Connection, Options)) return;
     TGameLoginFields Fields{Login.SessionKey, Login.CharacterName, Login.Timestamp, Login.RandomNumber};
     if (!SendAll(Connection, Session.login(Fields, Known)) || Session.ended()) return;
     while (!Session.ended()) {

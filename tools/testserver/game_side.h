@@ -24,6 +24,11 @@ struct TGameOptions {
     int UnjustSeconds = 8;          // after world entry the unjustified points and the red skull arrive
     std::string StoreImageUrl;  // not empty: the store's image address that login success names
     std::string RecordFile;     // not empty: the frames sent after the game login are appended to it
+    std::string LoginText;      // not empty: the first game login gets this login error or advice, showing nothing
 };
+
+// Whether the name is one of the login texts that show nothing: "refusal-empty" (the login server's), "error-empty",
+// "error-nul", "error-line-feed" and "advice-empty" (the game server's).
+bool IsEmptyLoginTextName(const std::string& Name);
 
 void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGameOptions& Options);

@@ -205,13 +205,13 @@ void SendTransfer(TServerConnection& Connection, const TLoginOptions& Options) {
 }
 
 // The replies that end the login at once, without the character list.
-bool SendEndingReply(TServerConnection& Connection, ELoginReply Reply) {
-    switch (Reply) {
+bool SendEndingReply(TServerConnection& Connection, const TLoginOptions& Options) {
+    switch (Options.Reply) {
         case ELoginReply::FAILURE:
             SendText(Connection, LOGINSERVER_FAILURE, "The test server fails this login.");
             return true;
         case ELoginReply::REFUSED:
-            SendText(Connection, LOGINSERVER_REFUSED, "The test server refuses this login.");
+            SendText(Connection, LOGINSERVER_REFUSED, Options.RefusalText);
             return true;
         case ELoginReply::TOKEN:
             Send(Connection, TMessageWriter().byte(LOGINSERVER_INFORMATION_REQUEST).byte(0));
@@ -275,7 +275,7 @@ void ServeLogin(TServerConnection& Connection, const TBytes& Payload, const TLog
     Connection.setKey(Request.Key);
     const TAccount* Account = CheckAccount(Accounts, Request.Account, Request.Password);
     OPENSSL_cleanse(Request.Password.data(), Request.Password.size());
-    if (SendEndingReply(Connection, Options.Reply)) return;
+    if (SendEndingReply(Connection, Options)) return;
     if (Options.Transfer.Active) {
         SendTransfer(Connection, Options);
         return;

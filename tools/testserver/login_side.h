@@ -32,6 +32,7 @@ struct TLoginOptions {
     ELoginReply Reply = ELoginReply::CHARACTERS;
     int MessageOfTheDayNumber = 1;
     std::string SessionKey;  // empty: a new random one per login
+    std::string RefusalText = "The test server refuses this login.";
     TFileTransfer Transfer;
     int BlockSize = 1000;
 };

@@ -38,6 +38,7 @@ const char* USAGE =
     "  [--silent-game] [--broken-map] [--snap-back] [--login-wait SECONDS]\n"
     "  [--night] [--fault missile|outfit|skull|party|say-nowhere|sound-nowhere|empty-dialog|long-dialog|"
     "outfit-zero]\n"
+    "  [--login-text refusal-empty|error-empty|error-nul|error-line-feed|advice-empty]\n"
     "  [--chat] [--zero-coin-step] [--no-pvp-frames] [--no-bug-reports] [--fast-steps]\n"
     "  [--vip-login SECONDS] [--vip-away SECONDS] [--store-link SECONDS] [--tutorial-hint SECONDS]\n"
     "  [--unjust SECONDS] [--record FILE]\n";
@@ -117,6 +118,14 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
         } else if (Name == "--fault") {
             if (!IsHostileMessageName(Value)) throw std::invalid_argument(Value);
             Options.Game.Fault = Value;
+        } else if (Name == "--login-text") {
+            if (!IsEmptyLoginTextName(Value)) throw std::invalid_argument(Value);
+            if (Value == "refusal-empty") {
+                Options.Login.Reply = ELoginReply::REFUSED;
+                Options.Login.RefusalText.clear();
+            } else {
+                Options.Game.LoginText = Value;
+            }
         } else if (Name == "--vip-login") {
             Options.Game.BuddyLoginSeconds = ParseNumber(Value, 0, 3600);
         } else if (Name == "--store-link") {
