@@ -82,10 +82,10 @@ bool CMainFrame::create() {
 void CMainFrame::dispatch(const TWindowMessage& Message) {
     switch (Message.Kind) {
         case WINDOW_KEY_DOWN:
-            OnKeyDown(Message.Key);
+            OnKeyDown(Message.Key, Message.Modifiers);
             break;
         case WINDOW_KEY_UP:
-            OnKeyUp(Message.Key);
+            OnKeyUp(Message.Key, Message.Modifiers);
             break;
         case WINDOW_CHARACTER:
             OnChar(Message.Character, Message.LetterKey);
@@ -123,7 +123,10 @@ void CMainFrame::dispatch(const TWindowMessage& Message) {
     }
 }
 
-void CMainFrame::OnKeyDown(int Code) try {
+// Every key message brings the whole modifier state the desktop keeps, so a release this window never heard (it
+// went to another window) holds nothing past the next key; the typed characters that follow a key take its state.
+void CMainFrame::OnKeyDown(int Code, int Modifiers) try {
+    FrameModifiers = Modifiers;
     if (IsModifier(Code)) {
         FrameModifiers |= Code;
         FrameInput().Key(Code | FrameModifiers);
@@ -135,13 +138,14 @@ void CMainFrame::OnKeyDown(int Code) try {
     }
     if (Code > 0) FrameInput().Key(Code | FrameModifiers);
 }
-PASS_ON(Code)
+PASS_ON(Code, Modifiers)
 
-void CMainFrame::OnKeyUp(int Code) try {
+// The other key of a pair (the right Ctrl while the left goes up) is still in the state that comes with the release.
+void CMainFrame::OnKeyUp(int Code, int Modifiers) try {
     FrameInput().ForgetLastKey();
-    if (IsModifier(Code)) FrameModifiers &= ~Code;
+    FrameModifiers = Modifiers;
 }
-PASS_ON(Code)
+PASS_ON(Code, Modifiers)
 
 // With Ctrl but not Alt only a letter's control character passes, as that letter; characters typed with Ctrl and
 // Alt together (the AltGr key) pass like any other.

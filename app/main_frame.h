@@ -44,8 +44,9 @@ public:
 
     void dispatch(const TWindowMessage& Message);
 
-    void OnKeyDown(int Code);
-    void OnKeyUp(int Code);
+    // Modifiers: the modifier bits the desktop holds with this key (its own change included).
+    void OnKeyDown(int Code, int Modifiers);
+    void OnKeyUp(int Code, int Modifiers);
     void OnChar(int Character, bool LetterKey);
     void OnLButtonDown(int x, int y);
     void OnLButtonDblClk(int x, int y);
@@ -69,7 +70,7 @@ public:
     void UpdateCursor();
     void DestroyWindow();
 
-    int FrameModifiers = 0;  // 0x200 Shift, 0x400 Ctrl, 0x800 Alt held now
+    int FrameModifiers = 0;  // 0x200 Shift, 0x400 Ctrl, 0x800 Alt held at the last key message
 
 private:
     void CenterFrameWindow();

@@ -83,6 +83,11 @@ int KeyCode(const SDL_Keysym& Key) {
     return 0;
 }
 
+int ModifierBits(const SDL_Keysym& Key) {
+    return ((Key.mod & KMOD_SHIFT) != 0 ? KEY_SHIFT : 0) | ((Key.mod & KMOD_CTRL) != 0 ? KEY_CTRL : 0) |
+           ((Key.mod & KMOD_ALT) != 0 ? KEY_ALT : 0);
+}
+
 // The letter the keyboard layout puts on the key, 0 for none. A layout of another script (Cyrillic, Greek) gives
 // symbols beyond ASCII: its letter keys count by their place, as on the US layout.
 int LayoutLetter(const SDL_Keysym& Key) {
@@ -144,8 +149,15 @@ void Push(EWindowMessage Kind, const auto& Fill) {
     Pending.push_back(Message);
 }
 
+void TranslateKey(EWindowMessage Kind, const SDL_KeyboardEvent& Event) {
+    Push(Kind, [&](TWindowMessage& Message) {
+        Message.Key = KeyCode(Event.keysym);
+        Message.Modifiers = ModifierBits(Event.keysym);
+    });
+}
+
 void TranslateKeyDown(const SDL_KeyboardEvent& Event) {
-    Push(WINDOW_KEY_DOWN, [&](TWindowMessage& Message) { Message.Key = KeyCode(Event.keysym); });
+    TranslateKey(WINDOW_KEY_DOWN, Event);
     bool LetterKey = false;
     const int Character = KeyCharacter(Event.keysym, LetterKey);
     if (Character == 0) return;
@@ -218,7 +230,7 @@ void Translate(const SDL_Event& Event) {
             TranslateKeyDown(Event.key);
             break;
         case SDL_KEYUP:
-            Push(WINDOW_KEY_UP, [&](TWindowMessage& Message) { Message.Key = KeyCode(Event.key.keysym); });
+            TranslateKey(WINDOW_KEY_UP, Event.key);
             break;
         case SDL_TEXTINPUT:
             ForEachLatin1Character(Event.text.text, [](int Character) {

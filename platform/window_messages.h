@@ -6,8 +6,9 @@
 #include "platform/key_codes.h"
 
 enum EWindowMessage : int {
-    WINDOW_KEY_DOWN,     // Key: the special key or modifier, 13 for Enter with Alt held, 0 for any other key
-    WINDOW_KEY_UP,       // Key as for the press
+    WINDOW_KEY_DOWN,     // Key: the special key or modifier, 13 for Enter with Alt held, 0 for any other key;
+                         // Modifiers: those the keyboard holds with this press
+    WINDOW_KEY_UP,       // Key and Modifiers as for the press
     WINDOW_CHARACTER,    // Character 1..255; LetterKey when a letter key made it (a control character with Ctrl)
     WINDOW_BUTTON_DOWN,  // Button, x, y in client coordinates
     WINDOW_BUTTON_UP,
@@ -24,6 +25,9 @@ enum : int { LEFT_BUTTON = 1, RIGHT_BUTTON = 2 };
 struct TWindowMessage {
     EWindowMessage Kind = WINDOW_KEY_DOWN;
     int Key = 0;
+    // KEY_SHIFT, KEY_CTRL and KEY_ALT as the desktop's keyboard state holds them at a key message, that key's own
+    // change included: a release that went to another window is not in the next key's state.
+    int Modifiers = 0;
     int Character = 0;
     bool LetterKey = false;
     int Button = 0;

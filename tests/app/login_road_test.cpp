@@ -11,6 +11,7 @@
 #include "app/window_title.h"
 #include "graphics/text_style.h"
 #include "gui/composite.h"
+#include "gui/edit.h"
 #include "gui/listbox.h"
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
@@ -215,6 +216,30 @@ TEST_P(TLoginRoadBranches, ALoginTextThatShowsNothingOpensAnEmptyBox) {
         Driver.reset();
         Server.reset();
     }
+}
+
+// Ctrl goes down over the form, the pointer leaves the window and the release goes to the one under it: the form
+// still takes the letters typed when the pointer is back, and the login with them.
+TEST_P(TLoginRoadBranches, ACtrlReleasedInAnotherWindowLeavesTheFormTakingLetters) {
+    start({});
+    clickTitleButton("Enter Game");
+    ASSERT_TRUE(waitForDialog("Enter Game"));
+    Driver->keyDown(SDL_SCANCODE_LCTRL);
+    ASSERT_TRUE(Driver->runPasses(1));
+    Driver->releaseElsewhere(SDL_SCANCODE_LCTRL);
+    Driver->typeOnKeys("tester");
+    Driver->pressKey(SDL_SCANCODE_TAB);
+    Driver->typeOnKeys("open-sesame");
+    ASSERT_TRUE(Driver->runPasses(1));
+    std::vector<std::string> Texts;
+    Find<CGUIEdit>(ModalWindow.get(), [&](CGUIEdit& Edit) {
+        Texts.push_back(Edit.getText());
+        return false;
+    });
+    ASSERT_EQ(Texts, (std::vector<std::string>{"tester", "open-sesame"}));
+    Driver->pressKey(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(waitForDialog("Select Character"));
+    EXPECT_EQ(TAccountManager::getInstance().getLogin(), "tester");
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstEngine, TLoginRoadBranches, ::testing::Values(0));

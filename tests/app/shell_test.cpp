@@ -196,6 +196,24 @@ TEST_F(TShell, KeyEventsGiveTheProgramsKeyCodes) {
              D.keyUp(SDL_SCANCODE_LCTRL);
          },
          {0x400, 0xC00, 0xC40}},
+        {"a Ctrl released in another window holds nothing past the next key",
+         [](TShellDriver& D) {
+             D.keyDown(SDL_SCANCODE_LCTRL);
+             D.releaseElsewhere(SDL_SCANCODE_LCTRL);
+             D.pressKey(SDL_SCANCODE_A);
+             D.typeText("a");
+             D.pressKey(SDL_SCANCODE_TAB);
+         },
+         {0x400, 'a', 9}},
+        {"of both Ctrl keys, one let go leaves Ctrl held",
+         [](TShellDriver& D) {
+             D.keyDown(SDL_SCANCODE_LCTRL);
+             D.keyDown(SDL_SCANCODE_RCTRL);
+             D.keyUp(SDL_SCANCODE_RCTRL);
+             D.pressKey(SDL_SCANCODE_C);
+             D.keyUp(SDL_SCANCODE_LCTRL);
+         },
+         {0x400, 0x400, 0x463}},
         {"Enter, Backspace, Escape and Latin-1 text",
          [](TShellDriver& D) {
              D.pressKey(SDL_SCANCODE_RETURN);

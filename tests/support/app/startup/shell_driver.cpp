@@ -122,6 +122,17 @@ void TShellDriver::pressKey(SDL_Scancode Key) {
     keyUp(Key);
 }
 
+void TShellDriver::releaseElsewhere(SDL_Scancode Key) { HeldModifiers &= ~ModifierOf(Key); }
+
+void TShellDriver::typeOnKeys(const std::string& Text) {
+    for (const char Character : Text) {
+        const SDL_Scancode Key = SDL_GetScancodeFromKey(static_cast<SDL_Keycode>(Character));
+        keyDown(Key);
+        typeText(std::string(1, Character));
+        keyUp(Key);
+    }
+}
+
 void TShellDriver::typeText(const std::string& Text) {
     SDL_Event Event{};
     Event.type = SDL_TEXTINPUT;

@@ -48,6 +48,9 @@ public:
     void keyDown(SDL_Scancode Key, bool Repeat = false);
     void keyUp(SDL_Scancode Key);
     void pressKey(SDL_Scancode Key);  // down and up
+    // The key goes up while another window has the keyboard: the desktop lets go of it, and this window hears no
+    // release.
+    void releaseElsewhere(SDL_Scancode Key);
     void setNumLock(bool On) { NumLock = On; }
     // The symbols the keyboard layout puts on keys, where they differ from the US layout's; empty for the US
     // layout itself.
@@ -57,6 +60,9 @@ public:
     static TKeyMap frenchKeyMap();
     // Latin-1 text as the desktop's text input delivers it.
     void typeText(const std::string& Text);
+    // Text as a keyboard types it: each character's key goes down, the character comes through the text input and
+    // the key goes up. For the characters of unshifted keys (lower-case letters, digits, '-').
+    void typeOnKeys(const std::string& Text);
     void movePointer(int x, int y);
     // Button: SDL_BUTTON_LEFT or SDL_BUTTON_RIGHT; Clicks 2 for the second press of a double click.
     void buttonDown(int Button, int x, int y, int Clicks = 1);
