@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <cmath>
 #include <deque>
 
@@ -149,17 +150,53 @@ void Push(EWindowMessage Kind, const auto& Fill) {
     Pending.push_back(Message);
 }
 
-void TranslateKey(EWindowMessage Kind, const SDL_KeyboardEvent& Event) {
+// SDL counts Ctrl held until it hears the key go up. Where the desktop's keyboard focus follows the pointer, a
+// release made while the pointer was over another window goes there, and SDL, which takes such a move of the focus
+// for none, goes on reporting Ctrl that the desktop has let go of. The desktop's own text settles it: a letter typed
+// with Ctrl comes as a control character, never as the letter, so a letter key whose letter follows as text was typed
+// without Ctrl. From then on the keys already queued and those to come drop SDL's Ctrl, until a Ctrl key is heard
+// again.
+bool CtrlLetGo = false;
+
+bool IsCtrlKey(const SDL_Keysym& Key) {
+    return Key.scancode == SDL_SCANCODE_LCTRL || Key.scancode == SDL_SCANCODE_RCTRL;
+}
+
+// Whether the text event next in the queue is the letter the key carries, typed as it is.
+bool LetterFollowsAsText(const SDL_Keysym& Key) {
+    const int Letter = LayoutLetter(Key);
+    SDL_Event Next;
+    if (Letter == 0 || SDL_PeepEvents(&Next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+        Next.type != SDL_TEXTINPUT)
+        return false;
+    const char* Text = Next.text.text;
+    return Text[0] != 0 && Text[1] == 0 && std::tolower(static_cast<unsigned char>(Text[0])) == Letter;
+}
+
+// The key as the desktop holds it.
+SDL_Keysym KeyAsTheDesktopHoldsIt(const SDL_KeyboardEvent& Event) {
+    SDL_Keysym Key = Event.keysym;
+    const bool CtrlAlone = (Key.mod & KMOD_CTRL) != 0 && (Key.mod & KMOD_ALT) == 0;
+    if (IsCtrlKey(Key))
+        CtrlLetGo = false;
+    else if (Event.type == SDL_KEYDOWN && CtrlAlone && LetterFollowsAsText(Key))
+        CtrlLetGo = true;
+    if (CtrlLetGo) Key.mod = static_cast<Uint16>(Key.mod & ~KMOD_CTRL);
+    return Key;
+}
+
+void TranslateKey(EWindowMessage Kind, const SDL_Keysym& Key) {
     Push(Kind, [&](TWindowMessage& Message) {
-        Message.Key = KeyCode(Event.keysym);
-        Message.Modifiers = ModifierBits(Event.keysym);
+        Message.Key = KeyCode(Key);
+        Message.Modifiers = ModifierBits(Key);
     });
 }
 
 void TranslateKeyDown(const SDL_KeyboardEvent& Event) {
-    TranslateKey(WINDOW_KEY_DOWN, Event);
+    const SDL_Keysym Key = KeyAsTheDesktopHoldsIt(Event);
+    TranslateKey(WINDOW_KEY_DOWN, Key);
     bool LetterKey = false;
-    const int Character = KeyCharacter(Event.keysym, LetterKey);
+    const int Character = KeyCharacter(Key, LetterKey);
     if (Character == 0) return;
     Push(WINDOW_CHARACTER, [&](TWindowMessage& Message) {
         Message.Character = Character;
@@ -230,7 +267,7 @@ void Translate(const SDL_Event& Event) {
             TranslateKeyDown(Event.key);
             break;
         case SDL_KEYUP:
-            TranslateKey(WINDOW_KEY_UP, Event.key);
+            TranslateKey(WINDOW_KEY_UP, KeyAsTheDesktopHoldsIt(Event.key));
             break;
         case SDL_TEXTINPUT:
             ForEachLatin1Character(Event.text.text, [](int Character) {

@@ -218,28 +218,36 @@ TEST_P(TLoginRoadBranches, ALoginTextThatShowsNothingOpensAnEmptyBox) {
     }
 }
 
-// Ctrl goes down over the form, the pointer leaves the window and the release goes to the one under it: the form
-// still takes the letters typed when the pointer is back, and the login with them.
+// Ctrl goes down over the form, the pointer leaves the window and the release goes to the one under it, unheard
+// here; the desktop's keyboard state may have let go of Ctrl with it, or still hold it where the release was not
+// counted, its typed text showing that it went. Either way the form takes the letters typed when the pointer is
+// back, and the login goes out with them.
 TEST_P(TLoginRoadBranches, ACtrlReleasedInAnotherWindowLeavesTheFormTakingLetters) {
     start({});
-    clickTitleButton("Enter Game");
-    ASSERT_TRUE(waitForDialog("Enter Game"));
-    Driver->keyDown(SDL_SCANCODE_LCTRL);
-    ASSERT_TRUE(Driver->runPasses(1));
-    Driver->releaseElsewhere(SDL_SCANCODE_LCTRL);
-    Driver->typeOnKeys("tester");
-    Driver->pressKey(SDL_SCANCODE_TAB);
-    Driver->typeOnKeys("open-sesame");
-    ASSERT_TRUE(Driver->runPasses(1));
-    std::vector<std::string> Texts;
-    Find<CGUIEdit>(ModalWindow.get(), [&](CGUIEdit& Edit) {
-        Texts.push_back(Edit.getText());
-        return false;
-    });
-    ASSERT_EQ(Texts, (std::vector<std::string>{"tester", "open-sesame"}));
-    Driver->pressKey(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(waitForDialog("Select Character"));
-    EXPECT_EQ(TAccountManager::getInstance().getLogin(), "tester");
+    for (const bool StateLetsGo : {true, false}) {
+        SCOPED_TRACE(StateLetsGo ? "the keyboard state lets go of Ctrl" : "the keyboard state still holds Ctrl");
+        clickTitleButton("Enter Game");
+        ASSERT_TRUE(waitForDialog("Enter Game"));
+        Driver->keyDown(SDL_SCANCODE_LCTRL);
+        ASSERT_TRUE(Driver->runPasses(1));
+        if (StateLetsGo) Driver->releaseElsewhere(SDL_SCANCODE_LCTRL);
+        Driver->typeOnKeys("tester");
+        Driver->pressKey(SDL_SCANCODE_TAB);
+        Driver->typeOnKeys("open-sesame");
+        ASSERT_TRUE(Driver->runPasses(1));
+        std::vector<std::string> Texts;
+        Find<CGUIEdit>(ModalWindow.get(), [&](CGUIEdit& Edit) {
+            Texts.push_back(Edit.getText());
+            return false;
+        });
+        ASSERT_EQ(Texts, (std::vector<std::string>{"tester", "open-sesame"}));
+        Driver->pressKey(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(waitForDialog("Select Character"));
+        EXPECT_EQ(TAccountManager::getInstance().getLogin(), "tester");
+        Driver->pressKey(SDL_SCANCODE_ESCAPE);
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr && GetConnectionState() == OFFLINE; }));
+        TAccountManager::getInstance().setLogin("");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstEngine, TLoginRoadBranches, ::testing::Values(0));

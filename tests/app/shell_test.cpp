@@ -205,6 +205,19 @@ TEST_F(TShell, KeyEventsGiveTheProgramsKeyCodes) {
              D.pressKey(SDL_SCANCODE_TAB);
          },
          {0x400, 'a', 9}},
+        {"a Ctrl the keyboard state still holds goes once the text shows a letter typed without it",
+         [](TShellDriver& D) {
+             D.keyDown(SDL_SCANCODE_LCTRL);
+             D.keyDown(SDL_SCANCODE_A);
+             D.typeText("a");
+             D.keyUp(SDL_SCANCODE_A);
+             D.pressKey(SDL_SCANCODE_TAB);
+             D.keyUp(SDL_SCANCODE_LCTRL);
+             D.keyDown(SDL_SCANCODE_LCTRL);
+             D.pressKey(SDL_SCANCODE_C);
+             D.keyUp(SDL_SCANCODE_LCTRL);
+         },
+         {0x400, 'a', 9, 0x400, 0x463}},
         {"of both Ctrl keys, one let go leaves Ctrl held",
          [](TShellDriver& D) {
              D.keyDown(SDL_SCANCODE_LCTRL);
