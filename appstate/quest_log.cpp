@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <list>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -27,75 +29,135 @@ bool NameBefore(const TRecord& a, const TRecord& b) {
 }
 
 // A table keeps its used slots at the front in name order, equal names in arrival order: a record goes into the
-// first free slot and moves down past every record of a greater name. A quest log may hold many thousand
-// entries, so while the table has no free slot in it and is in order, what arrives waits behind it and is sorted
-// and merged in as a whole when the table is read next, with the same result. Only a free record that arrives
-// (a quest of id 0, a mission without texts) leaves a slot to fill in the middle; then, until the table is
-// cleared, each record takes the way of one slot at a time.
+// first free slot and moves down past every record of a greater name. A quest log may hold many thousand entries,
+// so while no free record (a quest of id 0, a mission without texts) has come, what arrives waits behind the table
+// and is sorted and merged in as a whole when the table is read next, with the same result.
+//
+// A free record keeps its slot, shown like any other, until the next record takes that slot; a record that stays
+// there may have greater names behind it, and the table is then no longer in order. At most one free record is
+// ever held: a record that arrives while there is one takes its slot. From the first free record on, until the
+// table is cleared, the records stand in a list, and where one stops moving down is found by a search instead of
+// a walk of one slot at a time: it stops behind the last record before its slot whose name is not greater, and
+// that is always one of the records whose names are lower than every name behind them (the "lowest"), whose
+// names rise from the front of the table to the back. While a free record is held, the lowest of the records
+// before its slot are the lowest records of names not above Bound, the least name of the free records that came
+// one after the other: every record behind the slot has a greater name.
 template <typename TRecord>
 class TQuestTable {
 public:
     void clear() {
-        Slots.clear();
+        Sorted.clear();
         Waiting.clear();
-        FreeSlots = 0;
-        InOrder = true;
+        Lowest.clear();
+        Slots.clear();
+        Free = Slots.end();
+        Bound.clear();
+        Ordered.clear();
+        InList = false;
     }
 
     // Moved in: a long log would otherwise copy every name once more.
     void add(TRecord&& Record) {
-        if (FreeSlots == 0 && InOrder && !IsFree(Record)) {
+        if (!InList && !IsFree(Record)) {
             Waiting.push_back(std::move(Record));
             return;
         }
-        mergeWaiting();
-        insert(std::move(Record));
+        if (!InList) moveIntoList();
+        place(std::move(Record));
     }
 
     // The slots touched so far; all beyond are free.
     int slots() {
-        mergeWaiting();
-        return static_cast<int>(Slots.size());
+        order();
+        return static_cast<int>(InList ? Ordered.size() : Sorted.size());
     }
 
     // Index within 0 .. slots() - 1.
     const TRecord& at(int Index) {
-        mergeWaiting();
-        return Slots[Index];
+        order();
+        return InList ? *Ordered[Index] : Sorted[Index];
     }
 
 private:
+    using TSlots = std::list<TRecord>;
+    using TSlot = typename TSlots::iterator;
+
+    struct TByName {
+        using is_transparent = void;
+        bool operator()(TSlot a, TSlot b) const { return NameBefore(*a, *b); }
+        bool operator()(TSlot a, const std::string& Name) const {
+            return CompareNoCase(a->Name.c_str(), Name.c_str(), -1) < 0;
+        }
+        bool operator()(const std::string& Name, TSlot b) const {
+            return CompareNoCase(Name.c_str(), b->Name.c_str(), -1) < 0;
+        }
+    };
+
+    void order() {
+        if (!InList) {
+            mergeWaiting();
+            return;
+        }
+        if (!Ordered.empty() || Slots.empty()) return;
+        for (const TRecord& Record : Slots) Ordered.push_back(&Record);
+    }
+
     void mergeWaiting() {
         if (Waiting.empty()) return;
         std::stable_sort(Waiting.begin(), Waiting.end(), NameBefore<TRecord>);
-        const std::ptrdiff_t Front = static_cast<std::ptrdiff_t>(Slots.size());
-        Slots.insert(Slots.end(), std::make_move_iterator(Waiting.begin()), std::make_move_iterator(Waiting.end()));
+        const std::ptrdiff_t Front = static_cast<std::ptrdiff_t>(Sorted.size());
+        Sorted.insert(Sorted.end(), std::make_move_iterator(Waiting.begin()), std::make_move_iterator(Waiting.end()));
         Waiting.clear();
-        std::inplace_merge(Slots.begin(), Slots.begin() + Front, Slots.end(), NameBefore<TRecord>);
+        std::inplace_merge(Sorted.begin(), Sorted.begin() + Front, Sorted.end(), NameBefore<TRecord>);
     }
 
-    void insert(TRecord&& Record) {
-        int Slot = 0;
-        if (FreeSlots == 0)
-            Slot = static_cast<int>(Slots.size());
-        else
-            while (Slot < static_cast<int>(Slots.size()) && !IsFree(Slots[Slot])) ++Slot;
-        const bool Free = IsFree(Record);
-        if (Slot == static_cast<int>(Slots.size()))
-            Slots.push_back(std::move(Record));
-        else {
-            --FreeSlots;
-            Slots[Slot] = std::move(Record);
+    // In a table in order, the lowest are the last record of each name.
+    void moveIntoList() {
+        mergeWaiting();
+        for (TRecord& Record : Sorted) {
+            const TSlot Slot = Slots.insert(Slots.end(), std::move(Record));
+            if (!Lowest.empty() && !NameBefore(**std::prev(Lowest.end()), *Slot)) Lowest.erase(std::prev(Lowest.end()));
+            Lowest.insert(Lowest.end(), Slot);
         }
-        if (Free) ++FreeSlots;
-        for (; Slot > 0 && NameBefore(Slots[Slot], Slots[Slot - 1]); --Slot) std::swap(Slots[Slot], Slots[Slot - 1]);
-        InOrder = std::is_sorted(Slots.begin(), Slots.end(), NameBefore<TRecord>);
+        Sorted.clear();
+        InList = true;
     }
 
-    std::vector<TRecord> Slots;
+    void place(TRecord&& Record) {
+        const bool HasFree = Free != Slots.end();
+        const bool Capped = HasFree && CompareNoCase(Bound.c_str(), Record.Name.c_str(), -1) < 0;
+        const auto Greater = Lowest.upper_bound(Capped ? Bound : Record.Name);
+        const auto Stop = Greater == Lowest.begin() ? Lowest.end() : std::prev(Greater);
+        const bool FreeRecord = IsFree(Record);
+        if (FreeRecord && !Capped) Bound = Record.Name;
+        if (HasFree) Slots.erase(Free);
+        const TSlot Slot = Slots.insert(Stop == Lowest.end() ? Slots.begin() : std::next(*Stop), std::move(Record));
+        Ordered.clear();
+        if (FreeRecord) {
+            Free = Slot;
+            return;
+        }
+        Free = Slots.end();
+        // A record that stayed in the free slot is lowest only while no record behind that slot has a name not above
+        // its own; one that moved down below Bound has only greater names behind it.
+        if (Capped) {
+            if (Greater == Lowest.end() || NameBefore(*Slot, **Greater)) Lowest.insert(Greater, Slot);
+            return;
+        }
+        if (Stop != Lowest.end() && !NameBefore(**Stop, *Slot)) Lowest.erase(Stop);
+        Lowest.insert(Greater, Slot);
+    }
+
+    bool InList = false;  // a free record came since the table was cleared
+    // Before that:
+    std::vector<TRecord> Sorted;   // in name order
     std::vector<TRecord> Waiting;  // in arrival order
-    int FreeSlots = 0;             // free records among Slots
-    bool InOrder = true;           // Slots is in name order
+    // From then on:
+    TSlots Slots;                         // in table order
+    std::set<TSlot, TByName> Lowest;      // the records lower than every record behind them; their names all differ
+    TSlot Free = Slots.end();             // the free record, if one is held
+    std::string Bound;                    // while one is held: the least name of the free records since the last other
+    std::vector<const TRecord*> Ordered;  // Slots for the readers, gathered when read after a change
 };
 
 TQuestTable<TQuestLine> QuestLines;

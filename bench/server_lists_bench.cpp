@@ -6,7 +6,10 @@
 //   offer id, so ours - baseline is the market's own cost;
 // - an NPC offer of 65,535 wares shown in the ware list, and a goods message of 500 goods over it, buying and
 //   selling; the baseline matches, sorts and formats the same lines into vectors;
-// - a quest log of 13,000 quests; the baseline sorts the same records in a vector;
+// - a quest log of 13,000 quests, and one of 8,190 quests every other of which has id 0 (a record that the next one
+//   takes the place of); the baseline sorts the same records in a vector;
+// - a VIP list of 10,000 entries as the server sends it at login, one message each, and 10,000 status changes over
+//   it; the baseline reads the same frames into a vector indexed by id and sorts it once at the end;
 // - a configuration holding 100,000 white names read; the baseline reads the quoted names into a hash map.
 #include <benchmark/benchmark.h>
 
@@ -21,11 +24,14 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "appstate/message_queue.h"
 #include "appstate/message_records.h"
 #include "appstate/preferences.h"
 #include "appstate/quest_log.h"
+#include "chat/buddy_list.h"
 #include "chat/ignore_list.h"
 #include "chat/market_state.h"
 #include "foundation/buffer.h"
@@ -38,6 +44,7 @@
 #include "gui/listbox.h"
 #include "gui/skin.h"
 #include "bench/paired_run.h"
+#include "net/buddy_handlers.h"
 #include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/market_handlers.h"
@@ -351,6 +358,7 @@ void NPCTradeGoodsSelling(benchmark::State& State) { NPCTradeGoods(State, false)
 
 // ---- quest log ----
 constexpr int QUESTS = 13000;
+constexpr int QUESTS_HALF_ID_ZERO = 8190;
 
 std::vector<std::string> QuestNames() {
     std::vector<std::string> Names;
@@ -370,24 +378,26 @@ struct TPlainQuest {
     bool Completed;
 };
 
-void QuestLog13000(benchmark::State& State) {
+// Quests of id 0 every IDZeroEvery quests (0: none).
+void QuestLog(benchmark::State& State, int Quests, int IDZeroEvery) {
     const std::vector<std::string> Names = QuestNames();
+    const auto ID = [IDZeroEvery](int Quest) {
+        return IDZeroEvery != 0 && Quest % IDZeroEvery == IDZeroEvery - 1 ? 0u : static_cast<std::uint32_t>(Quest + 1);
+    };
     std::vector<TPlainQuest> Plain;
     std::size_t Read = 0;
     RunListPair(
         State,
         [&] {
             ClearQuestLines();
-            for (int Quest = 0; Quest < QUESTS; ++Quest)
-                AddQuestLine(static_cast<std::uint32_t>(Quest + 1), Names[static_cast<std::size_t>(Quest)].c_str(),
-                             Quest % 3 == 0);
+            for (int Quest = 0; Quest < Quests; ++Quest)
+                AddQuestLine(ID(Quest), Names[static_cast<std::size_t>(Quest)].c_str(), Quest % 3 == 0);
             Read += static_cast<std::size_t>(GetNumberOfQuestLines()) + GetQuestLine(0).size();
         },
         [&] {
             Plain.clear();
-            for (int Quest = 0; Quest < QUESTS; ++Quest)
-                Plain.push_back(
-                    {static_cast<std::uint32_t>(Quest + 1), Names[static_cast<std::size_t>(Quest)], Quest % 3 == 0});
+            for (int Quest = 0; Quest < Quests; ++Quest)
+                Plain.push_back({ID(Quest), Names[static_cast<std::size_t>(Quest)], Quest % 3 == 0});
             std::stable_sort(Plain.begin(), Plain.end(), [](const TPlainQuest& a, const TPlainQuest& b) {
                 return CompareNoCase(a.Name.c_str(), b.Name.c_str(), -1) < 0;
             });
@@ -397,6 +407,203 @@ void QuestLog13000(benchmark::State& State) {
     State.counters["quests"] = GetNumberOfQuestLines();
     ClearQuestLines();
 }
+void QuestLog13000(benchmark::State& State) { QuestLog(State, QUESTS, 0); }
+void QuestLog8190HalfIDZero(benchmark::State& State) { QuestLog(State, QUESTS_HALF_ID_ZERO, 2); }
+
+// ---- VIP list ----
+constexpr int BUDDIES = 10000;
+constexpr int BUDDY_NAME_LENGTH = 30;  // with the terminator
+constexpr int BUDDY_ICONS = 11;
+constexpr std::uint32_t HIGHEST_BUDDY_ICON = 255;
+constexpr std::uint32_t FIRST_BUDDY_ID = 0x40000000;
+constexpr std::size_t BUDDY_FRAME_PAYLOAD = 60000;
+
+void PutString(std::vector<std::uint8_t>& Bytes, const std::string& Text) {
+    PutLittleEndian(Bytes, static_cast<std::uint32_t>(Text.size()), 2);
+    Bytes.insert(Bytes.end(), Text.begin(), Text.end());
+}
+
+// Messages packed into frames of about 60 KB, as a server fills them.
+std::vector<std::vector<std::uint8_t>> PackFrames(const std::vector<std::vector<std::uint8_t>>& Messages) {
+    std::vector<std::vector<std::uint8_t>> Frames;
+    std::vector<std::uint8_t> Payload;
+    for (const std::vector<std::uint8_t>& Message : Messages) {
+        if (Payload.size() + Message.size() > BUDDY_FRAME_PAYLOAD) {
+            Frames.push_back(Frame(Payload));
+            Payload.clear();
+        }
+        Payload.insert(Payload.end(), Message.begin(), Message.end());
+    }
+    if (!Payload.empty()) Frames.push_back(Frame(Payload));
+    return Frames;
+}
+
+struct TPlainBuddy {
+    std::uint32_t CharacterID = 0;
+    std::string Name;
+    std::string Description;
+    int Icon = 0;
+    bool Notify = false;
+    int State = BUDDYSTATE_OFFLINE;
+};
+
+// One entry message per buddy, a third of them online; names repeat now and then, so that icons decide ties.
+std::vector<std::vector<std::uint8_t>> BuddyDataFrames() {
+    std::vector<std::vector<std::uint8_t>> Messages;
+    TSequence Random;
+    for (int Buddy = 0; Buddy < BUDDIES; ++Buddy) {
+        std::vector<std::uint8_t> Message{SBUDDYDATA};
+        PutLittleEndian(Message, FIRST_BUDDY_ID + static_cast<std::uint32_t>(Buddy), 4);
+        char Name[BUDDY_NAME_LENGTH];
+        std::snprintf(Name, sizeof(Name), "%c%c%c Vale %u", 'A' + Random.next() % 26, 'a' + Random.next() % 26,
+                      'a' + Random.next() % 26, Random.next() % 40);
+        PutString(Message, Name);
+        PutString(Message, Random.next() % 2 == 0 ? "" : "met at the ferry");
+        PutLittleEndian(Message, Random.next() % BUDDY_ICONS, 4);
+        Message.push_back(0);
+        Message.push_back(Random.next() % 3 == 0 ? BUDDYSTATE_ONLINE : BUDDYSTATE_OFFLINE);
+        Messages.push_back(Message);
+    }
+    return PackFrames(Messages);
+}
+
+// Status changes of random buddies: online, offline and pending.
+std::vector<std::vector<std::uint8_t>> BuddyStatusFrames() {
+    std::vector<std::vector<std::uint8_t>> Messages;
+    TSequence Random{777};
+    for (int Change = 0; Change < BUDDIES; ++Change) {
+        std::vector<std::uint8_t> Message{SBUDDYSTATUSCHANGE};
+        PutLittleEndian(Message, FIRST_BUDDY_ID + Random.next() % BUDDIES, 4);
+        Message.push_back(static_cast<std::uint8_t>(Random.next() % 3));
+        Messages.push_back(Message);
+    }
+    return PackFrames(Messages);
+}
+
+// What the game step does with the names the entry messages post: they go on the talk filter's VIP list.
+void WorkOffBuddyNames() {
+    CMessageQueue& Queue = GetControlMessageQueue();
+    while (Queue.size() > 0) {
+        CMessageQueue::TMessageData Message = Queue.pop();
+        if (Message.Type == BUDDY_NAME_ADDED) AddToVIPList(Message.Data1.pointer<char>());
+        Message.freeData();
+    }
+}
+
+// What the VIP panel reads when it draws: every shown entry.
+std::size_t ReadShownBuddies() {
+    std::size_t Read = 0;
+    TBuddyManager& List = GetBuddyList();
+    for (auto Entry = List.begin(), End = List.getShownEnd(); Entry != End; ++Entry) Read += Entry->Icon;
+    return Read + static_cast<std::size_t>(List.getNumberOfShownBuddies());
+}
+
+// The plain way: entries in a vector found by id through a hash map, the names in a hash set, and one stable sort
+// of the shown order (online first, then by name, then by icon) when the last message is read.
+struct TPlainBuddies {
+    std::vector<TPlainBuddy> Buddies;
+    std::unordered_map<std::uint32_t, std::size_t> ByID;
+    std::unordered_set<std::string> Names;
+    std::vector<std::size_t> Shown;
+
+    void clear() {
+        Buddies.clear();
+        ByID.clear();
+        Names.clear();
+    }
+    TPlainBuddy& entry(std::uint32_t CharacterID) {
+        const auto [Found, Added] = ByID.emplace(CharacterID, Buddies.size());
+        if (Added) {
+            Buddies.emplace_back();
+            Buddies.back().CharacterID = CharacterID;
+        }
+        return Buddies[Found->second];
+    }
+    void receiveData() {
+        const std::uint32_t CharacterID = GetDWord();
+        char Name[BUDDY_NAME_LENGTH], Description[TBuddyData::MAX_DESCRIPTION_LENGTH];
+        GetString(Name, sizeof(Name));
+        GetString(Description, sizeof(Description));
+        const int Icon = static_cast<int>(std::min(GetDWord(), HIGHEST_BUDDY_ICON));
+        const bool Notify = GetByte() != 0;
+        const int State = GetByte();
+        TPlainBuddy& Buddy = entry(CharacterID);
+        Buddy.Name = Name;
+        Buddy.Description = Description;
+        Buddy.Icon = Icon;
+        Buddy.Notify = Notify;
+        Buddy.State = State;
+        Names.emplace(Name);
+    }
+    void receiveStatus() {
+        const std::uint32_t CharacterID = GetDWord();
+        const int State = GetByte();
+        const auto Found = ByID.find(CharacterID);
+        if (Found != ByID.end()) Buddies[Found->second].State = State;
+    }
+    std::size_t sort() {
+        Shown.resize(Buddies.size());
+        for (std::size_t Index = 0; Index < Shown.size(); ++Index) Shown[Index] = Index;
+        std::stable_sort(Shown.begin(), Shown.end(), [this](std::size_t a, std::size_t b) {
+            const TPlainBuddy &A = Buddies[a], &B = Buddies[b];
+            const bool OnlineA = A.State == BUDDYSTATE_ONLINE, OnlineB = B.State == BUDDYSTATE_ONLINE;
+            if (OnlineA != OnlineB) return OnlineA;
+            if (const int Order = std::strcmp(A.Name.c_str(), B.Name.c_str()); Order != 0) return Order < 0;
+            return A.Icon < B.Icon;
+        });
+        std::size_t Read = Shown.size();
+        for (const std::size_t Index : Shown) Read += static_cast<std::size_t>(Buddies[Index].Icon);
+        return Read;
+    }
+};
+
+void ClearBuddies() {
+    TBuddyManager& List = GetBuddyList();
+    List.clear();
+    ClearVIPList();
+}
+
+void VIPList(benchmark::State& State, bool StatusChanges) {
+    const std::vector<std::vector<std::uint8_t>> DataFrames = BuddyDataFrames();
+    const std::vector<std::vector<std::uint8_t>> StatusFrames = BuddyStatusFrames();
+    StartFrames();
+    ClearBuddies();
+    TPlainBuddies Plain;
+    if (StatusChanges) {
+        ReceiveFrames(DataFrames, ReceiveBuddyData);
+        WorkOffBuddyNames();
+        ReceiveFrames(DataFrames, [&] { Plain.receiveData(); });
+    }
+    std::size_t Read = 0;
+    RunListPair(
+        State,
+        [&] {
+            if (StatusChanges) {
+                ReceiveFrames(StatusFrames, ReceiveBuddyStatusChange);
+            } else {
+                ClearBuddies();
+                ReceiveFrames(DataFrames, ReceiveBuddyData);
+                WorkOffBuddyNames();
+            }
+            Read += ReadShownBuddies();
+        },
+        [&] {
+            if (StatusChanges) {
+                ReceiveFrames(StatusFrames, [&] { Plain.receiveStatus(); });
+            } else {
+                Plain.clear();
+                ReceiveFrames(DataFrames, [&] { Plain.receiveData(); });
+            }
+            Read += Plain.sort();
+        });
+    benchmark::DoNotOptimize(Read);
+    State.counters["entries"] = GetBuddyList().getNumberOfShownBuddies();
+    if (State.counters["entries"] != BUDDIES) State.SkipWithError("entries lost");
+    ClearBuddies();
+    SetConnectionState(OFFLINE);
+}
+void VIPList10000Entries(benchmark::State& State) { VIPList(State, false); }
+void VIPList10000StatusChanges(benchmark::State& State) { VIPList(State, true); }
 
 // ---- white names in the configuration ----
 constexpr int WHITE_NAMES = 100000;
@@ -460,6 +667,9 @@ const bool REGISTERED = [] {
     Register("NPCTradeGoods500Buying", NPCTradeGoodsBuying);
     Register("NPCTradeGoods500Selling", NPCTradeGoodsSelling);
     Register("QuestLog13000", QuestLog13000);
+    Register("QuestLog8190HalfIDZero", QuestLog8190HalfIDZero);
+    Register("VIPList10000Entries", VIPList10000Entries);
+    Register("VIPList10000StatusChanges", VIPList10000StatusChanges);
     Register("WhiteNames100000", WhiteNames100000);
     return true;
 }();

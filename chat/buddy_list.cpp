@@ -18,17 +18,18 @@ namespace {
 constexpr std::int64_t JUST_LOGGED_IN_MS = 1000;
 constexpr int LOGIN_NOTICE_SIZE = 100;
 
-// Whether a goes before b under Method; entries equal under it keep their order.
-bool Before(int Method, const TBuddyData& a, const TBuddyData& b) {
+// Below 0 when a goes before b under Method, 0 when the method does not tell them apart.
+int Compare(int Method, const TBuddyData& a, const TBuddyData& b) {
     switch (Method) {
         case BUDDY_SORT_BY_NAME:
-            return std::strcmp(a.getName(), b.getName()) < 0;
+            return std::strcmp(a.getName(), b.getName());
         case BUDDY_SORT_BY_TYPE:
-            return a.Icon < b.Icon;
+            return static_cast<int>(a.Icon) - static_cast<int>(b.Icon);
         case BUDDY_SORT_BY_STATUS:
-            return a.BuddyState == BUDDYSTATE_ONLINE && b.BuddyState != BUDDYSTATE_ONLINE;
+            return static_cast<int>(b.BuddyState == BUDDYSTATE_ONLINE) -
+                   static_cast<int>(a.BuddyState == BUDDYSTATE_ONLINE);
         default:
-            return false;
+            return 0;
     }
 }
 
@@ -59,9 +60,8 @@ bool TBuddyData::isJustLoggedIn() const {
 }
 
 TBuddyData& TBuddyManager::findBuddy(std::uint32_t CharacterID) {
-    for (TBuddyData& Buddy : Buddies)
-        if (Buddy.CharacterID == CharacterID) return Buddy;
-    return NULL_BUDDY;
+    const auto Found = Places.find(CharacterID);
+    return Found != Places.end() ? *Found->second.Entry : NULL_BUDDY;
 }
 
 // By the entry found, not by its id: a server may list a character with id 0, the id NULL_BUDDY has too.
@@ -73,7 +73,10 @@ bool TBuddyManager::isBuddy(const char* Name) const {
 
 TBuddyData& TBuddyManager::addBuddy(std::uint32_t CharacterID) {
     if (isBuddy(CharacterID)) return NULL_BUDDY;
-    return Buddies.emplace_back(CharacterID);
+    TBuddyData& Buddy = Buddies.emplace_back(CharacterID);
+    Places.emplace(CharacterID, TPlace{std::prev(Buddies.end()), Order.end()});
+    ++Unplaced;
+    return Buddy;
 }
 
 TBuddyData& TBuddyManager::getOrAddBuddy(std::uint32_t CharacterID) {
@@ -82,10 +85,21 @@ TBuddyData& TBuddyManager::getOrAddBuddy(std::uint32_t CharacterID) {
 }
 
 void TBuddyManager::removeBuddy(std::uint32_t CharacterID) {
-    const auto Entry = std::find_if(Buddies.begin(), Buddies.end(), [CharacterID](const TBuddyData& Buddy) {
-        return Buddy.CharacterID == CharacterID;
-    });
-    if (Entry != Buddies.end()) Buddies.erase(Entry);
+    const auto Found = Places.find(CharacterID);
+    if (Found == Places.end()) return;
+    if (Found->second.Rank == Order.end())
+        --Unplaced;
+    else
+        Order.erase(Found->second.Rank);
+    Buddies.erase(Found->second.Entry);
+    Places.erase(Found);
+}
+
+void TBuddyManager::clear() {
+    Order.clear();
+    Places.clear();
+    Buddies.clear();
+    Unplaced = 0;
 }
 
 void TBuddyManager::sort(int Method) {
@@ -100,15 +114,52 @@ int TBuddyManager::getSortMethod(int Index) const try {
 }
 PASS_ON(Index)
 
-void TBuddyManager::sortBy(int Method) {
-    Buddies.sort([Method](const TBuddyData& a, const TBuddyData& b) { return Before(Method, a, b); });
+bool TBuddyManager::shownBefore(const TBuddyData& a, const TBuddyData& b) const {
+    if (OrderHidesOffline)
+        if (const int Difference = Compare(BUDDY_SORT_BY_STATUS, a, b); Difference != 0) return Difference < 0;
+    for (int Index = NUMBER_OF_SORT_METHODS - 1; Index >= 0; --Index)
+        if (const int Difference = Compare(SortMethods[Index], a, b); Difference != 0) return Difference < 0;
+    return false;
 }
 
-// std::list::sort is a stable merge sort.
+// std::list::sort is a stable merge sort: one pass by all the keys gives what one pass for each key, least
+// significant first, would.
 void TBuddyManager::resort() {
-    if (Buddies.size() < 2) return;
-    for (const int Method : SortMethods) sortBy(Method);
-    if (HideOffline) sortBy(BUDDY_SORT_BY_STATUS);
+    OrderHidesOffline = HideOffline;
+    Buddies.sort([this](const TBuddyData& a, const TBuddyData& b) { return shownBefore(a, b); });
+    Order.clear();
+    for (auto Entry = Buddies.begin(); Entry != Buddies.end(); ++Entry)
+        Places.find(Entry->CharacterID)->second.Rank = Order.insert(Order.end(), Entry);
+    Unplaced = 0;
+}
+
+void TBuddyManager::resortBuddy(TBuddyData& Buddy) {
+    const auto Found = Places.find(Buddy.CharacterID);
+    if (Found == Places.end() || &*Found->second.Entry != &Buddy) return;
+    TPlace& Place = Found->second;
+    // One entry can be moved into place only where all the others are in order.
+    if (HideOffline != OrderHidesOffline || Unplaced > (Place.Rank == Order.end() ? 1 : 0)) {
+        resort();
+        return;
+    }
+    // An entry not yet placed stands at the end of the list, behind all the placed ones.
+    TOrder::iterator Next = Order.end();
+    if (Place.Rank != Order.end()) {
+        Next = Order.erase(Place.Rank);
+        Place.Rank = Order.end();
+        ++Unplaced;
+    }
+    // Where the entry still fits between its neighbours, a stable sort leaves it. Else the others equal to it in
+    // every key all stood before it, if it has to move up, or all behind it, if it has to move down (the rest were
+    // in order), so it goes behind them or before them.
+    TOrder::iterator Where = Next;
+    if (Next != Order.begin() && shownBefore(Buddy, **std::prev(Next)))
+        Where = Order.upper_bound(Place.Entry);
+    else if (Next != Order.end() && shownBefore(**Next, Buddy))
+        Where = Order.lower_bound(Place.Entry);
+    Buddies.splice(Where == Order.end() ? Buddies.end() : *Where, Buddies, Place.Entry);
+    Place.Rank = Order.insert(Where, Place.Entry);
+    --Unplaced;
 }
 
 void TBuddyManager::updateBuddyState(std::uint32_t CharacterID, int BuddyState) try {
@@ -121,7 +172,7 @@ void TBuddyManager::updateBuddyState(std::uint32_t CharacterID, int BuddyState) 
         SetStatusMessage(Notice);
         AddTalk(0, Notice, TALK_STATUS_MESSAGE, nullptr, 0, -1, false);
     }
-    resort();
+    resortBuddy(Buddy);
 }
 PASS_ON(CharacterID, BuddyState)
 

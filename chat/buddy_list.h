@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <set>
 #include <string>
+#include <unordered_map>
 
 enum EBuddyState : int { BUDDYSTATE_OFFLINE = 0, BUDDYSTATE_ONLINE = 1, BUDDYSTATE_PENDING = 2 };
 // The sort methods, also the context menu's "Sort by name", "Sort by type" and "Sort by status".
@@ -43,6 +45,11 @@ public:
     // What a lookup answers when it finds nothing; its CharacterID is 0.
     static TBuddyData NULL_BUDDY;
 
+    TBuddyManager() = default;
+    // The order index points into this list and at this manager.
+    TBuddyManager(const TBuddyManager&) = delete;
+    TBuddyManager& operator=(const TBuddyManager&) = delete;
+
     TBuddyData& findBuddy(std::uint32_t CharacterID);
     bool isBuddy(std::uint32_t CharacterID);
     bool isBuddy(const char* Name) const;
@@ -51,12 +58,17 @@ public:
     TBuddyData& getOrAddBuddy(std::uint32_t CharacterID);
     void removeBuddy(std::uint32_t CharacterID);
     // Every entry goes; the sort methods and HideOffline stay.
-    void clear() { Buddies.clear(); }
+    void clear();
     // Method becomes the most significant key; the list is sorted again.
     void sort(int Method);
     int getSortMethod(int Index) const;
-    // Three stable passes, least significant key first; online entries lead while offline ones are hidden.
+    // A stable sort by the three methods, the last the most significant; online entries lead while offline ones
+    // are hidden.
     void resort();
+    // After a change of Buddy's name, icon or state, or after it was added: the order resort gives, reached by
+    // moving that one entry. The server sends every entry and every status change on its own, a list may hold
+    // thousands, and sorting all of them for each would freeze the client.
+    void resortBuddy(TBuddyData& Buddy);
     // A status change from the server: announced, and shown as "<name> has logged in." when the buddy is to be.
     void updateBuddyState(std::uint32_t CharacterID, int BuddyState);
     int getNumberOfShownBuddies() const;
@@ -68,10 +80,25 @@ public:
     bool HideOffline = false;
 
 private:
-    void sortBy(int Method);
+    struct TShownBefore {
+        const TBuddyManager* Manager;
+        bool operator()(TBuddyList::iterator a, TBuddyList::iterator b) const { return Manager->shownBefore(*a, *b); }
+    };
+    // The entries in the order of Buddies, searchable by the sort keys.
+    using TOrder = std::multiset<TBuddyList::iterator, TShownBefore>;
+    struct TPlace {
+        TBuddyList::iterator Entry;
+        TOrder::iterator Rank;  // Order.end() until the entry is first placed
+    };
+
+    bool shownBefore(const TBuddyData& a, const TBuddyData& b) const;
 
     TBuddyList Buddies;
     std::array<int, NUMBER_OF_SORT_METHODS> SortMethods{BUDDY_SORT_BY_TYPE, BUDDY_SORT_BY_NAME, BUDDY_SORT_BY_STATUS};
+    TOrder Order{TShownBefore{this}};
+    std::unordered_map<std::uint32_t, TPlace> Places;
+    int Unplaced = 0;                // entries added and not placed since
+    bool OrderHidesOffline = false;  // HideOffline when Order was last sorted
 };
 
 // The one list, created on first use.

@@ -37,7 +37,7 @@ void ReceiveBuddyData() {
         Buddy.Icon = static_cast<std::uint8_t>(std::min(Icon, HIGHEST_ICON));
         Buddy.Notify = Notify;
         Buddy.setState(State, false);
-        List.resort();
+        List.resortBuddy(Buddy);
         const std::size_t Size = std::strlen(Name) + 1;
         auto Copy = std::make_unique<char[]>(Size);
         CopyBounded(Copy.get(), Name, static_cast<std::uint32_t>(Size));

@@ -109,8 +109,10 @@ void CBuddylistWindow::draw(int Surface, int x, int y) try {
     DrawSkin(Surface, x, y, scrollbarX(), Height, BUDDYLIST_BACKGROUND_SKIN, 0, Scroll % SkinHeight);
     CGUIComposite::draw(Surface, x, y);
     const TRect Clip{x, y, scrollbarX(), Height};
+    // Looked up once: while offline entries are hidden, finding the end walks the online ones.
+    const auto ShownEnd = Buddies.getShownEnd();
     int Position = 0;
-    for (auto Entry = Buddies.begin(); Entry != Buddies.getShownEnd(); ++Entry, ++Position) {
+    for (auto Entry = Buddies.begin(); Entry != ShownEnd; ++Entry, ++Position) {
         const int Top = Position * BUDDYLIST_ROW_HEIGHT - Scroll;
         if (Top + BUDDYLIST_ROW_HEIGHT < 1) continue;
         if (Top > Height - 1) break;

@@ -1,5 +1,6 @@
 #include "appstate/quest_log.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,92 @@ TEST(QuestLog, BatchesOfQuestsEndAsIfEachWasPlacedOneByOne) {
         ASSERT_EQ(IDs, Expected);
     }
     ClearQuestLines();
+}
+
+// Free records taken up by the next record, and the disorder that leaves behind, in many shapes: each table must
+// hold exactly what a plain table gives that puts every record into the first free slot (or past the end) and
+// moves it down one slot at a time, whenever it is read.
+TEST(QuestLog, ManyFreeRecordsEndAsIfEachWasPlacedOneByOne) {
+    struct TPlainRecord {
+        std::string Name;
+        std::string Other;  // the id of a quest ("0" when free), the description of a mission
+        bool Free;
+    };
+    const auto Place = [](std::vector<TPlainRecord>& Table, const TPlainRecord& Record) {
+        std::size_t Slot = 0;
+        while (Slot < Table.size() && !Table[Slot].Free) ++Slot;
+        if (Slot == Table.size())
+            Table.push_back(Record);
+        else
+            Table[Slot] = Record;
+        for (; Slot > 0 && CompareNoCase(Table[Slot].Name.c_str(), Table[Slot - 1].Name.c_str(), -1) < 0; --Slot)
+            std::swap(Table[Slot], Table[Slot - 1]);
+    };
+    struct TCase {
+        const char* Shape;
+        bool Missions;
+        int Records;
+        bool (*Free)(int Record, std::uint32_t Random);
+    };
+    const TCase Cases[] = {
+        {"every other record free", false, 1500, [](int Record, std::uint32_t) { return Record % 2 == 1; }},
+        {"runs of three free records", false, 1500, [](int Record, std::uint32_t) { return Record / 3 % 2 == 1; }},
+        {"a free record now and then", false, 1500, [](int, std::uint32_t Random) { return Random % 7 == 0; }},
+        {"free records first", false, 600, [](int Record, std::uint32_t) { return Record < 200; }},
+        {"missions, a third of them free", true, 1500, [](int, std::uint32_t Random) { return Random % 3 == 0; }},
+    };
+    const char* const Names[] = {"b", "A", "c", "B", "a", "d", "C", "", "ab", "AB", "Ab d", "b "};
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Shape);
+        std::vector<TPlainRecord> Plain;
+        const auto Read = [&] {
+            std::vector<TPlainRecord> Table;
+            const int Count = Case.Missions ? GetNumberOfQuestFlags() : GetNumberOfQuestLines();
+            for (int Index = 0; Index < Count; ++Index) {
+                if (Case.Missions)
+                    Table.push_back({GetQuestFlagName(Index), GetQuestFlagDescription(Index), false});
+                else
+                    Table.push_back({GetQuestLine(Index), std::to_string(GetQuestLineID(Index)), false});
+            }
+            return Table;
+        };
+        const auto Expected = [&] {
+            std::vector<TPlainRecord> Table = Plain;
+            // What the counts leave out behind the last shown record.
+            while (!Table.empty() && Table.back().Name.empty() && (!Case.Missions || Table.back().Free))
+                Table.pop_back();
+            for (TPlainRecord& Record : Table) Record.Free = false;
+            return Table;
+        };
+        ClearQuestLines();
+        ClearQuestFlags();
+        std::uint32_t Random = 7;
+        for (int Record = 0; Record < Case.Records; ++Record) {
+            Random = Random * 1103515245u + 12345u;
+            const bool Free = Case.Free(Record, Random >> 16);
+            std::string Name = Names[(Random >> 8) % std::size(Names)];
+            if (Case.Missions) {
+                const std::string Description = Free ? "" : "mission " + std::to_string(Record);
+                if (Free) Name.clear();
+                AddQuestFlag(Name.c_str(), Description.c_str());
+                Place(Plain, {Name, Description, Free});
+            } else {
+                const std::uint32_t ID = Free ? 0u : std::uint32_t(Record + 1);
+                AddQuestLine(ID, Name.c_str(), false);
+                Place(Plain, {Name, std::to_string(ID), Free});
+            }
+            if ((Random >> 4) % 37 != 0 && Record != Case.Records - 1) continue;
+            SCOPED_TRACE(Record);
+            const std::vector<TPlainRecord> Table = Read(), Wanted = Expected();
+            ASSERT_EQ(Table.size(), Wanted.size());
+            for (std::size_t Index = 0; Index < Table.size(); ++Index) {
+                ASSERT_EQ(Table[Index].Name, Wanted[Index].Name) << Index;
+                ASSERT_EQ(Table[Index].Other, Wanted[Index].Other) << Index;
+            }
+        }
+    }
+    ClearQuestLines();
+    ClearQuestFlags();
 }
 
 TEST(QuestLog, MissionsSortLikeQuestsAndOneWithOnlyADescriptionCounts) {

@@ -1,6 +1,9 @@
 #include "chat/buddy_list.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,6 +142,95 @@ TEST_F(BuddyList, OnlineFirstThenByNameThenByIcon) {
     EXPECT_EQ(GetBuddyList().getBuddyAt(3).CharacterID, 0u);
     EXPECT_TRUE(GetBuddyList().isBuddy("anna"));
     EXPECT_FALSE(GetBuddyList().isBuddy("ANNA"));
+}
+
+// Entries and status changes arrive one at a time and each moves one entry into place; the list must show exactly
+// what sorting all of it again after every change gives (three stable passes, a fourth while offline entries are
+// hidden), equal entries included, through removals, new sort methods, hiding offline entries and entries added
+// without being placed.
+TEST_F(BuddyList, EachChangeLeavesTheOrderAFullStableSortGives) {
+    struct TPlainBuddy {
+        std::uint32_t CharacterID;
+        std::string Name;
+        int Icon;
+        int State;
+    };
+    std::vector<TPlainBuddy> Plain;
+    const auto Before = [](int Method, const TPlainBuddy& a, const TPlainBuddy& b) {
+        if (Method == BUDDY_SORT_BY_NAME) return std::strcmp(a.Name.c_str(), b.Name.c_str()) < 0;
+        if (Method == BUDDY_SORT_BY_TYPE) return a.Icon < b.Icon;
+        return a.State == BUDDYSTATE_ONLINE && b.State != BUDDYSTATE_ONLINE;
+    };
+    const auto SortPlain = [&] {
+        std::vector<int> Passes = sortMethods();
+        if (GetBuddyList().HideOffline) Passes.push_back(BUDDY_SORT_BY_STATUS);
+        for (const int Method : Passes)
+            std::stable_sort(Plain.begin(), Plain.end(),
+                             [&](const TPlainBuddy& a, const TPlainBuddy& b) { return Before(Method, a, b); });
+    };
+    const auto Shown = [] {
+        std::vector<std::uint32_t> IDs;
+        for (auto Entry = GetBuddyList().begin(); Entry != GetBuddyList().getShownEnd(); ++Entry)
+            IDs.push_back(Entry->CharacterID);
+        return IDs;
+    };
+    const auto PlainShown = [&] {
+        std::vector<std::uint32_t> IDs;
+        for (const TPlainBuddy& Buddy : Plain)
+            if (!GetBuddyList().HideOffline || Buddy.State == BUDDYSTATE_ONLINE) IDs.push_back(Buddy.CharacterID);
+        return IDs;
+    };
+    const char* const Names[] = {"Anna", "anna", "Bert", "Anna Vale", "", "Cora", "bert"};
+    constexpr std::uint32_t FIRST_ID = 1000;
+    constexpr int IDS = 200, CHANGES = 2000;
+    std::mt19937 Random(90);
+    const auto Pick = [&](int Count) { return static_cast<int>(Random() % static_cast<unsigned>(Count)); };
+    TBuddyManager& List = GetBuddyList();
+    for (int Change = 0; Change < CHANGES; ++Change) {
+        const std::uint32_t CharacterID = FIRST_ID + static_cast<std::uint32_t>(Pick(IDS));
+        const auto Listed = std::find_if(Plain.begin(), Plain.end(),
+                                         [&](const TPlainBuddy& Buddy) { return Buddy.CharacterID == CharacterID; });
+        const int Kind = Pick(21);
+        if (Kind < 10) {
+            // An entry message, for a new or a listed character.
+            const TPlainBuddy Data{CharacterID, Names[Pick(7)], Pick(3), Pick(3)};
+            TBuddyData& Buddy = List.getOrAddBuddy(CharacterID);
+            Added.push_back(CharacterID);
+            Buddy.Name = Data.Name;
+            Buddy.Icon = static_cast<std::uint8_t>(Data.Icon);
+            Buddy.setState(Data.State, false);
+            List.resortBuddy(Buddy);
+            if (Listed != Plain.end())
+                *Listed = Data;
+            else
+                Plain.push_back(Data);
+            SortPlain();
+        } else if (Kind < 16) {
+            const int State = Pick(3);
+            List.updateBuddyState(CharacterID, State);
+            if (Listed == Plain.end()) continue;
+            Listed->State = State;
+            SortPlain();
+        } else if (Kind < 17) {
+            List.removeBuddy(CharacterID);
+            if (Listed != Plain.end()) Plain.erase(Listed);
+        } else if (Kind < 18) {
+            List.HideOffline = !List.HideOffline;
+            List.resort();
+            SortPlain();
+        } else if (Kind < 19) {
+            // Added and left where it was put: the next change sorts it in with the rest.
+            if (Listed != Plain.end()) continue;
+            List.addBuddy(CharacterID);
+            Added.push_back(CharacterID);
+            Plain.push_back({CharacterID, "", 0, BUDDYSTATE_OFFLINE});
+        } else {
+            List.sort(Pick(NUMBER_OF_SORT_METHODS));
+            SortPlain();
+        }
+        ASSERT_EQ(Shown(), PlainShown()) << "after change " << Change << " of kind " << Kind;
+    }
+    EXPECT_GT(Plain.size(), 100u);
 }
 
 TEST_F(BuddyList, TheSortAndTheHiddenOfflineGoToTheFileAndComeBack) {
