@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "appstate/preferences.h"
@@ -9,6 +10,20 @@
 #include "tests/support/support.h"
 
 namespace {
+// The plain table the log must equal: a record goes into the first free slot (or past the end) and moves down one
+// slot at a time past every record of a greater name.
+template <typename TRecord, typename TIsFree>
+void PlaceOneByOne(std::vector<TRecord>& Table, const TRecord& Record, TIsFree IsFree) {
+    std::size_t Slot = 0;
+    while (Slot < Table.size() && !IsFree(Table[Slot])) ++Slot;
+    if (Slot == Table.size())
+        Table.push_back(Record);
+    else
+        Table[Slot] = Record;
+    for (; Slot > 0 && CompareNoCase(Table[Slot].Name.c_str(), Table[Slot - 1].Name.c_str(), -1) < 0; --Slot)
+        std::swap(Table[Slot], Table[Slot - 1]);
+}
+
 std::vector<std::string> QuestNames() {
     std::vector<std::string> Names;
     for (int Index = 0; Index < GetNumberOfQuestLines(); ++Index) Names.push_back(GetQuestLine(Index));
@@ -63,16 +78,6 @@ TEST(QuestLog, BatchesOfQuestsEndAsIfEachWasPlacedOneByOne) {
         std::string Name;
     };
     std::vector<TQuest> Model;
-    const auto Place = [&](const TQuest& Quest) {
-        std::size_t Slot = 0;
-        while (Slot < Model.size() && Model[Slot].ID != 0) ++Slot;
-        if (Slot == Model.size())
-            Model.push_back(Quest);
-        else
-            Model[Slot] = Quest;
-        for (; Slot > 0 && CompareNoCase(Model[Slot].Name.c_str(), Model[Slot - 1].Name.c_str(), -1) < 0; --Slot)
-            std::swap(Model[Slot], Model[Slot - 1]);
-    };
     const char* const Names[] = {"b", "A", "c", "B", "a", "d", "C", ""};
     ClearQuestLines();
     std::uint32_t Random = 1;
@@ -81,7 +86,7 @@ TEST(QuestLog, BatchesOfQuestsEndAsIfEachWasPlacedOneByOne) {
         // Now and then a quest of id 0, whose slot the next quest takes wherever it stands.
         const TQuest Next{Quest % 97 == 0 ? 0u : std::uint32_t(Quest), Names[(Random >> 16) % 8]};
         AddQuestLine(Next.ID, Next.Name.c_str(), false);
-        Place(Next);
+        PlaceOneByOne(Model, Next, [](const TQuest& Quest) { return Quest.ID == 0; });
         if ((Random >> 8) % 23 != 0) continue;
         SCOPED_TRACE(Quest);
         std::vector<std::uint32_t> IDs, Expected;
@@ -102,14 +107,7 @@ TEST(QuestLog, ManyFreeRecordsEndAsIfEachWasPlacedOneByOne) {
         bool Free;
     };
     const auto Place = [](std::vector<TPlainRecord>& Table, const TPlainRecord& Record) {
-        std::size_t Slot = 0;
-        while (Slot < Table.size() && !Table[Slot].Free) ++Slot;
-        if (Slot == Table.size())
-            Table.push_back(Record);
-        else
-            Table[Slot] = Record;
-        for (; Slot > 0 && CompareNoCase(Table[Slot].Name.c_str(), Table[Slot - 1].Name.c_str(), -1) < 0; --Slot)
-            std::swap(Table[Slot], Table[Slot - 1]);
+        PlaceOneByOne(Table, Record, [](const TPlainRecord& Held) { return Held.Free; });
     };
     struct TCase {
         const char* Shape;
