@@ -6,22 +6,17 @@
 namespace {
 constexpr int WRAP_FONT = 4;
 
-// The words of a section, each with its blank; a line break is a word of its own, "\n ".
-std::vector<TTextSection> SplitIntoWords(const TTextSection& Section) {
-    std::vector<TTextSection> Words;
-    const auto Add = [&](const std::string& Text) {
-        TTextSection Word = Section;
-        Word.Text = Text + " ";
-        Words.push_back(std::move(Word));
-    };
-    for (const std::string& Piece : SplitString(Section.Text, ' ')) {
+// Hands every word of a section to Take, each with its blank; a line break is a word of its own, "\n ". Only the
+// word itself is built: a copy of the whole section per word cost time in the square of a long text's length.
+template <typename TTake>
+void ForEachWord(const std::string& Text, TTake&& Take) {
+    for (const std::string& Piece : SplitString(Text, ' ')) {
         const std::vector<std::string> Parts = SplitString(Piece, '\n');
         for (std::size_t Index = 0; Index < Parts.size(); ++Index) {
-            if (Index > 0) Add("\n");
-            Add(Parts[Index]);
+            if (Index > 0) Take(std::string("\n "));
+            Take(Parts[Index] + " ");
         }
     }
-    return Words;
 }
 
 bool Fits(const std::string& Word, int Room) {
@@ -45,15 +40,15 @@ std::vector<TFormattedText> WrapFormattedText(const TFormattedText& Text, int Wi
         Room = Width;
     };
     for (const TTextSection& Section : Text.getSections()) {
-        for (TTextSection& Word : SplitIntoWords(Section)) {
-            if (Word.Text.find('\n') != std::string::npos) {
+        ForEachWord(Section.Text, [&](std::string Word) {
+            if (Word.find('\n') != std::string::npos) {
                 EndLine();
-                continue;
+                return;
             }
-            if (!Line.getSections().empty() && !Fits(Word.Text, Room)) EndLine();
-            Room -= GetTextWidth(WRAP_FONT, Word.Text.c_str(), int(Word.Text.size()), false);
-            Line.add(std::move(Word));
-        }
+            if (!Line.getSections().empty() && !Fits(Word, Room)) EndLine();
+            Room -= GetTextWidth(WRAP_FONT, Word.c_str(), int(Word.size()), false);
+            Line.add({std::move(Word), Section.HasColor, Section.Color});
+        });
     }
     if (!Line.getSections().empty()) Lines.push_back(std::move(Line));
     return Lines;
