@@ -482,6 +482,23 @@ static void BM_MarkupGrowing(benchmark::State& State) {
         Rectangle.draw(SCREEN_SURFACE, 0, 0);
     }
 }
+// Mark-up whose every other line starts beyond the width: a piece there is laid out and then deleted, behind the
+// pieces kept before it.
+static void BM_MarkupPiecesOutsideGrowing(benchmark::State& State) {
+    TScreen Screen;
+    std::string Text;
+    while (int(Text.size()) < State.range(0)) Text += "<hspace=200><hspace=200>x\nyy\n";
+    for (auto _ : State) {
+        CGUIFormatTextRectangle Rectangle(Text.c_str());
+        Rectangle.setSize(WRAP_WIDTH, 1 << 30);
+    }
+    State.SetComplexityN(State.range(0));
+}
+BENCHMARK(BM_MarkupPiecesOutsideGrowing)
+    ->RangeMultiplier(4)
+    ->Range(4 << 10, 64 << 10)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 static void BM_TooltipGrowing(benchmark::State& State) {
     TScreen Screen;
     TIngameShopOffer Offer;

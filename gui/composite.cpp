@@ -322,6 +322,7 @@ void CGUIComposite::fitToChild(CGUIComponent* Child, TRectangle Border, bool Use
 PASS_ON()
 
 void CGUIComposite::clipChildren(bool DeleteOutside) try {
+    CGUIComponent* Kept = nullptr;  // the last child kept so far
     for (CGUIComponent *Child = FirstChild, *Following = nullptr; Child != nullptr; Child = Following) {
         Following = Child->Next;
         int X = Child->OffsetX, Y = Child->OffsetY, W = Child->Width, H = Child->Height;
@@ -346,11 +347,21 @@ void CGUIComposite::clipChildren(bool DeleteOutside) try {
             Trimmed = true;
         }
         if (W < 0 || H < 0 || (Trimmed && DeleteOutside)) {
+            // Moved to the front first, where the deletion finds it at once: searching the list from the front for
+            // each child deleted behind those kept cost time in the square of the count of children.
+            if (Kept != nullptr) {
+                Kept->Next = Following;
+                Child->Next = FirstChild;
+                FirstChild = Child;
+            }
             deleteChild(Child);
-        } else if (Trimmed) {
+            continue;
+        }
+        if (Trimmed) {
             Child->setOffset(X, Y);
             Child->setSize(W, H);
         }
+        Kept = Child;
     }
 }
 PASS_ON()
