@@ -5,13 +5,13 @@
 //   - the store's wrap of 64 KB of short words, and of one 64 KB word;
 //   - every server message of the largest size a frame holds, read from its enciphered frame by its handler,
 //     laid out by the window that shows it and drawn: the store's categories (251) of one category whose
-//     description fills the frame, the store opened on it and drawn ten frames; a store offer (252) whose description fills the frame, with
-//     its tooltip shown and its details opened; a store error (224), a store success (254) and a history page
-//     (253) of one entry of that size, each over the open store; a server dialog (250) and a message box of that
-//     text; a private message (170) of the largest talk text into the console that already holds a full buffer
-//     of them. The store's opening is part of each store figure.
-// - Each layout path at 4, 16 and 64 KB of short words (argument 0) and of one word (argument 1): the time grows in
-//   proportion to the length.
+//     description fills the frame, the store opened on it and ten frames drawn; a store offer (252) whose
+//     description fills the frame, with its tooltip shown and its details opened; a store error (224), a store
+//     success (254) and a history page (253) of one entry of that size, each over the open store; a server dialog
+//     (250) and a message box of that text; a private message (170) of the largest talk text into the console
+//     that already holds a full buffer of them. The store's opening is part of each store figure.
+// - Each layout path at 4, 16 and 64 KB of short words (argument 0) and of one word (argument 1), and mark-up
+//   that lays pieces out beyond its width: the time grows in proportion to the length.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -107,12 +107,14 @@ std::vector<std::string> PlainWrap(const std::string& Text, std::size_t LineLeng
 void RunAgainstPlainWrap(benchmark::State& State, const std::string& Text, const std::function<void()>& Ours) {
     // About the characters of font 4 that a line of the wrap width holds.
     const std::size_t LineLength = std::size_t(WRAP_WIDTH / 6);
+    // Once untimed first: the font tiles and skins come into the caches on the first drawing.
+    Ours();
     RunPair(
         State, Ours, [&] { benchmark::DoNotOptimize(PlainWrap(Text, LineLength)); }, TPairUnit::MILLISECONDS);
 }
 
-// Engine 0 on a hidden window with the demo data, the skins, the layout and the start-up wiring; dialogs are
-// placed over a plain main window of the same size.
+// Engine 0 on a hidden window with the demo data, the skins, the layout and the start-up wiring; dialogs are placed
+// in a window area of the same size, with no main window behind them.
 class TScreen {
 public:
     TScreen() {
@@ -121,7 +123,6 @@ public:
         InitGUILayout();
         InitTalk();
         InstallLayerHooks();
-        Main.setSize(WINDOW_WIDTH, WINDOW_HEIGHT);
         DialogServices().MainWindow = [] { return static_cast<CGUIComponent*>(nullptr); };
         DialogAreaSize() = [](int& Width, int& Height) {
             Width = WINDOW_WIDTH;
@@ -155,7 +156,6 @@ public:
 
     CSurface* Engine = nullptr;
     TWindowHandle Window = nullptr;
-    CGUIComposite Main;
 };
 
 // ---- frames ----
