@@ -7,7 +7,8 @@ namespace {
 constexpr int WRAP_FONT = 4;
 
 // Hands every word of a section to Take, each with its blank; a line break is a word of its own, "\n ". Only the
-// word itself is built: a copy of the whole section per word cost time in the square of a long text's length.
+// word itself is built: a copy of the whole section per word cost time in the square of a long text's length, and
+// as much memory, since a short word kept the buffer of that copy (64 KB of short words held some 840 MB).
 template <typename TTake>
 void ForEachWord(const std::string& Text, TTake&& Take) {
     for (const std::string& Piece : SplitString(Text, ' ')) {
