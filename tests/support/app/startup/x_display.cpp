@@ -6,18 +6,41 @@
 #include <X11/keysym.h>
 #endif
 
-bool PushHeldKeysOfTheDisplay(SDL_Window* Window, const std::vector<SDL_Keycode>& Symbols) {
+namespace {
+Display* DisplayOf(SDL_Window* Window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo Info;
     SDL_VERSION(&Info.version);
     if (Window == nullptr || SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_X11)
-        return false;
+        return nullptr;
+    return Info.info.x11.display;
+#else
+    (void)Window;
+    return nullptr;
+#endif
+}
+}  // namespace
+
+bool LetTheKeyboardFocusFollowThePointer(SDL_Window* Window) {
+    Display* Shown = DisplayOf(Window);
+    if (Shown == nullptr) return false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    XSetInputFocus(Shown, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(Shown, False);
+#endif
+    return true;
+}
+
+bool PushHeldKeysOfTheDisplay(SDL_Window* Window, const std::vector<SDL_Keycode>& Symbols) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* Shown = DisplayOf(Window);
+    if (Shown == nullptr) return false;
     SDL_SysWMmsg Message{};
     SDL_VERSION(&Message.version);
     Message.subsystem = SDL_SYSWM_X11;
     XKeymapEvent& Keymap = Message.msg.x11.event.xkeymap;
     Keymap.type = KeymapNotify;
-    Keymap.display = Info.info.x11.display;
+    Keymap.display = Shown;
     for (const SDL_Keycode Symbol : Symbols) {
         KeySym X = NoSymbol;
         switch (Symbol) {

@@ -8,3 +8,7 @@
 // that carry Symbols (SDL's key symbols of the modifier keys) on the display's keyboard. False, with nothing sent,
 // where Window is on no X display or a symbol is on none of its keys.
 bool PushHeldKeysOfTheDisplay(SDL_Window* Window, const std::vector<SDL_Keycode>& Symbols);
+
+// Gives the keyboard of Window's X display to whichever window is under the pointer, as a desktop whose focus
+// follows the pointer does. False where Window is on no X display.
+bool LetTheKeyboardFocusFollowThePointer(SDL_Window* Window);
