@@ -222,8 +222,7 @@ bool TReadScriptFile::readListText() {
         Character = readVisibleCharacter();
         IsText = Character == ',' || Character == '}';
     }
-    for (int Depth = 0; Depth > 0 || (Character != ',' && Character != '}');
-         Character = readVisibleCharacter()) {
+    for (int Depth = 0; Depth > 0 || (Character != ',' && Character != '}'); Character = readVisibleCharacter()) {
         if (Character == EOF) error("unexpected end of file");
         if (Character == '"') {
             skipStringRest();

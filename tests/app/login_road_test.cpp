@@ -227,7 +227,8 @@ TEST_P(TLoginRoadBranches, AModifierReleasedInAnotherWindowLeavesTheFormTakingLe
     for (const SDL_Scancode Modifier : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LCTRL, SDL_SCANCODE_LALT}) {
         for (const bool StateLetsGo : {true, false}) {
             SCOPED_TRACE(SDL_GetScancodeName(Modifier));
-            SCOPED_TRACE(StateLetsGo ? "the keyboard state lets go" : "the display server tells at the pointer's return");
+            SCOPED_TRACE(StateLetsGo ? "the keyboard state lets go"
+                                     : "the display server tells at the pointer's return");
             clickTitleButton("Enter Game");
             ASSERT_TRUE(waitForDialog("Enter Game"));
             Driver->keyDown(Modifier);

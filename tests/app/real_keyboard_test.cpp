@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/frame_drawing.h"
-#include "app/main_window.h"
 #include "app/input_routing.h"
+#include "app/main_window.h"
 #include "chat/talk.h"
 #include "chat/talk_mode.h"
 #include "chat/text_buffer.h"
@@ -110,8 +110,8 @@ TEST_F(TRealKeyboard, TheLoginFormTakesLettersTabAndReturnAfterAModifierReleased
     ASSERT_FALSE(HasFatalFailure());
     for (const char* Modifier : MODIFIERS) {
         SCOPED_TRACE(Modifier);
-        auto* Button =
-            Find<CGUITextButton>(MainWindow, [](CGUITextButton& B) { return B.getText() == std::string("Enter Game"); });
+        auto* Button = Find<CGUITextButton>(MainWindow,
+                                            [](CGUITextButton& B) { return B.getText() == std::string("Enter Game"); });
         ASSERT_NE(Button, nullptr);
         int x = 0, y = 0;
         Middle(Button, x, y);

@@ -285,7 +285,10 @@ TEST_F(TShell, AModifierReleasedInAnotherWindowLeavesWhenThePointerIsBack) {
         {"Alt", {SDL_SCANCODE_LALT}, {}, 0, {0x800, 'a', 9}},
         {"AltGr", {SDL_SCANCODE_RALT}, {}, 0, {0x800, 'a', 9}},
         {"Caps Lock made a Ctrl", {SDL_SCANCODE_CAPSLOCK}, {}, 0, {0x400, 'a', 9}},
-        {"Shift, with Ctrl still down", {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LCTRL}, {SDL_SCANCODE_LCTRL}, 0x400,
+        {"Shift, with Ctrl still down",
+         {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LCTRL},
+         {SDL_SCANCODE_LCTRL},
+         0x400,
          {0x200, 0x600, 0x463}},
     };
     for (const auto& Case : Cases) {
