@@ -192,26 +192,14 @@ void ReportPermanentIgnores() {
 }
 
 namespace {
-// "{" names separated by "," "}". An item that is no name (a number, a word, a bracketed value, an empty text) is
-// dropped on its own: the names around it still count.
+// "{" names separated by "," "}". An item that is no name (a number, a word, a bracketed value of any form, an
+// empty text) is dropped on its own: the names around it still count.
 template <typename TAdd>
 void ReadNames(TReadScriptFile& File, TAdd Add) {
     File.readSymbol('{');
-    int Depth = 0;  // inside a bracketed item, which is skipped whole
-    for (;;) {
-        File.nextToken();
-        if (File.Token == TOKEN_END) File.error("unexpected end of file");
-        if (File.Token == TOKEN_SPECIAL) {
-            if (File.Special == '(' || File.Special == '{') {
-                ++Depth;
-            } else if (File.Special == ')' || File.Special == '}') {
-                if (Depth == 0 && File.Special == '}') return;
-                if (Depth > 0) --Depth;
-            }
-        } else if (File.Token == TOKEN_STRING && Depth == 0) {
-            Add(File.String);
-        }
-    }
+    do {
+        if (File.readListText()) Add(File.String);
+    } while (File.Special != '}');
 }
 
 // Each name as a text of the file, whose escapes carry quotes, backslashes and line feeds.

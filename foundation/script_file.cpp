@@ -185,6 +185,58 @@ void TReadScriptFile::readCoordinateRest() {
     Token = TOKEN_COORDINATE;
 }
 
+// The next character that is no blank, no line end and not in a comment; EOF at the end of the file.
+int TReadScriptFile::readVisibleCharacter() {
+    for (;;) {
+        int Character = readCharacter();
+        if (Character == '#')
+            while ((Character = readCharacter()) != EOF && Character != '\n') {
+            }
+        if (Character == '\n') {
+            ++Line;
+        } else if (Character == EOF || !IsSpace(static_cast<char>(Character))) {
+            return Character;
+        }
+    }
+}
+
+// As readStringRest, keeping nothing.
+void TReadScriptFile::skipStringRest() {
+    for (;;) {
+        int Character = readCharacter();
+        if (Character == '"') return;
+        if (Character == '\\') Character = readCharacter();
+        if (Character == EOF) error("unexpected end of file");
+        if (Character == '\n') ++Line;
+    }
+}
+
+bool TReadScriptFile::readListText() {
+    if (File == nullptr) THROW_ERROR("no file open", "");
+    std::memset(String, 0, sizeof(String));
+    Stored = 0;
+    int Character = readVisibleCharacter();
+    bool IsText = false;
+    if (Character == '"') {
+        readStringRest();
+        Character = readVisibleCharacter();
+        IsText = Character == ',' || Character == '}';
+    }
+    for (int Depth = 0; Depth > 0 || (Character != ',' && Character != '}'); Character = readVisibleCharacter()) {
+        if (Character == EOF) error("unexpected end of file");
+        if (Character == '"') {
+            skipStringRest();
+        } else if (Character == '(' || Character == '[' || Character == '{') {
+            ++Depth;
+        } else if ((Character == ')' || Character == ']' || Character == '}') && Depth > 0) {
+            --Depth;
+        }
+    }
+    Token = TOKEN_SPECIAL;
+    Special = static_cast<char>(Character);
+    return IsText;
+}
+
 void TReadScriptFile::readSpecialPair(int First) {
     struct TPair {
         char First, Second, Joined;

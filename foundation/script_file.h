@@ -33,6 +33,12 @@ public:
     const char* readString();
     char readSpecial();
     char readSymbol(char Symbol);
+    // Reads one item of a list in braces, after its "{" or ",", and the "," or "}" that ends it, which Special then
+    // holds. True, with the text in String, when the item is one text in quotes; false for any other item, passed
+    // over whole whatever it holds: brackets of every kind nest, texts in quotes pass with their escapes, comments run
+    // to the line end. Nothing in it is read as a token, so nothing in it fails but the end of the file (and a text
+    // too long for String).
+    bool readListText();
     const char* getIdentifier();  // lower-cases String in place
     // The getters apply no sign and, like every reader, close the file when the token is of another kind.
     int getNumber();
@@ -59,6 +65,8 @@ private:
     void readCoordinateRest();
     int readCoordinateNumber();
     void readSpecialPair(int First);
+    int readVisibleCharacter();
+    void skipStringRest();
 
     std::FILE* File = nullptr;
     std::string Filename;

@@ -2,9 +2,10 @@
 
 #include <SDL.h>
 
-#include <cctype>
 #include <cmath>
 #include <deque>
+
+#include "platform/display_keyboard.h"
 
 namespace {
 constexpr int WHEEL_UNITS_PER_NOTCH = 120;
@@ -54,12 +55,16 @@ constexpr TKeyCode KEY_CODES[] = {
     {SDL_SCANCODE_KP_1, KEY_KEYPAD_1, true},
     {SDL_SCANCODE_KP_9, KEY_KEYPAD_9, true},
     {SDL_SCANCODE_KP_3, KEY_KEYPAD_3, true},
-    {SDL_SCANCODE_LSHIFT, KEY_SHIFT},
-    {SDL_SCANCODE_RSHIFT, KEY_SHIFT},
-    {SDL_SCANCODE_LCTRL, KEY_CTRL},
-    {SDL_SCANCODE_RCTRL, KEY_CTRL},
-    {SDL_SCANCODE_LALT, KEY_ALT},
-    {SDL_SCANCODE_RALT, KEY_ALT},
+};
+
+// The modifier keys by the symbol the layout puts on them, as SDL counts them in the state: a key the layout makes a
+// Ctrl (Caps Lock as Ctrl) is a Ctrl key.
+constexpr struct {
+    SDL_Keycode Symbol;
+    int Code;
+} MODIFIER_CODES[] = {
+    {SDLK_LSHIFT, KEY_SHIFT}, {SDLK_RSHIFT, KEY_SHIFT}, {SDLK_LCTRL, KEY_CTRL},
+    {SDLK_RCTRL, KEY_CTRL},   {SDLK_LALT, KEY_ALT},     {SDLK_RALT, KEY_ALT},
 };
 
 // Keys whose character no text event brings.
@@ -76,6 +81,8 @@ bool IsEnter(SDL_Scancode Scancode) { return Scancode == SDL_SCANCODE_RETURN || 
 
 int KeyCode(const SDL_Keysym& Key) {
     if (IsEnter(Key.scancode) && (Key.mod & KMOD_ALT) != 0) return CHARACTER_ENTER;
+    for (const auto& Entry : MODIFIER_CODES)
+        if (Entry.Symbol == Key.sym) return Entry.Code;
     for (const TKeyCode& Entry : KEY_CODES) {
         if (Entry.Scancode != Key.scancode) continue;
         if (Entry.KeypadOnly && (Key.mod & KMOD_NUM) != 0) return 0;
@@ -150,41 +157,6 @@ void Push(EWindowMessage Kind, const auto& Fill) {
     Pending.push_back(Message);
 }
 
-// SDL counts Ctrl held until it hears the key go up. Where the desktop's keyboard focus follows the pointer, a
-// release made while the pointer was over another window goes there, and SDL, which takes such a move of the focus
-// for none, goes on reporting Ctrl that the desktop has let go of. The desktop's own text settles it: a letter typed
-// with Ctrl comes as a control character, never as the letter, so a letter key whose letter follows as text was typed
-// without Ctrl. From then on the keys already queued and those to come drop SDL's Ctrl, until a Ctrl key is heard
-// again.
-bool CtrlLetGo = false;
-
-bool IsCtrlKey(const SDL_Keysym& Key) {
-    return Key.scancode == SDL_SCANCODE_LCTRL || Key.scancode == SDL_SCANCODE_RCTRL;
-}
-
-// Whether the text event next in the queue is the letter the key carries, typed as it is.
-bool LetterFollowsAsText(const SDL_Keysym& Key) {
-    const int Letter = LayoutLetter(Key);
-    SDL_Event Next;
-    if (Letter == 0 || SDL_PeepEvents(&Next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
-        Next.type != SDL_TEXTINPUT)
-        return false;
-    const char* Text = Next.text.text;
-    return Text[0] != 0 && Text[1] == 0 && std::tolower(static_cast<unsigned char>(Text[0])) == Letter;
-}
-
-// The key as the desktop holds it.
-SDL_Keysym KeyAsTheDesktopHoldsIt(const SDL_KeyboardEvent& Event) {
-    SDL_Keysym Key = Event.keysym;
-    const bool CtrlAlone = (Key.mod & KMOD_CTRL) != 0 && (Key.mod & KMOD_ALT) == 0;
-    if (IsCtrlKey(Key))
-        CtrlLetGo = false;
-    else if (Event.type == SDL_KEYDOWN && CtrlAlone && LetterFollowsAsText(Key))
-        CtrlLetGo = true;
-    if (CtrlLetGo) Key.mod = static_cast<Uint16>(Key.mod & ~KMOD_CTRL);
-    return Key;
-}
-
 void TranslateKey(EWindowMessage Kind, const SDL_Keysym& Key) {
     Push(Kind, [&](TWindowMessage& Message) {
         Message.Key = KeyCode(Key);
@@ -193,7 +165,7 @@ void TranslateKey(EWindowMessage Kind, const SDL_Keysym& Key) {
 }
 
 void TranslateKeyDown(const SDL_KeyboardEvent& Event) {
-    const SDL_Keysym Key = KeyAsTheDesktopHoldsIt(Event);
+    const SDL_Keysym& Key = Event.keysym;
     TranslateKey(WINDOW_KEY_DOWN, Key);
     bool LetterKey = false;
     const int Character = KeyCharacter(Key, LetterKey);
@@ -267,7 +239,7 @@ void Translate(const SDL_Event& Event) {
             TranslateKeyDown(Event.key);
             break;
         case SDL_KEYUP:
-            TranslateKey(WINDOW_KEY_UP, KeyAsTheDesktopHoldsIt(Event.key));
+            TranslateKey(WINDOW_KEY_UP, Event.key.keysym);
             break;
         case SDL_TEXTINPUT:
             ForEachLatin1Character(Event.text.text, [](int Character) {
@@ -297,6 +269,7 @@ void Translate(const SDL_Event& Event) {
 }  // namespace
 
 bool PeekWindowMessage(TWindowMessage& Message) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) FollowTheDisplaysKeyboard();
     SDL_Event Event;
     while (Pending.empty() && SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_PollEvent(&Event) != 0) Translate(Event);
     if (Pending.empty()) return false;

@@ -8,7 +8,8 @@
 enum EWindowMessage : int {
     WINDOW_KEY_DOWN,     // Key: the special key or modifier, 13 for Enter with Alt held, 0 for any other key;
                          // Modifiers: those the keyboard holds with this press
-    WINDOW_KEY_UP,       // Key and Modifiers as for the press
+    WINDOW_KEY_UP,       // Key and Modifiers as for the press; Key 0 also where the display server tells that
+                         // modifiers SDL counted are up (their release went to another window)
     WINDOW_CHARACTER,    // Character 1..255; LetterKey when a letter key made it (a control character with Ctrl)
     WINDOW_BUTTON_DOWN,  // Button, x, y in client coordinates
     WINDOW_BUTTON_UP,
@@ -26,7 +27,8 @@ struct TWindowMessage {
     EWindowMessage Kind = WINDOW_KEY_DOWN;
     int Key = 0;
     // KEY_SHIFT, KEY_CTRL and KEY_ALT as the desktop's keyboard state holds them at a key message, that key's own
-    // change included: a release that went to another window is not in the next key's state.
+    // change included; a release that went to another window leaves it where the display server tells so
+    // (platform/display_keyboard.h).
     int Modifiers = 0;
     int Character = 0;
     bool LetterKey = false;

@@ -218,35 +218,46 @@ TEST_P(TLoginRoadBranches, ALoginTextThatShowsNothingOpensAnEmptyBox) {
     }
 }
 
-// Ctrl goes down over the form, the pointer leaves the window and the release goes to the one under it, unheard
-// here; the desktop's keyboard state may have let go of Ctrl with it, or still hold it where the release was not
-// counted, its typed text showing that it went. Either way the form takes the letters typed when the pointer is
-// back, and the login goes out with them.
-TEST_P(TLoginRoadBranches, ACtrlReleasedInAnotherWindowLeavesTheFormTakingLetters) {
+// Shift, Ctrl or Alt goes down over the form, the pointer leaves the window and the release goes to the one under it,
+// unheard here. The desktop's keyboard state may have let go of it with it, or still hold it until the display server
+// tells, at the pointer's return, that the key is up (an X display does; elsewhere that case is not played). Either
+// way the form takes the letters, Tab and Return typed when the pointer is back, and the login goes out with them.
+TEST_P(TLoginRoadBranches, AModifierReleasedInAnotherWindowLeavesTheFormTakingLetters) {
     start({});
-    for (const bool StateLetsGo : {true, false}) {
-        SCOPED_TRACE(StateLetsGo ? "the keyboard state lets go of Ctrl" : "the keyboard state still holds Ctrl");
-        clickTitleButton("Enter Game");
-        ASSERT_TRUE(waitForDialog("Enter Game"));
-        Driver->keyDown(SDL_SCANCODE_LCTRL);
-        ASSERT_TRUE(Driver->runPasses(1));
-        if (StateLetsGo) Driver->releaseElsewhere(SDL_SCANCODE_LCTRL);
-        Driver->typeOnKeys("tester");
-        Driver->pressKey(SDL_SCANCODE_TAB);
-        Driver->typeOnKeys("open-sesame");
-        ASSERT_TRUE(Driver->runPasses(1));
-        std::vector<std::string> Texts;
-        Find<CGUIEdit>(ModalWindow.get(), [&](CGUIEdit& Edit) {
-            Texts.push_back(Edit.getText());
-            return false;
-        });
-        ASSERT_EQ(Texts, (std::vector<std::string>{"tester", "open-sesame"}));
-        Driver->pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(waitForDialog("Select Character"));
-        EXPECT_EQ(TAccountManager::getInstance().getLogin(), "tester");
-        Driver->pressKey(SDL_SCANCODE_ESCAPE);
-        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr && GetConnectionState() == OFFLINE; }));
-        TAccountManager::getInstance().setLogin("");
+    for (const SDL_Scancode Modifier : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LCTRL, SDL_SCANCODE_LALT}) {
+        for (const bool StateLetsGo : {true, false}) {
+            SCOPED_TRACE(SDL_GetScancodeName(Modifier));
+            SCOPED_TRACE(StateLetsGo ? "the keyboard state lets go"
+                                     : "the display server tells at the pointer's return");
+            clickTitleButton("Enter Game");
+            ASSERT_TRUE(waitForDialog("Enter Game"));
+            Driver->keyDown(Modifier);
+            ASSERT_TRUE(Driver->runPasses(1));
+            if (StateLetsGo) {
+                Driver->releaseElsewhere(Modifier);
+            } else if (!Driver->pointerBack({})) {
+                Driver->keyUp(Modifier);
+                Driver->pressKey(SDL_SCANCODE_ESCAPE);
+                ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }));
+                continue;
+            }
+            Driver->typeOnKeys("tester");
+            Driver->pressKey(SDL_SCANCODE_TAB);
+            Driver->typeOnKeys("open-sesame");
+            ASSERT_TRUE(Driver->runPasses(1));
+            std::vector<std::string> Texts;
+            Find<CGUIEdit>(ModalWindow.get(), [&](CGUIEdit& Edit) {
+                Texts.push_back(Edit.getText());
+                return false;
+            });
+            ASSERT_EQ(Texts, (std::vector<std::string>{"tester", "open-sesame"}));
+            Driver->pressKey(SDL_SCANCODE_RETURN);
+            ASSERT_TRUE(waitForDialog("Select Character"));
+            EXPECT_EQ(TAccountManager::getInstance().getLogin(), "tester");
+            Driver->pressKey(SDL_SCANCODE_ESCAPE);
+            ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr && GetConnectionState() == OFFLINE; }));
+            TAccountManager::getInstance().setLogin("");
+        }
     }
 }
 

@@ -205,19 +205,30 @@ TEST_F(TShell, KeyEventsGiveTheProgramsKeyCodes) {
              D.pressKey(SDL_SCANCODE_TAB);
          },
          {0x400, 'a', 9}},
-        {"a Ctrl the keyboard state still holds goes once the text shows a letter typed without it",
+        {"an input method's text of the letter before, late after Ctrl+A, leaves Ctrl+A and Ctrl+C as they are",
          [](TShellDriver& D) {
              D.keyDown(SDL_SCANCODE_LCTRL);
              D.keyDown(SDL_SCANCODE_A);
              D.typeText("a");
              D.keyUp(SDL_SCANCODE_A);
-             D.pressKey(SDL_SCANCODE_TAB);
-             D.keyUp(SDL_SCANCODE_LCTRL);
-             D.keyDown(SDL_SCANCODE_LCTRL);
              D.pressKey(SDL_SCANCODE_C);
              D.keyUp(SDL_SCANCODE_LCTRL);
          },
-         {0x400, 'a', 9, 0x400, 0x463}},
+         {0x400, 0x461, 0x463}},
+        {"Caps Lock made a Ctrl by the layout is Ctrl, whatever came with the other Ctrl before",
+         [](TShellDriver& D) {
+             D.setKeyMap({{SDL_SCANCODE_CAPSLOCK, SDLK_LCTRL}});
+             D.keyDown(SDL_SCANCODE_LCTRL);
+             D.keyDown(SDL_SCANCODE_A);
+             D.typeText("a");
+             D.keyUp(SDL_SCANCODE_A);
+             D.keyDown(SDL_SCANCODE_CAPSLOCK);
+             D.pressKey(SDL_SCANCODE_C);
+             D.keyUp(SDL_SCANCODE_CAPSLOCK);
+             D.keyUp(SDL_SCANCODE_LCTRL);
+             D.setKeyMap({});
+         },
+         {0x400, 0x461, 0x400, 0x463}},
         {"of both Ctrl keys, one let go leaves Ctrl held",
          [](TShellDriver& D) {
              D.keyDown(SDL_SCANCODE_LCTRL);
@@ -248,6 +259,56 @@ TEST_F(TShell, KeyEventsGiveTheProgramsKeyCodes) {
         Keys.clear();
         Case.Input(Driver);
         ASSERT_TRUE(Driver.runPasses(1));
+        EXPECT_EQ(Keys, Case.Codes);
+    }
+}
+
+// A modifier goes down over the window and up after the pointer left it, in the window then under the pointer:
+// unheard here, it stays in SDL's count. Where the display server tells the keys down at the pointer's return (an
+// X display does), what it let go of leaves then: the next click, letters and Tab come without it, whether the layout
+// made the key a modifier or not, while a modifier still down stays.
+TEST_F(TShell, AModifierReleasedInAnotherWindowLeavesWhenThePointerIsBack) {
+    TShellDriver Driver("gamemaster engine 1");
+    ASSERT_TRUE(Driver.running());
+    ASSERT_TRUE(Driver.runPasses(1));
+    if (!Driver.pointerBack({})) GTEST_SKIP() << "no X display here, which tells the keys down";
+    static int ClickModifiers = -1;
+    FrameInput().LeftButtonDown = [](int, int, int Modifiers) { ClickModifiers = Modifiers; };
+    struct {
+        const char* Name;
+        std::vector<SDL_Scancode> Pressed, StillDown;
+        int ClickModifiers;
+        std::vector<int> Codes;  // of the presses, then of "a" and Tab typed, or of C with Ctrl still down
+    } Cases[] = {
+        {"Shift", {SDL_SCANCODE_LSHIFT}, {}, 0, {0x200, 'a', 9}},
+        {"Ctrl", {SDL_SCANCODE_RCTRL}, {}, 0, {0x400, 'a', 9}},
+        {"Alt", {SDL_SCANCODE_LALT}, {}, 0, {0x800, 'a', 9}},
+        {"AltGr", {SDL_SCANCODE_RALT}, {}, 0, {0x800, 'a', 9}},
+        {"Caps Lock made a Ctrl", {SDL_SCANCODE_CAPSLOCK}, {}, 0, {0x400, 'a', 9}},
+        {"Shift, with Ctrl still down",
+         {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LCTRL},
+         {SDL_SCANCODE_LCTRL},
+         0x400,
+         {0x200, 0x600, 0x463}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Keys.clear();
+        Driver.setKeyMap({{SDL_SCANCODE_CAPSLOCK, SDLK_LCTRL}});
+        for (const SDL_Scancode Key : Case.Pressed) Driver.keyDown(Key);
+        ASSERT_TRUE(Driver.runPasses(1));
+        ASSERT_TRUE(Driver.pointerBack(Case.StillDown));
+        Driver.click(SDL_BUTTON_LEFT, 10, 20);
+        if (Case.StillDown.empty()) {
+            Driver.typeOnKeys("a");
+            Driver.pressKey(SDL_SCANCODE_TAB);
+        } else {
+            Driver.pressKey(SDL_SCANCODE_C);
+        }
+        for (const SDL_Scancode Key : Case.StillDown) Driver.keyUp(Key);
+        Driver.setKeyMap({});
+        ASSERT_TRUE(Driver.runPasses(1));
+        EXPECT_EQ(ClickModifiers, Case.ClickModifiers);
         EXPECT_EQ(Keys, Case.Codes);
     }
 }

@@ -83,6 +83,7 @@ TEST_F(TScriptFixture, ErrorsNameFileAndLineAndCloseTheFile) {
         {std::string(100, 'a'), [](TReadScriptFile& Script) { Script.readIdentifier(); }, "identifier too long", 1},
         {"\"" + std::string(999, 's') + "\"", String, "string too long", 1},
         {"[1, 2,3]", Number, "syntax error", 1},
+        {"[1,2]", Number, "syntax error", 1},
         {"[1,2,3", Number, "unexpected end of file", 1},
         {"1- 2", Number, "syntax error", 1},
         {"1-", Number, "unexpected end of file", 1},

@@ -9,23 +9,25 @@
 #include "graphics/window.h"
 #include "platform/clipboard.h"
 #include "tests/graphics/read_back.h"
+#include "tests/support/app/startup/x_display.h"
 
 namespace {
 constexpr const char* DATA_FILES[] = {"Olvek.dat", "Olvek.spr", "Olvek.pic"};
 
-Uint16 ModifierOf(SDL_Scancode Key) {
-    switch (Key) {
-        case SDL_SCANCODE_LSHIFT:
+// The modifier a key holds in SDL's state, by the symbol the layout puts on it.
+Uint16 ModifierOf(SDL_Keycode Symbol) {
+    switch (Symbol) {
+        case SDLK_LSHIFT:
             return KMOD_LSHIFT;
-        case SDL_SCANCODE_RSHIFT:
+        case SDLK_RSHIFT:
             return KMOD_RSHIFT;
-        case SDL_SCANCODE_LCTRL:
+        case SDLK_LCTRL:
             return KMOD_LCTRL;
-        case SDL_SCANCODE_RCTRL:
+        case SDLK_RCTRL:
             return KMOD_RCTRL;
-        case SDL_SCANCODE_LALT:
+        case SDLK_LALT:
             return KMOD_LALT;
-        case SDL_SCANCODE_RALT:
+        case SDLK_RALT:
             return KMOD_RALT;
         default:
             return 0;
@@ -47,6 +49,7 @@ TShellDriver::TShellDriver(const std::string& CommandLine) {
     linkDataFiles(Folders);
     InstallLayerHooks();
     openedAddresses().clear();
+    SDL_SetModState(KMOD_NONE);
     DialogServices().OpenURL = [](const char* Address) { openedAddresses().push_back(Address); };
     App = std::make_unique<CPlayerApp>(CommandLine);
     Started = App->InitInstance();
@@ -78,7 +81,13 @@ bool TShellDriver::waitUntil(const std::function<bool()>& Condition, int Limit) 
     return Condition();
 }
 
-Uint16 TShellDriver::modifiers() const { return HeldModifiers | (NumLock ? KMOD_NUM : 0); }
+void TShellDriver::setNumLock(bool On) {
+    SDL_SetModState(static_cast<SDL_Keymod>(On ? SDL_GetModState() | KMOD_NUM : SDL_GetModState() & ~KMOD_NUM));
+}
+
+void TShellDriver::hold(Uint16 Modifiers, bool Held) {
+    SDL_SetModState(static_cast<SDL_Keymod>(Held ? SDL_GetModState() | Modifiers : SDL_GetModState() & ~Modifiers));
+}
 
 TShellDriver::TKeyMap TShellDriver::frenchKeyMap() {
     return {{SDL_SCANCODE_A, SDLK_q}, {SDL_SCANCODE_Q, SDLK_a},         {SDL_SCANCODE_W, SDLK_z},
@@ -93,7 +102,7 @@ SDL_Keycode TShellDriver::symbol(SDL_Scancode Key) const {
 void TShellDriver::push(SDL_Event& Event) { SDL_PushEvent(&Event); }
 
 void TShellDriver::keyDown(SDL_Scancode Key, bool Repeat) {
-    HeldModifiers |= ModifierOf(Key);
+    hold(ModifierOf(symbol(Key)), true);
     SDL_Event Event{};
     Event.type = SDL_KEYDOWN;
     Event.key.windowID = SDL_GetWindowID(window());
@@ -101,19 +110,19 @@ void TShellDriver::keyDown(SDL_Scancode Key, bool Repeat) {
     Event.key.repeat = Repeat ? 1 : 0;
     Event.key.keysym.scancode = Key;
     Event.key.keysym.sym = symbol(Key);
-    Event.key.keysym.mod = modifiers();
+    Event.key.keysym.mod = static_cast<Uint16>(SDL_GetModState());
     push(Event);
 }
 
 void TShellDriver::keyUp(SDL_Scancode Key) {
-    HeldModifiers &= ~ModifierOf(Key);
+    hold(ModifierOf(symbol(Key)), false);
     SDL_Event Event{};
     Event.type = SDL_KEYUP;
     Event.key.windowID = SDL_GetWindowID(window());
     Event.key.state = SDL_RELEASED;
     Event.key.keysym.scancode = Key;
     Event.key.keysym.sym = symbol(Key);
-    Event.key.keysym.mod = modifiers();
+    Event.key.keysym.mod = static_cast<Uint16>(SDL_GetModState());
     push(Event);
 }
 
@@ -122,7 +131,13 @@ void TShellDriver::pressKey(SDL_Scancode Key) {
     keyUp(Key);
 }
 
-void TShellDriver::releaseElsewhere(SDL_Scancode Key) { HeldModifiers &= ~ModifierOf(Key); }
+void TShellDriver::releaseElsewhere(SDL_Scancode Key) { hold(ModifierOf(symbol(Key)), false); }
+
+bool TShellDriver::pointerBack(const std::vector<SDL_Scancode>& HeldKeys) {
+    std::vector<SDL_Keycode> Symbols;
+    for (const SDL_Scancode Key : HeldKeys) Symbols.push_back(symbol(Key));
+    return PushHeldKeysOfTheDisplay(window(), Symbols);
+}
 
 void TShellDriver::typeOnKeys(const std::string& Text) {
     for (const char Character : Text) {

@@ -43,15 +43,19 @@ public:
     // Runs passes until Condition holds, at most Limit of them; answers whether it held.
     bool waitUntil(const std::function<bool()>& Condition, int Limit = 100);
 
-    // Keys by their physical place. The driver keeps the modifier state that a key event carries: pressing a
-    // Shift, Ctrl or Alt key holds it until its release.
+    // Keys by their physical place. The driver keeps the modifier state that a key event carries in SDL's own state,
+    // as SDL does: pressing a Shift, Ctrl or Alt key (by the symbol the layout puts on it) holds it until its release.
     void keyDown(SDL_Scancode Key, bool Repeat = false);
     void keyUp(SDL_Scancode Key);
     void pressKey(SDL_Scancode Key);  // down and up
     // The key goes up while another window has the keyboard: the desktop lets go of it, and this window hears no
     // release.
     void releaseElsewhere(SDL_Scancode Key);
-    void setNumLock(bool On) { NumLock = On; }
+    // The pointer comes back over the window, and the display server tells which keys are down then, as an X
+    // display does right after each entry: HeldKeys, by the symbols the layout puts on them. False, with nothing
+    // told, where the window is on no X display.
+    bool pointerBack(const std::vector<SDL_Scancode>& HeldKeys);
+    void setNumLock(bool On);
     // The symbols the keyboard layout puts on keys, where they differ from the US layout's; empty for the US
     // layout itself.
     using TKeyMap = std::map<SDL_Scancode, SDL_Keycode>;
@@ -84,13 +88,11 @@ public:
 
 private:
     void push(SDL_Event& Event);
-    Uint16 modifiers() const;
+    static void hold(Uint16 Modifiers, bool Held);
     SDL_Keycode symbol(SDL_Scancode Key) const;
 
     TPrivateFolders Folders;
     std::unique_ptr<CPlayerApp> App;
     bool Started = false;
-    Uint16 HeldModifiers = 0;
-    bool NumLock = false;
     TKeyMap KeyMap;
 };
