@@ -21,11 +21,13 @@ constexpr int PATHS_COPY_CHUNK = 8096;
 std::string ProgramDir;
 std::string UserDir;
 std::string TempDir;
+std::vector<std::string> DataFoldersBesideExecutable;
 
 TRangeArray<char[PATH_LENGTH]> PathBuffers(0, PATH_BUFFERS - 1);
 int NextPathBuffer = 0;
 
-enum EFolder { PROGRAM_FOLDER, USER_FOLDER, TEMPORARY_FOLDER };
+// DATA_FOLDERS: the user folder's copy when there is one (a server's update), else the program folder's file.
+enum EFolder { PROGRAM_FOLDER, USER_FOLDER, TEMPORARY_FOLDER, DATA_FOLDERS };
 
 struct TFileEntry {
     EFolder Folder;
@@ -38,9 +40,9 @@ constexpr TFileEntry FILE_TABLE[] = {
     {PROGRAM_FOLDER, "Olvek.exe", TEMPORARY_FOLDER, "Olvek.bak"},
     {PROGRAM_FOLDER, "Patch.exe", TEMPORARY_FOLDER, "Patch.bak"},
     {TEMPORARY_FOLDER, "impossible_file.txt", TEMPORARY_FOLDER, "Showerror.bak"},
-    {PROGRAM_FOLDER, "Olvek.dat", TEMPORARY_FOLDER, "Olvek_dat.bak"},
-    {PROGRAM_FOLDER, "Olvek.spr", TEMPORARY_FOLDER, "Olvek_spr.bak"},
-    {PROGRAM_FOLDER, "Olvek.pic", TEMPORARY_FOLDER, "Olvek_pic.bak"},
+    {DATA_FOLDERS, "Olvek.dat", TEMPORARY_FOLDER, "Olvek_dat.bak"},
+    {DATA_FOLDERS, "Olvek.spr", TEMPORARY_FOLDER, "Olvek_spr.bak"},
+    {DATA_FOLDERS, "Olvek.pic", TEMPORARY_FOLDER, "Olvek_pic.bak"},
     {USER_FOLDER, "Olvek.cfg", USER_FOLDER, "Olvek.cfg.bak"},
     {TEMPORARY_FOLDER, "unknown_file.txt", TEMPORARY_FOLDER, "unknown_file.txt"},
     {USER_FOLDER, "Error.txt", TEMPORARY_FOLDER, "impossible_file.txt"},
@@ -48,10 +50,25 @@ constexpr TFileEntry FILE_TABLE[] = {
 };
 constexpr unsigned OTHER_FILE = 7;
 
+const TFileEntry& FileEntry(unsigned Type) { return FILE_TABLE[Type < std::size(FILE_TABLE) ? Type : OTHER_FILE]; }
+
+constexpr const char* DATA_FILE_NAMES[] = {"Olvek.dat", "Olvek.spr", "Olvek.pic"};
+
 const std::string& FolderText(EFolder Folder) {
     if (Folder == PROGRAM_FOLDER) return ProgramDir;
     if (Folder == USER_FOLDER) return UserDir;
     return TempDir;
+}
+
+// The folder whose copy of a data file is read: the user's, once an update has put one there.
+const std::string& DataFolderText(const char* Name) {
+    return FileExists(UserDir + PATH_SEPARATOR + Name) ? UserDir : ProgramDir;
+}
+
+// Where an installed update of the entry goes: a data file's into the user folder, as the program folder may
+// belong to the system and be shared by every user; any other file where it is in use.
+const std::string& UpdatedFolderText(const TFileEntry& Entry) {
+    return Entry.Folder == DATA_FOLDERS ? UserDir : FolderText(Entry.Folder);
 }
 
 __attribute__((format(printf, 1, 2))) const char* FormatPath(const char* Format, ...) {
@@ -98,6 +115,41 @@ bool ReadAutomapFileName(const std::string& Name, TAutomapBlockNumber& Block) {
     Block.y = std::stoi(Name.substr(3, 3));
     Block.z = std::stoi(Name.substr(6, 2));
     return Block.x <= 255 && Block.y <= 255 && Block.z <= 15;
+}
+
+bool HoldsDataFiles(const std::string& Folder) {
+    for (const char* Name : DATA_FILE_NAMES) {
+        if (!FileExists(Folder + PATH_SEPARATOR + Name)) return false;
+    }
+    return true;
+}
+
+// The data files the program came with, beside its executable, come first: a program started from a desktop menu
+// runs in the home folder. The current folder serves a program that names no such folder (tests, tools) or whose
+// folder lacks them. When none holds all three, a folder beside the executable that exists is taken, so that the
+// missing file is named where the installation lacks it.
+std::string DecideProgramFolder() {
+    std::vector<std::string> Beside;
+    const std::string Executable = GetExecutableFolder();
+    if (!Executable.empty()) {
+        for (const std::string& Relative : DataFoldersBesideExecutable) {
+            std::string Folder = (std::filesystem::path(Executable) / Relative).lexically_normal().string();
+            StripTrailingSeparators(Folder);
+            Beside.push_back(Folder);
+        }
+    }
+    for (const std::string& Folder : Beside) {
+        if (HoldsDataFiles(Folder)) return Folder;
+    }
+    std::error_code Failure;
+    const std::filesystem::path Current = std::filesystem::current_path(Failure);
+    const bool HasCurrent = !Failure && !Current.empty();
+    if (HasCurrent && HoldsDataFiles(Current.string())) return Current.string();
+    for (const std::string& Folder : Beside) {
+        if (std::filesystem::is_directory(Folder, Failure)) return Folder;
+    }
+    if (!HasCurrent) throw FATAL_NO_PROGRAM_DIR;
+    return Current.string();
 }
 
 std::string DecideUserFolder(const std::string& Path) {
@@ -147,6 +199,10 @@ bool ReplaceFileBy(const char* Target, const char* Source) {
 }
 }  // namespace
 
+void SetDataFoldersBesideExecutable(std::vector<std::string> Folders) {
+    DataFoldersBesideExecutable = std::move(Folders);
+}
+
 void InitPaths(const std::string& Path) {
     ProgramDir.clear();
     UserDir.clear();
@@ -154,15 +210,13 @@ void InitPaths(const std::string& Path) {
     for (int Buffer = 0; Buffer < PATH_BUFFERS; ++Buffer) std::memset(PathBuffers.at(Buffer), 0, PATH_LENGTH);
     NextPathBuffer = 0;
 
-    std::error_code Failure;
-    const std::filesystem::path Current = std::filesystem::current_path(Failure);
-    if (Failure || Current.empty()) throw FATAL_NO_PROGRAM_DIR;
-    ProgramDir = Current.string();
+    ProgramDir = DecideProgramFolder();
     StripTrailingSeparators(ProgramDir);
 
     UserDir = DecideUserFolder(Path);
     StripTrailingSeparators(UserDir);
     // A folder given on the command line is not created: a mistyped one must not quietly start a new one.
+    std::error_code Failure;
     if (!std::filesystem::is_directory(UserDir, Failure)) throw FATAL_CANNOT_CREATE_USER_DIR;
     if (!CreateFolder(UserDir + PATH_SEPARATOR + AUTOMAP_FOLDER, false)) throw FATAL_CANNOT_CREATE_USER_DIR;
 
@@ -188,8 +242,9 @@ const char* GetTemporaryFilePath(const char* FileName) try {
 PASS_ON()
 
 const char* GetFilePath(unsigned Type, bool Temporary) try {
-    const TFileEntry& Entry = FILE_TABLE[Type < std::size(FILE_TABLE) ? Type : OTHER_FILE];
+    const TFileEntry& Entry = FileEntry(Type);
     if (Temporary) return FolderFilePath(FolderText(Entry.TemporaryFolder), Entry.TemporaryName);
+    if (Entry.Folder == DATA_FOLDERS) return FolderFilePath(DataFolderText(Entry.Name), Entry.Name);
     return FolderFilePath(FolderText(Entry.Folder), Entry.Name);
 }
 PASS_ON(Type, Temporary)
@@ -227,10 +282,12 @@ bool InstallTemporaryFile(unsigned Type) try {
     const std::string Current = GetFilePath(Type, false);
     if (!FileExists(Temporary)) THROW_ERROR("temporary file does not exist", Temporary);
     if (!FileExists(Current)) THROW_ERROR("outdated file does not exist", Current);
+    const TFileEntry& Entry = FileEntry(Type);
+    const std::string Target = FolderFilePath(UpdatedFolderText(Entry), Entry.Name);
     // A file that is its own update cannot be installed; it is left as it is rather than removed.
-    if (Temporary == Current)
-        THROW_ERROR("cannot rename temporary file", "from '" + Temporary + "' to '" + Current + "'");
-    if (!ReplaceFileBy(Current.c_str(), Temporary.c_str())) return false;
+    if (Temporary == Target)
+        THROW_ERROR("cannot rename temporary file", "from '" + Temporary + "' to '" + Target + "'");
+    if (!ReplaceFileBy(Target.c_str(), Temporary.c_str())) return false;
     std::remove(Temporary.c_str());
     return true;
 }

@@ -26,15 +26,24 @@ struct TAutomapBlockNumber {
     bool operator==(const TAutomapBlockNumber&) const = default;
 };
 
-// Program folder: the current folder. User folder: Path when given, else the desktop's data folder with
-// "Olvek" (created when missing). Temporary folder: a private "Olvek" folder in the desktop's cache folder.
-// The automap folder is created in the user folder. Throws the fatal codes 20 to 23.
+// The folders, relative to the folder of the program's own executable, where the program looks for its data files
+// (Olvek.dat, Olvek.spr, Olvek.pic) before the current folder: where an installation puts them and where the build
+// forges them. The program names them before InitPaths; tests and tools name none.
+void SetDataFoldersBesideExecutable(std::vector<std::string> Folders);
+
+// Program folder: the first folder beside the executable that holds the three data files, else the current folder
+// when it holds them, else the first folder beside the executable that exists, else the current folder.
+// User folder: Path when given, else the desktop's data folder with "Olvek" (created when missing). Temporary
+// folder: a private "Olvek" folder in the desktop's cache folder. The automap folder is created in the user
+// folder. Throws the fatal codes 20 to 23.
 void InitPaths(const std::string& Path);
 
 // Each path function returns one of five buffers used in turn: a path stays valid until five more are made.
 const char* GetProgramFilePath(const char* FileName);
 const char* GetUserFilePath(const char* FileName);
 const char* GetTemporaryFilePath(const char* FileName);
+// A data file in use is the user folder's copy when there is one (a server's update put it there), else the
+// program folder's.
 const char* GetFilePath(unsigned Type, bool Temporary);
 const char* GetAutomapFileName(int x, int y, int z);
 // ChatName may come from the server: characters that could leave the user folder or name a hidden or
@@ -46,8 +55,9 @@ const char* GetUserDirectory();
 // ("%03d%03d%02d.map") within x, y 0..255 and z 0..15 count.
 std::vector<TAutomapBlockNumber> ListAutomapFiles();
 
-// Replaces the file in use of Type by its temporary file. False when the file in use cannot be replaced;
-// both files are then unchanged.
+// Replaces the file in use of Type by its temporary file; a data file's update becomes the user folder's copy,
+// and the program folder's file stays as it is. False when the file cannot be replaced; both files are then
+// unchanged.
 bool InstallTemporaryFile(unsigned Type);
 
 bool FileExists(const std::string& Path);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -34,6 +35,17 @@ bool IsFolder(const std::string& Path) {
 std::string GetUserDataHome() { return GetDesktopFolder("XDG_DATA_HOME", "/.local/share"); }
 
 std::string GetUserCacheHome() { return GetDesktopFolder("XDG_CACHE_HOME", "/.cache"); }
+
+std::string GetExecutableFolder() {
+    char Path[PATH_MAX];
+    const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
+    if (Length <= 0) return {};
+    std::string Folder(Path, static_cast<std::size_t>(Length));
+    const auto Separator = Folder.rfind('/');
+    if (Separator == std::string::npos) return {};
+    Folder.erase(Separator);
+    return Folder;
+}
 
 bool CreateFolder(const std::string& Path, bool Private) {
     if (Path.empty()) return false;

@@ -4,6 +4,7 @@
 
 #include "app/player_app.h"
 #include "app/startup/start_up.h"
+#include "foundation/paths.h"
 
 int main(int argc, char** argv) {
     std::string CommandLine;
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
         if (!CommandLine.empty()) CommandLine += ' ';
         CommandLine += argv[Argument];
     }
+    // Installed under a prefix the data files lie in PREFIX/share/olvek beside PREFIX/bin/olvek; in the build tree
+    // in the data folder the forge fills.
+    SetDataFoldersBesideExecutable({OLVEK_INSTALLED_DATA_FOLDER, OLVEK_BUILT_DATA_FOLDER});
     InstallLayerHooks();
     CPlayerApp App(CommandLine);
     if (!App.InitInstance()) return 0;

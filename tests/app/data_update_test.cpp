@@ -66,6 +66,17 @@ TEST(TDataUpdate, AnUpdateIsInstalledAndLoadedAndTheLoginRepeatedWithTheNewSigna
     }
     EXPECT_TRUE(LoggedInAgain) << Server.log();
     EXPECT_EQ(Content(GetFilePath(FILE_OBJECT_TYPES, false)), Content(Forged));
+    // The update is the user's own copy; the program folder's file, which may be installed for every user, stays.
+    EXPECT_EQ(Content(Folder.file("user/Olvek.dat")), Content(Forged));
+    EXPECT_EQ(Content(Folder.file("program/Olvek.dat")), "the outdated object types");
+    // The next start reads the user's copy.
+    const std::uint32_t Updated = ObjectTypeFileSignature;
+    FreeObjectTypes();
+    ObjectTypeFileSignature = 0;
+    InitPaths(Folder.file("user"));
+    LoadObjectTypeFile();
+    EXPECT_EQ(ObjectTypeFileSignature, Updated);
+    FreeObjectTypes();
 
     ExitNetwork();
     SetLoginEndpointsForTests({});

@@ -250,8 +250,8 @@ TEST_F(TAppGameStep, TheRuleViolationWizardGoesOnOnlyFromItsOwnStep) {
 TEST_F(TAppGameStep, AFailedInstallShutsDownForThePatcher) {
     TTemporaryFolder Folder;
     InitPaths(Folder.path());
-    // A sprite file in use that cannot be replaced.
-    std::filesystem::create_directories(std::string(GetFilePath(FILE_SPRITES, false)) + "/inside");
+    // A sprite file in use that cannot be replaced: the user's copy, which an update replaces.
+    std::filesystem::create_directories(std::string(GetUserFilePath("Olvek.spr")) + "/inside");
     std::ofstream(GetFilePath(FILE_SPRITES, true)) << "new sprites";
     PostControlMessage(INSTALL_SPRITE_FILE, 0, 0);
     PostControlMessage(LOAD_SPRITES, 0, 0);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/folders.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -14,6 +15,12 @@ class TPathsFixture : public ::testing::Test {
 protected:
     // The cache folder with a trailing separator, which the folder functions strip.
     TPathsFixture() { setenv("XDG_CACHE_HOME", Folder.file("cache/").c_str(), 1); }
+    ~TPathsFixture() override { SetDataFoldersBesideExecutable({}); }
+
+    // Makes Installed the data folder beside this test's own executable, as an installation's share folder is.
+    void InstallBesideTheExecutable(const std::string& Installed) {
+        SetDataFoldersBesideExecutable({"no-such-folder", std::filesystem::relative(Installed, GetExecutableFolder())});
+    }
 
     static void WriteText(const std::string& Path, const std::string& Text) { std::ofstream(Path) << Text; }
     static std::string ReadText(const std::string& Path) {
@@ -166,8 +173,7 @@ TEST_F(TPathsFixture, InstallingReplacesTheFileInUseWholly) {
     EXPECT_FALSE(FileExists(GetFilePath(3, false) + std::string(".tmp")));
 
     // A file in use that cannot be replaced: both stay as they were.
-    std::filesystem::remove(GetFilePath(4, false));
-    std::filesystem::create_directories(GetFilePath(4, false) + std::string("/inside"));
+    std::filesystem::create_directories(GetUserFilePath("Olvek.spr") + std::string("/inside"));
     WriteText(GetFilePath(4, true), "new sprites");
     EXPECT_FALSE(InstallTemporaryFile(4));
     EXPECT_TRUE(std::filesystem::is_directory(GetFilePath(4, false) + std::string("/inside")));
@@ -176,6 +182,62 @@ TEST_F(TPathsFixture, InstallingReplacesTheFileInUseWholly) {
     WriteText(GetFilePath(9, false), "export");
     EXPECT_FAILS_WITH(InstallTemporaryFile(9), "cannot rename temporary file");
     EXPECT_EQ(ReadText(GetFilePath(9, false)), "export");
+}
+
+TEST_F(TPathsFixture, TheProgramFolderIsTheFirstThatHoldsTheDataFiles) {
+    const std::string Installed = Folder.file("share/olvek"), Current = Folder.file("program");
+    constexpr const char* NAMES[] = {"Olvek.dat", "Olvek.spr", "Olvek.pic"};
+    constexpr int NO_FOLDER = -1;
+    struct {
+        const char* Situation;
+        bool Beside;
+        int InstalledFiles, CurrentFiles;  // how many of the three each folder holds
+        std::string Expected;
+    } Cases[] = {
+        {"tests and tools name no folder beside them", false, 3, 3, Current},
+        {"the installation comes first", true, 3, 3, Installed},
+        {"an installation short of a file", true, 2, 3, Current},
+        {"none holds them: the installation names what it lacks", true, 1, 0, Installed},
+        {"nothing installed", true, NO_FOLDER, 0, Current},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Situation);
+        std::filesystem::remove_all(Installed);
+        if (Case.InstalledFiles != NO_FOLDER) std::filesystem::create_directories(Installed);
+        for (int File = 0; File < 3; ++File) {
+            std::filesystem::remove(Current + "/" + NAMES[File]);
+            if (File < Case.InstalledFiles) WriteText(Installed + "/" + NAMES[File], "installed");
+            if (File < Case.CurrentFiles) WriteText(Current + "/" + NAMES[File], "current");
+        }
+        if (Case.Beside) InstallBesideTheExecutable(Installed);
+        InitPaths("");
+        EXPECT_EQ(GetProgramFilePath("x"), Case.Expected + "/x");
+        EXPECT_EQ(GetFilePath(FILE_SPRITES, false), Case.Expected + "/Olvek.spr");
+        SetDataFoldersBesideExecutable({});
+    }
+}
+
+// The installed folder may belong to the system; here one whose files cannot be replaced in place (a folder stands
+// where the replacement would be written), as for a user who may not write there.
+TEST_F(TPathsFixture, AnUpdateGoesToTheUserFolderAndIsReadThereFromThenOn) {
+    const std::string Installed = Folder.file("share/olvek"), User = Folder.file("data/Olvek");
+    std::filesystem::create_directories(Installed + "/Olvek.dat.tmp");
+    for (const char* Name : {"Olvek.dat", "Olvek.spr", "Olvek.pic"}) WriteText(Installed + "/" + Name, "installed");
+    InstallBesideTheExecutable(Installed);
+    InitPaths("");
+    EXPECT_EQ(GetFilePath(FILE_OBJECT_TYPES, false), Installed + "/Olvek.dat");
+
+    WriteText(GetFilePath(FILE_OBJECT_TYPES, true), "updated");
+    EXPECT_TRUE(InstallTemporaryFile(FILE_OBJECT_TYPES));
+    EXPECT_EQ(ReadText(Installed + "/Olvek.dat"), "installed");
+    EXPECT_EQ(ReadText(User + "/Olvek.dat"), "updated");
+    // Read from the user folder in this run and at the next start; the other files stay the installed ones.
+    for (int Start = 0; Start < 2; ++Start) {
+        SCOPED_TRACE(Start);
+        if (Start == 1) InitPaths("");
+        EXPECT_EQ(GetFilePath(FILE_OBJECT_TYPES, false), User + "/Olvek.dat");
+        EXPECT_EQ(GetFilePath(FILE_SPRITES, false), Installed + "/Olvek.spr");
+    }
 }
 
 TEST(StripTrailingSeparators, RemovesQuotesAndSeparatorsAtTheEnd) {

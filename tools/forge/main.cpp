@@ -1,6 +1,7 @@
 // olvek-forge FOLDER: writes the demo data files into FOLDER, creating it when needed.
 // olvek-forge --large FOLDER: writes only an Olvek.dat of 10,000 item types, the demo's repeated.
 // olvek-forge --automap FOLDER: writes a 64 x 64-block automap into FOLDER/Automap (some 540 MB), for benchmarks.
+// olvek-forge --icon FOLDER: writes the program's icon for the desktop, olvek.png, into FOLDER.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -11,6 +12,7 @@
 #include "tools/forge/automap_art.h"
 #include "tools/forge/demo_types.h"
 #include "tools/forge/demo_world.h"
+#include "tools/forge/icon_art.h"
 #include "tools/forge/picture_art.h"
 #include "tools/forge/sprite_art.h"
 
@@ -29,7 +31,7 @@ void WriteFile(const std::filesystem::path& Path, const std::vector<std::uint8_t
 }
 
 constexpr int LARGE_TYPES = 10000;
-constexpr const char* USAGE = "usage: olvek-forge [--large | --automap] FOLDER\n";
+constexpr const char* USAGE = "usage: olvek-forge [--large | --automap | --icon] FOLDER\n";
 
 void WriteLargeAutomap(const std::filesystem::path& Folder) {
     std::filesystem::create_directories(Folder / "Automap");
@@ -43,7 +45,8 @@ void WriteLargeAutomap(const std::filesystem::path& Folder) {
 int main(int argc, char** argv) {
     const bool Large = argc == 3 && std::strcmp(argv[1], "--large") == 0;
     const bool Automap = argc == 3 && std::strcmp(argv[1], "--automap") == 0;
-    if (argc != 2 && !Large && !Automap) {
+    const bool Icon = argc == 3 && std::strcmp(argv[1], "--icon") == 0;
+    if (argc != 2 && !Large && !Automap && !Icon) {
         std::fprintf(stderr, "%s", USAGE);
         return 2;
     }
@@ -52,6 +55,12 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(Folder);
         if (Automap) {
             WriteLargeAutomap(Folder);
+            return 0;
+        }
+        if (Icon) {
+            const std::vector<std::uint8_t> Png = ProgramIconPng(PROGRAM_ICON_SIZE);
+            if (Png.empty()) throw std::runtime_error("cannot encode the icon");
+            WriteFile(Folder / "olvek.png", Png);
             return 0;
         }
         if (Large) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/folders.h"
 #include "tools/testserver/accounts.h"
 #include "tools/testserver/game_session.h"
 #include "tools/testserver/game_side.h"
@@ -17,13 +18,22 @@
 namespace {
 constexpr std::uint16_t DEFAULT_PORT = 7171;
 
+// An installed server reads the demo accounts and the test key from its share folder beside PREFIX/bin; the one in
+// the build tree reads them from the sources.
+std::string DefaultFile(const char* Installed, const char* Sources) {
+    const std::string Folder = GetExecutableFolder();
+    const std::string Path = Folder + "/" + OLVEK_TESTSERVER_INSTALLED_FOLDER + "/" + Installed;
+    if (!Folder.empty() && access(Path.c_str(), R_OK) == 0) return Path;
+    return Sources;
+}
+
 struct TServerOptions {
     std::uint16_t LoginPort = DEFAULT_PORT;
     int GamePort = -1;  // -1: the port after the login port, or one the system picks when that is 0
     int StorePort = -1;  // -1: two after the login port, or one the system picks when that is 0
     std::string StoreRedirect = "/etc/hostname";  // the file:// address the store's redirect names
-    std::string AccountFile = OLVEK_TESTSERVER_ACCOUNTS;
-    std::string KeyFile = OLVEK_TESTSERVER_KEY;
+    std::string AccountFile = DefaultFile("accounts.txt", OLVEK_TESTSERVER_ACCOUNTS);
+    std::string KeyFile = DefaultFile("rsa_test_key.pem", OLVEK_TESTSERVER_KEY);
     TLoginOptions Login;
     TGameOptions Game;
 };
