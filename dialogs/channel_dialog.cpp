@@ -13,8 +13,8 @@
 #include "gui/edit.h"
 #include "gui/listbox.h"
 #include "gui/text_rectangle.h"
+#include "net/account.h"
 #include "net/client_messages.h"
-#include "world/creature.h"
 
 namespace {
 constexpr int CHANNEL_BODY_WIDTH = 200, CHANNEL_BODY_HEIGHT = 163, CHANNEL_LABEL_HEIGHT = 14;
@@ -57,9 +57,7 @@ void CChannelDialog::handleKey(int Key) {
 
 void CChannelDialog::handleEvent(int Event) try {
     if (Event == EVENT_OPEN && Edit->getText()[0] != 0) {
-        const TCreature* Creature = GetCreature(PlayerID);
-        CHECK_AS(Creature != nullptr, "Creature!=NULL");
-        if (CompareNoCase(Edit->getText(), Creature->Name, -1) == 0)
+        if (CompareNoCase(Edit->getText(), GetOwnCharacterName().c_str(), -1) == 0)
             SetStatusMessage("You cannot set up a private message channel with yourself.");
         else
             SendOpenPrivateChannel(Edit->getText());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "appstate/action_state.h"
@@ -14,6 +15,7 @@
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "graphics/drawing.h"
+#include "graphics/font.h"
 #include "graphics/text_style.h"
 #include "gui/button_slider.h"
 #include "gui/check_button.h"
@@ -344,11 +346,18 @@ void CMarketBrowseOffersDialog::fillOfferLists() try {
                 const std::uint32_t Price = GetBrowseOfferPrice(IsBuy, i);
                 const bool Available = IsBuy ? GetOwnedItemCount(Type) != 0 : Money >= Price;
                 const TTextStyle* Style = Available ? &NORMAL_STYLE : &UNAVAILABLE_STYLE;
+                const char* Mark = "";
                 if (IsDubiousMarketPrice(IsBuy, Price)) {
-                    Text += " (dubious)";
+                    Mark = " (dubious)";
                     Full += " (dubious offer)";
                     Style = &WARNING_STYLE;
                 }
+                // The seller's name ends the row: a row too wide for the list ends in "..." within the name, and
+                // the mark stays after it.
+                const int Room = List->getTextWidth() - GetTextWidth(Style->FontNumber, Mark, WHOLE_TEXT, false);
+                AbbreviateText(Text.data(), GetNumberOfFittingCharacters(Style->FontNumber, Text.c_str(), Room, false));
+                Text.resize(std::strlen(Text.c_str()));
+                Text += Mark;
                 List->addLine(Text.c_str(), *Style);
                 TListboxLine& Line = List->getLine(List->getNumberOfLines() - 1);
                 Line.Tooltip = Full;

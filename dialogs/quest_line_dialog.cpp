@@ -42,7 +42,8 @@ void CQuestLineDialog::fillQuestFlags() try {
     QuestFlagsList->clear();
     QuestFlagsList->selectLine(-1);
     const int Count = GetNumberOfQuestFlags();
-    for (int Index = 0; Index < Count; ++Index) QuestFlagsList->addLine(GetQuestFlagName(Index).c_str(), LINE_STYLE);
+    for (int Index = 0; Index < Count; ++Index)
+        QuestFlagsList->addFittedLine(GetQuestFlagName(Index).c_str(), LINE_STYLE);
     Description->replaceText("", false);
     QuestFlagsChanged = false;
 }

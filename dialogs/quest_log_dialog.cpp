@@ -36,7 +36,7 @@ void CQuestLogDialog::fillQuestLines() try {
         char Line[LINE_SIZE];
         FormatBounded(Line, sizeof(Line), "%s%s", GetQuestLine(Index).c_str(),
                       GetQuestLineCompleted(Index) ? " (completed)" : "");
-        QuestLinesList->addLine(Line, LINE_STYLE);
+        QuestLinesList->addFittedLine(Line, LINE_STYLE);
         if (Index == Selected) QuestLinesList->selectLine(Index);
     }
     // Reading an empty table clears nothing: the flag is cleared here for it as well.

@@ -43,7 +43,8 @@ TGUIServerModalDialog::TGUIServerModalDialog(TServerDialogRecord* _Record) : Rec
         const int Count = static_cast<int>(Record->Choices.size());
         ChoiceList->setHeightInLines(
             static_cast<unsigned>(std::clamp(Count, MIN_VISIBLE_CHOICES, MAX_VISIBLE_CHOICES)));
-        for (const TServerDialogEntry& Choice : Record->Choices) ChoiceList->addLine(Choice.Text.c_str(), CHOICE_STYLE);
+        for (const TServerDialogEntry& Choice : Record->Choices)
+            ChoiceList->addFittedLine(Choice.Text.c_str(), CHOICE_STYLE);
         ChoiceList->selectLine(0);
         handleEvent(EVENT_CHOICE);
     }
@@ -113,6 +114,10 @@ CGUIModalDialog* DialogFactory::createServerModalDialog(TServerDialogRecord* Rec
                 break;
         }
     }
+    // The server's captions may be wider than a button: each ends in "..." at its button's edge instead.
+    for (CGUITextButton* Button :
+         {Dialog->getOkButton(), Dialog->getCancelButton(), Dialog->getThirdButton(), Dialog->getFourthButton()})
+        if (Button != nullptr) Button->FitCaption = true;
     Dialog->EnterTarget = CGUIEventTarget(Receiver, EVENT_ENTER);
     Dialog->EscapeTarget = CGUIEventTarget(Receiver, EVENT_ESCAPE);
     return Dialog.release();

@@ -1,6 +1,7 @@
 #include "gui/listbox.h"
 
 #include <cstring>
+#include <string>
 
 #include "foundation/error.h"
 #include "foundation/numeric.h"
@@ -273,6 +274,21 @@ void CGUIListbox::appendLine(std::unique_ptr<TListboxLine> Line) {
 void CGUIListbox::addLine(const char* Text, const TTextStyle& Style) try {
     CHECK_AS(Text != nullptr, "Text!=NULL");
     appendLine(std::make_unique<TListboxTextLine>(Text, Style));
+}
+PASS_ON()
+
+void CGUIListbox::addFittedLine(const char* Text, const TTextStyle& Style) try {
+    CHECK_AS(Text != nullptr, "Text!=NULL");
+    std::string Shown(Text);
+    if (!AbbreviateText(Shown.data(), GetNumberOfFittingCharacters(Style.FontNumber, Text, TextWidth, false))) {
+        addLine(Text, Style);
+        return;
+    }
+    Shown.resize(std::strlen(Shown.c_str()));
+    addLine(Shown.c_str(), Style);
+    TListboxLine& Line = *LineList.back();
+    Line.Tooltip = Text;
+    Line.ShowTooltip = true;
 }
 PASS_ON()
 

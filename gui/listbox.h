@@ -50,6 +50,9 @@ public:
     virtual void endEdit();
 
     void addLine(const char* Text, const TTextStyle& Style);
+    // As addLine, but a text wider than a line (a server's name at the column's edge) ends in "..." at the line's
+    // width, and the whole text is then the line's tooltip.
+    void addFittedLine(const char* Text, const TTextStyle& Style);
     // In the line style.
     void addTextLine(const TFormattedText& Text);
     // Appends the lines and lays the list out once: a list of tens of thousands of lines is filled at once.

@@ -34,11 +34,28 @@ void CGUITextButton::setText(const char* _Text) try {
 }
 PASS_ON()
 
+std::string CGUITextButton::getShownText() const {
+    if (!FitCaption) return Text;
+    const TTextStyle& Shown = Active ? Style : SkinProperties.Buttons.InactiveText;
+    char Caption[TEXT_BUTTON_CAPTION_SIZE];
+    CopyBounded(Caption, Text, sizeof(Caption));
+    AbbreviateText(Caption, GetNumberOfFittingCharacters(Shown.FontNumber, Caption, Width, false));
+    return Caption;
+}
+
 void CGUITextButton::draw(int Surface, int x, int y) try {
     CGUIButton::draw(Surface, x, y);
     const int Shift = isDown() ? SkinProperties.Buttons.PressedOffset : 0;
     int X = 0, Y = 0;
     AlignTextPosition(X, Y, x, y, Width, Height, Style);
-    PrintText(Surface, X + Shift, Y + Shift, Active ? Style : SkinProperties.Buttons.InactiveText, Text);
+    PrintText(Surface, X + Shift, Y + Shift, Active ? Style : SkinProperties.Buttons.InactiveText,
+              getShownText().c_str());
 }
 PASS_ON(Surface)
+
+void CGUITextButton::handleMouseIdle(int x, int y) {
+    if (getShownText() == Text)
+        CGUIButton::handleMouseIdle(x, y);
+    else
+        showTooltip(Text);
+}

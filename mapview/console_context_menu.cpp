@@ -18,9 +18,9 @@
 #include "foundation/error.h"
 #include "foundation/text.h"
 #include "mapview/object_context_menu.h"
+#include "net/account.h"
 #include "net/client_messages.h"
 #include "net/game_login.h"
-#include "world/creature.h"
 
 namespace {
 constexpr int CONSOLE_CONTEXT_MENU_ENTRY_SIZE = 100;
@@ -85,7 +85,6 @@ CConsoleContextMenu::CConsoleContextMenu(CConsoleMenuText* _TextWindow, int _Lin
                                          int maxY) try
     : TextWindow(_TextWindow), LineNumber(_LineNumber) {
     CHECK_AS(TextWindow != nullptr, "_TextWindow!=NULL");
-    CHECK_AS(GetCreature(GetPlayerID()) != nullptr, "GetCreature(GetPlayerID())");
     CTextLine* Line = TextWindow->getTextLine(LineNumber);
     CTextBuffer* Buffer = TextWindow->getTextBuffer();
     const bool Speaker = HasSpeaker(Line);
@@ -118,8 +117,7 @@ PASS_ON(_LineNumber, x)
 
 void CConsoleContextMenu::addSpeakerEntries(const CTextLine& Line, CTextBuffer* Buffer) {
     const char* Name = Line.getSpeaker();
-    const TCreature* Player = GetCreature(GetPlayerID());
-    const bool Other = std::strcmp(Name, Player->Name) != 0;
+    const bool Other = GetOwnCharacterName() != Name;
     char Text[CONSOLE_CONTEXT_MENU_ENTRY_SIZE];
     if (!Other || Line.getSpeakerLevel() == 0 || Line.getStatementID() == 0) return;
     FormatBounded(Text, CONSOLE_CONTEXT_MENU_ENTRY_SIZE, "Message to %s", Name);

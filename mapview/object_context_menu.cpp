@@ -62,20 +62,11 @@ void ToggleIgnore(const char* Name) {
     AddTalk(0, Text, TALK_STATUS_MESSAGE, nullptr, 0, -1, false);
 }
 
-void CCreatureContextMenu::addPlayerBlock() try {
-    const TCreature* Creature = CreatureID != 0 ? GetCreature(CreatureID) : nullptr;
-    if (Creature == nullptr) return;
-    const char* Name = Creature->Name;
+void CCreatureContextMenu::addPartyEntries(const TCreature& Creature) {
+    const char* Name = Creature.Name;
     char Text[OBJECT_CONTEXT_MENU_ENTRY_SIZE];
-    FormatBounded(Text, OBJECT_CONTEXT_MENU_ENTRY_SIZE, "Message to %s", Name);
-    AddEntry(EVENT_MESSAGE_TO, Text);
-    int Channel = 0;
-    if (GetOwnPrivateChannel(&Channel)) AddEntry(EVENT_INVITE_PRIVATE_CHAT, "Invite to private chat");
-    if (!GetBuddyList().isBuddy(Name)) AddEntry(EVENT_ADD_VIP, "Add to VIP list");
-    FormatBounded(Text, OBJECT_CONTEXT_MENU_ENTRY_SIZE, IsIgnored(0, Name) ? "Unignore %s" : "Ignore %s", Name);
-    AddEntry(EVENT_IGNORE, Text);
     const int P = GetPlayerPartyFlag();
-    const int T = Creature->PARTYFlag;
+    const int T = Creature.PARTYFlag;
     if (OneOf(P, {0, 2})) {
         if (T == 1) {
             FormatBounded(Text, OBJECT_CONTEXT_MENU_ENTRY_SIZE, "Join %s's Party", Name);
@@ -110,6 +101,23 @@ void CCreatureContextMenu::addPlayerBlock() try {
         // it only on another player: on the player it offers none. No flag beyond it passes the reader.
         CHECK_AS(false, "unknown player party flag", GetPlayerPartyFlag());
     }
+}
+
+void CCreatureContextMenu::addPlayerBlock() try {
+    const TCreature* Creature = CreatureID != 0 ? GetCreature(CreatureID) : nullptr;
+    if (Creature == nullptr) return;
+    const char* Name = Creature->Name;
+    char Text[OBJECT_CONTEXT_MENU_ENTRY_SIZE];
+    FormatBounded(Text, OBJECT_CONTEXT_MENU_ENTRY_SIZE, "Message to %s", Name);
+    AddEntry(EVENT_MESSAGE_TO, Text);
+    int Channel = 0;
+    if (GetOwnPrivateChannel(&Channel)) AddEntry(EVENT_INVITE_PRIVATE_CHAT, "Invite to private chat");
+    if (!GetBuddyList().isBuddy(Name)) AddEntry(EVENT_ADD_VIP, "Add to VIP list");
+    FormatBounded(Text, OBJECT_CONTEXT_MENU_ENTRY_SIZE, IsIgnored(0, Name) ? "Unignore %s" : "Ignore %s", Name);
+    AddEntry(EVENT_IGNORE, Text);
+    // The party entries follow from the player's own party state, which only its record holds: while the world
+    // holds no record of the player there are none.
+    if (GetPlayerID() != 0 && GetCreature(GetPlayerID()) != nullptr) addPartyEntries(*Creature);
     SeparatorPending = true;
     AddEntry(EVENT_REPORT_NAME, "Report Name");
     AddEntry(EVENT_REPORT_BOT, "Report Bot/Macro");
@@ -152,7 +160,7 @@ bool CCreatureContextMenu::performCreatureEvent(int Event) try {
             SendLeaveParty();
             return true;
         case EVENT_SHARED_EXPERIENCE:
-            SendSetSharedExperience(!IsPlayerSharingExperience());
+            SendSetSharedExperience(SharingRequested);
             return true;
         case EVENT_REPORT_NAME:
         case EVENT_REPORT_BOT:
@@ -220,6 +228,19 @@ bool CCreatureContextMenu::performCreatureEvent(int Event) try {
 }
 PASS_ON(Event)
 
+// The entries that follow from the player's own record: its mount and its party state. Both are read now, so a
+// record that goes before the choice changes nothing.
+void CObjectContextMenu::addOwnRecordEntries() {
+    MountRequested = !IsPlayerMounted();
+    AddEntry(EVENT_MOUNT, MountRequested ? "Mount" : "Dismount");
+    if (!IsPlayerInParty() || (PlayerStateFlags & FIGHT_STATE_BIT) != 0) return;
+    if (IsPlayerPartyLeader()) {
+        SharingRequested = !IsPlayerSharingExperience();
+        AddEntry(EVENT_SHARED_EXPERIENCE, SharingRequested ? "Enable Shared Experience" : "Disable Shared Experience");
+    }
+    AddEntry(EVENT_LEAVE_PARTY, "Leave Party");
+}
+
 CObjectContextMenu::CObjectContextMenu(int x, int y, int maxX, int maxY) try {
     LookedObject = GetLookedObject(LookedObjectX, LookedObjectY, LookedObjectZ, LookedObjectStack);
     UsedObject = GetUsedObject(UsedObjectX, UsedObjectY, UsedObjectZ, UsedObjectStack);
@@ -267,14 +288,8 @@ CObjectContextMenu::CObjectContextMenu(int x, int y, int maxX, int maxY) try {
     if (CreatureID != 0) {
         if (CreatureID == GetPlayerID()) {
             AddEntry(EVENT_SET_OUTFIT, "Set Outfit");
-            MountRequested = !IsPlayerMounted();
-            AddEntry(EVENT_MOUNT, MountRequested ? "Mount" : "Dismount");
-            if (IsPlayerInParty() && (PlayerStateFlags & FIGHT_STATE_BIT) == 0) {
-                if (IsPlayerPartyLeader())
-                    AddEntry(EVENT_SHARED_EXPERIENCE, IsPlayerSharingExperience() ? "Disable Shared Experience"
-                                                                                   : "Enable Shared Experience");
-                AddEntry(EVENT_LEAVE_PARTY, "Leave Party");
-            }
+            // The server may have given the player's record to another creature since the click.
+            if (GetCreature(CreatureID) != nullptr) addOwnRecordEntries();
             SeparatorPending = true;
         } else {
             if (CreatureID == AttackTargetID)

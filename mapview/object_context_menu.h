@@ -6,6 +6,8 @@
 #include "mapview/context_menu.h"
 #include "world/object.h"
 
+class TCreature;
+
 enum : int {
     EVENT_LOOK = 10001,
     EVENT_USE = 10002,
@@ -49,11 +51,14 @@ class CCreatureContextMenu : public CGUIContextMenu {
 protected:
     // Adds the entries for another player: messages, VIP and ignore lists, party and reports.
     void addPlayerBlock();
+    // Adds the party entries on the player Creature, after the player's own party state.
+    void addPartyEntries(const TCreature& Creature);
     // Performs the creature events; false for an event that is not one of them.
     bool performCreatureEvent(int Event);
 
     std::uint32_t CreatureID = 0;
     bool MountRequested = false;
+    bool SharingRequested = false;  // what the shared-experience entry asks for, read when the menu opened
 };
 
 class CObjectContextMenu : public CCreatureContextMenu {
@@ -64,6 +69,8 @@ public:
     void handleEvent(int Event) override;
 
 private:
+    void addOwnRecordEntries();
+
     TObject LookedObject;
     int LookedObjectStack = 0;
     int LookedObjectX = 0, LookedObjectY = 0, LookedObjectZ = 0;

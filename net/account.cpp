@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/error.h"
+#include "world/creature.h"
 
 TAccountCharacterData::TAccountCharacterData(const std::string& Name) try : Name(Name) {
     CHECK_AS(static_cast<int>(Name.length()) < CHARACTER_NAME_LENGTH, "Name.length()<CHARACTER_NAME_LENGTH",
@@ -69,4 +70,11 @@ TAccountManager::TPosition TAccountManager::getActiveCharacter() {
 
 bool TAccountManager::passwordOccursIn(std::string_view Text) const {
     return !m_Password.empty() && Text.find(std::string_view(m_Password)) != std::string_view::npos;
+}
+
+std::string GetOwnCharacterName() {
+    if (const TCreature* Player = GetPlayerID() != 0 ? GetCreature(GetPlayerID()) : nullptr) return Player->Name;
+    TAccountManager& Account = TAccountManager::getInstance();
+    const auto Character = Account.getActiveCharacter();
+    return Character != Account.charactersEnd() ? Character->Name : std::string();
 }

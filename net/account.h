@@ -75,3 +75,8 @@ private:
     std::string m_PreselectedCharacterName;
     int m_ActiveCharacter = -1;    // -1 or a valid position in m_Characters
 };
+
+// The name the player's own creature goes by: its record's, or while the world holds no record of it (before the
+// server first describes it, or after the server gave its record to another creature) the name of the character
+// logged in with; empty before any login.
+std::string GetOwnCharacterName();

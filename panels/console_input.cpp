@@ -74,12 +74,6 @@ int CommandTalkMode(char Letter, int TalkMode) {
 bool TooSoon(int Number, std::int64_t Wait) {
     return IsKeyRepeated() && GetMilliseconds() - GetHotkeyUseTime(Number) < Wait;
 }
-
-TCreature* OwnCreature() {
-    TCreature* Player = GetCreature(GetPlayerID());
-    CHECK_AS(Player != nullptr, "GetCreature(GetPlayerID())");
-    return Player;
-}
 }  // namespace
 
 // The line is looked at as a whole for the account's password before anything else happens, prefix and addressee
@@ -127,17 +121,17 @@ void CConsoleWindow::sendInput() try {
                 SendTalk(TalkMode, TalkText);
                 break;
             case TALK_TO_NPC: {
-                TCreature* Player = OwnCreature();
-                AddOwnTalk(Player->Name, PlayerLevel, TalkText, TALK_TO_NPC, nullptr, ChannelID);
+                const std::string OwnName = GetOwnCharacterName();
+                AddOwnTalk(OwnName.c_str(), PlayerLevel, TalkText, TALK_TO_NPC, nullptr, ChannelID);
                 SendTalk(TALK_TO_NPC, TalkText);
                 break;
             }
             case TALK_PRIVATE_MESSAGE:
             case TALK_GAMEMASTER_MESSAGE: {
                 CHECK_AS(Addressee != nullptr, "Addressee!=NULL");
-                TCreature* Player = OwnCreature();
-                AddOwnTalk(Player->Name, PlayerLevel, TalkText, TalkMode, Addressee, ChannelID);
-                if (CompareNoCase(Addressee, Player->Name, -1) != 0) SendPrivateTalk(TalkMode, Addressee, TalkText);
+                const std::string OwnName = GetOwnCharacterName();
+                AddOwnTalk(OwnName.c_str(), PlayerLevel, TalkText, TalkMode, Addressee, ChannelID);
+                if (CompareNoCase(Addressee, OwnName.c_str(), -1) != 0) SendPrivateTalk(TalkMode, Addressee, TalkText);
                 break;
             }
             case TALK_CHANNEL_CALL:

@@ -47,8 +47,9 @@ void CTradeNamesWindow::draw(int Surface, int x, int y) try {
 PASS_ON(x, y)
 
 void CTradeNamesWindow::update() try {
-    if (OwnOffer.Count > 0) OwnName->setText(GetOwnTradeOffer(), false);
-    if (CounterOffer.Count > 0) PartnerName->setText(GetCounterTradeOffer(), false);
+    // Names wider than their column end in "..." at its edge, the whole name their tooltip.
+    if (OwnOffer.Count > 0) OwnName->setText(GetOwnTradeOffer(), true);
+    if (CounterOffer.Count > 0) PartnerName->setText(GetCounterTradeOffer(), true);
     CGUIComposite::update();
 }
 PASS_ON()

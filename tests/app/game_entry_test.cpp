@@ -10,8 +10,10 @@
 #include "app/main_window.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
+#include "chat/status_line.h"
 #include "app/window_title.h"
 #include "net/account.h"
+#include "net/client_messages.h"
 #include "net/connection_state.h"
 #include "net/host_data.h"
 #include "net/player_handlers.h"
@@ -21,6 +23,7 @@
 #include "tools/forge/demo_types.h"
 #include "tools/testserver/demo_map.h"
 #include "tools/testserver/game_session.h"
+#include "world/creature.h"
 #include "world/map.h"
 
 namespace {
@@ -36,6 +39,10 @@ protected:
         startServerAndClient(Options);
         ASSERT_FALSE(HasFatalFailure());
         enterWorldAsAldric();
+    }
+    // Passes the client until the server has logged Text.
+    bool serverLogs(const std::string& Text) {
+        return Driver->waitUntil([&] { return Server->log().find(Text) != std::string::npos; }, PASS_LIMIT);
     }
 };
 }  // namespace
@@ -118,6 +125,42 @@ TEST_F(TGameEntry, AHostileMessageEndsOnlyTheConnection) {
         Driver.reset();
         Server.reset();
     }
+}
+
+// A new creature that takes the record of the player's own creature: the client plays on without the record, and
+// what needs the player's name (a private message, a private channel asked for by name) takes the character's.
+TEST_F(TGameEntry, TheServerForgettingThePlayersCreatureEndsNothing) {
+    startServerAndClient({"--fault", "forget-player"});
+    ASSERT_FALSE(HasFatalFailure());
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.setLogin("tester");
+    Account.setPassword("open-sesame");
+    Account.setToken("");
+    PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
+    ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Select Character"); }, PASS_LIMIT));
+    Driver->pressKey(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(Driver->waitUntil(
+        [] { return GetConnectionState() == GAME_RUNNING && GetCreature(DEMO_FIRST_MONSTER_ID + 50) != nullptr; },
+        PASS_LIMIT));
+    ASSERT_EQ(GetCreature(DEMO_PLAYER_ID), nullptr);
+    Driver->typeText("*Bob* hi");
+    Driver->pressKey(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(serverLogs("CTALK mode=5 addressee=\"Bob\" (3) text=\"hi\""));
+
+    for (const char* Name : {"Aldric", "Bob"}) {
+        SCOPED_TRACE(Name);
+        SendRequestChannels();
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Open a private message channel:"); }, PASS_LIMIT));
+        Driver->typeText(Name);
+        Driver->pressKey(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, PASS_LIMIT));
+        if (std::string(Name) == "Aldric")
+            EXPECT_STREQ(GetStatusMessage(), "You cannot set up a private message channel with yourself.");
+    }
+    EXPECT_TRUE(serverLogs("COPENPRIVATECHANNEL name=\"Bob\""));
+    EXPECT_TRUE(Driver->runPasses(10));
+    EXPECT_TRUE(Driver->running());
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
 }
 
 // A server dialog with nothing in it is no fault, nor one whose title, text and button caption are longer than the

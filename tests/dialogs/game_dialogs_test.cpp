@@ -31,6 +31,7 @@
 #include "gui/listbox.h"
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
+#include "net/account.h"
 #include "net/client_messages.h"
 #include "platform/key_codes.h"
 #include "tests/dialogs/dialog_scene.h"
@@ -301,24 +302,34 @@ TEST_F(GameDialogsTest, ChannelDialogOpensJoinsOrRefusesOnesOwnName) {
         {"own channel", "", 1, {{170}}, {}, ""},
         {"NPCs", "", 2, {}, {OPEN_NPC_CHANNEL}, ""},
     };
-    for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.Name);
-        Sent.clear();
-        SetStatusMessage(nullptr);
-        SetActionState(ACTIONSTATE_DIALOG);
-        std::unique_ptr<CGUIModalDialog> Dialog(DialogFactory::createNewChannelDialog(2, IDs, Names));
-        EXPECT_EQ(buttonTexts(*Dialog), (std::vector<std::string>{"Cancel", "Open"}));
-        auto& Body = dynamic_cast<CChannelDialog&>(*Dialog->getDialog());
-        Body.getList()->selectLine(Case.Line);
-        type(*Dialog, Case.Typed);
-        Dialog->handleKey(13);
-        EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
-        EXPECT_EQ(Sent, Case.Sent);
-        std::vector<int> Posted;
-        while (GetControlMessageQueue().size() > 0) Posted.push_back(GetControlMessageQueue().pop().Type);
-        EXPECT_EQ(Posted, Case.Posted);
-        EXPECT_STREQ(GetStatusMessageTicks() > 0 ? GetStatusMessage() : "", Case.Status);
+    // The own name is known by the player's record, and without it (the server gave the record to a monster) by the
+    // name of the character logged in with.
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.clearCharacters();
+    Account.addCharacter("Bob", "Ardor", 0, THostData());
+    Account.selectCharacter(0);
+    for (const bool WithRecord : {true, false}) {
+        if (!WithRecord) ReplaceCreature(PlayerID, 0x40000009);
+        for (const auto& Case : Cases) {
+            SCOPED_TRACE(std::string(Case.Name) + (WithRecord ? "" : ", without the player's record"));
+            Sent.clear();
+            SetStatusMessage(nullptr);
+            SetActionState(ACTIONSTATE_DIALOG);
+            std::unique_ptr<CGUIModalDialog> Dialog(DialogFactory::createNewChannelDialog(2, IDs, Names));
+            EXPECT_EQ(buttonTexts(*Dialog), (std::vector<std::string>{"Cancel", "Open"}));
+            auto& Body = dynamic_cast<CChannelDialog&>(*Dialog->getDialog());
+            Body.getList()->selectLine(Case.Line);
+            type(*Dialog, Case.Typed);
+            Dialog->handleKey(13);
+            EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+            EXPECT_EQ(Sent, Case.Sent);
+            std::vector<int> Posted;
+            while (GetControlMessageQueue().size() > 0) Posted.push_back(GetControlMessageQueue().pop().Type);
+            EXPECT_EQ(Posted, Case.Posted);
+            EXPECT_STREQ(GetStatusMessageTicks() > 0 ? GetStatusMessage() : "", Case.Status);
+        }
     }
+    Account.clearCharacters();
     // A list without server channels still offers the NPCs.
     std::unique_ptr<CGUIModalDialog> Empty(DialogFactory::createNewChannelDialog(0, nullptr, nullptr));
     auto& Body = dynamic_cast<CChannelDialog&>(*Empty->getDialog());

@@ -340,6 +340,30 @@ TEST_F(TObjectMenuTest, EveryPartyFlagTheReaderTakesBuildsBothMenus) {
     }
 }
 
+// The server may give the player's record to another creature at any time, also between the click and the menu or
+// between the menu and the choice: what only the record holds (the party state, the mount) is then left out or
+// kept as the menu showed it.
+TEST_F(TObjectMenuTest, WithoutThePlayersRecordTheMenusLeaveOutWhatItHolds) {
+    GetCreature(MENU_PLAYER)->PARTYFlag = 4;  // a leader who does not share
+    lookAtCreature(MENU_PLAYER, TObject(MENU_KEY));
+    CObjectContextMenu Own(10, 10, 800, 600);
+    ASSERT_NE(FindMenuEntry(Own, "Enable Shared Experience"), nullptr);
+    ReplaceCreature(MENU_PLAYER, 0x40000009);
+    ASSERT_EQ(GetCreature(MENU_PLAYER), nullptr);
+    ChooseMenuEntry(Own, "Enable Shared Experience");
+    SendSetSharedExperience(true);
+    ASSERT_EQ(Sent.size(), 2u);
+    EXPECT_EQ(Sent[0], Sent[1]);
+
+    CObjectContextMenu OwnWithoutRecord(10, 10, 800, 600);
+    EXPECT_EQ(MenuEntries(OwnWithoutRecord),
+              std::vector<std::string>({"Look|(Shift)", "Use with ...|(Ctrl)", "-", "Set Outfit", "-", "Copy Name"}));
+    CAttackContextMenu Bob(MENU_BOB, 10, 10, 800, 600);
+    EXPECT_EQ(MenuEntries(Bob),
+              std::vector<std::string>({"Attack", "Follow", "-", "Message to Bob", "Add to VIP list", "Ignore Bob", "-",
+                                        "Report Name", "Report Bot/Macro", "-", "Copy Name"}));
+}
+
 // A container in an open container opens in its own view or in a new one; elsewhere only in a new one.
 TEST_F(TObjectMenuTest, AContainerOpensInPlaceOnlyInsideAContainer) {
     TContainerViewManager::getInstance()->openContainerView(0, TObject(MENU_CHEST), "bag", false, true, false, 20, 1, 0);

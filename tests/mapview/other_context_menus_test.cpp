@@ -30,6 +30,7 @@
 #include "mapview/object_context_menu.h"
 #include "mapview/skills_context_menu.h"
 #include "mapview/wares_list_context_menu.h"
+#include "net/account.h"
 #include "net/client_messages.h"
 #include "net/game_login.h"
 #include "platform/clipboard.h"
@@ -221,6 +222,26 @@ TEST_F(TOtherMenusTest, TheConsoleMenuFollowsTheLineAndItsSpeaker) {
     ChooseMenuEntry(Bob, "Report Name");
     EXPECT_EQ(GetControlMessageQueue().size(), 0);
     EXPECT_FAILS_WITH(CConsoleContextMenu(nullptr, 0, 10, 10, 800, 600), "_TextWindow!=NULL");
+}
+
+// Without the player's record the console menu knows the player's own lines by the name logged in with.
+TEST_F(TOtherMenusTest, WithoutThePlayersRecordTheConsoleMenuTakesTheCharactersName) {
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.clearCharacters();
+    Account.addCharacter("Alice", "Ardor", 0, THostData());
+    Account.selectCharacter(0);
+    ReplaceCreature(OWN_PLAYER, 0x40000009);
+    ASSERT_EQ(GetCreature(OWN_PLAYER), nullptr);
+    CTextBufferChannel Channel(TALK_CHANNEL_MESSAGE, 7);
+    CStandInText Text;
+    Text.Buffer = &Channel;
+    Text.Lines.push_back(Line("Bob", 20, STATEMENT, TALK_CHANNEL_MESSAGE));
+    Text.Lines.push_back(Line("Alice", 8, 99, TALK_CHANNEL_MESSAGE));
+    CConsoleContextMenu Bob(&Text, 0, 10, 10, 800, 600);
+    EXPECT_NE(FindMenuEntry(Bob, "Message to Bob"), nullptr);
+    CConsoleContextMenu Own(&Text, 1, 10, 10, 800, 600);
+    EXPECT_EQ(FindMenuEntry(Own, "Message to Alice"), nullptr);
+    Account.clearCharacters();
 }
 
 // NPC and server lines can be reported as messages while the server takes bug reports, and only then.

@@ -136,6 +136,27 @@ TEST_F(ConsoleInput, PrefixesAndAddresseesDecideHowALineIsSent) {
     EXPECT_EQ(LastLine(GetDefaultTextBuffer()), "note to self");
 }
 
+// The server may describe the player late, or give its record to another creature: own talk then goes out and is
+// echoed under the name of the character logged in with.
+TEST_F(ConsoleInput, WithoutThePlayersRecordOwnTalkTakesTheCharactersName) {
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.clearCharacters();
+    Account.addCharacter("Alice", "Ardor", 0, THostData());
+    Account.selectCharacter(0);
+    ReplaceCreature(ALICE, 0x40000001);  // the player's record now holds a monster
+    ASSERT_EQ(GetCreature(ALICE), nullptr);
+    type("*Bob* hi");
+    EXPECT_EQ(Sent, built([] { SendPrivateTalk(TALK_PRIVATE_MESSAGE, "Bob", "hi"); }));
+    Sent.clear();
+    type("*alice* note to self");
+    EXPECT_TRUE(Sent.empty());
+    const CTextLine* Echo = GetDefaultTextBuffer()->getFirstLine();
+    while (Echo->Next != nullptr) Echo = Echo->Next;
+    EXPECT_STREQ(Echo->getSpeaker(), "Alice");
+    EXPECT_STREQ(Echo->getText(), "note to self");
+    Account.clearCharacters();
+}
+
 TEST_F(ConsoleInput, TheTalkModeButtonHoldsForOneLineOnly) {
     Console->handleEvent(208);  // yell, as the button sends it
     type("hello");

@@ -76,6 +76,14 @@ TBytes HostileMessage(const std::string& Name, int PlayerX, int PlayerY, int Pla
         // text and a 500-character button, which answers 1.
         Writer.byte(SSHOWMODALDIALOG).quad(2).string("Ferry" + std::string(995, '~')).string(std::string(20000, 'w'));
         Writer.byte(1).string("Go" + std::string(498, '!')).byte(1).byte(0).byte(0).byte(0).byte(0);
+    } else if (Name == "forget-player") {
+        // A new creature on the field north-west of the player that takes the record of the player's own creature.
+        Writer.byte(SFIELDDATA);
+        WritePosition(Writer, PlayerX - 1, PlayerY - 1, PlayerZ);
+        Writer.word(0).word(NEW_CREATURE).quad(DEMO_PLAYER_ID).quad(DEMO_FIRST_MONSTER_ID + 50).byte(0).string("moth");
+        Writer.byte(100).byte(2).word(DEMO_OUTFIT_MOLE).byte(0).byte(0).byte(0).byte(0).byte(0).word(0);
+        Writer.byte(0).byte(0).word(100).byte(0).byte(0).byte(0).byte(1).byte(0).byte(NO_MARK).word(0).byte(1);
+        Writer.word(FIELD_END);
     } else if (Name == "outfit-zero") {
         // The current outfit 0 is no fault; an outfit of type 0 to choose is.
         Writer.byte(SOUTFIT).word(0).byte(1).byte(2).byte(3).byte(4).byte(0).word(0);

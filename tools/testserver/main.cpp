@@ -47,7 +47,7 @@ const char* USAGE =
     " [--block-size N]\n"
     "  [--silent-game] [--broken-map] [--snap-back] [--login-wait SECONDS]\n"
     "  [--night] [--fault missile|outfit|skull|party|say-nowhere|sound-nowhere|empty-dialog|long-dialog|"
-    "outfit-zero]\n"
+    "outfit-zero|forget-player]\n"
     "  [--login-text refusal-empty|error-empty|error-nul|error-line-feed|advice-empty]\n"
     "  [--chat] [--zero-coin-step] [--no-pvp-frames] [--no-bug-reports] [--fast-steps]\n"
     "  [--vip-login SECONDS] [--vip-away SECONDS] [--store-link SECONDS] [--tutorial-hint SECONDS]\n"
