@@ -157,8 +157,10 @@ TEST_F(TGameEntry, AServerDialogOfFourButtonsAndAShortTextHoldsItsRowWhereverItG
     start({"--fault", "short-dialog"});
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Later"); }, PASS_LIMIT));
-    dragAndResizeTheDialog();
-    ASSERT_FALSE(HasFatalFailure());
+    for (int Size = 0; Size < 2; ++Size) {  // smaller while it is open, then large
+        dragAndResizeTheDialog();
+        ASSERT_FALSE(HasFatalFailure());
+    }
     EXPECT_TRUE(Driver->screenshot("four_button_server_dialog"));
     closeDialog();
     ASSERT_TRUE(Server->waitForLog("CMODALDIALOGANSWER"));

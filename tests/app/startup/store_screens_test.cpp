@@ -173,8 +173,10 @@ TEST_F(TStorePurchase, AStoreMessageTallerThanTheWindowStaysInsideIt) {
     ASSERT_FALSE(HasFatalFailure());
     confirmAndAwait("Purchase failed");
     ASSERT_FALSE(HasFatalFailure());
-    dragAndResizeTheDialog();
-    ASSERT_FALSE(HasFatalFailure());
+    for (int Size = 0; Size < 2; ++Size) {  // smaller while it is open, then large
+        dragAndResizeTheDialog();
+        ASSERT_FALSE(HasFatalFailure());
+    }
     EXPECT_TRUE(Driver->screenshot("store_message_taller_than_the_window"));
     closeMessage();
     ASSERT_FALSE(HasFatalFailure());

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <utility>
+#include <vector>
+
 #include "app/input_routing.h"
 #include "app/main_window.h"
 #include "gui/composite.h"
@@ -79,41 +82,54 @@ void TDemoSession::closeDialog() {
     if (Outside(Frame, Width, Height))
         return ::testing::AssertionFailure() << "the dialog at " << Show(Frame) << " in a window of " << Width << " x "
                                              << Height;
+    // Every part, at any depth, within the frame: a body cut by the window cuts what it holds too.
+    std::vector<std::pair<CGUIComponent*, TRectangle>> Parts;  // with the parent's place in the frame
     for (CGUIComponent* Part = ModalWindow->getFirstChild(); Part != nullptr; Part = Part->getNext())
-        if (Outside(Part->getRect(), Frame.width, Frame.height))
-            return ::testing::AssertionFailure() << "a part at " << Show(Part->getRect()) << " of a dialog of "
-                                                 << Show(Frame);
+        Parts.push_back({Part, {0, 0, Frame.width, Frame.height}});
+    while (!Parts.empty()) {
+        const auto [Part, Parent] = Parts.back();
+        Parts.pop_back();
+        const TRectangle Place = Part->getRect();
+        const TRectangle InFrame{Parent.x + Place.x, Parent.y + Place.y, Place.width, Place.height};
+        if (Place.width > 0 && Place.height > 0 && Outside(InFrame, Frame.width, Frame.height))
+            return ::testing::AssertionFailure() << "a part at " << Show(InFrame) << " of a dialog of " << Show(Frame);
+        if (auto* Composite = dynamic_cast<CGUIComposite*>(Part))
+            for (CGUIComponent* Child = Composite->getFirstChild(); Child != nullptr; Child = Child->getNext())
+                Parts.push_back({Child, InFrame});
+    }
     return ::testing::AssertionSuccess();
 }
 
 void TDemoSession::dragAndResizeTheDialog() {
-    constexpr struct {
-        int Width, Height;
-    } SIZES[] = {{600, 500}, {1920, 1080}, {600, 500}};
-    for (const auto& Size : SIZES) {
-        SCOPED_TRACE(std::to_string(Size.Width) + " x " + std::to_string(Size.Height));
-        Driver->resizeWindow(Size.Width, Size.Height);
-        ASSERT_TRUE(Driver->waitUntil(
-            [&] { return MainWindow != nullptr && MainWindow->getHeight() == Size.Height; }, PASS_LIMIT));
-        ASSERT_TRUE(Driver->runPasses(2));
-        ASSERT_TRUE(dialogInsideTheWindow());
-        const int Right = Size.Width - 1, Bottom = Size.Height - 1;
+    const auto DragIntoTheCorners = [this] {
+        const int Width = MainWindow->getWidth(), Height = MainWindow->getHeight();
         const struct {
             int x, y;
-        } Edges[] = {{0, Size.Height / 2}, {Right, Size.Height / 2}, {Size.Width / 2, 0}, {Size.Width / 2, Bottom},
-                     {0, 0}, {Right, Bottom}, {Right, 0}, {0, Bottom}};
-        for (const auto& Edge : Edges) {
-            SCOPED_TRACE(std::to_string(Edge.x) + ", " + std::to_string(Edge.y));
+        } Corners[] = {{0, 0}, {Width - 1, Height - 1}, {Width - 1, 0}, {0, Height - 1}};
+        for (const auto& Corner : Corners) {
+            SCOPED_TRACE(std::to_string(Corner.x) + ", " + std::to_string(Corner.y));
             ASSERT_NE(ModalWindow, nullptr);
             const TRectangle Frame = ModalWindow->getRect();
             const int TitleX = Frame.x + Frame.width / 2, TitleY = Frame.y + 5;
             Driver->buttonDown(SDL_BUTTON_LEFT, TitleX, TitleY);
-            Driver->movePointer(Edge.x, Edge.y);
-            Driver->buttonUp(SDL_BUTTON_LEFT, Edge.x, Edge.y);
-            ASSERT_TRUE(Driver->runPasses(2));
+            Driver->movePointer(Corner.x, Corner.y);
+            Driver->buttonUp(SDL_BUTTON_LEFT, Corner.x, Corner.y);
+            ASSERT_TRUE(Driver->runPasses(1));
             ASSERT_TRUE(dialogInsideTheWindow());
         }
-    }
+    };
+    ASSERT_NE(MainWindow, nullptr);
+    ASSERT_TRUE(dialogInsideTheWindow());
+    DragIntoTheCorners();
+    if (::testing::Test::HasFatalFailure()) return;
+    constexpr int LEAST_WIDTH = 600, LEAST_HEIGHT = 500, LARGE_WIDTH = 1920, LARGE_HEIGHT = 1080;
+    const bool Least = MainWindow->getWidth() <= LEAST_WIDTH && MainWindow->getHeight() <= LEAST_HEIGHT;
+    const int Width = Least ? LARGE_WIDTH : LEAST_WIDTH, Height = Least ? LARGE_HEIGHT : LEAST_HEIGHT;
+    SCOPED_TRACE(std::to_string(Width) + " x " + std::to_string(Height));
+    Driver->resizeWindow(Width, Height);
+    ASSERT_TRUE(Driver->waitUntil([&] { return MainWindow->getHeight() == Height; }, PASS_LIMIT));
+    ASSERT_TRUE(dialogInsideTheWindow());
+    DragIntoTheCorners();
 }
 
 void TDemoSession::walkTo(int x, int y) {
