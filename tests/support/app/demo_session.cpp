@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include <utility>
 #include <vector>
 
 #include "app/input_routing.h"
 #include "app/main_window.h"
+#include "dialogs/modal_dialog.h"
 #include "gui/composite.h"
 #include "appstate/message_queue.h"
 #include "net/account.h"
@@ -82,20 +82,31 @@ void TDemoSession::closeDialog() {
     if (Outside(Frame, Width, Height))
         return ::testing::AssertionFailure() << "the dialog at " << Show(Frame) << " in a window of " << Width << " x "
                                              << Height;
-    // Every part, at any depth, within the frame: a body cut by the window cuts what it holds too.
-    std::vector<std::pair<CGUIComponent*, TRectangle>> Parts;  // with the parent's place in the frame
+    // Every part of the frame inside it, and every part of the body, at any depth, above the separator line over the
+    // buttons: a body cut by the window cuts what it holds too.
+    auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow.get());
+    constexpr int BUTTON_ROW = 40;  // the separator line's distance from the frame's bottom
+    const TRectangle AboveTheButtons{0, 0, Frame.width, Frame.height - BUTTON_ROW};
+    struct TPart {
+        CGUIComponent* Part;
+        TRectangle Holder;  // the place in the frame of the part that holds it
+        bool InBody;
+    };
+    std::vector<TPart> Parts;
     for (CGUIComponent* Part = ModalWindow->getFirstChild(); Part != nullptr; Part = Part->getNext())
-        Parts.push_back({Part, {0, 0, Frame.width, Frame.height}});
+        Parts.push_back({Part, {0, 0, Frame.width, Frame.height}, false});
     while (!Parts.empty()) {
-        const auto [Part, Parent] = Parts.back();
+        const TPart Next = Parts.back();
         Parts.pop_back();
-        const TRectangle Place = Part->getRect();
-        const TRectangle InFrame{Parent.x + Place.x, Parent.y + Place.y, Place.width, Place.height};
-        if (Place.width > 0 && Place.height > 0 && Outside(InFrame, Frame.width, Frame.height))
+        const TRectangle Place = Next.Part->getRect();
+        const TRectangle InFrame{Next.Holder.x + Place.x, Next.Holder.y + Place.y, Place.width, Place.height};
+        const TRectangle Limit = Next.InBody ? AboveTheButtons : TRectangle{0, 0, Frame.width, Frame.height};
+        if (Place.width > 0 && Place.height > 0 && Outside(InFrame, Limit.width, Limit.height))
             return ::testing::AssertionFailure() << "a part at " << Show(InFrame) << " of a dialog of " << Show(Frame);
-        if (auto* Composite = dynamic_cast<CGUIComposite*>(Part))
+        const bool Body = Next.InBody || (Dialog != nullptr && Next.Part == Dialog->getDialog());
+        if (auto* Composite = dynamic_cast<CGUIComposite*>(Next.Part))
             for (CGUIComponent* Child = Composite->getFirstChild(); Child != nullptr; Child = Child->getNext())
-                Parts.push_back({Child, InFrame});
+                Parts.push_back({Child, InFrame, Body});
     }
     return ::testing::AssertionSuccess();
 }
