@@ -34,7 +34,7 @@ void ShowStoreSubDialog(CIngameShopDialog* Store, CGUIModalDialog* SubDialog) tr
     ModalWindow = std::move(Owned);
     int Width = 0, Height = 0;
     DialogAreaSize()(Width, Height);
-    ModalWindow->setOffset(Width / 2 - ModalWindow->getWidth() / 2, Height / 2 - ModalWindow->getHeight() / 2);
+    CentreModalWindow(Width, Height);
 }
 PASS_ON()
 

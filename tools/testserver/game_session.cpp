@@ -84,6 +84,11 @@ TBytes HostileMessage(const std::string& Name, int PlayerX, int PlayerY, int Pla
         Writer.byte(100).byte(2).word(DEMO_OUTFIT_MOLE).byte(0).byte(0).byte(0).byte(0).byte(0).word(0);
         Writer.byte(0).byte(0).word(100).byte(0).byte(0).byte(0).byte(1).byte(0).byte(NO_MARK).word(0).byte(1);
         Writer.word(FIELD_END);
+    } else if (Name == "short-dialog") {
+        // Four buttons under a three-letter question: a row wider than the frame's least width.
+        Writer.byte(SSHOWMODALDIALOG).quad(3).string("Ferry").string("Go?").byte(4);
+        for (const char* Button : {"Yes", "No", "Maybe", "Later"}) Writer.string(Button).byte(Button[0]);
+        Writer.byte(0).byte('N').byte('Y').byte(0);
     } else if (Name == "outfit-zero") {
         // The current outfit 0 is no fault; an outfit of type 0 to choose is.
         Writer.byte(SOUTFIT).word(0).byte(1).byte(2).byte(3).byte(4).byte(0).word(0);
@@ -197,6 +202,8 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             if (Talk.Mode == TALK_SAY && Talk.Text == "trade") Belongings.openShop(Replies);
             if (Talk.Text == "market") Replies.push_back(Market.enter());
             if (Talk.Text == "dialog") Replies.push_back(TDemoMarket::dialog());
+            // A short question of four buttons, a row wider than the frame's least width.
+            if (Talk.Text == "ask") Replies.push_back(HostileMessage("short-dialog", 0, 0, 0));
             if (Talk.Text == "list") Replies.push_back(Dialogs.list());
             if (Talk.Mode == TALK_SAY && NamesBob(Talk.Text))
                 if (const TDemoCreature* Bob = Map.creature(DEMO_BOB_ID); Bob != nullptr)
