@@ -108,7 +108,8 @@ void BM_FindPathThroughObstacles(benchmark::State& State) {
     if (Steps <= 0) State.SkipWithError("the plain search found no path");
 }
 
-// --- Object types: loading a data file, against reading the same bytes with the project's own reader.
+// --- Object types: loading a data file, against reading the same bytes with the project's own reader. Goal: the
+// 10,000-type file at most 5 times its read.
 
 void LoadAgainstReading(benchmark::State& State, const std::string& FileName) {
     if (!std::filesystem::exists(FileName)) {
@@ -213,7 +214,8 @@ void BM_SoftwareEngineMapFrame(benchmark::State& State) {
 // --- The software engine's whole map frame: the demo world at 800 x 600 by day and by night (light quads over the
 // map image, stretched to the window), warm as in play, against the floor of what it costs: a memcpy of as many bytes
 // as the frame writes, and a plain SDL_Renderer frame of as many copies (the fields' ready pictures and the keyed
-// sprites) and light quads and the same stretch, in a window of its own beside the engine's.
+// sprites) and light quads and the same stretch, in a window of its own beside the engine's. Goal: the software
+// engine's frame, by day and by night, at most 3 times its memcpy.
 
 enum TFloor { MEMCPY_FLOOR, RENDERER_FLOOR };
 

@@ -299,6 +299,8 @@ void CMapWindow::gatherFloorCreatures(int rz) {
 // Each creature is drawn by the field that holds the bottom-right corner of its cell, so that it lies above
 // everything to its left and above it.
 void CMapWindow::drawFieldCreatures(int x, int y, int rx, int ry, int rz, int E, bool SecondPass) {
+    // Most floors hold no creature at all.
+    if (FloorCreatures.empty()) return;
     TCollectedCreature Creatures[CREATURES_PER_FIELD];
     int Count = 0;
     // Only the creatures this field draws count against its limit: a crowd beside it must not hide its own.

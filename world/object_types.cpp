@@ -35,9 +35,27 @@ std::uint32_t ObjectTypeFileSignature = 0;
     return {First, static_cast<std::size_t>(Count)};
 }
 
-std::uint32_t TObjectTypeReader::highestSpriteID() const {
-    return SpriteIDCount == 0 ? 0 : *std::max_element(SpriteIDs, SpriteIDs + SpriteIDCount);
+namespace {
+// Tens of thousands of ids: eight lanes of running maxima, rather than the search for the first highest element,
+// whose steps wait for each other.
+__attribute__((target_clones("avx2", "default"))) std::uint32_t HighestOf(const std::uint32_t* IDs, std::size_t Count) {
+    using TLanes = std::uint32_t __attribute__((vector_size(32)));
+    constexpr std::size_t LANES = sizeof(TLanes) / sizeof(std::uint32_t);
+    TLanes Lanes = {};
+    std::size_t Index = 0;
+    for (; Index + LANES <= Count; Index += LANES) {
+        TLanes Eight;
+        std::memcpy(&Eight, IDs + Index, sizeof Eight);
+        Lanes = Lanes > Eight ? Lanes : Eight;
+    }
+    std::uint32_t Highest = 0;
+    for (std::size_t Lane = 0; Lane < LANES; ++Lane) Highest = std::max(Highest, Lanes[Lane]);
+    for (; Index < Count; ++Index) Highest = std::max(Highest, IDs[Index]);
+    return Highest;
 }
+}  // namespace
+
+std::uint32_t TObjectTypeReader::highestSpriteID() const { return HighestOf(SpriteIDs, SpriteIDCount); }
 
 namespace {
 

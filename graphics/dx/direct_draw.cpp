@@ -120,7 +120,14 @@ __attribute__((target_clones("avx2", "default"))) void LightRow32(std::uint8_t* 
             std::memcpy(&Downward, Columns.Downward[Channel] + X, sizeof Downward);
             const TFloats Light = Upper ? Upward + Up[Channel] : Downward + Down[Channel];
             const TFloats Component = __builtin_convertvector((Values >> Shift[Channel]) & 0xFF, TFloats);
-            const TInts Lit = __builtin_convertvector(Component * Light / 255.0f, TInts);
+            const TFloats Product = Component * Light;
+            // Product / 255 rounded toward zero without a division: multiplied by the reciprocal, which as a float
+            // lies above 1/255, so the guess is never short but may be one over, which its multiple of 255 (exact
+            // in floats) shows. This answers as the division does for every product above -255 (checked for each
+            // float there); a light never falls below zero by more than a rounding.
+            const TFloats Whole = Product > 0.0f ? Product : TFloats{};
+            TInts Lit = __builtin_convertvector(Whole * (1.0f / 255.0f), TInts);
+            Lit += __builtin_convertvector(Lit, TFloats) * 255.0f > Whole;  // a true comparison is -1
             Result |= (__builtin_convertvector(Lit, TWords) & 0xFF) << Shift[Channel];
         }
         std::memcpy(Row + X * 4, &Result, sizeof Result);
@@ -140,6 +147,31 @@ __attribute__((target_clones("avx2", "default"))) void LightRow32(std::uint8_t* 
     }
 }
 
+// One row of a light quad whose four corners have one colour: every pixel's light is that colour, so the shading
+// of each byte is Byte * Factor / 255 rounded down, reckoned exactly in integers ((P + 1 + (P >> 8)) >> 8 is P / 255
+// for every product P of two bytes). Factors holds the light of each byte of a pixel, lowest first; a byte that is
+// no colour channel has factor 0 and becomes 0, as in a quad of varying light.
+__attribute__((target_clones("avx2", "default"))) void EvenLightRow32(std::uint8_t* Row, int Count,
+                                                                      const std::uint8_t* Factors) {
+    using TBytes = std::uint8_t __attribute__((vector_size(16)));
+    using TProducts = std::uint16_t __attribute__((vector_size(32)));
+    TProducts Factor;
+    for (int Byte = 0; Byte < 16; ++Byte) Factor[Byte] = Factors[Byte % 4];
+    int X = 0;
+    for (; X + 4 <= Count; X += 4) {
+        TBytes Pixels;
+        std::memcpy(&Pixels, Row + X * 4, sizeof Pixels);
+        const TProducts Product = __builtin_convertvector(Pixels, TProducts) * Factor;
+        Pixels = __builtin_convertvector((Product + 1 + (Product >> 8)) >> 8, TBytes);
+        std::memcpy(Row + X * 4, &Pixels, sizeof Pixels);
+    }
+    for (; X < Count; ++X)
+        for (int Byte = 0; Byte < 4; ++Byte) {
+            const int Product = Row[X * 4 + Byte] * Factors[Byte];
+            Row[X * 4 + Byte] = static_cast<std::uint8_t>((Product + 1 + (Product >> 8)) >> 8);
+        }
+}
+
 // One row of a scaled copy: target pixel i takes source pixel Columns[i]; processors with 256-bit vectors gather
 // eight at a time.
 __attribute__((target_clones("avx2", "default"))) void StretchRow32(std::uint32_t* __restrict Target,
@@ -147,6 +179,27 @@ __attribute__((target_clones("avx2", "default"))) void StretchRow32(std::uint32_
                                                                     const int* __restrict Columns, int Count) {
     for (int Column = 0; Column < Count; ++Column) Target[Column] = Source[Columns[Column]];
 }
+
+// One row of a widening copy: each group of eight target pixels takes its pixels from the eight source pixels from
+// its first column on (a widening copy moves less than one source pixel a target pixel), picked by one permutation
+// instead of eight gathered loads; the target pixels after the groups take theirs one by one.
+__attribute__((target("avx2"))) void WidenRow32(std::uint32_t* __restrict Target,
+                                                const std::uint32_t* __restrict Source,
+                                                const TWideningGroup* __restrict Groups, int GroupCount,
+                                                const int* __restrict Columns, int Count) {
+    for (int Group = 0; Group < GroupCount; ++Group) {
+        const __m256i Eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + Groups[Group].First));
+        const __m256i Picks = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Groups[Group].Picks));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Target + Group * 8), _mm256_permutevar8x32_epi32(Eight, Picks));
+    }
+    for (int Column = GroupCount * 8; Column < Count; ++Column) Target[Column] = Source[Columns[Column]];
+}
+
+// Whether widening copies permute: without 256-bit integer vectors they gather pixel by pixel.
+const bool EightPixelPermutes = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 
 using TQuad = std::uint32_t __attribute__((vector_size(16)));
 
@@ -182,6 +235,12 @@ __attribute__((target_clones("avx2", "default"))) void CopyKeyedField(std::uint8
 }
 
 constexpr int FIELD_PIXELS = 32;
+
+// Height rows of a field's width of 32-bit pixels, between two surfaces.
+void CopyFieldRows(std::uint8_t* To, int ToPitch, const std::uint8_t* From, int FromPitch, int Height) {
+    for (int Row = 0; Row < Height; ++Row)
+        std::memcpy(To + static_cast<long>(Row) * ToPitch, From + static_cast<long>(Row) * FromPitch, FIELD_PIXELS * 4);
+}
 
 void CopyKeyed32(std::uint8_t* To, int ToPitch, const std::uint8_t* From, int FromPitch, int Width, int Height,
                  std::uint32_t Key) {
@@ -406,10 +465,16 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
         if (!Keyed) {
             // Rows are moved in the order that keeps an overlapping copy within one surface intact.
             const bool Upwards = Source == this && SourceRect.top < Dest.top;
-            for (int Step = 0; Step < DestHeight; ++Step) {
-                const int Row = Upwards ? DestHeight - 1 - Step : Step;
-                std::memmove(To + static_cast<long>(Row) * Pitch, From + static_cast<long>(Row) * Source->Pitch,
-                             static_cast<std::size_t>(DestWidth) * Bytes);
+            if (Bytes == 4 && DestWidth == FIELD_PIXELS && Source != this) {
+                // A field's picture (the map's cached fields): rows of a size known when compiling are copied
+                // inline rather than by a call each.
+                CopyFieldRows(To, Pitch, From, Source->Pitch, DestHeight);
+            } else {
+                for (int Step = 0; Step < DestHeight; ++Step) {
+                    const int Row = Upwards ? DestHeight - 1 - Step : Step;
+                    std::memmove(To + static_cast<long>(Row) * Pitch, From + static_cast<long>(Row) * Source->Pitch,
+                                 static_cast<std::size_t>(DestWidth) * Bytes);
+                }
             }
         } else if (Bytes == 4 && WideMaskedStores && Source->KeepsOpaqueRuns && Source != this) {
             const std::uint32_t* Masks = Source->opaqueRuns(SourceRect);
@@ -442,6 +507,18 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
                     ++SourceColumn;
                 }
             }
+            // A widening copy takes whole groups of eight target pixels while their eight source pixels lie in
+            // the source row.
+            std::vector<TWideningGroup>& Groups = Owner->WideningGroups;
+            Groups.clear();
+            if (EightPixelPermutes && SourceWidth <= DestWidth)
+                for (int Column = 0; Column + 8 <= DestWidth && Columns[Column] + 8 <= SourceWidth; Column += 8) {
+                    TWideningGroup Group;
+                    Group.First = Columns[Column];
+                    for (int Pick = 0; Pick < 8; ++Pick)
+                        Group.Picks[Pick] = static_cast<std::uint32_t>(Columns[Column + Pick] - Group.First);
+                    Groups.push_back(Group);
+                }
             int SourceRow = 0, RowRemainder = 0, SourceRowAbove = -1;
             for (int Row = 0; Row < DestHeight; ++Row) {
                 const std::uint8_t* Line = From + static_cast<long>(SourceRow) * Source->Pitch;
@@ -455,6 +532,9 @@ TDDResult CDDSurface::blt(const TEdgeRect& Dest, CDDSurface* Source, const TEdge
                         std::memcpy(&Pixel, Line + Columns[Column] * 4, 4);
                         if (Pixel != Key) std::memcpy(Target + Column * 4, &Pixel, 4);
                     }
+                } else if (!Groups.empty()) {
+                    WidenRow32(reinterpret_cast<std::uint32_t*>(Target), reinterpret_cast<const std::uint32_t*>(Line),
+                               Groups.data(), static_cast<int>(Groups.size()), Columns.data(), DestWidth);
                 } else {
                     StretchRow32(reinterpret_cast<std::uint32_t*>(Target), reinterpret_cast<const std::uint32_t*>(Line),
                                  Columns.data(), DestWidth);
@@ -693,6 +773,20 @@ void CDDLightDevice::drawQuad(const TDDLightVertex* Corners) {
         };
         const int Shifts[3] = {ShapeOf(Format.RedMask).Shift, ShapeOf(Format.GreenMask).Shift,
                                ShapeOf(Format.BlueMask).Shift};
+        std::uint8_t Factors[4] = {};
+        bool Even = true;
+        for (int Channel = 0; Channel < 3; ++Channel) {
+            const int* C = Corners[Channel];
+            Even = Even && C[0] == C[1] && C[0] == C[2] && C[0] == C[3] && In(C[0], 0, 255) && Shifts[Channel] % 8 == 0;
+            if (Even) Factors[Shifts[Channel] / 8] = static_cast<std::uint8_t>(C[0]);
+        }
+        if (Even) {
+            // Most quads: a field lit like its neighbours.
+            for (int Y = Top; Y < Bottom; ++Y)
+                EvenLightRow32(Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(Left) * 4, Right - Left,
+                               Factors);
+            return;
+        }
         TLightColumns Columns;
         for (int X = Left; X < Right; ++X) {
             const float U = (X + 0.5f - TopLeft.X) / Width;

@@ -87,6 +87,12 @@ extern TDDCounters DDCounters;
 
 class CDirectDraw;
 
+// Eight target pixels of a widening copy: the first source column they take from and each one's column after it.
+struct TWideningGroup {
+    int First = 0;
+    std::uint32_t Picks[8] = {};
+};
+
 class CDDSurface {
 public:
     ~CDDSurface();
@@ -252,8 +258,9 @@ private:
     bool Fullscreen = false;
     TDisplayMode FullscreenMode;
     long long VideoMemoryUsed = 0;
-    CDDSurface* WindowBacked = nullptr;  // the surface drawn straight into the window, if any
-    std::vector<int> StretchColumns;     // a scaled blit's source column per target column, kept between blits
+    CDDSurface* WindowBacked = nullptr;          // the surface drawn straight into the window, if any
+    std::vector<int> StretchColumns;             // a scaled blit's source column per target column, kept between blits
+    std::vector<TWideningGroup> WideningGroups;  // likewise, the groups of eight of a widening blit
     // Gives the window's surface back to the primary alone: the backed surface takes its part into its memory.
     void releaseWindowBacking();
 };

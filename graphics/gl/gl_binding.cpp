@@ -331,6 +331,12 @@ void* wglGetProcAddress(const char* Name) {
 bool SwapBuffers(TGLDevice Device) {
     if (!Device.exists()) return false;
     SDL_GL_SwapWindow(Device.Window);
+    // The swap returns before the frame is drawn, and a window without a screen (the offscreen video driver) does
+    // not even hand it on. A driver that draws on threads of its own (Mesa's llvmpipe) keeps queuing frames while
+    // they fall behind, each in memory of its own that it keeps for later frames: without this wait its memory
+    // grew for as long as the client ran. Waiting here holds it to the one frame, as the system's own swap holds
+    // the frames queued ahead.
+    glFinish();
     return true;
 }
 

@@ -79,6 +79,7 @@ const TGLContext* wglGetCurrentContext();
 TGLDevice wglGetCurrentDC();
 // Our own WGL extension functions first, then the GL library's.
 void* wglGetProcAddress(const char* Name);
+// Shows the frame and waits until the driver has drawn all of it.
 bool SwapBuffers(TGLDevice Device);
 
 // gluOrtho2D: near and far planes -1 and 1.

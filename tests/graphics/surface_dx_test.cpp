@@ -12,6 +12,19 @@
 #include "tests/support/support.h"
 
 namespace {
+// Every byte value in every channel, in a different order per channel.
+TColor PatternAt(int X, int Y) { return TColor((X + 7 * Y) % 256, (3 * X + Y) % 256, (5 * X + 11 * Y) % 256); }
+
+// The light of a quad at pixel (X, Y) as the two triangles of its strip shade it, in floats, and a component lit by it.
+float QuadLightAt(const TRect& Quad, const int* Corners, int X, int Y) {
+    const float U = (X + 0.5f - Quad.x) / Quad.width, V = (Y + 0.5f - Quad.y) / Quad.height;
+    if (U + V <= 1.0f) {
+        const float Upward = Corners[0] + U * (Corners[1] - Corners[0]);
+        return Upward + V * (Corners[2] - Corners[0]);
+    }
+    const float Downward = Corners[3] + (1.0f - U) * (Corners[2] - Corners[3]);
+    return Downward + (1.0f - V) * (Corners[1] - Corners[3]);
+}
 }  // namespace
 
 // A started software engine in windowed mode on a hidden 640 x 480 window.
@@ -336,6 +349,99 @@ TEST_F(SoftwareEngine, LightQuadsMultiplyOnlyTheTempSurface) {
     Engine.drawLightQuads(SCREEN_SURFACE, 1, Quads + 1, Corners + 4);
     EXPECT_EQ(at(SCREEN_SURFACE, 25, 5), WHITE);
     Engine.drawLightQuads(TEMP_SURFACE, 0, nullptr, nullptr);
+}
+
+TEST_F(SoftwareEngine, LightQuadsShadeEveryPixelAsItsLightReckonedInFloats) {
+    startWindowed();
+    TRect Surface;
+    Engine.getSurfaceRect(TEMP_SURFACE, &Surface);
+    std::vector<std::uint8_t> Picture;
+    for (int Y = 0; Y < Surface.height; ++Y)
+        for (int X = 0; X < Surface.width; ++X) {
+            const TColor Color = PatternAt(X, Y);
+            Picture.insert(Picture.end(), {std::uint8_t(Color.R), std::uint8_t(Color.G), std::uint8_t(Color.B)});
+        }
+    // Quads of one colour and of four (the map's quads are 32 x 32 or cut by the image's edges): widths that are no
+    // multiple of four or eight, quads cut by each edge of the surface, lights of 0, 1, 254 and 255.
+    const TColor Dusk{215, 215, 215}, Lamp{255, 180, 40}, Dark{0, 0, 0};
+    const struct {
+        TRect Quad;
+        TColor Corners[4];
+    } Cases[] = {
+        {{0, 0, 32, 32}, {Dusk, Dusk, Dusk, Dusk}},
+        {{32, 0, 37, 13}, {{0, 128, 255}, {0, 128, 255}, {0, 128, 255}, {0, 128, 255}}},
+        {{-5, 40, 30, 30}, {{1, 254, 77}, {1, 254, 77}, {1, 254, 77}, {1, 254, 77}}},
+        {{460, 330, 40, 40}, {WHITE, WHITE, WHITE, WHITE}},
+        {{100, 100, 3, 5}, {{200, 100, 50}, {200, 100, 50}, {200, 100, 50}, {200, 100, 50}}},
+        {{200, -9, 61, 20}, {{90, 3, 254}, {90, 3, 254}, {90, 3, 254}, {90, 3, 254}}},
+        {{64, 64, 32, 32}, {Dusk, Lamp, Dark, Dusk}},
+        {{96, 64, 32, 32}, {Lamp, Dark, Dusk, WHITE}},
+        {{-16, 200, 32, 32}, {Dark, WHITE, WHITE, Dark}},
+        {{300, 340, 45, 32}, {{1, 2, 3}, {254, 253, 252}, {128, 0, 255}, {17, 99, 201}}},
+        {{400, 150, 7, 9}, {Dark, Lamp, Lamp, Dark}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << Case.Quad.x << "," << Case.Quad.y << " " << Case.Quad.width << "x"
+                                        << Case.Quad.height);
+        Engine.writePixels(TEMP_SURFACE, 0, 0, Surface.width, Surface.height, Picture.data(), false);
+        Engine.drawLightQuads(TEMP_SURFACE, 1, &Case.Quad, Case.Corners);
+        const std::vector<TColor> Drawn = Engine.readPixels(TEMP_SURFACE, Surface);
+        const int Reds[4] = {Case.Corners[0].R, Case.Corners[1].R, Case.Corners[2].R, Case.Corners[3].R};
+        const int Greens[4] = {Case.Corners[0].G, Case.Corners[1].G, Case.Corners[2].G, Case.Corners[3].G};
+        const int Blues[4] = {Case.Corners[0].B, Case.Corners[1].B, Case.Corners[2].B, Case.Corners[3].B};
+        int Wrong = 0;
+        for (int Y = 0; Y < Surface.height; ++Y)
+            for (int X = 0; X < Surface.width; ++X) {
+                const TColor Before = PatternAt(X, Y);
+                const auto Lit = [&](int Component, const int* Corners) {
+                    return static_cast<int>(Component * QuadLightAt(Case.Quad, Corners, X, Y) / 255.0f);
+                };
+                const bool Inside =
+                    X >= Case.Quad.x && X < Case.Quad.right() && Y >= Case.Quad.y && Y < Case.Quad.bottom();
+                const TColor Expected =
+                    Inside ? TColor(Lit(Before.R, Reds), Lit(Before.G, Greens), Lit(Before.B, Blues)) : Before;
+                if (Drawn[static_cast<std::size_t>(Y) * Surface.width + X] != Expected && ++Wrong <= 3)
+                    ADD_FAILURE() << "at " << X << "," << Y;
+            }
+        EXPECT_EQ(Wrong, 0);
+    }
+}
+
+TEST_F(SoftwareEngine, StretchesTakeForEachPixelTheSourcePixelItsPositionMapsOnto) {
+    startWindowed();
+    TRect Source;
+    Engine.getSurfaceRect(TEMP_SURFACE, &Source);
+    std::vector<std::uint8_t> Picture;
+    for (int Y = 0; Y < Source.height; ++Y)
+        for (int X = 0; X < Source.width; ++X) {
+            const TColor Color = PatternAt(X, Y);
+            Picture.insert(Picture.end(), {std::uint8_t(Color.R), std::uint8_t(Color.G), std::uint8_t(Color.B)});
+        }
+    Engine.writePixels(TEMP_SURFACE, 0, 0, Source.width, Source.height, Picture.data(), false);
+    // The map image widened to the window and to odd sizes, from inside the surface and from its right edge, a
+    // widening of a few pixels, and narrowings.
+    const struct {
+        TRect From, To;
+    } Cases[] = {{{0, 0, 480, 352}, {0, 0, 640, 480}}, {{0, 0, 480, 352}, {3, 5, 601, 397}},
+                 {{5, 3, 100, 10}, {0, 0, 333, 20}},   {{470, 340, 10, 12}, {10, 10, 17, 30}},
+                 {{1, 1, 7, 3}, {0, 0, 8, 5}},         {{0, 0, 200, 50}, {0, 0, 150, 40}},
+                 {{0, 0, 480, 20}, {0, 0, 479, 21}}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << Case.From.width << "x" << Case.From.height << " to " << Case.To.width << "x"
+                                        << Case.To.height);
+        fill(SCREEN_SURFACE, BLACK);
+        Engine.stretchRectangle(SCREEN_SURFACE, Case.To, TEMP_SURFACE, Case.From);
+        const std::vector<TColor> Drawn = Engine.readPixels(SCREEN_SURFACE, Case.To);
+        int Wrong = 0;
+        for (int Y = 0; Y < Case.To.height; ++Y)
+            for (int X = 0; X < Case.To.width; ++X) {
+                const TColor Expected = PatternAt(Case.From.x + X * Case.From.width / Case.To.width,
+                                                  Case.From.y + Y * Case.From.height / Case.To.height);
+                if (Drawn[static_cast<std::size_t>(Y) * Case.To.width + X] != Expected && ++Wrong <= 3)
+                    ADD_FAILURE() << "at " << X << "," << Y;
+            }
+        EXPECT_EQ(Wrong, 0);
+    }
 }
 
 TEST_F(SoftwareEngine, PresentShowsTheFrameInTheWindowAndPublishesItsCounters) {

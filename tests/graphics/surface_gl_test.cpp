@@ -1,5 +1,8 @@
 #include "graphics/gl/surface_gl.h"
 
+#include <SDL.h>
+#include <SDL_opengl.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -332,6 +335,29 @@ TEST_F(OpenGLEngine, PresentPublishesTheFramesCounters) {
     EXPECT_EQ(LastFrameCounters.ScreenHeight, 480);
     EXPECT_EQ(LastFrameCounters.ColorDepth, Engine.DisplayMode.BitsPerPixel);
     EXPECT_EQ(DrawOperationCount, 0);
+}
+
+// A driver drawing on threads of its own must not queue frame after frame (each keeps memory of its own).
+TEST_F(OpenGLEngine, PresentReturnsOnceTheDriverHasDrawnTheFrame) {
+    startWindowed();
+    const auto FenceSync = reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
+    const auto GetSynciv = reinterpret_cast<PFNGLGETSYNCIVPROC>(SDL_GL_GetProcAddress("glGetSynciv"));
+    const auto DeleteSync = reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
+    ASSERT_TRUE(FenceSync != nullptr && GetSynciv != nullptr && DeleteSync != nullptr);
+    for (int Frame = 0; Frame < 3; ++Frame) {
+        SCOPED_TRACE(Frame);
+        // Enough for the driver's threads to be still at it when the frame is handed over.
+        for (int Layer = 0; Layer < 20; ++Layer) {
+            fill(SCREEN_SURFACE, Layer % 2 == 0 ? BLUE : RED);
+            Engine.copyRectangle(SCREEN_SURFACE, Layer, Layer, SPRITE_SURFACE, {0, 0, 500, 400});
+        }
+        GLsync Drawn = FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        Engine.presentFrame();
+        GLint Status = GL_UNSIGNALED;
+        GetSynciv(Drawn, GL_SYNC_STATUS, 1, nullptr, &Status);
+        DeleteSync(Drawn);
+        EXPECT_EQ(Status, GL_SIGNALED);
+    }
 }
 
 TEST_F(OpenGLEngine, ASurfaceWithoutTextureMemoryIsFatal) {

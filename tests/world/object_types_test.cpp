@@ -570,6 +570,30 @@ TEST_F(ObjectTypesTest, PatternsForCountLiquidAndHook) {
     EXPECT_FAILS_WITH(Pattern(GetHangPattern, TObject(106)), "GetObjectFlag(Obj,HANG)");
 }
 
+TEST_F(ObjectTypesTest, TheHighestSpriteIDIsFoundWhereverItLies) {
+    // Items with groups of one and of many ids: the highest first, in the middle of a long run, last, and in a
+    // short group at the end; the outfit, effect and missile after them name sprite 1.
+    const struct {
+        std::vector<std::vector<std::uint32_t>> Items;
+        std::uint32_t Highest;
+    } Cases[] = {{{{1}}, 1},
+                 {{{3, 9, 2}, {8}}, 9},
+                 {{{70000, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {11, 12}}, 70000},
+                 {{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, {17}, {0xFFFFFFF0u}}, 0xFFFFFFF0u},
+                 {{{5, 6, 7}, {1, 2, 3, 4, 5, 6, 0x80000001u, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, {3}}, 0x80000001u}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Highest);
+        TDatBytes Bytes;
+        Bytes.header(99 + static_cast<int>(Case.Items.size()));
+        for (const auto& Sprites : Case.Items) {
+            Bytes.byte(255).group(1, 1, 1, static_cast<int>(Sprites.size()), 1, 1, 1);
+            for (const std::uint32_t Sprite : Sprites) Bytes.quad(Sprite);
+        }
+        load(Bytes.plainRest());
+        EXPECT_EQ(GetHighestSpriteID(), Case.Highest);
+    }
+}
+
 TEST_F(ObjectTypesTest, FreeingKeepsTheSignature) {
     load(TDatBytes().header(100, 1, 1, 1, 0xCAFE).plain().plainRest());
     FreeObjectTypes();
