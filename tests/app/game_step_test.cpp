@@ -265,17 +265,17 @@ TEST_F(TAppGameStep, AFailedInstallShutsDownForThePatcher) {
 TEST_F(TAppGameStep, ConnectingToTheGameServerEmptiesTheBuddyList) {
     TBuddyManager& Buddies = GetBuddyList();
     TBuddyData& Anna = Buddies.getOrAddBuddy(77);
-    Anna.Name = "Anna";
-    Anna.setState(BUDDYSTATE_ONLINE, false);
+    Buddies.setName(Anna, "Anna");
+    Buddies.setState(Anna, BUDDYSTATE_ONLINE, false);
     Buddies.sort(BUDDY_SORT_BY_NAME);
-    Buddies.HideOffline = true;
+    Buddies.setHideOffline(true);
     PostControlMessage(CONNECT_GAME_SERVER, 0, 0);
     ProcessControlMessages();
     EXPECT_FALSE(Buddies.isBuddy(77));
     EXPECT_EQ(Buddies.getNumberOfShownBuddies(), 0);
     EXPECT_EQ(Buddies.getSortMethod(2), BUDDY_SORT_BY_NAME);
-    EXPECT_TRUE(Buddies.HideOffline);
-    Buddies.HideOffline = false;
+    EXPECT_TRUE(Buddies.hidesOffline());
+    Buddies.setHideOffline(false);
     Buddies.removeBuddy(77);
     for (const int Method : {BUDDY_SORT_BY_TYPE, BUDDY_SORT_BY_NAME, BUDDY_SORT_BY_STATUS}) Buddies.sort(Method);
 }

@@ -63,7 +63,7 @@ TEST_F(TConfigurationFile, AFileThisClientWroteReadsIntoItsOwnersAndWritesBackBy
     EXPECT_EQ(GetHotkey("Night \"N\"", 12).Text, "light");
     EXPECT_TRUE(GetWhiteListFlag("Bob \"B\""));
     EXPECT_TRUE(GetIgnoreListFlag("back\\slash"));
-    EXPECT_TRUE(GetBuddyList().HideOffline);
+    EXPECT_TRUE(GetBuddyList().hidesOffline());
     EXPECT_EQ(GetBuddyList().getSortMethod(2), BUDDY_SORT_BY_TYPE);
     WriteConfiguration();
     EXPECT_EQ(content(), Written.str());

@@ -150,7 +150,7 @@ TEST(ProductionWiring, RegistersTheConfigurationSectionsOfTheLayersAbove) {
     EXPECT_TRUE(GetWhiteListFlag("Anna"));
     EXPECT_TRUE(GetIgnoreListFlag("Carl"));
     EXPECT_EQ(GetBuddyList().getSortMethod(2), BUDDY_SORT_BY_NAME);
-    EXPECT_TRUE(GetBuddyList().HideOffline);
+    EXPECT_TRUE(GetBuddyList().hidesOffline());
     EXPECT_EQ(GetHotkey("A", 1).Text, "x");
     EXPECT_EQ(GetHotkey("Default", 2).Text, "y");
     EXPECT_EQ(GetActiveHotkeyPreset(), "A");
