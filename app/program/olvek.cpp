@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/player_app.h"
-#include "app/startup/start_up.h"
+#include "startup/start_up.h"
 
 int main(int argc, char** argv) {
     std::string CommandLine;

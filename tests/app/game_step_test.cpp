@@ -13,7 +13,7 @@
 #include "appstate/action_state.h"
 #include "appstate/message_records.h"
 #include "chat/buddy_list.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 #include "foundation/paths.h"
 #include "graphics/window.h"
 #include "gui/component.h"

@@ -15,7 +15,7 @@
 #include "panels/buddylist_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
-#include "tests/support/app/startup/session_parts.h"
+#include "tests/support/startup/session_parts.h"
 #include "tests/support/support.h"
 #include "tools/testserver/containers_trade.h"
 #include "tools/testserver/demo_map.h"

@@ -3,7 +3,6 @@
 #include <iterator>
 #include <string>
 
-#include "app/startup/start_up.h"
 #include "appstate/message_queue.h"
 #include "chat/buddy_list.h"
 #include "chat/hotkeys.h"
@@ -17,6 +16,7 @@
 #include "net/frame.h"
 #include "net/host_data.h"
 #include "net/player_socket.h"
+#include "startup/start_up.h"
 #include "tests/net/poll_until.h"
 #include "tests/net/session_fixture.h"
 #include "tests/support/support.h"

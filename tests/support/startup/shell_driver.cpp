@@ -1,4 +1,4 @@
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 
 #include <filesystem>
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/startup/start_up.h"
 #include "appstate/preferences.h"
 #include "chat/buddy_list.h"
 #include "chat/hotkeys.h"
 #include "chat/ignore_list.h"
 #include "chat/talk.h"
 #include "foundation/paths.h"
+#include "startup/start_up.h"
 #include "tests/support/support.h"
 
 namespace {
