@@ -158,8 +158,12 @@ void CloseModalWindow() {
 
 void CentreModalWindow(int Width, int Height) {
     if (ModalWindow == nullptr) return;
-    ModalWindow->setOffset(std::max(Width / 2 - ModalWindow->getWidth() / 2, 0),
-                           std::max(Height / 2 - ModalWindow->getHeight() / 2, 0));
+    // A dialog fits itself into the window when laid out again: a smaller window may have cut it.
+    ModalWindow->update();
+    ModalWindow->setOffset(std::clamp(Width / 2 - ModalWindow->getWidth() / 2, 0,
+                                      std::max(Width - ModalWindow->getWidth(), 0)),
+                           std::clamp(Height / 2 - ModalWindow->getHeight() / 2, 0,
+                                      std::max(Height - ModalWindow->getHeight(), 0)));
 }
 
 void HandleKey(int Key) try {

@@ -23,8 +23,8 @@ void SetModalWindow(CGUIComponent* Window);  // takes ownership
 // has ended, so that a window may give up its place from inside its own handler.
 void RetireModalWindow();
 void DeleteRetiredWindows();
-// Centres the modal window in a main window of the given size; a dialog larger than the window starts at its edge
-// on that axis, never beyond it.
+// Lays the modal window out again, which fits a dialog into the window, and centres it in a main window of the given
+// size; a window larger than the main window starts at its edge on that axis, never beyond it.
 void CentreModalWindow(int Width, int Height);
 
 // Positions are client coordinates while windowed; Modifiers are the held modifier bits of the key codes.

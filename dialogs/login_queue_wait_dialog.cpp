@@ -54,6 +54,8 @@ CLoginQueueWaitDialog::CLoginQueueWaitDialog(const TWaitingListRecord& Record) t
         y += Height + LOGIN_QUEUE_WAIT_GAP;
     }
     setSize(Width, y - LOGIN_QUEUE_WAIT_GAP);
+    WaitText = Text.get();
+    WaitTextHeight = Text->getHeight();
     Progressbar = Bar.get();
     CountdownLabel = Label.get();
     appendChild(Text.release());   // takes ownership
@@ -69,6 +71,21 @@ void CLoginQueueWaitDialog::draw(int Surface, int x, int y) {
     CGUIComposite::draw(Surface, x, y);
     if (GetControlMessageQueue().size() > 0) SetActionState(ACTIONSTATE_NONE);
 }
+
+void CLoginQueueWaitDialog::setSize(int _Width, int _Height) try {
+    CGUIComposite::setSize(_Width, _Height);
+    if (CountdownLabel == nullptr) return;  // still being built
+    const int Below = LOGIN_QUEUE_WAIT_GAP + Progressbar->getHeight() + LOGIN_QUEUE_WAIT_GAP + CountdownLabel->getHeight();
+    WaitText->setSize(_Width, std::clamp(_Height - Below, 0, WaitTextHeight));
+    int y = 0;
+    for (CGUIComponent* Child : {static_cast<CGUIComponent*>(WaitText), static_cast<CGUIComponent*>(Progressbar),
+                                 static_cast<CGUIComponent*>(CountdownLabel)}) {
+        Child->setOffset(0, y);
+        Child->setSize(_Width, Child->getHeight());
+        y += Child->getHeight() + LOGIN_QUEUE_WAIT_GAP;
+    }
+}
+PASS_ON(_Width, _Height)
 
 void CLoginQueueWaitDialog::handleEvent(int Event) {
     if (Event == LOGIN_QUEUE_WAIT_EVENT_TICK && !Timer->isExpired()) {

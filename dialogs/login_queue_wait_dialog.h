@@ -18,6 +18,8 @@ public:
 
     // The children, then the close when a message waits.
     void draw(int Surface, int x, int y) override;
+    // A body cut narrower or shorter than its text keeps the bar and the countdown whole and cuts the text.
+    void setSize(int _Width, int _Height) override;
     // 31: a tick of the countdown, or its end; 29: Abort; any other event closes.
     void handleEvent(int Event) override;
 
@@ -31,7 +33,9 @@ private:
     int Ticks = 0;  // the whole wait, in ticks of 100 ms; at least 1
     char CountdownText[512] = {};
     std::unique_ptr<CObjectTimer> Timer;
-    CGUIProgressbar* Progressbar = nullptr;  // children
+    CGUITextRectangle* WaitText = nullptr;  // children
+    int WaitTextHeight = 0;                 // as the text measured itself
+    CGUIProgressbar* Progressbar = nullptr;
     CGUITextRectangle* CountdownLabel = nullptr;
 };
 

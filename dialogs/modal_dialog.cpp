@@ -79,7 +79,39 @@ void CGUIModalDialog::giveBodyBack() noexcept {
     Dialog = nullptr;
 }
 
+int CGUIModalDialog::getMinimumWidth() {
+    constexpr int LEAST_WIDTH = 162;
+    // The row's own margins as update places it: 16 pixels right of the rightmost button, and the same left of
+    // the leftmost, so that the row stands centred on a frame made for it.
+    constexpr int ROW_MARGINS = 2 * 16;
+    int Row = ROW_MARGINS - 10;
+    for (CGUITextButton* Button : {CancelButton, OkButton, ThirdButton, FourthButton})
+        if (Button != nullptr) Row += 10 + Button->getWidth();
+    return std::max(LEAST_WIDTH, Row);
+}
+
+void CGUIModalDialog::setSize(int _Width, int _Height) try {
+    CGUIComposite::setSize(_Width, _Height);
+    WantedWidth = _Width;
+    WantedHeight = _Height;
+}
+PASS_ON(_Width, _Height)
+
+// A frame sized by a server's text or button count could stand out of the window, where a drag or the drawing
+// meets a piece at a negative place; the window's size bounds it, and its body is cut to what is left.
+void CGUIModalDialog::fitIntoWindow() {
+    int AreaWidth = 0, AreaHeight = 0;
+    DialogAreaSize()(AreaWidth, AreaHeight);
+    int NewWidth = std::max(WantedWidth, getMinimumWidth());
+    int NewHeight = std::max(WantedHeight, getMinimumHeight());
+    // No window yet (a size of 0) limits nothing.
+    if (AreaWidth > 0) NewWidth = std::min(NewWidth, AreaWidth);
+    if (AreaHeight > 0) NewHeight = std::min(NewHeight, AreaHeight);
+    CGUIComposite::setSize(NewWidth, NewHeight);
+}
+
 void CGUIModalDialog::update() {
+    fitIntoWindow();
     Dialog->setOffset(BODY_LEFT, BODY_TOP);
     Dialog->setSize(Width - BODY_LEFT - BODY_RIGHT, Height - BODY_TOP - BODY_BOTTOM);
     CaptionText->setOffset(5, 5);

@@ -23,8 +23,12 @@ public:
     // A new frame has "Ok" (event 1) and "Cancel" (event 2), both to itself.
     CGUIModalDialog(const char* _Caption, CGUIComponent* _Dialog);
 
-    int getMinimumWidth() override { return 162; }
+    // 162, or the width of the button row where that is wider: no button stands outside the frame.
+    int getMinimumWidth() override;
     int getMinimumHeight() override { return 68; }
+    // The size the content asks for: the frame takes it as far as the window holds it (see update).
+    void setSize(int _Width, int _Height) override;
+    // Lays out the frame at the size asked for, within the window: what does not fit there is cut from the body.
     void update() override;
     bool handleMouseMove(int x, int y) override;
     bool handleLeftButtonDown(int x, int y, int Flags) override;
@@ -58,6 +62,8 @@ private:
     // Replaces (or with a null text removes) one of the four buttons; Name is the check's text.
     void replaceButton(CGUITextButton*& Button, const char* Name, const char* Text, int UpSkin, int DownSkin,
                        CGUIComponent* Receiver, int Event);
+    // The size asked for, at least the minimum, at most the window's size.
+    void fitIntoWindow();
 
     CGUIComponent* Dialog = nullptr;  // children, owned through the child list
     CGUITextButton* OkButton = nullptr;
@@ -66,6 +72,8 @@ private:
     CGUITextButton* FourthButton = nullptr;
     CGUITextRectangle* CaptionText = nullptr;
     CGUIDecorateLine* SeparatorLine = nullptr;
+    int WantedWidth = 0;  // as asked for through setSize, before the window's limit
+    int WantedHeight = 0;
     bool Dragging = false;
     int DragX = 0;
     int DragY = 0;

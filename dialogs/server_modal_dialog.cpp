@@ -30,10 +30,12 @@ constexpr int BUTTON_EVENTS[] = {1000, 2000, 3000, 4000};
 TGUIServerModalDialog::TGUIServerModalDialog(TServerDialogRecord* _Record) : Record(_Record) {
     CHECK_AS(Record != nullptr, "Record!=NULL");
     setSize(SERVER_MODAL_BODY_WIDTH, SERVER_MODAL_BODY_HEIGHT);
-    auto* Text = new CGUIWrappingTextRectangle(Record->Text.c_str(), SERVER_MODAL_TEXT_STYLE, SERVER_MODAL_TEXT_WIDTH,
-                                               SERVER_MODAL_TEXT_HEIGHT);
-    Text->setOffset(0, 0);
-    appendChild(Text);  // takes ownership
+    auto* Wrapped = new CGUIWrappingTextRectangle(Record->Text.c_str(), SERVER_MODAL_TEXT_STYLE,
+                                                  SERVER_MODAL_TEXT_WIDTH, SERVER_MODAL_TEXT_HEIGHT);
+    Wrapped->setOffset(0, 0);
+    appendChild(Wrapped);  // takes ownership
+    Text = Wrapped;
+    TextHeight = Text->getHeight();
     if (!Record->Choices.empty()) {
         const TRectangle Below = Text->getRect();
         ChoiceList = new CGUIListbox(this, EVENT_CHOICE, this, EVENT_ENTER);
@@ -54,6 +56,15 @@ TGUIServerModalDialog::TGUIServerModalDialog(TServerDialogRecord* _Record) : Rec
 }
 
 TGUIServerModalDialog::~TGUIServerModalDialog() = default;
+
+void TGUIServerModalDialog::setSize(int _Width, int _Height) try {
+    CGUIComposite::setSize(_Width, _Height);
+    if (Text == nullptr) return;  // still being built
+    const int ListHeight = ChoiceList != nullptr ? ChoiceList->getHeight() : 0;
+    Text->setSize(Text->getWidth(), std::clamp(_Height - ListHeight, 0, TextHeight));
+    if (ChoiceList != nullptr) ChoiceList->setOffset(0, Text->getHeight());
+}
+PASS_ON(_Width, _Height)
 
 void TGUIServerModalDialog::handleKey(int Key) {
     if (Key == KEY_ESCAPE)

@@ -20,6 +20,8 @@ public:
     void handleKey(int Key) override;
     // 11 follows the choice list's selection; every other event answers and closes.
     void handleEvent(int Event) override;
+    // A body cut shorter than its text and choices keeps the choices whole at its bottom and cuts the text.
+    void setSize(int _Width, int _Height) override;
 
     CGUIListbox* getChoiceList() const { return ChoiceList; }
     int getSelectedChoice() const { return SelectedChoice; }
@@ -28,6 +30,8 @@ private:
     int answeredButton(int Event) const;
 
     std::unique_ptr<TServerDialogRecord> Record;
+    CGUIComponent* Text = nullptr;        // a child
+    int TextHeight = 0;                   // as the text laid itself out
     CGUIListbox* ChoiceList = nullptr;  // a child; null without choices
     std::uint8_t SelectedChoice = 255;
 };

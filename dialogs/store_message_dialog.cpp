@@ -27,6 +27,12 @@ CIngameShopMessageDialog::CIngameShopMessageDialog(const std::string& Text, int 
     appendChild(MessageText);
 }
 
+void CIngameShopMessageDialog::setSize(int _Width, int _Height) try {
+    CGUIComposite::setSize(_Width, _Height);
+    if (MessageText != nullptr) MessageText->setSize(_Width, _Height);
+}
+PASS_ON(_Width, _Height)
+
 void CIngameShopMessageDialog::handleEvent(int Event) {
     if (Event != CLOSE && Event != STORE_MESSAGE_CLOSE_WITH_STORE)
         THROW_ERROR("CIngameShopMessageDialog::handleEvent - Invalid event", "", Event);

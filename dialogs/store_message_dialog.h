@@ -13,6 +13,8 @@ public:
     CIngameShopMessageDialog(const std::string& Text, int Lines, bool _RefreshHistory, bool _RefreshOffers);
     void handleEvent(int Event) override;
     void handleKey(int Key) override;
+    // The text fills the body: a text taller than the window holds is cut at the body's bottom.
+    void setSize(int _Width, int _Height) override;
 
     CGUITextRectangle* MessageText = nullptr;
     bool RefreshHistory = false;

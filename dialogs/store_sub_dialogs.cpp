@@ -24,7 +24,7 @@ void ShowStoreSubDialog(CStoreHost* Store, CGUIModalDialog* SubDialog) try {
     ModalWindow = std::move(Owned);
     int Width = 0, Height = 0;
     DialogAreaSize()(Width, Height);
-    ModalWindow->setOffset(Width / 2 - ModalWindow->getWidth() / 2, Height / 2 - ModalWindow->getHeight() / 2);
+    CentreModalWindow(Width, Height);
 }
 PASS_ON()
 

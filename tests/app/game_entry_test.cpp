@@ -151,6 +151,23 @@ TEST_F(TGameEntry, AnEmptyOrOverlongServerDialogShowsAndIsAnswered) {
     }
 }
 
+// A question of four buttons and three letters: its frame holds the whole row, and neither a drag to any edge nor
+// a smaller window puts a button outside it or the window; a button answers it.
+TEST_F(TGameEntry, AServerDialogOfFourButtonsAndAShortTextHoldsItsRowWhereverItGoes) {
+    start({"--fault", "short-dialog"});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Later"); }, PASS_LIMIT));
+    for (int Size = 0; Size < 2; ++Size) {  // smaller while it is open, then large
+        dragAndResizeTheDialog();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_TRUE(Driver->screenshot("four_button_server_dialog"));
+    closeDialog();
+    ASSERT_TRUE(Server->waitForLog("CMODALDIALOGANSWER"));
+    EXPECT_TRUE(Driver->runPasses(5));
+    EXPECT_EQ(GetConnectionState(), GAME_RUNNING);
+}
+
 // The server's tutorial hint opens its dialog and is kept as seen, for the hint menu.
 TEST_F(TGameEntry, ATutorialHintFromTheServerOpensItsDialog) {
     start({"--tutorial-hint", "1"});

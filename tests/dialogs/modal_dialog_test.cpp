@@ -169,4 +169,61 @@ TEST_F(ModalDialogTest, ADialogLargerThanTheWindowStaysAtTheOrigin) {
     EXPECT_EQ(Dialog->getRect().x, 0);
     EXPECT_EQ(Dialog->getRect().y, 120);
 }
+
+// A short question with three or four buttons, narrow or wide: the frame widens to its row, which keeps its margin
+// of 16 pixels at both ends, also after a drag to the window's left edge.
+TEST_F(ModalDialogTest, AFrameIsAtLeastAsWideAsItsButtonRow) {
+    const struct {
+        int Third, Fourth;  // up skins of the extra buttons, 0 for none
+        int Width;
+    } Cases[] = {
+        {0, 0, 162},
+        {DIALOG_BUTTON_UP, 0, 32 + 3 * 43 + 2 * 10},
+        {DIALOG_BUTTON_UP, DIALOG_BUTTON_UP, 32 + 4 * 43 + 3 * 10},
+        {DIALOG_WIDE_BUTTON_UP, DIALOG_WIDE_BUTTON_UP, 32 + 2 * 43 + 2 * 86 + 3 * 10},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Width);
+        auto Dialog = frame(10, 10);
+        if (Case.Third != 0) Dialog->setThirdButton("Maybe", Case.Third, Case.Third + 1, nullptr, 5);
+        if (Case.Fourth != 0) Dialog->setFourthButton("Later", nullptr, 6, Case.Fourth, Case.Fourth + 1);
+        EXPECT_EQ(Dialog->getWidth(), Case.Width);
+        EXPECT_EQ(Dialog->getMinimumWidth(), Case.Width);
+        EXPECT_EQ(Body->getWidth(), Case.Width - 36);
+        Dialog->setOffset(300, 200);
+        Dialog->handleLeftButtonDown(10, 5, 0);
+        Dialog->handleMouseMove(-1000, 5);
+        Dialog->handleLeftButtonUp(-1000, 5, 0);
+        ASSERT_EQ(Dialog->getRect().x, 0);
+        for (CGUITextButton* Button : {Dialog->getCancelButton(), Dialog->getOkButton(), Dialog->getThirdButton(),
+                                       Dialog->getFourthButton()}) {
+            if (Button == nullptr) continue;
+            EXPECT_GE(Button->getRect().x, 16);
+            EXPECT_LE(Button->getRect().right(), Case.Width - 16);
+        }
+    }
+}
+
+// A frame asks for the size of its body, but takes no more than the window holds: a smaller window cuts it at
+// the next layout (the control layer lays it out again when the window changes), a larger one gives it back.
+TEST_F(ModalDialogTest, AFrameLargerThanTheWindowIsCutToItUntilTheWindowGrows) {
+    static int AreaWidth = 0, AreaHeight = 0;
+    DialogAreaSize() = [](int& Width, int& Height) {
+        Width = AreaWidth;
+        Height = AreaHeight;
+    };
+    AreaWidth = 800, AreaHeight = 600;
+    auto Dialog = frame(1000, 700);
+    const struct {
+        int AreaWidth, AreaHeight, Width, Height;
+    } Cases[] = {{800, 600, 800, 600}, {600, 500, 600, 500}, {1920, 1080, 1036, 792}, {0, 0, 1036, 792}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(std::to_string(Case.AreaWidth) + " x " + std::to_string(Case.AreaHeight));
+        AreaWidth = Case.AreaWidth, AreaHeight = Case.AreaHeight;
+        Dialog->update();
+        EXPECT_EQ(Dialog->getRect(), (TRectangle{0, 0, Case.Width, Case.Height}));
+        EXPECT_EQ(Body->getRect(), (TRectangle{18, 32, Case.Width - 36, Case.Height - 92}));
+        EXPECT_EQ(Dialog->getOkButton()->getRect().bottom(), Case.Height - 10);
+    }
+}
 }  // namespace

@@ -158,6 +158,32 @@ TEST_F(TStorePurchase, BuyingEndsInTheServersBalanceAndTheOfferKeptForTheRefusal
     EXPECT_STREQ(OpenStore()->Sidebar->BalanceText->getLine(1), "950 Coins");
 }
 
+// A refusal of 800 words wraps into more lines than the window is tall: its message stays inside the window, cut,
+// however small the window is made while it is open and wherever it is dragged; "OK" gives the store back.
+TEST_F(TStorePurchase, AStoreMessageTallerThanTheWindowStaysInsideIt) {
+    enterWorldAndOpenTheStore({"--long-store-texts"});
+    ASSERT_FALSE(HasFatalFailure());
+    CIngameShopSidebar& Sidebar = *OpenStore()->Sidebar;
+    int Mounts = 0;
+    while (Mounts < Sidebar.CategoryList->getNumberOfLines() && Sidebar.CategoryList->getLineText(Mounts) != "Mounts")
+        ++Mounts;
+    Sidebar.CategoryList->selectLine(Mounts);
+    Sidebar.handleEvent(1);
+    ASSERT_TRUE(Driver->waitUntil([] { return OpenStore()->OfferListPage->getCategory().Name == "Mounts"; }, PASS_LIMIT));
+    clickBuyOn("Lucky Pony");
+    ASSERT_FALSE(HasFatalFailure());
+    confirmAndAwait("Purchase failed");
+    ASSERT_FALSE(HasFatalFailure());
+    for (int Size = 0; Size < 2; ++Size) {  // smaller while it is open, then large
+        dragAndResizeTheDialog();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_TRUE(Driver->screenshot("store_message_taller_than_the_window"));
+    closeMessage();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(dialogInsideTheWindow());
+}
+
 TEST_F(TStorePurchase, TheConfirmationOnEachEngine) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);

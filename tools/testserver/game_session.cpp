@@ -76,6 +76,11 @@ TBytes HostileMessage(const std::string& Name, int PlayerX, int PlayerY, int Pla
         // text and a 500-character button, which answers 1.
         Writer.byte(SSHOWMODALDIALOG).quad(2).string("Ferry" + std::string(995, '~')).string(std::string(20000, 'w'));
         Writer.byte(1).string("Go" + std::string(498, '!')).byte(1).byte(0).byte(0).byte(0).byte(0);
+    } else if (Name == "short-dialog") {
+        // Four buttons under a three-letter question: a row wider than the frame's least width.
+        Writer.byte(SSHOWMODALDIALOG).quad(3).string("Ferry").string("Go?").byte(4);
+        for (const char* Button : {"Yes", "No", "Maybe", "Later"}) Writer.string(Button).byte(Button[0]);
+        Writer.byte(0).byte('N').byte('Y').byte(0);
     } else if (Name == "outfit-zero") {
         // The current outfit 0 is no fault; an outfit of type 0 to choose is.
         Writer.byte(SOUTFIT).word(0).byte(1).byte(2).byte(3).byte(4).byte(0).word(0);

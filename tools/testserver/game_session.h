@@ -37,13 +37,15 @@ public:
     // The world is entered at night instead of by day.
     void setNight(bool Value) { StartAtNight = Value; }
     void setZeroCoinStep(bool Value) { ZeroCoinStep = Value; }
+    void setLongStoreTexts(bool Value) { Store.setLongTexts(Value); }
     void setPvPFramesAllowed(bool Value) { PvPFramesAllowed = Value; }
     void setBugReportsAllowed(bool Value) { BugReportsAllowed = Value; }
     // Tests that walk but do not test the pace: a ground-speed formula under which every step of the player takes
     // a beat or two. Login success sends it, and the server paces the player's steps by it.
     void setFastSteps(bool Value) { SpeedC = Value ? FAST_SPEED_C : NORMAL_SPEED_C; }
     // After world entry a well-formed message with a value the client must refuse or show soundly: "missile",
-    // "outfit", "skull", "party", "say-nowhere", "sound-nowhere", "empty-dialog", "long-dialog" or "outfit-zero"
+    // "outfit", "skull", "party", "say-nowhere", "sound-nowhere", "empty-dialog", "long-dialog", "short-dialog" or
+    // "outfit-zero"
     // (HostileMessage).
     void setFault(const std::string& Name) { Fault = Name; }
     // Right after world entry, one of each chat message the client reads (chat_script.cpp).

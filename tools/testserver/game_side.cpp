@@ -118,6 +118,7 @@ void ServeGame(TServerConnection& Connection, const TPrivateKey& Key, const TGam
     Session.setSnapBack(Options.SnapBack);
     Session.setNight(Options.Night);
     Session.setZeroCoinStep(Options.ZeroCoinStep);
+    Session.setLongStoreTexts(Options.LongStoreTexts);
     Session.setPvPFramesAllowed(!Options.NoPvPFrames);
     Session.setBugReportsAllowed(!Options.NoBugReports);
     Session.setFastSteps(Options.FastSteps);

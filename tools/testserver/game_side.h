@@ -12,6 +12,7 @@ struct TGameOptions {
     bool Night = false;         // the world is entered at night
     bool Chat = false;          // the chat script follows world entry
     bool ZeroCoinStep = false;  // login success names a coin transfer step of 0
+    bool LongStoreTexts = false;  // the store's errors and successes carry "word " 800 times
     bool NoPvPFrames = false;   // login success forbids the PvP frames on creatures
     bool NoBugReports = false;  // login success tells the client the server takes no bug reports
     bool FastSteps = false;     // the ground-speed formula makes every step of the player take a beat or two

@@ -37,9 +37,9 @@ const char* USAGE =
     " [--block-size N]\n"
     "  [--silent-game] [--broken-map] [--snap-back] [--login-wait SECONDS]\n"
     "  [--night] [--fault missile|outfit|skull|party|say-nowhere|sound-nowhere|empty-dialog|long-dialog|"
-    "outfit-zero]\n"
+    "short-dialog|outfit-zero]\n"
     "  [--login-text refusal-empty|error-empty|error-nul|error-line-feed|advice-empty]\n"
-    "  [--chat] [--zero-coin-step] [--no-pvp-frames] [--no-bug-reports] [--fast-steps]\n"
+    "  [--chat] [--zero-coin-step] [--long-store-texts] [--no-pvp-frames] [--no-bug-reports] [--fast-steps]\n"
     "  [--vip-login SECONDS] [--vip-away SECONDS] [--store-link SECONDS] [--tutorial-hint SECONDS]\n"
     "  [--unjust SECONDS] [--record FILE]\n";
 
@@ -77,6 +77,10 @@ TServerOptions ParseOptions(int Count, char** Arguments) {
         }
         if (Name == "--zero-coin-step") {
             Options.Game.ZeroCoinStep = true;
+            continue;
+        }
+        if (Name == "--long-store-texts") {
+            Options.Game.LongStoreTexts = true;
             continue;
         }
         if (Name == "--no-bug-reports") {

@@ -172,15 +172,24 @@ TBytes TDemoStore::historyPage(std::uint32_t Page) const {
     return Writer.result();
 }
 
+const std::string& TDemoStore::shown(const std::string& Text) const {
+    static const std::string Long = [] {
+        std::string Words;
+        for (int Word = 0; Word < 800; ++Word) Words += "word ";
+        return Words;
+    }();
+    return LongTexts ? Long : Text;
+}
+
 TBytes TDemoStore::success(int Type, const std::string& Text) const {
     TMessageWriter Writer;
-    Writer.byte(SSHOPSUCCESS).byte(Type).string(Text).quad(Coins).quad(TransferableCoins);
+    Writer.byte(SSHOPSUCCESS).byte(Type).string(shown(Text)).quad(Coins).quad(TransferableCoins);
     return Writer.result();
 }
 
-TBytes TDemoStore::error(int Type, const std::string& Text) {
+TBytes TDemoStore::error(int Type, const std::string& Text) const {
     TMessageWriter Writer;
-    Writer.byte(SSHOPERROR).byte(Type).string(Text);
+    Writer.byte(SSHOPERROR).byte(Type).string(shown(Text));
     return Writer.result();
 }
 

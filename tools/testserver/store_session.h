@@ -27,19 +27,23 @@ public:
     std::uint32_t coins() const { return Coins; }
     std::uint32_t transferableCoins() const { return TransferableCoins; }
     const std::vector<TDemoStoreHistoryEntry>& history() const { return History; }
+    // Every error and success then carries "word " 800 times instead of its text: more lines than a window holds.
+    void setLongTexts(bool Value) { LongTexts = Value; }
 
 private:
     TBytes categories() const;
     TBytes offers(const std::string& Category) const;
     TBytes historyPage(std::uint32_t Page) const;
     TBytes success(int Type, const std::string& Text) const;
-    static TBytes error(int Type, const std::string& Text);
+    TBytes error(int Type, const std::string& Text) const;
+    const std::string& shown(const std::string& Text) const;
     void buy(TMessageReader& Reader, std::vector<TBytes>& Replies);
     void transfer(TMessageReader& Reader, std::vector<TBytes>& Replies);
     void spend(std::int32_t Amount, const std::string& Description, int Type = 0);
     // Newest first; the oldest go once the history holds three pages.
     void remember(const TDemoStoreHistoryEntry& Entry);
 
+    bool LongTexts = false;
     std::uint32_t Coins = 0;
     std::uint32_t TransferableCoins = 0;
     std::vector<TDemoStoreHistoryEntry> History;  // newest first

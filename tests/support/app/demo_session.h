@@ -36,6 +36,12 @@ protected:
     void shoot(const std::string& Name);
     // Escape, until the modal dialog is gone.
     void closeDialog();
+    // With a dialog open: the dialog dragged by its title bar into the four corners of the window, so to every edge;
+    // then the window made as small as it may be (or, when it is that already, 1920 x 1080) and the drags again. A
+    // pass draws each step, and the dialog with its frame's parts stays inside the window.
+    void dragAndResizeTheDialog();
+    // Whether the open dialog and the parts of its frame lie inside the window; a failure names what stands out.
+    static ::testing::AssertionResult dialogInsideTheWindow();
 
     std::unique_ptr<TTestServer> Server;
     std::unique_ptr<TShellDriver> Driver;
