@@ -3,7 +3,8 @@
 // game frames through the socket, the player's mouse, keys, text and window size as the desktop's events, and
 // main-loop passes that work off the internal message queue, build the dialogs and panels it asks for and draw every
 // frame on the real surfaces through the skins. A refused frame ends the connection, as it must; any failed check,
-// exception or sanitizer report that reaches the main loop is a fault, as it would end the program.
+// exception or sanitizer report that reaches the main loop is a fault, as it would end the program. An input that
+// leaves a dialog open ends with the dialog dragged to every edge and the window resized under it.
 //
 // The client stays in the world from one input to the next: the world is entered (with the test server's own world
 // entry) only at the start, after an input that ended the connection or left the world, and after every
@@ -460,6 +461,33 @@ void Step(TReader& Input) {
     }
     Pass();
 }
+// Random steps seldom press on a dialog's title bar, and seldom change the window while a dialog is open, yet a
+// dialog sized by the server's texts or button count meets the window's edges only so: an input that leaves a dialog
+// open ends with the dialog dragged into the four corners, the window made large and then as small as it may be.
+void ShakeOpenDialog() {
+    constexpr int LARGE_WIDTH = 1920, LARGE_HEIGHT = 1080;
+    const int Sizes[][2] = {{LARGE_WIDTH, LARGE_HEIGHT}, {WINDOW_WIDTH, WINDOW_HEIGHT}};
+    bool Resized = false;
+    for (const auto& Size : Sizes) {
+        if (Gone || ModalWindow == nullptr || GetActionState() != ACTIONSTATE_DIALOG) break;
+        SDL_SetWindowSize(GetMainWindow(), Size[0], Size[1]);
+        Resized = true;
+        Pass();
+        const int Corners[][2] = {{0, 0}, {Size[0] - 1, Size[1] - 1}, {Size[0] - 1, 0}, {0, Size[1] - 1}};
+        for (const auto& Corner : Corners) {
+            if (Gone || ModalWindow == nullptr || GetActionState() != ACTIONSTATE_DIALOG) break;
+            const TRectangle Frame = ModalWindow->getRect();
+            PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, Frame.x + Frame.width / 2, Frame.y + 5, 1);
+            Pass();
+            SDL_WarpMouseInWindow(GetMainWindow(), Corner[0], Corner[1]);
+            Pass();
+            PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, Corner[0], Corner[1], 1);
+            Pass();
+        }
+    }
+    // The next input starts in the smallest window again, as every input since the client's start.
+    if (Resized && !Gone) SDL_SetWindowSize(GetMainWindow(), WINDOW_WIDTH, WINDOW_HEIGHT);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* Count, char*** Arguments) {
@@ -510,5 +538,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     while (!Input.done() && !Gone) Step(Input);
     // What the last steps queued is worked off and drawn.
     for (int Index = 0; Index < 2; ++Index) Pass();
+    ShakeOpenDialog();
     return 0;
 }

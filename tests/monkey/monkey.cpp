@@ -65,8 +65,8 @@ struct TOptions {
 };
 
 // Words the test server answers with windows, trades, lines and lists.
-const char* const WORDS[] = {"market", "trade", "dialog", "list", "train", "hello Bob", "Bob", "hi", "yes", "no",
-                             "bye",    "buy",   "sell",   "help", "offer", "quest"};
+const char* const WORDS[] = {"market", "trade", "dialog", "ask",  "list",  "train", "hello Bob", "Bob", "hi",
+                             "yes",    "no",    "bye",    "buy",  "sell",  "help",  "offer",     "quest"};
 
 std::uint64_t MonotonicNanoseconds() {
     timespec Now{};
@@ -184,6 +184,8 @@ bool TMonkey::passes(int Count) {
 bool TMonkey::start() {
     std::vector<std::string> ServerOptions = {"--vip-away", "7", "--vip-login", "5", "--store-link", "3",
                                               "--tutorial-hint", "20", "--chat"};
+    // Every other seed meets store messages of 800 words, more lines than any window is tall.
+    if (Options.Seed % 2 == 1) ServerOptions.push_back("--long-store-texts");
     if (!Options.Record.empty()) {
         ServerRecord = Options.Record + ".server";
         std::remove(ServerRecord.c_str());
@@ -351,6 +353,17 @@ void TMonkey::event() {
         int ToX = 0, ToY = 0;
         pointAt(x, y);
         pointAt(ToX, ToY);
+        // A dialog sized by the server's content meets the window's edges only when it is moved there: half the
+        // drags with a dialog open take it by its title bar, to the window's edges as often as not.
+        if (ModalWindow != nullptr && chance(50)) {
+            const TRectangle Frame = ModalWindow->getRect();
+            x = Frame.x + pick(std::max(Frame.width, 1));
+            y = Frame.y + pick(5);
+            int Width = 0, Height = 0;
+            GetClientSize(Width, Height);
+            if (chance(50)) ToX = chance(50) ? 0 : Width - 1;
+            if (chance(50)) ToY = chance(50) ? 0 : Height - 1;
+        }
         LastAction = "drag from " + std::to_string(x) + "," + std::to_string(y) + " to " + std::to_string(ToX) + "," +
                      std::to_string(ToY);
         drag(x, y, ToX, ToY);
@@ -401,7 +414,7 @@ void TMonkey::event() {
             pass();
             key(ClientStepKeyIndex(SDL_SCANCODE_RETURN), 0);
         }
-    } else if (Roll < 97 && Options.Engine == 0) {
+    } else if ((Roll < 97 || (Roll < 99 && ModalWindow != nullptr)) && Options.Engine == 0) {
         // Under the offscreen driver only engine 0 follows a resize; the others keep their first size.
         const int Width = chance(30) ? 600 : 600 + pick(700);
         const int Height = chance(30) ? 500 : 500 + pick(500);

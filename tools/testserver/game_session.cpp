@@ -194,6 +194,8 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             if (Talk.Mode == TALK_SAY && Talk.Text == "trade") Belongings.openShop(Replies);
             if (Talk.Text == "market") Replies.push_back(Market.enter());
             if (Talk.Text == "dialog") Replies.push_back(TDemoMarket::dialog());
+            // A short question of four buttons, a row wider than the frame's least width.
+            if (Talk.Text == "ask") Replies.push_back(HostileMessage("short-dialog", 0, 0, 0));
             if (Talk.Text == "list") Replies.push_back(Dialogs.list());
             if (Talk.Mode == TALK_SAY && NamesBob(Talk.Text))
                 if (const TDemoCreature* Bob = Map.creature(DEMO_BOB_ID); Bob != nullptr)

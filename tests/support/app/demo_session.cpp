@@ -6,7 +6,6 @@
 
 #include "app/input_routing.h"
 #include "app/main_window.h"
-#include "dialogs/modal_dialog.h"
 #include "gui/composite.h"
 #include "appstate/message_queue.h"
 #include "net/account.h"
@@ -84,7 +83,6 @@ void TDemoSession::closeDialog() {
                                              << Height;
     // Every part of the frame inside it, and every part of the body, at any depth, above the separator line over the
     // buttons: a body cut by the window cuts what it holds too.
-    auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow.get());
     constexpr int BUTTON_ROW = 40;  // the separator line's distance from the frame's bottom
     const TRectangle AboveTheButtons{0, 0, Frame.width, Frame.height - BUTTON_ROW};
     struct TPart {
@@ -103,7 +101,8 @@ void TDemoSession::closeDialog() {
         const TRectangle Limit = Next.InBody ? AboveTheButtons : TRectangle{0, 0, Frame.width, Frame.height};
         if (Place.width > 0 && Place.height > 0 && Outside(InFrame, Limit.width, Limit.height))
             return ::testing::AssertionFailure() << "a part at " << Show(InFrame) << " of a dialog of " << Show(Frame);
-        const bool Body = Next.InBody || (Dialog != nullptr && Next.Part == Dialog->getDialog());
+        // The frame lays its body at (18, 32); the other windows in the modal window's place have no such part.
+        const bool Body = Next.InBody || (Next.Holder.x == 0 && Next.Holder.y == 0 && Place.x == 18 && Place.y == 32);
         if (auto* Composite = dynamic_cast<CGUIComposite*>(Next.Part))
             for (CGUIComponent* Child = Composite->getFirstChild(); Child != nullptr; Child = Child->getNext())
                 Parts.push_back({Child, InFrame, Body});
