@@ -8,7 +8,6 @@
 #include "app/control.h"
 #include "app/input_routing.h"
 #include "app/main_window.h"
-#include "app/player_app.h"
 #include "appstate/preferences.h"
 #include "app/timer_tick.h"
 #include "app/window_title.h"
@@ -45,7 +44,7 @@ TFrameInput& FrameInput() {
     return Input;
 }
 
-CMainFrame::CMainFrame(bool GameMaster) try {
+CMainFrame::CMainFrame(bool GameMaster, bool& _PatchPending) try : PatchPending(_PatchPending) {
     MainFrame = this;
     FrameModifiers = 0;
     Preferences.WindowedMode = TWindowedMode();
@@ -281,7 +280,7 @@ void CMainFrame::Quit() {
 }
 
 void CMainFrame::StartPatcher() {
-    if (CPlayerApp* App = GetPlayerApp()) App->m_PatchPending = true;
+    PatchPending = true;
     Closing = true;
     PostWindowClose();
 }

@@ -30,8 +30,9 @@ TFrameInput ControlInput();
 
 class CMainFrame {
 public:
-    // Starts the control layer; the window itself comes with create.
-    explicit CMainFrame(bool GameMaster);
+    // Starts the control layer; the window itself comes with create. _PatchPending: where the application notes a
+    // patch request, for the note it prints when its loop has ended.
+    CMainFrame(bool GameMaster, bool& _PatchPending);
     ~CMainFrame();
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
@@ -78,6 +79,7 @@ private:
     void OnDestroy();
     void pointerInControlTerms(int& x, int& y) const;
 
+    bool& PatchPending;  // the application's, which owns this frame and so outlives it
     SDL_Window* Window = nullptr;
     TWindowPlacement SavedPlacement;
     bool Closing = false;

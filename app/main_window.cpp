@@ -202,7 +202,7 @@ void CMainWindow::buildGameScreen() {
     auto NewFree = std::make_unique<CDialogWindow>();
     FixedDialogWindow = NewFixed.get();
     buildFixedColumn();
-    auto NewFrame = std::make_unique<CGUIFrameWindow>(NewFixed.release());
+    auto NewFrame = std::make_unique<CGUIFrameWindow>(std::move(NewFixed));
     MapFrame = NewMapFrame.get();
     SeparatorBar = NewSeparator.get();
     ConsoleWindow = NewConsole.get();

@@ -109,7 +109,7 @@ void CPlayerApp::startUp() {
     StartEngineProbe();
     ReadErrorReports();
 
-    Frame = std::make_unique<CMainFrame>(GameMaster);
+    Frame = std::make_unique<CMainFrame>(GameMaster, m_PatchPending);
     if (!Frame->create()) {
         Frame.reset();
         return;

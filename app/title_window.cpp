@@ -75,7 +75,7 @@ CTitleWindow::CTitleWindow() {
                                                   Layout.Buttons[Index].x, Layout.Buttons[Index].y, this,
                                                   Button.Event));
         }
-        auto Frame = std::make_unique<CGUIFrameWindow>(EFrameKind::PANEL, Panel.release(), Layout.FrameMargin);
+        auto Frame = std::make_unique<CGUIFrameWindow>(EFrameKind::PANEL, std::move(Panel), Layout.FrameMargin);
         Frame->fitToWindow();
         ButtonFrame = Frame.get();
         addChild(Frame.release());

@@ -494,7 +494,7 @@ void WorkOffBuddyNames() {
 std::size_t ReadShownBuddies() {
     std::size_t Read = 0;
     TBuddyManager& List = GetBuddyList();
-    for (auto Entry = List.begin(), End = List.getShownEnd(); Entry != End; ++Entry) Read += Entry->Icon;
+    for (auto Entry = List.begin(), End = List.getShownEnd(); Entry != End; ++Entry) Read += Entry->getIcon();
     return Read + static_cast<std::size_t>(List.getNumberOfShownBuddies());
 }
 

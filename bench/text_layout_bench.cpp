@@ -24,7 +24,7 @@
 
 #include "app/game_step.h"
 #include "app/input_routing.h"
-#include "app/startup/start_up.h"
+#include "startup/start_up.h"
 #include "app/tooltip.h"
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"

@@ -24,10 +24,10 @@ int Compare(int Method, const TBuddyData& a, const TBuddyData& b) {
         case BUDDY_SORT_BY_NAME:
             return std::strcmp(a.getName(), b.getName());
         case BUDDY_SORT_BY_TYPE:
-            return static_cast<int>(a.Icon) - static_cast<int>(b.Icon);
+            return static_cast<int>(a.getIcon()) - static_cast<int>(b.getIcon());
         case BUDDY_SORT_BY_STATUS:
-            return static_cast<int>(b.BuddyState == BUDDYSTATE_ONLINE) -
-                   static_cast<int>(a.BuddyState == BUDDYSTATE_ONLINE);
+            return static_cast<int>(b.getState() == BUDDYSTATE_ONLINE) -
+                   static_cast<int>(a.getState() == BUDDYSTATE_ONLINE);
         default:
             return 0;
     }
@@ -60,8 +60,8 @@ bool TBuddyData::isJustLoggedIn() const {
 }
 
 TBuddyData& TBuddyManager::findBuddy(std::uint32_t CharacterID) {
-    const auto Found = Places.find(CharacterID);
-    return Found != Places.end() ? *Found->second.Entry : NULL_BUDDY;
+    const auto Found = ByID.find(CharacterID);
+    return Found != ByID.end() ? *Found->second : NULL_BUDDY;
 }
 
 // By the entry found, not by its id: a server may list a character with id 0, the id NULL_BUDDY has too.
@@ -74,8 +74,7 @@ bool TBuddyManager::isBuddy(const char* Name) const {
 TBuddyData& TBuddyManager::addBuddy(std::uint32_t CharacterID) {
     if (isBuddy(CharacterID)) return NULL_BUDDY;
     TBuddyData& Buddy = Buddies.emplace_back(CharacterID);
-    Places.emplace(CharacterID, TPlace{std::prev(Buddies.end()), Order.end()});
-    ++Unplaced;
+    ByID.emplace(CharacterID, std::prev(Buddies.end()));
     return Buddy;
 }
 
@@ -85,27 +84,36 @@ TBuddyData& TBuddyManager::getOrAddBuddy(std::uint32_t CharacterID) {
 }
 
 void TBuddyManager::removeBuddy(std::uint32_t CharacterID) {
-    const auto Found = Places.find(CharacterID);
-    if (Found == Places.end()) return;
-    if (Found->second.Rank == Order.end())
-        --Unplaced;
-    else
-        Order.erase(Found->second.Rank);
-    Buddies.erase(Found->second.Entry);
-    Places.erase(Found);
+    const auto Found = ByID.find(CharacterID);
+    if (Found == ByID.end()) return;
+    Buddies.erase(Found->second);
+    ByID.erase(Found);
 }
 
 void TBuddyManager::clear() {
-    Order.clear();
-    Places.clear();
+    ByID.clear();
     Buddies.clear();
-    Unplaced = 0;
+}
+
+void TBuddyManager::setName(TBuddyData& Buddy, const char* Name) {
+    Buddy.Name = Name;
+    Changed = true;
+}
+
+void TBuddyManager::setIcon(TBuddyData& Buddy, std::uint8_t Icon) {
+    Buddy.Icon = Icon;
+    Changed = true;
+}
+
+void TBuddyManager::setState(TBuddyData& Buddy, int BuddyState, bool Announce) {
+    Buddy.setState(BuddyState, Announce);
+    Changed = true;
 }
 
 void TBuddyManager::sort(int Method) {
     std::stable_sort(SortMethods.begin(), SortMethods.end(),
                      [Method](int a, int b) { return a != Method && b == Method; });
-    resort();
+    Changed = true;
 }
 
 int TBuddyManager::getSortMethod(int Index) const try {
@@ -114,76 +122,41 @@ int TBuddyManager::getSortMethod(int Index) const try {
 }
 PASS_ON(Index)
 
-bool TBuddyManager::shownBefore(const TBuddyData& a, const TBuddyData& b) const {
-    if (OrderHidesOffline)
-        if (const int Difference = Compare(BUDDY_SORT_BY_STATUS, a, b); Difference != 0) return Difference < 0;
-    for (int Index = NUMBER_OF_SORT_METHODS - 1; Index >= 0; --Index)
-        if (const int Difference = Compare(SortMethods[Index], a, b); Difference != 0) return Difference < 0;
-    return false;
-}
-
-// std::list::sort is a stable merge sort: one pass by all the keys gives what one pass for each key, least
-// significant first, would.
-void TBuddyManager::resort() {
-    OrderHidesOffline = HideOffline;
-    Buddies.sort([this](const TBuddyData& a, const TBuddyData& b) { return shownBefore(a, b); });
-    Order.clear();
-    for (auto Entry = Buddies.begin(); Entry != Buddies.end(); ++Entry)
-        Places.find(Entry->CharacterID)->second.Rank = Order.insert(Order.end(), Entry);
-    Unplaced = 0;
-}
-
-void TBuddyManager::resortBuddy(TBuddyData& Buddy) {
-    const auto Found = Places.find(Buddy.CharacterID);
-    if (Found == Places.end() || &*Found->second.Entry != &Buddy) return;
-    TPlace& Place = Found->second;
-    // One entry can be moved into place only where all the others are in order.
-    if (HideOffline != OrderHidesOffline || Unplaced > (Place.Rank == Order.end() ? 1 : 0)) {
-        resort();
-        return;
-    }
-    // An entry not yet placed stands at the end of the list, behind all the placed ones.
-    TOrder::iterator Next = Order.end();
-    if (Place.Rank != Order.end()) {
-        Next = Order.erase(Place.Rank);
-        Place.Rank = Order.end();
-        ++Unplaced;
-    }
-    // Where the entry still fits between its neighbours, a stable sort leaves it. Else the others equal to it in
-    // every key all stood before it, if it has to move up, or all behind it, if it has to move down (the rest were
-    // in order), so it goes behind them or before them.
-    TOrder::iterator Where = Next;
-    if (Next != Order.begin() && shownBefore(Buddy, **std::prev(Next)))
-        Where = Order.upper_bound(Place.Entry);
-    else if (Next != Order.end() && shownBefore(**Next, Buddy))
-        Where = Order.lower_bound(Place.Entry);
-    Buddies.splice(Where == Order.end() ? Buddies.end() : *Where, Buddies, Place.Entry);
-    Place.Rank = Order.insert(Where, Place.Entry);
-    --Unplaced;
+void TBuddyManager::setHideOffline(bool HideOffline) {
+    this->HideOffline = HideOffline;
+    Changed = true;
 }
 
 void TBuddyManager::updateBuddyState(std::uint32_t CharacterID, int BuddyState) try {
     TBuddyData& Buddy = findBuddy(CharacterID);
     if (&Buddy == &NULL_BUDDY) return;
-    Buddy.setState(BuddyState, true);
+    setState(Buddy, BuddyState, true);
     if (Buddy.BuddyState == BUDDYSTATE_ONLINE && Buddy.isJustLoggedIn() && Buddy.Notify) {
         char Notice[LOGIN_NOTICE_SIZE];
         FormatBounded(Notice, sizeof(Notice), "%s has logged in.", Buddy.getName());
         SetStatusMessage(Notice);
         AddTalk(0, Notice, TALK_STATUS_MESSAGE, nullptr, 0, -1, false);
     }
-    resortBuddy(Buddy);
 }
 PASS_ON(CharacterID, BuddyState)
 
-int TBuddyManager::getNumberOfShownBuddies() const {
+// std::list::sort is a stable merge sort: one pass by all the keys, the most significant first, gives what one pass
+// for each key, the least significant first, would.
+void TBuddyManager::sortIfChanged() {
+    if (!Changed) return;
+    Changed = false;
+    Buddies.sort([this](const TBuddyData& a, const TBuddyData& b) {
+        if (HideOffline)
+            if (const int Difference = Compare(BUDDY_SORT_BY_STATUS, a, b); Difference != 0) return Difference < 0;
+        for (int Index = NUMBER_OF_SORT_METHODS - 1; Index >= 0; --Index)
+            if (const int Difference = Compare(SortMethods[Index], a, b); Difference != 0) return Difference < 0;
+        return false;
+    });
+}
+
+int TBuddyManager::getNumberOfShownBuddies() {
     if (!HideOffline) return static_cast<int>(Buddies.size());
-    int Count = 0;
-    for (const TBuddyData& Buddy : Buddies) {
-        if (Buddy.BuddyState != BUDDYSTATE_ONLINE) break;
-        ++Count;
-    }
-    return Count;
+    return static_cast<int>(std::distance(begin(), getShownEnd()));
 }
 
 TBuddyData& TBuddyManager::getBuddyAt(int Index) {
@@ -191,7 +164,13 @@ TBuddyData& TBuddyManager::getBuddyAt(int Index) {
     return *std::next(Buddies.begin(), Index);
 }
 
+TBuddyManager::TBuddyList::iterator TBuddyManager::begin() {
+    sortIfChanged();
+    return Buddies.begin();
+}
+
 TBuddyManager::TBuddyList::iterator TBuddyManager::getShownEnd() {
+    sortIfChanged();
     if (!HideOffline) return Buddies.end();
     return std::find_if(Buddies.begin(), Buddies.end(),
                         [](const TBuddyData& Buddy) { return Buddy.BuddyState != BUDDYSTATE_ONLINE; });
@@ -235,14 +214,8 @@ void RegisterBuddyConfigSections() {
     RegisterConfigSection({"BuddySortmethods", ReadSortMethods, WriteSortMethods, ResetSortMethods});
     RegisterConfigSection({"BuddyHideOffline",
                            [](TReadScriptFile& File) {
-                               TBuddyManager& List = GetBuddyList();
-                               List.HideOffline = std::strcmp(File.readIdentifier(), "yes") == 0;
-                               List.resort();
+                               GetBuddyList().setHideOffline(std::strcmp(File.readIdentifier(), "yes") == 0);
                            },
-                           [] { return std::vector<std::string>{GetBuddyList().HideOffline ? "yes" : "no"}; },
-                           [] {
-                               TBuddyManager& List = GetBuddyList();
-                               List.HideOffline = false;
-                               List.resort();
-                           }});
+                           [] { return std::vector<std::string>{GetBuddyList().hidesOffline() ? "yes" : "no"}; },
+                           [] { GetBuddyList().setHideOffline(false); }});
 }

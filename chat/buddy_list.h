@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <list>
-#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -21,21 +20,28 @@ public:
     virtual ~TBuddyData() = default;
 
     const char* getName() const { return Name.c_str(); }
+    std::uint8_t getIcon() const { return Icon; }
+    int getState() const { return BuddyState; }
     // Fails for 129 characters or more.
     void setDescription(const char* Description);
-    // Announce: a change from offline to online counts as a login to be announced.
-    void setState(int BuddyState, bool Announce);
     // Online, and announced less than a second ago.
     bool isJustLoggedIn() const;
     bool operator==(const TBuddyData& Other) const { return CharacterID == Other.CharacterID; }
 
-    std::uint32_t CharacterID = 0;
-    std::uint8_t Icon = 0;
+    const std::uint32_t CharacterID = 0;  // the key the list finds the entry by
     bool Notify = false;
-    std::string Name;
     std::string Description;
-    int BuddyState = BUDDYSTATE_OFFLINE;
     std::uint64_t LoginTime = 0;  // GetMilliseconds of the last announced login
+
+private:
+    // The list orders its entries by these; only it changes them, so that it knows when to sort again.
+    friend class TBuddyManager;
+    // Announce: a change from offline to online counts as a login to be announced.
+    void setState(int BuddyState, bool Announce);
+
+    std::uint8_t Icon = 0;
+    std::string Name;
+    int BuddyState = BUDDYSTATE_OFFLINE;
 };
 
 class TBuddyManager {
@@ -45,60 +51,49 @@ public:
     // What a lookup answers when it finds nothing; its CharacterID is 0.
     static TBuddyData NULL_BUDDY;
 
-    TBuddyManager() = default;
-    // The order index points into this list and at this manager.
-    TBuddyManager(const TBuddyManager&) = delete;
-    TBuddyManager& operator=(const TBuddyManager&) = delete;
-
     TBuddyData& findBuddy(std::uint32_t CharacterID);
     bool isBuddy(std::uint32_t CharacterID);
     bool isBuddy(const char* Name) const;
-    // NULL_BUDDY, and nothing added, when the id is listed already; else the new entry at the end.
+    // NULL_BUDDY, and nothing added, when the id is listed already; else the new entry at the end, where it stays
+    // until the list is next sorted.
     TBuddyData& addBuddy(std::uint32_t CharacterID);
     TBuddyData& getOrAddBuddy(std::uint32_t CharacterID);
     void removeBuddy(std::uint32_t CharacterID);
-    // Every entry goes; the sort methods and HideOffline stay.
+    // Every entry goes; the sort methods and the hidden offline entries stay.
     void clear();
-    // Method becomes the most significant key; the list is sorted again.
+
+    // What the order reads changes only here. The list is sorted again when it is next read: the server sends
+    // every entry and every status change on its own, a list may hold thousands, and sorting all of them for each
+    // would freeze the client.
+    void setName(TBuddyData& Buddy, const char* Name);
+    void setIcon(TBuddyData& Buddy, std::uint8_t Icon);
+    // Fails for a state beyond pending; Announce as for a status change.
+    void setState(TBuddyData& Buddy, int BuddyState, bool Announce);
+    // Method becomes the most significant key.
     void sort(int Method);
     int getSortMethod(int Index) const;
-    // A stable sort by the three methods, the last the most significant; online entries lead while offline ones
-    // are hidden.
-    void resort();
-    // After a change of Buddy's name, icon or state, or after it was added: the order resort gives, reached by
-    // moving that one entry. The server sends every entry and every status change on its own, a list may hold
-    // thousands, and sorting all of them for each would freeze the client.
-    void resortBuddy(TBuddyData& Buddy);
+    // Offline entries hidden: the online ones lead whatever the sort methods.
+    void setHideOffline(bool HideOffline);
+    bool hidesOffline() const { return HideOffline; }
+
     // A status change from the server: announced, and shown as "<name> has logged in." when the buddy is to be.
     void updateBuddyState(std::uint32_t CharacterID, int BuddyState);
-    int getNumberOfShownBuddies() const;
+
+    // The shown entries, in the order of a stable sort by the three methods, the last the most significant.
+    int getNumberOfShownBuddies();
     TBuddyData& getBuddyAt(int Index);
-    TBuddyList::iterator begin() { return Buddies.begin(); }
+    TBuddyList::iterator begin();
     // After the last shown entry.
     TBuddyList::iterator getShownEnd();
 
-    bool HideOffline = false;
-
 private:
-    struct TShownBefore {
-        const TBuddyManager* Manager;
-        bool operator()(TBuddyList::iterator a, TBuddyList::iterator b) const { return Manager->shownBefore(*a, *b); }
-    };
-    // The entries in the order of Buddies, searchable by the sort keys.
-    using TOrder = std::multiset<TBuddyList::iterator, TShownBefore>;
-    struct TPlace {
-        TBuddyList::iterator Entry;
-        TOrder::iterator Rank;  // Order.end() until the entry is first placed
-    };
-
-    bool shownBefore(const TBuddyData& a, const TBuddyData& b) const;
+    void sortIfChanged();
 
     TBuddyList Buddies;
+    std::unordered_map<std::uint32_t, TBuddyList::iterator> ByID;
     std::array<int, NUMBER_OF_SORT_METHODS> SortMethods{BUDDY_SORT_BY_TYPE, BUDDY_SORT_BY_NAME, BUDDY_SORT_BY_STATUS};
-    TOrder Order{TShownBefore{this}};
-    std::unordered_map<std::uint32_t, TPlace> Places;
-    int Unplaced = 0;                // entries added and not placed since
-    bool OrderHidesOffline = false;  // HideOffline when Order was last sorted
+    bool HideOffline = false;
+    bool Changed = false;  // something the order reads changed since the last sort
 };
 
 // The one list, created on first use.

@@ -572,8 +572,7 @@ CGUIModalDialog* DialogFactory::createInfoDialog() try {
     Link->setOffset(0, 91);
     Link->setSize(ABOUT_WIDTH, 20);
     Box->appendChild(Link.release());  // takes ownership
-    auto Body = std::make_unique<CGUIFrameWindow>(Box.get());
-    Box.release();  // the frame window's child now
+    auto Body = std::make_unique<CGUIFrameWindow>(std::move(Box));
     Body->fitToWindow();
     CGUIModalDialog* Dialog = Frame("Info", std::move(Body));
     Dialog->setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Dialog, 1);

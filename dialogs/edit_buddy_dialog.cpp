@@ -38,7 +38,7 @@ CEditBuddyDialog::CEditBuddyDialog(std::uint32_t _CharacterID) : CharacterID(_Ch
         IconButtons[Type] = new CGUITextureButton(ICON_SPACING * Type, ICONS_Y, BuddyIconSkin(Type), nullptr, 0);
         IconButtons[Type]->setRadioButtonGroup(Icons);
         appendChild(IconButtons[Type]);
-        if (Type == Buddy.Icon) Icons->Selected = IconButtons[Type];
+        if (Type == Buddy.getIcon()) Icons->Selected = IconButtons[Type];
     }
     appendChild(new CGUITextRectangle(LABEL_STYLE, "Enter a short description:", false, 0, DESCRIPTION_LABEL_Y,
                                       EDIT_BUDDY_BODY_WIDTH, EDIT_BUDDY_LABEL_HEIGHT));
@@ -64,12 +64,12 @@ void CEditBuddyDialog::handleEvent(int Event) try {
         for (int Type = 0; Type < ICON_TYPES; ++Type)
             if (Icons->Selected == IconButtons[Type]) Icon = Type;
         const bool NotifyLogin = Notify->isChecked();
-        TBuddyData& Buddy = GetBuddyList().findBuddy(CharacterID);
+        TBuddyManager& List = GetBuddyList();
+        TBuddyData& Buddy = List.findBuddy(CharacterID);
         if (&Buddy != &TBuddyManager::NULL_BUDDY) {
             Buddy.setDescription(Description->getText());
-            Buddy.Icon = static_cast<std::uint8_t>(Icon);
+            List.setIcon(Buddy, static_cast<std::uint8_t>(Icon));
             Buddy.Notify = NotifyLogin;
-            GetBuddyList().resort();
         }
         SendEditBuddy(CharacterID, Description->getText(), Icon, NotifyLogin);
     }

@@ -40,15 +40,9 @@ std::unique_ptr<CGUIComposite> BuildBody(const std::string& Description, const T
 }
 }  // namespace
 
-// The body stays the caller's until the frame stands, so a frame that fails frees it exactly once.
-CEnterTextDialog::CEnterTextDialog(const std::string& Caption, std::unique_ptr<CGUIComposite> Body)
-    : CGUIModalDialog(Caption.c_str(), Body.get()) {
-    Body.release();  // the frame's child now
-}
-
 CEnterTextDialog::CEnterTextDialog(const std::string& Caption, const std::string& Description,
                                    const TTextStyle& DescriptionStyle, const std::string& Label)
-    : CEnterTextDialog(Caption, BuildBody(Description, DescriptionStyle, Label)) {
+    : CGUIModalDialog(Caption.c_str(), BuildBody(Description, DescriptionStyle, Label)) {
     try {
         Input = dynamic_cast<CGUIEdit*>(getDialog()->getLastChild());
         setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, this, 1);

@@ -2,7 +2,6 @@
 // unanswered counts as cancelled.
 #pragma once
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "dialogs/modal_dialog.h"
@@ -30,7 +29,6 @@ public:
     CGUIEdit* getInput() const { return Input; }
 
 private:
-    CEnterTextDialog(const std::string& Caption, std::unique_ptr<CGUIComposite> Body);
     void answer(const TCallback& Callback);
 
     CGUIEdit* Input = nullptr;  // a child of the body

@@ -133,7 +133,7 @@ CHotkeyOptionsDialog::CHotkeyOptionsDialog(int ObjectType, int ObjectData) {
     appendChild(new CGUITextRectangle(LABEL_STYLE, "Edit hotkey object:", 0, OBJECT_LABEL_Y));
     ObjectDisplay = new CGUIObjectDisplay(TObject(), TColor{0, 0, 0});
     ObjectDisplay->setSize(OBJECT_SIZE - 8, OBJECT_SIZE - 8);
-    auto* ObjectFrame = new CGUIFrameWindow(ObjectDisplay);
+    auto* ObjectFrame = new CGUIFrameWindow(std::unique_ptr<CGUIComponent>(ObjectDisplay));
     appendChild(ObjectFrame);
     placeChildSized(ObjectFrame, 0, OBJECT_Y, OBJECT_SIZE, OBJECT_SIZE);
     appendChild(new CGUITextButton("Select Object", 21, 22, nullptr, OBJECT_BUTTONS_X, OBJECT_Y, this,

@@ -161,6 +161,16 @@ void CIngameShopDialog::handleEvent(int Event) {
     SetActionState(ACTIONSTATE_NONE);
 }
 
+// Down to the innermost composite of the store that holds a capture, whose chain then goes up to the store.
+void CIngameShopDialog::releaseInnerCapture() {
+    CGUIComposite* Current = this;
+    while (auto* Inner = dynamic_cast<CGUIComposite*>(Current->getCapture())) {
+        if (Inner->getCapture() == nullptr) break;
+        Current = Inner;
+    }
+    if (CGUIComponent* Captured = Current->getCapture()) Current->releaseCapture(Captured);
+}
+
 void CIngameShopDialog::refreshAfterSubDialog(bool RefreshHistory, bool RefreshOffers) {
     if (getShownPage() == HISTORY_PAGE && RefreshHistory)
         SendOpenTransactionHistory();

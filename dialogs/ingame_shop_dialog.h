@@ -35,8 +35,9 @@ public:
     void openPaymentPage() override;
     void handleEvent(int Event) override;
     void handleKey(int) override {}
-    // After a sub-dialog: a shown history or else the chosen category's offers are asked for again.
-    void refreshAfterSubDialog(bool RefreshHistory, bool RefreshOffers);
+    void releaseInnerCapture() override;
+    void refreshAfterSubDialog(bool RefreshHistory, bool RefreshOffers) override;
+    void closeStore() override { handleEvent(STORE_CLOSE); }
     // The page shown, -1 before any.
     int getShownPage() const;
 

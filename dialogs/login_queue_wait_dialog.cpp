@@ -13,7 +13,7 @@
 #include "graphics/text_style.h"
 #include "gui/progressbar.h"
 #include "gui/text_rectangle.h"
-#include "net/connection_events.h"
+#include "net/connect_retry.h"
 
 namespace {
 constexpr int LOGIN_QUEUE_WAIT_EVENT_ABORT = 29;

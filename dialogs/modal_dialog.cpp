@@ -42,42 +42,26 @@ TMainWindowSize& DialogAreaSize() {
     return Size;
 }
 
-CGUIModalDialog::CGUIModalDialog(const char* _Caption, CGUIComponent* _Dialog) {
-    try {
-        try {
-            CHECK_AS(_Caption != nullptr, "_Caption!=NULL");
-            CHECK_AS(std::strlen(_Caption) < DIALOG_CAPTION_SIZE, "strlen(_Caption)<100", std::strlen(_Caption));
-            CHECK_AS(_Dialog != nullptr, "_Dialog!=NULL");
-            CopyBounded(Caption, _Caption, sizeof(Caption));
-            allocateDrawingList(9);
-            Dialog = _Dialog;
-            addChild(Dialog);
-            CaptionText = new CGUITextRectangle(MODAL_CAPTION_STYLE, Caption, false, 5, 5, 10, 10);
-            addChild(CaptionText);  // takes ownership
-            SeparatorLine = new CGUIDecorateLine(true);
-            addChild(SeparatorLine);  // takes ownership
-            fitToChild(Dialog, {BODY_LEFT, BODY_TOP, -BODY_RIGHT, -BODY_BOTTOM}, true);
-            setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, this, 1);
-            setCancelButton("Cancel", this, 2);
-        }
-        PASS_ON()
-    } catch (...) {
-        // A frame that does not stand leaves the body to the caller, who frees it: the composite's destructor, which
-        // runs for the failed construction, must free only the frame's own parts.
-        giveBodyBack();
-        throw;
-    }
+CGUIModalDialog::CGUIModalDialog(const char* _Caption, std::unique_ptr<CGUIComponent> _Dialog) try {
+    CHECK_AS(_Caption != nullptr, "_Caption!=NULL");
+    CHECK_AS(std::strlen(_Caption) < DIALOG_CAPTION_SIZE, "strlen(_Caption)<100", std::strlen(_Caption));
+    CHECK_AS(_Dialog != nullptr, "_Dialog!=NULL");
+    CopyBounded(Caption, _Caption, sizeof(Caption));
+    allocateDrawingList(9);
+    Dialog = _Dialog.get();
+    CaptionText = new CGUITextRectangle(MODAL_CAPTION_STYLE, Caption, false, 5, 5, 10, 10);
+    addChild(CaptionText);  // takes ownership
+    SeparatorLine = new CGUIDecorateLine(true);
+    addChild(SeparatorLine);  // takes ownership
+    fitToChild(Dialog, {BODY_LEFT, BODY_TOP, -BODY_RIGHT, -BODY_BOTTOM}, true);
+    setOkButton("Ok", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, this, 1);
+    setCancelButton("Cancel", this, 2);
+    // Last, behind the buttons, the caption and the line: until here a failure leaves the body to the parameter,
+    // which frees it, and the composite's destructor frees only the frame's own parts.
+    appendChild(Dialog);
+    _Dialog.release();  // the frame's child now
 }
-
-void CGUIModalDialog::giveBodyBack() noexcept {
-    if (Dialog == nullptr || !hasChild(Dialog)) return;
-    try {
-        removeChild(Dialog);
-    } catch (...) {
-        // Unlinking a child of this frame cannot fail.
-    }
-    Dialog = nullptr;
-}
+PASS_ON()
 
 int CGUIModalDialog::getMinimumWidth() {
     constexpr int LEAST_WIDTH = 162;

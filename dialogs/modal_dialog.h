@@ -19,9 +19,9 @@ constexpr int DIALOG_CAPTION_SIZE = 100;
 
 class CGUIModalDialog : public CGUIComposite {
 public:
-    // Body: never null; the frame takes it over once it stands, and a failed construction leaves it to the caller.
-    // A new frame has "Ok" (event 1) and "Cancel" (event 2), both to itself.
-    CGUIModalDialog(const char* _Caption, CGUIComponent* _Dialog);
+    // Body: never null. The frame is sized from it and adopts it as its last step, so that a frame that fails frees
+    // the body with the parameter. A new frame has "Ok" (event 1) and "Cancel" (event 2), both to itself.
+    CGUIModalDialog(const char* _Caption, std::unique_ptr<CGUIComponent> _Dialog);
 
     // 162, or the width of the button row where that is wider: no button stands outside the frame.
     int getMinimumWidth() override;
@@ -57,8 +57,6 @@ public:
     bool EnterEnabled = true;
 
 private:
-    // Unlinks the body after a failed construction, so that it is freed by its caller alone.
-    void giveBodyBack() noexcept;
     // Replaces (or with a null text removes) one of the four buttons; Name is the check's text.
     void replaceButton(CGUITextButton*& Button, const char* Name, const char* Text, int UpSkin, int DownSkin,
                        CGUIComponent* Receiver, int Event);
@@ -88,9 +86,7 @@ TMainWindowSize& DialogAreaSize();
 // body belongs to the caller. Receiver, where given, keeps the body for the buttons' events.
 template <typename TBody>
 std::unique_ptr<CGUIModalDialog> FrameAround(const char* Caption, std::unique_ptr<TBody> Body) {
-    auto Dialog = std::make_unique<CGUIModalDialog>(Caption, Body.get());
-    Body.release();  // the frame's child now
-    return Dialog;
+    return std::make_unique<CGUIModalDialog>(Caption, std::move(Body));
 }
 
 template <typename TBody>

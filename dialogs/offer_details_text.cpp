@@ -1,5 +1,6 @@
 #include "dialogs/offer_details_text.h"
 
+#include "dialogs/store_confirmation_dialog.h"
 #include "dialogs/store_main_view.h"
 #include "dialogs/store_purchase.h"
 #include "foundation/error.h"

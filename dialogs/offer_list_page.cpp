@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogs/store_confirmation_dialog.h"
 #include "dialogs/store_purchase.h"
 #include "foundation/error.h"
 #include "graphics/formatted_text.h"

@@ -85,7 +85,7 @@ CSelectOutfitDialog::CSelectOutfitDialog(const TOutfitChoice* Data) {
     const int Shown = NumberOfOutfits > 0 ? OutfitTypes[OutfitIndex] : CurrentOutfit;
     OutfitPreview = new CGUICreatureDisplay(Shown, Colors, SelectedAddons, PREVIEW_BACKGROUND);
     OutfitPreview->setSize(SELECT_OUTFIT_PREVIEW_SIZE - 4, SELECT_OUTFIT_PREVIEW_SIZE - 4);
-    auto* OutfitFrame = new CGUIFrameWindow(OutfitPreview);
+    auto* OutfitFrame = new CGUIFrameWindow(std::unique_ptr<CGUIComponent>(OutfitPreview));
     appendChild(OutfitFrame);
     placeChildSized(OutfitFrame, 0, 0, SELECT_OUTFIT_PREVIEW_SIZE, SELECT_OUTFIT_PREVIEW_SIZE);
     auto* OutfitStore = new CGUIButton(STORE_UP, STORE_DOWN, "Open the Store", false, 0, 0, this, EVENT_OUTFIT_STORE);
@@ -93,7 +93,7 @@ CSelectOutfitDialog::CSelectOutfitDialog(const TOutfitChoice* Data) {
     placeChild(OutfitStore, SELECT_OUTFIT_PREVIEW_SIZE - OutfitStore->getWidth() - 2, 2);
 
     OutfitName = new CGUITextRectangle(NAME_STYLE, getOutfitName().c_str(), false, 0, 0, NAME_WIDTH, NAME_HEIGHT);
-    auto* OutfitNameFrame = new CGUIFrameWindow(OutfitName);
+    auto* OutfitNameFrame = new CGUIFrameWindow(std::unique_ptr<CGUIComponent>(OutfitName));
     appendChild(OutfitNameFrame);
     placeChildSized(OutfitNameFrame, NAME_X, NAME_Y, NAME_WIDTH, NAME_HEIGHT);
     appendChild(
@@ -128,14 +128,14 @@ CSelectOutfitDialog::CSelectOutfitDialog(const TOutfitChoice* Data) {
 
     MountPreview = new CGUICreatureDisplay(MountTypes[MountIndex], MountColors, 0, PREVIEW_BACKGROUND);
     MountPreview->setSize(SELECT_OUTFIT_PREVIEW_SIZE - 4, SELECT_OUTFIT_PREVIEW_SIZE - 4);
-    auto* MountFrame = new CGUIFrameWindow(MountPreview);
+    auto* MountFrame = new CGUIFrameWindow(std::unique_ptr<CGUIComponent>(MountPreview));
     appendChild(MountFrame);
     placeChildSized(MountFrame, MOUNT_X, MOUNT_Y, SELECT_OUTFIT_PREVIEW_SIZE, SELECT_OUTFIT_PREVIEW_SIZE);
     auto* MountStore = new CGUIButton(STORE_UP, STORE_DOWN, "Open the Store", false, 0, 0, this, EVENT_MOUNT_STORE);
     appendChild(MountStore);
     placeChild(MountStore, MOUNT_X + SELECT_OUTFIT_PREVIEW_SIZE - MountStore->getWidth() - 2, MOUNT_Y + 2);
     MountName = new CGUITextRectangle(NAME_STYLE, getMountName().c_str(), false, 0, 0, NAME_WIDTH, NAME_HEIGHT);
-    auto* MountNameFrame = new CGUIFrameWindow(MountName);
+    auto* MountNameFrame = new CGUIFrameWindow(std::unique_ptr<CGUIComponent>(MountName));
     appendChild(MountNameFrame);
     placeChildSized(MountNameFrame, MOUNT_X + NAME_X, MOUNT_Y + NAME_Y + 1, NAME_WIDTH, NAME_HEIGHT);
     appendChild(new CGUIButton(PREVIOUS_UP, PREVIOUS_DOWN, "Previous mount", false, MOUNT_X, MOUNT_Y + NAME_Y + 1, this,

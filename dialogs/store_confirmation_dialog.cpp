@@ -7,6 +7,7 @@
 #include "dialogs/dialog_styles.h"
 #include "dialogs/modal_dialog.h"
 #include "dialogs/store_details_panel.h"
+#include "dialogs/store_main_view.h"
 #include "dialogs/store_purchase.h"
 #include "dialogs/store_sub_dialogs.h"
 #include "foundation/error.h"
@@ -27,7 +28,7 @@ enum : int { NO = 0, YES = 1, STORE_CONFIRMATION_CLOSE_WITH_STORE = 2 };
 }  // namespace
 
 CIngameShopConfirmationDialog::CIngameShopConfirmationDialog(const TIngameShopOffer& _Offer,
-                                                             CIngameShopDialog* _Store)
+                                                             CStoreHost* _Store)
     : Offer(_Offer), Store(_Store) {
     setSize(STORE_CONFIRMATION_WIDTH, STORE_CONFIRMATION_HEIGHT);
     appendChild(new CGUITextRectangle(LABEL_STYLE, "Do you want to buy this product for this character?", false, 0, 0,
@@ -67,7 +68,20 @@ void CIngameShopConfirmationDialog::handleKey(int Key) {
     if (Key == KEY_ESCAPE) handleEvent(STORE_CONFIRMATION_CLOSE_WITH_STORE);
 }
 
-CGUIModalDialog* MakePurchaseConfirmationDialog(const TIngameShopOffer& Offer, CIngameShopDialog* Store) {
+void StartPurchase(CMainViewController* Controller, const TIngameShopOffer& Offer) try {
+    CHECK(Controller != nullptr);
+    if (CannotAfford(Offer)) {
+        Controller->openPaymentPage();
+        return;
+    }
+    if (Preferences.AskBeforeBuy)
+        ShowStoreSubDialog(Controller, MakePurchaseConfirmationDialog(Offer, Controller));
+    else
+        BuyOffer(Controller, Offer);
+}
+PASS_ON(Offer.Id)
+
+CGUIModalDialog* MakePurchaseConfirmationDialog(const TIngameShopOffer& Offer, CStoreHost* Store) {
     CIngameShopConfirmationDialog* Body = nullptr;
     std::unique_ptr<CGUIModalDialog> Frame = FrameAround(
         "Confirmation of Purchase", std::make_unique<CIngameShopConfirmationDialog>(Offer, Store), Body);

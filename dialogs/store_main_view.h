@@ -1,8 +1,10 @@
-// What the store's sidebar and pages ask of the store dialog behind them: they change the view only through it.
+// What the store's sidebar and pages ask of the store dialog behind them: they change the view only through it, and
+// the sub-dialogs they open take the place of the store it is.
 #pragma once
 #include "chat/ingame_shop.h"
+#include "dialogs/store_host.h"
 
-class CMainViewController {
+class CMainViewController : public CStoreHost {
 public:
     virtual ~CMainViewController() = default;
     virtual void selectCategory(TIngameShopCategory Category) = 0;

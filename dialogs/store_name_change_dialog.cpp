@@ -26,7 +26,7 @@ constexpr TTextStyle STORE_NAME_CHANGE_LABEL_STYLE{4, {144, 144, 144}, CENTER_AL
 enum : int { STORE_NAME_CHANGE_CANCEL = 0, OK = 1, STORE_NAME_CHANGE_CLOSE_WITH_STORE = 2 };
 }  // namespace
 
-CIngameShopNameChangeDialog::CIngameShopNameChangeDialog(std::uint32_t _OfferID, CIngameShopDialog* _Store)
+CIngameShopNameChangeDialog::CIngameShopNameChangeDialog(std::uint32_t _OfferID, CStoreHost* _Store)
     : OfferID(_OfferID), Store(_Store) {
     setSize(STORE_NAME_CHANGE_WIDTH, STORE_NAME_CHANGE_HEIGHT);
     appendChild(new CGUITextRectangle(STORE_NAME_CHANGE_LABEL_STYLE, "Please enter the new name for your character:",
@@ -65,7 +65,7 @@ void CIngameShopNameChangeDialog::handleKey(int Key) {
         NameEdit->handleKey(Key);
 }
 
-CGUIModalDialog* MakeNameChangeDialog(std::uint32_t OfferID, CIngameShopDialog* Store) {
+CGUIModalDialog* MakeNameChangeDialog(std::uint32_t OfferID, CStoreHost* Store) {
     auto Frame = FrameAround("Enter New Character Name", std::make_unique<CIngameShopNameChangeDialog>(OfferID, Store));
     CGUIComponent* Body = Frame->getDialog();
     Frame->setOkButton("OK", DIALOG_BUTTON_UP, DIALOG_BUTTON_DOWN, Body, OK);

@@ -8,20 +8,20 @@
 
 class CGUIEdit;
 class CGUIModalDialog;
-class CIngameShopDialog;
+class CStoreHost;
 
 class CIngameShopNameChangeDialog : public CGUIComposite {
 public:
-    CIngameShopNameChangeDialog(std::uint32_t _OfferID, CIngameShopDialog* _Store);
+    CIngameShopNameChangeDialog(std::uint32_t _OfferID, CStoreHost* _Store);
     // 1 "OK", 0 "Cancel", 2 Escape.
     void handleEvent(int Event) override;
     // Escape closes the store with the question; every other key goes to the name.
     void handleKey(int Key) override;
 
     std::uint32_t OfferID = 0;
-    CIngameShopDialog* Store = nullptr;  // the store behind the question
+    CStoreHost* Store = nullptr;  // the store behind the question
     CGUIEdit* NameEdit = nullptr;
 };
 
 // The question in its frame, "OK" and "Cancel" to the body; the caller takes ownership.
-CGUIModalDialog* MakeNameChangeDialog(std::uint32_t OfferID, CIngameShopDialog* Store);
+CGUIModalDialog* MakeNameChangeDialog(std::uint32_t OfferID, CStoreHost* Store);

@@ -1,11 +1,7 @@
 #include "dialogs/store_purchase.h"
 
-#include "appstate/preferences.h"
-#include "dialogs/ingame_shop_dialog.h"
-#include "dialogs/store_confirmation_dialog.h"
 #include "dialogs/store_message_dialog.h"
 #include "dialogs/store_sub_dialogs.h"
-#include "foundation/error.h"
 #include "gui/text_button.h"
 
 const char* const STORE_BUY_NOW = "Buy Now";
@@ -16,11 +12,11 @@ const char* const STORE_CLOSE_TEXT = "Close";
 
 namespace {
 constexpr int STORE_PURCHASE_NOT_AVAILABLE = 1;
+}  // namespace
 
 bool CannotAfford(const TIngameShopOffer& Offer) {
     return TIngameShopManager::getInstance()->Balance.Coins < Offer.Price;
 }
-}  // namespace
 
 void SetBuyButton(CGUITextButton& Button, const TIngameShopOffer& Offer) {
     Button.Active = true;
@@ -32,22 +28,7 @@ void SetBuyButton(CGUITextButton& Button, const TIngameShopOffer& Offer) {
     if (Offer.Availability == STORE_PURCHASE_NOT_AVAILABLE) Button.Active = false;
 }
 
-void StartPurchase(CMainViewController* Controller, const TIngameShopOffer& Offer) try {
-    CHECK(Controller != nullptr);
-    if (CannotAfford(Offer)) {
-        Controller->openPaymentPage();
-        return;
-    }
-    auto* Store = dynamic_cast<CIngameShopDialog*>(Controller);
-    CHECK(Store != nullptr);
-    if (Preferences.AskBeforeBuy)
-        ShowStoreSubDialog(Store, MakePurchaseConfirmationDialog(Offer, Store));
-    else
-        BuyOffer(Store, Offer);
-}
-PASS_ON(Offer.Id)
-
-void BuyOffer(CIngameShopDialog* Store, const TIngameShopOffer& Offer) {
+void BuyOffer(CStoreHost* Store, const TIngameShopOffer& Offer) {
     TIngameShopManager::getInstance()->purchaseOffer(Offer.Id);
     ShowStoreSubDialog(Store, MakeProcessingPurchaseMessage());
 }

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "dialogs/dialog_styles.h"
-#include "dialogs/ingame_shop_dialog.h"
 #include "dialogs/store_details_panel.h"
 #include "dialogs/store_message_dialog.h"
 #include "dialogs/store_sub_dialogs.h"
@@ -199,13 +198,12 @@ void CIngameShopSidebar::draw(int Surface, int x, int y) {
 
 void CIngameShopSidebar::giveCoins() {
     TIngameShopManager& Shop = *TIngameShopManager::getInstance();
-    auto* Store = dynamic_cast<CIngameShopDialog*>(Controller);
-    CHECK(Store != nullptr);
+    CHECK(Controller != nullptr);
     if (Shop.Balance.TransferableCoins >= GiftCoinStep()) {
-        ShowStoreSubDialog(Store, MakeGiftDialog());
+        ShowStoreSubDialog(Controller, MakeGiftDialog());
         return;
     }
-    ShowStoreSubDialog(Store, MakeStoreMessageDialog("Transfer not possible", "You don't have enough coins to transfer.",
+    ShowStoreSubDialog(Controller, MakeStoreMessageDialog("Transfer not possible", "You don't have enough coins to transfer.",
                                               "OK", false, false));
 }
 

@@ -3,32 +3,22 @@
 #include <memory>
 
 #include "app/input_routing.h"
-#include "dialogs/ingame_shop_dialog.h"
 #include "dialogs/modal_dialog.h"
+#include "dialogs/store_host.h"
 #include "foundation/error.h"
 
 namespace {
-CIngameShopDialog* SubDialogOwner = nullptr;
+CStoreHost* SubDialogOwner = nullptr;
 std::unique_ptr<CGUIComponent> SavedModalWindow;  // the store frame while its sub-dialog is the modal window
-
-// Down to the innermost composite of the store that holds a capture, whose chain then goes up to the store.
-void ReleaseInnerCapture(CGUIComposite& Store) {
-    CGUIComposite* Current = &Store;
-    while (auto* Inner = dynamic_cast<CGUIComposite*>(Current->getCapture())) {
-        if (Inner->getCapture() == nullptr) break;
-        Current = Inner;
-    }
-    if (CGUIComponent* Captured = Current->getCapture()) Current->releaseCapture(Captured);
-}
 }  // namespace
 
-CIngameShopDialog* GetStoreSubDialogOwner() { return SubDialogOwner; }
+CStoreHost* GetStoreSubDialogOwner() { return SubDialogOwner; }
 
-void ShowStoreSubDialog(CIngameShopDialog* Store, CGUIModalDialog* SubDialog) try {
+void ShowStoreSubDialog(CStoreHost* Store, CGUIModalDialog* SubDialog) try {
     std::unique_ptr<CGUIModalDialog> Owned(SubDialog);
     CHECK(Store != nullptr);
     if (SubDialogOwner != nullptr) CloseStoreSubDialog(false, false, false);
-    ReleaseInnerCapture(*Store);
+    Store->releaseInnerCapture();
     SavedModalWindow = std::move(ModalWindow);
     SubDialogOwner = Store;
     ModalWindow = std::move(Owned);
@@ -42,9 +32,9 @@ void CloseStoreSubDialog(bool RefreshHistory, bool RefreshOffers, bool CloseStor
     CHECK(SubDialogOwner != nullptr);
     RetireModalWindow();
     ModalWindow = std::move(SavedModalWindow);
-    CIngameShopDialog* Store = SubDialogOwner;
+    CStoreHost* Store = SubDialogOwner;
     Store->refreshAfterSubDialog(RefreshHistory, RefreshOffers);
-    if (CloseStore) Store->handleEvent(STORE_CLOSE);
+    if (CloseStore) Store->closeStore();
     SubDialogOwner = nullptr;
 }
 PASS_ON(RefreshHistory, RefreshOffers)

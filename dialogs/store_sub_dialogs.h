@@ -3,13 +3,13 @@
 #pragma once
 
 class CGUIModalDialog;
-class CIngameShopDialog;
+class CStoreHost;
 
 // The store showing a sub-dialog, else null.
-CIngameShopDialog* GetStoreSubDialogOwner();
+CStoreHost* GetStoreSubDialogOwner();
 // Closes a sub-dialog shown before without refreshing anything, releases a mouse capture inside the store, and
 // makes SubDialog the modal window, centred.
-void ShowStoreSubDialog(CIngameShopDialog* Store, CGUIModalDialog* SubDialog);  // takes ownership of SubDialog
+void ShowStoreSubDialog(CStoreHost* Store, CGUIModalDialog* SubDialog);  // takes ownership of SubDialog
 // Gives the store frame its place back; the sub-dialog is deleted once the event that closes it has run. Then asks
 // the server again for a shown history or the chosen category's offers, and with CloseStore closes the store too.
 void CloseStoreSubDialog(bool RefreshHistory, bool RefreshOffers, bool CloseStore);

@@ -69,7 +69,7 @@ CIngameShopTransferDialog::CIngameShopTransferDialog(int Transferable, int Step)
 }
 
 void CIngameShopTransferDialog::handleEvent(int Event) {
-    CIngameShopDialog* Store = GetStoreSubDialogOwner();
+    CStoreHost* Store = GetStoreSubDialogOwner();
     switch (Event) {
         case STORE_TRANSFER_GIFT: {
             CHECK(Store != nullptr);

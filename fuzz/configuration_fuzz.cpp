@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <fstream>
 
-#include "app/startup/start_up.h"
 #include "appstate/preferences.h"
 #include "chat/hotkeys.h"
 #include "chat/talk.h"
 #include "foundation/paths.h"
 #include "fuzz/fuzz_support.h"
+#include "startup/start_up.h"
 
 namespace {
 // What one read left in the owners must not reach the next one.

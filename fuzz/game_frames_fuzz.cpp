@@ -21,7 +21,7 @@ constexpr int PLAYER_X = 1000, PLAYER_Y = 1000, PLAYER_Z = 7;
 // The buddy list lives for the program; each input starts without the entries of the last.
 void ForgetBuddies() {
     TBuddyManager& List = GetBuddyList();
-    List.HideOffline = false;
+    List.setHideOffline(false);
     while (List.begin() != List.getShownEnd()) List.removeBuddy(List.begin()->CharacterID);
 }
 }  // namespace

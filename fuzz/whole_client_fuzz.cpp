@@ -27,7 +27,6 @@
 
 #include "app/input_routing.h"
 #include "app/player_app.h"
-#include "app/startup/start_up.h"
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "chat/talk.h"
@@ -44,6 +43,7 @@
 #include "platform/clock.h"
 #include "platform/single_instance.h"
 #include "platform/sleep.h"
+#include "startup/start_up.h"
 #include "tests/support/client_steps.h"
 #include "tests/support/loopback.h"
 #include "tools/testserver/game_session.h"

@@ -5,24 +5,24 @@
 
 namespace {}  // namespace
 
-CGUIFrameWindow::CGUIFrameWindow(CGUIComponent* _Window) try
-    : CGUIFrameWindow(_Window, 0, TFrameSkins{31, 37, 32, 35, 36, 33, 38, 34, 0}) {}
+CGUIFrameWindow::CGUIFrameWindow(std::unique_ptr<CGUIComponent> _Window) try
+    : CGUIFrameWindow(std::move(_Window), 0, TFrameSkins{31, 37, 32, 35, 36, 33, 38, 34, 0}) {}
 PASS_ON()
 
-CGUIFrameWindow::CGUIFrameWindow(EFrameKind Kind, CGUIComponent* _Window, int _Margin) try
-    : CGUIFrameWindow(_Window, _Margin,
+CGUIFrameWindow::CGUIFrameWindow(EFrameKind Kind, std::unique_ptr<CGUIComponent> _Window, int _Margin) try
+    : CGUIFrameWindow(std::move(_Window), _Margin,
                       Kind == EFrameKind::THIN ? TFrameSkins{0, 10, 0, 12, 11, 0, 9, 0, 0}
                                                : TFrameSkins{57, 63, 58, 61, 62, 59, 64, 60, 65}) {}
 PASS_ON(_Margin)
 
-CGUIFrameWindow::CGUIFrameWindow(CGUIComponent* _Window, int _Margin, const TFrameSkins& FrameSkins) {
+CGUIFrameWindow::CGUIFrameWindow(std::unique_ptr<CGUIComponent> _Window, int _Margin, const TFrameSkins& FrameSkins) {
     try {
         CHECK_AS(_Window != nullptr, "_Window!=NULL");
         allocateDrawingList(9);
-        Window = _Window;
         Margin = _Margin;
-        addChild(Window);
         Skin = FrameSkins;
+        addChild(_Window.get());
+        Window = _Window.release();  // the frame's child now
     }
     PASS_ON()
 }

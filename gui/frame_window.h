@@ -1,5 +1,7 @@
 // A composite that draws a frame of nine skins around one framed component and keeps that component inside it.
 #pragma once
+#include <memory>
+
 #include "gui/composite.h"
 
 // The two frames that keep a margin: one-pixel engraved lines on four sides without corners, or the panel frame
@@ -8,10 +10,10 @@ enum class EFrameKind { THIN, PANEL };
 
 class CGUIFrameWindow : public CGUIComposite {
 public:
-    // The plain two-pixel frame without a background. Window: takes ownership, never null.
-    explicit CGUIFrameWindow(CGUIComponent* _Window);
+    // The plain two-pixel frame without a background. Window: never null; a frame that fails frees it.
+    explicit CGUIFrameWindow(std::unique_ptr<CGUIComponent> _Window);
     // Margin: the free space between the frame and the window on every side.
-    CGUIFrameWindow(EFrameKind Kind, CGUIComponent* _Window, int _Margin);
+    CGUIFrameWindow(EFrameKind Kind, std::unique_ptr<CGUIComponent> _Window, int _Margin);
 
     // Also places and sizes the framed window inside the frame.
     void setSize(int _Width, int _Height) override;
@@ -28,7 +30,7 @@ private:
     struct TFrameSkins {
         int TopLeft, Top, TopRight, Left, Right, BottomLeft, Bottom, BottomRight, Center;
     };
-    CGUIFrameWindow(CGUIComponent* _Window, int _Margin, const TFrameSkins& FrameSkins);
+    CGUIFrameWindow(std::unique_ptr<CGUIComponent> _Window, int _Margin, const TFrameSkins& FrameSkins);
 
     CGUIComponent* Window = nullptr;  // a child, owned through the child list
     TFrameSkins Skin{};

@@ -44,7 +44,7 @@ CBuddylistContextMenu::CBuddylistContextMenu(std::uint32_t _BuddyID, int x, int 
         AddEntry(BUDDY_EDIT, Text);
         FormatBounded(Text, BUDDYLIST_CONTEXT_MENU_ENTRY_SIZE, "Remove %s", Buddy.getName());
         AddEntry(BUDDY_REMOVE, Text);
-        if (BuddyID != GetPlayerID() && Buddy.BuddyState == BUDDYSTATE_ONLINE) {
+        if (BuddyID != GetPlayerID() && Buddy.getState() == BUDDYSTATE_ONLINE) {
             FormatBounded(Text, BUDDYLIST_CONTEXT_MENU_ENTRY_SIZE, "Message to %s", Buddy.getName());
             AddEntry(BUDDY_MESSAGE_TO, Text);
         }
@@ -55,8 +55,8 @@ CBuddylistContextMenu::CBuddylistContextMenu(std::uint32_t _BuddyID, int x, int 
     AddEntry(BUDDY_ADD, "Add new VIP");
     AddEntry(BUDDY_SORT_NAME, "Sort by name");
     AddEntry(BUDDY_SORT_TYPE, "Sort by type");
-    if (!List.HideOffline) AddEntry(BUDDY_SORT_STATUS, "Sort by status");
-    AddEntry(BUDDY_TOGGLE_OFFLINE, List.HideOffline ? "Show offline VIPs" : "Hide offline VIPs");
+    if (!List.hidesOffline()) AddEntry(BUDDY_SORT_STATUS, "Sort by status");
+    AddEntry(BUDDY_TOGGLE_OFFLINE, List.hidesOffline() ? "Show offline VIPs" : "Hide offline VIPs");
     if (Known) {
         SeparatorPending = true;
         AddEntry(BUDDY_REPORT_NAME, "Report Name");
@@ -80,8 +80,7 @@ void CBuddylistContextMenu::handleEvent(int Event) try {
             List.sort(Event - BUDDY_SORT_NAME);
             return;
         case BUDDY_TOGGLE_OFFLINE:
-            List.HideOffline = !List.HideOffline;
-            List.resort();
+            List.setHideOffline(!List.hidesOffline());
             return;
         case BUDDY_INVITE_PRIVATE_CHAT:
         case BUDDY_REPORT_NAME:

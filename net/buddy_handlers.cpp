@@ -32,12 +32,11 @@ void ReceiveBuddyData() {
                  "In(BuddyState, BUDDYSTATE_OFFLINE, BUDDYSTATE_PENDING)", State);
         TBuddyManager& List = GetBuddyList();
         TBuddyData& Buddy = List.getOrAddBuddy(CharacterID);
-        Buddy.Name = Name;
+        List.setName(Buddy, Name);
         Buddy.setDescription(Description);
-        Buddy.Icon = static_cast<std::uint8_t>(std::min(Icon, HIGHEST_ICON));
+        List.setIcon(Buddy, static_cast<std::uint8_t>(std::min(Icon, HIGHEST_ICON)));
         Buddy.Notify = Notify;
-        Buddy.setState(State, false);
-        List.resortBuddy(Buddy);
+        List.setState(Buddy, State, false);
         const std::size_t Size = std::strlen(Name) + 1;
         auto Copy = std::make_unique<char[]>(Size);
         CopyBounded(Copy.get(), Name, static_cast<std::uint32_t>(Size));

@@ -20,7 +20,7 @@
 #include "foundation/text.h"
 #include "foundation/web_host.h"
 #include "net/account.h"
-#include "net/connection_events.h"
+#include "net/connect_retry.h"
 #include "net/connection_state.h"
 #include "net/error_report.h"
 #include "net/frame.h"

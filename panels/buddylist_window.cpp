@@ -43,7 +43,7 @@ int FittingNameLength(const char* Name) {
 
 TColor GetBuddyNameColor(const TBuddyData& Buddy) {
     if (Buddy.isJustLoggedIn()) return JUST_LOGGED_IN_COLOR;
-    if (In(Buddy.BuddyState, 0, static_cast<int>(std::size(STATE_COLORS)) - 1)) return STATE_COLORS[Buddy.BuddyState];
+    if (In(Buddy.getState(), 0, static_cast<int>(std::size(STATE_COLORS)) - 1)) return STATE_COLORS[Buddy.getState()];
     return UNKNOWN_STATE_COLOR;
 }
 
@@ -116,11 +116,11 @@ void CBuddylistWindow::draw(int Surface, int x, int y) try {
         const int Top = Position * BUDDYLIST_ROW_HEIGHT - Scroll;
         if (Top + BUDDYLIST_ROW_HEIGHT < 1) continue;
         if (Top > Height - 1) break;
-        if (In(static_cast<int>(Entry->Icon), 1, HIGHEST_ICON)) {
+        if (In(static_cast<int>(Entry->getIcon()), 1, HIGHEST_ICON)) {
             CHECK_AS(x + ICON_BOX.x >= 0, "x+ItemX+SkinProperties.BuddylistWindow.Logo.x>=0", x);
             CHECK_AS(y + Top + ICON_BOX.y >= 0, "y+ItemY+SkinProperties.BuddylistWindow.Logo.y>=0", y + Top);
             DrawSkinBox(Surface, x + ICON_BOX.x, y + Top + ICON_BOX.y, ICON_BOX.width, ICON_BOX.height,
-                        FIRST_ICON_SKIN + Entry->Icon, Clip);
+                        FIRST_ICON_SKIN + Entry->getIcon(), Clip);
         }
         char Name[TBuddyData::MAX_DESCRIPTION_LENGTH];
         CopyBounded(Name, Entry->getName(), sizeof Name);

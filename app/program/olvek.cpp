@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/player_app.h"
-#include "app/startup/start_up.h"
 #include "foundation/paths.h"
+#include "startup/start_up.h"
 
 int main(int argc, char** argv) {
     std::string CommandLine;

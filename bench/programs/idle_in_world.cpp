@@ -14,7 +14,7 @@
 #include "net/connection_state.h"
 #include "net/host_data.h"
 #include "tests/support/app/dialog_texts.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 #include "tests/support/test_server.h"
 #include "world/creature.h"
 #include "world/map.h"

@@ -19,7 +19,7 @@
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/app/dialog_texts.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 #include "tests/support/loopback.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"

@@ -12,7 +12,7 @@
 #include "appstate/preferences.h"
 #include "foundation/paths.h"
 #include "foundation/program_error.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 #include "world/object_types.h"
 
 namespace {

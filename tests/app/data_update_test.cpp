@@ -7,7 +7,7 @@
 
 #include "app/game_step.h"
 #include "appstate/message_queue.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"

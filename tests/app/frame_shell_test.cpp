@@ -29,7 +29,7 @@
 #include "gui/edit.h"
 #include "gui/object_timer.h"
 #include "tests/gui/recording_surface.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 #include "world/effects.h"
 #include "world/light.h"
 

@@ -42,7 +42,7 @@
 #include "tests/net/reported_errors.h"
 #include "tests/net/session_fixture.h"
 #include "tests/gui/fixed_font.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 #include "tests/support/reference_tool.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"

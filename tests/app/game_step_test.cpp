@@ -13,7 +13,7 @@
 #include "appstate/action_state.h"
 #include "appstate/message_records.h"
 #include "chat/buddy_list.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 #include "foundation/paths.h"
 #include "graphics/window.h"
 #include "gui/component.h"
@@ -265,17 +265,17 @@ TEST_F(TAppGameStep, AFailedInstallShutsDownForThePatcher) {
 TEST_F(TAppGameStep, ConnectingToTheGameServerEmptiesTheBuddyList) {
     TBuddyManager& Buddies = GetBuddyList();
     TBuddyData& Anna = Buddies.getOrAddBuddy(77);
-    Anna.Name = "Anna";
-    Anna.setState(BUDDYSTATE_ONLINE, false);
+    Buddies.setName(Anna, "Anna");
+    Buddies.setState(Anna, BUDDYSTATE_ONLINE, false);
     Buddies.sort(BUDDY_SORT_BY_NAME);
-    Buddies.HideOffline = true;
+    Buddies.setHideOffline(true);
     PostControlMessage(CONNECT_GAME_SERVER, 0, 0);
     ProcessControlMessages();
     EXPECT_FALSE(Buddies.isBuddy(77));
     EXPECT_EQ(Buddies.getNumberOfShownBuddies(), 0);
     EXPECT_EQ(Buddies.getSortMethod(2), BUDDY_SORT_BY_NAME);
-    EXPECT_TRUE(Buddies.HideOffline);
-    Buddies.HideOffline = false;
+    EXPECT_TRUE(Buddies.hidesOffline());
+    Buddies.setHideOffline(false);
     Buddies.removeBuddy(77);
     for (const int Method : {BUDDY_SORT_BY_TYPE, BUDDY_SORT_BY_NAME, BUDDY_SORT_BY_STATUS}) Buddies.sort(Method);
 }

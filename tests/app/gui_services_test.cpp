@@ -3,7 +3,7 @@
 #include "app/clipboard_copy.h"
 #include "app/help.h"
 #include "appstate/action_state.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 #include "app/timer_tick.h"
 #include "app/tooltip.h"
 #include "gui/component.h"

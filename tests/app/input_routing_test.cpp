@@ -15,7 +15,7 @@
 #include "gui/gui_hooks.h"
 #include "gui/key_shortcut.h"
 #include "net/connection_state.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 #include "tests/support/support.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "net/connection_state.h"
 #include "net/host_data.h"
 #include "tests/support/app/component_search.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 #include "tests/support/test_server.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "platform/key_codes.h"
 #include "tests/graphics/read_back.h"
 #include "tests/gui/skin_scene.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 #include "world/container_view.h"
 
 namespace {

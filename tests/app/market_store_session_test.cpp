@@ -16,7 +16,7 @@
 #include "net/store_messages.h"
 #include "tests/net/poll_until.h"
 #include "tests/net/session_fixture.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 #include "tests/support/support.h"
 #include "tests/support/test_server.h"
 #include "tools/forge/demo_types.h"

@@ -22,7 +22,7 @@
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/app/dialog_texts.h"
-#include "tests/support/app/startup/x_display.h"
+#include "tests/support/startup/x_display.h"
 #include "tests/support/support.h"
 #include "world/creature.h"
 #include "world/map.h"

@@ -22,7 +22,7 @@
 #include "graphics/window.h"
 #include "net/stored_error_reports.h"
 #include "tests/gui/recording_surface.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 
 using ::testing::HasSubstr;
 

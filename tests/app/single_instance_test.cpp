@@ -14,7 +14,7 @@
 
 #include "app/fatal_error.h"
 #include "platform/single_instance.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 
 namespace {
 constexpr int WAIT_MILLISECONDS = 20000;

@@ -8,7 +8,7 @@
 #include "app/control.h"
 #include "app/game_step.h"
 #include "app/input_routing.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 #include "app/tooltip.h"
 #include "appstate/action_state.h"
 #include "graphics/draw_statistics.h"

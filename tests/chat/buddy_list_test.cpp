@@ -23,25 +23,25 @@ struct BuddyList : ::testing::Test {
     void SetUp() override { InitTalk(); }
     void TearDown() override {
         for (const std::uint32_t CharacterID : Added) GetBuddyList().removeBuddy(CharacterID);
-        GetBuddyList().HideOffline = false;
+        GetBuddyList().setHideOffline(false);
         for (const int Method : {BUDDY_SORT_BY_TYPE, BUDDY_SORT_BY_NAME, BUDDY_SORT_BY_STATUS})
             GetBuddyList().sort(Method);
         ExitTalk();
     }
 
     TBuddyData& add(std::uint32_t CharacterID, const char* Name, int Icon, int State) {
-        TBuddyData& Buddy = GetBuddyList().getOrAddBuddy(CharacterID);
+        TBuddyManager& List = GetBuddyList();
+        TBuddyData& Buddy = List.getOrAddBuddy(CharacterID);
         Added.push_back(CharacterID);
-        Buddy.Name = Name;
-        Buddy.Icon = static_cast<std::uint8_t>(Icon);
-        Buddy.setState(State, false);
-        GetBuddyList().resort();
+        List.setName(Buddy, Name);
+        List.setIcon(Buddy, static_cast<std::uint8_t>(Icon));
+        List.setState(Buddy, State, false);
         return Buddy;
     }
     static std::vector<std::string> shownNames() {
         std::vector<std::string> Names;
         for (auto Entry = GetBuddyList().begin(); Entry != GetBuddyList().getShownEnd(); ++Entry)
-            Names.push_back(Entry->Name);
+            Names.push_back(Entry->getName());
         return Names;
     }
     static std::vector<int> sortMethods() {
@@ -80,8 +80,8 @@ TEST_F(BuddyList, OneEntryPerIdZeroIncluded) {
         EXPECT_TRUE(GetBuddyList().isBuddy(CharacterID));
         EXPECT_EQ(&GetBuddyList().addBuddy(CharacterID), &TBuddyManager::NULL_BUDDY);
         GetBuddyList().updateBuddyState(CharacterID, BUDDYSTATE_ONLINE);
-        EXPECT_EQ(First.BuddyState, BUDDYSTATE_ONLINE);
-        EXPECT_EQ(TBuddyManager::NULL_BUDDY.BuddyState, BUDDYSTATE_OFFLINE);
+        EXPECT_EQ(First.getState(), BUDDYSTATE_ONLINE);
+        EXPECT_EQ(TBuddyManager::NULL_BUDDY.getState(), BUDDYSTATE_OFFLINE);
         GetBuddyList().removeBuddy(CharacterID);
         EXPECT_TRUE(shownNames().empty());
     }
@@ -105,7 +105,7 @@ TEST_F(BuddyList, AnAnnouncedLoginIsShownOnceAndOnlyForNotifiedBuddies) {
     EXPECT_EQ(consoleLines("Cora"), 0);
     // The entry message does not announce.
     add(4, "Dirk", 0, BUDDYSTATE_OFFLINE).Notify = true;
-    GetBuddyList().findBuddy(4).setState(BUDDYSTATE_ONLINE, false);
+    GetBuddyList().setState(GetBuddyList().findBuddy(4), BUDDYSTATE_ONLINE, false);
     EXPECT_FALSE(GetBuddyList().findBuddy(4).isJustLoggedIn());
     // Unknown ids are no error; a state beyond pending is.
     GetBuddyList().updateBuddyState(99, BUDDYSTATE_ONLINE);
@@ -135,8 +135,7 @@ TEST_F(BuddyList, OnlineFirstThenByNameThenByIcon) {
     // By name only, hidden offline entries still put the online ones first.
     GetBuddyList().sort(BUDDY_SORT_BY_NAME);
     EXPECT_EQ(shownNames(), (std::vector<std::string>{"Anna", "Bert", "Bert", "Cora", "anna"}));
-    GetBuddyList().HideOffline = true;
-    GetBuddyList().resort();
+    GetBuddyList().setHideOffline(true);
     EXPECT_EQ(shownNames(), (std::vector<std::string>{"Bert", "Bert", "anna"}));
     EXPECT_EQ(GetBuddyList().getNumberOfShownBuddies(), 3);
     EXPECT_EQ(GetBuddyList().getBuddyAt(3).CharacterID, 0u);
@@ -144,10 +143,10 @@ TEST_F(BuddyList, OnlineFirstThenByNameThenByIcon) {
     EXPECT_FALSE(GetBuddyList().isBuddy("ANNA"));
 }
 
-// Entries and status changes arrive one at a time and each moves one entry into place; the list must show exactly
-// what sorting all of it again after every change gives (three stable passes, a fourth while offline entries are
-// hidden), equal entries included, through removals, new sort methods, hiding offline entries and entries added
-// without being placed.
+// Entries and status changes arrive one at a time and the list sorts itself when it is read; read after each, it must
+// show exactly what sorting all of it again after every change gives (three stable passes, a fourth while offline
+// entries are hidden), equal entries included, through removals, new sort methods, hiding offline entries and entries
+// added without being sorted in.
 TEST_F(BuddyList, EachChangeLeavesTheOrderAFullStableSortGives) {
     struct TPlainBuddy {
         std::uint32_t CharacterID;
@@ -163,7 +162,7 @@ TEST_F(BuddyList, EachChangeLeavesTheOrderAFullStableSortGives) {
     };
     const auto SortPlain = [&] {
         std::vector<int> Passes = sortMethods();
-        if (GetBuddyList().HideOffline) Passes.push_back(BUDDY_SORT_BY_STATUS);
+        if (GetBuddyList().hidesOffline()) Passes.push_back(BUDDY_SORT_BY_STATUS);
         for (const int Method : Passes)
             std::stable_sort(Plain.begin(), Plain.end(),
                              [&](const TPlainBuddy& a, const TPlainBuddy& b) { return Before(Method, a, b); });
@@ -177,7 +176,7 @@ TEST_F(BuddyList, EachChangeLeavesTheOrderAFullStableSortGives) {
     const auto PlainShown = [&] {
         std::vector<std::uint32_t> IDs;
         for (const TPlainBuddy& Buddy : Plain)
-            if (!GetBuddyList().HideOffline || Buddy.State == BUDDYSTATE_ONLINE) IDs.push_back(Buddy.CharacterID);
+            if (!GetBuddyList().hidesOffline() || Buddy.State == BUDDYSTATE_ONLINE) IDs.push_back(Buddy.CharacterID);
         return IDs;
     };
     const char* const Names[] = {"Anna", "anna", "Bert", "Anna Vale", "", "Cora", "bert"};
@@ -196,10 +195,9 @@ TEST_F(BuddyList, EachChangeLeavesTheOrderAFullStableSortGives) {
             const TPlainBuddy Data{CharacterID, Names[Pick(7)], Pick(3), Pick(3)};
             TBuddyData& Buddy = List.getOrAddBuddy(CharacterID);
             Added.push_back(CharacterID);
-            Buddy.Name = Data.Name;
-            Buddy.Icon = static_cast<std::uint8_t>(Data.Icon);
-            Buddy.setState(Data.State, false);
-            List.resortBuddy(Buddy);
+            List.setName(Buddy, Data.Name.c_str());
+            List.setIcon(Buddy, static_cast<std::uint8_t>(Data.Icon));
+            List.setState(Buddy, Data.State, false);
             if (Listed != Plain.end())
                 *Listed = Data;
             else
@@ -215,8 +213,7 @@ TEST_F(BuddyList, EachChangeLeavesTheOrderAFullStableSortGives) {
             List.removeBuddy(CharacterID);
             if (Listed != Plain.end()) Plain.erase(Listed);
         } else if (Kind < 18) {
-            List.HideOffline = !List.HideOffline;
-            List.resort();
+            List.setHideOffline(!List.hidesOffline());
             SortPlain();
         } else if (Kind < 19) {
             // Added and left where it was put: the next change sorts it in with the rest.
@@ -242,9 +239,9 @@ TEST_F(BuddyList, TheSortAndTheHiddenOfflineGoToTheFileAndComeBack) {
     int Version = 0;
     ASSERT_TRUE(ReadConfiguration(Version));
     EXPECT_EQ(sortMethods(), (std::vector<int>{0, 2, 1}));
-    EXPECT_TRUE(GetBuddyList().HideOffline);
+    EXPECT_TRUE(GetBuddyList().hidesOffline());
     GetBuddyList().sort(BUDDY_SORT_BY_STATUS);
-    GetBuddyList().HideOffline = false;
+    GetBuddyList().setHideOffline(false);
     WriteConfiguration();
     std::ostringstream Content;
     Content << std::ifstream(Folder.file("Olvek.cfg"), std::ios::binary).rdbuf();

@@ -344,8 +344,8 @@ TEST_F(GameDialogsTest, VipDialogsEditTheEntryAndTellTheServer) {
     for (int Type = 1; Type <= 10; ++Type) EXPECT_EQ(BuddyIconSkin(Type), 263 + Type);
 
     TBuddyData& Buddy = GetBuddyList().addBuddy(42);
-    Buddy.Name = "Anna";
-    Buddy.Icon = 3;
+    GetBuddyList().setName(Buddy, "Anna");
+    GetBuddyList().setIcon(Buddy, 3);
     std::unique_ptr<CGUIModalDialog> Dialog(DialogFactory::createEditBuddyDialog(42));
     ASSERT_NE(Dialog, nullptr);
     auto& Body = dynamic_cast<CEditBuddyDialog&>(*Dialog->getDialog());
@@ -355,7 +355,7 @@ TEST_F(GameDialogsTest, VipDialogsEditTheEntryAndTellTheServer) {
     Body.getNotify()->setChecked(true);
     click(*Dialog, Dialog->getOkButton());
     EXPECT_EQ(GetBuddyList().findBuddy(42).Description, "hi\n");
-    EXPECT_EQ(GetBuddyList().findBuddy(42).Icon, 10);
+    EXPECT_EQ(GetBuddyList().findBuddy(42).getIcon(), 10);
     EXPECT_TRUE(GetBuddyList().findBuddy(42).Notify);
     EXPECT_EQ(Sent, (std::vector<TMessage>{{222, 42, 0, 0, 0, 3, 0, 'h', 'i', '\n', 10, 0, 0, 0, 1}}));
 

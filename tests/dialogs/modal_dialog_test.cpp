@@ -13,7 +13,7 @@ protected:
     // A frame around a key-noting body of the given size; the body stays reachable through Body.
     std::unique_ptr<CGUIModalDialog> frame(int BodyWidth = 200, int BodyHeight = 115) {
         Body = new CKeyProbe(Log, "body", {0, 0, BodyWidth, BodyHeight});
-        return std::make_unique<CGUIModalDialog>("Caption", Body);  // takes the body over
+        return std::make_unique<CGUIModalDialog>("Caption", std::unique_ptr<CGUIComponent>(Body));
     }
     CKeyProbe* Body = nullptr;
 };
@@ -36,32 +36,31 @@ TEST_F(ModalDialogTest, SizesItselfAroundTheBodyWithinItsMinimum) {
 
 TEST_F(ModalDialogTest, ChecksCaptionAndBody) {
     const std::string Longest(99, 'c');
-    auto Accepted = std::make_unique<CGUIModalDialog>(Longest.c_str(), new CProbe(Log, "b", {0, 0, 10, 10}));
+    auto Accepted =
+        std::make_unique<CGUIModalDialog>(Longest.c_str(), std::make_unique<CProbe>(Log, "b", TRectangle{0, 0, 10, 10}));
     EXPECT_STREQ(Accepted->getCaption(), Longest.c_str());
 
     const std::string TooLong(100, 'c');
-    CProbe Kept(Log, "kept", {0, 0, 10, 10});  // a refused frame takes nothing over
+    const auto Body = [&] { return std::make_unique<CProbe>(Log, "refused", TRectangle{0, 0, 10, 10}); };
     try {
-        CGUIModalDialog Refused(TooLong.c_str(), &Kept);
+        CGUIModalDialog Refused(TooLong.c_str(), Body());
         ADD_FAILURE() << "a caption of 100 characters was accepted";
     } catch (const TMyException& Failure) {
         EXPECT_NE(Failure.getMessage().find("strlen(_Caption)<100"), std::string::npos) << Failure.getMessage();
     }
-    EXPECT_THROW(CGUIModalDialog(nullptr, &Kept), TMyException);
+    EXPECT_THROW(CGUIModalDialog(nullptr, Body()), TMyException);
     EXPECT_THROW(CGUIModalDialog("Caption", nullptr), TMyException);
 }
 
-// A body of no size cannot be framed. The failed frame leaves the body to its caller, alive and without a parent,
-// and an owner that held it frees it once.
+// A body of no size cannot be framed. The failed frame never adopts the body: what it was handed over in frees it,
+// once.
 TEST_F(ModalDialogTest, AFrameThatFailsLeavesTheBodyToItsCaller) {
     for (const TRectangle Size : {TRectangle{0, 0, 0, 0}, TRectangle{0, 0, 0, 14}, TRectangle{0, 0, 200, 0}}) {
         SCOPED_TRACE(std::to_string(Size.width) + " x " + std::to_string(Size.height));
         Log.clear();
-        CProbe Kept(Log, "kept", Size);
-        EXPECT_THROW(CGUIModalDialog("Caption", &Kept), TMyException);
-        EXPECT_EQ(Kept.getParent(), nullptr);
+        EXPECT_THROW(CGUIModalDialog("Caption", std::make_unique<CProbe>(Log, "kept", Size)), TMyException);
         EXPECT_THROW(FrameAround("Caption", std::make_unique<CProbe>(Log, "held", Size)), TMyException);
-        EXPECT_EQ(Log, (TProbeLog{{"held deleted"}}));
+        EXPECT_EQ(Log, (TProbeLog{{"kept deleted"}, {"held deleted"}}));
     }
 }
 

@@ -368,7 +368,7 @@ public:
 
 TEST_F(StoreDialogTest, ASubDialogThatClosesItselfGoesOnlyOnceItsOwnEventHasEnded) {
     std::vector<std::string> Notes;
-    ShowStoreSubDialog(Store, new CGUIModalDialog("Closing", new CClosingBody(Notes)));
+    ShowStoreSubDialog(Store, new CGUIModalDialog("Closing", std::make_unique<CClosingBody>(Notes)));
     HandleKey('x');
     EXPECT_EQ(Notes, (std::vector<std::string>{"event ended", "deleted"}));
     EXPECT_EQ(ModalWindow.get(), Frame);

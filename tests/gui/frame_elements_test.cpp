@@ -39,7 +39,7 @@ TEST_F(FrameElements, ADecorateLineIsTwoEngravedLinesAlongItsLength) {
 TEST_F(FrameElements, AFrameEnclosesItsWindowAndRefusesASizeBelowItsMinimum) {
     auto* Window = new CGUIComposite();
     Window->setSize(100, 60);
-    CGUIFrameWindow Frame(Window);
+    CGUIFrameWindow Frame{std::unique_ptr<CGUIComponent>(Window)};
     Frame.fitToWindow();
     EXPECT_EQ(Frame.getRect(), (TRectangle{0, 0, 104, 64}));
     EXPECT_EQ(Window->getRect(), (TRectangle{2, 2, 100, 60}));
@@ -63,7 +63,7 @@ TEST_F(FrameElements, AFrameEnclosesItsWindowAndRefusesASizeBelowItsMinimum) {
 
 TEST_F(FrameElements, AThinFrameAndAPanelKeepTheirMarginAroundTheWindow) {
     auto* Window = new CGUIComposite();
-    CGUIFrameWindow Thin(EFrameKind::THIN, Window, 5);
+    CGUIFrameWindow Thin(EFrameKind::THIN, std::unique_ptr<CGUIComponent>(Window), 5);
     EXPECT_EQ(Thin.getMinimumWidth(), 12);
     EXPECT_EQ(Thin.getMinimumHeight(), 12);
     Thin.setSize(100, 50);
@@ -77,7 +77,7 @@ TEST_F(FrameElements, AThinFrameAndAPanelKeepTheirMarginAroundTheWindow) {
     EXPECT_EQ(DrawnArea(Lines, 9), (TRectangle{0, 49, 100, 1}));
 
     auto* Inner = new CGUIComposite();
-    CGUIFrameWindow Panel(EFrameKind::PANEL, Inner, 2);
+    CGUIFrameWindow Panel(EFrameKind::PANEL, std::unique_ptr<CGUIComponent>(Inner), 2);
     EXPECT_EQ(Panel.getMinimumWidth(), 6 + 6 + 4);
     Panel.setSize(80, 70);
     EXPECT_EQ(Inner->getRect(), (TRectangle{8, 8, 64, 54}));

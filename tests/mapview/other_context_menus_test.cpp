@@ -148,16 +148,16 @@ std::unique_ptr<CTextLine> Line(const char* Speaker, int Level, std::uint32_t St
 TEST_F(TOtherMenusTest, TheVipMenuOffersTheListEntriesAndTheBuddysOwn) {
     TBuddyManager& List = GetBuddyList();
     TBuddyData& Bob = List.addBuddy(OTHER_BOB);
-    Bob.Name = "Bob";
-    Bob.BuddyState = BUDDYSTATE_ONLINE;
+    List.setName(Bob, "Bob");
+    List.setState(Bob, BUDDYSTATE_ONLINE, false);
 
     CBuddylistContextMenu Empty(0, 10, 10, 800, 600);
     EXPECT_EQ(MenuEntries(Empty),
               (TStrings{"Add new VIP", "Sort by name", "Sort by type", "Sort by status", "Hide offline VIPs"}));
-    List.HideOffline = true;
+    List.setHideOffline(true);
     CBuddylistContextMenu Hidden(0, 10, 10, 800, 600);
     EXPECT_EQ(MenuEntries(Hidden), (TStrings{"Add new VIP", "Sort by name", "Sort by type", "Show offline VIPs"}));
-    List.HideOffline = false;
+    List.setHideOffline(false);
 
     CBuddylistContextMenu Menu(OTHER_BOB, 10, 10, 800, 600);
     EXPECT_EQ(MenuEntries(Menu),

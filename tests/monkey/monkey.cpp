@@ -42,7 +42,7 @@
 #include "platform/sleep.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/dialog_texts.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 #include "tests/support/client_steps.h"
 #include "tests/support/test_server.h"
 #include "world/creature.h"

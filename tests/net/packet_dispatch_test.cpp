@@ -4,6 +4,7 @@
 
 #include "appstate/message_records.h"
 #include "appstate/preferences.h"
+#include "net/connect_retry.h"
 #include "net/connection_events.h"
 #include "net/frame.h"
 #include "net/stored_error_reports.h"

@@ -269,12 +269,12 @@ TEST_F(PlayerData, BuddyEntriesAndTheirLogins) {
     receive(TWire().byte(SBUDDYDATA).quad(77).string("Anna").string(Description).quad(256).byte(1).byte(0)
                 .append(TWire().byte(SBUDDYDATA).quad(78).string("Bert").string("").quad(12).byte(0).byte(1)));
     TBuddyData& Anna = GetBuddyList().findBuddy(77);
-    EXPECT_EQ(Anna.Name, "Anna");
+    EXPECT_STREQ(Anna.getName(), "Anna");
     EXPECT_EQ(Anna.Description, std::string(128, 'd'));
-    EXPECT_EQ(Anna.Icon, 255);
+    EXPECT_EQ(Anna.getIcon(), 255);
     EXPECT_TRUE(Anna.Notify);
-    EXPECT_EQ(GetBuddyList().findBuddy(78).Icon, 12);
-    EXPECT_EQ(GetBuddyList().begin()->Name, "Bert");  // online first
+    EXPECT_EQ(GetBuddyList().findBuddy(78).getIcon(), 12);
+    EXPECT_STREQ(GetBuddyList().begin()->getName(), "Bert");  // online first
     const CMessageQueue::TMessageData& Added = PeekControlMessage();
     EXPECT_EQ(Added.Type, BUDDY_NAME_ADDED);
     EXPECT_STREQ(Added.Data1.pointer<char>(), "Anna");
@@ -282,7 +282,7 @@ TEST_F(PlayerData, BuddyEntriesAndTheirLogins) {
     receive(TWire().byte(SBUDDYSTATUSCHANGE).quad(77).byte(BUDDYSTATE_ONLINE).append(
         TWire().byte(SBUDDYSTATUSCHANGE).quad(99).byte(BUDDYSTATE_ONLINE)));
     EXPECT_STREQ(GetStatusMessage(), "Anna has logged in.");
-    EXPECT_EQ(GetBuddyList().begin()->Name, "Anna");
+    EXPECT_STREQ(GetBuddyList().begin()->getName(), "Anna");
 
     // A state beyond pending fails before the entry is made.
     EXPECT_FAILS_WITH(receive(TWire().byte(SBUDDYDATA).quad(79).string("Cora").string("").quad(0).byte(0).byte(3)),

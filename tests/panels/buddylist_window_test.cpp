@@ -36,14 +36,14 @@ protected:
     }
     static void clearBuddies() {
         TBuddyManager& Buddies = GetBuddyList();
-        Buddies.HideOffline = false;
+        Buddies.setHideOffline(false);
         for (const std::uint32_t ID : {ANNA, BERT, CARL}) Buddies.removeBuddy(ID);
     }
     static TBuddyData& add(std::uint32_t ID, const char* Name, int State) {
-        TBuddyData& Buddy = GetBuddyList().addBuddy(ID);
-        Buddy.Name = Name;
-        Buddy.setState(State, false);
-        GetBuddyList().resort();
+        TBuddyManager& Buddies = GetBuddyList();
+        TBuddyData& Buddy = Buddies.addBuddy(ID);
+        Buddies.setName(Buddy, Name);
+        Buddies.setState(Buddy, State, false);
         return Buddy;
     }
     static std::vector<TDrawCall> glyphs(const std::vector<TDrawCall>& Calls) {
@@ -82,9 +82,9 @@ TEST_F(VIPList, AnEmptyListDrawsNoRowsAndNeedsTenPixels) {
 TEST_F(VIPList, NamesTakeTheColourOfTheirStateAndALoginShowsWhiteForOneSecond) {
     TBuddyData& Anna = add(ANNA, "Anna", BUDDYSTATE_OFFLINE);
     EXPECT_EQ(GetBuddyNameColor(Anna), OFFLINE);
-    Anna.setState(BUDDYSTATE_PENDING, false);
+    GetBuddyList().setState(Anna, BUDDYSTATE_PENDING, false);
     EXPECT_EQ(GetBuddyNameColor(Anna), PENDING);
-    Anna.setState(BUDDYSTATE_OFFLINE, false);
+    GetBuddyList().setState(Anna, BUDDYSTATE_OFFLINE, false);
     GetBuddyList().updateBuddyState(ANNA, BUDDYSTATE_ONLINE);
     EXPECT_EQ(GetBuddyNameColor(GetBuddyList().findBuddy(ANNA)), JUST_IN);
     Clock->advanceMilliseconds(999);
@@ -113,8 +113,7 @@ TEST_F(VIPList, HiddenOfflineEntriesLeaveOnlyTheOnlineRowsToFind) {
     add(ANNA, "Anna", BUDDYSTATE_OFFLINE);
     add(BERT, "Bert", BUDDYSTATE_ONLINE);
     add(CARL, "Carl", BUDDYSTATE_ONLINE);
-    GetBuddyList().HideOffline = true;
-    GetBuddyList().resort();
+    GetBuddyList().setHideOffline(true);
     EXPECT_EQ(List->getEntryAt(30, BUDDY_ROW + 3), 1);
     EXPECT_EQ(List->getEntryAt(30, 2 * BUDDY_ROW + 3), -1);
     EXPECT_EQ(List->getContentHeight(), 2 * BUDDY_ROW + 10);
@@ -156,7 +155,7 @@ TEST_F(VIPList, IconsWithoutASkinOfTheirOwnAreLeftOut) {
     } Cases[] = {{0, false}, {1, true}, {10, true}, {11, false}, {255, false}};
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Icon);
-        add(ANNA, "Anna", BUDDYSTATE_ONLINE).Icon = static_cast<std::uint8_t>(Case.Icon);
+        GetBuddyList().setIcon(add(ANNA, "Anna", BUDDYSTATE_ONLINE), static_cast<std::uint8_t>(Case.Icon));
         takeCalls();
         List->draw(SCREEN_SURFACE, 0, 0);
         int Icons = 0;

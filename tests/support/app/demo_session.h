@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 #include "tests/support/test_server.h"
 
 // The map image: 15 x 11 fields of 32 pixels, the player's field in the middle.

@@ -16,7 +16,7 @@
 #include "graphics/engine_detection.h"
 #include "graphics/surface.h"
 #include "gui/text_button.h"
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 
 namespace {
 // The largest difference of a colour channel between two screenshots of the same size; 256 when they cannot be read

@@ -38,7 +38,7 @@
 #include "panels/console_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
-#include "tests/support/app/startup/session_parts.h"
+#include "tests/support/startup/session_parts.h"
 #include "tests/support/dialogs/open_dialog.h"
 #include "world/map.h"
 

@@ -15,7 +15,7 @@
 #include "panels/buddylist_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
-#include "tests/support/app/startup/session_parts.h"
+#include "tests/support/startup/session_parts.h"
 #include "tests/support/support.h"
 #include "tools/testserver/containers_trade.h"
 #include "tools/testserver/demo_map.h"
@@ -78,9 +78,9 @@ TEST_F(TSidePanelScreens, BattleListAutomapAndVIPListFollowTheServer) {
     // Both VIPs with the states the server sent.
     const TBuddyData& Brina = GetBuddyList().findBuddy(DEMO_BUDDIES[0].CharacterID);
     const TBuddyData& Cora = GetBuddyList().findBuddy(DEMO_BUDDIES[1].CharacterID);
-    EXPECT_EQ(Brina.BuddyState, BUDDYSTATE_OFFLINE);
+    EXPECT_EQ(Brina.getState(), BUDDYSTATE_OFFLINE);
     EXPECT_EQ(GetBuddyNameColor(Brina), (TColor{248, 96, 96}));
-    EXPECT_EQ(Cora.BuddyState, BUDDYSTATE_ONLINE);
+    EXPECT_EQ(Cora.getState(), BUDDYSTATE_ONLINE);
 
     // The monsters near the start and Bob beside it; the guide stands too far east.
     ASSERT_TRUE(Driver->waitUntil([] { return Listed(MOLE) && Listed(SLIME) && Listed(DEMO_BOB_ID); }, PASS_LIMIT));
@@ -107,8 +107,8 @@ TEST_F(TSidePanelScreens, BattleListAutomapAndVIPListFollowTheServer) {
     EXPECT_STREQ(Mark.Text, "Crossroads");
 
     // The VIP online at world entry goes offline after a while, and comes back.
-    ASSERT_TRUE(Driver->waitUntil([&] { return Cora.BuddyState == BUDDYSTATE_OFFLINE; }, 20 * PASS_LIMIT));
-    ASSERT_TRUE(Driver->waitUntil([&] { return Cora.BuddyState == BUDDYSTATE_ONLINE; }, 20 * PASS_LIMIT));
+    ASSERT_TRUE(Driver->waitUntil([&] { return Cora.getState() == BUDDYSTATE_OFFLINE; }, 20 * PASS_LIMIT));
+    ASSERT_TRUE(Driver->waitUntil([&] { return Cora.getState() == BUDDYSTATE_ONLINE; }, 20 * PASS_LIMIT));
     EXPECT_EQ(GetBuddyNameColor(Cora), (TColor{248, 248, 248}));  // just logged in
 
     // The player walks east toward the guide: the guide comes into the list, and the slime, left behind in the

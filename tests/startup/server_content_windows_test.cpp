@@ -22,7 +22,7 @@
 #include "dialogs/modal_dialog.h"
 #include "dialogs/store_sub_dialogs.h"
 #include "foundation/error.h"
-#include "tests/support/app/startup/store_session.h"
+#include "tests/support/startup/store_session.h"
 #include "tools/forge/demo_types.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "panels/console_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
-#include "tests/support/app/startup/session_parts.h"
+#include "tests/support/startup/session_parts.h"
 #include "tests/support/dialogs/open_dialog.h"
 #include "tools/forge/demo_types.h"
 #include "tools/testserver/demo_map.h"

@@ -3,7 +3,6 @@
 #include <iterator>
 #include <string>
 
-#include "app/startup/start_up.h"
 #include "appstate/message_queue.h"
 #include "chat/buddy_list.h"
 #include "chat/hotkeys.h"
@@ -17,6 +16,7 @@
 #include "net/frame.h"
 #include "net/host_data.h"
 #include "net/player_socket.h"
+#include "startup/start_up.h"
 #include "tests/net/poll_until.h"
 #include "tests/net/session_fixture.h"
 #include "tests/support/support.h"
@@ -116,11 +116,11 @@ TEST_F(TPlayerDataAgainstServer, WorldEntryBringsTheCharactersDataPremiumAndVIPs
     for (const TDemoBuddy& Sent : DEMO_BUDDIES) {
         SCOPED_TRACE(Sent.Name);
         const TBuddyData& Buddy = GetBuddyList().findBuddy(Sent.CharacterID);
-        EXPECT_EQ(Buddy.Name, Sent.Name);
+        EXPECT_STREQ(Buddy.getName(), Sent.Name);
         EXPECT_EQ(Buddy.Description, Sent.Description);
-        EXPECT_EQ(Buddy.Icon, Sent.Icon > 255 ? 255 : Sent.Icon);
+        EXPECT_EQ(Buddy.getIcon(), Sent.Icon > 255 ? 255 : Sent.Icon);
         EXPECT_EQ(Buddy.Notify, Sent.Notify);
-        EXPECT_EQ(Buddy.BuddyState, Sent.State);
+        EXPECT_EQ(Buddy.getState(), Sent.State);
     }
     // Online first.
     EXPECT_EQ(GetBuddyList().begin()->CharacterID, DEMO_BUDDIES[1].CharacterID);
@@ -130,7 +130,7 @@ TEST_F(TPlayerDataAgainstServer, WorldEntryBringsTheCharactersDataPremiumAndVIPs
 TEST_F(TPlayerDataAgainstServer, PointsAndSkillsFollowTheServerAndAVIPLogsInLater) {
     TTestServer Server({"--vip-login", "1"});
     EnterWorld(Server);
-    EXPECT_EQ(GetBuddyList().findBuddy(DEMO_BUDDIES[LOGGING_IN_BUDDY].CharacterID).BuddyState, BUDDYSTATE_OFFLINE);
+    EXPECT_EQ(GetBuddyList().findBuddy(DEMO_BUDDIES[LOGGING_IN_BUDDY].CharacterID).getState(), BUDDYSTATE_OFFLINE);
 
     BeginPacket(CTALK);
     PutByte(TALK_SAY);
@@ -142,7 +142,7 @@ TEST_F(TPlayerDataAgainstServer, PointsAndSkillsFollowTheServerAndAVIPLogsInLate
     EXPECT_TRUE(Server.waitForLog("CTALK mode=1 text=\"train\""));
 
     ASSERT_TRUE(PollUntil([] {
-        return GetBuddyList().findBuddy(DEMO_BUDDIES[LOGGING_IN_BUDDY].CharacterID).BuddyState == BUDDYSTATE_ONLINE;
+        return GetBuddyList().findBuddy(DEMO_BUDDIES[LOGGING_IN_BUDDY].CharacterID).getState() == BUDDYSTATE_ONLINE;
     }));
     EXPECT_EQ(std::string(GetStatusMessage()), std::string(DEMO_BUDDIES[LOGGING_IN_BUDDY].Name) + " has logged in.");
     EXPECT_EQ(GetConnectionState(), GAME_RUNNING);

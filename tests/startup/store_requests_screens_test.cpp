@@ -26,7 +26,7 @@
 #include "gui/text_rectangle.h"
 #include "panels/store_button_window.h"
 #include "tests/support/app/component_search.h"
-#include "tests/support/app/startup/store_session.h"
+#include "tests/support/startup/store_session.h"
 #include "tests/support/support.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "app/input_routing.h"
 #include "app/npc_trade.h"
 #include "app/screen_parts.h"
-#include "app/startup/start_up.h"
 #include "app/tutorial_hints.h"
 #include "appstate/preferences.h"
 #include "chat/buddy_list.h"
@@ -25,6 +24,7 @@
 #include "graphics/image_provider.h"
 #include "gui/gui_hooks.h"
 #include "net/session_hooks.h"
+#include "startup/start_up.h"
 #include "tests/support/support.h"
 #include "world/world_hooks.h"
 
@@ -150,7 +150,7 @@ TEST(ProductionWiring, RegistersTheConfigurationSectionsOfTheLayersAbove) {
     EXPECT_TRUE(GetWhiteListFlag("Anna"));
     EXPECT_TRUE(GetIgnoreListFlag("Carl"));
     EXPECT_EQ(GetBuddyList().getSortMethod(2), BUDDY_SORT_BY_NAME);
-    EXPECT_TRUE(GetBuddyList().HideOffline);
+    EXPECT_TRUE(GetBuddyList().hidesOffline());
     EXPECT_EQ(GetHotkey("A", 1).Text, "x");
     EXPECT_EQ(GetHotkey("Default", 2).Text, "y");
     EXPECT_EQ(GetActiveHotkeyPreset(), "A");

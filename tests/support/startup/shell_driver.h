@@ -11,7 +11,7 @@
 #include <vector>
 #include <utility>
 
-#include "app/startup/start_up.h"  // the program's own wiring; tests of the shell without a window install it too
+#include "startup/start_up.h"  // the program's own wiring; tests of the shell without a window install it too
 #include "tests/support/support.h"
 
 // The client's graphics engines, numbered 0 to ENGINES - 1; a test that runs on each counts up to this.

@@ -33,7 +33,7 @@
 #include "panels/soulpoints.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
-#include "tests/support/app/startup/session_parts.h"
+#include "tests/support/startup/session_parts.h"
 #include "tests/support/app/free_column.h"
 #include "tools/forge/demo_types.h"
 #include "tools/testserver/containers_trade.h"

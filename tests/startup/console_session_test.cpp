@@ -20,7 +20,7 @@
 #include "panels/text_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
-#include "tests/support/app/startup/session_parts.h"
+#include "tests/support/startup/session_parts.h"
 #include "world/map.h"
 
 namespace {

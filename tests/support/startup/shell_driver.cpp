@@ -1,4 +1,4 @@
-#include "tests/support/app/startup/shell_driver.h"
+#include "tests/support/startup/shell_driver.h"
 
 #include <filesystem>
 
@@ -9,7 +9,7 @@
 #include "graphics/window.h"
 #include "platform/clipboard.h"
 #include "tests/graphics/read_back.h"
-#include "tests/support/app/startup/x_display.h"
+#include "tests/support/startup/x_display.h"
 
 namespace {
 constexpr const char* DATA_FILES[] = {"Olvek.dat", "Olvek.spr", "Olvek.pic"};

@@ -28,7 +28,7 @@
 #include "net/stored_error_reports.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
-#include "tests/support/app/startup/session_parts.h"
+#include "tests/support/startup/session_parts.h"
 #include "tests/support/app/dialog_texts.h"
 #include "tests/support/dialogs/open_dialog.h"
 

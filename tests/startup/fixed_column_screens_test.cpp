@@ -19,7 +19,7 @@
 #include "panels/store_button_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
-#include "tests/support/app/startup/session_parts.h"
+#include "tests/support/startup/session_parts.h"
 #include "tests/support/support.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "gui/text_rectangle.h"
 #include "panels/store_button_window.h"
 #include "tests/support/app/component_search.h"
-#include "tests/support/app/startup/store_session.h"
+#include "tests/support/startup/store_session.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -150,8 +150,9 @@ TEST_F(TStorePurchase, BuyingEndsInTheServersBalanceAndTheOfferKeptForTheRefusal
     ASSERT_FALSE(HasFatalFailure());
     confirmAndAwait("Purchase failed");
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NE(GetStoreSubDialogOwner(), nullptr);
-    EXPECT_EQ(GetStoreSubDialogOwner()->HistoryPage->HistoryList->getLineText(0), "No coins ");
+    auto* Owner = dynamic_cast<CIngameShopDialog*>(GetStoreSubDialogOwner());
+    ASSERT_NE(Owner, nullptr);
+    EXPECT_EQ(Owner->HistoryPage->HistoryList->getLineText(0), "No coins ");
     closeMessage();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_STREQ(OpenStore()->Sidebar->BalanceText->getLine(1), "950 Coins");

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/startup/start_up.h"
 #include "appstate/preferences.h"
 #include "chat/buddy_list.h"
 #include "chat/hotkeys.h"
 #include "chat/ignore_list.h"
 #include "chat/talk.h"
 #include "foundation/paths.h"
+#include "startup/start_up.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -63,7 +63,7 @@ TEST_F(TConfigurationFile, AFileThisClientWroteReadsIntoItsOwnersAndWritesBackBy
     EXPECT_EQ(GetHotkey("Night \"N\"", 12).Text, "light");
     EXPECT_TRUE(GetWhiteListFlag("Bob \"B\""));
     EXPECT_TRUE(GetIgnoreListFlag("back\\slash"));
-    EXPECT_TRUE(GetBuddyList().HideOffline);
+    EXPECT_TRUE(GetBuddyList().hidesOffline());
     EXPECT_EQ(GetBuddyList().getSortMethod(2), BUDDY_SORT_BY_TYPE);
     WriteConfiguration();
     EXPECT_EQ(content(), Written.str());

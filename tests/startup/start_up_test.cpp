@@ -1,4 +1,4 @@
-#include "app/startup/start_up.h"
+#include "startup/start_up.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "tests/support/app/startup/x_display.h"
+#include "tests/support/startup/x_display.h"
 
 #include <SDL_syswm.h>
 
