@@ -2,8 +2,6 @@
 // the device, and the picture is the one a whole frame draws at the same moment. Play on the map and in the console
 // (effects, a cooldown, an NPC's answer paced in parts, the player's step waiting for the server) draws a frame only
 // when it changes the picture, and the picture is always the one a whole frame draws.
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -19,11 +17,13 @@
 #include "foundation/stopwatch.h"
 #include "graphics/dx9/direct3d9.h"
 #include "graphics/surface.h"
+#include "net/client_messages.h"
 #include "net/keep_alive.h"
 #include "platform/sleep.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/support.h"
 #include "world/creature.h"
+#include "world/creature_walk.h"
 #include "world/effects.h"
 #include "world/map.h"
 #include "world/player.h"
@@ -174,8 +174,15 @@ protected:
             // A part stands for some four seconds: the tick count brings the second one.
             {"the NPC's second part coming due", [] {}, 50, 100, 50,
              [] { return TMessageStorage::getInstance()->findBlock(SPEAKER)->NextIndex == 2; }},
-            // With the server held, the step taken ahead of it ends and waits for its answer.
-            {"the player's step waiting for the server", [&] { Driver->pressKey(SDL_SCANCODE_RIGHT); }, 200, 4, 80,
+            // With the server held, the first step of a walk, taken ahead of it, ends and waits for its answer.
+            {"the player's step waiting for the server",
+             [] {
+                 int x = 0, y = 0, z = 0;
+                 GetMapCenter(x, y, z);
+                 ASSERT_EQ(StartAutoWalk(x + 3, y, z, false, false), AUTOWALK_SEND_PATH);
+                 SendGoPath();
+             },
+             200, 4, 80,
              [] { return PreWalkDX == 1 && GetCreature(GetPlayerID())->StepEndTime < GetMilliseconds(); }},
         };
         for (const auto& Case : Cases) {
