@@ -198,9 +198,10 @@ int StartHelpLens(TMessage&) {
     return ACTED;
 }
 
-// The NPC answer's next part, when due; the pass ends as after a delivery.
+// The NPC answer's next part, when due; the pass ends as after a delivery. Until a part is due the message comes
+// back on every pass, and a frame is drawn only for the part shown.
 int DeliverStoredMessages(TMessage&) {
-    TMessageStorage::getInstance()->tick();
+    if (TMessageStorage::getInstance()->tick()) RequestFrame();
     return END_PASS;
 }
 
@@ -525,7 +526,8 @@ bool MainWindowHoldsMouse() { return MainWindow != nullptr && MainWindow->getCap
 
 void WorkOffMessages() {
     CMessageQueue& Queue = GetControlMessageQueue();
-    if (Queue.size() > 0) RequestFrame();
+    // The waiting NPC answer asks for its frame itself.
+    if (Queue.has([](const TMessage& Message) { return Message.Type != DELIVER_STORED_MESSAGES; })) RequestFrame();
     while (!MainWindowHoldsMouse() && ModalWindow == nullptr && Queue.size() > 0) {
         TMessage Message = Queue.pop();
         // A message whose action fails is not freed: the error ends the program.

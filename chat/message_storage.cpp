@@ -35,16 +35,18 @@ void TMessageBlock::showNext() {
     Due = Now() + 4000u + static_cast<unsigned>(Text.size()) * 4000u / 256u;
 }
 
-void TMessageBlock::tick() {
-    if (NextIndex >= Texts.size()) return;
+bool TMessageBlock::tick() {
+    if (NextIndex >= Texts.size()) return false;
     if (!IsNpcNear(Speaker.c_str())) {
         NextIndex = static_cast<unsigned>(Texts.size());
-        return;
+        return false;
     }
-    if (Now() > Due)
+    if (Now() > Due) {
         showNext();
-    else
-        PostControlMessage(DELIVER_STORED_MESSAGES, 0, 0);
+        return true;
+    }
+    PostControlMessage(DELIVER_STORED_MESSAGES, 0, 0);
+    return false;
 }
 
 TMessageStorage::~TMessageStorage() { delete Block; }
@@ -65,9 +67,7 @@ TMessageBlock* TMessageStorage::findBlock(const char* Speaker) {
     return Block != nullptr && Block->Speaker == Speaker ? Block : nullptr;
 }
 
-void TMessageStorage::tick() {
-    if (Block != nullptr) Block->tick();
-}
+bool TMessageStorage::tick() { return Block != nullptr && Block->tick(); }
 
 bool IsNpcNear(const char* Speaker) {
     const TCreature* Npc = GetCreatureByName(Speaker);

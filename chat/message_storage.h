@@ -10,8 +10,8 @@ class TMessageBlock {
 public:
     TMessageBlock(const char* Speaker, int X, int Y, int Z);
     void addText(const char* Text);
-    // The control layer's look at the block on internal message 55.
-    void tick();
+    // The control layer's look at the block on internal message 55; true when it showed the next part.
+    bool tick();
 
     std::vector<std::string> Texts;
     std::string Speaker;
@@ -32,8 +32,8 @@ public:
     // A further part; dropped unless the current block is Speaker's.
     void addTextToBlock(const char* Speaker, const char* Text);
     TMessageBlock* findBlock(const char* Speaker);
-    // Internal message 55: the block's next look.
-    void tick();
+    // Internal message 55: the block's next look; true when it showed a part.
+    bool tick();
 
 private:
     TMessageBlock* Block = nullptr;

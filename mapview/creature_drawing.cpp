@@ -119,7 +119,7 @@ int InvisibilityPhase() {
 
 void CMapWindow::drawCreature(int CX, int CY, int DX, int DY, int rz, TCreature* Creature, bool SecondPass) try {
     // A walking creature moves with its next pixel.
-    if (Creature->Walking != 0) NotePictureChangeAt(GetNextWalkChange(*Creature));
+    if (Creature->Walking != 0) NotePictureChangeAt(GetNextWalkChange(*Creature, CurrentFrameTime));
     drawCreatureMarks(CX, CY, *Creature);
     if (Creature->OutfitType != 0) {
         drawCreatureOutfit(CX + DX, CY + DY, rz, Creature);

@@ -1,5 +1,7 @@
 #include "panels/cooldown_bar.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "foundation/clock.h"
@@ -59,6 +61,19 @@ int CCooldownBarWindow::remainingLength(std::int64_t Start, std::int64_t End, st
     return static_cast<int>((End - Now) * Full / (End - Start));
 }
 
+std::int64_t CCooldownBarWindow::nextLookChange(std::int64_t Start, std::int64_t End, std::int64_t Now) {
+    // The running skin gives way to the ended one once End lies behind.
+    const std::int64_t Ending = End >= Now ? End + 1 : INT64_MAX;
+    if (Now <= Start) return std::min(Start + 1, Ending);
+    if (Now >= End) return Ending;
+    // The length is (End - t) * Full / (End - Start) rounded down: it drops below Length once
+    // (End - t) * Full <= Length * (End - Start) - 1.
+    const int Full = Layout().ProgressBarWidth;
+    const std::int64_t Length = remainingLength(Start, End, Now);
+    if (Length == 0) return Ending;
+    return std::min(End - (Length * (End - Start) - 1) / Full, Ending);
+}
+
 void CCooldownBarWindow::drawIcon(int Surface, int x, int y, int Skin, int Progress) try {
     const auto& Bar = Layout();
     CHECK_AS(In(Progress, 0, Bar.ProgressBarWidth), "In(Progress, 0, SkinProperties.CooldownBar.ProgressBarWidth)",
@@ -86,7 +101,7 @@ PASS_ON(Skin, Progress)
 void CCooldownBarWindow::draw(int Surface, int x, int y) try {
     CGUIComponent::draw(Surface, x, y);
     const auto& Bar = Layout();
-    // A running delay's bar shrinks with every frame; an ended one stays as it is.
+    // A running delay's bar is drawn again when it moves by a pixel and when it ends; an ended one stays as it is.
     const std::int64_t Now = GetPictureMilliseconds();
     int Position = Bar.Margin;
     GroupsStart = Position;
@@ -95,7 +110,7 @@ void CCooldownBarWindow::draw(int Surface, int x, int y) try {
         const TGroupIcon* Icon = GroupIcon(Entry.m_SpellGroup);
         if (Icon == nullptr) continue;
         const int Skin = Entry.End < Now ? Icon->EndedSkin : Icon->RunningSkin;
-        if (Entry.End >= Now) NotePictureChangeAt(Now);
+        NotePictureChangeAt(nextLookChange(Entry.Start, Entry.End, Now));
         drawIcon(Surface, x + Position, y + Bar.Margin, Skin, remainingLength(Entry.Start, Entry.End, Now));
         Position += Bar.IconStep;
     }
@@ -112,7 +127,7 @@ void CCooldownBarWindow::draw(int Surface, int x, int y) try {
             EndedSeen = true;
             continue;
         }
-        NotePictureChangeAt(Now);
+        NotePictureChangeAt(nextLookChange(Entry.Start, Entry.End, Now));
         const int Skin = GetSpellSkin(Entry.Spell);
         if (Skin == 0) continue;
         drawIcon(Surface, x + Position, y + Bar.Margin, Skin, remainingLength(Entry.Start, Entry.End, Now));

@@ -20,6 +20,9 @@ public:
 
     // Of ProgressBarWidth pixels: all while the cooldown has not started, none once it ended.
     static int remainingLength(std::int64_t Start, std::int64_t End, std::int64_t Now);
+    // The first time after Now at which the icon of such an entry looks different: its bar moves by a pixel or it
+    // ends (INT64_MAX when neither happens again).
+    static std::int64_t nextLookChange(std::int64_t Start, std::int64_t End, std::int64_t Now);
 
 private:
     void drawIcon(int Surface, int x, int y, int Skin, int Progress);

@@ -1,5 +1,8 @@
 #include "panels/store_button_window.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "app/main_window.h"
 #include "chat/ingame_shop.h"
 #include "chat/premium.h"
@@ -82,10 +85,20 @@ void CStoreButtonWindow::showConfirmation() {
     update();
 }
 
+// The question and the highlight end by the clock: the picture holds until then, and a frame that ended one of them
+// (drawn as it was) is followed at once by one without it.
 void CStoreButtonWindow::draw(int Surface, int x, int y) {
     CGUIComposite::draw(Surface, x, y);
-    if (Confirming && GetMilliseconds() >= ConfirmationShown + CONFIRMATION_MILLISECONDS) showNormal();
-    if (Highlighted && GetMilliseconds() > HighlightEnd) stopHighlight();
+    const std::int64_t Now = GetPictureMilliseconds();
+    if (Confirming) {
+        const std::int64_t Answered = ConfirmationShown + CONFIRMATION_MILLISECONDS;
+        if (Now >= Answered) showNormal();
+        NotePictureChangeAt(std::max(Answered, Now));
+    }
+    if (Highlighted) {
+        if (Now > HighlightEnd) stopHighlight();
+        NotePictureChangeAt(std::max(HighlightEnd + 1, Now));
+    }
 }
 
 bool CStoreButtonWindow::handleHelp(int, int) try {

@@ -79,14 +79,18 @@ std::int64_t NextPixelTime(int Offset, int StepDuration, std::int64_t StepEndTim
 }
 }  // namespace
 
-std::int64_t GetNextWalkChange(const TCreature& Creature) {
+std::int64_t GetNextWalkChange(const TCreature& Creature, std::int64_t FrameTime) {
     std::int64_t Next = std::min(NextPixelTime(Creature.WalkOffsetX, Creature.StepDuration, Creature.StepEndTime,
                                                Creature.StepPixelsX),
                                  NextPixelTime(Creature.WalkOffsetY, Creature.StepDuration, Creature.StepEndTime,
                                                Creature.StepPixelsY));
-    // The moving frames are chosen while the frame time is before the step's end.
-    Next = std::min(Next, Creature.StepEndTime);
-    // The walk ends once the time is past its end and the offsets are 0.
+    // The moving frames are chosen while the frame time is before the step's end: a frame at or after it shows the
+    // standing ones already (a diagonal step's walk lasts beyond its step).
+    if (Creature.StepEndTime > FrameTime) Next = std::min(Next, Creature.StepEndTime);
+    // The walk ends once the time is past its end and the offsets are 0. The player's step taken ahead of the server
+    // looks the same whether its walk counts as ended or as waiting for the server's answer, which every pass
+    // starts again until the answer comes.
+    if (IsPlayer(Creature) && (PreWalkDX != 0 || PreWalkDY != 0)) return Next;
     return std::min(Next, Creature.WalkEndTime + 1);
 }
 

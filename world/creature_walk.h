@@ -18,9 +18,10 @@ enum : int {
 };
 
 class TCreature;
-// The earliest time a walking creature's picture changes by the clock alone, as UpdateCreatures advances it: its
-// offset moves the next pixel, its step ends (the moving frames give way to the standing ones) or its walk ends.
-std::int64_t GetNextWalkChange(const TCreature& Creature);
+// The earliest time a walking creature's picture drawn at FrameTime changes by the clock alone, as UpdateCreatures
+// advances it: its offset moves the next pixel, its step ends (the moving frames give way to the standing ones) or
+// its walk ends.
+std::int64_t GetNextWalkChange(const TCreature& Creature, std::int64_t FrameTime);
 // Advances every running step; true when a new path was planned for the player and its steps are to be sent.
 bool UpdateCreatures();
 int StartAutoWalk(int x, int y, int z, bool Reach, bool Diagonal);

@@ -1,5 +1,6 @@
 #include "world/effects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -125,6 +126,15 @@ void FlyTowardTarget(int& Offset, int Duration, long long TimeLeft, int Distance
     while (Offset < 0 && -static_cast<long long>(Offset) * Duration > Allowed) ++Offset;
 }
 
+// When FlyTowardTarget moves Offset its next pixel: the first time whose time left T gives
+// |Offset| * Duration > T * Distance. Without a distance to go by, at once.
+std::int64_t NextFlightPixelTime(int Offset, int Duration, std::int64_t ArrivalTime, int Distance) {
+    if (Offset == 0) return INT64_MAX;
+    if (Distance <= 0) return INT64_MIN;
+    const std::int64_t Spread = std::abs(static_cast<std::int64_t>(Offset)) * Duration;
+    return ArrivalTime - ((Spread + Distance - 1) / Distance - 1);
+}
+
 void MoveMissile(int Number, std::int64_t Now) {
     TEffect& Effect = Effects[Number];
     const std::int64_t TimeLeft = Effect.ArrivalTime - Now;
@@ -134,6 +144,12 @@ void MoveMissile(int Number, std::int64_t Now) {
         FreeEffect(Number);
         return;
     }
+    // A picture drawn now holds until the next pixel of either offset, or until the missile goes after its arrival.
+    NotePictureChangeAt(std::min({NextFlightPixelTime(Effect.OffsetX, Effect.Duration, Effect.ArrivalTime,
+                                                      Effect.DistanceX),
+                                  NextFlightPixelTime(Effect.OffsetY, Effect.Duration, Effect.ArrivalTime,
+                                                      Effect.DistanceY),
+                                  Effect.ArrivalTime + 1}));
     const int fx =
         (Effect.TargetX * EFFECTS_FIELD_PIXELS + Effect.OffsetX + EFFECTS_FIELD_PIXELS - 1) / EFFECTS_FIELD_PIXELS;
     const int fy =
@@ -146,6 +162,14 @@ void MoveMissile(int Number, std::int64_t Now) {
     AbsoluteToWindow(rx, ry, rz);
     if (!InsideWindow(rx, ry, rz)) rx = ry = rz = 0;
     LinkAsHead(Number, GetMapPointNumber(rx, ry, rz));
+}
+
+// Advances the entry's animation, when it has one, to the frame's time; true when its phase changed.
+bool AdvanceAnimation(TEffect& Effect) {
+    if (!Effect.Animation) return false;
+    const int Phase = Effect.Animation->getPhase();
+    Effect.Animation->update(CurrentFrameTime, 0);
+    return Effect.Animation->getPhase() != Phase;
 }
 
 const TEffect& EffectOfStatus(int EffectNumber, int Status) {
@@ -264,32 +288,35 @@ void AddMissile(int rx1, int ry1, int rz1, int rx2, int ry2, int rz2, int Type) 
 }
 PASS_ON(Type)
 
+// Only what changes an entry's look counts: an animation's next phase is named by the animation itself, a missile's
+// next pixel by MoveMissiles, and a text rises with the tick count that ages it here.
 bool UpdateEffects(bool AdvanceGraphical, bool AgeTexts, bool AdvanceMissiles) {
     int i = 0;
     int iStatus = 0;
-    bool Any = false;
+    bool Changed = false;
     try {
         for (i = 0; i < EFFECTS; ++i) {
             TEffect& Effect = Effects[i];
             iStatus = Effect.Status;
-            // Missiles fly and texts rise with the clock: a frame with any effect is followed by the next.
             if (iStatus == EFFECT_FREE) continue;
-            Any = true;
-            NotePictureChangeAt(CurrentFrameTime);
             if (iStatus == EFFECT_GRAPHICAL && AdvanceGraphical) {
-                if (Effect.Animation) Effect.Animation->update(CurrentFrameTime, 0);
+                Changed = AdvanceAnimation(Effect) || Changed;
                 CHECK(Effect.Type > 0, Effect.Type);
-                if (!Effect.Animation || Effect.Animation->isFinished()) FreeEffect(i);
+                if (!Effect.Animation || Effect.Animation->isFinished()) {
+                    FreeEffect(i);
+                    Changed = true;
+                }
             } else if (iStatus == EFFECT_TEXT && AgeTexts) {
                 ++Effect.Age;
                 if (Effect.Age > TEXT_LIFETIME_TICKS) FreeEffect(i);
+                Changed = true;
             } else if (iStatus == EFFECT_MISSILE && AdvanceMissiles) {
-                if (Effect.Animation) Effect.Animation->update(CurrentFrameTime, 0);
+                Changed = AdvanceAnimation(Effect) || Changed;
             }
         }
     }
     PASS_ON(i, iStatus)
-    return Any;
+    return Changed;
 }
 
 void MoveMissiles() {

@@ -38,7 +38,8 @@ void AddGraphicalEffect(int rx, int ry, int rz, int Type);
 void AddAnimatedText(int rx, int ry, int rz, int Color, const char* Text);
 // Only between two fields of the player's floor.
 void AddMissile(int rx1, int ry1, int rz1, int rx2, int ry2, int rz2, int Type);
-// Answers whether there was any effect, that is whether the map's picture may have changed.
+// Answers whether it changed how an entry looks: a text aged, an animation's phase moved or an entry went. While a
+// frame is composed, the animations name their next phase change (and MoveMissiles the missiles' next pixel).
 bool UpdateEffects(bool AdvanceGraphical, bool AgeTexts, bool AdvanceMissiles);
 void MoveMissiles();
 

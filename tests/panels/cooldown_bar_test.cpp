@@ -1,6 +1,8 @@
 #include "panels/cooldown_bar.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/skin.h"
@@ -89,4 +91,27 @@ TEST_F(CooldownBar, ASpellsTooltipNamesItsWholeCooldownInSecondsAndAnEndedSpellG
     draw();
     ASSERT_EQ(SpellDelays.size(), 1u);
     EXPECT_EQ(SpellDelays.front().Spell, INTENSE_HEALING_RUNE);
+}
+
+// The time a drawn icon names is exactly the first at which it looks different: its bar's length, or the running
+// skin giving way to the ended one. Checked against every millisecond, for cooldowns that start ahead, are running,
+// end now, have ended, last no time, or run longer than their bar has pixels.
+TEST_F(CooldownBar, AnIconNamesTheFirstTimeItLooksDifferent) {
+    struct {
+        std::int64_t Start, End;
+    } Cooldowns[] = {{1000, 3000}, {1000, 1015}, {1000, 1001}, {1000, 1000}, {1000, 4000}, {1000, 1033}};
+    auto Look = [](std::int64_t Start, std::int64_t End, std::int64_t Now) {
+        return std::make_pair(CCooldownBarWindow::remainingLength(Start, End, Now), End < Now);
+    };
+    for (const auto& Cooldown : Cooldowns) {
+        SCOPED_TRACE(std::to_string(Cooldown.Start) + " to " + std::to_string(Cooldown.End));
+        for (std::int64_t Now = Cooldown.Start - 5; Now <= Cooldown.End + 5; ++Now) {
+            std::int64_t Changed = Now + 1;
+            while (Changed <= Cooldown.End + 10 && Look(Cooldown.Start, Cooldown.End, Changed) ==
+                                                       Look(Cooldown.Start, Cooldown.End, Now))
+                ++Changed;
+            const std::int64_t Expected = Changed > Cooldown.End + 10 ? INT64_MAX : Changed;
+            ASSERT_EQ(CCooldownBarWindow::nextLookChange(Cooldown.Start, Cooldown.End, Now), Expected) << Now;
+        }
+    }
 }

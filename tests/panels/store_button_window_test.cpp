@@ -6,6 +6,7 @@
 
 #include "chat/premium.h"
 #include "chat/store_hooks.h"
+#include "foundation/clock.h"
 #include "gui/button.h"
 #include "gui/text_button.h"
 #include "gui/text_rectangle.h"
@@ -108,4 +109,25 @@ TEST_F(StoreStrip, AHighlightEndsOnTimeAndNoneStartsDuringTheQuestion) {
     Strip->handleEvent(46);
     Strip->startHighlight(5000);
     EXPECT_FALSE(Strip->isHighlighted());
+}
+
+// The highlight and the question end by the clock: a drawn strip names the moment it looks different, rather than
+// counting as changing all the time, and the frame that ends one asks for the next at once.
+TEST_F(StoreStrip, TheStripNamesWhenItsHighlightOrQuestionEnds) {
+    auto Drawn = [this] {
+        BeginClockWatch();
+        Strip->draw(0, 0, 0);
+        return EndClockWatch() - GetMilliseconds();
+    };
+    Strip->startHighlight(5000);
+    EXPECT_EQ(Drawn(), 5001);
+    Clock->advanceMilliseconds(5001);
+    EXPECT_EQ(Drawn(), 0);
+    EXPECT_EQ(Drawn(), INT64_MAX - GetMilliseconds());
+    PlayerStateFlags = IN_FIGHT;
+    Strip->handleEvent(46);
+    EXPECT_EQ(Drawn(), 30000);
+    Clock->advanceMilliseconds(30000);
+    EXPECT_EQ(Drawn(), 0);
+    EXPECT_EQ(Drawn(), INT64_MAX - GetMilliseconds());
 }

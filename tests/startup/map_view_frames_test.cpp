@@ -1,15 +1,33 @@
 // The map view drawn alone: while only what it shows by the clock is due, engine 2 sends only the view's drawing to
-// the device, and the picture is the one a whole frame draws at the same moment.
+// the device, and the picture is the one a whole frame draws at the same moment. Play on the map and in the console
+// (effects, a cooldown, an NPC's answer paced in parts, the player's step waiting for the server) draws a frame only
+// when it changes the picture, and the picture is always the one a whole frame draws.
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "app/control.h"
 #include "app/frame_drawing.h"
+#include "chat/message_storage.h"
 #include "foundation/clock.h"
+#include "foundation/stopwatch.h"
 #include "graphics/dx9/direct3d9.h"
 #include "graphics/surface.h"
+#include "net/client_messages.h"
+#include "net/keep_alive.h"
+#include "platform/sleep.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/support.h"
+#include "world/creature.h"
+#include "world/creature_walk.h"
+#include "world/effects.h"
+#include "world/map.h"
+#include "world/player.h"
+#include "world/player_walk.h"
 
 namespace {
 class TMapViewFrames : public TDemoSession {
@@ -56,3 +74,145 @@ TEST_F(TMapViewFrames, AFrameDueInTheViewAloneDrawsOnlyThereAndLooksAsAWholeFram
     }
     EXPECT_EQ(ViewAloneFrames, 3);
 }
+
+namespace {
+class TPlayFrames : public TDemoSession {
+protected:
+    static std::vector<TColor> screen() {
+        CSurface* Engine = GetCurrentSurface();
+        TRect Screen;
+        Engine->getSurfaceRect(SCREEN_SURFACE, &Screen);
+        return Engine->readPixels(SCREEN_SURFACE, Screen);
+    }
+
+    // The rectangle of the pixels that differ between two screens, empty when none does.
+    static std::string differences(const std::vector<TColor>& A, const std::vector<TColor>& B) {
+        CSurface* Engine = GetCurrentSurface();
+        TRect Screen;
+        Engine->getSurfaceRect(SCREEN_SURFACE, &Screen);
+        int Left = Screen.width, Top = Screen.height, Right = -1, Bottom = -1;
+        for (int y = 0; y < Screen.height; ++y)
+            for (int x = 0; x < Screen.width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * Screen.width + x;
+                if (i >= A.size() || i >= B.size() || A[i] == B[i]) continue;
+                Left = std::min(Left, x);
+                Top = std::min(Top, y);
+                Right = std::max(Right, x);
+                Bottom = std::max(Bottom, y);
+            }
+        if (Right < 0) return A.size() == B.size() ? "" : "in size";
+        return "from (" + std::to_string(Left) + ", " + std::to_string(Top) + ") to (" + std::to_string(Right) + ", " +
+               std::to_string(Bottom) + ")";
+    }
+
+    // Passes of the program at Step milliseconds each, on the driven clock. After every pass the screen is held
+    // against a whole frame drawn at the same moment: whatever the pass left undrawn must look the same. Answers how
+    // many of the passes drew a frame.
+    int playPasses(TDrivenClock& Clock, int Passes, int Step, bool& Differed) {
+        TTimingStatistics& Frames = *GetCurrentSurface()->FrameStatistics;
+        int Drawn = 0;
+        for (int Pass = 0; Pass < Passes; ++Pass) {
+            SCOPED_TRACE(Pass);
+            Clock.advanceMilliseconds(Step);
+            const int Position = Frames.getPosition();
+            EXPECT_TRUE(Driver->runPasses(1));
+            Drawn += Frames.getPosition() != Position;
+            // Drawing that changed its own state (a tab's flash that ran out) asks for the next frame at once: the
+            // next pass draws it before any time goes by.
+            DrawFrameWhenChanged();
+            const std::vector<TColor> AfterPass = screen();
+            RequestFrame();
+            DrawFrameWhenChanged();
+            if (const std::string Where = differences(AfterPass, screen()); !Where.empty()) {
+                ADD_FAILURE() << "the pass left a picture that differs from a whole frame " << Where;
+                Differed = true;
+                return Drawn;
+            }
+        }
+        return Drawn;
+    }
+
+    // Each case starts on the world as the session left it and plays Passes passes of Step milliseconds while the
+    // server is held, so that no message of its own asks for frames; a case that asked for a frame on every pass
+    // would draw them all, while what it changes (with the world's own animations) comes at most at MostFrames.
+    void playCases(int Engine) {
+        enterWorldOnEngine(Engine);
+        ASSERT_FALSE(HasFatalFailure());
+        SetSleepForTests([](int) {});
+        TDrivenClock Clock;
+        const int Floor = GetMapFloorOffset();
+        constexpr int FIRE = 3, ARROW = 1, ATTACK_GROUP = 1, LIGHT_HEALING = 1;
+        constexpr const char* SPEAKER = "Bob";
+        struct {
+            const char* Play;
+            std::function<void()> Start;
+            int Passes, Step, MostFrames;
+            std::function<bool()> Done;
+        } Cases[] = {
+            {"a fire effect of three phases", [&] { AddGraphicalEffect(9, 6, Floor, FIRE); }, 100, 4, 40,
+             [] { return GetFirstMapEffect(9, 6, GetMapFloorOffset()) == -1; }},
+            // Its pixels come faster than the passes: each pass may draw.
+            {"an arrow flying past", [&] { AddMissile(6, 7, Floor, 10, 7, Floor, ARROW); }, 80, 4, 80,
+             [] { return GetFirstMapEffect(10, 7, GetMapFloorOffset()) == -1; }},
+            {"a damage number rising", [&] { AddAnimatedText(8, 6, Floor, 180, "12"); }, 15, 100, 15,
+             [] { return GetFirstMapEffect(8, 6, GetMapFloorOffset()) == -1; }},
+            {"a group and a spell cooldown to their ends",
+             [] {
+                 SetSpellGroupDelay(ATTACK_GROUP, 600);
+                 SetSpellDelay(LIGHT_HEALING, 400);
+             },
+             160, 4, 80, [] { return SpellDelays.empty(); }},
+            {"an NPC's answer waiting for its second part",
+             [&] {
+                 const TCreature* Speaker = GetCreatureByName(SPEAKER);
+                 ASSERT_NE(Speaker, nullptr);
+                 TMessageStorage& Storage = *TMessageStorage::getInstance();
+                 Storage.startBlock(SPEAKER, Speaker->PosX, Speaker->PosY, Speaker->PosZ, "The first part.");
+                 Storage.addTextToBlock(SPEAKER, "The second part.");
+             },
+             100, 4, 40, [] { return TMessageStorage::getInstance()->findBlock(SPEAKER)->NextIndex == 1; }},
+            // A part stands for some four seconds: the tick count brings the second one.
+            {"the NPC's second part coming due", [] {}, 50, 100, 50,
+             [] { return TMessageStorage::getInstance()->findBlock(SPEAKER)->NextIndex == 2; }},
+            // With the server held, the first step of a walk, taken ahead of it, ends and waits for its answer.
+            {"the player's step waiting for the server",
+             [] {
+                 int x = 0, y = 0, z = 0;
+                 GetMapCenter(x, y, z);
+                 ASSERT_EQ(StartAutoWalk(x + 3, y, z, false, false), AUTOWALK_SEND_PATH);
+                 SendGoPath();
+             },
+             200, 4, 80,
+             [] { return PreWalkDX == 1 && GetCreature(GetPlayerID())->StepEndTime < GetMilliseconds(); }},
+        };
+        for (const auto& Case : Cases) {
+            SCOPED_TRACE(Case.Play);
+            Server->stop();
+            Case.Start();
+            ASSERT_FALSE(HasFatalFailure());
+            // As the server's message that starts it would.
+            RequestFrame();
+            bool Differed = false;
+            const int Drawn = playPasses(Clock, Case.Passes, Case.Step, Differed);
+            ASSERT_FALSE(Differed);
+            EXPECT_LE(Drawn, Case.MostFrames);
+            EXPECT_TRUE(Case.Done());
+            // The server answers what came meanwhile, the pings above all, so that the connection never counts as
+            // troubled.
+            Server->resume();
+            ASSERT_TRUE(Driver->waitUntil(
+                [] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    return PingsInFlight == 0;
+                },
+                PASS_LIMIT));
+            ASSERT_TRUE(ModalWindow == nullptr);
+        }
+        SetSleepForTests({});
+    }
+};
+}  // namespace
+
+TEST_F(TPlayFrames, PlayOnTheSoftwareEngineDrawsOnlyWhatChangesAndLooksAsWholeFrames) { playCases(0); }
+
+TEST_F(TPlayFrames, PlayOnEngine2DrawsOnlyWhatChangesAndLooksAsWholeFrames) { playCases(2); }

@@ -127,7 +127,7 @@ TEST_F(TCreatureWalkTest, TheNextWalkChangeIsTheFirstTimeTheWalkLooksDifferent) 
         int Changes = 0;
         for (int Time = 1; Monster.Walking != 0; ++Time) {
             ASSERT_LT(Time, 2000);
-            const std::int64_t Next = GetNextWalkChange(Monster) - Start;
+            const std::int64_t Next = GetNextWalkChange(Monster, Start + Time - 1) - Start;
             const int OffsetX = Monster.WalkOffsetX;
             at(Time);
             ASSERT_FALSE(UpdateCreatures());
@@ -138,7 +138,7 @@ TEST_F(TCreatureWalkTest, TheNextWalkChangeIsTheFirstTimeTheWalkLooksDifferent) 
                 EXPECT_TRUE(Changed || Time == Monster.StepEndTime - Start) << Time;
             }
         }
-        EXPECT_EQ(Changes, 32 + 1);  // each pixel (the last at the step's end), the walk's end
+        EXPECT_EQ(Changes, 32 + 1 + 1);  // each pixel, the step's end just after the last, the walk's end
     }
 }
 
