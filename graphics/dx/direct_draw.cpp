@@ -212,35 +212,43 @@ void ExactQuadRowScalar(std::uint8_t* Row, const TExactQuad& Quad, int Column, i
     }
 }
 
-// One row (Line) of the quad from column Column on, Count pixels; four pixels a step in 16-bit lanes.
-__attribute__((target("avx2"))) void ExactQuadRowWide(std::uint8_t* Row, const TExactQuad& Quad, int Column,
-                                                      int Count, int Line) {
-    std::int64_t UpRow, DownRow;
-    std::memcpy(&UpRow, Quad.UpwardRows[Line], 8);
-    std::memcpy(&DownRow, Quad.DownwardRows[Line], 8);
-    const __m256i Up = _mm256_set1_epi64x(UpRow), Down = _mm256_set1_epi64x(DownRow);
-    // Each lane's column within a step of four pixels, and the last column above the diagonal.
+// Height rows of the quad from row Line and column Column on, Count pixels each, the first at Rows; four pixels a
+// step in 16-bit lanes.
+__attribute__((target("avx2"))) void ExactQuadWide(std::uint8_t* Rows, long Pitch, const TExactQuad& Quad, int Column,
+                                                   int Count, int Line, int Height) {
+    // Each lane's column within a step of four pixels.
     const __m256i Lanes = _mm256_setr_epi16(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
     const __m256i One = _mm256_set1_epi16(1);
-    int X = 0;
-    for (; X + 4 <= Count; X += 4) {
-        const int I = Column + X;
-        const __m256i Upward = _mm256_add_epi16(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Quad.UpwardColumns + I * 4)), Up);
-        const __m256i Downward = _mm256_add_epi16(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Quad.DownwardColumns + I * 4)), Down);
-        const __m256i Below =
-            _mm256_cmpgt_epi16(_mm256_add_epi16(Lanes, _mm256_set1_epi16(static_cast<short>(I + Line))),
-                               _mm256_set1_epi16(EXACT_QUAD_SIZE - 1));
-        const __m256i N = _mm256_blendv_epi8(Upward, Downward, Below);
-        const __m256i Bytes = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Row + X * 4)));
-        const __m256i Product = _mm256_mulhi_epu16(_mm256_slli_epi16(Bytes, 8), _mm256_slli_epi16(N, 2));
-        const __m256i Lit = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_add_epi16(Product, One), _mm256_srli_epi16(Product, 8)), 8);
-        const __m128i Packed = _mm_packus_epi16(_mm256_castsi256_si128(Lit), _mm256_extracti128_si256(Lit, 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Row + X * 4), Packed);
+    const __m256i LastAbove = _mm256_set1_epi16(EXACT_QUAD_SIZE - 1);
+    const int Steps = Count / 4;
+    for (int J = Line; J < Line + Height; ++J) {
+        std::uint8_t* Row = Rows + (J - Line) * Pitch;
+        std::int64_t UpRow, DownRow;
+        std::memcpy(&UpRow, Quad.UpwardRows[J], 8);
+        std::memcpy(&DownRow, Quad.DownwardRows[J], 8);
+        const __m256i Up = _mm256_set1_epi64x(UpRow), Down = _mm256_set1_epi64x(DownRow);
+        // Column plus row of each lane, a step further each step.
+        __m256i Diagonal = _mm256_add_epi16(Lanes, _mm256_set1_epi16(static_cast<short>(Column + J)));
+        const __m256i Four = _mm256_set1_epi16(4);
+        for (int Step = 0; Step < Steps; ++Step) {
+            const int I = Column + Step * 4;
+            const __m256i Upward = _mm256_add_epi16(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Quad.UpwardColumns + I * 4)), Up);
+            const __m256i Downward = _mm256_add_epi16(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Quad.DownwardColumns + I * 4)), Down);
+            const __m256i N = _mm256_blendv_epi8(Upward, Downward, _mm256_cmpgt_epi16(Diagonal, LastAbove));
+            Diagonal = _mm256_add_epi16(Diagonal, Four);
+            std::uint8_t* At = Row + Step * 16;
+            const __m256i Bytes = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(At)));
+            const __m256i Product = _mm256_mulhi_epu16(_mm256_slli_epi16(Bytes, 8), _mm256_slli_epi16(N, 2));
+            const __m256i Lit = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_add_epi16(Product, One), _mm256_srli_epi16(Product, 8)), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(At),
+                             _mm_packus_epi16(_mm256_castsi256_si128(Lit), _mm256_extracti128_si256(Lit, 1)));
+        }
+        if (Steps * 4 < Count)
+            ExactQuadRowScalar(Row + Steps * 16, Quad, Column + Steps * 4, Count - Steps * 4, J);
     }
-    ExactQuadRowScalar(Row + X * 4, Quad, Column + X, Count - X, Line);
 }
 
 // Whether the exact quads take four pixels a step: without 256-bit integer vectors they go byte by byte.
@@ -882,13 +890,13 @@ void CDDLightDevice::drawQuad(const TDDLightVertex* Corners) {
                 }
             }
             const int QuadLeft = static_cast<int>(TopLeft.X), QuadTop = static_cast<int>(TopLeft.Y);
-            for (int Y = Top; Y < Bottom; ++Y) {
-                std::uint8_t* Row = Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(Left) * 4;
-                if (FourPixelExactQuads)
-                    ExactQuadRowWide(Row, Quad, Left - QuadLeft, Right - Left, Y - QuadTop);
-                else
-                    ExactQuadRowScalar(Row, Quad, Left - QuadLeft, Right - Left, Y - QuadTop);
-            }
+            std::uint8_t* Rows = Pixels + static_cast<long>(Top) * Pitch + static_cast<long>(Left) * 4;
+            if (FourPixelExactQuads)
+                ExactQuadWide(Rows, Pitch, Quad, Left - QuadLeft, Right - Left, Top - QuadTop, Bottom - Top);
+            else
+                for (int Y = Top; Y < Bottom; ++Y)
+                    ExactQuadRowScalar(Rows + static_cast<long>(Y - Top) * Pitch, Quad, Left - QuadLeft, Right - Left,
+                                       Y - QuadTop);
             return;
         }
         TLightColumns Columns;
