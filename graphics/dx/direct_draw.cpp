@@ -232,8 +232,8 @@ __attribute__((target("avx2"))) void ExactQuadWide(std::uint8_t* Rows, long Pitc
         const __m256i Four = _mm256_set1_epi16(4);
         for (int Step = 0; Step < Steps; ++Step) {
             const int I = Column + Step * 4;
-            const __m256i Upward = _mm256_add_epi16(
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Quad.UpwardColumns + I * 4)), Up);
+            const __m256i Upward =
+                _mm256_add_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Quad.UpwardColumns + I * 4)), Up);
             const __m256i Downward = _mm256_add_epi16(
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Quad.DownwardColumns + I * 4)), Down);
             const __m256i N = _mm256_blendv_epi8(Upward, Downward, _mm256_cmpgt_epi16(Diagonal, LastAbove));
@@ -241,13 +241,12 @@ __attribute__((target("avx2"))) void ExactQuadWide(std::uint8_t* Rows, long Pitc
             std::uint8_t* At = Row + Step * 16;
             const __m256i Bytes = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(At)));
             const __m256i Product = _mm256_mulhi_epu16(_mm256_slli_epi16(Bytes, 8), _mm256_slli_epi16(N, 2));
-            const __m256i Lit = _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_add_epi16(Product, One), _mm256_srli_epi16(Product, 8)), 8);
+            const __m256i Lit =
+                _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(Product, One), _mm256_srli_epi16(Product, 8)), 8);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(At),
                              _mm_packus_epi16(_mm256_castsi256_si128(Lit), _mm256_extracti128_si256(Lit, 1)));
         }
-        if (Steps * 4 < Count)
-            ExactQuadRowScalar(Row + Steps * 16, Quad, Column + Steps * 4, Count - Steps * 4, J);
+        if (Steps * 4 < Count) ExactQuadRowScalar(Row + Steps * 16, Quad, Column + Steps * 4, Count - Steps * 4, J);
     }
 }
 
@@ -882,7 +881,8 @@ void CDDLightDevice::drawQuad(const TDDLightVertex* Corners) {
                 const int* C = Corners[Channel];
                 const int Byte = Shifts[Channel] / 8;
                 for (int I = 0; I < EXACT_QUAD_SIZE; ++I) {
-                    Quad.UpwardColumns[I * 4 + Byte] = static_cast<std::int16_t>(64 * C[0] + (2 * I + 1) * (C[1] - C[0]));
+                    Quad.UpwardColumns[I * 4 + Byte] =
+                        static_cast<std::int16_t>(64 * C[0] + (2 * I + 1) * (C[1] - C[0]));
                     Quad.DownwardColumns[I * 4 + Byte] =
                         static_cast<std::int16_t>(64 * C[3] + (63 - 2 * I) * (C[2] - C[3]));
                     Quad.UpwardRows[I][Byte] = static_cast<std::int16_t>((2 * I + 1) * (C[2] - C[0]));

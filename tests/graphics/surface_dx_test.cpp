@@ -422,9 +422,7 @@ TEST_F(SoftwareEngine, TheMapsGridOfLightQuadsShadesEveryPixelAsItsLightReckoned
     // The light map's grid of field-sized quads, each corner shared with its neighbours, lit from dark to full
     // (0 and 255 among them) in every channel: laid as the map lays it (half a field off, cut by every edge), on
     // whole fields, and off by odd amounts.
-    const struct {
-        int OffsetX, OffsetY;
-    } Layouts[] = {{-16, -16}, {0, 0}, {-5, -27}, {-31, -1}};
+    const struct { int OffsetX, OffsetY; } Layouts[] = {{-16, -16}, {0, 0}, {-5, -27}, {-31, -1}};
     for (int Round = 0; Round < int(std::size(Layouts)); ++Round) {
         const auto [OffsetX, OffsetY] = Layouts[Round];
         SCOPED_TRACE(testing::Message() << "offset " << OffsetX << "," << OffsetY);
@@ -442,8 +440,8 @@ TEST_F(SoftwareEngine, TheMapsGridOfLightQuadsShadesEveryPixelAsItsLightReckoned
         for (int Row = 0; Row < Rows; ++Row)
             for (int Column = 0; Column < Columns; ++Column) {
                 Quads.push_back({OffsetX + Column * FIELD, OffsetY + Row * FIELD, FIELD, FIELD});
-                Corners.insert(Corners.end(), {LightAt(Column, Row), LightAt(Column + 1, Row),
-                                               LightAt(Column, Row + 1), LightAt(Column + 1, Row + 1)});
+                Corners.insert(Corners.end(), {LightAt(Column, Row), LightAt(Column + 1, Row), LightAt(Column, Row + 1),
+                                               LightAt(Column + 1, Row + 1)});
             }
         Engine.writePixels(TEMP_SURFACE, 0, 0, Surface.width, Surface.height, Picture.data(), false);
         Engine.drawLightQuads(TEMP_SURFACE, int(Quads.size()), Quads.data(), Corners.data());
