@@ -42,12 +42,6 @@ bool HasFlag(const TObject& Object, int Flag) { return Object.Type != EMPTY_ITEM
 // A pattern size of 0 (which the data file allows) shows the first pattern rather than dividing by zero.
 int PatternOf(int Coordinate, int Size) { return Size > 0 ? Coordinate % Size + 1 : 1; }
 
-// The objects of a field in draw order, taken before anything is drawn: drawing may run object queries of its own.
-struct TFieldObjects {
-    TObject Objects[OBJECTS_PER_POINT];
-    int Count = 0;
-};
-
 TFieldObjects FieldObjects(int rx, int ry, int rz) {
     TFieldObjects Field;
     for (TObject Object = GetFirstMapObject(rx, ry, rz); Object.Type != EMPTY_ITEM && Field.Count < OBJECTS_PER_POINT;
@@ -161,14 +155,17 @@ void CMapWindow::draw(int Surface, int X, int Y) try {
     NumberOfTextLabels = 0;
     GetMapCenter(CenterX, CenterY, CenterZ);
     resetFieldCacheForFrame();
+    GatheredFloor = -1;
     for (int n = 0; n <= HighestFloor; ++n) {
         if (n != 0 && n == K) dimLightMap();
         applyFloorAmbientLight(n, K);
-        gatherFloorCreatures(n);
+        gatherFloorObjects(n);
         for (int rx = 0; rx < MAPSIZE_X; ++rx)
             for (int ry = 0; ry < MAPSIZE_Y; ++ry)
                 drawField(rx * MAP_DRAWING_FIELD - ScrollX, ry * MAP_DRAWING_FIELD - ScrollY, rx, ry, n, false);
     }
+    // Past the frame the map may change.
+    GatheredFloor = -1;
     for (int rx = 0; rx < MAPSIZE_X; ++rx)
         for (int ry = 0; ry < MAPSIZE_Y; ++ry) flushField(rx, ry);
     if (LightOn) drawLightQuads();
@@ -241,7 +238,14 @@ void CMapWindow::mapImageToWindow(int px, int py, int& wx, int& wy) const {
 void CMapWindow::drawField(int x, int y, int rx, int ry, int rz, bool SecondPass) try {
     int AbsX = rx, AbsY = ry, AbsZ = rz;
     WindowToAbsolute(AbsX, AbsY, AbsZ);
-    TFieldObjects Field = FieldObjects(rx, ry, rz);
+    TFieldObjects Field;
+    if (rz == GatheredFloor) {
+        // A copy: drawing an object animates it.
+        const TFieldObjects& Gathered = FloorObjects[FieldIndex(rx, ry)];
+        for (; Field.Count < Gathered.Count; ++Field.Count) Field.Objects[Field.Count] = Gathered.Objects[Field.Count];
+    } else {
+        Field = FieldObjects(rx, ry, rz);
+    }
     if (!SecondPass && rz == 0 && (Field.Count == 0 || !HasFlag(Field.Objects[0], FLAG_OPAQUE)) &&
         FirstVisibleFloor[FieldIndex(rx, ry)] == 0)
         drawSpriteAt(x, y, 0, false, BLANK_TILE);
@@ -280,16 +284,24 @@ void CMapWindow::drawField(int x, int y, int rx, int ry, int rz, bool SecondPass
 }
 PASS_ON(rx, ry)
 
-void CMapWindow::gatherFloorCreatures(int rz) {
+void CMapWindow::gatherFloorObjects(int rz) {
     FloorCreatures.clear();
+    GatheredFloor = rz;
     for (int Field = 0; Field < MAPSIZE_X * MAPSIZE_Y; ++Field) {
         FloorCreatureStart[Field] = static_cast<int>(FloorCreatures.size());
+        TFieldObjects& Objects = FloorObjects[Field];
+        const int Before = Objects.Count;
+        Objects.Count = 0;
+        for (TObject Object = GetFirstMapObject(Field / MAPSIZE_Y, Field % MAPSIZE_Y, rz);
+             Object.Type != EMPTY_ITEM && Objects.Count < OBJECTS_PER_POINT; Object = GetNextMapObject())
+            Objects.Objects[Objects.Count++] = Object;
+        // Objects gone from the field hold no animation.
+        for (int i = Objects.Count; i < Before; ++i) Objects.Objects[i] = TObject();
         // A field never offers more creatures than one field draws.
         int Held = 0;
-        for (TObject Object = GetFirstMapObject(Field / MAPSIZE_Y, Field % MAPSIZE_Y, rz);
-             Object.Type != EMPTY_ITEM && Held < CREATURES_PER_FIELD; Object = GetNextMapObject())
-            if (Object.Type == CREATURE) {
-                FloorCreatures.push_back(static_cast<std::uint32_t>(Object.Data));
+        for (int i = 0; i < Objects.Count && Held < CREATURES_PER_FIELD; ++i)
+            if (Objects.Objects[i].Type == CREATURE) {
+                FloorCreatures.push_back(static_cast<std::uint32_t>(Objects.Objects[i].Data));
                 ++Held;
             }
     }

@@ -65,6 +65,12 @@ struct TFieldCacheRecord {
     std::uint8_t Flushed = 0;
 };
 
+// The objects of a field in draw order, taken before anything is drawn: drawing may run object queries of its own.
+struct TFieldObjects {
+    TObject Objects[OBJECTS_PER_POINT];
+    int Count = 0;
+};
+
 class CMapWindow : public CGUIComposite {
 public:
     // Registers Ctrl+N and Ctrl+W.
@@ -101,8 +107,9 @@ public:
     // the creatures a field draws (E its elevation), the map image into the window.
     void cutAwayUpperFloors(int K);
     void findFirstVisibleFloors();
-    // The creatures of every field of floor rz in draw order, before its fields are drawn.
-    void gatherFloorCreatures(int rz);
+    // The objects and the creatures of every field of floor rz in draw order, before its fields are drawn: the map
+    // holds still while a frame is drawn, so each field's objects are looked up once a floor.
+    void gatherFloorObjects(int rz);
     void drawFieldCreatures(int x, int y, int rx, int ry, int rz, int E, bool SecondPass);
     void copyMapImage(int Surface, int X, int Y);
 
@@ -166,6 +173,8 @@ public:
     // FloorCreatures[FloorCreatureStart[i + 1]] (index rx * 14 + ry).
     std::vector<std::uint32_t> FloorCreatures;
     int FloorCreatureStart[MAPSIZE_X * MAPSIZE_Y + 1] = {};
+    int GatheredFloor = -1;                             // the floor whose fields' objects FloorObjects holds
+    TFieldObjects FloorObjects[MAPSIZE_X * MAPSIZE_Y];  // index rx * 14 + ry
     bool OneToOne = false;     // the last frame copied the map image unstretched (NoStretching 1)
     int CropX = 0, CropY = 0;  // and cut this much off its left and top
     TFieldCacheRecord FieldCache[FIELD_CACHE_COLUMNS * FIELD_CACHE_ROWS];  // index col * 12 + row

@@ -4,6 +4,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -147,30 +148,113 @@ __attribute__((target_clones("avx2", "default"))) void LightRow32(std::uint8_t* 
     }
 }
 
-// One row of a light quad whose four corners have one colour: every pixel's light is that colour, so the shading
+// The rows of a light quad whose four corners have one colour: every pixel's light is that colour, so the shading
 // of each byte is Byte * Factor / 255 rounded down, reckoned exactly in integers ((P + 1 + (P >> 8)) >> 8 is P / 255
 // for every product P of two bytes). Factors holds the light of each byte of a pixel, lowest first; a byte that is
-// no colour channel has factor 0 and becomes 0, as in a quad of varying light.
-__attribute__((target_clones("avx2", "default"))) void EvenLightRow32(std::uint8_t* Row, int Count,
-                                                                      const std::uint8_t* Factors) {
+// no colour channel has factor 0 and becomes 0, as in a quad of varying light. Rows is the first row's first pixel,
+// Count the pixels of each of Height rows.
+__attribute__((target_clones("avx2", "default"))) void EvenLightRows32(std::uint8_t* Rows, long Pitch, int Height,
+                                                                       int Count, const std::uint8_t* Factors) {
     using TBytes = std::uint8_t __attribute__((vector_size(16)));
     using TProducts = std::uint16_t __attribute__((vector_size(32)));
     TProducts Factor;
     for (int Byte = 0; Byte < 16; ++Byte) Factor[Byte] = Factors[Byte % 4];
-    int X = 0;
-    for (; X + 4 <= Count; X += 4) {
-        TBytes Pixels;
-        std::memcpy(&Pixels, Row + X * 4, sizeof Pixels);
-        const TProducts Product = __builtin_convertvector(Pixels, TProducts) * Factor;
-        Pixels = __builtin_convertvector((Product + 1 + (Product >> 8)) >> 8, TBytes);
-        std::memcpy(Row + X * 4, &Pixels, sizeof Pixels);
-    }
-    for (; X < Count; ++X)
-        for (int Byte = 0; Byte < 4; ++Byte) {
-            const int Product = Row[X * 4 + Byte] * Factors[Byte];
-            Row[X * 4 + Byte] = static_cast<std::uint8_t>((Product + 1 + (Product >> 8)) >> 8);
+    for (int Line = 0; Line < Height; ++Line) {
+        std::uint8_t* Row = Rows + Line * Pitch;
+        int X = 0;
+        for (; X + 4 <= Count; X += 4) {
+            TBytes Pixels;
+            std::memcpy(&Pixels, Row + X * 4, sizeof Pixels);
+            const TProducts Product = __builtin_convertvector(Pixels, TProducts) * Factor;
+            Pixels = __builtin_convertvector((Product + 1 + (Product >> 8)) >> 8, TBytes);
+            std::memcpy(Row + X * 4, &Pixels, sizeof Pixels);
         }
+        for (; X < Count; ++X)
+            for (int Byte = 0; Byte < 4; ++Byte) {
+                const int Product = Row[X * 4 + Byte] * Factors[Byte];
+                Row[X * 4 + Byte] = static_cast<std::uint8_t>((Product + 1 + (Product >> 8)) >> 8);
+            }
+    }
 }
+
+// A light quad of a field's size at whole-pixel corners, reckoned in integers. There U and V of each pixel's centre
+// are odd multiples of 1/64, so every float step of a channel's light is exact: the light is N / 64 for a whole N
+// (0 to 64 * 255 between corners of 0 to 255), the product of a byte and the light is exact, and its float division
+// by 255 rounded toward zero is Byte * N / (64 * 255) rounded down. That is (Byte * N) >> 6 (the high half of
+// (Byte << 8) * (N << 2)), then divided by 255 as for the quads of one colour. The pixel at column I of row J lies
+// above the diagonal exactly when I + J <= 31.
+constexpr int EXACT_QUAD_SIZE = 32;
+
+// Per byte of each pixel of the quad's 32 columns, N's share from the column above and below the diagonal, and
+// each row's share; a byte that is no colour channel has all shares 0 and becomes 0, as in the float reckoning.
+struct TExactQuad {
+    std::int16_t UpwardColumns[EXACT_QUAD_SIZE * 4];
+    std::int16_t DownwardColumns[EXACT_QUAD_SIZE * 4];
+    std::int16_t UpwardRows[EXACT_QUAD_SIZE][4];
+    std::int16_t DownwardRows[EXACT_QUAD_SIZE][4];
+};
+
+// Byte lit by the light N / 64 (N from 0 to 64 * 255), as the float reckoning rounds it.
+std::uint8_t ExactLit(int Byte, int N) {
+    const int Product = (Byte * N) >> 6;
+    return static_cast<std::uint8_t>((Product + 1 + (Product >> 8)) >> 8);
+}
+
+void ExactQuadRowScalar(std::uint8_t* Row, const TExactQuad& Quad, int Column, int Count, int Line) {
+    for (int X = 0; X < Count; ++X) {
+        const int I = Column + X;
+        const bool Upper = I + Line <= EXACT_QUAD_SIZE - 1;
+        for (int Byte = 0; Byte < 4; ++Byte) {
+            const int N = Upper ? Quad.UpwardColumns[I * 4 + Byte] + Quad.UpwardRows[Line][Byte]
+                                : Quad.DownwardColumns[I * 4 + Byte] + Quad.DownwardRows[Line][Byte];
+            Row[X * 4 + Byte] = ExactLit(Row[X * 4 + Byte], N);
+        }
+    }
+}
+
+// Height rows of the quad from row Line and column Column on, Count pixels each, the first at Rows; four pixels a
+// step in 16-bit lanes.
+__attribute__((target("avx2"))) void ExactQuadWide(std::uint8_t* Rows, long Pitch, const TExactQuad& Quad, int Column,
+                                                   int Count, int Line, int Height) {
+    // Each lane's column within a step of four pixels.
+    const __m256i Lanes = _mm256_setr_epi16(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    const __m256i One = _mm256_set1_epi16(1);
+    const __m256i LastAbove = _mm256_set1_epi16(EXACT_QUAD_SIZE - 1);
+    const int Steps = Count / 4;
+    for (int J = Line; J < Line + Height; ++J) {
+        std::uint8_t* Row = Rows + (J - Line) * Pitch;
+        std::int64_t UpRow, DownRow;
+        std::memcpy(&UpRow, Quad.UpwardRows[J], 8);
+        std::memcpy(&DownRow, Quad.DownwardRows[J], 8);
+        const __m256i Up = _mm256_set1_epi64x(UpRow), Down = _mm256_set1_epi64x(DownRow);
+        // Column plus row of each lane, a step further each step.
+        __m256i Diagonal = _mm256_add_epi16(Lanes, _mm256_set1_epi16(static_cast<short>(Column + J)));
+        const __m256i Four = _mm256_set1_epi16(4);
+        for (int Step = 0; Step < Steps; ++Step) {
+            const int I = Column + Step * 4;
+            const __m256i Upward =
+                _mm256_add_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Quad.UpwardColumns + I * 4)), Up);
+            const __m256i Downward = _mm256_add_epi16(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Quad.DownwardColumns + I * 4)), Down);
+            const __m256i N = _mm256_blendv_epi8(Upward, Downward, _mm256_cmpgt_epi16(Diagonal, LastAbove));
+            Diagonal = _mm256_add_epi16(Diagonal, Four);
+            std::uint8_t* At = Row + Step * 16;
+            const __m256i Bytes = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(At)));
+            const __m256i Product = _mm256_mulhi_epu16(_mm256_slli_epi16(Bytes, 8), _mm256_slli_epi16(N, 2));
+            const __m256i Lit =
+                _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(Product, One), _mm256_srli_epi16(Product, 8)), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(At),
+                             _mm_packus_epi16(_mm256_castsi256_si128(Lit), _mm256_extracti128_si256(Lit, 1)));
+        }
+        if (Steps * 4 < Count) ExactQuadRowScalar(Row + Steps * 16, Quad, Column + Steps * 4, Count - Steps * 4, J);
+    }
+}
+
+// Whether the exact quads take four pixels a step: without 256-bit integer vectors they go byte by byte.
+const bool FourPixelExactQuads = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 
 // One row of a scaled copy: target pixel i takes source pixel Columns[i]; processors with 256-bit vectors gather
 // eight at a time.
@@ -782,9 +866,37 @@ void CDDLightDevice::drawQuad(const TDDLightVertex* Corners) {
         }
         if (Even) {
             // Most quads: a field lit like its neighbours.
-            for (int Y = Top; Y < Bottom; ++Y)
-                EvenLightRow32(Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(Left) * 4, Right - Left,
-                               Factors);
+            EvenLightRows32(Pixels + static_cast<long>(Top) * Pitch + static_cast<long>(Left) * 4, Pitch, Bottom - Top,
+                            Right - Left, Factors);
+            return;
+        }
+        const bool Exact = Width == EXACT_QUAD_SIZE && Height == EXACT_QUAD_SIZE &&
+                           TopLeft.X == std::floor(TopLeft.X) && TopLeft.Y == std::floor(TopLeft.Y) &&
+                           std::all_of(&Corners[0][0], &Corners[0][0] + 12, [](int C) { return In(C, 0, 255); }) &&
+                           Shifts[0] % 8 == 0 && Shifts[1] % 8 == 0 && Shifts[2] % 8 == 0;
+        if (Exact) {
+            // The map's quads of varying light.
+            TExactQuad Quad = {};
+            for (int Channel = 0; Channel < 3; ++Channel) {
+                const int* C = Corners[Channel];
+                const int Byte = Shifts[Channel] / 8;
+                for (int I = 0; I < EXACT_QUAD_SIZE; ++I) {
+                    Quad.UpwardColumns[I * 4 + Byte] =
+                        static_cast<std::int16_t>(64 * C[0] + (2 * I + 1) * (C[1] - C[0]));
+                    Quad.DownwardColumns[I * 4 + Byte] =
+                        static_cast<std::int16_t>(64 * C[3] + (63 - 2 * I) * (C[2] - C[3]));
+                    Quad.UpwardRows[I][Byte] = static_cast<std::int16_t>((2 * I + 1) * (C[2] - C[0]));
+                    Quad.DownwardRows[I][Byte] = static_cast<std::int16_t>((63 - 2 * I) * (C[1] - C[3]));
+                }
+            }
+            const int QuadLeft = static_cast<int>(TopLeft.X), QuadTop = static_cast<int>(TopLeft.Y);
+            std::uint8_t* Rows = Pixels + static_cast<long>(Top) * Pitch + static_cast<long>(Left) * 4;
+            if (FourPixelExactQuads)
+                ExactQuadWide(Rows, Pitch, Quad, Left - QuadLeft, Right - Left, Top - QuadTop, Bottom - Top);
+            else
+                for (int Y = Top; Y < Bottom; ++Y)
+                    ExactQuadRowScalar(Rows + static_cast<long>(Y - Top) * Pitch, Quad, Left - QuadLeft, Right - Left,
+                                       Y - QuadTop);
             return;
         }
         TLightColumns Columns;

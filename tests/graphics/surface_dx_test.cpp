@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -400,6 +401,65 @@ TEST_F(SoftwareEngine, LightQuadsShadeEveryPixelAsItsLightReckonedInFloats) {
                     X >= Case.Quad.x && X < Case.Quad.right() && Y >= Case.Quad.y && Y < Case.Quad.bottom();
                 const TColor Expected =
                     Inside ? TColor(Lit(Before.R, Reds), Lit(Before.G, Greens), Lit(Before.B, Blues)) : Before;
+                if (Drawn[static_cast<std::size_t>(Y) * Surface.width + X] != Expected && ++Wrong <= 3)
+                    ADD_FAILURE() << "at " << X << "," << Y;
+            }
+        EXPECT_EQ(Wrong, 0);
+    }
+}
+
+TEST_F(SoftwareEngine, TheMapsGridOfLightQuadsShadesEveryPixelAsItsLightReckonedInFloats) {
+    startWindowed();
+    TRect Surface;
+    Engine.getSurfaceRect(TEMP_SURFACE, &Surface);
+    std::vector<std::uint8_t> Picture;
+    for (int Y = 0; Y < Surface.height; ++Y)
+        for (int X = 0; X < Surface.width; ++X) {
+            const TColor Color = PatternAt(X, Y);
+            Picture.insert(Picture.end(), {std::uint8_t(Color.R), std::uint8_t(Color.G), std::uint8_t(Color.B)});
+        }
+    constexpr int FIELD = 32;
+    // The light map's grid of field-sized quads, each corner shared with its neighbours, lit from dark to full
+    // (0 and 255 among them) in every channel: laid as the map lays it (half a field off, cut by every edge), on
+    // whole fields, and off by odd amounts.
+    const struct { int OffsetX, OffsetY; } Layouts[] = {{-16, -16}, {0, 0}, {-5, -27}, {-31, -1}};
+    for (int Round = 0; Round < int(std::size(Layouts)); ++Round) {
+        const auto [OffsetX, OffsetY] = Layouts[Round];
+        SCOPED_TRACE(testing::Message() << "offset " << OffsetX << "," << OffsetY);
+        const auto LightAt = [&](int GridX, int GridY) {
+            const auto Component = [&](int Channel) {
+                const unsigned Mixed = (GridX * 73u + GridY * 151u + Channel * 29u + Round * 97u) * 2654435761u;
+                const unsigned Value = Mixed >> 24;
+                return Value % 7 == 0 ? 0 : Value % 7 == 1 ? 255 : int(Value);
+            };
+            return TColor(Component(0), Component(1), Component(2));
+        };
+        const int Columns = (Surface.width - OffsetX) / FIELD + 1, Rows = (Surface.height - OffsetY) / FIELD + 1;
+        std::vector<TRect> Quads;
+        std::vector<TColor> Corners;
+        for (int Row = 0; Row < Rows; ++Row)
+            for (int Column = 0; Column < Columns; ++Column) {
+                Quads.push_back({OffsetX + Column * FIELD, OffsetY + Row * FIELD, FIELD, FIELD});
+                Corners.insert(Corners.end(), {LightAt(Column, Row), LightAt(Column + 1, Row), LightAt(Column, Row + 1),
+                                               LightAt(Column + 1, Row + 1)});
+            }
+        Engine.writePixels(TEMP_SURFACE, 0, 0, Surface.width, Surface.height, Picture.data(), false);
+        Engine.drawLightQuads(TEMP_SURFACE, int(Quads.size()), Quads.data(), Corners.data());
+        const std::vector<TColor> Drawn = Engine.readPixels(TEMP_SURFACE, Surface);
+        int Wrong = 0;
+        for (int Y = 0; Y < Surface.height; ++Y)
+            for (int X = 0; X < Surface.width; ++X) {
+                const int Column = (X - OffsetX) / FIELD, Row = (Y - OffsetY) / FIELD;
+                const TRect& Quad = Quads[Row * Columns + Column];
+                const TColor* Corner = &Corners[(Row * Columns + Column) * 4];
+                const int Reds[4] = {Corner[0].R, Corner[1].R, Corner[2].R, Corner[3].R};
+                const int Greens[4] = {Corner[0].G, Corner[1].G, Corner[2].G, Corner[3].G};
+                const int Blues[4] = {Corner[0].B, Corner[1].B, Corner[2].B, Corner[3].B};
+                const TColor Before = PatternAt(X, Y);
+                const auto Lit = [&](int Component, const int* Lights) {
+                    return static_cast<int>(Component * QuadLightAt(Quad, Lights, X, Y) / 255.0f);
+                };
+                const TColor Expected(Lit(Before.R, Reds), Lit(Before.G, Greens), Lit(Before.B, Blues));
                 if (Drawn[static_cast<std::size_t>(Y) * Surface.width + X] != Expected && ++Wrong <= 3)
                     ADD_FAILURE() << "at " << X << "," << Y;
             }
