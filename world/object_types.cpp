@@ -14,16 +14,23 @@
 
 std::uint32_t ObjectTypeFileSignature = 0;
 
+namespace {
+// Groups of up to this many sprite ids are copied as one block of this many (see keepSpriteIDs).
+constexpr int FEW_SPRITE_IDS = 4;
+}  // namespace
+
 // Each id takes four bytes of the data, so the store never runs out. Called only in this file, once for each group
 // read: inlined there.
 [[gnu::always_inline]] inline std::span<const std::uint32_t> TObjectTypeReader::keepSpriteIDs(const std::uint8_t* Bytes,
                                                                                               int Count) {
     std::uint32_t* First = SpriteIDs + SpriteIDCount;
     if constexpr (std::endian::native == std::endian::little) {
-        // Most groups have a few pictures: copied in place, rather than by a call.
-        constexpr int FEW = 4;
-        if (Count <= FEW) {
-            for (int Index = 0; Index < Count; ++Index) std::memcpy(First + Index, Bytes + 4 * Index, 4);
+        // Most groups have a few pictures: copied as one block of FEW, whatever their number, rather than one by one
+        // or by a call. The store has room for FEW more than the data holds; the ids past the group's are written
+        // over by the next group's, or never read.
+        constexpr int FEW = FEW_SPRITE_IDS;
+        if (Count <= FEW && Data + Size - Bytes >= static_cast<std::ptrdiff_t>(sizeof(std::uint32_t) * FEW)) {
+            std::memcpy(First, Bytes, sizeof(std::uint32_t) * FEW);
         } else {
             std::memcpy(First, Bytes, sizeof(std::uint32_t) * Count);
         }
@@ -643,8 +650,8 @@ constexpr int HOOK_EAST = 20;
 TObjectTypeReader::TObjectTypeReader(const std::uint8_t* Data, std::size_t Size, const char* FileName,
                                      std::unique_ptr<std::uint32_t[]>& Store)
     : Data(Data), Size(Size), FileName(FileName) {
-    // Not zeroed: each id is written once, as it is read.
-    Store.reset(new std::uint32_t[Size / sizeof(std::uint32_t) + 1]);
+    // Not zeroed: each id is written once, as it is read. The spare ids at the end take the block of the last few.
+    Store.reset(new std::uint32_t[Size / sizeof(std::uint32_t) + FEW_SPRITE_IDS]);
     SpriteIDs = Store.get();
 }
 
