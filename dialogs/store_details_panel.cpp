@@ -69,9 +69,12 @@ public:
         const int LineHeight = GetFontLineHeight(FONT);
         std::vector<std::string> Lines{Description};
         WrapTextLines(Lines, FONT, width - 2 * MARGIN - height);
-        for (std::size_t Index = 0; Index < Lines.size(); ++Index)
-            PrintText(Surface, TextX, TextY + int(Index + 1) * LineHeight, STORE_DETAILS_PANEL_TEXT_STYLE,
-                      Lines[Index].c_str());
+        // A server's description of many lines shows those the box holds, instead of running down over the page.
+        for (std::size_t Index = 0; Index < Lines.size(); ++Index) {
+            const int LineY = TextY + int(Index + 1) * LineHeight;
+            if (LineY + LineHeight > y + height) break;
+            PrintText(Surface, TextX, LineY, STORE_DETAILS_PANEL_TEXT_STYLE, Lines[Index].c_str());
+        }
     }
     bool hasNextImage() override { return Icons.hasNext(); }
     bool hasPreviousImage() override { return Icons.hasPrevious(); }

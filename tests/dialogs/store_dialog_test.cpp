@@ -936,10 +936,13 @@ protected:
     }
 };
 
-// A category's title and an offer's name are server texts of any length on one line: a long one ends within the
-// panel instead of running over the store's frame and the screen beside it.
-TEST_F(StoreDetailsPanelDrawing, ALongCategoryTitleOrOfferNameEndsWithinThePanel) {
+// A category's title and an offer's name are server texts of any length on one line, a category's description one
+// of any number of lines: each ends within the panel instead of running over the store's frame, its pages and the
+// screen beside it.
+TEST_F(StoreDetailsPanelDrawing, ALongCategoryTitleDescriptionOrOfferNameEndsWithinThePanel) {
     const std::string Long(199, 'c');
+    std::string Words;
+    for (int Word = 0; Word < 800; ++Word) Words += "word ";
     TIngameShopOffer LongOffer;
     LongOffer.Name = Long;
     LongOffer.Label = SHOPLABEL_NEW;
@@ -947,7 +950,10 @@ TEST_F(StoreDetailsPanelDrawing, ALongCategoryTitleOrOfferNameEndsWithinThePanel
         const char* What;
         std::function<void(CIngameShopItemDetails&)> Show;
     } Cases[] = {
-        {"category", [&](CIngameShopItemDetails& Details) { Details.showCategory({Long, "All of it.", {}, 0, 0}); }},
+        {"category's title",
+         [&](CIngameShopItemDetails& Details) { Details.showCategory({Long, "All of it.", {}, 0, 0}); }},
+        {"category's description",
+         [&](CIngameShopItemDetails& Details) { Details.showCategory({"Weapons", Words, {}, 0, 0}); }},
         {"offer", [&](CIngameShopItemDetails& Details) { Details.showOffer(LongOffer); }},
     };
     constexpr int X = 100, Y = 50;
@@ -960,10 +966,10 @@ TEST_F(StoreDetailsPanelDrawing, ALongCategoryTitleOrOfferNameEndsWithinThePanel
         const std::vector<TDrawCall> Calls = takeCalls();
         ASSERT_FALSE(Calls.empty());
         const auto Beyond = std::find_if(Calls.begin(), Calls.end(), [&](const TDrawCall& Call) {
-            return Call.Target.right() > X + Details.getWidth();
+            return Call.Target.right() > X + Details.getWidth() || Call.Target.bottom() > Y + Details.getHeight();
         });
-        EXPECT_EQ(Beyond, Calls.end()) << "drawn beyond the panel's right edge at " << X + Details.getWidth() << ": "
-                                       << *Beyond;
+        EXPECT_EQ(Beyond, Calls.end()) << "drawn beyond the panel of " << Details.getWidth() << " x "
+                                       << Details.getHeight() << " at " << X << ", " << Y << ": " << *Beyond;
     }
 }
 }  // namespace
