@@ -1,7 +1,10 @@
 #include "dialogs/store_details_panel.h"
 
+#include <cstring>
+
 #include "chat/ingame_shop.h"
 #include "foundation/error.h"
+#include "foundation/text.h"
 #include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "graphics/formatted_text.h"
@@ -35,6 +38,16 @@ enum : int { SKIN_BOX_FIRST = 39 };
 
 constexpr const char* TAG_WORDS[] = {"", "New", "Sale", "Last Chance"};
 
+// A server's name as one line from Left to the box's right margin: a name wider than that ends in "..." there rather
+// than running over the frame and what lies beside the dialog.
+std::string FittedLine(const std::string& Name, int Left, int BoxRight) {
+    std::string Line = Name;
+    const int Room = BoxRight - MARGIN - Left;
+    AbbreviateText(Line.data(), GetNumberOfFittingCharacters(FONT, Line.c_str(), Room, false));
+    Line.resize(std::strlen(Line.c_str()));
+    return Line;
+}
+
 class EmptyDetailsDrawer : public DetailsDrawer {
 public:
     void draw(int Surface, int x, int y, int width, int height) override {
@@ -52,13 +65,16 @@ public:
         if (const std::string* Icon = Icons.current()) DrawImageFromProvider(Surface, x + MARGIN, y + MARGIN, *Icon);
         const int TextX = x + IMAGE_SIZE + 3 * MARGIN;
         const int TextY = y + IMAGE_SIZE / 4;
-        PrintText(Surface, TextX, TextY, STORE_DETAILS_PANEL_TITLE_STYLE, Title.c_str());
+        PrintText(Surface, TextX, TextY, STORE_DETAILS_PANEL_TITLE_STYLE, FittedLine(Title, TextX, x + width).c_str());
         const int LineHeight = GetFontLineHeight(FONT);
         std::vector<std::string> Lines{Description};
         WrapTextLines(Lines, FONT, width - 2 * MARGIN - height);
-        for (std::size_t Index = 0; Index < Lines.size(); ++Index)
-            PrintText(Surface, TextX, TextY + int(Index + 1) * LineHeight, STORE_DETAILS_PANEL_TEXT_STYLE,
-                      Lines[Index].c_str());
+        // A server's description of many lines shows those the box holds, instead of running down over the page.
+        for (std::size_t Index = 0; Index < Lines.size(); ++Index) {
+            const int LineY = TextY + int(Index + 1) * LineHeight;
+            if (LineY + LineHeight > y + height) break;
+            PrintText(Surface, TextX, LineY, STORE_DETAILS_PANEL_TEXT_STYLE, Lines[Index].c_str());
+        }
     }
     bool hasNextImage() override { return Icons.hasNext(); }
     bool hasPreviousImage() override { return Icons.hasPrevious(); }
@@ -89,7 +105,8 @@ public:
             PrintText(Surface, TextX, TextY, STORE_DETAILS_PANEL_TITLE_STYLE, TagText, WHOLE_TEXT);
             Shift = 0;
         }
-        PrintText(Surface, TextX, TextY + LineHeight + Shift + 6, STORE_DETAILS_PANEL_TEXT_STYLE, Name.c_str());
+        PrintText(Surface, TextX, TextY + LineHeight + Shift + 6, STORE_DETAILS_PANEL_TEXT_STYLE,
+                  FittedLine(Name, TextX, x + width).c_str());
         const std::string PriceText = "Price: " + std::to_string(Price) + " Coins";
         PrintText(Surface, TextX, TextY + 2 * LineHeight + Shift + 12, STORE_DETAILS_PANEL_TEXT_STYLE,
                   PriceText.c_str());

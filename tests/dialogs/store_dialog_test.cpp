@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "dialogs/store_transfer_dialog.h"
 #include "dialogs/transaction_history_page.h"
 #include "foundation/text.h"
+#include "graphics/font.h"
 #include "gui/button.h"
 #include "gui/button_slider.h"
 #include "gui/checkbox.h"
@@ -41,6 +44,7 @@
 #include "net/store_messages.h"
 #include "platform/wall_clock.h"
 #include "tests/dialogs/dialog_scene.h"
+#include "tests/gui/skin_scene.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -922,5 +926,50 @@ TEST_F(StoreRequestTest, TheNameQuestionCancelsBackToTheStoreOrClosesItOnEscape)
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
     EXPECT_TRUE(Sent.empty());
 }
-}  // namespace
 
+// The details panel above the store's pages, drawn with the real fonts and pictures.
+class StoreDetailsPanelDrawing : public SkinScene {
+protected:
+    void SetUp() override {
+        SkinScene::SetUp();
+        InitFonts();
+    }
+};
+
+// A category's title and an offer's name are server texts of any length on one line, a category's description one
+// of any number of lines: each ends within the panel instead of running over the store's frame, its pages and the
+// screen beside it.
+TEST_F(StoreDetailsPanelDrawing, ALongCategoryTitleDescriptionOrOfferNameEndsWithinThePanel) {
+    const std::string Long(199, 'c');
+    std::string Words;
+    for (int Word = 0; Word < 800; ++Word) Words += "word ";
+    TIngameShopOffer LongOffer;
+    LongOffer.Name = Long;
+    LongOffer.Label = SHOPLABEL_NEW;
+    const struct {
+        const char* What;
+        std::function<void(CIngameShopItemDetails&)> Show;
+    } Cases[] = {
+        {"category's title",
+         [&](CIngameShopItemDetails& Details) { Details.showCategory({Long, "All of it.", {}, 0, 0}); }},
+        {"category's description",
+         [&](CIngameShopItemDetails& Details) { Details.showCategory({"Weapons", Words, {}, 0, 0}); }},
+        {"offer", [&](CIngameShopItemDetails& Details) { Details.showOffer(LongOffer); }},
+    };
+    constexpr int X = 100, Y = 50;
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        CIngameShopItemDetails Details;
+        Case.Show(Details);
+        takeCalls();
+        Details.draw(SCREEN_SURFACE, X, Y);
+        const std::vector<TDrawCall> Calls = takeCalls();
+        ASSERT_FALSE(Calls.empty());
+        const auto Beyond = std::find_if(Calls.begin(), Calls.end(), [&](const TDrawCall& Call) {
+            return Call.Target.right() > X + Details.getWidth() || Call.Target.bottom() > Y + Details.getHeight();
+        });
+        EXPECT_EQ(Beyond, Calls.end()) << "drawn beyond the panel of " << Details.getWidth() << " x "
+                                       << Details.getHeight() << " at " << X << ", " << Y << ": " << *Beyond;
+    }
+}
+}  // namespace
