@@ -12,22 +12,16 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "appstate/message_queue.h"
 #include "chat/message_storage.h"
-#include "net/account.h"
-#include "net/connection_state.h"
-#include "net/host_data.h"
-#include "tests/support/app/dialog_texts.h"
 #include "tests/support/startup/shell_driver.h"
-#include "tests/support/test_server.h"
 #include "world/creature.h"
 #include "world/effects.h"
 #include "world/map.h"
 #include "world/player.h"
+#include "world_start.h"
 
 namespace {
 using TClock = std::chrono::steady_clock;
@@ -97,30 +91,9 @@ void Play(TShellDriver& Driver, TClock::time_point End) {
 int main(int argc, char** argv) {
     const std::string Engine = argc > 1 ? argv[1] : "0";
     const int Seconds = argc > 2 ? std::atoi(argv[2]) : 20;
-    TTestServer Server;
-    THostData Endpoint;
-    Endpoint.HostName = "127.0.0.1";
-    Endpoint.Port = Server.loginPort();
-    SetLoginEndpointsForTests({Endpoint});
-    TShellDriver Driver("engine " + Engine);
-    if (!Driver.running()) return 1;
-    TAccountManager& Account = TAccountManager::getInstance();
-    Account.setLogin("tester");
-    Account.setPassword("open-sesame");
-    Account.setToken("");
-    PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
-    if (!Driver.waitUntil([] { return ModalWindowShows("Select Character"); }, 3000)) return 2;
-    Driver.pressKey(SDL_SCANCODE_RETURN);
-    const bool InWorld = Driver.waitUntil(
-        [] {
-            int x = 0, y = 0, z = 0;
-            GetMapCenter(x, y, z);
-            return GetConnectionState() == GAME_RUNNING && GetCreature(GetPlayerID()) != nullptr && x != 0;
-        },
-        3000);
-    if (!InWorld) return 3;
-    std::printf("in world\n");
-    std::fflush(stdout);
+    TWorldStart Start;
+    if (const int Failed = Start.enter(Engine)) return Failed;
+    TShellDriver& Driver = Start.driver();
     Play(Driver, TClock::now() + std::chrono::seconds(Seconds));
     return 0;
 }

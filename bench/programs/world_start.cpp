@@ -1,0 +1,40 @@
+#include "world_start.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "appstate/message_queue.h"
+#include "net/account.h"
+#include "net/connection_state.h"
+#include "net/host_data.h"
+#include "tests/support/app/dialog_texts.h"
+#include "world/creature.h"
+#include "world/map.h"
+
+int TWorldStart::enter(const std::string& Engine) {
+    THostData Endpoint;
+    Endpoint.HostName = "127.0.0.1";
+    Endpoint.Port = Server.loginPort();
+    SetLoginEndpointsForTests({Endpoint});
+    Driver.emplace("engine " + Engine);
+    if (!Driver->running()) return 1;
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.setLogin("tester");
+    Account.setPassword("open-sesame");
+    Account.setToken("");
+    PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
+    if (!Driver->waitUntil([] { return ModalWindowShows("Select Character"); }, 3000)) return 2;
+    Driver->pressKey(SDL_SCANCODE_RETURN);
+    const bool InWorld = Driver->waitUntil(
+        [] {
+            int x = 0, y = 0, z = 0;
+            GetMapCenter(x, y, z);
+            return GetConnectionState() == GAME_RUNNING && GetCreature(GetPlayerID()) != nullptr && x != 0;
+        },
+        3000);
+    if (!InWorld) return 3;
+    std::printf("in world\n");
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,24 @@
+// The start both in-world programs share: a test server of their own on loopback, the client in this process on the
+// engine named by the program's first argument, the demo account logged in and Aldric chosen.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "tests/support/startup/shell_driver.h"
+#include "tests/support/test_server.h"
+
+class TWorldStart {
+public:
+    // Starts the server only; enter() starts the client.
+    TWorldStart() = default;
+    // 0 once the player stands in the world and "in world" is printed (the line the bench scripts wait for);
+    // otherwise the program's exit code: 1 the client did not start, 2 no character list, 3 the world never came.
+    int enter(const std::string& Engine);
+    // The running client; only after enter() returned 0.
+    TShellDriver& driver() { return *Driver; }
+
+private:
+    TTestServer Server;
+    std::optional<TShellDriver> Driver;
+};
