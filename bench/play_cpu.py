@@ -14,48 +14,17 @@ SDL_VIDEODRIVER defaults to offscreen)
 """
 import os
 import statistics
-import subprocess
 import sys
-import time
+
+from proc_cpu import one_round
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 ENGINES = (sys.argv[2] if len(sys.argv) > 2 else "0,2").split(",")
 ROUNDS = int(sys.argv[3]) if len(sys.argv) > 3 else 5
 SECONDS = float(sys.argv[4]) if len(sys.argv) > 4 else 12.0
 PROGRAMS = {"play": os.path.join(BUILD, "bench", "play_in_world"), "idle": os.path.join(BUILD, "bench", "idle_in_world")}
-TICKS = os.sysconf("SC_CLK_TCK")
 # Percent of a core for the whole process in play.
 GOALS = {"0": 10.0, "1": None, "2": 30.0}
-
-ENV = dict(os.environ)
-ENV.setdefault("SDL_VIDEODRIVER", "offscreen")
-ENV.setdefault("SDL_AUDIODRIVER", "dummy")
-
-
-def ticks(path):
-    with open(path) as stat:
-        fields = stat.read().rpartition(")")[2].split()
-    return int(fields[11]) + int(fields[12])  # utime + stime
-
-
-def one_round(program, engine):
-    process = subprocess.Popen([program, engine, str(int(SECONDS) + 5)], env=ENV, stdout=subprocess.PIPE,
-                               stderr=subprocess.DEVNULL, text=True)
-    if process.stdout.readline().strip() != "in world":
-        process.kill()
-        raise SystemExit(f"{program}: the client did not reach the demo world")
-    time.sleep(1.0)
-    main_thread = f"/proc/{process.pid}/task/{process.pid}/stat"
-    whole = f"/proc/{process.pid}/stat"
-    begin = time.perf_counter()
-    main_before, whole_before = ticks(main_thread), ticks(whole)
-    time.sleep(SECONDS)
-    main_after, whole_after = ticks(main_thread), ticks(whole)
-    elapsed = time.perf_counter() - begin
-    process.terminate()  # the program's test server ends with it
-    process.wait()
-    percent = lambda before, after: 100.0 * (after - before) / TICKS / elapsed
-    return percent(main_before, main_after), percent(whole_before, whole_after)
 
 
 def describe(values):
@@ -69,7 +38,8 @@ def main():
         samples = {"play": [], "idle": []}
         for _ in range(ROUNDS):
             for kind in ("play", "idle"):
-                samples[kind].append(one_round(PROGRAMS[kind], engine))
+                samples[kind].append(one_round(PROGRAMS[kind], engine, SECONDS,
+                                                f"{PROGRAMS[kind]}: the client did not reach the demo world"))
         for kind in ("play", "idle"):
             main_thread = [sample[0] for sample in samples[kind]]
             whole = [sample[1] for sample in samples[kind]]
