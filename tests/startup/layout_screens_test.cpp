@@ -33,6 +33,7 @@
 #include "panels/soulpoints.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/startup/market_session.h"
 #include "tests/support/startup/session_parts.h"
 #include "tests/support/app/free_column.h"
 #include "tools/forge/demo_types.h"
@@ -119,11 +120,8 @@ protected:
     }
     // The market through the console's command, swords looked up; each offer row fits its list.
     void openMarketOffers() {
-        Driver->typeText("market");
-        Driver->pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(Driver->waitUntil([] { return InModal<CMarketBrowseOffersDialog>() != nullptr; }, PASS_LIMIT));
-        Driver->typeText("sword");
-        Driver->pressKey(SDL_SCANCODE_DOWN);
+        OpenMarketOn(*Driver, "sword", PASS_LIMIT);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Driver->waitUntil(
             [] {
                 auto* Offers = InModal<CMarketBrowseOffersDialog>();

@@ -20,6 +20,7 @@
 #include "gui/text_button.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/startup/market_session.h"
 #include "tests/support/startup/session_parts.h"
 #include "tests/support/support.h"
 
@@ -32,11 +33,8 @@ TEST_F(TMarketScreens, OffersAndOwnOffersShowOnEachEngine) {
         const std::string Suffix = "_engine" + std::to_string(Engine);
         enterWorldOnEngine(Engine);
         ASSERT_FALSE(HasFatalFailure());
-        Driver->typeText("market");
-        Driver->pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(Driver->waitUntil([] { return InModal<CMarketBrowseOffersDialog>() != nullptr; }, PASS_LIMIT));
-        Driver->typeText("sword");
-        Driver->pressKey(SDL_SCANCODE_DOWN);
+        OpenMarketOn(*Driver, "sword", PASS_LIMIT);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Driver->waitUntil(
             [] {
                 auto* Offers = InModal<CMarketBrowseOffersDialog>();
@@ -65,11 +63,8 @@ TEST_F(TMarketScreens, OffersAndOwnOffersShowOnEachEngine) {
 TEST_F(TMarketScreens, ADoubleClickOnAcceptBuysOnce) {
     enterWorldOnEngine(0);
     ASSERT_FALSE(HasFatalFailure());
-    Driver->typeText("market");
-    Driver->pressKey(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(Driver->waitUntil([] { return InModal<CMarketBrowseOffersDialog>() != nullptr; }, PASS_LIMIT));
-    Driver->typeText("sword");
-    Driver->pressKey(SDL_SCANCODE_DOWN);
+    OpenMarketOn(*Driver, "sword", PASS_LIMIT);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Driver->waitUntil(
         [] {
             auto* Offers = InModal<CMarketBrowseOffersDialog>();

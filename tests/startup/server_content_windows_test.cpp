@@ -36,6 +36,7 @@
 #include "net/session_hooks.h"
 #include "panels/buddylist_window.h"
 #include "tests/support/app/free_column.h"
+#include "tests/support/startup/market_session.h"
 #include "tests/support/startup/session_parts.h"
 #include "tests/support/startup/store_session.h"
 #include "tools/forge/demo_types.h"
@@ -515,92 +516,61 @@ protected:
         Panel.Close();
         ASSERT_TRUE(Driver->runPasses(1));
     }
+    // Shake(Window, Content) for every window and every content, until one fails.
+    template <typename TWindowKind, typename TShake>
+    void shakeEach(const std::vector<TWindowKind>& Windows, TShake Shake) {
+        for (const TWindowKind& Window : Windows)
+            for (const TContent& Content : Contents()) {
+                Shake(Window, Content);
+                ASSERT_FALSE(HasFatalFailure());
+            }
+    }
 };
 
 TEST_F(TServerContentWindows, TheStoresMessagesStayInsideTheWindow) {
-    startServerAndClient({"--store-link", "0"}, "engine 0");
-    ASSERT_FALSE(HasFatalFailure());
-    enterWorldAsAldric();
+    enterWorldOnEngine(0, {"--store-link", "0"});
     ASSERT_FALSE(HasFatalFailure());
     openStoreByItsLink();
     ASSERT_FALSE(HasFatalFailure());
-    for (const TWindow& Message : StoreMessages())
-        for (const TContent& Content : Contents()) {
-            shake(Message, Content, true);
-            ASSERT_FALSE(HasFatalFailure());
-        }
+    shakeEach(StoreMessages(), [&](const TWindow& Message, const TContent& Content) { shake(Message, Content, true); });
 }
 
 TEST_F(TServerContentWindows, MessageBoxesTheWaitingListAndTextsStayInsideTheWindow) {
-    startServerAndClient({}, "engine 0");
+    enterWorldOnEngine(0);
     ASSERT_FALSE(HasFatalFailure());
-    enterWorldAsAldric();
-    ASSERT_FALSE(HasFatalFailure());
-    for (const TWindow& Window : TextWindows())
-        for (const TContent& Content : Contents()) {
-            shake(Window, Content, false);
-            ASSERT_FALSE(HasFatalFailure());
-        }
+    shakeEach(TextWindows(), [&](const TWindow& Window, const TContent& Content) { shake(Window, Content, false); });
 }
 
 TEST_F(TServerContentWindows, ServerQuestionsQuestsAndOutfitsStayInsideTheWindow) {
-    startServerAndClient({}, "engine 0");
+    enterWorldOnEngine(0);
     ASSERT_FALSE(HasFatalFailure());
-    enterWorldAsAldric();
-    ASSERT_FALSE(HasFatalFailure());
-    for (const TWindow& Window : ChoiceWindows())
-        for (const TContent& Content : Contents()) {
-            shake(Window, Content, false);
-            ASSERT_FALSE(HasFatalFailure());
-        }
+    shakeEach(ChoiceWindows(), [&](const TWindow& Window, const TContent& Content) { shake(Window, Content, false); });
 }
 TEST_F(TServerContentWindows, TheMarketsListsAndDetailsStayInsideTheWindow) {
-    startServerAndClient({}, "engine 0");
+    enterWorldOnEngine(0);
     ASSERT_FALSE(HasFatalFailure());
-    enterWorldAsAldric();
+    OpenMarketOn(*Driver, "sword", PASS_LIMIT);
     ASSERT_FALSE(HasFatalFailure());
-    Driver->typeText("market");
-    Driver->pressKey(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(Driver->waitUntil([] { return InModal<CMarketBrowseOffersDialog>() != nullptr; }, PASS_LIMIT));
-    // The sword chosen, and the server's offers and details of it in before the table's.
-    Driver->typeText("sword");
-    Driver->pressKey(SDL_SCANCODE_DOWN);
+    // The server's offers and details of the sword in before the table's.
     ASSERT_TRUE(Driver->waitUntil(
         [] { return GetBrowsedObjectType() == DEMO_SWORD && GetMarketDetailObject() == DEMO_SWORD; }, PASS_LIMIT));
-    for (const TWindow& Window : MarketContents())
-        for (const TContent& Content : Contents()) {
-            shakeInPlace(Window, Content);
-            ASSERT_FALSE(HasFatalFailure());
-        }
+    shakeEach(MarketContents(), [&](const TWindow& Window, const TContent& Content) { shakeInPlace(Window, Content); });
 }
 
 TEST_F(TServerContentWindows, TheStoresPagesStayInsideTheWindow) {
-    startServerAndClient({"--store-link", "0"}, "engine 0");
-    ASSERT_FALSE(HasFatalFailure());
-    enterWorldAsAldric();
+    enterWorldOnEngine(0, {"--store-link", "0"});
     ASSERT_FALSE(HasFatalFailure());
     openStoreByItsLink();
     ASSERT_FALSE(HasFatalFailure());
-    for (const TWindow& Page : StorePages())
-        for (const TContent& Content : Contents()) {
-            shakeInPlace(Page, Content);
-            ASSERT_FALSE(HasFatalFailure());
-        }
+    shakeEach(StorePages(), [&](const TWindow& Page, const TContent& Content) { shakeInPlace(Page, Content); });
 }
 
 TEST_F(TServerContentWindows, TheChannelAndVipListsAndTheTradesStayInsideTheWindow) {
-    startServerAndClient({}, "engine 0");
+    enterWorldOnEngine(0);
     ASSERT_FALSE(HasFatalFailure());
-    enterWorldAsAldric();
+    shakeEach(std::vector<TWindow>{ChannelList()},
+              [&](const TWindow& Window, const TContent& Content) { shake(Window, Content, false); });
     ASSERT_FALSE(HasFatalFailure());
-    for (const TContent& Content : Contents()) {
-        shake(ChannelList(), Content, false);
-        ASSERT_FALSE(HasFatalFailure());
-    }
-    for (const TPanel& Panel : Panels())
-        for (const TContent& Content : Contents()) {
-            shakePanel(Panel, Content);
-            ASSERT_FALSE(HasFatalFailure());
-        }
+    shakeEach(Panels(), [&](const TPanel& Panel, const TContent& Content) { shakePanel(Panel, Content); });
 }
 }  // namespace
