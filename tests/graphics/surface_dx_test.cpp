@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -25,6 +26,29 @@ float QuadLightAt(const TRect& Quad, const int* Corners, int X, int Y) {
     }
     const float Downward = Corners[3] + (1.0f - U) * (Corners[2] - Corners[3]);
     return Downward + (1.0f - V) * (Corners[1] - Corners[3]);
+}
+
+// The pattern over Width x Height pixels, as the RGB bytes writePixels takes.
+std::vector<std::uint8_t> PatternPicture(int Width, int Height) {
+    std::vector<std::uint8_t> Picture;
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X) {
+            const TColor Color = PatternAt(X, Y);
+            Picture.insert(Picture.end(), {std::uint8_t(Color.R), std::uint8_t(Color.G), std::uint8_t(Color.B)});
+        }
+    return Picture;
+}
+
+// The pattern's pixel at (X, Y) inside a quad with these four corner lights, each channel shaded in floats.
+TColor ShadedPatternAt(const TRect& Quad, const TColor* Corners, int X, int Y) {
+    const int Reds[4] = {Corners[0].R, Corners[1].R, Corners[2].R, Corners[3].R};
+    const int Greens[4] = {Corners[0].G, Corners[1].G, Corners[2].G, Corners[3].G};
+    const int Blues[4] = {Corners[0].B, Corners[1].B, Corners[2].B, Corners[3].B};
+    const TColor Before = PatternAt(X, Y);
+    const auto Lit = [&](int Component, const int* Lights) {
+        return static_cast<int>(Component * QuadLightAt(Quad, Lights, X, Y) / 255.0f);
+    };
+    return TColor(Lit(Before.R, Reds), Lit(Before.G, Greens), Lit(Before.B, Blues));
 }
 }  // namespace
 
@@ -356,12 +380,7 @@ TEST_F(SoftwareEngine, LightQuadsShadeEveryPixelAsItsLightReckonedInFloats) {
     startWindowed();
     TRect Surface;
     Engine.getSurfaceRect(TEMP_SURFACE, &Surface);
-    std::vector<std::uint8_t> Picture;
-    for (int Y = 0; Y < Surface.height; ++Y)
-        for (int X = 0; X < Surface.width; ++X) {
-            const TColor Color = PatternAt(X, Y);
-            Picture.insert(Picture.end(), {std::uint8_t(Color.R), std::uint8_t(Color.G), std::uint8_t(Color.B)});
-        }
+    const std::vector<std::uint8_t> Picture = PatternPicture(Surface.width, Surface.height);
     // Quads of one colour and of four (the map's quads are 32 x 32 or cut by the image's edges): widths that are no
     // multiple of four or eight, quads cut by each edge of the surface, lights of 0, 1, 254 and 255.
     const TColor Dusk{215, 215, 215}, Lamp{255, 180, 40}, Dark{0, 0, 0};
@@ -387,20 +406,12 @@ TEST_F(SoftwareEngine, LightQuadsShadeEveryPixelAsItsLightReckonedInFloats) {
         Engine.writePixels(TEMP_SURFACE, 0, 0, Surface.width, Surface.height, Picture.data(), false);
         Engine.drawLightQuads(TEMP_SURFACE, 1, &Case.Quad, Case.Corners);
         const std::vector<TColor> Drawn = Engine.readPixels(TEMP_SURFACE, Surface);
-        const int Reds[4] = {Case.Corners[0].R, Case.Corners[1].R, Case.Corners[2].R, Case.Corners[3].R};
-        const int Greens[4] = {Case.Corners[0].G, Case.Corners[1].G, Case.Corners[2].G, Case.Corners[3].G};
-        const int Blues[4] = {Case.Corners[0].B, Case.Corners[1].B, Case.Corners[2].B, Case.Corners[3].B};
         int Wrong = 0;
         for (int Y = 0; Y < Surface.height; ++Y)
             for (int X = 0; X < Surface.width; ++X) {
-                const TColor Before = PatternAt(X, Y);
-                const auto Lit = [&](int Component, const int* Corners) {
-                    return static_cast<int>(Component * QuadLightAt(Case.Quad, Corners, X, Y) / 255.0f);
-                };
                 const bool Inside =
                     X >= Case.Quad.x && X < Case.Quad.right() && Y >= Case.Quad.y && Y < Case.Quad.bottom();
-                const TColor Expected =
-                    Inside ? TColor(Lit(Before.R, Reds), Lit(Before.G, Greens), Lit(Before.B, Blues)) : Before;
+                const TColor Expected = Inside ? ShadedPatternAt(Case.Quad, Case.Corners, X, Y) : PatternAt(X, Y);
                 if (Drawn[static_cast<std::size_t>(Y) * Surface.width + X] != Expected && ++Wrong <= 3)
                     ADD_FAILURE() << "at " << X << "," << Y;
             }
@@ -412,12 +423,7 @@ TEST_F(SoftwareEngine, TheMapsGridOfLightQuadsShadesEveryPixelAsItsLightReckoned
     startWindowed();
     TRect Surface;
     Engine.getSurfaceRect(TEMP_SURFACE, &Surface);
-    std::vector<std::uint8_t> Picture;
-    for (int Y = 0; Y < Surface.height; ++Y)
-        for (int X = 0; X < Surface.width; ++X) {
-            const TColor Color = PatternAt(X, Y);
-            Picture.insert(Picture.end(), {std::uint8_t(Color.R), std::uint8_t(Color.G), std::uint8_t(Color.B)});
-        }
+    const std::vector<std::uint8_t> Picture = PatternPicture(Surface.width, Surface.height);
     constexpr int FIELD = 32;
     // The light map's grid of field-sized quads, each corner shared with its neighbours, lit from dark to full
     // (0 and 255 among them) in every channel: laid as the map lays it (half a field off, cut by every edge), on
@@ -451,15 +457,7 @@ TEST_F(SoftwareEngine, TheMapsGridOfLightQuadsShadesEveryPixelAsItsLightReckoned
             for (int X = 0; X < Surface.width; ++X) {
                 const int Column = (X - OffsetX) / FIELD, Row = (Y - OffsetY) / FIELD;
                 const TRect& Quad = Quads[Row * Columns + Column];
-                const TColor* Corner = &Corners[(Row * Columns + Column) * 4];
-                const int Reds[4] = {Corner[0].R, Corner[1].R, Corner[2].R, Corner[3].R};
-                const int Greens[4] = {Corner[0].G, Corner[1].G, Corner[2].G, Corner[3].G};
-                const int Blues[4] = {Corner[0].B, Corner[1].B, Corner[2].B, Corner[3].B};
-                const TColor Before = PatternAt(X, Y);
-                const auto Lit = [&](int Component, const int* Lights) {
-                    return static_cast<int>(Component * QuadLightAt(Quad, Lights, X, Y) / 255.0f);
-                };
-                const TColor Expected(Lit(Before.R, Reds), Lit(Before.G, Greens), Lit(Before.B, Blues));
+                const TColor Expected = ShadedPatternAt(Quad, &Corners[(Row * Columns + Column) * 4], X, Y);
                 if (Drawn[static_cast<std::size_t>(Y) * Surface.width + X] != Expected && ++Wrong <= 3)
                     ADD_FAILURE() << "at " << X << "," << Y;
             }
@@ -471,12 +469,7 @@ TEST_F(SoftwareEngine, StretchesTakeForEachPixelTheSourcePixelItsPositionMapsOnt
     startWindowed();
     TRect Source;
     Engine.getSurfaceRect(TEMP_SURFACE, &Source);
-    std::vector<std::uint8_t> Picture;
-    for (int Y = 0; Y < Source.height; ++Y)
-        for (int X = 0; X < Source.width; ++X) {
-            const TColor Color = PatternAt(X, Y);
-            Picture.insert(Picture.end(), {std::uint8_t(Color.R), std::uint8_t(Color.G), std::uint8_t(Color.B)});
-        }
+    const std::vector<std::uint8_t> Picture = PatternPicture(Source.width, Source.height);
     Engine.writePixels(TEMP_SURFACE, 0, 0, Source.width, Source.height, Picture.data(), false);
     // The map image widened to the window and to odd sizes, from inside the surface and from its right edge, a
     // widening of a few pixels, and narrowings.
