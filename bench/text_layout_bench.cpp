@@ -113,6 +113,13 @@ void RunAgainstPlainWrap(benchmark::State& State, const std::string& Text, const
         State, Ours, [&] { benchmark::DoNotOptimize(PlainWrap(Text, LineLength)); }, TPairUnit::MILLISECONDS);
 }
 
+// The end of a benchmark whose passes kept in Shown whether the client took in and showed what it was sent: one that
+// did not fails the benchmark with Failure; the text's length is its bytes.
+void Report(benchmark::State& State, bool Shown, const char* Failure, const std::string& Text) {
+    if (!Shown) State.SkipWithError(Failure);
+    State.counters["bytes"] = double(Text.size());
+}
+
 // Engine 0 on a hidden window with the demo data, the skins, the layout and the start-up wiring; dialogs are placed
 // in a window area of the same size, with no main window behind them.
 class TScreen {
@@ -264,8 +271,7 @@ void BM_StoreOffer(benchmark::State& State) {
         SetTooltipText(nullptr);
         RemoveModalWindow();
     });
-    if (!Shown) State.SkipWithError("the offer was not shown");
-    State.counters["bytes"] = double(Text.size());
+    Report(State, Shown, "the offer was not shown", Text);
 }
 
 // A category whose description fills the frame: the store opens on it and shows it once its offers arrive. Each
@@ -295,8 +301,7 @@ void BM_StoreCategory(benchmark::State& State) {
         SetActionState(ACTIONSTATE_NONE);
         GetControlMessageQueue().clear();
     });
-    if (!Shown) State.SkipWithError("the category was not shown");
-    State.counters["bytes"] = double(Text.size());
+    Report(State, Shown, "the category was not shown", Text);
 }
 
 // A store message of the largest text over the open store: the sub-dialog is the modal window until removed.
@@ -319,8 +324,7 @@ void StoreMessage(benchmark::State& State, std::uint8_t Type, bool Success) {
         benchmark::DoNotOptimize(Store);
         RemoveModalWindow();
     });
-    if (!Shown) State.SkipWithError("the message was not shown");
-    State.counters["bytes"] = double(Text.size());
+    Report(State, Shown, "the message was not shown", Text);
 }
 void BM_StoreError(benchmark::State& State) { StoreMessage(State, SSHOPERROR, false); }
 void BM_StoreSuccess(benchmark::State& State) { StoreMessage(State, SSHOPSUCCESS, true); }
@@ -345,8 +349,7 @@ void BM_StoreHistory(benchmark::State& State) {
         Screen.drawModalWindow();
         RemoveModalWindow();
     });
-    if (!Shown) State.SkipWithError("the history was not shown");
-    State.counters["bytes"] = double(Text.size());
+    Report(State, Shown, "the history was not shown", Text);
 }
 
 // ---- the server's dialog, a message box and a talk line ----
@@ -378,8 +381,7 @@ void BM_ServerDialog(benchmark::State& State) {
         SetActionState(ACTIONSTATE_NONE);
         GetControlMessageQueue().clear();
     });
-    if (!Shown) State.SkipWithError("the dialog was not shown");
-    State.counters["bytes"] = double(Text.size());
+    Report(State, Shown, "the dialog was not shown", Text);
 }
 
 void BM_MessageBox(benchmark::State& State) {
@@ -412,8 +414,7 @@ void BM_TalkLine(benchmark::State& State) {
         Console->draw(SCREEN_SURFACE, 0, WINDOW_HEIGHT - 200);
         benchmark::DoNotOptimize(Screen.Engine->readPixel(SCREEN_SURFACE, 0, WINDOW_HEIGHT - 1));
     });
-    if (!Shown) State.SkipWithError("the talk was not read");
-    State.counters["bytes"] = double(Text.size());
+    Report(State, Shown, "the talk was not read", Text);
 }
 
 // ---- the wraps ----
