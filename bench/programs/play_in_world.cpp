@@ -89,11 +89,9 @@ void Play(TShellDriver& Driver, TClock::time_point End) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string Engine = argc > 1 ? argv[1] : "0";
-    const int Seconds = argc > 2 ? std::atoi(argv[2]) : 20;
-    TWorldStart Start;
-    if (const int Failed = Start.enter(Engine)) return Failed;
+    TWorldStart Start(argc, argv);
+    if (const int Failed = Start.enter()) return Failed;
     TShellDriver& Driver = Start.driver();
-    Play(Driver, TClock::now() + std::chrono::seconds(Seconds));
+    Play(Driver, TClock::now() + std::chrono::seconds(Start.seconds()));
     return 0;
 }

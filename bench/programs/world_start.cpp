@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "appstate/message_queue.h"
 #include "net/account.h"
@@ -12,7 +13,10 @@
 #include "world/creature.h"
 #include "world/map.h"
 
-int TWorldStart::enter(const std::string& Engine) {
+TWorldStart::TWorldStart(int argc, char** argv)
+    : Engine(argc > 1 ? argv[1] : "0"), Seconds(argc > 2 ? std::atoi(argv[2]) : 20) {}
+
+int TWorldStart::enter() {
     THostData Endpoint;
     Endpoint.HostName = "127.0.0.1";
     Endpoint.Port = Server.loginPort();

@@ -10,15 +10,19 @@
 
 class TWorldStart {
 public:
-    // Starts the server only; enter() starts the client.
-    TWorldStart() = default;
+    // Starts the server only; enter() starts the client. The program's arguments: the engine (default 0) and the
+    // seconds to run in the world (default 20).
+    TWorldStart(int argc, char** argv);
     // 0 once the player stands in the world and "in world" is printed (the line the bench scripts wait for);
     // otherwise the program's exit code: 1 the client did not start, 2 no character list, 3 the world never came.
-    int enter(const std::string& Engine);
+    int enter();
     // The running client; only after enter() returned 0.
     TShellDriver& driver() { return *Driver; }
+    int seconds() const { return Seconds; }
 
 private:
+    std::string Engine;
+    int Seconds;
     TTestServer Server;
     std::optional<TShellDriver> Driver;
 };
