@@ -512,7 +512,9 @@ protected:
         ASSERT_TRUE(PanelInsideTheWindow(Panel.Find()));
         resize(600, 500);
         ASSERT_FALSE(HasFatalFailure());
-        if (Panel.Find() != nullptr) ASSERT_TRUE(PanelInsideTheWindow(Panel.Find())) << "at 600 x 500";
+        if (Panel.Find() != nullptr) {
+            ASSERT_TRUE(PanelInsideTheWindow(Panel.Find())) << "at 600 x 500";
+        }
         Panel.Close();
         ASSERT_TRUE(Driver->runPasses(1));
     }
