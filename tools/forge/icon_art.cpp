@@ -1,7 +1,5 @@
 #include "tools/forge/icon_art.h"
 
-#include <lodepng.h>
-
 #include "tools/forge/image.h"
 
 namespace {
@@ -29,15 +27,5 @@ std::vector<std::uint8_t> ProgramIconPng(int Size) {
     TImage Image(Size, Size);
     PaintIcon(Image);
     Outline(Image, ICON_DARK);
-    std::vector<std::uint8_t> Rgba;
-    Rgba.reserve(std::size_t(Size) * Size * 4);
-    for (int Y = 0; Y < Size; ++Y)
-        for (int X = 0; X < Size; ++X) {
-            const TPixel P = Image.at(X, Y);
-            const std::uint8_t Alpha = Image.isKey(X, Y) ? 0 : 255;
-            Rgba.insert(Rgba.end(), {std::uint8_t(P.R), std::uint8_t(P.G), std::uint8_t(P.B), Alpha});
-        }
-    std::vector<std::uint8_t> Png;
-    if (lodepng::encode(Png, Rgba, unsigned(Size), unsigned(Size)) != 0) return {};
-    return Png;
+    return EncodePng(Image);
 }

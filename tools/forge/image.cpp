@@ -1,5 +1,7 @@
 #include "tools/forge/image.h"
 
+#include <lodepng.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -179,4 +181,18 @@ std::vector<std::uint8_t> EncodePictureFile(std::uint32_t Signature, const std::
             }
     }
     return std::move(File.Bytes);
+}
+
+std::vector<std::uint8_t> EncodePng(const TImage& Image) {
+    std::vector<std::uint8_t> Rgba;
+    Rgba.reserve(std::size_t(Image.Width) * Image.Height * 4);
+    for (int Y = 0; Y < Image.Height; ++Y)
+        for (int X = 0; X < Image.Width; ++X) {
+            const TPixel P = Image.at(X, Y);
+            const std::uint8_t Alpha = Image.isKey(X, Y) ? 0 : 255;
+            Rgba.insert(Rgba.end(), {std::uint8_t(P.R), std::uint8_t(P.G), std::uint8_t(P.B), Alpha});
+        }
+    std::vector<std::uint8_t> Png;
+    if (lodepng::encode(Png, Rgba, unsigned(Image.Width), unsigned(Image.Height)) != 0) return {};
+    return Png;
 }

@@ -48,6 +48,8 @@ void DrawLine(TImage& Image, int X0, int Y0, int X1, int Y1, TPixel Colour, int 
 void Outline(TImage& Image, TPixel Colour);
 
 // Sprite file: sprite i + 1 is Sprites[i], 32 x 32; an image that is all key is written as an empty record.
+// A PNG file of the image, its colour-key pixels transparent; empty when the encoder fails.
+std::vector<std::uint8_t> EncodePng(const TImage& Image);
 std::vector<std::uint8_t> EncodeSpriteFile(std::uint32_t Signature, const std::vector<TImage>& Sprites);
 // Picture file: sizes are multiples of 32 and at most 255 tiles each way.
 std::vector<std::uint8_t> EncodePictureFile(std::uint32_t Signature, const std::vector<TImage>& Pictures);

@@ -1,6 +1,4 @@
 // The store's pictures, painted with the forge's brushes and encoded as PNG files with transparency.
-#include <lodepng.h>
-
 #include <string>
 
 #include "tools/forge/image.h"
@@ -76,16 +74,5 @@ std::vector<std::uint8_t> StorePicturePng(const std::string& Identifier, int Siz
         if (Identifier == Picture.Identifier) Paint = Picture.Paint;
     Paint(Image);
     Outline(Image, DARK);
-    std::vector<std::uint8_t> Rgba;
-    Rgba.reserve(std::size_t(Size) * Size * 4);
-    for (int Y = 0; Y < Size; ++Y)
-        for (int X = 0; X < Size; ++X) {
-            const TPixel P = Image.at(X, Y);
-            const bool Clear = Image.isKey(X, Y);
-            Rgba.insert(Rgba.end(),
-                        {std::uint8_t(P.R), std::uint8_t(P.G), std::uint8_t(P.B), std::uint8_t(Clear ? 0 : 255)});
-        }
-    std::vector<std::uint8_t> Png;
-    if (lodepng::encode(Png, Rgba, unsigned(Size), unsigned(Size)) != 0) return {};
-    return Png;
+    return EncodePng(Image);
 }
