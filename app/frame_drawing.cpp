@@ -273,26 +273,44 @@ PASS_ON(Force)
 
 void RequestFrame() { FrameRequested = true; }
 
+namespace {
+// Whether the whole picture must be drawn now. Dialogs and the frame-rate overlay are drawn every time: what they
+// show is not all watched. An engine that lost its surfaces is left to the frame's own check.
+bool WholeFrameDue(CSurface* Engine, std::int64_t Now) {
+    return FrameRequested || Engine->isLost() || ModalWindow != nullptr || OverlayShown || Now >= NextPictureChange ||
+           GetPictureTicks() >= NextPictureTick;
+}
+
+// A frame composed before its turn under the frame-rate limit waits in presentFrame and is then shown with what was
+// true when it was composed, and whatever falls due meanwhile needs a frame of its own after it. Composed at its
+// turn, the frame is shown at the same moment with what is true then: nothing comes later, and one frame serves all
+// that fell due before it.
+void WaitForFrameTurn(CSurface* Engine) {
+    if (Engine->isLost()) return;
+    if (const int Wait = Engine->millisecondsToNextFrame(); Wait > 0) SleepMilliseconds(Wait);
+}
+}  // namespace
+
 void DrawFrameWhenChanged() try {
     // The engine probe's findings, once in, may move the engine on: the frame's surface check does that.
     if (EngineFindingsPending && FinishEngineDetection(false)) RequestFrame();
     CSurface* Engine = GetCurrentSurface();
-    const std::int64_t Now = GetPictureMilliseconds();
-    // Dialogs and the frame-rate overlay are drawn every time: what they show is not all watched. An engine that
-    // lost its surfaces is left to the frame's own check.
-    if (FrameRequested || Engine->isLost() || ModalWindow != nullptr || OverlayShown || Now >= NextPictureChange ||
-        GetPictureTicks() >= NextPictureTick) {
+    std::int64_t Now = GetPictureMilliseconds();
+    if (!WholeFrameDue(Engine, Now) && Now < WatchedArea.NextChange) {
+        const std::int64_t Wait = std::min<std::int64_t>(std::min(NextPictureChange, WatchedArea.NextChange) - Now,
+                                                         std::llround(Engine->FrameInterval));
+        SleepMilliseconds(static_cast<int>(std::max<std::int64_t>(Wait, 1)));
+        return;
+    }
+    WaitForFrameTurn(Engine);
+    // What fell due while the frame waited for its turn may need the whole picture.
+    Now = GetPictureMilliseconds();
+    if (WholeFrameDue(Engine, Now)) {
         DrawFrame(false);
         return;
     }
-    if (Now >= WatchedArea.NextChange) {
-        const TRect Area{WatchedArea.X, WatchedArea.Y, WatchedArea.Width, WatchedArea.Height};
-        DrawFrameInside(false, &Area);
-        return;
-    }
-    const std::int64_t Wait = std::min<std::int64_t>(std::min(NextPictureChange, WatchedArea.NextChange) - Now,
-                                                     std::llround(Engine->FrameInterval));
-    SleepMilliseconds(static_cast<int>(std::max<std::int64_t>(Wait, 1)));
+    const TRect Area{WatchedArea.X, WatchedArea.Y, WatchedArea.Width, WatchedArea.Height};
+    DrawFrameInside(false, &Area);
 }
 PASS_ON()
 

@@ -274,6 +274,12 @@ void CSurface::waitForNextFrame() try {
 }
 PASS_ON()
 
+int CSurface::millisecondsToNextFrame() const {
+    if (ViewMode == NO_VIEW_MODE || !FrameShownSinceStart) return 0;
+    const double Wait = NextFrameTime + FrameInterval * 1000.0 - static_cast<double>(GetMicroseconds());
+    return Wait > 0 ? static_cast<int>(static_cast<long long>(Wait) / 1000) : 0;
+}
+
 const TDisplayMode* NearestDisplayMode(const TDisplayMode* Modes, int Count, const TDisplayMode& Wanted) {
     const auto Distance = [&Wanted](const TDisplayMode& Mode) {
         const bool RateKnown = Mode.RefreshRate != 0 && Wanted.RefreshRate != 0;

@@ -222,6 +222,9 @@ public:
     // Sleeps until the next frame is due; a late frame restarts the schedule instead of catching up. The first frame
     // after initFrameTiming is not held back: the limit spaces frames, and nothing was shown before it.
     void waitForNextFrame();
+    // How long waitForNextFrame would hold a frame presented now, in whole milliseconds (rounded down, as it sleeps);
+    // 0 when it would show it at once.
+    int millisecondsToNextFrame() const;
 
     TWindowHandle hWindow = nullptr;
     int ViewMode = NO_VIEW_MODE;

@@ -17,6 +17,7 @@
 #include "app/input_routing.h"
 #include "app/main_window.h"
 #include "app/timer_tick.h"
+#include "foundation/clock.h"
 #include "appstate/preferences.h"
 #include "chat/status_line.h"
 #include "foundation/error.h"
@@ -26,9 +27,12 @@
 #include "graphics/dx9/surface_dx9.h"
 #include "graphics/surface.h"
 #include "graphics/window.h"
+#include "gui/component.h"
 #include "gui/edit.h"
 #include "gui/object_timer.h"
+#include "platform/sleep.h"
 #include "tests/gui/recording_surface.h"
+#include "tests/support/support.h"
 #include "tests/support/startup/shell_driver.h"
 #include "world/effects.h"
 #include "world/light.h"
@@ -180,6 +184,62 @@ TEST_F(FrameShell, ATickDrawsAFrameOnlyWhenThePictureChanges) {
         Case.End();
         EXPECT_EQ(Frames, Case.Frames);
     }
+}
+
+namespace {
+// A square whose shade changes at given moments of the picture clock; it names the next one and keeps the moments it
+// was composed at.
+class CScheduledSquare : public CGUIElement {
+public:
+    explicit CScheduledSquare(std::vector<std::int64_t> Changes) : Changes(std::move(Changes)) {
+        setSize(SIZE, SIZE);
+    }
+    void draw(int Surface, int x, int y) override {
+        const std::int64_t Now = GetPictureMilliseconds();
+        const auto Passed = std::count_if(Changes.begin(), Changes.end(), [Now](std::int64_t At) { return At <= Now; });
+        if (Passed < static_cast<long>(Changes.size())) NotePictureChangeAt(Changes[Passed]);
+        const int Shade = 60 * static_cast<int>(Passed);
+        GetCurrentSurface()->fillRectangle(Surface, x, y, SIZE, SIZE, Shade, Shade, Shade, 255);
+        Composed.push_back(Now);
+    }
+    std::vector<std::int64_t> Composed;
+
+private:
+    static constexpr int SIZE = 20;
+    std::vector<std::int64_t> Changes;
+};
+}  // namespace
+
+// Under the frame-rate limit a frame waits for its turn: composed before it, it would show at its turn what was true
+// earlier, and what fell due meanwhile would need a frame of its own after it. Three changes within one turn of the
+// last frame take one frame, composed at that turn and shown at once.
+TEST_F(FrameShell, AFrameIsComposedAtItsTurnAndServesWhatFellDueBeforeIt) {
+    TShellDriver Driver("engine 0");
+    ASSERT_TRUE(Driver.running());
+    ASSERT_TRUE(Driver.runPasses(2));
+    TDrivenClock Clock;
+    SetSleepForTests([&Clock](int Milliseconds) { Clock.advanceMilliseconds(Milliseconds); });
+    CSurface* Engine = GetCurrentSurface();
+    RequestFrame();
+    DrawFrameWhenChanged();
+    // Long after the last frame the square comes in, shown at once; its three changes follow within one turn.
+    Clock.advanceMilliseconds(100);
+    const std::int64_t Start = GetPictureMilliseconds();
+    auto* Square = new CScheduledSquare({Start + 3, Start + 7, Start + 12});
+    MainWindow->appendChild(Square);  // the main window owns it
+    RequestFrame();
+    TTimingStatistics& Frames = *Engine->FrameStatistics;
+    const int Before = Frames.getPosition();
+    for (int Pass = 0; Pass < 20 && GetPictureMilliseconds() < Start + 50; ++Pass) DrawFrameWhenChanged();
+    SetSleepForTests({});
+    const int Drawn = (Frames.getPosition() - Before + TTimingStatistics::CAPACITY) % TTimingStatistics::CAPACITY;
+    const std::vector<std::int64_t> Composed = Square->Composed;
+    MainWindow->deleteChild(Square);
+    ASSERT_GE(Composed.size(), 2u);
+    EXPECT_EQ(Composed[0], Start);
+    // The turn after the square's first frame: a frame interval later, to the millisecond the engine sleeps by.
+    EXPECT_EQ(Composed[1], Start + static_cast<std::int64_t>(Engine->FrameInterval) - 1);
+    EXPECT_EQ(Drawn, 2) << "the frame that took the square in and one for its three changes";
 }
 
 TEST_F(FrameShell, SwitchingEnginesKeepsTheWindowAndAFailedTestKeepsTheEngine) {
