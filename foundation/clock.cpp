@@ -62,6 +62,16 @@ void NotePictureChangeAt(std::int64_t Time) {
     if (Watching) NextChangeHere() = std::min(NextChangeHere(), Time);
 }
 
+std::int64_t HoldPictureChanges() {
+    const std::int64_t Held = NextChangeHere();
+    NextChangeHere() = INT64_MAX;
+    return Held;
+}
+
+void ReleasePictureChanges(std::int64_t Held, bool Shown) {
+    NextChangeHere() = Shown ? std::min(Held, NextChangeHere()) : Held;
+}
+
 std::int64_t GetPictureMilliseconds() try {
     const auto Difference = static_cast<std::int64_t>(GetMonotonicMilliseconds() - StartTime);
     if (Difference < 0) THROW_ERROR("Olvek was running too long", "");

@@ -25,6 +25,11 @@ struct TWatchedArea {
     std::int64_t NextChange = INT64_MAX;
 };
 TWatchedArea GetWatchedArea();
+// Drawing that may turn out to show nothing (an animation drawn where none of its pixels reaches the picture) holds
+// back the times it names: HoldPictureChanges starts the hold and answers what ReleasePictureChanges takes back,
+// which passes on the times named meanwhile only when what was drawn is Shown. Holds may nest.
+std::int64_t HoldPictureChanges();
+void ReleasePictureChanges(std::int64_t Held, bool Shown);
 // The clock for drawing that announces its next change itself through NotePictureChangeAt.
 std::int64_t GetPictureMilliseconds();
 void NotePictureChangeAt(std::int64_t Time);

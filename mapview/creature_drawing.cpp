@@ -122,7 +122,10 @@ void CMapWindow::drawCreature(int CX, int CY, int DX, int DY, int rz, TCreature*
     if (Creature->Walking != 0) NotePictureChangeAt(GetNextWalkChange(*Creature, CurrentFrameTime));
     drawCreatureMarks(CX, CY, *Creature);
     if (Creature->OutfitType != 0) {
-        drawCreatureOutfit(CX + DX, CY + DY, rz, Creature);
+        // The next phase of an outfit none of whose pieces shows would change nothing on the screen; a creature
+        // that walks into sight names its next pixel above.
+        const std::int64_t Held = HoldPictureChanges();
+        ReleasePictureChanges(Held, drawCreatureOutfit(CX + DX, CY + DY, rz, Creature));
     } else if (Creature->OutfitData[0] != 0) {
         TObject Item(Creature->OutfitData[0], 0);
         Item.setAnimation(GetObjectAnimation(Item.Type), true);
@@ -184,7 +187,7 @@ void CMapWindow::addCreatureLights(int px, int py, int rz, const TCreature& Crea
     if (IsPlayer && Creature.LightIntensity < PLAYER_LIGHT_RADIUS) Light(PLAYER_LIGHT_RADIUS, {255, 255, 255});
 }
 
-void CMapWindow::drawCreatureOutfit(int x, int y, int rz, TCreature* Creature) {
+bool CMapWindow::drawCreatureOutfit(int x, int y, int rz, TCreature* Creature) {
     CHECK_AS(Creature != nullptr, "Creature!=NULL");
     CHECK_AS(Creature->OutfitType != 0, "Creature->OutfitType!=0");
     const int Type = Creature->OutfitType;
@@ -201,6 +204,7 @@ void CMapWindow::drawCreatureOutfit(int x, int y, int rz, TCreature* Creature) {
         DX = GetOutfitDisplacementX(Carrier);
         DY = GetOutfitDisplacementY(Carrier);
     }
+    bool Shown = false;
     if (Mount != 0) {
         const int MountPhase = Creature->getMountPhase();
         const int MountGroup = DrawnFrameGroup(Mount, Creature->MountAnimations.getFrameGroup());
@@ -211,8 +215,10 @@ void CMapWindow::drawCreatureOutfit(int x, int y, int rz, TCreature* Creature) {
                     const std::uint32_t Sprite =
                         GetOutfitSpriteID(Mount, MountGroup, X, Y, 1, Direction, p, 1, MountPhase);
                     if (Sprite != 0)
-                        drawSpriteAt(x - (X - 1) * CREATURE_DRAWING_FIELD - DX,
-                                     y - (Y - 1) * CREATURE_DRAWING_FIELD - DY, rz, true, static_cast<int>(Sprite));
+                        Shown = drawSpriteAt(x - (X - 1) * CREATURE_DRAWING_FIELD - DX,
+                                             y - (Y - 1) * CREATURE_DRAWING_FIELD - DY, rz, true,
+                                             static_cast<int>(Sprite)) ||
+                                Shown;
                 }
     }
     TColor Colours[4];
@@ -231,10 +237,13 @@ void CMapWindow::drawCreatureOutfit(int x, int y, int rz, TCreature* Creature) {
                 if (Sprite == 0) continue;
                 const std::uint32_t Mask =
                     Masked ? GetOutfitSpriteID(Type, Group, X, Y, MASK_LAYERS, Direction, p, PatternZ, Phase) : 0;
-                drawSpriteAt(x - (X - 1) * CREATURE_DRAWING_FIELD - DX, y - (Y - 1) * CREATURE_DRAWING_FIELD - DY, rz,
-                             true, static_cast<int>(Sprite), static_cast<int>(Mask), Colours);
+                Shown = drawSpriteAt(x - (X - 1) * CREATURE_DRAWING_FIELD - DX,
+                                     y - (Y - 1) * CREATURE_DRAWING_FIELD - DY, rz, true, static_cast<int>(Sprite),
+                                     static_cast<int>(Mask), Colours) ||
+                        Shown;
             }
     }
+    return Shown;
 }
 
 void CMapWindow::drawCreatureLabels(int Surface, int X, int Y) {

@@ -71,7 +71,7 @@ bool CMapWindow::isFloorVisible(int rx, int ry, int rz) {
     return rz >= FirstVisibleFloor[rx * MAPSIZE_Y + ry];
 }
 
-void CMapWindow::drawSpriteAt(int x, int y, int rz, bool Changing, int SpriteNumber, int Mask,
+bool CMapWindow::drawSpriteAt(int x, int y, int rz, bool Changing, int SpriteNumber, int Mask,
                               const TColor* Colours) try {
     const int u = x + ScrollX, v = y + ScrollY;
     const int Column = FieldOf(u), Row = FieldOf(v);
@@ -87,18 +87,21 @@ void CMapWindow::drawSpriteAt(int x, int y, int rz, bool Changing, int SpriteNum
             if (isFloorVisible(Column + i, Row + j, rz))
                 Touched[Count++] = {Column + i, Row + j, DX - i * FIELD_CACHE_FIELD_SIZE,
                                     DY - j * FIELD_CACHE_FIELD_SIZE};
+    const bool Shown = Count > 0 && x < ShownImage.x + ShownImage.width && x + FIELD_CACHE_FIELD_SIZE > ShownImage.x &&
+                       y < ShownImage.y + ShownImage.height && y + FIELD_CACHE_FIELD_SIZE > ShownImage.y;
     if (Changing || Mask != 0) {
         for (int Index = 0; Index < Count; ++Index) flushField(Touched[Index].FieldX, Touched[Index].FieldY);
-        if (Count == 0) return;
+        if (Count == 0) return false;
         if (Mask != 0)
             DrawTempSpriteColorized(x, y, SpriteNumber, Mask, Colours);
         else
             DrawTempSprite(x, y, SpriteNumber);
-        return;
+        return Shown;
     }
     for (int Index = 0; Index < Count; ++Index)
         addSpriteToField(Touched[Index].FieldX, Touched[Index].FieldY, SpriteNumber, Touched[Index].DX,
                          Touched[Index].DY);
+    return Shown;
 }
 PASS_ON(SpriteNumber)
 

@@ -154,6 +154,7 @@ void CMapWindow::draw(int Surface, int X, int Y) try {
     NumberOfCreatureLabels = 0;
     NumberOfTextLabels = 0;
     GetMapCenter(CenterX, CenterY, CenterZ);
+    ShownImage = shownImagePart();
     resetFieldCacheForFrame();
     GatheredFloor = -1;
     for (int n = 0; n <= HighestFloor; ++n) {
@@ -228,6 +229,12 @@ void CMapWindow::copyMapImage(int Surface, int X, int Y) {
     } else {
         Engine->copyRectangle(Surface, X, Y, TEMP_SURFACE, MAP_DRAWING_MAP_IMAGE);
     }
+}
+
+TRect CMapWindow::shownImagePart() const {
+    if (Preferences.NoStretching != 1 || Width > MAP_IMAGE_WIDTH || Height > MAP_IMAGE_HEIGHT)
+        return MAP_DRAWING_MAP_IMAGE;
+    return {(MAP_IMAGE_WIDTH - Width) / 2, (MAP_IMAGE_HEIGHT - Height) / 2, Width, Height};
 }
 
 void CMapWindow::mapImageToWindow(int px, int py, int& wx, int& wy) const {
@@ -351,6 +358,10 @@ void CMapWindow::drawObject(int x, int y, int rz, TObject& Object, int AbsX, int
         State.PatternY = PatternOf(AbsY, GetObjectPatternHeight(Type));
         State.PatternZ = PatternOf(AbsZ, GetObjectPatternDepth(Type));
         State.Step = 2;
+        // The next phase of an object none of whose pieces shows would change nothing on the screen: the time it
+        // names counts only once a piece turns out to show.
+        const std::int64_t Held = HoldPictureChanges();
+        bool Shown = false;
         Object.animate(CurrentFrameTime);
         State.Phase = Object.Animation ? Object.Animation->getPhase() : 1;
         State.Step = 3;
@@ -372,10 +383,12 @@ void CMapWindow::drawObject(int x, int y, int rz, TObject& Object, int AbsX, int
                     State.Sprite = GetObjectSpriteID(Type, State.X, State.Y, State.Layer, State.PatternX,
                                                      State.PatternY, State.PatternZ, State.Phase);
                     if (State.Sprite == 0) continue;
-                    drawSpriteAt(x - (State.X - 1) * MAP_DRAWING_FIELD - State.DX,
-                                 y - (State.Y - 1) * MAP_DRAWING_FIELD - State.DY, rz, Changing,
-                                 static_cast<int>(State.Sprite));
+                    Shown = drawSpriteAt(x - (State.X - 1) * MAP_DRAWING_FIELD - State.DX,
+                                         y - (State.Y - 1) * MAP_DRAWING_FIELD - State.DY, rz, Changing,
+                                         static_cast<int>(State.Sprite)) ||
+                            Shown;
                 }
+        ReleasePictureChanges(Held, Shown);
         State.Step = 6;
         if (Object.HasMark) {
             flushField(x / MAP_DRAWING_FIELD + 1, y / MAP_DRAWING_FIELD + 1);

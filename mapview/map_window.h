@@ -112,9 +112,12 @@ public:
     void gatherFloorObjects(int rz);
     void drawFieldCreatures(int x, int y, int rx, int ry, int rz, int E, bool SecondPass);
     void copyMapImage(int Surface, int X, int Y);
+    // The part of the map image the window shows: all of it stretched, the middle when cut to a smaller window.
+    TRect shownImagePart() const;
 
     // Creatures (creature_drawing.cpp).
-    void drawCreatureOutfit(int x, int y, int rz, TCreature* Creature);
+    // Answers whether any of the outfit may show (drawSpriteAt).
+    bool drawCreatureOutfit(int x, int y, int rz, TCreature* Creature);
     // Marks, body and, in the normal pass, label entry and lights of a creature whose cell lies at (CX, CY) of the
     // map image; (DX, DY) its displacement.
     void drawCreature(int CX, int CY, int DX, int DY, int rz, TCreature* Creature, bool SecondPass);
@@ -140,8 +143,9 @@ public:
     // Field image cache (field_cache.cpp).
     TFieldCacheRecord& getFieldCache(int FieldX, int FieldY);
     bool isFloorVisible(int rx, int ry, int rz);
-    // Colours: head, body, legs, feet; used only with a mask.
-    void drawSpriteAt(int x, int y, int rz, bool Changing, int Sprite, int Mask = 0, const TColor* Colours = nullptr);
+    // Colours: head, body, legs, feet; used only with a mask. Answers whether the sprite may show: whether it reaches
+    // a field whose floor is seen there, inside the part of the map image the window shows.
+    bool drawSpriteAt(int x, int y, int rz, bool Changing, int Sprite, int Mask = 0, const TColor* Colours = nullptr);
     void addSpriteToField(int FieldX, int FieldY, int Sprite, int DX, int DY);
     void flushField(int FieldX, int FieldY);
     // Before the first floor of a frame: forgets every cell when the cache surface lost its contents, and starts
@@ -175,6 +179,7 @@ public:
     int FloorCreatureStart[MAPSIZE_X * MAPSIZE_Y + 1] = {};
     int GatheredFloor = -1;                             // the floor whose fields' objects FloorObjects holds
     TFieldObjects FloorObjects[MAPSIZE_X * MAPSIZE_Y];  // index rx * 14 + ry
+    TRect ShownImage;          // the part of the map image this frame's window shows
     bool OneToOne = false;     // the last frame copied the map image unstretched (NoStretching 1)
     int CropX = 0, CropY = 0;  // and cut this much off its left and top
     TFieldCacheRecord FieldCache[FIELD_CACHE_COLUMNS * FIELD_CACHE_ROWS];  // index col * 12 + row

@@ -39,6 +39,16 @@ public:
         for (int Size : {1, 1, Layers, PatternWidth, PatternHeight, PatternDepth, 1}) byte(Size);
         for (int i = 0; i < Layers * PatternWidth * PatternHeight * PatternDepth; ++i) quad(FIRST_SPRITE + i);
     }
+    // Phases of Duration milliseconds each, every instance running on its own from the first.
+    void animatedGroup(int PatternWidth, int Phases, std::uint32_t Duration) {
+        for (int Size : {1, 1, 1, PatternWidth, 1, 1, Phases}) byte(Size);
+        constexpr int PER_INSTANCE = 0, ENDLESS = 0, FIRST_PHASE = 1;
+        byte(PER_INSTANCE);
+        quad(ENDLESS);
+        byte(FIRST_PHASE);
+        for (int Phase = 0; Phase < Phases; ++Phase) quad(Duration), quad(Duration);
+        for (int i = 0; i < PatternWidth * Phases; ++i) quad(FIRST_SPRITE + i);
+    }
     void write(const std::string& Name) const {
         std::ofstream(Name, std::ios::binary).write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
     }
@@ -70,6 +80,9 @@ void WriteSceneTypes(const std::string& Name) {
         File.flags(Flags);
         File.group();
     }
+    constexpr std::uint32_t PHASE_MILLISECONDS = 100;
+    File.flags({});
+    File.animatedGroup(1, 2, PHASE_MILLISECONDS);
     // Four directions, plain and three add-on rows, unmounted and mounted, with a colour mask.
     File.flags({});
     File.byte(1);
@@ -84,6 +97,10 @@ void WriteSceneTypes(const std::string& Name) {
     File.byte(1);
     File.byte(0);
     File.group(4);
+    File.flags({});
+    File.byte(1);
+    File.byte(0);
+    File.animatedGroup(4, 2, PHASE_MILLISECONDS);
     for (int Effect = 1; Effect <= EFFECT_TYPES + 1; ++Effect) {
         File.flags({});
         File.group();

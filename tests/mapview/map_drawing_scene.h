@@ -21,10 +21,18 @@ enum : int {
     SCENE_ON_TOP = 107,              // flag 3
     SCENE_DISPLACED = 108,           // displacement (8, 8)
     SCENE_OVERLAPPING = 109,         // flag 27: reaches into the fields to its left and above
-    SCENE_LAST_ITEM = 109,
+    SCENE_FLICKERING = 110,          // two phases of 100 ms, each instance on its own
+    SCENE_LAST_ITEM = 110,
 };
-// Outfits: one facing all four ways with three add-on rows and a mount row, one with a single direction.
-enum : int { SCENE_OUTFIT = 1, SCENE_ONE_WAY_OUTFIT = 2, SCENE_UNMOUNTED_OUTFIT = 3, SCENE_OUTFITS = 3 };
+// Outfits: one facing all four ways with three add-on rows and a mount row, one with a single direction, one facing
+// all four ways without pictures of its wearer mounted, and one that moves while it stands (two phases of 100 ms).
+enum : int {
+    SCENE_OUTFIT = 1,
+    SCENE_ONE_WAY_OUTFIT = 2,
+    SCENE_UNMOUNTED_OUTFIT = 3,
+    SCENE_IDLING_OUTFIT = 4,
+    SCENE_OUTFITS = 4
+};
 
 constexpr std::uint32_t SCENE_PLAYER_ID = 0x10000001;
 constexpr std::uint32_t SCENE_MONSTER_ID = 0x40000001;

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "appstate/preferences.h"
+#include "foundation/clock.h"
 #include "graphics/draw_statistics.h"
 #include "graphics/surface.h"
 #include "tests/mapview/map_drawing_scene.h"
 #include "world/map.h"
+#include "world/object_types.h"
 
 namespace {
 
@@ -183,6 +186,51 @@ TEST_F(TMapDrawing, TheMapImageIsCopiedWholeCroppedOrStretched) {
         const std::vector<TDrawCall> Fills = callsOf(Calls, EDrawCall::FILL, SCREEN_SURFACE);
         ASSERT_FALSE(Fills.empty());
         EXPECT_EQ(Fills[0].Target.x, Case.BarX);
+    }
+}
+
+// An animation's next phase changes the screen only where one of its pieces shows: the frame names its time only
+// then, so that nothing hidden asks for frames.
+TEST_F(TMapDrawing, AnAnimationNamesItsNextPhaseOnlyWhereItShows) {
+    struct {
+        const char* Place;
+        bool Creature;
+        int rx, ry;
+        bool Covered;  // an opaque ground on the floor above hides the field
+        int Width;     // of the unstretched window, which shows the middle of the map image
+        bool Named;
+    } Cases[] = {
+        {"an object in view", false, 5, 4, false, 480, true},
+        {"an object in the margin column west of the view", false, 0, 4, false, 480, false},
+        {"an object in the margin row south of the view", false, 5, 12, false, 480, false},
+        {"an object under a floor that hides it", false, 5, 4, true, 480, false},
+        {"an object the narrower window cuts off", false, 1, 4, false, 400, false},
+        {"an object just inside the narrower window", false, 2, 4, false, 400, true},
+        {"a creature in view", true, 5, 4, false, 480, true},
+        {"a creature in the margin column east of the view", true, 16, 4, false, 480, false},
+        {"a creature under a floor that hides it", true, 5, 4, true, 480, false},
+    };
+    constexpr int ABOVE = 1;
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Place);
+        Window->setSize(Case.Width, MAP_IMAGE_HEIGHT);
+        if (Case.Covered) put(Case.rx, Case.ry, ABOVE, SCENE_OPAQUE_GROUND);
+        if (Case.Creature) {
+            TCreature& Idler = addCreature(SCENE_MONSTER_ID, Case.rx, Case.ry);
+            Idler.OutfitType = SCENE_IDLING_OUTFIT;
+            Idler.OutfitAnimations.rebuild(SCENE_IDLING_OUTFIT);
+        } else {
+            TObject Flickering(SCENE_FLICKERING);
+            Flickering.setAnimation(GetObjectAnimation(SCENE_FLICKERING), false);
+            AppendMapObject(Case.rx, Case.ry, 0, Flickering);
+        }
+        BeginClockWatch();
+        drawFrame();
+        EndClockWatch();
+        EXPECT_EQ(GetWatchedArea().NextChange < INT64_MAX, Case.Named);
+        ClearMapField(Case.rx, Case.ry, 0, true);
+        ClearMapField(Case.rx, Case.ry, ABOVE, true);
+        put(Case.rx, Case.ry, 0, SCENE_GROUND);
     }
 }
 

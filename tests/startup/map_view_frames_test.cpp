@@ -22,10 +22,12 @@
 #include "platform/sleep.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/support.h"
+#include "tools/forge/demo_types.h"
 #include "world/creature.h"
 #include "world/creature_walk.h"
 #include "world/effects.h"
 #include "world/map.h"
+#include "world/object_types.h"
 #include "world/player.h"
 #include "world/player_walk.h"
 
@@ -149,6 +151,20 @@ protected:
             int Passes, Step, MostFrames;
             std::function<bool()> Done;
         } Cases[] = {
+            // Out of step with each other and all out of sight in the rows above and below the view (the player's
+            // walk goes east): a frame for each of their phases would make nearly every pass draw.
+            {"torches flickering in the margin the view does not show",
+             [] {
+                 const TCreature* Player = GetCreature(GetPlayerID());
+                 ASSERT_TRUE(Player != nullptr && Player->getWalkOffsetY() == 0);
+                 for (int rx = 0; rx < MAPSIZE_X; ++rx)
+                     for (const int ry : {0, MAPSIZE_Y - 2, MAPSIZE_Y - 1}) {
+                         TObject Flame(DEMO_TORCH);
+                         Flame.setAnimation(GetObjectAnimation(DEMO_TORCH), false);
+                         AppendMapObject(rx, ry, GetMapFloorOffset(), Flame);
+                     }
+             },
+             100, 4, 20, [] { return true; }},
             {"a fire effect of three phases", [&] { AddGraphicalEffect(9, 6, Floor, FIRE); }, 100, 4, 40,
              [] { return GetFirstMapEffect(9, 6, GetMapFloorOffset()) == -1; }},
             // Its pixels come faster than the passes: each pass may draw.
