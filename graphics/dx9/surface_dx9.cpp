@@ -1,6 +1,7 @@
 #include "graphics/dx9/surface_dx9.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 
@@ -46,6 +47,22 @@ void GetDesktopSize(TWindowHandle Window, int* Width, int* Height) {
     SDL_GetWindowSize(Window, &WindowWidth, &WindowHeight);
     *Width = std::max(Mode.w, WindowWidth);
     *Height = std::max(Mode.h, WindowHeight);
+}
+
+// A software rasteriser takes the memory of its bins anew for every scene (some megabytes a frame in play) and frees it
+// once the scene is drawn. The allocator's default gives such memory back to the system as soon as it lies at the top
+// of the heap, so every frame faulted the same pages in again and unmapped them, on the drawing threads too. Kept up
+// to a bound, it is reused; pieces of a megabyte and more (textures) are still mapped apart and given back when freed.
+// Set once the engine draws on its device: the probe of the engines leaves the allocator as it was.
+constexpr int KEPT_FREE_HEAP = 32 << 20;
+constexpr int APART_MAPPED_SIZE = 1 << 20;
+
+void KeepFreedHeapForScenes() {
+    static bool Done = false;
+    if (Done) return;
+    Done = true;
+    mallopt(M_MMAP_THRESHOLD, APART_MAPPED_SIZE);
+    mallopt(M_TRIM_THRESHOLD, KEPT_FREE_HEAP);
 }
 
 // A corner of a light polygon: where it lies, in pixel edges of the work surface, and its light.
@@ -705,6 +722,7 @@ void CSurfaceDX9::createDevice() {
     const TD3DResult Result = Direct3D->createDevice(hWindow, Flags, PresentParameters, &Device);
     if (Result == D3DERR_DEVICELOST) throw FATAL_LOST_WHILE_CREATING;
     if (Result != D3D_OK || Device == nullptr) throw FATAL_GRAPHICS_ENGINE;
+    KeepFreedHeapForScenes();
     CurrentTargetSurface = -1;
     CurrentTextureSurface = -1;
     curVertex = 0;

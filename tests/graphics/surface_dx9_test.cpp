@@ -1,8 +1,10 @@
 #include "graphics/dx9/surface_dx9.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "appstate/preferences.h"
@@ -12,6 +14,13 @@
 
 namespace {
 constexpr TColor DX9_BACKGROUND{20, 40, 80};
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool HEAP_OF_THE_SANITIZER = true;
+#elif defined(__has_feature)
+constexpr bool HEAP_OF_THE_SANITIZER = __has_feature(address_sanitizer);
+#else
+constexpr bool HEAP_OF_THE_SANITIZER = false;
+#endif
 
 bool Near(TColor A, TColor B, int Tolerance) {
     return std::abs(A.R - B.R) <= Tolerance && std::abs(A.G - B.G) <= Tolerance && std::abs(A.B - B.B) <= Tolerance;
@@ -489,6 +498,22 @@ TEST_F(Direct3D9Engine, AWindowGrownPastTheDesktopGetsABackBufferAsLarge) {
     EXPECT_EQ(at(SCREEN_SURFACE, Width - 1, Height - 1), BLUE);
     EXPECT_EQ(Engine.Device->getBackBufferWidth(), Width);
     EXPECT_EQ(Engine.Device->getBackBufferHeight(), Height);
+}
+
+// The software rasteriser takes its bins' memory anew for every scene and frees it after: given back to the system
+// at once, it was faulted in again every frame.
+TEST_F(Direct3D9Engine, MemoryOfAFrameFreedAtTheTopOfTheHeapStaysForTheNext) {
+    if (HEAP_OF_THE_SANITIZER) GTEST_SKIP() << "the sanitizer's allocator keeps no heap of this kind";
+    startWindowed();
+    constexpr int BLOCK = 64 << 10, BLOCKS = 256;  // 16 MB in pieces as large as the rasteriser's
+    std::vector<std::unique_ptr<char[]>> Blocks;
+    for (int Number = 0; Number < BLOCKS; ++Number) {
+        Blocks.push_back(std::make_unique<char[]>(BLOCK));
+        Blocks.back()[BLOCK - 1] = 1;
+    }
+    const std::size_t Grown = mallinfo2().arena;
+    while (!Blocks.empty()) Blocks.pop_back();
+    EXPECT_GE(mallinfo2().arena + BLOCK, Grown);
 }
 
 TEST_F(Direct3D9Engine, ALostDeviceSkipsOneFrameAndIsRebuiltInTheNext) {
