@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -18,29 +19,6 @@ namespace {
 // Groups of up to this many sprite ids are copied as one block of this many (see keepSpriteIDs).
 constexpr int FEW_SPRITE_IDS = 4;
 }  // namespace
-
-// Each id takes four bytes of the data, so the store never runs out. Called only in this file, once for each group
-// read: inlined there.
-[[gnu::always_inline]] inline std::span<const std::uint32_t> TObjectTypeReader::keepSpriteIDs(const std::uint8_t* Bytes,
-                                                                                              int Count) {
-    std::uint32_t* First = SpriteIDs + SpriteIDCount;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Most groups have a few pictures: copied as one block of FEW, whatever their number, rather than one by one
-        // or by a call. The store has room for FEW more than the data holds; the ids past the group's are written
-        // over by the next group's, or never read.
-        constexpr int FEW = FEW_SPRITE_IDS;
-        if (Count <= FEW && Data + Size - Bytes >= static_cast<std::ptrdiff_t>(sizeof(std::uint32_t) * FEW)) {
-            std::memcpy(First, Bytes, sizeof(std::uint32_t) * FEW);
-        } else {
-            std::memcpy(First, Bytes, sizeof(std::uint32_t) * Count);
-        }
-    } else {
-        for (int Index = 0; Index < Count; ++Index, Bytes += 4)
-            First[Index] = Bytes[0] | Bytes[1] << 8 | Bytes[2] << 16 | static_cast<std::uint32_t>(Bytes[3]) << 24;
-    }
-    SpriteIDCount += static_cast<std::size_t>(Count);
-    return {First, static_cast<std::size_t>(Count)};
-}
 
 namespace {
 // Tens of thousands of ids: eight lanes of running maxima, rather than the search for the first highest element,
@@ -197,35 +175,74 @@ std::uint32_t SpriteID(const TFrameGroup& Group, int X, int Y, int Layer, int Pa
 // A pattern size of 0 (which the file allows) shows the first pattern instead of dividing by zero.
 int PatternIndex(int Value, int Size) { return Size > 0 ? Value % Size + 1 : 1; }
 
+// Bytes that one flag takes at most with its parameters: the market record with the longest name.
+constexpr std::size_t LONGEST_FLAG = 1 + 8 + (OBJECT_NAME_LENGTH - 1) + 4;
+
 // One record read through a position of its own, handed back to the reader at the end. Read through the reader,
 // whose position lies in memory that any byte written into an entry may alias, every read would store and load the
 // position again and wait on the read before; a cursor never passed on by reference stays in registers, which is why
 // the functions that take one are always inlined.
 class TRecordCursor {
 public:
-    TRecordCursor(TObjectTypeReader& File, const std::uint8_t* At) : File(File), At(At), End(File.end()) {}
+    TRecordCursor(TObjectTypeReader& File, const std::uint8_t* At)
+        : File(File),
+          At(At),
+          End(File.end()),
+          FlagLimit(reinterpret_cast<std::uintptr_t>(End) - LONGEST_FLAG),
+          NextSpriteID(File.spriteIDsEnd()) {}
     explicit TRecordCursor(TObjectTypeReader& File) : TRecordCursor(File, File.here()) {}
 
-    std::uint8_t byte() { return static_cast<std::uint8_t>(take<1>()); }
-    std::uint16_t word() { return static_cast<std::uint16_t>(take<2>()); }
+    // Reads that check the data's end, unless the caller has made sure there is room (hasRoom).
+    template <bool CHECKED = true>
+    std::uint8_t byte() {
+        return static_cast<std::uint8_t>(take<1, CHECKED>());
+    }
+    template <bool CHECKED = true>
+    std::uint16_t word() {
+        return static_cast<std::uint16_t>(take<2, CHECKED>());
+    }
     std::uint32_t quad() { return take<4>(); }
+    template <bool CHECKED = true>
     void bytes(void* Buffer, std::size_t Count) {
-        need(Count);
+        if constexpr (CHECKED) need(Count);
         std::memcpy(Buffer, At, Count);
         At += Count;
     }
+    // Whether Count bytes are left from here.
+    bool hasRoom(std::size_t Count) const { return static_cast<std::size_t>(End - At) >= Count; }
+    // The same for the longest flag, with a single comparison.
+    bool hasRoomForAFlag() const { return reinterpret_cast<std::uintptr_t>(At) <= FlagLimit; }
     // The next Count bytes, passed over: a run of fields of fixed size checked once and then read in place.
+    template <bool CHECKED = true>
     const std::uint8_t* skip(std::size_t Count) {
-        need(Count);
+        if constexpr (CHECKED) need(Count);
         const std::uint8_t* Start = At;
         At += Count;
         return Start;
     }
+    // The next Count sprite ids, kept in the reader's store (each id takes four bytes of the data, so the store never
+    // runs out), where the returned span stays valid.
     std::span<const std::uint32_t> spriteIDs(int Count) {
-        need(sizeof(std::uint32_t) * static_cast<std::size_t>(Count));
-        const std::span<const std::uint32_t> IDs = File.keepSpriteIDs(At, Count);
-        At += sizeof(std::uint32_t) * static_cast<std::size_t>(Count);
-        return IDs;
+        const std::size_t Bytes = sizeof(std::uint32_t) * static_cast<std::size_t>(Count);
+        need(Bytes);
+        std::uint32_t* First = NextSpriteID;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Most groups have a few pictures: copied as one block of FEW, whatever their number, rather than one by
+            // one or by a call. The store has room for FEW more than the data holds; the ids past the group's are
+            // written over by the next group's, or never read.
+            constexpr std::size_t FEW = FEW_SPRITE_IDS;
+            if (Count <= static_cast<int>(FEW) && hasRoom(sizeof(std::uint32_t) * FEW))
+                std::memcpy(First, At, sizeof(std::uint32_t) * FEW);
+            else
+                std::memcpy(First, At, Bytes);
+        } else {
+            for (int Index = 0; Index < Count; ++Index)
+                First[Index] = At[4 * Index] | At[4 * Index + 1] << 8 | At[4 * Index + 2] << 16 |
+                               static_cast<std::uint32_t>(At[4 * Index + 3]) << 24;
+        }
+        At += Bytes;
+        NextSpriteID += Count;
+        return {First, static_cast<std::size_t>(Count)};
     }
     // Whether the bytes from here may repeat those from Earlier to here: not when their first words differ, as they
     // mostly do.
@@ -239,15 +256,18 @@ public:
     TObjectTypeReader& reader() const { return File; }
     const std::uint8_t* here() const { return At; }
     void moveTo(const std::uint8_t* Next) { At = Next; }
-    void done() const { File.moveTo(At); }
+    void done() const {
+        File.moveTo(At);
+        File.setSpriteIDsEnd(NextSpriteID);
+    }
 
 private:
     void need(std::size_t Count) const {
         if (static_cast<std::size_t>(End - At) < Count) File.outOfData();
     }
-    template <std::size_t COUNT>
+    template <std::size_t COUNT, bool CHECKED = true>
     std::uint32_t take() {
-        need(COUNT);
+        if constexpr (CHECKED) need(COUNT);
         std::uint32_t Value = 0;
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(&Value, At, COUNT);
@@ -261,88 +281,116 @@ private:
     TObjectTypeReader& File;
     const std::uint8_t* At;
     const std::uint8_t* End;
+    std::uintptr_t FlagLimit;  // the last position with room for the longest flag, or below the data
+    std::uint32_t* NextSpriteID;
 };
+
+// Eight bytes of the data as a number, the first in the lowest bits, and back.
+std::uint64_t LittleEndianAt(const std::uint8_t* Bytes) {
+    std::uint64_t Value;
+    std::memcpy(&Value, Bytes, sizeof(Value));
+    if constexpr (std::endian::native == std::endian::big) Value = __builtin_bswap64(Value);
+    return Value;
+}
+
+void PutLittleEndian(std::uint8_t* Bytes, std::uint64_t Value) {
+    if constexpr (std::endian::native == std::endian::big) Value = __builtin_bswap64(Value);
+    std::memcpy(Bytes, &Value, sizeof(Value));
+}
 
 // A little-endian word at Bytes.
 std::uint16_t WordAt(const std::uint8_t* Bytes) { return static_cast<std::uint16_t>(Bytes[0] | Bytes[1] << 8); }
 
+// Read without checks where the caller knows the longest flag's bytes are left (CHECKED false).
+template <bool CHECKED>
 [[gnu::always_inline]] inline void ReadMarketRecord(TRecordCursor& Record, TObjectTypeEntry& Entry) {
-    const std::uint8_t* Head = Record.skip(8);
+    const std::uint8_t* Head = Record.skip<CHECKED>(8);
     Entry.MarketCategory = WordAt(Head);
     Entry.MarketTradeAs = WordAt(Head + 2);
     Entry.MarketShowAs = WordAt(Head + 4);
     const int Length = WordAt(Head + 6);
     if (Length >= OBJECT_NAME_LENGTH) throw FATAL_DAT_FILE_BROKEN;
-    Record.bytes(Entry.Name, static_cast<std::size_t>(Length));
+    Record.bytes<CHECKED>(Entry.Name, static_cast<std::size_t>(Length));
     Entry.Name[Length] = '\0';
-    const std::uint8_t* Tail = Record.skip(4);
+    const std::uint8_t* Tail = Record.skip<CHECKED>(4);
     Entry.MarketProfessions = WordAt(Tail);
     Entry.MarketMinimumLevel = WordAt(Tail + 2);
 }
 
+// The flags that carry parameters, all below 64.
+constexpr std::uint64_t FlagBit(int Flag) { return std::uint64_t{1} << Flag; }
+constexpr std::uint64_t PARAMETER_FLAGS = FlagBit(BANK) | FlagBit(WRITE) | FlagBit(WRITEONCE) | FlagBit(LIGHT) |
+                                          FlagBit(DISPLACEMENT) | FlagBit(HEIGHT) | FlagBit(AUTOMAP) |
+                                          FlagBit(LENSHELP) | FlagBit(EQUIPMENT_SLOT) | FlagBit(MARKET) |
+                                          FlagBit(IGNORED_WORD);
+
+template <bool CHECKED>
 [[gnu::always_inline]] inline void ReadFlagParameters(int Flag, TRecordCursor& Record, TObjectTypeEntry& Entry) {
     switch (Flag) {
         case BANK:
-            Entry.Waypoints = Record.word();
+            Entry.Waypoints = Record.word<CHECKED>();
             break;
         case WRITE:
         case WRITEONCE:
-            Entry.MaxTextLength = Record.word();
+            Entry.MaxTextLength = Record.word<CHECKED>();
             break;
         case LIGHT:
-            Entry.LightBrightness = Record.word();
-            Entry.LightColour = Record.word();
+            Entry.LightBrightness = Record.word<CHECKED>();
+            Entry.LightColour = Record.word<CHECKED>();
             break;
         case DISPLACEMENT:
-            Entry.DisplacementX = Record.word();
-            Entry.DisplacementY = Record.word();
+            Entry.DisplacementX = Record.word<CHECKED>();
+            Entry.DisplacementY = Record.word<CHECKED>();
             break;
         case HEIGHT:
-            Entry.Elevation = Record.word();
+            Entry.Elevation = Record.word<CHECKED>();
             break;
         case AUTOMAP:
-            Entry.AutomapColour = Record.word();
+            Entry.AutomapColour = Record.word<CHECKED>();
             break;
         case LENSHELP:
-            Entry.LensHelp = Record.word();
+            Entry.LensHelp = Record.word<CHECKED>();
             break;
         case EQUIPMENT_SLOT:
-            Entry.EquipmentSlot = Record.word();
+            Entry.EquipmentSlot = Record.word<CHECKED>();
             break;
         case MARKET:
-            ReadMarketRecord(Record, Entry);
+            ReadMarketRecord<CHECKED>(Record, Entry);
             break;
         case IGNORED_WORD:
-            Record.word();
+            Record.word<CHECKED>();
             break;
         default:
             break;
     }
 }
 
-// The flag list up to its end mark. The set is gathered in four words held in registers and written once: set bit by
-// bit in the entry, each flag would read back what the one before had just written, and an array of words, even on the
-// stack, is read back wider than it was written.
+// The flag list up to its end mark. Flags below 64, the ones in use, are gathered in a word held in a register and
+// written once: set bit by bit in the entry, each flag would read back what the one before had just written. The
+// others are rare and carry no parameters: set in the entry. Away from the data's end a flag is read with a single
+// check of the room left, rather than one for each field.
 [[gnu::always_inline]] inline void ReadFlags(TRecordCursor& Record, TObjectTypeEntry& Entry) {
-    std::uint64_t Flags0 = 0, Flags1 = 0, Flags2 = 0, Flags3 = 0;
-    for (int Flag = Record.byte(); Flag != FLAGS; Flag = Record.byte()) {
-        const std::uint64_t Bit = std::uint64_t{1} << (Flag % 64);
-        const int Word = Flag / 64;
-        Flags0 |= Word == 0 ? Bit : 0;
-        Flags1 |= Word == 1 ? Bit : 0;
-        Flags2 |= Word == 2 ? Bit : 0;
-        Flags3 |= Word == 3 ? Bit : 0;
-        ReadFlagParameters(Flag, Record, Entry);
+    constexpr int IN_WORD = 64;
+    std::memset(Entry.Flags + IN_WORD / 8, 0, sizeof(Entry.Flags) - IN_WORD / 8);
+    std::uint64_t Flags = 0;  // flag f is bit f
+    for (;;) {
+        const bool Roomy = Record.hasRoomForAFlag();
+        const unsigned Flag = Roomy ? Record.byte<false>() : Record.byte();
+        if (Flag < IN_WORD) [[likely]] {
+            Flags |= FlagBit(static_cast<int>(Flag));
+            if ((PARAMETER_FLAGS & FlagBit(static_cast<int>(Flag))) != 0) {
+                if (Roomy)
+                    ReadFlagParameters<false>(static_cast<int>(Flag), Record, Entry);
+                else
+                    ReadFlagParameters<true>(static_cast<int>(Flag), Record, Entry);
+            }
+            continue;
+        }
+        if (Flag == FLAGS) break;
+        // Flag f is bit f mod 8 of byte f div 8.
+        Entry.Flags[Flag / 8] |= static_cast<std::uint8_t>(1u << Flag % 8);
     }
-    // Flag f is bit f mod 8 of byte f div 8.
-    const auto Store = [&Entry](int Word, std::uint64_t Bits) {
-        if constexpr (std::endian::native == std::endian::big) Bits = __builtin_bswap64(Bits);
-        std::memcpy(Entry.Flags + 8 * Word, &Bits, sizeof(Bits));
-    };
-    Store(0, Flags0);
-    Store(1, Flags1);
-    Store(2, Flags2);
-    Store(3, Flags3);
+    PutLittleEndian(Entry.Flags, Flags);
 }
 
 // Out of line, as few groups are animated; it takes and gives the position, so that the caller's cursor is never
@@ -381,41 +429,74 @@ void CheckEffectHasPatterns(const TFrameGroup& Group) {
     CHECK_AS(PatternWidth > 0 && PatternHeight > 0, "effect without patterns", PatternWidth, PatternHeight);
 }
 
-// Into a group as a new one is (all zero, no animation, no sprites). The sizes are taken in local variables and
-// written once, rather than read back from the group after each check.
-[[gnu::always_inline]] inline void ReadFrameGroup(TRecordCursor& Record, TFrameGroup& Group) {
+// A group's sizes lie one byte each from Width to Phases, so that they are written at once.
+static_assert(offsetof(TFrameGroup, Phases) == offsetof(TFrameGroup, Width) + 7);
+constexpr int SIZE_BYTES = 8;
+
+// The sizes of the next group as the group holds them, Width in the lowest byte; a group of one field has no exact
+// size in the file and takes the field's. Away from the data's end all of them are read at once and the exact size is
+// put in place without a branch.
+[[gnu::always_inline]] inline std::uint64_t ReadGroupSizes(TRecordCursor& Record) {
+    if (Record.hasRoom(SIZE_BYTES)) {
+        const std::uint64_t Bytes = LittleEndianAt(Record.here());
+        const bool WithExactSize = (Bytes & 0xFF) > 1 || (Bytes >> 8 & 0xFF) > 1;
+        const std::uint64_t Fitted = (Bytes & 0xFFFF) | std::uint64_t{FIELD_SIZE} << 16 | (Bytes << 8 & ~0xFFFFFFull);
+        Record.skip<false>(WithExactSize ? SIZE_BYTES : SIZE_BYTES - 1);
+        return WithExactSize ? Bytes : Fitted;
+    }
     const std::uint8_t* Size = Record.skip(2);
-    const std::uint8_t Width = Size[0];
-    const std::uint8_t Height = Size[1];
-    const std::uint8_t ExactSize = Width > 1 || Height > 1 ? Record.byte() : FIELD_SIZE;
+    const std::uint64_t Width = Size[0], Height = Size[1];
+    const std::uint64_t ExactSize = Width > 1 || Height > 1 ? Record.byte() : FIELD_SIZE;
     const std::uint8_t* Counts = Record.skip(5);
-    const std::uint8_t Layers = Counts[0];
-    const std::uint8_t PatternWidth = Counts[1];
-    const std::uint8_t PatternHeight = Counts[2];
-    const std::uint8_t PatternDepth = Counts[3];
-    const std::uint8_t Phases = Counts[4];
-    Group.Width = Width;
-    Group.Height = Height;
-    Group.ExactSize = ExactSize;
-    Group.Layers = Layers;
-    Group.PatternWidth = PatternWidth;
-    Group.PatternHeight = PatternHeight;
-    Group.PatternDepth = PatternDepth;
-    Group.Phases = Phases;
-    if (Width == 0 || Height == 0 || Layers == 0 || Phases == 0) CheckFrameGroupHasPictures(Group);
-    if (Phases > 1) Record.moveTo(ReadAnimation(Record.reader(), Record.here(), Phases, Group.Animation));
-    const std::uint64_t SpriteCount =
-        std::uint64_t{Width} * Height * Layers * PatternWidth * PatternHeight * PatternDepth * Phases;
-    if (SpriteCount > MAX_SPRITES_PER_FRAME_GROUP) throw FATAL_DAT_FILE_BROKEN;
-    Group.Sprites = Record.spriteIDs(static_cast<int>(SpriteCount));
+    std::uint64_t Sizes = Width | Height << 8 | ExactSize << 16;
+    for (int Count = 0; Count < 5; ++Count) Sizes |= std::uint64_t{Counts[Count]} << (24 + 8 * Count);
+    return Sizes;
 }
 
-// One entry's record, inlined where the kind is known, so that the tests of the kind fall away.
-[[gnu::always_inline]] inline void ReadEntryRecord(int Kind, TRecordCursor& Record, TObjectTypeEntry& Entry) {
+// Into a group as a new one is (all zero, no animation, no sprites); tells whether the group is animated. The sizes
+// are taken in a local word and written once, rather than read back from the group after each check.
+[[gnu::always_inline]] inline bool ReadFrameGroup(TRecordCursor& Record, TFrameGroup& Group) {
+    const std::uint64_t Sizes = ReadGroupSizes(Record);
+    PutLittleEndian(&Group.Width, Sizes);
+    const auto Byte = [Sizes](int Index) { return static_cast<std::uint8_t>(Sizes >> 8 * Index); };
+    const std::uint8_t Phases = Byte(7);
+    // Width, Height, Layers and Phases (bytes 0, 1, 3 and 7) each above 0: none of them a zero byte once the others
+    // are filled with ones.
+    constexpr std::uint64_t ONES = 0x0101010101010101, HIGH = ONES * 0x80;
+    const std::uint64_t Needed = Sizes | 0x00FFFFFF00FF0000;
+    if (((Needed - ONES) & ~Needed & HIGH) != 0) CheckFrameGroupHasPictures(Group);
+    if (Phases > 1) Record.moveTo(ReadAnimation(Record.reader(), Record.here(), Phases, Group.Animation));
+    // Multiplied in pairs, then pairs of those: the next record starts after the sprite ids, so the read waits for
+    // this product, and a tree of multiplications is ready sooner than a chain of six. Each level has a type of its
+    // own, wide enough for its products, so that the compiler keeps the tree rather than chaining it.
+    const int Fields = Byte(0) * Byte(1), Patterns = Byte(3) * Byte(4);
+    const int Depth = Byte(5) * Phases;
+    const std::uint32_t Pictures = static_cast<std::uint32_t>(Fields) * static_cast<std::uint32_t>(Patterns);
+    const std::uint64_t SpriteCount = std::uint64_t{Pictures} * static_cast<std::uint32_t>(Depth * Byte(6));
+    if (SpriteCount > MAX_SPRITES_PER_FRAME_GROUP) throw FATAL_DAT_FILE_BROKEN;
+    Group.Sprites = Record.spriteIDs(static_cast<int>(SpriteCount));
+    return Phases > 1;
+}
+
+// Whether any group of an entry is animated.
+bool IsAnimated(const TObjectTypeEntry& Entry) {
+    for (const TFrameGroups::value_type& Group : Entry.FrameGroups)
+        if (Group.second.Animation != nullptr) return true;
+    return false;
+}
+
+// One entry's record, inlined where the kind is known, so that the tests of the kind fall away; tells whether the
+// entry is animated.
+[[gnu::always_inline]] inline bool ReadEntryRecord(int Kind, TRecordCursor& Record, TObjectTypeEntry& Entry) {
     ReadFlags(Record, Entry);
-    const int GroupCount = Kind == KIND_OUTFIT ? Record.byte() : 1;
+    if (Kind != KIND_OUTFIT) {
+        const bool Animated = ReadFrameGroup(Record, Entry.FrameGroups.addFirst(STANDING));
+        if (Kind == KIND_EFFECT) CheckEffectHasPatterns(Entry.FrameGroups.begin()->second);
+        return Animated;
+    }
+    const int GroupCount = Record.byte();
     for (int Group = 0; Group < GroupCount; ++Group) {
-        const int FrameGroupID = Kind == KIND_OUTFIT ? Record.byte() : STANDING;
+        const int FrameGroupID = Record.byte();
         // Nearly always the entry's only group: read where it stays.
         if (Entry.FrameGroups.empty() && FrameGroupID != MOVING) {
             ReadFrameGroup(Record, Entry.FrameGroups.addFirst(FrameGroupID));
@@ -432,7 +513,7 @@ void CheckEffectHasPatterns(const TFrameGroup& Group) {
         }
         Entry.FrameGroups[FrameGroupID] = std::move(Read);
     }
-    if (Kind == KIND_EFFECT) CheckEffectHasPatterns(Entry.FrameGroups[STANDING]);
+    return IsAnimated(Entry);
 }
 
 // Eight bytes at once, A-Z only: the names are Latin-1, and no other letter is folded. Each byte's high bit tells,
@@ -549,12 +630,6 @@ void CreateTable(std::unique_ptr<TTypeTable>& Properties, int Low, int High) {
     Properties = std::make_unique<TTypeTable>(Low, High);
 }
 
-// A plain loop: most entries have a single group, for which the library's unrolled search costs more than the test.
-bool IsAnimated(const TObjectTypeEntry& Entry) {
-    for (const TFrameGroups::value_type& Group : Entry.FrameGroups)
-        if (Group.second.Animation != nullptr) return true;
-    return false;
-}
 
 // Long runs: each copy doubles the slots filled.
 void FillSlots(std::uint16_t* Slot, int Count, std::uint16_t Value) {
@@ -567,47 +642,52 @@ void FillSlots(std::uint16_t* Slot, int Count, std::uint16_t Value) {
 template <int KIND>
 void TTypeTable::read(TObjectTypeReader& File) try {
     // Kept in locals: any byte written into an entry might, for all the compiler knows, change the table's own.
-    const int Low = low(), High = high();
-    std::uint16_t* Slot = &Index.at(Low);        // the slots lie one after another
-    std::size_t Built = 0;                       // entries made
+    const int Low = low();
+    const auto Span = static_cast<unsigned>(high() - Low);
+    std::uint16_t* Slot = &Index.at(Low);  // the slots lie one after another
+    std::uint16_t* const SlotsEnd = Slot + Span + 1;
+    TObjectTypeEntry* Entry = Entries;           // the next to make
+    std::uint16_t Made = 0;                      // its place
     const TObjectTypeEntry* Shared = nullptr;    // the last entry read, unless animated
     const std::uint8_t* SharedRecord = nullptr;  // its record, which ends where the next one starts
+    bool AbsentShown = false;
     Owners.reserve(Capacity);
     // One cursor for the whole table: the reader learns its position only when it compares records and at the end.
     TRecordCursor Record(File);
-    for (int Number = Low; Number <= High; ++Number, ++Slot) {
+    while (Slot != SlotsEnd) {
         // The same bytes read into the same values.
         if (Shared != nullptr && Record.mayRepeat(SharedRecord)) {
             Record.done();
-            const int Repeats = static_cast<int>(File.skipRepeats(Record.here() - SharedRecord, High - Number + 1));
+            const std::size_t Repeats =
+                File.skipRepeats(static_cast<std::size_t>(Record.here() - SharedRecord), SlotsEnd - Slot);
             Record.moveTo(File.here());
             if (Repeats > 0) {
-                FillSlots(Slot, Repeats, static_cast<std::uint16_t>(Shared - Entries));
-                Number += Repeats;
+                FillSlots(Slot, static_cast<int>(Repeats), static_cast<std::uint16_t>(Shared - Entries));
                 Slot += Repeats;
-                if (Number > High) break;
+                if (Slot == SlotsEnd) break;
             }
         }
         const std::uint8_t* Start = Record.here();
-        const auto Made = static_cast<std::uint16_t>(Built);
-        TObjectTypeEntry* Entry = std::construct_at(Entries + Built);
-        ++Built;
+        std::construct_at(Entry);
+        bool Animated = false;
         try {
-            ReadEntryRecord(KIND, Record, *Entry);
+            Animated = ReadEntryRecord(KIND, Record, *Entry);
         } catch (...) {
-            Owners.push_back(Made);  // destroyed with the rest, as far as it was read
+            Owners.push_back(std::uint16_t{Made});  // destroyed with the rest, as far as it was read
             throw;
         }
-        const bool Animated = IsAnimated(*Entry);
-        if (Animated || !Entry->FrameGroups.keptInside()) Owners.push_back(Made);
-        *Slot = Made;
+        // A copy is pushed, so that Made itself stays in a register.
+        if (Animated || (KIND == KIND_OUTFIT && !Entry->FrameGroups.keptInside())) Owners.push_back(std::uint16_t{Made});
+        *Slot++ = Made++;
         // The entries sharing it show as the same type.
         const int ShowAs = Entry->MarketShowAs;
-        if (KIND == KIND_ITEM && ShowAs != 0 && !In(ShowAs, Low, High)) ShowsAbsentType = true;
+        if (KIND == KIND_ITEM && ShowAs != 0) AbsentShown |= static_cast<unsigned>(ShowAs - Low) > Span;
         Shared = Animated ? nullptr : Entry;
         SharedRecord = Start;
+        ++Entry;
     }
     Record.done();
+    ShowsAbsentType = AbsentShown;
 }
 PASS_ON(KIND)
 
