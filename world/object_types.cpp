@@ -1,11 +1,14 @@
 #include "world/object_types.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "foundation/binary_file.h"
 #include "foundation/container.h"
@@ -15,10 +18,6 @@
 
 std::uint32_t ObjectTypeFileSignature = 0;
 
-namespace {
-// Groups of up to this many sprite ids are copied as one block of this many (see keepSpriteIDs).
-constexpr int FEW_SPRITE_IDS = 4;
-}  // namespace
 
 namespace {
 // Tens of thousands of ids: eight lanes of running maxima, rather than the search for the first highest element,
@@ -54,13 +53,34 @@ struct TMarketItem {
     int Type;
 };
 
+// The file's bytes and their reader, kept for making the item entries left to be made when first asked for.
+struct TKeptFile {
+    std::string FileName;
+    std::unique_ptr<std::uint8_t[]> Bytes;
+    std::unique_ptr<TObjectTypeReader> Reader;  // over Bytes, named FileName
+};
+
+// Where an item's record and its sprite ids lie, for making its entry.
+struct TItemRecord {
+    const std::uint32_t* Sprites;  // in the sprite id store
+    std::uint32_t Count;           // of sprite ids
+    std::uint32_t At;              // in the file's bytes
+};
+
 // The entries of one kind by number, built in place as they are read. Consecutive numbers whose records are the
 // same bytes share one entry, unless it is animated (each animated type keeps an animation of its own): the runs of
 // unused numbers in a data file are such records, thousands of them.
+//
+// Items are many, and a session asks about few of them: their records are read through and checked while loading, as
+// reading them would check them, and each entry is made from its record when first asked for. Their animations are
+// made while loading, in the order of the file, as before, and handed to the entries as they are made.
 class TTypeTable {
 public:
     TTypeTable(int Low, int High)
-        : Index(Low, High), Capacity(static_cast<std::size_t>(High - Low + 1)), Entries(Storage().allocate(Capacity)) {
+        : Index(Low, High),
+          Capacity(static_cast<std::size_t>(High - Low + 1)),
+          Entries(Storage().allocate(Capacity)),
+          Ready(new std::uint8_t[Capacity]) {
         CHECK_AS(Capacity <= std::size_t{1} << 16, "Capacity<=65536", High - Low + 1);
     }
     TTypeTable(const TTypeTable&) = delete;
@@ -76,23 +96,40 @@ public:
         Storage().deallocate(Entries, Capacity);
     }
 
-    const TObjectTypeEntry& at(int Number) const { return Entries[Index.at(Number)]; }
+    const TObjectTypeEntry& at(int Number) const {
+        const std::uint16_t Place = Index.at(Number);
+        if (Ready[Place] == 0) [[unlikely]] make(Place);
+        return Entries[Place];
+    }
     int low() const { return Index.low(); }
     int high() const { return Index.high(); }
 
     template <int KIND>
     void read(TObjectTypeReader& File);
+    // The file whose items' entries are left to be made, kept while the table lasts.
+    void keep(std::unique_ptr<TKeptFile> File) { Kept = std::move(File); }
     // Whether an item read shows in the market as a type outside the table, noted while reading, as its entry is at
     // hand.
     bool showsAbsentType() const { return ShowsAbsentType; }
 
 private:
     static std::allocator<TObjectTypeEntry> Storage() { return {}; }
+    // The items' records, read through and checked; their entries are left to be made, from the file kept by keep.
+    void readItems(TObjectTypeReader& File);
+    // Makes the entry of an item from its record, as reading it while loading would have.
+    void make(std::uint16_t Place) const;
 
     TRangeArray<std::uint16_t> Index;  // of the entry; the numbers are words, so are the entries
     std::size_t Capacity = 0;
-    TObjectTypeEntry* Entries = nullptr;  // of Capacity, those read made one after another from the first
-    std::vector<std::uint16_t> Owners;    // the entries built that hold an animation or groups outside themselves
+    // Of Capacity, those read made one after another from the first, those made marked in Ready. An item's entry is
+    // made when first asked for, which changes nothing that a query answers.
+    TObjectTypeEntry* Entries = nullptr;
+    std::unique_ptr<std::uint8_t[]> Ready;
+    mutable std::vector<std::uint16_t> Owners;  // the entries built that hold an animation or groups outside themselves
+    // Items only: their records, the animations of those not made yet by place, ascending, and the file.
+    std::unique_ptr<TItemRecord[]> Records;
+    mutable std::vector<std::pair<std::uint16_t, TAnimationReference>> Animations;
+    std::unique_ptr<TKeptFile> Kept;
     bool ShowsAbsentType = false;
 };
 
@@ -221,28 +258,32 @@ public:
         return Start;
     }
     // The next Count sprite ids, kept in the reader's store (each id takes four bytes of the data, so the store never
-    // runs out), where the returned span stays valid.
-    std::span<const std::uint32_t> spriteIDs(int Count) {
-        const std::size_t Bytes = sizeof(std::uint32_t) * static_cast<std::size_t>(Count);
-        need(Bytes);
-        std::uint32_t* First = NextSpriteID;
-        if constexpr (std::endian::native == std::endian::little) {
-            // Most groups have a few pictures: copied as one block of FEW, whatever their number, rather than one by
-            // one or by a call. The store has room for FEW more than the data holds; the ids past the group's are
-            // written over by the next group's, or never read.
-            constexpr std::size_t FEW = FEW_SPRITE_IDS;
-            if (Count <= static_cast<int>(FEW) && hasRoom(sizeof(std::uint32_t) * FEW))
-                std::memcpy(First, At, sizeof(std::uint32_t) * FEW);
-            else
-                std::memcpy(First, At, Bytes);
-        } else {
-            for (int Index = 0; Index < Count; ++Index)
-                First[Index] = At[4 * Index] | At[4 * Index + 1] << 8 | At[4 * Index + 2] << 16 |
-                               static_cast<std::uint32_t>(At[4 * Index + 3]) << 24;
+    // runs out), where the returned span stays valid. The next record starts after them: with the count known through
+    // a branch, which the processor predicts, rather than through the multiplication of the group's sizes, reading the
+    // next record need not wait for that product, and most groups have few pictures.
+    std::span<const std::uint32_t> spriteIDs(std::uint64_t Count) {
+        switch (Count) {
+            case 1:
+                return fixedSpriteIDs<1>();
+            case 2:
+                return fixedSpriteIDs<2>();
+            case 3:
+                return fixedSpriteIDs<3>();
+            case 4:
+                return fixedSpriteIDs<4>();
+            case 6:
+                return fixedSpriteIDs<6>();
+            case 8:
+                return fixedSpriteIDs<8>();
+            case 9:
+                return fixedSpriteIDs<9>();
+            case 12:
+                return fixedSpriteIDs<12>();
+            case 16:
+                return fixedSpriteIDs<16>();
+            default:
+                return keepSpriteIDs(static_cast<std::size_t>(Count));
         }
-        At += Bytes;
-        NextSpriteID += Count;
-        return {First, static_cast<std::size_t>(Count)};
     }
     // Whether the bytes from here may repeat those from Earlier to here: not when their first words differ, as they
     // mostly do.
@@ -264,6 +305,25 @@ public:
 private:
     void need(std::size_t Count) const {
         if (static_cast<std::size_t>(End - At) < Count) File.outOfData();
+    }
+    template <std::size_t COUNT>
+    std::span<const std::uint32_t> fixedSpriteIDs() {
+        return keepSpriteIDs(COUNT);
+    }
+    [[gnu::always_inline]] std::span<const std::uint32_t> keepSpriteIDs(std::size_t Count) {
+        const std::size_t Bytes = sizeof(std::uint32_t) * Count;
+        need(Bytes);
+        std::uint32_t* First = NextSpriteID;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(First, At, Bytes);
+        } else {
+            for (std::size_t Index = 0; Index < Count; ++Index)
+                First[Index] = At[4 * Index] | At[4 * Index + 1] << 8 | At[4 * Index + 2] << 16 |
+                               static_cast<std::uint32_t>(At[4 * Index + 3]) << 24;
+        }
+        At += Bytes;
+        NextSpriteID += Count;
+        return {First, Count};
     }
     template <std::size_t COUNT, bool CHECKED = true>
     std::uint32_t take() {
@@ -474,7 +534,7 @@ constexpr int SIZE_BYTES = 8;
     const std::uint32_t Pictures = static_cast<std::uint32_t>(Fields) * static_cast<std::uint32_t>(Patterns);
     const std::uint64_t SpriteCount = std::uint64_t{Pictures} * static_cast<std::uint32_t>(Depth * Byte(6));
     if (SpriteCount > MAX_SPRITES_PER_FRAME_GROUP) throw FATAL_DAT_FILE_BROKEN;
-    Group.Sprites = Record.spriteIDs(static_cast<int>(SpriteCount));
+    Group.Sprites = Record.spriteIDs(SpriteCount);
     return Phases > 1;
 }
 
@@ -641,6 +701,10 @@ void FillSlots(std::uint16_t* Slot, int Count, std::uint16_t Value) {
 
 template <int KIND>
 void TTypeTable::read(TObjectTypeReader& File) try {
+    if constexpr (KIND == KIND_ITEM) {
+        readItems(File);
+        return;
+    }
     // Kept in locals: any byte written into an entry might, for all the compiler knows, change the table's own.
     const int Low = low();
     const auto Span = static_cast<unsigned>(high() - Low);
@@ -678,6 +742,7 @@ void TTypeTable::read(TObjectTypeReader& File) try {
         }
         // A copy is pushed, so that Made itself stays in a register.
         if (Animated || (KIND == KIND_OUTFIT && !Entry->FrameGroups.keptInside())) Owners.push_back(std::uint16_t{Made});
+        Ready[Made] = 1;
         *Slot++ = Made++;
         // The entries sharing it show as the same type.
         const int ShowAs = Entry->MarketShowAs;
@@ -690,6 +755,112 @@ void TTypeTable::read(TObjectTypeReader& File) try {
     ShowsAbsentType = AbsentShown;
 }
 PASS_ON(KIND)
+
+// Bytes of parameters that each flag code carries; the market record's follow from its name's length.
+constexpr std::array<std::uint8_t, 256> PARAMETER_BYTES = [] {
+    std::array<std::uint8_t, 256> Bytes{};
+    for (const int Flag : std::initializer_list<int>{BANK, WRITE, WRITEONCE, HEIGHT, AUTOMAP, LENSHELP,
+                                                     EQUIPMENT_SLOT, IGNORED_WORD})
+        Bytes[Flag] = 2;
+    for (const int Flag : std::initializer_list<int>{LIGHT, DISPLACEMENT}) Bytes[Flag] = 4;
+    return Bytes;
+}();
+
+// Passes over a market record as ReadMarketRecord reads it, with the same checks in the same order; its show-as type.
+template <bool CHECKED>
+[[gnu::always_inline]] inline int SkipMarketRecord(TRecordCursor& Record) {
+    const std::uint8_t* Head = Record.skip<CHECKED>(8);
+    const int Length = WordAt(Head + 6);
+    if (Length >= OBJECT_NAME_LENGTH) throw FATAL_DAT_FILE_BROKEN;
+    Record.skip<CHECKED>(static_cast<std::size_t>(Length));
+    Record.skip<CHECKED>(4);
+    return WordAt(Head + 4);
+}
+
+// Passes over a flag list as ReadFlags reads it, with the same checks; the show-as type of its last market record, 0
+// without one.
+[[gnu::always_inline]] inline int SkipFlags(TRecordCursor& Record) {
+    int ShowAs = 0;
+    for (;;) {
+        const bool Roomy = Record.hasRoomForAFlag();
+        const unsigned Flag = Roomy ? Record.byte<false>() : Record.byte();
+        if (Flag == FLAGS) break;
+        if (Flag >= 64 || (PARAMETER_FLAGS & FlagBit(static_cast<int>(Flag))) == 0) continue;
+        // Each length by a branch of its own rather than from a table: the processor predicts the branch, so the next
+        // flag's place is known without waiting for this flag's byte.
+        if (Flag == MARKET) {
+            ShowAs = Roomy ? SkipMarketRecord<false>(Record) : SkipMarketRecord<true>(Record);
+        } else if (PARAMETER_BYTES[Flag] == 4) {
+            Roomy ? Record.skip<false>(4) : Record.skip(4);
+        } else {
+            Roomy ? Record.skip<false>(2) : Record.skip(2);
+        }
+    }
+    return ShowAs;
+}
+
+void TTypeTable::readItems(TObjectTypeReader& File) {
+    // Kept in locals, as in read.
+    const int Low = low();
+    const auto Span = static_cast<unsigned>(high() - Low);
+    std::uint16_t* Slot = &Index.at(Low);  // the slots lie one after another
+    std::uint16_t* const SlotsEnd = Slot + Span + 1;
+    std::uint16_t Made = 0;                      // the next entry's place
+    bool Shareable = false;                      // whether the last record read stands for repeats of it
+    const std::uint8_t* SharedRecord = nullptr;  // that record, which ends where the next one starts
+    bool AbsentShown = false;
+    Records.reset(new TItemRecord[Capacity]);  // not zeroed: each is written as its record is read
+    TRecordCursor Record(File);
+    while (Slot != SlotsEnd) {
+        // The same bytes read into the same values.
+        if (Shareable && Record.mayRepeat(SharedRecord)) {
+            Record.done();
+            const std::size_t Repeats =
+                File.skipRepeats(static_cast<std::size_t>(Record.here() - SharedRecord), SlotsEnd - Slot);
+            Record.moveTo(File.here());
+            if (Repeats > 0) {
+                FillSlots(Slot, static_cast<int>(Repeats), static_cast<std::uint16_t>(Made - 1));
+                Slot += Repeats;
+                if (Slot == SlotsEnd) break;
+            }
+        }
+        const std::uint8_t* Start = Record.here();
+        const int ShowAs = SkipFlags(Record);
+        TFrameGroup Group;
+        const bool Animated = ReadFrameGroup(Record, Group);
+        TItemRecord& Read = Records[Made];
+        Read.Sprites = Group.Sprites.data();
+        Read.Count = static_cast<std::uint32_t>(Group.Sprites.size());
+        Read.At = static_cast<std::uint32_t>(Start - File.data());
+        if (Animated) Animations.emplace_back(Made, std::move(Group.Animation));
+        Ready[Made] = 0;
+        *Slot++ = Made++;
+        // The entries sharing it show as the same type.
+        if (ShowAs != 0) AbsentShown |= static_cast<unsigned>(ShowAs - Low) > Span;
+        Shareable = !Animated;
+        SharedRecord = Start;
+    }
+    Record.done();
+    ShowsAbsentType = AbsentShown;
+}
+
+void TTypeTable::make(std::uint16_t Place) const {
+    const TItemRecord& Read = Records[Place];
+    TObjectTypeReader& File = *Kept->Reader;
+    TRecordCursor Record(File, File.data() + Read.At);
+    TObjectTypeEntry& Entry = *std::construct_at(Entries + Place);
+    ReadFlags(Record, Entry);
+    TFrameGroup& Group = Entry.FrameGroups.addFirst(STANDING);
+    PutLittleEndian(&Group.Width, ReadGroupSizes(Record));
+    Group.Sprites = {Read.Sprites, Read.Count};
+    if (Group.Phases > 1) {
+        const auto Made = std::lower_bound(Animations.begin(), Animations.end(), Place,
+                                           [](const auto& Animation, std::uint16_t Key) { return Animation.first < Key; });
+        Group.Animation = std::move(Made->second);
+        Owners.push_back(Place);
+    }
+    Ready[Place] = 1;
+}
 
 void DeleteTable(std::unique_ptr<TTypeTable>& Properties) {
     std::unique_ptr<TTypeTable> Held = std::move(Properties);  // the pointer is null before the table goes
@@ -730,8 +901,8 @@ constexpr int HOOK_EAST = 20;
 TObjectTypeReader::TObjectTypeReader(const std::uint8_t* Data, std::size_t Size, const char* FileName,
                                      std::unique_ptr<std::uint32_t[]>& Store)
     : Data(Data), Size(Size), FileName(FileName) {
-    // Not zeroed: each id is written once, as it is read. The spare ids at the end take the block of the last few.
-    Store.reset(new std::uint32_t[Size / sizeof(std::uint32_t) + FEW_SPRITE_IDS]);
+    // Not zeroed: each id is written once, as it is read.
+    Store.reset(new std::uint32_t[Size / sizeof(std::uint32_t)]);
     SpriteIDs = Store.get();
 }
 
@@ -796,9 +967,13 @@ struct TTypeTables {
 
 // Reads a whole object-type file into Tables; the loaded types are left as they are.
 void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
+    auto Kept = std::make_unique<TKeptFile>();
+    Kept->FileName = FileName;
     std::size_t Size = 0;
-    const std::unique_ptr<std::uint8_t[]> Bytes = TReadBinaryFile::readWholeFile(FileName, Size);
-    TObjectTypeReader File(Bytes.get(), Size, FileName, Tables.SpriteIDs);
+    Kept->Bytes = TReadBinaryFile::readWholeFile(FileName, Size);
+    Kept->Reader =
+        std::make_unique<TObjectTypeReader>(Kept->Bytes.get(), Size, Kept->FileName.c_str(), Tables.SpriteIDs);
+    TObjectTypeReader& File = *Kept->Reader;
     TRecordCursor Header(File);
     Tables.Signature = Header.quad();
     const int MaxItemType = Header.word();
@@ -818,6 +993,7 @@ void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
     Tables.Effects->read<KIND_EFFECT>(File);
     Tables.Missiles->read<KIND_MISSILE>(File);
     Tables.HighestSpriteID = File.highestSpriteID();
+    Tables.Items->keep(std::move(Kept));
 }
 
 // A missile is drawn from the pattern of its flight direction, the first phase of the first plane: a file whose
