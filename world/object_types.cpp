@@ -261,7 +261,7 @@ public:
     // runs out), where the returned span stays valid. The next record starts after them: with the count known through
     // a branch, which the processor predicts, rather than through the multiplication of the group's sizes, reading the
     // next record need not wait for that product, and most groups have few pictures.
-    std::span<const std::uint32_t> spriteIDs(std::uint64_t Count) {
+    [[gnu::always_inline]] std::span<const std::uint32_t> spriteIDs(std::uint64_t Count) {
         switch (Count) {
             case 1:
                 return fixedSpriteIDs<1>();
@@ -307,7 +307,7 @@ private:
         if (static_cast<std::size_t>(End - At) < Count) File.outOfData();
     }
     template <std::size_t COUNT>
-    std::span<const std::uint32_t> fixedSpriteIDs() {
+    [[gnu::always_inline]] std::span<const std::uint32_t> fixedSpriteIDs() {
         return keepSpriteIDs(COUNT);
     }
     [[gnu::always_inline]] std::span<const std::uint32_t> keepSpriteIDs(std::size_t Count) {
