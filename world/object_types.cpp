@@ -513,28 +513,41 @@ constexpr int SIZE_BYTES = 8;
     return Sizes;
 }
 
+// Checks a group's sizes, Width in the lowest byte, as they are read: a group without pictures is refused.
+[[gnu::always_inline]] inline void CheckGroupSizes(std::uint64_t Sizes) {
+    // Width, Height, Layers and Phases (bytes 0, 1, 3 and 7) each above 0: none of them a zero byte once the others
+    // are filled with ones.
+    constexpr std::uint64_t ONES = 0x0101010101010101, HIGH = ONES * 0x80;
+    const std::uint64_t Needed = Sizes | 0x00FFFFFF00FF0000;
+    if (((Needed - ONES) & ~Needed & HIGH) != 0) [[unlikely]] {
+        TFrameGroup Group;
+        PutLittleEndian(&Group.Width, Sizes);
+        CheckFrameGroupHasPictures(Group);
+    }
+}
+
+// The number of sprite ids of a group of these sizes; a group of more is refused.
+[[gnu::always_inline]] inline std::uint64_t SpriteCountOf(std::uint64_t Sizes) {
+    const auto Byte = [Sizes](int Index) { return static_cast<std::uint8_t>(Sizes >> 8 * Index); };
+    // Multiplied in pairs, then pairs of those, which is ready sooner than a chain of six. Each level has a type of
+    // its own, wide enough for its products, so that the compiler keeps the tree rather than chaining it.
+    const int Fields = Byte(0) * Byte(1), Patterns = Byte(3) * Byte(4);
+    const int Depth = Byte(5) * Byte(7);
+    const std::uint32_t Pictures = static_cast<std::uint32_t>(Fields) * static_cast<std::uint32_t>(Patterns);
+    const std::uint64_t SpriteCount = std::uint64_t{Pictures} * static_cast<std::uint32_t>(Depth * Byte(6));
+    if (SpriteCount > MAX_SPRITES_PER_FRAME_GROUP) throw FATAL_DAT_FILE_BROKEN;
+    return SpriteCount;
+}
+
 // Into a group as a new one is (all zero, no animation, no sprites); tells whether the group is animated. The sizes
 // are taken in a local word and written once, rather than read back from the group after each check.
 [[gnu::always_inline]] inline bool ReadFrameGroup(TRecordCursor& Record, TFrameGroup& Group) {
     const std::uint64_t Sizes = ReadGroupSizes(Record);
     PutLittleEndian(&Group.Width, Sizes);
-    const auto Byte = [Sizes](int Index) { return static_cast<std::uint8_t>(Sizes >> 8 * Index); };
-    const std::uint8_t Phases = Byte(7);
-    // Width, Height, Layers and Phases (bytes 0, 1, 3 and 7) each above 0: none of them a zero byte once the others
-    // are filled with ones.
-    constexpr std::uint64_t ONES = 0x0101010101010101, HIGH = ONES * 0x80;
-    const std::uint64_t Needed = Sizes | 0x00FFFFFF00FF0000;
-    if (((Needed - ONES) & ~Needed & HIGH) != 0) CheckFrameGroupHasPictures(Group);
+    const int Phases = static_cast<std::uint8_t>(Sizes >> 56);
+    CheckGroupSizes(Sizes);
     if (Phases > 1) Record.moveTo(ReadAnimation(Record.reader(), Record.here(), Phases, Group.Animation));
-    // Multiplied in pairs, then pairs of those: the next record starts after the sprite ids, so the read waits for
-    // this product, and a tree of multiplications is ready sooner than a chain of six. Each level has a type of its
-    // own, wide enough for its products, so that the compiler keeps the tree rather than chaining it.
-    const int Fields = Byte(0) * Byte(1), Patterns = Byte(3) * Byte(4);
-    const int Depth = Byte(5) * Phases;
-    const std::uint32_t Pictures = static_cast<std::uint32_t>(Fields) * static_cast<std::uint32_t>(Patterns);
-    const std::uint64_t SpriteCount = std::uint64_t{Pictures} * static_cast<std::uint32_t>(Depth * Byte(6));
-    if (SpriteCount > MAX_SPRITES_PER_FRAME_GROUP) throw FATAL_DAT_FILE_BROKEN;
-    Group.Sprites = Record.spriteIDs(SpriteCount);
+    Group.Sprites = Record.spriteIDs(SpriteCountOf(Sizes));
     return Phases > 1;
 }
 
@@ -756,14 +769,18 @@ void TTypeTable::read(TObjectTypeReader& File) try {
 }
 PASS_ON(KIND)
 
-// Bytes of parameters that each flag code carries; the market record's follow from its name's length.
-constexpr std::array<std::uint8_t, 256> PARAMETER_BYTES = [] {
-    std::array<std::uint8_t, 256> Bytes{};
+// What follows each flag code in a flag list, for passing over it: parameters of two or four bytes, a market record, or
+// nothing, and the end of the list.
+enum : std::uint8_t { NO_PARAMETERS = 0, ONE_WORD = 2, TWO_WORDS = 4, MARKET_RECORD = 1, LIST_END = 255 };
+constexpr std::array<std::uint8_t, 256> FLAG_KINDS = [] {
+    std::array<std::uint8_t, 256> Kinds{};
     for (const int Flag : std::initializer_list<int>{BANK, WRITE, WRITEONCE, HEIGHT, AUTOMAP, LENSHELP,
                                                      EQUIPMENT_SLOT, IGNORED_WORD})
-        Bytes[Flag] = 2;
-    for (const int Flag : std::initializer_list<int>{LIGHT, DISPLACEMENT}) Bytes[Flag] = 4;
-    return Bytes;
+        Kinds[Flag] = ONE_WORD;
+    for (const int Flag : std::initializer_list<int>{LIGHT, DISPLACEMENT}) Kinds[Flag] = TWO_WORDS;
+    Kinds[MARKET] = MARKET_RECORD;
+    Kinds[FLAGS] = LIST_END;
+    return Kinds;
 }();
 
 // Passes over a market record as ReadMarketRecord reads it, with the same checks in the same order; its show-as type.
@@ -778,28 +795,43 @@ template <bool CHECKED>
 }
 
 // Passes over a flag list as ReadFlags reads it, with the same checks; the show-as type of its last market record, 0
-// without one.
+// without one. Each length is taken by a branch of its own rather than from the table: the processor predicts the
+// branch, so the next flag's place is known without waiting for this flag's byte.
 [[gnu::always_inline]] inline int SkipFlags(TRecordCursor& Record) {
     int ShowAs = 0;
     for (;;) {
         const bool Roomy = Record.hasRoomForAFlag();
-        const unsigned Flag = Roomy ? Record.byte<false>() : Record.byte();
-        if (Flag == FLAGS) break;
-        if (Flag >= 64 || (PARAMETER_FLAGS & FlagBit(static_cast<int>(Flag))) == 0) continue;
-        // Each length by a branch of its own rather than from a table: the processor predicts the branch, so the next
-        // flag's place is known without waiting for this flag's byte.
-        if (Flag == MARKET) {
+        const std::uint8_t Kind = FLAG_KINDS[Roomy ? Record.byte<false>() : Record.byte()];
+        if (Kind == NO_PARAMETERS) [[likely]]
+            continue;
+        if (Kind == LIST_END) break;
+        if (Kind == MARKET_RECORD) {
             ShowAs = Roomy ? SkipMarketRecord<false>(Record) : SkipMarketRecord<true>(Record);
-        } else if (PARAMETER_BYTES[Flag] == 4) {
-            Roomy ? Record.skip<false>(4) : Record.skip(4);
+        } else if (Kind == TWO_WORDS) {
+            Roomy ? Record.skip<false>(TWO_WORDS) : Record.skip(TWO_WORDS);
         } else {
-            Roomy ? Record.skip<false>(2) : Record.skip(2);
+            Roomy ? Record.skip<false>(ONE_WORD) : Record.skip(ONE_WORD);
         }
     }
     return ShowAs;
 }
 
-void TTypeTable::readItems(TObjectTypeReader& File) {
+// Passes over an item's only group as ReadFrameGroup reads it, with the same checks, making its animation; keeps its
+// sprite ids and notes where they lie. Tells whether the group is animated.
+[[gnu::always_inline]] inline bool SkipFrameGroup(TRecordCursor& Record, TItemRecord& Read,
+                                                  TAnimationReference& Animation) {
+    const std::uint64_t Sizes = ReadGroupSizes(Record);
+    const int Phases = static_cast<std::uint8_t>(Sizes >> 56);
+    CheckGroupSizes(Sizes);
+    if (Phases > 1) Record.moveTo(ReadAnimation(Record.reader(), Record.here(), Phases, Animation));
+    const std::span<const std::uint32_t> IDs = Record.spriteIDs(SpriteCountOf(Sizes));
+    Read.Sprites = IDs.data();
+    Read.Count = static_cast<std::uint32_t>(IDs.size());
+    return Phases > 1;
+}
+
+// Out of line, so that its values have the registers to themselves.
+[[gnu::noinline]] void TTypeTable::readItems(TObjectTypeReader& File) {
     // Kept in locals, as in read.
     const int Low = low();
     const auto Span = static_cast<unsigned>(high() - Low);
@@ -810,6 +842,9 @@ void TTypeTable::readItems(TObjectTypeReader& File) {
     const std::uint8_t* SharedRecord = nullptr;  // that record, which ends where the next one starts
     bool AbsentShown = false;
     Records.reset(new TItemRecord[Capacity]);  // not zeroed: each is written as its record is read
+    TItemRecord* Read = Records.get();
+    std::fill_n(Ready.get(), Capacity, std::uint8_t{0});
+    const std::uint8_t* const Data = File.data();
     TRecordCursor Record(File);
     while (Slot != SlotsEnd) {
         // The same bytes read into the same values.
@@ -825,15 +860,12 @@ void TTypeTable::readItems(TObjectTypeReader& File) {
             }
         }
         const std::uint8_t* Start = Record.here();
+        Read->At = static_cast<std::uint32_t>(Start - Data);
         const int ShowAs = SkipFlags(Record);
-        TFrameGroup Group;
-        const bool Animated = ReadFrameGroup(Record, Group);
-        TItemRecord& Read = Records[Made];
-        Read.Sprites = Group.Sprites.data();
-        Read.Count = static_cast<std::uint32_t>(Group.Sprites.size());
-        Read.At = static_cast<std::uint32_t>(Start - File.data());
-        if (Animated) Animations.emplace_back(Made, std::move(Group.Animation));
-        Ready[Made] = 0;
+        TAnimationReference Animation;
+        const bool Animated = SkipFrameGroup(Record, *Read, Animation);
+        if (Animated) Animations.emplace_back(Made, std::move(Animation));
+        ++Read;
         *Slot++ = Made++;
         // The entries sharing it show as the same type.
         if (ShowAs != 0) AbsentShown |= static_cast<unsigned>(ShowAs - Low) > Span;
