@@ -62,9 +62,9 @@ struct TKeptFile {
 
 // Where an item's record and its sprite ids lie, for making its entry.
 struct TItemRecord {
+    const std::uint8_t* At;        // in the file's bytes
     const std::uint32_t* Sprites;  // in the sprite id store
     std::uint32_t Count;           // of sprite ids
-    std::uint32_t At;              // in the file's bytes
 };
 
 // The entries of one kind by number, built in place as they are read. Consecutive numbers whose records are the
@@ -838,17 +838,14 @@ template <bool CHECKED>
     std::uint16_t* Slot = &Index.at(Low);  // the slots lie one after another
     std::uint16_t* const SlotsEnd = Slot + Span + 1;
     std::uint16_t Made = 0;                      // the next entry's place
-    bool Shareable = false;                      // whether the last record read stands for repeats of it
-    const std::uint8_t* SharedRecord = nullptr;  // that record, which ends where the next one starts
-    bool AbsentShown = false;
+    const std::uint8_t* SharedRecord = nullptr;  // the last record read, unless animated: it may stand for repeats
+    int LowestShown = Low, HighestShown = Low;  // of the types shown as, from the market records
     Records.reset(new TItemRecord[Capacity]);  // not zeroed: each is written as its record is read
-    TItemRecord* Read = Records.get();
     std::fill_n(Ready.get(), Capacity, std::uint8_t{0});
-    const std::uint8_t* const Data = File.data();
     TRecordCursor Record(File);
     while (Slot != SlotsEnd) {
         // The same bytes read into the same values.
-        if (Shareable && Record.mayRepeat(SharedRecord)) {
+        if (SharedRecord != nullptr && Record.mayRepeat(SharedRecord)) {
             Record.done();
             const std::size_t Repeats =
                 File.skipRepeats(static_cast<std::size_t>(Record.here() - SharedRecord), SlotsEnd - Slot);
@@ -860,26 +857,29 @@ template <bool CHECKED>
             }
         }
         const std::uint8_t* Start = Record.here();
-        Read->At = static_cast<std::uint32_t>(Start - Data);
+        TItemRecord& Read = Records[Made];
+        Read.At = Start;
         const int ShowAs = SkipFlags(Record);
+        // The entries sharing it show as the same type. The lowest and highest are noted, rather than each compared
+        // with the table's range, which would hold two more registers.
+        if (ShowAs != 0) {
+            LowestShown = std::min(LowestShown, ShowAs);
+            HighestShown = std::max(HighestShown, ShowAs);
+        }
         TAnimationReference Animation;
-        const bool Animated = SkipFrameGroup(Record, *Read, Animation);
+        const bool Animated = SkipFrameGroup(Record, Read, Animation);
         if (Animated) Animations.emplace_back(Made, std::move(Animation));
-        ++Read;
         *Slot++ = Made++;
-        // The entries sharing it show as the same type.
-        if (ShowAs != 0) AbsentShown |= static_cast<unsigned>(ShowAs - Low) > Span;
-        Shareable = !Animated;
-        SharedRecord = Start;
+        SharedRecord = Animated ? nullptr : Start;
     }
     Record.done();
-    ShowsAbsentType = AbsentShown;
+    ShowsAbsentType = LowestShown < Low || HighestShown > high();
 }
 
 void TTypeTable::make(std::uint16_t Place) const {
     const TItemRecord& Read = Records[Place];
     TObjectTypeReader& File = *Kept->Reader;
-    TRecordCursor Record(File, File.data() + Read.At);
+    TRecordCursor Record(File, Read.At);
     TObjectTypeEntry& Entry = *std::construct_at(Entries + Place);
     ReadFlags(Record, Entry);
     TFrameGroup& Group = Entry.FrameGroups.addFirst(STANDING);

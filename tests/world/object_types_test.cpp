@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <vector>
 
 #include "foundation/paths.h"
 #include "foundation/program_error.h"
@@ -287,6 +289,38 @@ TEST_F(ObjectTypesTest, AnAnimationOutlivesTheTypesThatMadeIt) {
         Animation->update(Animation->getLastUpdate() + 10000, 0);
         EXPECT_TRUE(In(Animation->getPhase(), 1, static_cast<int>(Animation->getPhaseCount())));
     }
+}
+
+// An item's entry is made when first asked for, but its animation while loading, in the order of the file: it starts
+// at the load's frame time, its random start phase does not depend on the order in which the items are asked for, and
+// the type holds the only reference besides the one asked for.
+TEST_F(ObjectTypesTest, ItemAnimationsAreMadeWhileLoading) {
+    constexpr int LAST = 107;
+    TDatBytes Bytes;
+    Bytes.header(LAST);
+    for (int Type = 100; Type <= LAST; ++Type) {
+        Bytes.byte(255).group(1, 1, 1, 1, 1, 1, 8);
+        Bytes.animation(ANIMATION_ASYNCHRON, 0, 255, std::vector<std::pair<int, int>>(8, {10, 10})).sprites(8, 1);
+    }
+    Bytes.plainRest();
+    const std::int64_t WasTime = CurrentFrameTime;
+    const auto StartPhases = [&](bool Backwards) {
+        std::srand(7);
+        CurrentFrameTime = 1000;
+        load(Bytes);
+        CurrentFrameTime = 5000;
+        std::vector<int> Phases(LAST - 99);
+        for (int Asked = 0; Asked <= LAST - 100; ++Asked) {
+            const int Type = Backwards ? LAST - Asked : 100 + Asked;
+            const TAnimationReference Animation = GetObjectAnimation(Type);
+            EXPECT_EQ(Animation->getLastUpdate(), 1000) << Type;
+            EXPECT_EQ(Animation->getRefCount(), 2) << Type;
+            Phases[Type - 100] = Animation->getPhase();
+        }
+        return Phases;
+    };
+    EXPECT_EQ(StartPhases(false), StartPhases(true));
+    CurrentFrameTime = WasTime;
 }
 
 TEST_F(ObjectTypesTest, AnimationBlockStartPhases) {
