@@ -513,17 +513,23 @@ constexpr int SIZE_BYTES = 8;
     return Sizes;
 }
 
+// Refuses a group of these sizes, one of Width, Height, Layers and Phases being 0, as CheckFrameGroupHasPictures does.
+// It never returns, so that the readers that call it keep their values in registers the call would take.
+[[noreturn, gnu::noinline]] void RefuseGroupWithoutPictures(std::uint64_t Sizes) {
+    TFrameGroup Group;
+    PutLittleEndian(&Group.Width, Sizes);
+    CheckFrameGroupHasPictures(Group);
+    throw FATAL_DAT_FILE_BROKEN;  // not reached: the check above fails for such a group
+}
+
 // Checks a group's sizes, Width in the lowest byte, as they are read: a group without pictures is refused.
 [[gnu::always_inline]] inline void CheckGroupSizes(std::uint64_t Sizes) {
     // Width, Height, Layers and Phases (bytes 0, 1, 3 and 7) each above 0: none of them a zero byte once the others
     // are filled with ones.
     constexpr std::uint64_t ONES = 0x0101010101010101, HIGH = ONES * 0x80;
     const std::uint64_t Needed = Sizes | 0x00FFFFFF00FF0000;
-    if (((Needed - ONES) & ~Needed & HIGH) != 0) [[unlikely]] {
-        TFrameGroup Group;
-        PutLittleEndian(&Group.Width, Sizes);
-        CheckFrameGroupHasPictures(Group);
-    }
+    if (((Needed - ONES) & ~Needed & HIGH) != 0) [[unlikely]]
+        RefuseGroupWithoutPictures(Sizes);
 }
 
 // The number of sprite ids of a group of these sizes; a group of more is refused.
@@ -816,14 +822,59 @@ template <bool CHECKED>
     return ShowAs;
 }
 
-// Passes over an item's only group as ReadFrameGroup reads it, with the same checks, making its animation; keeps its
-// sprite ids and notes where they lie. Tells whether the group is animated.
+// An animation block of an item, to be made later.
+struct TAnimationBlock {
+    const std::uint8_t* Block = nullptr;
+    int Phases = 0;
+};
+
+// Bytes of an animation block: type, loop count, start phase, and a minimum and maximum for each phase.
+constexpr std::size_t AnimationBlockSize(int Phases) { return 1 + 4 + 1 + 8 * static_cast<std::size_t>(Phases); }
+
+// Whether the animation block from here passes every check that ReadAnimation and the animation make, without making
+// it: all its bytes there, a known type, a start phase among the phases or random, no phase longer at least than at
+// most.
+[[gnu::always_inline]] inline bool AnimationBlockIsSound(const TRecordCursor& Record, int Phases) {
+    if (!Record.hasRoom(AnimationBlockSize(Phases))) return false;
+    const std::uint8_t* Block = Record.here();
+    const int AnimationType = Block[0];
+    const int StartPhase = static_cast<std::int8_t>(Block[5]) + 1;
+    bool Sound = (AnimationType == ANIMATION_ASYNCHRON || AnimationType == ANIMATION_SYNCHRON) &&
+                 In(StartPhase, 0, Phases);
+    for (int Phase = 0; Phase < Phases; ++Phase) {
+        std::uint32_t Least, Most;
+        std::memcpy(&Least, Block + 6 + 8 * Phase, 4);
+        std::memcpy(&Most, Block + 10 + 8 * Phase, 4);
+        if constexpr (std::endian::native == std::endian::big) {
+            Least = __builtin_bswap32(Least);
+            Most = __builtin_bswap32(Most);
+        }
+        Sound &= Least <= Most;
+    }
+    return Sound;
+}
+
+// Refuses an animation block that is not sound, with the error that making it gives.
+[[noreturn, gnu::noinline]] void RefuseAnimationBlock(TObjectTypeReader& File, const std::uint8_t* At, int Phases) {
+    TAnimationReference Animation;
+    ReadAnimation(File, At, Phases, Animation);
+    throw FATAL_DAT_FILE_BROKEN;  // not reached: making it fails
+}
+
+// Passes over an item's only group as ReadFrameGroup reads it, with the same checks, noting its animation block; keeps
+// its sprite ids and notes where they lie. Tells whether the group is animated.
 [[gnu::always_inline]] inline bool SkipFrameGroup(TRecordCursor& Record, TItemRecord& Read,
-                                                  TAnimationReference& Animation) {
+                                                  TAnimationBlock& Animation) {
     const std::uint64_t Sizes = ReadGroupSizes(Record);
     const int Phases = static_cast<std::uint8_t>(Sizes >> 56);
     CheckGroupSizes(Sizes);
-    if (Phases > 1) Record.moveTo(ReadAnimation(Record.reader(), Record.here(), Phases, Animation));
+    if (Phases > 1) {
+        // Made once all items have been read, in their order (readItems); checked now, as making it would. A block
+        // that would fail is made here, for its error.
+        if (!AnimationBlockIsSound(Record, Phases)) RefuseAnimationBlock(Record.reader(), Record.here(), Phases);
+        Animation.Block = Record.skip<false>(AnimationBlockSize(Phases));
+        Animation.Phases = Phases;
+    }
     const std::span<const std::uint32_t> IDs = Record.spriteIDs(SpriteCountOf(Sizes));
     Read.Sprites = IDs.data();
     Read.Count = static_cast<std::uint32_t>(IDs.size());
@@ -842,6 +893,10 @@ template <bool CHECKED>
     int LowestShown = Low, HighestShown = Low;  // of the types shown as, from the market records
     Records.reset(new TItemRecord[Capacity]);  // not zeroed: each is written as its record is read
     std::fill_n(Ready.get(), Capacity, std::uint8_t{0});
+    // The animated items' blocks by place, made after the loop, which then calls nothing that might return.
+    const std::unique_ptr<TAnimationBlock[]> Blocks(new TAnimationBlock[Capacity]);
+    std::size_t BlockCount = 0;
+    std::unique_ptr<std::uint16_t[]> BlockPlaces(new std::uint16_t[Capacity]);
     TRecordCursor Record(File);
     while (Slot != SlotsEnd) {
         // The same bytes read into the same values.
@@ -866,14 +921,24 @@ template <bool CHECKED>
             LowestShown = std::min(LowestShown, ShowAs);
             HighestShown = std::max(HighestShown, ShowAs);
         }
-        TAnimationReference Animation;
+        TAnimationBlock Animation;
         const bool Animated = SkipFrameGroup(Record, Read, Animation);
-        if (Animated) Animations.emplace_back(Made, std::move(Animation));
+        if (Animated) {
+            Blocks[BlockCount] = Animation;
+            BlockPlaces[BlockCount++] = Made;
+        }
         *Slot++ = Made++;
         SharedRecord = Animated ? nullptr : Start;
     }
     Record.done();
     ShowsAbsentType = LowestShown < Low || HighestShown > high();
+    // In the order of the file, as reading the items would have made them; the blocks are known to be sound.
+    Animations.reserve(BlockCount);
+    for (std::size_t Block = 0; Block < BlockCount; ++Block) {
+        TAnimationReference Animation;
+        ReadAnimation(File, Blocks[Block].Block, Blocks[Block].Phases, Animation);
+        Animations.emplace_back(BlockPlaces[Block], std::move(Animation));
+    }
 }
 
 void TTypeTable::make(std::uint16_t Place) const {
