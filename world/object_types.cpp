@@ -64,8 +64,12 @@ struct TKeptFile {
 struct TItemRecord {
     const std::uint8_t* At;        // in the file's bytes
     const std::uint32_t* Sprites;  // in the sprite id store
-    std::uint32_t Count;           // of sprite ids
+    std::uint16_t Count;           // of sprite ids
+    // Animated items only, while loading: the place of the next one, and where the animation block lies from At.
+    std::uint16_t NextAnimated;
+    std::uint32_t Animation;
 };
+static_assert(MAX_SPRITES_PER_FRAME_GROUP <= 0xFFFF);
 
 // The entries of one kind by number, built in place as they are read. Consecutive numbers whose records are the
 // same bytes share one entry, unless it is animated (each animated type keeps an animation of its own): the runs of
@@ -822,12 +826,6 @@ template <bool CHECKED>
     return ShowAs;
 }
 
-// An animation block of an item, to be made later.
-struct TAnimationBlock {
-    const std::uint8_t* Block = nullptr;
-    int Phases = 0;
-};
-
 // Bytes of an animation block: type, loop count, start phase, and a minimum and maximum for each phase.
 constexpr std::size_t AnimationBlockSize(int Phases) { return 1 + 4 + 1 + 8 * static_cast<std::size_t>(Phases); }
 
@@ -863,8 +861,7 @@ constexpr std::size_t AnimationBlockSize(int Phases) { return 1 + 4 + 1 + 8 * st
 
 // Passes over an item's only group as ReadFrameGroup reads it, with the same checks, noting its animation block; keeps
 // its sprite ids and notes where they lie. Tells whether the group is animated.
-[[gnu::always_inline]] inline bool SkipFrameGroup(TRecordCursor& Record, TItemRecord& Read,
-                                                  TAnimationBlock& Animation) {
+[[gnu::always_inline]] inline bool SkipFrameGroup(TRecordCursor& Record, TItemRecord& Read) {
     const std::uint64_t Sizes = ReadGroupSizes(Record);
     const int Phases = static_cast<std::uint8_t>(Sizes >> 56);
     CheckGroupSizes(Sizes);
@@ -872,12 +869,11 @@ constexpr std::size_t AnimationBlockSize(int Phases) { return 1 + 4 + 1 + 8 * st
         // Made once all items have been read, in their order (readItems); checked now, as making it would. A block
         // that would fail is made here, for its error.
         if (!AnimationBlockIsSound(Record, Phases)) RefuseAnimationBlock(Record.reader(), Record.here(), Phases);
-        Animation.Block = Record.skip<false>(AnimationBlockSize(Phases));
-        Animation.Phases = Phases;
+        Read.Animation = static_cast<std::uint32_t>(Record.skip<false>(AnimationBlockSize(Phases)) - Read.At);
     }
     const std::span<const std::uint32_t> IDs = Record.spriteIDs(SpriteCountOf(Sizes));
     Read.Sprites = IDs.data();
-    Read.Count = static_cast<std::uint32_t>(IDs.size());
+    Read.Count = static_cast<std::uint16_t>(IDs.size());
     return Phases > 1;
 }
 
@@ -893,10 +889,10 @@ constexpr std::size_t AnimationBlockSize(int Phases) { return 1 + 4 + 1 + 8 * st
     int LowestShown = Low, HighestShown = Low;  // of the types shown as, from the market records
     Records.reset(new TItemRecord[Capacity]);  // not zeroed: each is written as its record is read
     std::fill_n(Ready.get(), Capacity, std::uint8_t{0});
-    // The animated items' blocks by place, made after the loop, which then calls nothing that might return.
-    const std::unique_ptr<TAnimationBlock[]> Blocks(new TAnimationBlock[Capacity]);
-    std::size_t BlockCount = 0;
-    std::unique_ptr<std::uint16_t[]> BlockPlaces(new std::uint16_t[Capacity]);
+    // The animated items in a list through their records, their animations made after the loop, which then calls
+    // nothing that might return.
+    constexpr std::uint16_t NONE = 0xFFFF;  // no place: item types run from 100 to at most 65,535
+    std::uint16_t FirstAnimated = NONE, LastAnimated = NONE;
     TRecordCursor Record(File);
     while (Slot != SlotsEnd) {
         // The same bytes read into the same values.
@@ -921,23 +917,24 @@ constexpr std::size_t AnimationBlockSize(int Phases) { return 1 + 4 + 1 + 8 * st
             LowestShown = std::min(LowestShown, ShowAs);
             HighestShown = std::max(HighestShown, ShowAs);
         }
-        TAnimationBlock Animation;
-        const bool Animated = SkipFrameGroup(Record, Read, Animation);
+        const bool Animated = SkipFrameGroup(Record, Read);
         if (Animated) {
-            Blocks[BlockCount] = Animation;
-            BlockPlaces[BlockCount++] = Made;
+            (LastAnimated == NONE ? FirstAnimated : Records[LastAnimated].NextAnimated) = Made;
+            LastAnimated = Made;
         }
         *Slot++ = Made++;
         SharedRecord = Animated ? nullptr : Start;
     }
     Record.done();
     ShowsAbsentType = LowestShown < Low || HighestShown > high();
-    // In the order of the file, as reading the items would have made them; the blocks are known to be sound.
-    Animations.reserve(BlockCount);
-    for (std::size_t Block = 0; Block < BlockCount; ++Block) {
+    // In the order of the file, as reading the items would have made them; the blocks are known to be sound. A block
+    // follows its group's phase count.
+    if (LastAnimated != NONE) Records[LastAnimated].NextAnimated = NONE;
+    for (std::uint16_t Place = FirstAnimated; Place != NONE; Place = Records[Place].NextAnimated) {
+        const std::uint8_t* Block = Records[Place].At + Records[Place].Animation;
         TAnimationReference Animation;
-        ReadAnimation(File, Blocks[Block].Block, Blocks[Block].Phases, Animation);
-        Animations.emplace_back(BlockPlaces[Block], std::move(Animation));
+        ReadAnimation(File, Block, Block[-1], Animation);
+        Animations.emplace_back(Place, std::move(Animation));
     }
 }
 
