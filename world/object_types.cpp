@@ -863,6 +863,13 @@ constexpr std::size_t AnimationBlockSize(int Phases) { return 1 + 4 + 1 + 8 * st
 // its sprite ids and notes where they lie. Tells whether the group is animated.
 [[gnu::always_inline]] inline bool SkipFrameGroup(TRecordCursor& Record, TItemRecord& Read) {
     const std::uint64_t Sizes = ReadGroupSizes(Record);
+    // Most items are a single picture: told at once, without the checks and the product it passes.
+    constexpr std::uint64_t ONE_PICTURE = 0x0101010101010101 ^ std::uint64_t{FIELD_SIZE ^ 1} << 16;
+    if (Sizes == ONE_PICTURE) [[likely]] {
+        Read.Sprites = Record.spriteIDs(1).data();
+        Read.Count = 1;
+        return false;
+    }
     const int Phases = static_cast<std::uint8_t>(Sizes >> 56);
     CheckGroupSizes(Sizes);
     if (Phases > 1) {
