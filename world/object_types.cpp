@@ -724,6 +724,7 @@ void FillSlots(std::uint16_t* Slot, int Count, std::uint16_t Value) {
 
 template <int KIND>
 void TTypeTable::read(TObjectTypeReader& File) try {
+    // Items have a reader of their own, called within this one's wrapping of errors.
     if constexpr (KIND == KIND_ITEM) {
         readItems(File);
         return;
@@ -737,7 +738,6 @@ void TTypeTable::read(TObjectTypeReader& File) try {
     std::uint16_t Made = 0;                      // its place
     const TObjectTypeEntry* Shared = nullptr;    // the last entry read, unless animated
     const std::uint8_t* SharedRecord = nullptr;  // its record, which ends where the next one starts
-    bool AbsentShown = false;
     Owners.reserve(Capacity);
     // One cursor for the whole table: the reader learns its position only when it compares records and at the end.
     TRecordCursor Record(File);
@@ -767,15 +767,11 @@ void TTypeTable::read(TObjectTypeReader& File) try {
         if (Animated || (KIND == KIND_OUTFIT && !Entry->FrameGroups.keptInside())) Owners.push_back(std::uint16_t{Made});
         Ready[Made] = 1;
         *Slot++ = Made++;
-        // The entries sharing it show as the same type.
-        const int ShowAs = Entry->MarketShowAs;
-        if (KIND == KIND_ITEM && ShowAs != 0) AbsentShown |= static_cast<unsigned>(ShowAs - Low) > Span;
         Shared = Animated ? nullptr : Entry;
         SharedRecord = Start;
         ++Entry;
     }
     Record.done();
-    ShowsAbsentType = AbsentShown;
 }
 PASS_ON(KIND)
 

@@ -139,8 +139,6 @@ public:
     TObjectTypeReader(const std::uint8_t* Data, std::size_t Size, const char* FileName,
                       std::unique_ptr<std::uint32_t[]>& SpriteIDs);
 
-    // The data's first byte.
-    const std::uint8_t* data() const { return Data; }
     // Where the next read starts.
     std::size_t position() const { return Position; }
     // The same, as a pointer into the data, and the data's end: for reading a record through a position of one's own,
