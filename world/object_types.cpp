@@ -805,21 +805,29 @@ template <bool CHECKED>
 // branch, so the next flag's place is known without waiting for this flag's byte.
 [[gnu::always_inline]] inline int SkipFlags(TRecordCursor& Record) {
     int ShowAs = 0;
-    for (;;) {
-        const bool Roomy = Record.hasRoomForAFlag();
-        const std::uint8_t Kind = FLAG_KINDS[Roomy ? Record.byte<false>() : Record.byte()];
+    // Away from the data's end, each flag with a single check of the room left.
+    while (Record.hasRoomForAFlag()) {
+        const std::uint8_t Kind = FLAG_KINDS[Record.byte<false>()];
         if (Kind == NO_PARAMETERS) [[likely]]
             continue;
-        if (Kind == LIST_END) break;
-        if (Kind == MARKET_RECORD) {
-            ShowAs = Roomy ? SkipMarketRecord<false>(Record) : SkipMarketRecord<true>(Record);
-        } else if (Kind == TWO_WORDS) {
-            Roomy ? Record.skip<false>(TWO_WORDS) : Record.skip(TWO_WORDS);
-        } else {
-            Roomy ? Record.skip<false>(ONE_WORD) : Record.skip(ONE_WORD);
-        }
+        if (Kind == LIST_END) return ShowAs;
+        if (Kind == MARKET_RECORD)
+            ShowAs = SkipMarketRecord<false>(Record);
+        else if (Kind == TWO_WORDS)
+            Record.skip<false>(TWO_WORDS);
+        else
+            Record.skip<false>(ONE_WORD);
     }
-    return ShowAs;
+    // Near it, every field checked.
+    for (;;) {
+        const std::uint8_t Kind = FLAG_KINDS[Record.byte()];
+        if (Kind == NO_PARAMETERS) continue;
+        if (Kind == LIST_END) return ShowAs;
+        if (Kind == MARKET_RECORD)
+            ShowAs = SkipMarketRecord<true>(Record);
+        else
+            Record.skip(Kind);
+    }
 }
 
 // Bytes of an animation block: type, loop count, start phase, and a minimum and maximum for each phase.
