@@ -298,6 +298,15 @@ public:
         std::memcpy(&Before, Earlier, 8);
         return Word == Before;
     }
+    // The same for a record of at least eight bytes just read, as an item's is (the end of its flags and its group's
+    // sizes), with fewer checks.
+    bool mayRepeatLongRecord(const std::uint8_t* Earlier) const {
+        if (!hasRoomForAFlag()) return true;
+        std::uint64_t Word, Before;
+        std::memcpy(&Word, At, 8);
+        std::memcpy(&Before, Earlier, 8);
+        return Word == Before;
+    }
     TObjectTypeReader& reader() const { return File; }
     const std::uint8_t* here() const { return At; }
     void moveTo(const std::uint8_t* Next) { At = Next; }
@@ -907,7 +916,7 @@ constexpr std::size_t AnimationBlockSize(int Phases) { return 1 + 4 + 1 + 8 * st
     TRecordCursor Record(File);
     while (Slot != SlotsEnd) {
         // The same bytes read into the same values.
-        if (SharedRecord != nullptr && Record.mayRepeat(SharedRecord)) {
+        if (SharedRecord != nullptr && Record.mayRepeatLongRecord(SharedRecord)) {
             Record.done();
             const std::size_t Repeats =
                 File.skipRepeats(static_cast<std::size_t>(Record.here() - SharedRecord), SlotsEnd - Slot);
