@@ -875,14 +875,16 @@ constexpr std::size_t AnimationBlockSize(int Phases) { return 1 + 4 + 1 + 8 * st
 // Passes over an item's only group as ReadFrameGroup reads it, with the same checks, noting its animation block; keeps
 // its sprite ids and notes where they lie. Tells whether the group is animated.
 [[gnu::always_inline]] inline bool SkipFrameGroup(TRecordCursor& Record, TItemRecord& Read) {
-    const std::uint64_t Sizes = ReadGroupSizes(Record);
-    // Most items are a single picture: told at once, without the checks and the product it passes.
-    constexpr std::uint64_t ONE_PICTURE = 0x0101010101010101 ^ std::uint64_t{FIELD_SIZE ^ 1} << 16;
-    if (Sizes == ONE_PICTURE) [[likely]] {
+    // Most items are a single picture: one field (so no exact size in the file), layer, pattern and phase. Told from
+    // the group's seven bytes at once, without the checks and the product that such a group passes.
+    constexpr std::uint64_t SEVEN_BYTES = 0x00FFFFFFFFFFFFFF, ONE_PICTURE = 0x0001010101010101;
+    if (Record.hasRoom(SIZE_BYTES) && (LittleEndianAt(Record.here()) & SEVEN_BYTES) == ONE_PICTURE) [[likely]] {
+        Record.skip<false>(SIZE_BYTES - 1);
         Read.Sprites = Record.spriteIDs(1).data();
         Read.Count = 1;
         return false;
     }
+    const std::uint64_t Sizes = ReadGroupSizes(Record);
     const int Phases = static_cast<std::uint8_t>(Sizes >> 56);
     CheckGroupSizes(Sizes);
     if (Phases > 1) {
