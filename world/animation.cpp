@@ -15,6 +15,17 @@ int RandomNumber() { return std::rand() & 0x7FFF; }
 
 int RandomPhase(std::uint32_t PhaseCount) { return static_cast<int>(RandomNumber() % PhaseCount) + 1; }
 
+// What an animation refuses to be made of. Refused at once rather than when a phase is first timed, which may be
+// long after loading, while drawing.
+void CheckArguments(std::uint32_t PhaseCount, int StartPhase, const std::vector<TPhaseDuration>& FrameDurations) {
+    CHECK(FrameDurations.size() == PhaseCount, FrameDurations.size(), PhaseCount);
+    CHECK_AS(In(StartPhase, 0, static_cast<std::int64_t>(PhaseCount)), "In(StartPhase, 0, PhaseCount)", StartPhase,
+             PhaseCount);
+    for (const TPhaseDuration& PhaseDuration : FrameDurations) {
+        CHECK(PhaseDuration.first <= PhaseDuration.second, PhaseDuration.first, PhaseDuration.second);
+    }
+}
+
 // A walk cycle lasts from this long at steps of 100 ms and less to WALK_CYCLE_LONGEST at steps of 550 ms and more.
 constexpr int WALK_CYCLE_SHORTEST = 280;
 constexpr int WALK_CYCLE_LONGEST = 720;
@@ -46,30 +57,43 @@ std::unique_ptr<TNextFrameStrategy> TLoopFrameStrategy::clone() const {
 }
 
 TAnimation::TAnimation(std::uint32_t PhaseCount, int StartPhase, int LoopCount, int AnimationType,
-                       const std::vector<TPhaseDuration>& FrameDurations) try {
-    CHECK(FrameDurations.size() == PhaseCount, FrameDurations.size(), PhaseCount);
-    CHECK_AS(In(StartPhase, 0, static_cast<std::int64_t>(PhaseCount)), "In(StartPhase, 0, PhaseCount)", StartPhase,
-             PhaseCount);
-    // Refused here rather than when the phase is first timed, which may be long after loading, while drawing.
-    for (const TPhaseDuration& PhaseDuration : FrameDurations) {
-        CHECK(PhaseDuration.first <= PhaseDuration.second, PhaseDuration.first, PhaseDuration.second);
-    }
-    m_PhaseCount = PhaseCount;
-    m_StartPhase = StartPhase;
-    m_LastUpdate = CurrentFrameTime;
-    m_FrameDurations.assign(FrameDurations.begin(), FrameDurations.end());
-    m_PingPong = LoopCount < 0;
-    if (!m_PingPong) m_LoopStrategy = TLoopFrameStrategy(LoopCount);
-    m_Synchronous = AnimationType;
-    start();
+                       const std::vector<TPhaseDuration>& FrameDurations) try
+    : TAnimation((CheckArguments(PhaseCount, StartPhase, FrameDurations), TChecked{}), PhaseCount, StartPhase,
+                 LoopCount, AnimationType, FrameDurations.data()) {
 }
 PASS_ON(PhaseCount, StartPhase)
+
+TAnimation::TAnimation(TChecked, std::uint32_t PhaseCount, int StartPhase, int LoopCount, int AnimationType,
+                       const TPhaseDuration* FrameDurations)
+    : m_PhaseCount(PhaseCount),
+      m_StartPhase(StartPhase),
+      m_LastUpdate(CurrentFrameTime),
+      m_FrameDurations(FrameDurations, FrameDurations + PhaseCount),
+      m_PingPong(LoopCount < 0),
+      m_LoopStrategy(m_PingPong ? 0 : LoopCount),
+      m_Synchronous(AnimationType) {
+    start();
+}
 
 TAnimation* TAnimation::makeIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase, int LoopCount,
                                int AnimationType, const std::vector<TPhaseDuration>& FrameDurations) {
     void* Room = Arena.take();
     try {
         TAnimation* Made = new (Room) TAnimation(PhaseCount, StartPhase, LoopCount, AnimationType, FrameDurations);
+        Made->m_Arena = &Arena;
+        return Made;
+    } catch (...) {
+        Arena.release();
+        throw;
+    }
+}
+
+TAnimation* TAnimation::makeCheckedIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase,
+                                      int LoopCount, int AnimationType, const TPhaseDuration* FrameDurations) {
+    void* Room = Arena.take();
+    try {
+        TAnimation* Made =
+            new (Room) TAnimation(TChecked{}, PhaseCount, StartPhase, LoopCount, AnimationType, FrameDurations);
         Made->m_Arena = &Arena;
         return Made;
     } catch (...) {
@@ -99,7 +123,9 @@ void TAnimation::start() {
     }
     m_Phase = m_StartPhase > 0 ? m_StartPhase : RandomPhase(m_PhaseCount);
     m_Finished = 0;
-    m_Remaining = getPhaseDuration(m_Phase, 0);
+    // The phase is among the phases and its range was checked when the animation was first made: drawn as
+    // getPhaseDuration draws it, without asking again.
+    m_Remaining = drawDuration(m_FrameDurations[m_Phase - 1]);
 }
 
 void TAnimation::setPhase(int Phase) try {

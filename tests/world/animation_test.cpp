@@ -1,5 +1,7 @@
 #include "world/animation.h"
 
+#include <cstdlib>
+
 #include "foundation/clock.h"
 #include "tests/support/support.h"
 #include "world/frame_time.h"
@@ -152,6 +154,24 @@ TEST_F(AnimationTest, RandomDurationsStayInTheirRange) {
         const std::uint32_t Duration = Animation->getPhaseDuration(1, 0);
         ASSERT_TRUE(Duration >= 101 && Duration <= 110) << Duration;
         ASSERT_TRUE(In(Animation->getPhaseDuration(2, 0), 6u, 7u));
+    }
+}
+
+// Starting, whether made, copied or reset, times the start phase with the very draw getPhaseDuration makes for it.
+TEST_F(AnimationTest, StartingDrawsThePhaseDurationAsGetPhaseDurationDoes) {
+    const std::vector<TPhaseDuration> Durations = {{1, 5}, {100, 110}, {7, 7}};
+    std::srand(5);
+    auto Made = Make(3, 2, 0, ANIMATION_ASYNCHRON, Durations);
+    const std::uint32_t MadeRemaining = Made->getRemaining();
+    std::srand(9);
+    TAnimationReference Copy(new TAnimation(*Made));
+    const std::uint32_t CopyRemaining = Copy->getRemaining();
+    std::srand(3);
+    Made->reset();
+    const std::uint32_t ResetRemaining = Made->getRemaining();
+    for (auto [Seed, Remaining] : {std::pair{5u, MadeRemaining}, {9u, CopyRemaining}, {3u, ResetRemaining}}) {
+        std::srand(Seed);
+        EXPECT_EQ(Made->getPhaseDuration(2, 0), Remaining) << Seed;
     }
 }
 
