@@ -366,6 +366,14 @@ std::uint64_t LittleEndianAt(const std::uint8_t* Bytes) {
     return Value;
 }
 
+// Four bytes of the data as a number, the first in the lowest bits.
+std::uint32_t LittleEndianQuadAt(const std::uint8_t* Bytes) {
+    std::uint32_t Value;
+    std::memcpy(&Value, Bytes, sizeof(Value));
+    if constexpr (std::endian::native == std::endian::big) Value = __builtin_bswap32(Value);
+    return Value;
+}
+
 void PutLittleEndian(std::uint8_t* Bytes, std::uint64_t Value) {
     if constexpr (std::endian::native == std::endian::big) Value = __builtin_bswap64(Value);
     std::memcpy(Bytes, &Value, sizeof(Value));
@@ -852,17 +860,23 @@ constexpr std::size_t AnimationBlockSize(int Phases) { return 1 + 4 + 1 + 8 * st
     const int StartPhase = static_cast<std::int8_t>(Block[5]) + 1;
     bool Sound = (AnimationType == ANIMATION_ASYNCHRON || AnimationType == ANIMATION_SYNCHRON) &&
                  In(StartPhase, 0, Phases);
-    for (int Phase = 0; Phase < Phases; ++Phase) {
-        std::uint32_t Least, Most;
-        std::memcpy(&Least, Block + 6 + 8 * Phase, 4);
-        std::memcpy(&Most, Block + 10 + 8 * Phase, 4);
-        if constexpr (std::endian::native == std::endian::big) {
-            Least = __builtin_bswap32(Least);
-            Most = __builtin_bswap32(Most);
-        }
-        Sound &= Least <= Most;
-    }
+    for (int Phase = 0; Phase < Phases; ++Phase)
+        Sound &= LittleEndianQuadAt(Block + 6 + 8 * Phase) <= LittleEndianQuadAt(Block + 10 + 8 * Phase);
     return Sound;
+}
+
+// Makes the animation of a block that AnimationBlockIsSound has passed, as ReadAnimation makes it: read straight from
+// its bytes, and made without the checks it has passed.
+TAnimationReference MakeSoundAnimation(TObjectTypeReader& File, const std::uint8_t* Block, int Phases) {
+    std::vector<TPhaseDuration>& Durations = File.durations();
+    if (Durations.size() < static_cast<std::size_t>(Phases)) Durations.resize(Phases);
+    for (int Phase = 0; Phase < Phases; ++Phase)
+        Durations[Phase] = {LittleEndianQuadAt(Block + 6 + 8 * Phase), LittleEndianQuadAt(Block + 10 + 8 * Phase)};
+    // The file counts from 0 with -1 for a random start; the animation counts from 1 with 0 for a random start.
+    const int StartPhase = static_cast<std::int8_t>(Block[5]) + 1;
+    const int LoopCount = static_cast<std::int32_t>(LittleEndianQuadAt(Block + 1));
+    return TAnimationReference(
+        TAnimation::makeCheckedIn(File.animations(), Phases, StartPhase, LoopCount, Block[0], Durations.data()));
 }
 
 // Refuses an animation block that is not sound, with the error that making it gives.
@@ -954,9 +968,7 @@ constexpr std::size_t AnimationBlockSize(int Phases) { return 1 + 4 + 1 + 8 * st
     if (LastAnimated != NONE) Records[LastAnimated].NextAnimated = NONE;
     for (std::uint16_t Place = FirstAnimated; Place != NONE; Place = Records[Place].NextAnimated) {
         const std::uint8_t* Block = Records[Place].At + Records[Place].Animation;
-        TAnimationReference Animation;
-        ReadAnimation(File, Block, Block[-1], Animation);
-        Animations.emplace_back(Place, std::move(Animation));
+        Animations.emplace_back(Place, MakeSoundAnimation(File, Block, Block[-1]));
     }
 }
 

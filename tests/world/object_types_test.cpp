@@ -323,6 +323,63 @@ TEST_F(ObjectTypesTest, ItemAnimationsAreMadeWhileLoading) {
     CurrentFrameTime = WasTime;
 }
 
+// The items' animations, made straight from their blocks, are what the animation's own constructor makes of the
+// same values: the same random draws in the same order, the same phases and durations, the same rules for the next
+// phase, followed through some updates.
+TEST_F(ObjectTypesTest, ItemAnimationsAreMadeAsTheirBlocksSay) {
+    struct TBlock {
+        int AnimationType, LoopCount, StartByte;
+        std::vector<std::pair<int, int>> Durations;
+    };
+    const std::vector<TBlock> Blocks = {
+        {ANIMATION_ASYNCHRON, 0, 255, {{10, 40}, {7, 7}, {0, 90}}},
+        {ANIMATION_ASYNCHRON, 2, 1, {{20, 21}, {30, 60}}},
+        {ANIMATION_ASYNCHRON, -1, 255, {{5, 50}, {15, 15}, {1, 2}, {40, 80}, {9, 19}, {60, 61}}},
+        {ANIMATION_SYNCHRON, 0, 255, {{100, 300}, {50, 50}, {0, 1000}}},
+        {ANIMATION_SYNCHRON, 3, 0, {{1, 90}, {2, 80}, {3, 70}, {4, 60}, {5, 50}}},
+        {ANIMATION_ASYNCHRON, 1, 4, {{0, 0}, {0, 0}, {0, 0}, {0x7FFFFFF0, 0xFFFFFFFF}, {3, 4}}},
+    };
+    const int LAST = 100 + static_cast<int>(Blocks.size()) - 1;
+    TDatBytes Bytes;
+    Bytes.header(LAST);
+    for (const TBlock& Block : Blocks) {
+        const int Phases = static_cast<int>(Block.Durations.size());
+        Bytes.byte(255).group(1, 1, 1, 1, 1, 1, Phases);
+        Bytes.animation(Block.AnimationType, Block.LoopCount, Block.StartByte, Block.Durations).sprites(Phases, 1);
+    }
+    Bytes.plainRest();
+    // Each made and followed from the same seed: every draw, while making or updating, comes from the one generator.
+    const auto Followed = [&](const std::vector<TAnimationReference>& Animations) {
+        std::vector<std::vector<std::int64_t>> States;
+        for (std::int64_t Now = 12345; Now < 12345 + 40 * 37; Now += 37) {
+            for (const TAnimationReference& Animation : Animations) {
+                Animation->update(Now, 0);
+                States.push_back({Now, Animation->getPhase(), Animation->getRemaining(), Animation->getLastUpdate(),
+                                  Animation->isFinished(), Animation->isSynchronous()});
+            }
+        }
+        return States;
+    };
+    const std::int64_t WasTime = CurrentFrameTime;
+    std::srand(11);
+    CurrentFrameTime = 12345;
+    load(Bytes);
+    std::vector<TAnimationReference> Loaded;
+    for (int Type = 100; Type <= LAST; ++Type) Loaded.push_back(GetObjectAnimation(Type));
+    const auto LoadedStates = Followed(Loaded);
+    std::srand(11);
+    std::vector<TAnimationReference> Made;
+    for (const TBlock& Block : Blocks) {
+        std::vector<TPhaseDuration> Durations;
+        for (auto [Least, Most] : Block.Durations) Durations.emplace_back(Least, Most);
+        Made.emplace_back(new TAnimation(static_cast<std::uint32_t>(Durations.size()),
+                                         static_cast<std::int8_t>(Block.StartByte) + 1, Block.LoopCount,
+                                         Block.AnimationType, Durations));
+    }
+    EXPECT_EQ(LoadedStates, Followed(Made));
+    CurrentFrameTime = WasTime;
+}
+
 TEST_F(ObjectTypesTest, AnimationBlockStartPhases) {
     auto File = [](int StartByte) {
         return TDatBytes()
