@@ -10,8 +10,20 @@
 
 namespace {
 
+// The standard generator's own state while a TAnimationDraws lives, for the draws of this thread.
+struct random_data* Unlocked = nullptr;
+
 // The standard generator's range everywhere: glibc's rand() would give 31 bits.
-int RandomNumber() { return std::rand() & 0x7FFF; }
+int RandomNumber() {
+#ifdef __GLIBC__
+    if (Unlocked != nullptr) {
+        std::int32_t Drawn;
+        random_r(Unlocked, &Drawn);  // what rand() draws under its lock
+        return Drawn & 0x7FFF;
+    }
+#endif
+    return std::rand() & 0x7FFF;
+}
 
 int RandomPhase(std::uint32_t PhaseCount) { return static_cast<int>(RandomNumber() % PhaseCount) + 1; }
 
@@ -278,3 +290,40 @@ void intrusive_ptr_release(TAnimation* Animation) {
         Animation->destroy();
     }
 }
+
+#ifdef __GLIBC__
+// glibc's rand() is random() under a lock. Its state array, handed over by setstate, notes where the generator
+// stands when it is handed over, so another random_data can go on from there and hand it back the same way.
+struct TAnimationDraws::TState {
+    alignas(std::int32_t) char Parked[16];  // glibc's own generator meanwhile, so that it leaves the borrowed array be
+    random_data Drawing{};                  // the borrowed array's
+    char* Borrowed = nullptr;
+};
+
+TAnimationDraws::TAnimationDraws() {
+    if (Unlocked != nullptr) return;
+    auto Taken = std::make_unique<TState>();
+    // Drawing needs a state before it can switch to another: the parking one, the smallest kind.
+    if (initstate_r(1, Taken->Parked, sizeof(Taken->Parked), &Taken->Drawing) != 0) return;
+    Taken->Borrowed = setstate(Taken->Parked);  // notes where it stands in the array
+    if (Taken->Borrowed == nullptr) return;
+    if (setstate_r(Taken->Borrowed, &Taken->Drawing) != 0) {
+        setstate(Taken->Borrowed);
+        return;
+    }
+    State = std::move(Taken);
+    Unlocked = &State->Drawing;
+}
+
+TAnimationDraws::~TAnimationDraws() {
+    if (State == nullptr) return;
+    Unlocked = nullptr;
+    // Switching away notes where the draws have left the borrowed array; glibc then goes on from there.
+    setstate_r(State->Parked, &State->Drawing);
+    setstate(State->Borrowed);
+}
+#else
+struct TAnimationDraws::TState {};
+TAnimationDraws::TAnimationDraws() = default;
+TAnimationDraws::~TAnimationDraws() = default;
+#endif

@@ -156,6 +156,22 @@ struct TArenaCloser {
 };
 using TOpenAnimationArena = std::unique_ptr<TAnimationArena, TArenaCloser>;
 
+// While one lives, the animations made or started on this thread draw their random numbers from the standard
+// generator's own state without taking its lock for each one: the very numbers std::rand would give, in the same
+// order, and std::rand goes on from where they ended. For making hundreds at once; nothing else may draw from
+// std::rand meanwhile. Where the runtime gives no way to do so, the draws go through std::rand.
+class TAnimationDraws {
+public:
+    TAnimationDraws();
+    ~TAnimationDraws();
+    TAnimationDraws(const TAnimationDraws&) = delete;
+    TAnimationDraws& operator=(const TAnimationDraws&) = delete;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> State;  // none while an outer one draws, or where the runtime gives no way
+};
+
 void intrusive_ptr_add_ref(TAnimation* Animation);
 // A synchronous animation left with only its type's reference starts again from the clock; one without
 // references is destroyed.

@@ -966,6 +966,7 @@ TAnimationReference MakeSoundAnimation(TObjectTypeReader& File, const std::uint8
     // In the order of the file, as reading the items would have made them; the blocks are known to be sound. A block
     // follows its group's phase count.
     if (LastAnimated != NONE) Records[LastAnimated].NextAnimated = NONE;
+    const TAnimationDraws Draws;
     for (std::uint16_t Place = FirstAnimated; Place != NONE; Place = Records[Place].NextAnimated) {
         const std::uint8_t* Block = Records[Place].At + Records[Place].Animation;
         Animations.emplace_back(Place, MakeSoundAnimation(File, Block, Block[-1]));

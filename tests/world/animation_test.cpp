@@ -1,6 +1,7 @@
 #include "world/animation.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "foundation/clock.h"
 #include "tests/support/support.h"
@@ -173,6 +174,29 @@ TEST_F(AnimationTest, StartingDrawsThePhaseDurationAsGetPhaseDurationDoes) {
         std::srand(Seed);
         EXPECT_EQ(Made->getPhaseDuration(2, 0), Remaining) << Seed;
     }
+}
+
+// Animations made while a TAnimationDraws lives, one inside another too, draw what std::rand would have given them,
+// and std::rand goes on from where they ended.
+TEST_F(AnimationTest, DrawsWithoutTheLockAreTheStandardGeneratorsOwn) {
+    const std::vector<TPhaseDuration> Durations = {{1, 1000}, {5, 6}, {0, 30000}, {7, 7}, {100, 200}};
+    const auto Drawn = [&](bool Unlocked) {
+        std::srand(21);
+        std::vector<std::int64_t> Seen;
+        {
+            std::optional<TAnimationDraws> Draws;
+            if (Unlocked) Draws.emplace();
+            for (int Made = 0; Made < 40; ++Made) {
+                std::optional<TAnimationDraws> Inner;
+                if (Unlocked && Made == 20) Inner.emplace();
+                auto Animation = Make(5, 0, 0, Made % 3 == 0 ? ANIMATION_SYNCHRON : ANIMATION_ASYNCHRON, Durations);
+                Seen.insert(Seen.end(), {Animation->getPhase(), Animation->getRemaining()});
+            }
+        }
+        Seen.push_back(std::rand());
+        return Seen;
+    };
+    EXPECT_EQ(Drawn(true), Drawn(false));
 }
 
 TEST_F(AnimationTest, SetPhaseFromAMessageByte) {
