@@ -283,11 +283,14 @@ void TAnimationArena::close() {
 void intrusive_ptr_add_ref(TAnimation* Animation) { Animation->m_RefCount += 1; }
 
 void intrusive_ptr_release(TAnimation* Animation) {
-    Animation->m_RefCount -= 1;
-    if (Animation->m_RefCount == 1 && Animation->m_Synchronous == ANIMATION_SYNCHRON) {
-        Animation->reset();
-    } else if (Animation->m_RefCount == 0) {
+    // The count left is tested as held, not read back: read back with the mode beside it, the compiler takes both
+    // in one wide load, which has to wait until the narrow store of the count has gone to memory.
+    const int Left = Animation->m_RefCount - 1;
+    Animation->m_RefCount = Left;
+    if (Left == 0) {
         Animation->destroy();
+    } else if (Left == 1 && Animation->m_Synchronous == ANIMATION_SYNCHRON) {
+        Animation->reset();
     }
 }
 
