@@ -68,6 +68,12 @@ std::unique_ptr<TNextFrameStrategy> TLoopFrameStrategy::clone() const {
     return std::make_unique<TLoopFrameStrategy>(*this);
 }
 
+// Inline: start and synchronize draw one or two for every phase.
+inline std::uint32_t TAnimation::drawDuration(const TPhaseDuration& Duration) {
+    if (Duration.first == Duration.second) return Duration.first;
+    return Duration.first + 1 + RandomNumber() % (Duration.second - Duration.first);
+}
+
 TAnimation::TAnimation(std::uint32_t PhaseCount, int StartPhase, int LoopCount, int AnimationType,
                        const std::vector<TPhaseDuration>& FrameDurations) try
     : TAnimation((CheckArguments(PhaseCount, StartPhase, FrameDurations), TChecked{}), PhaseCount, StartPhase,
@@ -220,11 +226,6 @@ std::uint32_t TAnimation::getPhaseDuration(int Phase, int StepDuration) const tr
     return Shortest + static_cast<std::uint32_t>(Stretch);
 }
 PASS_ON(Phase, StepDuration)
-
-std::uint32_t TAnimation::drawDuration(const TPhaseDuration& Duration) {
-    if (Duration.first == Duration.second) return Duration.first;
-    return Duration.first + 1 + RandomNumber() % (Duration.second - Duration.first);
-}
 
 void TAnimation::synchronize(std::int64_t Now) try {
     // Every phase has its range: the constructor made one per phase and checked each, so the phases are drawn
