@@ -929,6 +929,7 @@ TAnimationReference MakeSoundAnimation(TObjectTypeReader& File, const std::uint8
     // nothing that might return.
     constexpr std::uint16_t NONE = 0xFFFF;  // no place: item types run from 100 to at most 65,535
     std::uint16_t FirstAnimated = NONE, LastAnimated = NONE;
+    std::size_t AnimatedCount = 0;
     TRecordCursor Record(File);
     while (Slot != SlotsEnd) {
         // The same bytes read into the same values.
@@ -957,6 +958,7 @@ TAnimationReference MakeSoundAnimation(TObjectTypeReader& File, const std::uint8
         if (Animated) {
             (LastAnimated == NONE ? FirstAnimated : Records[LastAnimated].NextAnimated) = Made;
             LastAnimated = Made;
+            ++AnimatedCount;
         }
         *Slot++ = Made++;
         SharedRecord = Animated ? nullptr : Start;
@@ -967,6 +969,7 @@ TAnimationReference MakeSoundAnimation(TObjectTypeReader& File, const std::uint8
     // follows its group's phase count.
     if (LastAnimated != NONE) Records[LastAnimated].NextAnimated = NONE;
     const TAnimationDraws Draws;
+    Animations.reserve(AnimatedCount);
     for (std::uint16_t Place = FirstAnimated; Place != NONE; Place = Records[Place].NextAnimated) {
         const std::uint8_t* Block = Records[Place].At + Records[Place].Animation;
         Animations.emplace_back(Place, MakeSoundAnimation(File, Block, Block[-1]));
