@@ -10,7 +10,7 @@
 
 namespace {
 
-// The standard generator's own state while a TAnimationDraws lives, for the draws of this thread.
+// The standard generator's own state while a TAnimationDraws lives, for the animations' draws.
 struct random_data* Unlocked = nullptr;
 
 // The standard generator's range everywhere: glibc's rand() would give 31 bits.

@@ -156,10 +156,10 @@ struct TArenaCloser {
 };
 using TOpenAnimationArena = std::unique_ptr<TAnimationArena, TArenaCloser>;
 
-// While one lives, the animations made or started on this thread draw their random numbers from the standard
-// generator's own state without taking its lock for each one: the very numbers std::rand would give, in the same
-// order, and std::rand goes on from where they ended. For making hundreds at once; nothing else may draw from
-// std::rand meanwhile. Where the runtime gives no way to do so, the draws go through std::rand.
+// While one lives, the animations made or started draw their random numbers from the standard generator's own state
+// without taking its lock for each one: the very numbers std::rand would give, in the same order, and std::rand goes
+// on from where they ended. For making hundreds at once on one thread: no other may make or start animations or draw
+// from std::rand meanwhile. Where the runtime gives no way to do so, the draws go through std::rand.
 class TAnimationDraws {
 public:
     TAnimationDraws();
