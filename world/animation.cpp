@@ -10,10 +10,33 @@
 
 namespace {
 
+// The standard generator's own state while a TAnimationDraws lives, for the animations' draws.
+struct random_data* Unlocked = nullptr;
+
 // The standard generator's range everywhere: glibc's rand() would give 31 bits.
-int RandomNumber() { return std::rand() & 0x7FFF; }
+int RandomNumber() {
+#ifdef __GLIBC__
+    if (Unlocked != nullptr) {
+        std::int32_t Drawn;
+        random_r(Unlocked, &Drawn);  // what rand() draws under its lock
+        return Drawn & 0x7FFF;
+    }
+#endif
+    return std::rand() & 0x7FFF;
+}
 
 int RandomPhase(std::uint32_t PhaseCount) { return static_cast<int>(RandomNumber() % PhaseCount) + 1; }
+
+// What an animation refuses to be made of. Refused at once rather than when a phase is first timed, which may be
+// long after loading, while drawing.
+void CheckArguments(std::uint32_t PhaseCount, int StartPhase, const std::vector<TPhaseDuration>& FrameDurations) {
+    CHECK(FrameDurations.size() == PhaseCount, FrameDurations.size(), PhaseCount);
+    CHECK_AS(In(StartPhase, 0, static_cast<std::int64_t>(PhaseCount)), "In(StartPhase, 0, PhaseCount)", StartPhase,
+             PhaseCount);
+    for (const TPhaseDuration& PhaseDuration : FrameDurations) {
+        CHECK(PhaseDuration.first <= PhaseDuration.second, PhaseDuration.first, PhaseDuration.second);
+    }
+}
 
 // A walk cycle lasts from this long at steps of 100 ms and less to WALK_CYCLE_LONGEST at steps of 550 ms and more.
 constexpr int WALK_CYCLE_SHORTEST = 280;
@@ -45,31 +68,50 @@ std::unique_ptr<TNextFrameStrategy> TLoopFrameStrategy::clone() const {
     return std::make_unique<TLoopFrameStrategy>(*this);
 }
 
+// Inline: start and synchronize draw one or two for every phase.
+inline std::uint32_t TAnimation::drawDuration(const TPhaseDuration& Duration) {
+    if (Duration.first == Duration.second) return Duration.first;
+    return Duration.first + 1 + RandomNumber() % (Duration.second - Duration.first);
+}
+
 TAnimation::TAnimation(std::uint32_t PhaseCount, int StartPhase, int LoopCount, int AnimationType,
-                       const std::vector<TPhaseDuration>& FrameDurations) try {
-    CHECK(FrameDurations.size() == PhaseCount, FrameDurations.size(), PhaseCount);
-    CHECK_AS(In(StartPhase, 0, static_cast<std::int64_t>(PhaseCount)), "In(StartPhase, 0, PhaseCount)", StartPhase,
-             PhaseCount);
-    // Refused here rather than when the phase is first timed, which may be long after loading, while drawing.
-    for (const TPhaseDuration& PhaseDuration : FrameDurations) {
-        CHECK(PhaseDuration.first <= PhaseDuration.second, PhaseDuration.first, PhaseDuration.second);
-    }
-    m_PhaseCount = PhaseCount;
-    m_StartPhase = StartPhase;
-    m_LastUpdate = CurrentFrameTime;
-    m_FrameDurations.assign(FrameDurations.begin(), FrameDurations.end());
-    m_PingPong = LoopCount < 0;
-    if (!m_PingPong) m_LoopStrategy = TLoopFrameStrategy(LoopCount);
-    m_Synchronous = AnimationType;
-    start();
+                       const std::vector<TPhaseDuration>& FrameDurations) try
+    : TAnimation((CheckArguments(PhaseCount, StartPhase, FrameDurations), TChecked{}), PhaseCount, StartPhase,
+                 LoopCount, AnimationType, FrameDurations.data()) {
 }
 PASS_ON(PhaseCount, StartPhase)
+
+TAnimation::TAnimation(TChecked, std::uint32_t PhaseCount, int StartPhase, int LoopCount, int AnimationType,
+                       const TPhaseDuration* FrameDurations)
+    : m_PhaseCount(PhaseCount),
+      m_StartPhase(StartPhase),
+      m_LastUpdate(CurrentFrameTime),
+      m_FrameDurations(FrameDurations, FrameDurations + PhaseCount),
+      m_PingPong(LoopCount < 0),
+      m_LoopStrategy(m_PingPong ? 0 : LoopCount),
+      m_Synchronous(AnimationType) {
+    start();
+}
 
 TAnimation* TAnimation::makeIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase, int LoopCount,
                                int AnimationType, const std::vector<TPhaseDuration>& FrameDurations) {
     void* Room = Arena.take();
     try {
         TAnimation* Made = new (Room) TAnimation(PhaseCount, StartPhase, LoopCount, AnimationType, FrameDurations);
+        Made->m_Arena = &Arena;
+        return Made;
+    } catch (...) {
+        Arena.release();
+        throw;
+    }
+}
+
+TAnimation* TAnimation::makeCheckedIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase,
+                                      int LoopCount, int AnimationType, const TPhaseDuration* FrameDurations) {
+    void* Room = Arena.take();
+    try {
+        TAnimation* Made =
+            new (Room) TAnimation(TChecked{}, PhaseCount, StartPhase, LoopCount, AnimationType, FrameDurations);
         Made->m_Arena = &Arena;
         return Made;
     } catch (...) {
@@ -99,7 +141,9 @@ void TAnimation::start() {
     }
     m_Phase = m_StartPhase > 0 ? m_StartPhase : RandomPhase(m_PhaseCount);
     m_Finished = 0;
-    m_Remaining = getPhaseDuration(m_Phase, 0);
+    // The phase is among the phases and its range was checked when the animation was first made: drawn as
+    // getPhaseDuration draws it, without asking again.
+    m_Remaining = drawDuration(m_FrameDurations[m_Phase - 1]);
 }
 
 void TAnimation::setPhase(int Phase) try {
@@ -183,11 +227,6 @@ std::uint32_t TAnimation::getPhaseDuration(int Phase, int StepDuration) const tr
 }
 PASS_ON(Phase, StepDuration)
 
-std::uint32_t TAnimation::drawDuration(const TPhaseDuration& Duration) {
-    if (Duration.first == Duration.second) return Duration.first;
-    return Duration.first + 1 + RandomNumber() % (Duration.second - Duration.first);
-}
-
 void TAnimation::synchronize(std::int64_t Now) try {
     // Every phase has its range: the constructor made one per phase and checked each, so the phases are drawn
     // without asking again (a synchronous animation is synchronised whenever it is made or started afresh).
@@ -245,10 +284,50 @@ void TAnimationArena::close() {
 void intrusive_ptr_add_ref(TAnimation* Animation) { Animation->m_RefCount += 1; }
 
 void intrusive_ptr_release(TAnimation* Animation) {
-    Animation->m_RefCount -= 1;
-    if (Animation->m_RefCount == 1 && Animation->m_Synchronous == ANIMATION_SYNCHRON) {
-        Animation->reset();
-    } else if (Animation->m_RefCount == 0) {
+    // The count left is tested as held, not read back: read back with the mode beside it, the compiler takes both
+    // in one wide load, which has to wait until the narrow store of the count has gone to memory.
+    const int Left = Animation->m_RefCount - 1;
+    Animation->m_RefCount = Left;
+    if (Left == 0) {
         Animation->destroy();
+    } else if (Left == 1 && Animation->m_Synchronous == ANIMATION_SYNCHRON) {
+        Animation->reset();
     }
 }
+
+#ifdef __GLIBC__
+// glibc's rand() is random() under a lock. Its state array, handed over by setstate, notes where the generator
+// stands when it is handed over, so another random_data can go on from there and hand it back the same way.
+struct TAnimationDraws::TState {
+    alignas(std::int32_t) char Parked[16];  // glibc's own generator meanwhile, so that it leaves the borrowed array be
+    random_data Drawing{};                  // the borrowed array's
+    char* Borrowed = nullptr;
+};
+
+TAnimationDraws::TAnimationDraws() {
+    if (Unlocked != nullptr) return;
+    auto Taken = std::make_unique<TState>();
+    // Drawing needs a state before it can switch to another: the parking one, the smallest kind.
+    if (initstate_r(1, Taken->Parked, sizeof(Taken->Parked), &Taken->Drawing) != 0) return;
+    Taken->Borrowed = setstate(Taken->Parked);  // notes where it stands in the array
+    if (Taken->Borrowed == nullptr) return;
+    if (setstate_r(Taken->Borrowed, &Taken->Drawing) != 0) {
+        setstate(Taken->Borrowed);
+        return;
+    }
+    State = std::move(Taken);
+    Unlocked = &State->Drawing;
+}
+
+TAnimationDraws::~TAnimationDraws() {
+    if (State == nullptr) return;
+    Unlocked = nullptr;
+    // Switching away notes where the draws have left the borrowed array; glibc then goes on from there.
+    setstate_r(State->Parked, &State->Drawing);
+    setstate(State->Borrowed);
+}
+#else
+struct TAnimationDraws::TState {};
+TAnimationDraws::TAnimationDraws() = default;
+TAnimationDraws::~TAnimationDraws() = default;
+#endif

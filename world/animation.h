@@ -60,6 +60,11 @@ public:
     // The same, made in Arena's room rather than alone on the heap.
     static TAnimation* makeIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase, int LoopCount,
                               int AnimationType, const std::vector<TPhaseDuration>& FrameDurations);
+    // The same, for a maker that has already refused what the constructor refuses (PhaseCount ranges at
+    // FrameDurations, none longer at least than at most, StartPhase 0 .. PhaseCount, a known AnimationType):
+    // hundreds are made per data file, each checked while it was read.
+    static TAnimation* makeCheckedIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase, int LoopCount,
+                                     int AnimationType, const TPhaseDuration* FrameDurations);
     // Takes over the other's rules and its strategy's state, but starts afresh rather than at its phase.
     TAnimation(const TAnimation& Other);
     TAnimation& operator=(const TAnimation&) = delete;
@@ -82,6 +87,9 @@ public:
     int getRefCount() const { return m_RefCount; }
 
 private:
+    struct TChecked {};
+    TAnimation(TChecked, std::uint32_t PhaseCount, int StartPhase, int LoopCount, int AnimationType,
+               const TPhaseDuration* FrameDurations);
     ~TAnimation() = default;  // only destroy() ends an animation, when its last reference goes
     void advance(std::int64_t Now, int StepDuration);
     void start();
@@ -147,6 +155,22 @@ struct TArenaCloser {
     void operator()(TAnimationArena* Arena) const { Arena->close(); }
 };
 using TOpenAnimationArena = std::unique_ptr<TAnimationArena, TArenaCloser>;
+
+// While one lives, the animations made or started draw their random numbers from the standard generator's own state
+// without taking its lock for each one: the very numbers std::rand would give, in the same order, and std::rand goes
+// on from where they ended. For making hundreds at once on one thread: no other may make or start animations or draw
+// from std::rand meanwhile. Where the runtime gives no way to do so, the draws go through std::rand.
+class TAnimationDraws {
+public:
+    TAnimationDraws();
+    ~TAnimationDraws();
+    TAnimationDraws(const TAnimationDraws&) = delete;
+    TAnimationDraws& operator=(const TAnimationDraws&) = delete;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> State;  // none while an outer one draws, or where the runtime gives no way
+};
 
 void intrusive_ptr_add_ref(TAnimation* Animation);
 // A synchronous animation left with only its type's reference starts again from the clock; one without

@@ -1,10 +1,14 @@
 #include "world/object_types.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "foundation/binary_file.h"
 #include "foundation/container.h"
@@ -14,33 +18,6 @@
 
 std::uint32_t ObjectTypeFileSignature = 0;
 
-namespace {
-// Groups of up to this many sprite ids are copied as one block of this many (see keepSpriteIDs).
-constexpr int FEW_SPRITE_IDS = 4;
-}  // namespace
-
-// Each id takes four bytes of the data, so the store never runs out. Called only in this file, once for each group
-// read: inlined there.
-[[gnu::always_inline]] inline std::span<const std::uint32_t> TObjectTypeReader::keepSpriteIDs(const std::uint8_t* Bytes,
-                                                                                              int Count) {
-    std::uint32_t* First = SpriteIDs + SpriteIDCount;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Most groups have a few pictures: copied as one block of FEW, whatever their number, rather than one by one
-        // or by a call. The store has room for FEW more than the data holds; the ids past the group's are written
-        // over by the next group's, or never read.
-        constexpr int FEW = FEW_SPRITE_IDS;
-        if (Count <= FEW && Data + Size - Bytes >= static_cast<std::ptrdiff_t>(sizeof(std::uint32_t) * FEW)) {
-            std::memcpy(First, Bytes, sizeof(std::uint32_t) * FEW);
-        } else {
-            std::memcpy(First, Bytes, sizeof(std::uint32_t) * Count);
-        }
-    } else {
-        for (int Index = 0; Index < Count; ++Index, Bytes += 4)
-            First[Index] = Bytes[0] | Bytes[1] << 8 | Bytes[2] << 16 | static_cast<std::uint32_t>(Bytes[3]) << 24;
-    }
-    SpriteIDCount += static_cast<std::size_t>(Count);
-    return {First, static_cast<std::size_t>(Count)};
-}
 
 namespace {
 // Tens of thousands of ids: eight lanes of running maxima, rather than the search for the first highest element,
@@ -76,13 +53,38 @@ struct TMarketItem {
     int Type;
 };
 
+// The file's bytes and their reader, kept for making the item entries left to be made when first asked for.
+struct TKeptFile {
+    std::string FileName;
+    std::unique_ptr<std::uint8_t[]> Bytes;
+    std::unique_ptr<TObjectTypeReader> Reader;  // over Bytes, named FileName
+};
+
+// Where an item's record and its sprite ids lie, for making its entry.
+struct TItemRecord {
+    const std::uint8_t* At;        // in the file's bytes
+    const std::uint32_t* Sprites;  // in the sprite id store
+    std::uint16_t Count;           // of sprite ids
+    // Animated items only, while loading: the place of the next one, and where the animation block lies from At.
+    std::uint16_t NextAnimated;
+    std::uint32_t Animation;
+};
+static_assert(MAX_SPRITES_PER_FRAME_GROUP <= 0xFFFF);
+
 // The entries of one kind by number, built in place as they are read. Consecutive numbers whose records are the
 // same bytes share one entry, unless it is animated (each animated type keeps an animation of its own): the runs of
 // unused numbers in a data file are such records, thousands of them.
+//
+// Items are many, and a session asks about few of them: their records are read through and checked while loading, as
+// reading them would check them, and each entry is made from its record when first asked for. Their animations are
+// made while loading, in the order of the file, as before, and handed to the entries as they are made.
 class TTypeTable {
 public:
     TTypeTable(int Low, int High)
-        : Index(Low, High), Capacity(static_cast<std::size_t>(High - Low + 1)), Entries(Storage().allocate(Capacity)) {
+        : Index(Low, High),
+          Capacity(static_cast<std::size_t>(High - Low + 1)),
+          Entries(Storage().allocate(Capacity)),
+          Ready(new std::uint8_t[Capacity]) {
         CHECK_AS(Capacity <= std::size_t{1} << 16, "Capacity<=65536", High - Low + 1);
     }
     TTypeTable(const TTypeTable&) = delete;
@@ -98,23 +100,40 @@ public:
         Storage().deallocate(Entries, Capacity);
     }
 
-    const TObjectTypeEntry& at(int Number) const { return Entries[Index.at(Number)]; }
+    const TObjectTypeEntry& at(int Number) const {
+        const std::uint16_t Place = Index.at(Number);
+        if (Ready[Place] == 0) [[unlikely]] make(Place);
+        return Entries[Place];
+    }
     int low() const { return Index.low(); }
     int high() const { return Index.high(); }
 
     template <int KIND>
     void read(TObjectTypeReader& File);
+    // The file whose items' entries are left to be made, kept while the table lasts.
+    void keep(std::unique_ptr<TKeptFile> File) { Kept = std::move(File); }
     // Whether an item read shows in the market as a type outside the table, noted while reading, as its entry is at
     // hand.
     bool showsAbsentType() const { return ShowsAbsentType; }
 
 private:
     static std::allocator<TObjectTypeEntry> Storage() { return {}; }
+    // The items' records, read through and checked; their entries are left to be made, from the file kept by keep.
+    void readItems(TObjectTypeReader& File);
+    // Makes the entry of an item from its record, as reading it while loading would have.
+    void make(std::uint16_t Place) const;
 
     TRangeArray<std::uint16_t> Index;  // of the entry; the numbers are words, so are the entries
     std::size_t Capacity = 0;
-    TObjectTypeEntry* Entries = nullptr;  // of Capacity, those read made one after another from the first
-    std::vector<std::uint16_t> Owners;    // the entries built that hold an animation or groups outside themselves
+    // Of Capacity, those read made one after another from the first, those made marked in Ready. An item's entry is
+    // made when first asked for, which changes nothing that a query answers.
+    TObjectTypeEntry* Entries = nullptr;
+    std::unique_ptr<std::uint8_t[]> Ready;
+    mutable std::vector<std::uint16_t> Owners;  // the entries built that hold an animation or groups outside themselves
+    // Items only: their records, the animations of those not made yet by place, ascending, and the file.
+    std::unique_ptr<TItemRecord[]> Records;
+    mutable std::vector<std::pair<std::uint16_t, TAnimationReference>> Animations;
+    std::unique_ptr<TKeptFile> Kept;
     bool ShowsAbsentType = false;
 };
 
@@ -197,35 +216,78 @@ std::uint32_t SpriteID(const TFrameGroup& Group, int X, int Y, int Layer, int Pa
 // A pattern size of 0 (which the file allows) shows the first pattern instead of dividing by zero.
 int PatternIndex(int Value, int Size) { return Size > 0 ? Value % Size + 1 : 1; }
 
+// Bytes that one flag takes at most with its parameters: the market record with the longest name.
+constexpr std::size_t LONGEST_FLAG = 1 + 8 + (OBJECT_NAME_LENGTH - 1) + 4;
+
 // One record read through a position of its own, handed back to the reader at the end. Read through the reader,
 // whose position lies in memory that any byte written into an entry may alias, every read would store and load the
 // position again and wait on the read before; a cursor never passed on by reference stays in registers, which is why
 // the functions that take one are always inlined.
 class TRecordCursor {
 public:
-    TRecordCursor(TObjectTypeReader& File, const std::uint8_t* At) : File(File), At(At), End(File.end()) {}
+    TRecordCursor(TObjectTypeReader& File, const std::uint8_t* At)
+        : File(File),
+          At(At),
+          End(File.end()),
+          FlagLimit(reinterpret_cast<std::uintptr_t>(End) - LONGEST_FLAG),
+          NextSpriteID(File.spriteIDsEnd()) {}
     explicit TRecordCursor(TObjectTypeReader& File) : TRecordCursor(File, File.here()) {}
 
-    std::uint8_t byte() { return static_cast<std::uint8_t>(take<1>()); }
-    std::uint16_t word() { return static_cast<std::uint16_t>(take<2>()); }
+    // Reads that check the data's end, unless the caller has made sure there is room (hasRoom).
+    template <bool CHECKED = true>
+    std::uint8_t byte() {
+        return static_cast<std::uint8_t>(take<1, CHECKED>());
+    }
+    template <bool CHECKED = true>
+    std::uint16_t word() {
+        return static_cast<std::uint16_t>(take<2, CHECKED>());
+    }
     std::uint32_t quad() { return take<4>(); }
+    template <bool CHECKED = true>
     void bytes(void* Buffer, std::size_t Count) {
-        need(Count);
+        if constexpr (CHECKED) need(Count);
         std::memcpy(Buffer, At, Count);
         At += Count;
     }
+    // Whether Count bytes are left from here.
+    bool hasRoom(std::size_t Count) const { return static_cast<std::size_t>(End - At) >= Count; }
+    // The same for the longest flag, with a single comparison.
+    bool hasRoomForAFlag() const { return reinterpret_cast<std::uintptr_t>(At) <= FlagLimit; }
     // The next Count bytes, passed over: a run of fields of fixed size checked once and then read in place.
+    template <bool CHECKED = true>
     const std::uint8_t* skip(std::size_t Count) {
-        need(Count);
+        if constexpr (CHECKED) need(Count);
         const std::uint8_t* Start = At;
         At += Count;
         return Start;
     }
-    std::span<const std::uint32_t> spriteIDs(int Count) {
-        need(sizeof(std::uint32_t) * static_cast<std::size_t>(Count));
-        const std::span<const std::uint32_t> IDs = File.keepSpriteIDs(At, Count);
-        At += sizeof(std::uint32_t) * static_cast<std::size_t>(Count);
-        return IDs;
+    // The next Count sprite ids, kept in the reader's store (each id takes four bytes of the data, so the store never
+    // runs out), where the returned span stays valid. The next record starts after them: with the count known through
+    // a branch, which the processor predicts, rather than through the multiplication of the group's sizes, reading the
+    // next record need not wait for that product, and most groups have few pictures.
+    [[gnu::always_inline]] std::span<const std::uint32_t> spriteIDs(std::uint64_t Count) {
+        switch (Count) {
+            case 1:
+                return fixedSpriteIDs<1>();
+            case 2:
+                return fixedSpriteIDs<2>();
+            case 3:
+                return fixedSpriteIDs<3>();
+            case 4:
+                return fixedSpriteIDs<4>();
+            case 6:
+                return fixedSpriteIDs<6>();
+            case 8:
+                return fixedSpriteIDs<8>();
+            case 9:
+                return fixedSpriteIDs<9>();
+            case 12:
+                return fixedSpriteIDs<12>();
+            case 16:
+                return fixedSpriteIDs<16>();
+            default:
+                return keepSpriteIDs(static_cast<std::size_t>(Count));
+        }
     }
     // Whether the bytes from here may repeat those from Earlier to here: not when their first words differ, as they
     // mostly do.
@@ -236,18 +298,49 @@ public:
         std::memcpy(&Before, Earlier, 8);
         return Word == Before;
     }
+    // The same for a record of at least eight bytes just read, as an item's is (the end of its flags and its group's
+    // sizes), with fewer checks.
+    bool mayRepeatLongRecord(const std::uint8_t* Earlier) const {
+        if (!hasRoomForAFlag()) return true;
+        std::uint64_t Word, Before;
+        std::memcpy(&Word, At, 8);
+        std::memcpy(&Before, Earlier, 8);
+        return Word == Before;
+    }
     TObjectTypeReader& reader() const { return File; }
     const std::uint8_t* here() const { return At; }
     void moveTo(const std::uint8_t* Next) { At = Next; }
-    void done() const { File.moveTo(At); }
+    void done() const {
+        File.moveTo(At);
+        File.setSpriteIDsEnd(NextSpriteID);
+    }
 
 private:
     void need(std::size_t Count) const {
         if (static_cast<std::size_t>(End - At) < Count) File.outOfData();
     }
     template <std::size_t COUNT>
+    [[gnu::always_inline]] std::span<const std::uint32_t> fixedSpriteIDs() {
+        return keepSpriteIDs(COUNT);
+    }
+    [[gnu::always_inline]] std::span<const std::uint32_t> keepSpriteIDs(std::size_t Count) {
+        const std::size_t Bytes = sizeof(std::uint32_t) * Count;
+        need(Bytes);
+        std::uint32_t* First = NextSpriteID;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(First, At, Bytes);
+        } else {
+            for (std::size_t Index = 0; Index < Count; ++Index)
+                First[Index] = At[4 * Index] | At[4 * Index + 1] << 8 | At[4 * Index + 2] << 16 |
+                               static_cast<std::uint32_t>(At[4 * Index + 3]) << 24;
+        }
+        At += Bytes;
+        NextSpriteID += Count;
+        return {First, Count};
+    }
+    template <std::size_t COUNT, bool CHECKED = true>
     std::uint32_t take() {
-        need(COUNT);
+        if constexpr (CHECKED) need(COUNT);
         std::uint32_t Value = 0;
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(&Value, At, COUNT);
@@ -261,88 +354,124 @@ private:
     TObjectTypeReader& File;
     const std::uint8_t* At;
     const std::uint8_t* End;
+    std::uintptr_t FlagLimit;  // the last position with room for the longest flag, or below the data
+    std::uint32_t* NextSpriteID;
 };
+
+// Eight bytes of the data as a number, the first in the lowest bits, and back.
+std::uint64_t LittleEndianAt(const std::uint8_t* Bytes) {
+    std::uint64_t Value;
+    std::memcpy(&Value, Bytes, sizeof(Value));
+    if constexpr (std::endian::native == std::endian::big) Value = __builtin_bswap64(Value);
+    return Value;
+}
+
+// Four bytes of the data as a number, the first in the lowest bits.
+std::uint32_t LittleEndianQuadAt(const std::uint8_t* Bytes) {
+    std::uint32_t Value;
+    std::memcpy(&Value, Bytes, sizeof(Value));
+    if constexpr (std::endian::native == std::endian::big) Value = __builtin_bswap32(Value);
+    return Value;
+}
+
+void PutLittleEndian(std::uint8_t* Bytes, std::uint64_t Value) {
+    if constexpr (std::endian::native == std::endian::big) Value = __builtin_bswap64(Value);
+    std::memcpy(Bytes, &Value, sizeof(Value));
+}
 
 // A little-endian word at Bytes.
 std::uint16_t WordAt(const std::uint8_t* Bytes) { return static_cast<std::uint16_t>(Bytes[0] | Bytes[1] << 8); }
 
+// Read without checks where the caller knows the longest flag's bytes are left (CHECKED false).
+template <bool CHECKED>
 [[gnu::always_inline]] inline void ReadMarketRecord(TRecordCursor& Record, TObjectTypeEntry& Entry) {
-    const std::uint8_t* Head = Record.skip(8);
+    const std::uint8_t* Head = Record.skip<CHECKED>(8);
     Entry.MarketCategory = WordAt(Head);
     Entry.MarketTradeAs = WordAt(Head + 2);
     Entry.MarketShowAs = WordAt(Head + 4);
     const int Length = WordAt(Head + 6);
     if (Length >= OBJECT_NAME_LENGTH) throw FATAL_DAT_FILE_BROKEN;
-    Record.bytes(Entry.Name, static_cast<std::size_t>(Length));
+    Record.bytes<CHECKED>(Entry.Name, static_cast<std::size_t>(Length));
     Entry.Name[Length] = '\0';
-    const std::uint8_t* Tail = Record.skip(4);
+    const std::uint8_t* Tail = Record.skip<CHECKED>(4);
     Entry.MarketProfessions = WordAt(Tail);
     Entry.MarketMinimumLevel = WordAt(Tail + 2);
 }
 
+// The flags that carry parameters, all below 64.
+constexpr std::uint64_t FlagBit(int Flag) { return std::uint64_t{1} << Flag; }
+constexpr std::uint64_t PARAMETER_FLAGS = FlagBit(BANK) | FlagBit(WRITE) | FlagBit(WRITEONCE) | FlagBit(LIGHT) |
+                                          FlagBit(DISPLACEMENT) | FlagBit(HEIGHT) | FlagBit(AUTOMAP) |
+                                          FlagBit(LENSHELP) | FlagBit(EQUIPMENT_SLOT) | FlagBit(MARKET) |
+                                          FlagBit(IGNORED_WORD);
+
+template <bool CHECKED>
 [[gnu::always_inline]] inline void ReadFlagParameters(int Flag, TRecordCursor& Record, TObjectTypeEntry& Entry) {
     switch (Flag) {
         case BANK:
-            Entry.Waypoints = Record.word();
+            Entry.Waypoints = Record.word<CHECKED>();
             break;
         case WRITE:
         case WRITEONCE:
-            Entry.MaxTextLength = Record.word();
+            Entry.MaxTextLength = Record.word<CHECKED>();
             break;
         case LIGHT:
-            Entry.LightBrightness = Record.word();
-            Entry.LightColour = Record.word();
+            Entry.LightBrightness = Record.word<CHECKED>();
+            Entry.LightColour = Record.word<CHECKED>();
             break;
         case DISPLACEMENT:
-            Entry.DisplacementX = Record.word();
-            Entry.DisplacementY = Record.word();
+            Entry.DisplacementX = Record.word<CHECKED>();
+            Entry.DisplacementY = Record.word<CHECKED>();
             break;
         case HEIGHT:
-            Entry.Elevation = Record.word();
+            Entry.Elevation = Record.word<CHECKED>();
             break;
         case AUTOMAP:
-            Entry.AutomapColour = Record.word();
+            Entry.AutomapColour = Record.word<CHECKED>();
             break;
         case LENSHELP:
-            Entry.LensHelp = Record.word();
+            Entry.LensHelp = Record.word<CHECKED>();
             break;
         case EQUIPMENT_SLOT:
-            Entry.EquipmentSlot = Record.word();
+            Entry.EquipmentSlot = Record.word<CHECKED>();
             break;
         case MARKET:
-            ReadMarketRecord(Record, Entry);
+            ReadMarketRecord<CHECKED>(Record, Entry);
             break;
         case IGNORED_WORD:
-            Record.word();
+            Record.word<CHECKED>();
             break;
         default:
             break;
     }
 }
 
-// The flag list up to its end mark. The set is gathered in four words held in registers and written once: set bit by
-// bit in the entry, each flag would read back what the one before had just written, and an array of words, even on the
-// stack, is read back wider than it was written.
+// The flag list up to its end mark. Flags below 64, the ones in use, are gathered in a word held in a register and
+// written once: set bit by bit in the entry, each flag would read back what the one before had just written. The
+// others are rare and carry no parameters: set in the entry. Away from the data's end a flag is read with a single
+// check of the room left, rather than one for each field.
 [[gnu::always_inline]] inline void ReadFlags(TRecordCursor& Record, TObjectTypeEntry& Entry) {
-    std::uint64_t Flags0 = 0, Flags1 = 0, Flags2 = 0, Flags3 = 0;
-    for (int Flag = Record.byte(); Flag != FLAGS; Flag = Record.byte()) {
-        const std::uint64_t Bit = std::uint64_t{1} << (Flag % 64);
-        const int Word = Flag / 64;
-        Flags0 |= Word == 0 ? Bit : 0;
-        Flags1 |= Word == 1 ? Bit : 0;
-        Flags2 |= Word == 2 ? Bit : 0;
-        Flags3 |= Word == 3 ? Bit : 0;
-        ReadFlagParameters(Flag, Record, Entry);
+    constexpr int IN_WORD = 64;
+    std::memset(Entry.Flags + IN_WORD / 8, 0, sizeof(Entry.Flags) - IN_WORD / 8);
+    std::uint64_t Flags = 0;  // flag f is bit f
+    for (;;) {
+        const bool Roomy = Record.hasRoomForAFlag();
+        const unsigned Flag = Roomy ? Record.byte<false>() : Record.byte();
+        if (Flag < IN_WORD) [[likely]] {
+            Flags |= FlagBit(static_cast<int>(Flag));
+            if ((PARAMETER_FLAGS & FlagBit(static_cast<int>(Flag))) != 0) {
+                if (Roomy)
+                    ReadFlagParameters<false>(static_cast<int>(Flag), Record, Entry);
+                else
+                    ReadFlagParameters<true>(static_cast<int>(Flag), Record, Entry);
+            }
+            continue;
+        }
+        if (Flag == FLAGS) break;
+        // Flag f is bit f mod 8 of byte f div 8.
+        Entry.Flags[Flag / 8] |= static_cast<std::uint8_t>(1u << Flag % 8);
     }
-    // Flag f is bit f mod 8 of byte f div 8.
-    const auto Store = [&Entry](int Word, std::uint64_t Bits) {
-        if constexpr (std::endian::native == std::endian::big) Bits = __builtin_bswap64(Bits);
-        std::memcpy(Entry.Flags + 8 * Word, &Bits, sizeof(Bits));
-    };
-    Store(0, Flags0);
-    Store(1, Flags1);
-    Store(2, Flags2);
-    Store(3, Flags3);
+    PutLittleEndian(Entry.Flags, Flags);
 }
 
 // Out of line, as few groups are animated; it takes and gives the position, so that the caller's cursor is never
@@ -381,41 +510,93 @@ void CheckEffectHasPatterns(const TFrameGroup& Group) {
     CHECK_AS(PatternWidth > 0 && PatternHeight > 0, "effect without patterns", PatternWidth, PatternHeight);
 }
 
-// Into a group as a new one is (all zero, no animation, no sprites). The sizes are taken in local variables and
-// written once, rather than read back from the group after each check.
-[[gnu::always_inline]] inline void ReadFrameGroup(TRecordCursor& Record, TFrameGroup& Group) {
+// A group's sizes lie one byte each from Width to Phases, so that they are written at once.
+static_assert(offsetof(TFrameGroup, Phases) == offsetof(TFrameGroup, Width) + 7);
+constexpr int SIZE_BYTES = 8;
+
+// The sizes of the next group as the group holds them, Width in the lowest byte; a group of one field has no exact
+// size in the file and takes the field's. Away from the data's end all of them are read at once and the exact size is
+// put in place without a branch.
+[[gnu::always_inline]] inline std::uint64_t ReadGroupSizes(TRecordCursor& Record) {
+    if (Record.hasRoom(SIZE_BYTES)) {
+        const std::uint64_t Bytes = LittleEndianAt(Record.here());
+        const bool WithExactSize = (Bytes & 0xFF) > 1 || (Bytes >> 8 & 0xFF) > 1;
+        const std::uint64_t Fitted = (Bytes & 0xFFFF) | std::uint64_t{FIELD_SIZE} << 16 | (Bytes << 8 & ~0xFFFFFFull);
+        Record.skip<false>(WithExactSize ? SIZE_BYTES : SIZE_BYTES - 1);
+        return WithExactSize ? Bytes : Fitted;
+    }
     const std::uint8_t* Size = Record.skip(2);
-    const std::uint8_t Width = Size[0];
-    const std::uint8_t Height = Size[1];
-    const std::uint8_t ExactSize = Width > 1 || Height > 1 ? Record.byte() : FIELD_SIZE;
+    const std::uint64_t Width = Size[0], Height = Size[1];
+    const std::uint64_t ExactSize = Width > 1 || Height > 1 ? Record.byte() : FIELD_SIZE;
     const std::uint8_t* Counts = Record.skip(5);
-    const std::uint8_t Layers = Counts[0];
-    const std::uint8_t PatternWidth = Counts[1];
-    const std::uint8_t PatternHeight = Counts[2];
-    const std::uint8_t PatternDepth = Counts[3];
-    const std::uint8_t Phases = Counts[4];
-    Group.Width = Width;
-    Group.Height = Height;
-    Group.ExactSize = ExactSize;
-    Group.Layers = Layers;
-    Group.PatternWidth = PatternWidth;
-    Group.PatternHeight = PatternHeight;
-    Group.PatternDepth = PatternDepth;
-    Group.Phases = Phases;
-    if (Width == 0 || Height == 0 || Layers == 0 || Phases == 0) CheckFrameGroupHasPictures(Group);
-    if (Phases > 1) Record.moveTo(ReadAnimation(Record.reader(), Record.here(), Phases, Group.Animation));
-    const std::uint64_t SpriteCount =
-        std::uint64_t{Width} * Height * Layers * PatternWidth * PatternHeight * PatternDepth * Phases;
-    if (SpriteCount > MAX_SPRITES_PER_FRAME_GROUP) throw FATAL_DAT_FILE_BROKEN;
-    Group.Sprites = Record.spriteIDs(static_cast<int>(SpriteCount));
+    std::uint64_t Sizes = Width | Height << 8 | ExactSize << 16;
+    for (int Count = 0; Count < 5; ++Count) Sizes |= std::uint64_t{Counts[Count]} << (24 + 8 * Count);
+    return Sizes;
 }
 
-// One entry's record, inlined where the kind is known, so that the tests of the kind fall away.
-[[gnu::always_inline]] inline void ReadEntryRecord(int Kind, TRecordCursor& Record, TObjectTypeEntry& Entry) {
+// Refuses a group of these sizes, one of Width, Height, Layers and Phases being 0, as CheckFrameGroupHasPictures does.
+// It never returns, so that the readers that call it keep their values in registers the call would take.
+[[noreturn, gnu::noinline]] void RefuseGroupWithoutPictures(std::uint64_t Sizes) {
+    TFrameGroup Group;
+    PutLittleEndian(&Group.Width, Sizes);
+    CheckFrameGroupHasPictures(Group);
+    throw FATAL_DAT_FILE_BROKEN;  // not reached: the check above fails for such a group
+}
+
+// Checks a group's sizes, Width in the lowest byte, as they are read: a group without pictures is refused.
+[[gnu::always_inline]] inline void CheckGroupSizes(std::uint64_t Sizes) {
+    // Width, Height, Layers and Phases (bytes 0, 1, 3 and 7) each above 0: none of them a zero byte once the others
+    // are filled with ones.
+    constexpr std::uint64_t ONES = 0x0101010101010101, HIGH = ONES * 0x80;
+    const std::uint64_t Needed = Sizes | 0x00FFFFFF00FF0000;
+    if (((Needed - ONES) & ~Needed & HIGH) != 0) [[unlikely]]
+        RefuseGroupWithoutPictures(Sizes);
+}
+
+// The number of sprite ids of a group of these sizes; a group of more is refused.
+[[gnu::always_inline]] inline std::uint64_t SpriteCountOf(std::uint64_t Sizes) {
+    const auto Byte = [Sizes](int Index) { return static_cast<std::uint8_t>(Sizes >> 8 * Index); };
+    // Multiplied in pairs, then pairs of those, which is ready sooner than a chain of six. Each level has a type of
+    // its own, wide enough for its products, so that the compiler keeps the tree rather than chaining it.
+    const int Fields = Byte(0) * Byte(1), Patterns = Byte(3) * Byte(4);
+    const int Depth = Byte(5) * Byte(7);
+    const std::uint32_t Pictures = static_cast<std::uint32_t>(Fields) * static_cast<std::uint32_t>(Patterns);
+    const std::uint64_t SpriteCount = std::uint64_t{Pictures} * static_cast<std::uint32_t>(Depth * Byte(6));
+    if (SpriteCount > MAX_SPRITES_PER_FRAME_GROUP) throw FATAL_DAT_FILE_BROKEN;
+    return SpriteCount;
+}
+
+// Into a group as a new one is (all zero, no animation, no sprites); tells whether the group is animated. The sizes
+// are taken in a local word and written once, rather than read back from the group after each check.
+[[gnu::always_inline]] inline bool ReadFrameGroup(TRecordCursor& Record, TFrameGroup& Group) {
+    const std::uint64_t Sizes = ReadGroupSizes(Record);
+    PutLittleEndian(&Group.Width, Sizes);
+    const int Phases = static_cast<std::uint8_t>(Sizes >> 56);
+    CheckGroupSizes(Sizes);
+    if (Phases > 1) Record.moveTo(ReadAnimation(Record.reader(), Record.here(), Phases, Group.Animation));
+    Group.Sprites = Record.spriteIDs(SpriteCountOf(Sizes));
+    return Phases > 1;
+}
+
+// Whether any group of an entry is animated.
+bool IsAnimated(const TObjectTypeEntry& Entry) {
+    for (const TFrameGroups::value_type& Group : Entry.FrameGroups)
+        if (Group.second.Animation != nullptr) return true;
+    return false;
+}
+
+// One entry's record, inlined where the kind is known, so that the tests of the kind fall away; tells whether the
+// entry is animated.
+[[gnu::always_inline]] inline bool ReadEntryRecord(int Kind, TRecordCursor& Record, TObjectTypeEntry& Entry) {
     ReadFlags(Record, Entry);
-    const int GroupCount = Kind == KIND_OUTFIT ? Record.byte() : 1;
+    if (Kind != KIND_OUTFIT) {
+        const bool Animated = ReadFrameGroup(Record, Entry.FrameGroups.addFirst(STANDING));
+        if (Kind == KIND_EFFECT) CheckEffectHasPatterns(Entry.FrameGroups.begin()->second);
+        return Animated;
+    }
+    const int GroupCount = Record.byte();
     for (int Group = 0; Group < GroupCount; ++Group) {
-        const int FrameGroupID = Kind == KIND_OUTFIT ? Record.byte() : STANDING;
+        const int FrameGroupID = Record.byte();
         // Nearly always the entry's only group: read where it stays.
         if (Entry.FrameGroups.empty() && FrameGroupID != MOVING) {
             ReadFrameGroup(Record, Entry.FrameGroups.addFirst(FrameGroupID));
@@ -432,7 +613,7 @@ void CheckEffectHasPatterns(const TFrameGroup& Group) {
         }
         Entry.FrameGroups[FrameGroupID] = std::move(Read);
     }
-    if (Kind == KIND_EFFECT) CheckEffectHasPatterns(Entry.FrameGroups[STANDING]);
+    return IsAnimated(Entry);
 }
 
 // Eight bytes at once, A-Z only: the names are Latin-1, and no other letter is folded. Each byte's high bit tells,
@@ -549,12 +730,6 @@ void CreateTable(std::unique_ptr<TTypeTable>& Properties, int Low, int High) {
     Properties = std::make_unique<TTypeTable>(Low, High);
 }
 
-// A plain loop: most entries have a single group, for which the library's unrolled search costs more than the test.
-bool IsAnimated(const TObjectTypeEntry& Entry) {
-    for (const TFrameGroups::value_type& Group : Entry.FrameGroups)
-        if (Group.second.Animation != nullptr) return true;
-    return false;
-}
 
 // Long runs: each copy doubles the slots filled.
 void FillSlots(std::uint16_t* Slot, int Count, std::uint16_t Value) {
@@ -566,50 +741,258 @@ void FillSlots(std::uint16_t* Slot, int Count, std::uint16_t Value) {
 
 template <int KIND>
 void TTypeTable::read(TObjectTypeReader& File) try {
+    // Items have a reader of their own, called within this one's wrapping of errors.
+    if constexpr (KIND == KIND_ITEM) {
+        readItems(File);
+        return;
+    }
     // Kept in locals: any byte written into an entry might, for all the compiler knows, change the table's own.
-    const int Low = low(), High = high();
-    std::uint16_t* Slot = &Index.at(Low);        // the slots lie one after another
-    std::size_t Built = 0;                       // entries made
+    const int Low = low();
+    const auto Span = static_cast<unsigned>(high() - Low);
+    std::uint16_t* Slot = &Index.at(Low);  // the slots lie one after another
+    std::uint16_t* const SlotsEnd = Slot + Span + 1;
+    TObjectTypeEntry* Entry = Entries;           // the next to make
+    std::uint16_t Made = 0;                      // its place
     const TObjectTypeEntry* Shared = nullptr;    // the last entry read, unless animated
     const std::uint8_t* SharedRecord = nullptr;  // its record, which ends where the next one starts
     Owners.reserve(Capacity);
     // One cursor for the whole table: the reader learns its position only when it compares records and at the end.
     TRecordCursor Record(File);
-    for (int Number = Low; Number <= High; ++Number, ++Slot) {
+    while (Slot != SlotsEnd) {
         // The same bytes read into the same values.
         if (Shared != nullptr && Record.mayRepeat(SharedRecord)) {
             Record.done();
-            const int Repeats = static_cast<int>(File.skipRepeats(Record.here() - SharedRecord, High - Number + 1));
+            const std::size_t Repeats =
+                File.skipRepeats(static_cast<std::size_t>(Record.here() - SharedRecord), SlotsEnd - Slot);
             Record.moveTo(File.here());
             if (Repeats > 0) {
-                FillSlots(Slot, Repeats, static_cast<std::uint16_t>(Shared - Entries));
-                Number += Repeats;
+                FillSlots(Slot, static_cast<int>(Repeats), static_cast<std::uint16_t>(Shared - Entries));
                 Slot += Repeats;
-                if (Number > High) break;
+                if (Slot == SlotsEnd) break;
             }
         }
         const std::uint8_t* Start = Record.here();
-        const auto Made = static_cast<std::uint16_t>(Built);
-        TObjectTypeEntry* Entry = std::construct_at(Entries + Built);
-        ++Built;
+        std::construct_at(Entry);
+        bool Animated = false;
         try {
-            ReadEntryRecord(KIND, Record, *Entry);
+            Animated = ReadEntryRecord(KIND, Record, *Entry);
         } catch (...) {
-            Owners.push_back(Made);  // destroyed with the rest, as far as it was read
+            Owners.push_back(std::uint16_t{Made});  // destroyed with the rest, as far as it was read
             throw;
         }
-        const bool Animated = IsAnimated(*Entry);
-        if (Animated || !Entry->FrameGroups.keptInside()) Owners.push_back(Made);
-        *Slot = Made;
-        // The entries sharing it show as the same type.
-        const int ShowAs = Entry->MarketShowAs;
-        if (KIND == KIND_ITEM && ShowAs != 0 && !In(ShowAs, Low, High)) ShowsAbsentType = true;
+        // A copy is pushed, so that Made itself stays in a register.
+        if (Animated || (KIND == KIND_OUTFIT && !Entry->FrameGroups.keptInside())) Owners.push_back(std::uint16_t{Made});
+        Ready[Made] = 1;
+        *Slot++ = Made++;
         Shared = Animated ? nullptr : Entry;
         SharedRecord = Start;
+        ++Entry;
     }
     Record.done();
 }
 PASS_ON(KIND)
+
+// What follows each flag code in a flag list, for passing over it: parameters of two or four bytes, a market record, or
+// nothing, and the end of the list.
+enum : std::uint8_t { NO_PARAMETERS = 0, ONE_WORD = 2, TWO_WORDS = 4, MARKET_RECORD = 1, LIST_END = 255 };
+constexpr std::array<std::uint8_t, 256> FLAG_KINDS = [] {
+    std::array<std::uint8_t, 256> Kinds{};
+    for (const int Flag : std::initializer_list<int>{BANK, WRITE, WRITEONCE, HEIGHT, AUTOMAP, LENSHELP,
+                                                     EQUIPMENT_SLOT, IGNORED_WORD})
+        Kinds[Flag] = ONE_WORD;
+    for (const int Flag : std::initializer_list<int>{LIGHT, DISPLACEMENT}) Kinds[Flag] = TWO_WORDS;
+    Kinds[MARKET] = MARKET_RECORD;
+    Kinds[FLAGS] = LIST_END;
+    return Kinds;
+}();
+
+// Passes over a market record as ReadMarketRecord reads it, with the same checks in the same order; its show-as type.
+template <bool CHECKED>
+[[gnu::always_inline]] inline int SkipMarketRecord(TRecordCursor& Record) {
+    const std::uint8_t* Head = Record.skip<CHECKED>(8);
+    const int Length = WordAt(Head + 6);
+    if (Length >= OBJECT_NAME_LENGTH) throw FATAL_DAT_FILE_BROKEN;
+    Record.skip<CHECKED>(static_cast<std::size_t>(Length));
+    Record.skip<CHECKED>(4);
+    return WordAt(Head + 4);
+}
+
+// Passes over a flag list as ReadFlags reads it, with the same checks; the show-as type of its last market record, 0
+// without one. Each length is taken by a branch of its own rather than from the table: the processor predicts the
+// branch, so the next flag's place is known without waiting for this flag's byte.
+[[gnu::always_inline]] inline int SkipFlags(TRecordCursor& Record) {
+    int ShowAs = 0;
+    // Away from the data's end, each flag with a single check of the room left.
+    while (Record.hasRoomForAFlag()) {
+        const std::uint8_t Kind = FLAG_KINDS[Record.byte<false>()];
+        if (Kind == NO_PARAMETERS) [[likely]]
+            continue;
+        if (Kind == LIST_END) return ShowAs;
+        if (Kind == MARKET_RECORD)
+            ShowAs = SkipMarketRecord<false>(Record);
+        else if (Kind == TWO_WORDS)
+            Record.skip<false>(TWO_WORDS);
+        else
+            Record.skip<false>(ONE_WORD);
+    }
+    // Near it, every field checked.
+    for (;;) {
+        const std::uint8_t Kind = FLAG_KINDS[Record.byte()];
+        if (Kind == NO_PARAMETERS) continue;
+        if (Kind == LIST_END) return ShowAs;
+        if (Kind == MARKET_RECORD)
+            ShowAs = SkipMarketRecord<true>(Record);
+        else
+            Record.skip(Kind);
+    }
+}
+
+// Bytes of an animation block: type, loop count, start phase, and a minimum and maximum for each phase.
+constexpr std::size_t AnimationBlockSize(int Phases) { return 1 + 4 + 1 + 8 * static_cast<std::size_t>(Phases); }
+
+// Whether the animation block from here passes every check that ReadAnimation and the animation make, without making
+// it: all its bytes there, a known type, a start phase among the phases or random, no phase longer at least than at
+// most.
+[[gnu::always_inline]] inline bool AnimationBlockIsSound(const TRecordCursor& Record, int Phases) {
+    if (!Record.hasRoom(AnimationBlockSize(Phases))) return false;
+    const std::uint8_t* Block = Record.here();
+    const int AnimationType = Block[0];
+    const int StartPhase = static_cast<std::int8_t>(Block[5]) + 1;
+    bool Sound = (AnimationType == ANIMATION_ASYNCHRON || AnimationType == ANIMATION_SYNCHRON) &&
+                 In(StartPhase, 0, Phases);
+    for (int Phase = 0; Phase < Phases; ++Phase)
+        Sound &= LittleEndianQuadAt(Block + 6 + 8 * Phase) <= LittleEndianQuadAt(Block + 10 + 8 * Phase);
+    return Sound;
+}
+
+// Makes the animation of a block that AnimationBlockIsSound has passed, as ReadAnimation makes it: read straight from
+// its bytes, and made without the checks it has passed.
+TAnimationReference MakeSoundAnimation(TObjectTypeReader& File, const std::uint8_t* Block, int Phases) {
+    std::vector<TPhaseDuration>& Durations = File.durations();
+    if (Durations.size() < static_cast<std::size_t>(Phases)) Durations.resize(Phases);
+    for (int Phase = 0; Phase < Phases; ++Phase)
+        Durations[Phase] = {LittleEndianQuadAt(Block + 6 + 8 * Phase), LittleEndianQuadAt(Block + 10 + 8 * Phase)};
+    // The file counts from 0 with -1 for a random start; the animation counts from 1 with 0 for a random start.
+    const int StartPhase = static_cast<std::int8_t>(Block[5]) + 1;
+    const int LoopCount = static_cast<std::int32_t>(LittleEndianQuadAt(Block + 1));
+    return TAnimationReference(
+        TAnimation::makeCheckedIn(File.animations(), Phases, StartPhase, LoopCount, Block[0], Durations.data()));
+}
+
+// Refuses an animation block that is not sound, with the error that making it gives.
+[[noreturn, gnu::noinline]] void RefuseAnimationBlock(TObjectTypeReader& File, const std::uint8_t* At, int Phases) {
+    TAnimationReference Animation;
+    ReadAnimation(File, At, Phases, Animation);
+    throw FATAL_DAT_FILE_BROKEN;  // not reached: making it fails
+}
+
+// Passes over an item's only group as ReadFrameGroup reads it, with the same checks, noting its animation block; keeps
+// its sprite ids and notes where they lie. Tells whether the group is animated.
+[[gnu::always_inline]] inline bool SkipFrameGroup(TRecordCursor& Record, TItemRecord& Read) {
+    // Most items are a single picture: one field (so no exact size in the file), layer, pattern and phase. Told from
+    // the group's seven bytes at once, without the checks and the product that such a group passes.
+    constexpr std::uint64_t SEVEN_BYTES = 0x00FFFFFFFFFFFFFF, ONE_PICTURE = 0x0001010101010101;
+    if (Record.hasRoom(SIZE_BYTES) && (LittleEndianAt(Record.here()) & SEVEN_BYTES) == ONE_PICTURE) [[likely]] {
+        Record.skip<false>(SIZE_BYTES - 1);
+        Read.Sprites = Record.spriteIDs(1).data();
+        Read.Count = 1;
+        return false;
+    }
+    const std::uint64_t Sizes = ReadGroupSizes(Record);
+    const int Phases = static_cast<std::uint8_t>(Sizes >> 56);
+    CheckGroupSizes(Sizes);
+    if (Phases > 1) {
+        // Made once all items have been read, in their order (readItems); checked now, as making it would. A block
+        // that would fail is made here, for its error.
+        if (!AnimationBlockIsSound(Record, Phases)) RefuseAnimationBlock(Record.reader(), Record.here(), Phases);
+        Read.Animation = static_cast<std::uint32_t>(Record.skip<false>(AnimationBlockSize(Phases)) - Read.At);
+    }
+    const std::span<const std::uint32_t> IDs = Record.spriteIDs(SpriteCountOf(Sizes));
+    Read.Sprites = IDs.data();
+    Read.Count = static_cast<std::uint16_t>(IDs.size());
+    return Phases > 1;
+}
+
+// Out of line, so that its values have the registers to themselves.
+[[gnu::noinline]] void TTypeTable::readItems(TObjectTypeReader& File) {
+    // Kept in locals, as in read.
+    const int Low = low();
+    const auto Span = static_cast<unsigned>(high() - Low);
+    std::uint16_t* Slot = &Index.at(Low);  // the slots lie one after another
+    std::uint16_t* const SlotsEnd = Slot + Span + 1;
+    std::uint16_t Made = 0;                      // the next entry's place
+    const std::uint8_t* SharedRecord = nullptr;  // the last record read, unless animated: it may stand for repeats
+    int LowestShown = Low, HighestShown = Low;  // of the types shown as, from the market records
+    Records.reset(new TItemRecord[Capacity]);  // not zeroed: each is written as its record is read
+    std::fill_n(Ready.get(), Capacity, std::uint8_t{0});
+    // The animated items in a list through their records, their animations made after the loop, which then calls
+    // nothing that might return.
+    constexpr std::uint16_t NONE = 0xFFFF;  // no place: item types run from 100 to at most 65,535
+    std::uint16_t FirstAnimated = NONE, LastAnimated = NONE;
+    std::size_t AnimatedCount = 0;
+    TRecordCursor Record(File);
+    while (Slot != SlotsEnd) {
+        // The same bytes read into the same values.
+        if (SharedRecord != nullptr && Record.mayRepeatLongRecord(SharedRecord)) {
+            Record.done();
+            const std::size_t Repeats =
+                File.skipRepeats(static_cast<std::size_t>(Record.here() - SharedRecord), SlotsEnd - Slot);
+            Record.moveTo(File.here());
+            if (Repeats > 0) {
+                FillSlots(Slot, static_cast<int>(Repeats), static_cast<std::uint16_t>(Made - 1));
+                Slot += Repeats;
+                if (Slot == SlotsEnd) break;
+            }
+        }
+        const std::uint8_t* Start = Record.here();
+        TItemRecord& Read = Records[Made];
+        Read.At = Start;
+        const int ShowAs = SkipFlags(Record);
+        // The entries sharing it show as the same type. The lowest and highest are noted, rather than each compared
+        // with the table's range, which would hold two more registers.
+        if (ShowAs != 0) {
+            LowestShown = std::min(LowestShown, ShowAs);
+            HighestShown = std::max(HighestShown, ShowAs);
+        }
+        const bool Animated = SkipFrameGroup(Record, Read);
+        if (Animated) {
+            (LastAnimated == NONE ? FirstAnimated : Records[LastAnimated].NextAnimated) = Made;
+            LastAnimated = Made;
+            ++AnimatedCount;
+        }
+        *Slot++ = Made++;
+        SharedRecord = Animated ? nullptr : Start;
+    }
+    Record.done();
+    ShowsAbsentType = LowestShown < Low || HighestShown > high();
+    // In the order of the file, as reading the items would have made them; the blocks are known to be sound. A block
+    // follows its group's phase count.
+    if (LastAnimated != NONE) Records[LastAnimated].NextAnimated = NONE;
+    const TAnimationDraws Draws;
+    Animations.reserve(AnimatedCount);
+    for (std::uint16_t Place = FirstAnimated; Place != NONE; Place = Records[Place].NextAnimated) {
+        const std::uint8_t* Block = Records[Place].At + Records[Place].Animation;
+        Animations.emplace_back(Place, MakeSoundAnimation(File, Block, Block[-1]));
+    }
+}
+
+void TTypeTable::make(std::uint16_t Place) const {
+    const TItemRecord& Read = Records[Place];
+    TObjectTypeReader& File = *Kept->Reader;
+    TRecordCursor Record(File, Read.At);
+    TObjectTypeEntry& Entry = *std::construct_at(Entries + Place);
+    ReadFlags(Record, Entry);
+    TFrameGroup& Group = Entry.FrameGroups.addFirst(STANDING);
+    PutLittleEndian(&Group.Width, ReadGroupSizes(Record));
+    Group.Sprites = {Read.Sprites, Read.Count};
+    if (Group.Phases > 1) {
+        const auto Made = std::lower_bound(Animations.begin(), Animations.end(), Place,
+                                           [](const auto& Animation, std::uint16_t Key) { return Animation.first < Key; });
+        Group.Animation = std::move(Made->second);
+        Owners.push_back(Place);
+    }
+    Ready[Place] = 1;
+}
 
 void DeleteTable(std::unique_ptr<TTypeTable>& Properties) {
     std::unique_ptr<TTypeTable> Held = std::move(Properties);  // the pointer is null before the table goes
@@ -650,8 +1033,8 @@ constexpr int HOOK_EAST = 20;
 TObjectTypeReader::TObjectTypeReader(const std::uint8_t* Data, std::size_t Size, const char* FileName,
                                      std::unique_ptr<std::uint32_t[]>& Store)
     : Data(Data), Size(Size), FileName(FileName) {
-    // Not zeroed: each id is written once, as it is read. The spare ids at the end take the block of the last few.
-    Store.reset(new std::uint32_t[Size / sizeof(std::uint32_t) + FEW_SPRITE_IDS]);
+    // Not zeroed: each id is written once, as it is read.
+    Store.reset(new std::uint32_t[Size / sizeof(std::uint32_t)]);
     SpriteIDs = Store.get();
 }
 
@@ -716,9 +1099,13 @@ struct TTypeTables {
 
 // Reads a whole object-type file into Tables; the loaded types are left as they are.
 void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
+    auto Kept = std::make_unique<TKeptFile>();
+    Kept->FileName = FileName;
     std::size_t Size = 0;
-    const std::unique_ptr<std::uint8_t[]> Bytes = TReadBinaryFile::readWholeFile(FileName, Size);
-    TObjectTypeReader File(Bytes.get(), Size, FileName, Tables.SpriteIDs);
+    Kept->Bytes = TReadBinaryFile::readWholeFile(FileName, Size);
+    Kept->Reader =
+        std::make_unique<TObjectTypeReader>(Kept->Bytes.get(), Size, Kept->FileName.c_str(), Tables.SpriteIDs);
+    TObjectTypeReader& File = *Kept->Reader;
     TRecordCursor Header(File);
     Tables.Signature = Header.quad();
     const int MaxItemType = Header.word();
@@ -738,6 +1125,7 @@ void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
     Tables.Effects->read<KIND_EFFECT>(File);
     Tables.Missiles->read<KIND_MISSILE>(File);
     Tables.HighestSpriteID = File.highestSpriteID();
+    Tables.Items->keep(std::move(Kept));
 }
 
 // A missile is drawn from the pattern of its flight direction, the first phase of the first plane: a file whose

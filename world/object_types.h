@@ -149,8 +149,9 @@ public:
         if (At < Data || At > Data + Size) outsideTheData();
         Position = static_cast<std::size_t>(At - Data);
     }
-    // Keeps the Count ids at From, which lie in the data; the caller has checked that they do.
-    std::span<const std::uint32_t> keepSpriteIDs(const std::uint8_t* From, int Count);
+    // Where the next sprite id read is kept, and the same after ids have been kept there.
+    std::uint32_t* spriteIDsEnd() const { return SpriteIDs + SpriteIDCount; }
+    void setSpriteIDsEnd(std::uint32_t* End) { SpriteIDCount = static_cast<std::size_t>(End - SpriteIDs); }
     // The highest of the sprite ids kept so far; 0 for none.
     std::uint32_t highestSpriteID() const;
     // How many records from here, back to back and at most Most, repeat the Length bytes just before here; they are

@@ -1,5 +1,8 @@
 #include "world/animation.h"
 
+#include <cstdlib>
+#include <optional>
+
 #include "foundation/clock.h"
 #include "tests/support/support.h"
 #include "world/frame_time.h"
@@ -153,6 +156,47 @@ TEST_F(AnimationTest, RandomDurationsStayInTheirRange) {
         ASSERT_TRUE(Duration >= 101 && Duration <= 110) << Duration;
         ASSERT_TRUE(In(Animation->getPhaseDuration(2, 0), 6u, 7u));
     }
+}
+
+// Starting, whether made, copied or reset, times the start phase with the very draw getPhaseDuration makes for it.
+TEST_F(AnimationTest, StartingDrawsThePhaseDurationAsGetPhaseDurationDoes) {
+    const std::vector<TPhaseDuration> Durations = {{1, 5}, {100, 110}, {7, 7}};
+    std::srand(5);
+    auto Made = Make(3, 2, 0, ANIMATION_ASYNCHRON, Durations);
+    const std::uint32_t MadeRemaining = Made->getRemaining();
+    std::srand(9);
+    TAnimationReference Copy(new TAnimation(*Made));
+    const std::uint32_t CopyRemaining = Copy->getRemaining();
+    std::srand(3);
+    Made->reset();
+    const std::uint32_t ResetRemaining = Made->getRemaining();
+    for (auto [Seed, Remaining] : {std::pair{5u, MadeRemaining}, {9u, CopyRemaining}, {3u, ResetRemaining}}) {
+        std::srand(Seed);
+        EXPECT_EQ(Made->getPhaseDuration(2, 0), Remaining) << Seed;
+    }
+}
+
+// Animations made while a TAnimationDraws lives, one inside another too, draw what std::rand would have given them,
+// and std::rand goes on from where they ended.
+TEST_F(AnimationTest, DrawsWithoutTheLockAreTheStandardGeneratorsOwn) {
+    const std::vector<TPhaseDuration> Durations = {{1, 1000}, {5, 6}, {0, 30000}, {7, 7}, {100, 200}};
+    const auto Drawn = [&](bool Unlocked) {
+        std::srand(21);
+        std::vector<std::int64_t> Seen;
+        {
+            std::optional<TAnimationDraws> Draws;
+            if (Unlocked) Draws.emplace();
+            for (int Made = 0; Made < 40; ++Made) {
+                std::optional<TAnimationDraws> Inner;
+                if (Unlocked && Made == 20) Inner.emplace();
+                auto Animation = Make(5, 0, 0, Made % 3 == 0 ? ANIMATION_SYNCHRON : ANIMATION_ASYNCHRON, Durations);
+                Seen.insert(Seen.end(), {Animation->getPhase(), Animation->getRemaining()});
+            }
+        }
+        Seen.push_back(std::rand());
+        return Seen;
+    };
+    EXPECT_EQ(Drawn(true), Drawn(false));
 }
 
 TEST_F(AnimationTest, SetPhaseFromAMessageByte) {

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <vector>
 
 #include "foundation/paths.h"
 #include "foundation/program_error.h"
@@ -287,6 +289,95 @@ TEST_F(ObjectTypesTest, AnAnimationOutlivesTheTypesThatMadeIt) {
         Animation->update(Animation->getLastUpdate() + 10000, 0);
         EXPECT_TRUE(In(Animation->getPhase(), 1, static_cast<int>(Animation->getPhaseCount())));
     }
+}
+
+// An item's entry is made when first asked for, but its animation while loading, in the order of the file: it starts
+// at the load's frame time, its random start phase does not depend on the order in which the items are asked for, and
+// the type holds the only reference besides the one asked for.
+TEST_F(ObjectTypesTest, ItemAnimationsAreMadeWhileLoading) {
+    constexpr int LAST = 107;
+    TDatBytes Bytes;
+    Bytes.header(LAST);
+    for (int Type = 100; Type <= LAST; ++Type) {
+        Bytes.byte(255).group(1, 1, 1, 1, 1, 1, 8);
+        Bytes.animation(ANIMATION_ASYNCHRON, 0, 255, std::vector<std::pair<int, int>>(8, {10, 10})).sprites(8, 1);
+    }
+    Bytes.plainRest();
+    const std::int64_t WasTime = CurrentFrameTime;
+    const auto StartPhases = [&](bool Backwards) {
+        std::srand(7);
+        CurrentFrameTime = 1000;
+        load(Bytes);
+        CurrentFrameTime = 5000;
+        std::vector<int> Phases(LAST - 99);
+        for (int Asked = 0; Asked <= LAST - 100; ++Asked) {
+            const int Type = Backwards ? LAST - Asked : 100 + Asked;
+            const TAnimationReference Animation = GetObjectAnimation(Type);
+            EXPECT_EQ(Animation->getLastUpdate(), 1000) << Type;
+            EXPECT_EQ(Animation->getRefCount(), 2) << Type;
+            Phases[Type - 100] = Animation->getPhase();
+        }
+        return Phases;
+    };
+    EXPECT_EQ(StartPhases(false), StartPhases(true));
+    CurrentFrameTime = WasTime;
+}
+
+// The items' animations, made straight from their blocks, are what the animation's own constructor makes of the
+// same values: the same random draws in the same order, the same phases and durations, the same rules for the next
+// phase, followed through some updates.
+TEST_F(ObjectTypesTest, ItemAnimationsAreMadeAsTheirBlocksSay) {
+    struct TBlock {
+        int AnimationType, LoopCount, StartByte;
+        std::vector<std::pair<int, int>> Durations;
+    };
+    const std::vector<TBlock> Blocks = {
+        {ANIMATION_ASYNCHRON, 0, 255, {{10, 40}, {7, 7}, {0, 90}}},
+        {ANIMATION_ASYNCHRON, 2, 1, {{20, 21}, {30, 60}}},
+        {ANIMATION_ASYNCHRON, -1, 255, {{5, 50}, {15, 15}, {1, 2}, {40, 80}, {9, 19}, {60, 61}}},
+        {ANIMATION_SYNCHRON, 0, 255, {{100, 300}, {50, 50}, {0, 1000}}},
+        {ANIMATION_SYNCHRON, 3, 0, {{1, 90}, {2, 80}, {3, 70}, {4, 60}, {5, 50}}},
+        {ANIMATION_ASYNCHRON, 1, 4, {{0, 0}, {0, 0}, {0, 0}, {0x7FFFFFF0, 0xFFFFFFFF}, {3, 4}}},
+    };
+    const int LAST = 100 + static_cast<int>(Blocks.size()) - 1;
+    TDatBytes Bytes;
+    Bytes.header(LAST);
+    for (const TBlock& Block : Blocks) {
+        const int Phases = static_cast<int>(Block.Durations.size());
+        Bytes.byte(255).group(1, 1, 1, 1, 1, 1, Phases);
+        Bytes.animation(Block.AnimationType, Block.LoopCount, Block.StartByte, Block.Durations).sprites(Phases, 1);
+    }
+    Bytes.plainRest();
+    // Each made and followed from the same seed: every draw, while making or updating, comes from the one generator.
+    const auto Followed = [&](const std::vector<TAnimationReference>& Animations) {
+        std::vector<std::vector<std::int64_t>> States;
+        for (std::int64_t Now = 12345; Now < 12345 + 40 * 37; Now += 37) {
+            for (const TAnimationReference& Animation : Animations) {
+                Animation->update(Now, 0);
+                States.push_back({Now, Animation->getPhase(), Animation->getRemaining(), Animation->getLastUpdate(),
+                                  Animation->isFinished(), Animation->isSynchronous()});
+            }
+        }
+        return States;
+    };
+    const std::int64_t WasTime = CurrentFrameTime;
+    std::srand(11);
+    CurrentFrameTime = 12345;
+    load(Bytes);
+    std::vector<TAnimationReference> Loaded;
+    for (int Type = 100; Type <= LAST; ++Type) Loaded.push_back(GetObjectAnimation(Type));
+    const auto LoadedStates = Followed(Loaded);
+    std::srand(11);
+    std::vector<TAnimationReference> Made;
+    for (const TBlock& Block : Blocks) {
+        std::vector<TPhaseDuration> Durations;
+        for (auto [Least, Most] : Block.Durations) Durations.emplace_back(Least, Most);
+        Made.emplace_back(new TAnimation(static_cast<std::uint32_t>(Durations.size()),
+                                         static_cast<std::int8_t>(Block.StartByte) + 1, Block.LoopCount,
+                                         Block.AnimationType, Durations));
+    }
+    EXPECT_EQ(LoadedStates, Followed(Made));
+    CurrentFrameTime = WasTime;
 }
 
 TEST_F(ObjectTypesTest, AnimationBlockStartPhases) {
