@@ -419,7 +419,7 @@ TColorPacker::TColorPacker(const TDDPixelFormat& Format) {
     const auto Component = [](std::uint32_t Mask) {
         const TMaskShape Shape = ShapeOf(Mask);
         if (Shape.Width == 0) return TComponent{};
-        return TComponent{8 - std::min(Shape.Width, 8), Shape.Shift};
+        return TComponent{0xFF, 8 - std::min(Shape.Width, 8), Shape.Shift};
     };
     Red = Component(Format.RedMask);
     Green = Component(Format.GreenMask);

@@ -51,13 +51,14 @@ public:
     std::uint32_t operator()(int R, int G, int B) const { return pack(Red, R) | pack(Green, G) | pack(Blue, B); }
 
 private:
+    // Without a test per pixel: a component the format lacks keeps no bits.
     struct TComponent {
-        int Drop = 8;  // low bits of the 8-bit component that do not fit; 8 keeps nothing
+        std::uint32_t Keep = 0;  // 0xFF, or 0 for a component the format does not store
+        int Drop = 0;            // low bits of the 8-bit component that do not fit
         int Shift = 0;
     };
     static std::uint32_t pack(TComponent Component, int Value) {
-        return Component.Drop >= 8 ? 0
-                                   : (static_cast<std::uint32_t>(Value & 0xFF) >> Component.Drop) << Component.Shift;
+        return ((static_cast<std::uint32_t>(Value) & Component.Keep) >> Component.Drop) << Component.Shift;
     }
     TComponent Red, Green, Blue;
 };

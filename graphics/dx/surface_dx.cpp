@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "appstate/preferences.h"
@@ -29,6 +30,18 @@ void PutPixel(std::uint8_t* Pixels, int Pitch, const CDDSurface& Target, int X, 
     if (!In(X, 0, Target.getWidth() - 1) || !In(Y, 0, Target.getHeight() - 1)) return;
     const int Bytes = Target.getPixelFormat().bytesPerPixel();
     WritePixelValue(Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(X) * Bytes, Bytes, Value);
+}
+
+// One row of writePixels into a surface of four bytes a pixel, with the pixel's size and the alpha test fixed when
+// compiling: the sprite caches fill their pages through it.
+template <bool HasAlpha>
+void WritePixelRow32(std::uint8_t* At, const std::uint8_t* Source, int Count, const TColorPacker& Pack,
+                     std::uint32_t Transparent) {
+    constexpr int STEP = HasAlpha ? 4 : 3;
+    for (int Column = 0; Column < Count; ++Column, Source += STEP) {
+        const std::uint32_t Value = HasAlpha && Source[3] == 0 ? Transparent : Pack(Source[0], Source[1], Source[2]);
+        std::memcpy(At + 4 * Column, &Value, 4);
+    }
 }
 
 // A lock that waits while the surface is busy and is released by its destructor.
@@ -130,6 +143,13 @@ void CSurfaceDX::writePixels(int Number, int X, int Y, int Width, int Height, co
         const std::uint8_t* Source = Data + (static_cast<long>(Row) * Width + FirstColumn) * Step;
         std::uint8_t* At =
             Lock.Pixels + static_cast<long>(Y + Row) * Lock.Pitch + static_cast<long>(X + FirstColumn) * Bytes;
+        if (Bytes == 4) {
+            if (HasAlpha)
+                WritePixelRow32<true>(At, Source, EndColumn - FirstColumn, Pack, Transparent);
+            else
+                WritePixelRow32<false>(At, Source, EndColumn - FirstColumn, Pack, Transparent);
+            continue;
+        }
         for (int Column = FirstColumn; Column < EndColumn; ++Column, Source += Step, At += Bytes) {
             WritePixelValue(At, Bytes,
                             HasAlpha && Source[3] == 0 ? Transparent : Pack(Source[0], Source[1], Source[2]));
