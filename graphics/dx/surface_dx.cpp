@@ -387,6 +387,8 @@ bool CSurfaceDX::createSurfaces() try {
         MemoryKind[PRIMARY_SURFACE] = DDMEMORY_VIDEO;
         MemoryKind[SCREEN_SURFACE] = DDMEMORY_VIDEO;
     }
+    // Frames are composed in the window's own surface from the first one on, rather than only from the second.
+    Surface[PRIMARY_SURFACE]->adoptUndrawn(Surface[SCREEN_SURFACE].get());
 
     if (!setUpLightEffects())
         createOffscreen(TEMP_SURFACE, Rect[TEMP_SURFACE].right, Rect[TEMP_SURFACE].bottom, false,
