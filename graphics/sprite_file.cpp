@@ -1,6 +1,7 @@
 #include "graphics/sprite_file.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -75,6 +76,8 @@ public:
     const std::uint8_t* take(int Count) {
         if (At + Count > Size) {
             CHECK_AS(At + Count <= MAX_RECORD_BYTES, "At+Count<=MAX_RECORD_BYTES", At, Count);
+            // Positions are ints: a record reaching past them counts as a broken file.
+            CHECK_AS(Offset <= INT_MAX - Size, "Offset<=INT_MAX-Size", Offset, Size);
             File.seek(Offset + Size);
             File.readBytes(Bytes + Size, At + Count - Size);
             Size = At + Count;
