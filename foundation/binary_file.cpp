@@ -14,6 +14,11 @@ void TReadBinaryFile::open(const std::string& FileName) {
     Filename = FileName;
 }
 
+void TReadBinaryFile::openDirect(const std::string& FileName) {
+    open(FileName);
+    std::setvbuf(File, nullptr, _IONBF, 0);
+}
+
 void TReadBinaryFile::close() {
     if (File == nullptr) return;
     std::fclose(File);
@@ -83,6 +88,16 @@ void TReadBinaryFile::readBytes(void* Buffer, int Count) {
     if (Count == 0) return;
     if (std::fread(Buffer, 1, Count, File) != static_cast<std::size_t>(Count))
         THROW_ERROR("out of data", Filename, Count);
+}
+
+int TReadBinaryFile::readAt(int Offset, void* Buffer, int Count) {
+    checkOpen();
+    if (Buffer == nullptr) THROW_ERROR("Buffer==NULL", "");
+    CHECK_AS(Count >= 0, "Count>=0", Count);
+    if (Offset < 0) THROW_ERROR("negative offset", Filename, Offset);
+    const int Read = ReadFileAt(File, Offset, Buffer, Count);
+    if (Read < 0) THROW_ERROR("failed to read file", Filename, Offset);
+    return Read;
 }
 
 std::vector<std::uint8_t> TReadBinaryFile::readWholeFile(const std::string& FileName) {

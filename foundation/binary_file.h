@@ -16,6 +16,9 @@ public:
     TReadBinaryFile& operator=(const TReadBinaryFile&) = delete;
 
     void open(const std::string& FileName);
+    // Without a buffer of the handle's own, for a file opened to read a block or two: each read is then one read of
+    // the system, and the handle neither asks for the file's size nor allocates a buffer.
+    void openDirect(const std::string& FileName);
     void close();
     void seek(int Offset);  // a position past the end is allowed; the next read fails
     int tell();
@@ -25,6 +28,9 @@ public:
     std::uint32_t readQuad();
     std::string readString();
     void readBytes(void* Buffer, int Count);
+    // Up to Count bytes from Offset, in one read of the system, leaving the position where it was; fewer only where
+    // the file ends. Answers how many.
+    int readAt(int Offset, void* Buffer, int Count);
     // A whole file in one read, with the errors of open and of a read past the end.
     static std::vector<std::uint8_t> readWholeFile(const std::string& FileName);
     // The same into memory that is not cleared first; Size is set to the file's size.
@@ -50,6 +56,9 @@ public:
     TWriteBinaryFile& operator=(const TWriteBinaryFile&) = delete;
 
     void open(const std::string& FileName);
+    // Without a buffer of the handle's own, for a file opened to read a block or two: each read is then one read of
+    // the system, and the handle neither asks for the file's size nor allocates a buffer.
+    void openDirect(const std::string& FileName);
     void close();
     void flush();
     void writeByte(std::uint8_t Byte);

@@ -1,5 +1,7 @@
 #include "graphics/sprite_file.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -45,36 +47,76 @@ std::uintmax_t FileSize(const char* FileName) {
 }
 
 void FillWithKey(std::uint8_t* Buffer, int BytesPerPixel, TColor Key) {
-    for (int Pixel = 0; Pixel < TILE_PIXELS; ++Pixel) {
-        std::uint8_t* Target = Buffer + Pixel * BytesPerPixel;
-        Target[0] = std::uint8_t(Key.R);
-        Target[1] = std::uint8_t(Key.G);
-        Target[2] = std::uint8_t(Key.B);
-        if (BytesPerPixel == 4) Target[3] = 0;
-    }
+    const std::uint8_t Pixel[4] = {std::uint8_t(Key.R), std::uint8_t(Key.G), std::uint8_t(Key.B), 0};
+    std::memcpy(Buffer, Pixel, BytesPerPixel);
+    // The filled part doubles with each copy.
+    const int Bytes = TILE_PIXELS * BytesPerPixel;
+    for (int Filled = BytesPerPixel; Filled < Bytes; Filled *= 2)
+        std::memcpy(Buffer + Filled, Buffer, std::min(Filled, Bytes - Filled));
 }
 
+// The longest record the readers may take in: the colour key, the size, the largest size of run data, and the last
+// run, which may pass that size by its header and as many pixels as a tile holds.
+constexpr int MAX_RECORD_BYTES = 3 + 2 + 0xFFFF + RUN_HEADER_BYTES + BYTES_PER_RUN_PIXEL * TILE_PIXELS;
+// What one read takes in first: the whole record of nearly every sprite and tile.
+constexpr int FIRST_READ_BYTES = 4096;
+
+// A sprite's or tile's record taken from the file in as few reads as it allows: one block first, and the rest only
+// for a longer record. A record that the file cuts short is out of data as with reads value by value.
+class TRecordReader {
+public:
+    TRecordReader(TReadBinaryFile& File, std::uint32_t Offset) : File(File), Offset(int(Offset)) {
+        Size = File.readAt(this->Offset, Bytes, FIRST_READ_BYTES);
+    }
+    std::uint8_t byte() { return *take(1); }
+    int word() {
+        const std::uint8_t* Word = take(2);
+        return Word[0] | Word[1] << 8;
+    }
+    const std::uint8_t* take(int Count) {
+        if (At + Count > Size) {
+            CHECK_AS(At + Count <= MAX_RECORD_BYTES, "At+Count<=MAX_RECORD_BYTES", At, Count);
+            // Positions are ints: a record reaching past them counts as a broken file.
+            CHECK_AS(Offset <= INT_MAX - Size, "Offset<=INT_MAX-Size", Offset, Size);
+            File.seek(Offset + Size);
+            File.readBytes(Bytes + Size, At + Count - Size);
+            Size = At + Count;
+        }
+        const std::uint8_t* Taken = Bytes + At;
+        At += Count;
+        return Taken;
+    }
+
+private:
+    TReadBinaryFile& File;
+    int Offset = 0;
+    int Size = 0;
+    int At = 0;
+    std::uint8_t Bytes[MAX_RECORD_BYTES];
+};
+
 // Runs are trusted by nothing: a run that would write past the last pixel refuses the whole entry.
-void DecodeRuns(TReadBinaryFile& File, std::uint8_t* Buffer, bool HasAlpha) {
-    const int BytesPerPixel = HasAlpha ? 4 : 3;
-    const int DataSize = File.readWord();
+void DecodeRuns(TRecordReader& Record, std::uint8_t* Buffer, bool HasAlpha) {
+    const int DataSize = Record.word();
     long Index = 0;
     int Consumed = 0;
-    std::uint8_t Run[BYTES_PER_RUN_PIXEL * TILE_PIXELS];
     while (Consumed < DataSize) {
-        Index += File.readWord();
-        const int Count = File.readWord();
+        Index += Record.word();
+        const int Count = Record.word();
         Consumed += RUN_HEADER_BYTES;
         if (Count == 0) continue;
         if (Index + Count > TILE_PIXELS) THROW_ERROR("corrupt run data", "runs pass the last pixel", Index, Count);
-        File.readBytes(Run, BYTES_PER_RUN_PIXEL * Count);
-        for (int Pixel = 0; Pixel < Count; ++Pixel, ++Index) {
-            const std::uint8_t* Source = Run + BYTES_PER_RUN_PIXEL * Pixel;
-            std::uint8_t* Target = Buffer + Index * BytesPerPixel;
-            Target[0] = Source[0];
-            Target[1] = Source[1];
-            Target[2] = Source[2];
-            if (HasAlpha) {
+        const std::uint8_t* Run = Record.take(BYTES_PER_RUN_PIXEL * Count);
+        if (!HasAlpha) {
+            std::memcpy(Buffer + Index * BYTES_PER_RUN_PIXEL, Run, std::size_t(BYTES_PER_RUN_PIXEL) * Count);
+            Index += Count;
+        } else {
+            for (int Pixel = 0; Pixel < Count; ++Pixel, ++Index) {
+                const std::uint8_t* Source = Run + BYTES_PER_RUN_PIXEL * Pixel;
+                std::uint8_t* Target = Buffer + Index * 4;
+                Target[0] = Source[0];
+                Target[1] = Source[1];
+                Target[2] = Source[2];
                 const bool Transparent = TColor(Source[0], Source[1], Source[2]) == ALPHA_KEY_COLOR;
                 Target[3] = Transparent ? 0 : 255;
             }
@@ -92,10 +134,13 @@ TColor ReadKey(TReadBinaryFile& File) {
 
 // Decodes one sprite record (its colour key, then its runs) at Offset into Buffer; answers the key.
 TColor DecodeSprite(TReadBinaryFile& File, std::uint32_t Offset, std::uint8_t* Buffer) {
-    File.seek(int(Offset));
-    const TColor Key = ReadKey(File);
+    TRecordReader Record(File, Offset);
+    const int R = Record.byte();
+    const int G = Record.byte();
+    const int B = Record.byte();
+    const TColor Key(R, G, B);
     FillWithKey(Buffer, 3, Key);
-    DecodeRuns(File, Buffer, false);
+    DecodeRuns(Record, Buffer, false);
     return Key;
 }
 
@@ -103,9 +148,9 @@ void DecodePictureTile(TReadBinaryFile& File, const TPicture& Picture, int TileX
                        bool HasAlpha) {
     CHECK_AS(In(TileX, 0, Picture.TilesX - 1), "In(TileX,0,Picture.TilesX-1)", TileX);
     CHECK_AS(In(TileY, 0, Picture.TilesY - 1), "In(TileY,0,Picture.TilesY-1)", TileY);
-    File.seek(int(Picture.Offsets[TileY * Picture.TilesX + TileX]));
+    TRecordReader Record(File, Picture.Offsets[TileY * Picture.TilesX + TileX]);
     FillWithKey(Buffer, HasAlpha ? 4 : 3, Picture.ColorKey);
-    DecodeRuns(File, Buffer, HasAlpha);
+    DecodeRuns(Record, Buffer, HasAlpha);
 }
 
 std::vector<TSprite> ReadSpriteTable(const char* FileName, std::uint32_t& Signature) {
@@ -224,7 +269,7 @@ void ReadSprite(int SpriteNumber, std::uint8_t* Buffer) try {
     }
     try {
         TReadBinaryFile File;
-        File.open(SpriteFileName);
+        File.openDirect(SpriteFileName);
         Sprite.ColorKey = DecodeSprite(File, Sprite.Offset, Buffer);
         File.close();
     } catch (const TMyException&) {
@@ -239,7 +284,7 @@ void ReadPictureTile(int PictureNumber, int TileX, int TileY, std::uint8_t* Buff
     const TPicture& Picture = Pictures[PictureNumber - 1];
     try {
         TReadBinaryFile File;
-        File.open(PictureFileName);
+        File.openDirect(PictureFileName);
         DecodePictureTile(File, Picture, TileX, TileY, Buffer, HasAlpha);
         File.close();
     } catch (const TMyException&) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -13,6 +14,19 @@ long long ReadFileSize(std::FILE* File) {
     struct stat Status {};
     if (File == nullptr || fstat(fileno(File), &Status) != 0) return -1;
     return static_cast<long long>(Status.st_size);
+}
+
+int ReadFileAt(std::FILE* File, long long Offset, void* Buffer, int Count) {
+    int Read = 0;
+    while (Read < Count) {
+        const ssize_t Got = pread(fileno(File), static_cast<char*>(Buffer) + Read, static_cast<std::size_t>(Count - Read),
+                                  static_cast<off_t>(Offset + Read));
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got < 0) return -1;
+        if (Got == 0) break;
+        Read += static_cast<int>(Got);
+    }
+    return Read;
 }
 
 std::FILE* OpenReplacement(const std::string& Name) { return std::fopen(ReplacementName(Name).c_str(), "wb"); }

@@ -6,6 +6,10 @@
 // The size in bytes of the open file, or -1 when it cannot be determined.
 long long ReadFileSize(std::FILE* File);
 
+// Up to Count bytes of the open file from Offset, past the stream's buffer and without moving its position; fewer
+// only where the file ends. The count read, or -1 on an error.
+int ReadFileAt(std::FILE* File, long long Offset, void* Buffer, int Count);
+
 // Opens "<Name>.tmp" for writing in binary mode, truncating it; null when that fails. The file named Name is
 // not touched until CommitReplacement.
 std::FILE* OpenReplacement(const std::string& Name);

@@ -419,7 +419,7 @@ TColorPacker::TColorPacker(const TDDPixelFormat& Format) {
     const auto Component = [](std::uint32_t Mask) {
         const TMaskShape Shape = ShapeOf(Mask);
         if (Shape.Width == 0) return TComponent{};
-        return TComponent{8 - std::min(Shape.Width, 8), Shape.Shift};
+        return TComponent{0xFF, 8 - std::min(Shape.Width, 8), Shape.Shift};
     };
     Red = Component(Format.RedMask);
     Green = Component(Format.GreenMask);
@@ -659,6 +659,7 @@ TDDResult CDDSurface::flip() {
 }
 
 void CDDSurface::changed(const TEdgeRect& Area) {
+    Drawn = true;
     if (IsPrimary) {
         ShownSource = nullptr;  // the window no longer holds just the last frame
         return;
@@ -751,6 +752,25 @@ TDDResult CDDSurface::showFrame(const TEdgeRect& Dest, CDDSurface* Source, const
     DDCounters.BlitPixels += static_cast<long long>(Dest.right - Dest.left) * (Dest.bottom - Dest.top);
     showRows(Dest);
     return DD_OK;
+}
+
+void CDDSurface::adoptUndrawn(CDDSurface* Source) {
+    if (!IsPrimary || Source == nullptr || Source->IsPrimary || Source->Drawn || Source->Backing != nullptr ||
+        Locked || Source->Locked || !map())
+        return;
+    SDL_Surface* WindowSurface = Owner->windowSurface();
+    const TDDPixelFormat& From = Source->Format;
+    if (From.BitsPerPixel != Format.BitsPerPixel || From.RedMask != Format.RedMask ||
+        From.GreenMask != Format.GreenMask || From.BlueMask != Format.BlueMask || WindowSurface->w > Source->Width ||
+        WindowSurface->h > Source->Height)
+        return;
+    Owner->releaseWindowBacking();
+    const std::size_t RowBytes = static_cast<std::size_t>(WindowSurface->w) * Format.bytesPerPixel();
+    for (int Row = 0; Row < WindowSurface->h; ++Row) std::memset(Pixels + static_cast<long>(Row) * Pitch, 0, RowBytes);
+    // The window surface now holds what Source holds, though the window still shows what it showed.
+    WindowSurface->userdata = this;
+    ShownSource = nullptr;
+    Source->bindToWindow(WindowSurface, this);
 }
 
 void CDDSurface::reach(const TEdgeRect& Area) {

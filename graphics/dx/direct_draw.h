@@ -51,13 +51,14 @@ public:
     std::uint32_t operator()(int R, int G, int B) const { return pack(Red, R) | pack(Green, G) | pack(Blue, B); }
 
 private:
+    // Without a test per pixel: a component the format lacks keeps no bits.
     struct TComponent {
-        int Drop = 8;  // low bits of the 8-bit component that do not fit; 8 keeps nothing
+        std::uint32_t Keep = 0;  // 0xFF, or 0 for a component the format does not store
+        int Drop = 0;            // low bits of the 8-bit component that do not fit
         int Shift = 0;
     };
     static std::uint32_t pack(TComponent Component, int Value) {
-        return Component.Drop >= 8 ? 0
-                                   : (static_cast<std::uint32_t>(Value & 0xFF) >> Component.Drop) << Component.Shift;
+        return ((static_cast<std::uint32_t>(Value) & Component.Keep) >> Component.Drop) << Component.Shift;
     }
     TComponent Red, Green, Blue;
 };
@@ -119,6 +120,10 @@ public:
     // Shows SourceRect of Source at Dest of the primary (same sizes). Only what changed in Source since it was last
     // shown there is copied while the window still holds that frame; the whole of Dest reaches the window.
     TDDResult showFrame(const TEdgeRect& Dest, CDDSurface* Source, const TEdgeRect& SourceRect);
+    // The primary: lets Source, while nothing has been drawn on it, be drawn straight into the window from the start,
+    // its part of the window cleared as it is, so that its first frame is not copied and its own memory not touched
+    // where the window holds it. Shows nothing; does nothing where Source could not be shown that way.
+    void adoptUndrawn(CDDSurface* Source);
     // Keeps, for colour-keyed copies from this surface, which pixels of each row of each 32 x 32 tile differ from
     // the key, found on the tile's first keyed copy after it changed; such copies then write those pixels without
     // testing them. For surfaces written seldom and copied from often (sprite pages).
@@ -161,6 +166,7 @@ private:
     int Pitch = 0;
     CDDSurface* BackBuffer = nullptr;  // a flipping primary's; the engine releases the primary right after it
 
+    bool Drawn = false;  // anything written since the surface was made (its memory is all zero until then)
     // What was written since showFrame last took it (empty: nothing).
     TEdgeRect Unshown{0, 0, 0, 0};
     // The primary: the frame that it holds from the last showFrame, as long as nothing else wrote to it since.

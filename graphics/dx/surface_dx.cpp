@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "appstate/preferences.h"
@@ -29,6 +30,26 @@ void PutPixel(std::uint8_t* Pixels, int Pitch, const CDDSurface& Target, int X, 
     if (!In(X, 0, Target.getWidth() - 1) || !In(Y, 0, Target.getHeight() - 1)) return;
     const int Bytes = Target.getPixelFormat().bytesPerPixel();
     WritePixelValue(Pixels + static_cast<long>(Y) * Pitch + static_cast<long>(X) * Bytes, Bytes, Value);
+}
+
+// One row of writePixels into a surface of four bytes a pixel, with the pixel's size and the alpha test fixed when
+// compiling, and for the common format (eight bits each of red, green and blue from the top) its packing too: the
+// sprite caches fill their pages through it.
+template <bool HasAlpha, bool Common>
+void WritePixelRow32(std::uint8_t* At, const std::uint8_t* Source, int Count, const TColorPacker& Pack,
+                     std::uint32_t Transparent) {
+    constexpr int STEP = HasAlpha ? 4 : 3;
+    for (int Column = 0; Column < Count; ++Column, Source += STEP) {
+        const std::uint32_t Packed = Common ? std::uint32_t(Source[0]) << 16 | std::uint32_t(Source[1]) << 8 | Source[2]
+                                            : Pack(Source[0], Source[1], Source[2]);
+        const std::uint32_t Value = HasAlpha && Source[3] == 0 ? Transparent : Packed;
+        std::memcpy(At + 4 * Column, &Value, 4);
+    }
+}
+
+// Whether the packer packs as the common format does: each component's mask and shift show in its full value.
+bool PacksCommonFormat(const TColorPacker& Pack) {
+    return Pack(255, 0, 0) == 0xFF0000 && Pack(0, 255, 0) == 0x00FF00 && Pack(0, 0, 255) == 0x0000FF;
 }
 
 // A lock that waits while the surface is busy and is released by its destructor.
@@ -126,10 +147,21 @@ void CSurfaceDX::writePixels(int Number, int X, int Y, int Width, int Height, co
     const int FirstColumn = std::max(0, -X), EndColumn = std::min(Width, Target->getWidth() - X);
     const int FirstRow = std::max(0, -Y), EndRow = std::min(Height, Target->getHeight() - Y);
     const int Bytes = Target->getPixelFormat().bytesPerPixel();
+    const bool Common = PacksCommonFormat(Pack);
     for (int Row = FirstRow; Row < EndRow; ++Row) {
         const std::uint8_t* Source = Data + (static_cast<long>(Row) * Width + FirstColumn) * Step;
         std::uint8_t* At =
             Lock.Pixels + static_cast<long>(Y + Row) * Lock.Pitch + static_cast<long>(X + FirstColumn) * Bytes;
+        if (Bytes == 4) {
+            const int Count = EndColumn - FirstColumn;
+            if (Common)
+                HasAlpha ? WritePixelRow32<true, true>(At, Source, Count, Pack, Transparent)
+                         : WritePixelRow32<false, true>(At, Source, Count, Pack, Transparent);
+            else
+                HasAlpha ? WritePixelRow32<true, false>(At, Source, Count, Pack, Transparent)
+                         : WritePixelRow32<false, false>(At, Source, Count, Pack, Transparent);
+            continue;
+        }
         for (int Column = FirstColumn; Column < EndColumn; ++Column, Source += Step, At += Bytes) {
             WritePixelValue(At, Bytes,
                             HasAlpha && Source[3] == 0 ? Transparent : Pack(Source[0], Source[1], Source[2]));
@@ -367,6 +399,8 @@ bool CSurfaceDX::createSurfaces() try {
         MemoryKind[PRIMARY_SURFACE] = DDMEMORY_VIDEO;
         MemoryKind[SCREEN_SURFACE] = DDMEMORY_VIDEO;
     }
+    // Frames are composed in the window's own surface from the first one on, rather than only from the second.
+    Surface[PRIMARY_SURFACE]->adoptUndrawn(Surface[SCREEN_SURFACE].get());
 
     if (!setUpLightEffects())
         createOffscreen(TEMP_SURFACE, Rect[TEMP_SURFACE].right, Rect[TEMP_SURFACE].bottom, false,

@@ -58,6 +58,38 @@ TEST(TReadBinaryFile, ReadingPastTheEndIsOutOfData) {
     EXPECT_FAILS_WITH(File.readBytes(nullptr, 1), "Buffer==NULL");
 }
 
+// A file opened for a block or two reads as a buffered one does; a block may ask for more than the file holds, and
+// reading it leaves the position where it was.
+TEST(TReadBinaryFile, DirectReadsTakeWhatTheFileHolds) {
+    TTemporaryFolder Folder;
+    WriteFileBytes(Folder.file("record"), {1, 2, 3, 4, 5, 6});
+    for (bool Direct : {true, false}) {
+        SCOPED_TRACE(Direct);
+        TReadBinaryFile File;
+        Direct ? File.openDirect(Folder.file("record")) : File.open(Folder.file("record"));
+        EXPECT_EQ(File.readByte(), 1);
+        std::uint8_t Block[8] = {};
+        EXPECT_EQ(File.readAt(2, Block, 2), 2);
+        EXPECT_EQ(Block[0], 3);
+        EXPECT_EQ(Block[1], 4);
+        EXPECT_EQ(File.readWord(), 0x0302);
+        EXPECT_EQ(File.readAt(5, Block, 8), 1);
+        EXPECT_EQ(Block[0], 6);
+        EXPECT_EQ(File.readAt(6, Block, 8), 0);
+        EXPECT_EQ(File.readAt(100, Block, 8), 0);
+        EXPECT_EQ(File.readAt(0, Block, 0), 0);
+        File.seek(5);
+        EXPECT_EQ(File.readByte(), 6);
+        EXPECT_FAILS_WITH(File.readByte(), "out of data");
+        EXPECT_FAILS_WITH(File.readAt(-1, Block, 1), "negative offset");
+        EXPECT_FAILS_WITH(File.readAt(0, nullptr, 1), "Buffer==NULL");
+        File.close();
+        EXPECT_FAILS_WITH(File.readAt(0, Block, 1), "no file open");
+    }
+    TReadBinaryFile File;
+    EXPECT_FAILS_WITH(File.openDirect(Folder.file("missing")), "failed to open file");
+}
+
 TEST(TReadBinaryFile, ReadsAWholeFileAtOnce) {
     TTemporaryFolder Folder;
     TBytes Large(70000);

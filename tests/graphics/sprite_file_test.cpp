@@ -164,6 +164,58 @@ TEST_F(SpriteFileTest, RefusesRunsThatPassTheLastPixel) {
     }
 }
 
+// A record is taken in with one read where it fits and topped up from the file where it does not: a record longer
+// than that read, a last run that passes the record's size (a run is always read to its end), and files that end
+// inside either.
+TEST_F(SpriteFileTest, DecodesRecordsOfAnyLengthAndCutOnesAreBroken) {
+    // 1,024 runs of one pixel each, red and blue by turns: 7,168 bytes of run data.
+    TSpriteBytes Long;
+    for (int Pixel = 0; Pixel < 1024; ++Pixel) Long.word(0).word(1).rgb(Pixel % 2 == 0 ? RED : BLUE);
+    TSpriteBytes PastItsSize;
+    PastItsSize.word(2).word(3).rgb(RED).rgb(GREEN).rgb(BLUE);
+    const auto Record = [](const TSpriteBytes& Runs, int StatedSize, std::size_t Cut) {
+        TSpriteBytes File = SpriteFile({});
+        File.Data.resize(File.Data.size() - 2);
+        File.word(StatedSize);
+        File.Data.insert(File.Data.end(), Runs.Data.begin(), Runs.Data.end() - Cut);
+        return File;
+    };
+    const int LongSize = int(Long.Data.size());
+    struct {
+        const char* Name;
+        TSpriteBytes File;
+        std::vector<std::pair<int, TColor>> Pixels;  // none: the file is broken
+    } Cases[] = {
+        {"longer than one read", Record(Long, LongSize, 0), {{0, RED}, {1, BLUE}, {700, RED}, {1023, BLUE}}},
+        {"last run past its size", Record(PastItsSize, 4, 0), {{1, KEY}, {2, RED}, {3, GREEN}, {4, BLUE}, {5, KEY}}},
+        {"long record cut", Record(Long, LongSize, 1), {}},
+        {"run past its size cut", Record(PastItsSize, 4, 1), {}},
+        {"run header cut", Record(PastItsSize, 4, 12), {}},
+    };
+    for (auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        LoadSpriteFile(save(Case.File, "record.spr").c_str());
+        if (Case.Pixels.empty()) {
+            EXPECT_EQ(FatalCode([&] { ReadSprite(3, Buffer.data()); }), FATAL_SPR_FILE_BROKEN);
+            EXPECT_FALSE(SpriteFileIsUsable(Folder.file("record.spr").c_str()));
+            continue;
+        }
+        ReadSprite(3, Buffer.data());
+        for (auto [Pixel, Colour] : Case.Pixels) EXPECT_EQ(PixelAt(Buffer, Pixel), Colour) << Pixel;
+        EXPECT_TRUE(SpriteFileIsUsable(Folder.file("record.spr").c_str()));
+    }
+
+    // A picture tile's record as long, decoded with alpha and without.
+    LoadPictureFile(save(PictureFile({{1, 1, {Long.Data}}}), "long.pic").c_str());
+    ReadPictureTile(1, 0, 0, Buffer.data(), true);
+    for (int Pixel : {0, 1, 1022, 1023}) {
+        EXPECT_EQ(PixelAt(Buffer, Pixel, 4), Pixel % 2 == 0 ? RED : BLUE) << Pixel;
+        EXPECT_EQ(Buffer[4 * Pixel + 3], 255) << Pixel;
+    }
+    ReadPictureTile(1, 0, 0, Buffer.data(), false);
+    EXPECT_EQ(PixelAt(Buffer, 1023), BLUE);
+}
+
 TEST_F(SpriteFileTest, ReportsMissingShortAndMisaddressedFiles) {
     EXPECT_EQ(FatalCode([&] { LoadSpriteFile(Folder.file("none.spr").c_str()); }), FATAL_SPR_FILE_MISSING);
     EXPECT_EQ(FatalCode([&] { LoadPictureFile(Folder.file("none.pic").c_str()); }), FATAL_PIC_FILE_MISSING);

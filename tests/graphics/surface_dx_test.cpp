@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "appstate/preferences.h"
@@ -560,6 +562,35 @@ TEST_F(SoftwareEngine, DrawingStraightIntoTheWindowKeepsTheScreenSurfaceItsOwn) 
     Engine.fillRectangle(SCREEN_SURFACE, 490, 390, 10, 10, WHITE.R, WHITE.G, WHITE.B, 255);
     Engine.presentFrame();
     EXPECT_EQ(at(PRIMARY_SURFACE, 499, 399), WHITE);
+}
+
+// The first frame too is composed in the window's own surface rather than copied there: what that surface held
+// before is cleared, as the screen surface starts black, and the window shows nothing of it before the frame.
+TEST_F(SoftwareEngine, TheFirstFrameIsDrawnStraightIntoTheWindow) {
+    SDL_Surface* Earlier = SDL_GetWindowSurface(Window);
+    SDL_FillRect(Earlier, nullptr, SDL_MapRGB(Earlier->format, 255, 255, 255));
+    DDCounters = TDDCounters();
+    startWindowed();
+    Engine.fillRectangle(SCREEN_SURFACE, 0, 0, 10, 10, RED.R, RED.G, RED.B, 255);
+    Engine.fillRectangle(SCREEN_SURFACE, 700, 500, 4, 4, BLUE.R, BLUE.G, BLUE.B, 255);
+    SDL_Surface* Surface = SDL_GetWindowSurface(Window);
+    const auto InWindow = [&](int X, int Y) {
+        std::uint32_t Value = 0;
+        std::memcpy(&Value, static_cast<std::uint8_t*>(Surface->pixels) + Y * Surface->pitch + 4 * X, 4);
+        std::uint8_t R = 0, G = 0, B = 0;
+        SDL_GetRGB(Value, Surface->format, &R, &G, &B);
+        return TColor(R, G, B);
+    };
+    EXPECT_EQ(InWindow(5, 5), RED);
+    EXPECT_EQ(InWindow(20, 20), BLACK);
+    EXPECT_EQ(DDCounters.Presents, 0);
+    EXPECT_EQ(at(SCREEN_SURFACE, 701, 501), BLUE);
+
+    Engine.presentFrame();
+    EXPECT_EQ(DDCounters.Presents, 1);
+    for (auto [X, Y, Expected] : {std::tuple{5, 5, RED}, {20, 20, BLACK}, {639, 479, BLACK}})
+        EXPECT_EQ(at(PRIMARY_SURFACE, X, Y), Expected) << X << ", " << Y;
+    EXPECT_EQ(at(SCREEN_SURFACE, 701, 501), BLUE);
 }
 
 TEST_F(SoftwareEngine, AWindowGrownPastTheScreenShowsEachNewFrameWhole) {
