@@ -115,6 +115,9 @@ protected:
         int Drawn = 0;
         for (int Pass = 0; Pass < Passes; ++Pass) {
             SCOPED_TRACE(Pass);
+            // The server is only held: however long the passes take in real time (each compares whole frames, slow
+            // under the sanitizers on a busy machine), its silence must not count as a lost connection.
+            Timeout = std::max(Timeout, GetMonotonicSeconds() + KEEP_ALIVE_TIMEOUT_SECONDS);
             Clock.advanceMilliseconds(Step);
             const int Position = Frames.getPosition();
             EXPECT_TRUE(Driver->runPasses(1));
