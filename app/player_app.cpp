@@ -129,8 +129,6 @@ void CPlayerApp::startUp() {
 int CPlayerApp::Run() {
     RunGuarded(
         [&] {
-            // The start is done: an engine probe left waiting may begin now.
-            ReleaseEngineProbe();
             while (runPass()) {
             }
         },
