@@ -141,7 +141,9 @@ protected:
     // server is held, so that no message of its own asks for frames; a case that asked for a frame on every pass
     // would draw them all, while what it changes (with the world's own animations) comes at most at MostFrames.
     void playCases(int Engine) {
-        enterWorldOnEngine(Engine);
+        // The cases take minutes under the sanitizers on a busy machine: the server's tutorial hint, due two minutes
+        // after world entry, would open its window between two of them.
+        enterWorldOnEngine(Engine, {"--tutorial-hint", "3600"});
         ASSERT_FALSE(HasFatalFailure());
         SetSleepForTests([](int) {});
         TDrivenClock Clock;
