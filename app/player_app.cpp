@@ -129,6 +129,8 @@ void CPlayerApp::startUp() {
 int CPlayerApp::Run() {
     RunGuarded(
         [&] {
+            // The start is done: an engine probe left waiting may begin now.
+            ReleaseEngineProbe();
             while (runPass()) {
             }
         },

@@ -70,7 +70,18 @@ constexpr int PROBE_NICENESS = 10;
 struct TChildProbe {
     pid_t Child = -1;
     int Pipe = -1;
+    int Gate = -1;  // the write end of the child's go-ahead, until it is given
 } ChildProbe;
+
+// One byte lets the child begin; the end closing without it tells the child that nobody waits for its findings.
+void OpenGate() {
+    if (ChildProbe.Gate < 0) return;
+    const char Go = 1;
+    while (write(ChildProbe.Gate, &Go, 1) < 0 && errno == EINTR) {
+    }
+    close(ChildProbe.Gate);
+    ChildProbe.Gate = -1;
+}
 
 bool WriteAll(int File, const void* Data, std::size_t Size) {
     const char* Bytes = static_cast<const char*>(Data);
@@ -125,6 +136,7 @@ bool ReadResult(int File, TProbeResult& Result) {
 
 bool CollectChildProbe(TProbeResult& Result) {
     if (ChildProbe.Child < 0) return false;
+    OpenGate();
     const bool Complete = ReadResult(ChildProbe.Pipe, Result);
     close(ChildProbe.Pipe);
     int Status = 0;
@@ -143,8 +155,9 @@ int SettledEngine(bool Settled, bool DirectX9Usable, bool OpenGLUsable) {
 }  // namespace
 
 namespace {
-// The probe program writes its findings to this file of its own.
+// The probe program writes its findings to this file of its own, and begins when a byte arrives on the next.
 constexpr int PROBE_FINDINGS_FILE = 3;
+constexpr int PROBE_GATE_FILE = 4;
 
 std::vector<std::string> ProbeCommand() {
     if (!EngineProbeCommand.empty()) return EngineProbeCommand;
@@ -164,13 +177,25 @@ void StartEngineProbe() {
     if (IsEngineNumber(CommandLineEngine) || ChildProbe.Child >= 0 || SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
     const std::vector<std::string> Command = ProbeCommand();
     if (Command.empty()) return;
-    int Ends[2];
+    int Ends[2], GateEnds[2];
     if (pipe2(Ends, O_CLOEXEC) != 0) return;
-    // The write end must not already be the probe's findings file, or the duplication would leave it closing on exec.
-    const int Write = fcntl(Ends[1], F_DUPFD_CLOEXEC, PROBE_FINDINGS_FILE + 1);
-    close(Ends[1]);
-    if (Write < 0) {
+    if (pipe2(GateEnds, O_CLOEXEC) != 0) {
         close(Ends[0]);
+        close(Ends[1]);
+        return;
+    }
+    // The ends the child gets must not already be its findings or gate file, or the duplication would leave them
+    // closing on exec.
+    const int Write = fcntl(Ends[1], F_DUPFD_CLOEXEC, PROBE_GATE_FILE + 1);
+    const int GateRead = fcntl(GateEnds[0], F_DUPFD_CLOEXEC, PROBE_GATE_FILE + 1);
+    close(Ends[1]);
+    close(GateEnds[0]);
+    const auto CloseAll = [&] {
+        for (int File : {Ends[0], Write, GateRead, GateEnds[1]})
+            if (File >= 0) close(File);
+    };
+    if (Write < 0 || GateRead < 0) {
+        CloseAll();
         return;
     }
     std::vector<char*> Arguments;
@@ -179,21 +204,36 @@ void StartEngineProbe() {
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_adddup2(&Actions, Write, PROBE_FINDINGS_FILE);
+    posix_spawn_file_actions_adddup2(&Actions, GateRead, PROBE_GATE_FILE);
     // A program of its own, sharing no memory with this one: the pages this process writes while it starts cost no
     // copies, and the child's OpenGL libraries stay out of this process.
     pid_t Child = -1;
     const int Failed = posix_spawn(&Child, Arguments[0], &Actions, nullptr, Arguments.data(), environ);
     posix_spawn_file_actions_destroy(&Actions);
     close(Write);
+    close(GateRead);
     if (Failed != 0) {
         close(Ends[0]);
+        close(GateEnds[1]);
         return;
     }
-    ChildProbe = {Child, Ends[0]};
+    ChildProbe = {Child, Ends[0], GateEnds[1]};
 }
 
+void ReleaseEngineProbe() { OpenGate(); }
+
 int RunEngineProbe() {
-    // Its findings are wanted later than the first frame: the start goes first.
+    char Go = 0;
+    ssize_t Read;
+    while ((Read = read(PROBE_GATE_FILE, &Go, 1)) < 0 && errno == EINTR) {
+    }
+    close(PROBE_GATE_FILE);
+    // Without the go-ahead the client has ended: nobody waits for the findings.
+    if (Read != 1) {
+        close(PROBE_FINDINGS_FILE);
+        return 1;
+    }
+    // Its findings may be wanted later than the first frame: the program goes first.
     setpriority(PRIO_PROCESS, 0, PROBE_NICENESS);
     bool Written = false;
     try {
@@ -245,6 +285,7 @@ TProbeResult Probe() {
 
 bool ChildProbeFinished() {
     if (ChildProbe.Child < 0) return true;
+    if (ChildProbe.Gate >= 0) return false;  // not begun yet
     pollfd Ready{ChildProbe.Pipe, POLLIN, 0};
     // The child writes its findings in one go and ends: the pipe is readable once it wrote or died.
     return poll(&Ready, 1, 0) > 0;

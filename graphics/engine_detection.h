@@ -33,9 +33,14 @@ void PrepareEngineFindings();
 
 // Starts probing the engines in a child process, which DetectGraphicsEngines then waits for; nothing once the
 // video system has started, or when the command line names the engine. The child runs the probe program (its own
-// executable, found next to this one), which shares nothing with this process but the pipe for its findings; when
-// the program cannot be started, detection probes here.
+// executable, found next to this one), which shares nothing with this process but the pipe for its findings and
+// the one that lets it begin; when the program cannot be started, detection probes here.
 void StartEngineProbe();
+
+// Lets the child begin its probe: at once when its findings are waited for, otherwise (a configured software engine
+// starting without them) once the start is done and its first frame shown, so that the two do not share the
+// machine while the program starts. A child whose client ends before that probes nothing.
+void ReleaseEngineProbe();
 
 // The probe program's file name, beside the client's.
 inline constexpr const char* ENGINE_PROBE_PROGRAM = "olvek-engine-probe";
@@ -43,7 +48,7 @@ inline constexpr const char* ENGINE_PROBE_PROGRAM = "olvek-engine-probe";
 // The probe program and its arguments; empty (the client's case): ENGINE_PROBE_PROGRAM next to this executable.
 extern std::vector<std::string> EngineProbeCommand;
 
-// The probe program's work: tries the engines and writes what it found to the file its parent gave it. Returns the
-// program's exit status.
+// The probe program's work: waits until its parent lets it begin, tries the engines and writes what it found to the
+// file its parent gave it. Returns the program's exit status.
 int RunEngineProbe();
 

@@ -1,6 +1,8 @@
 #include "graphics/engine_detection.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -94,9 +96,9 @@ bool MapsOpenGLDriver() {
 
 // In a process whose video system has not started yet: the probe runs in a child (the probe program, told whether
 // the DirectX9 test is to fail), and the configured software engine starts without waiting for it; the findings,
-// collected afterwards, arrive whole and settle the engine by the same rules (a failed DirectX9 test moves the
-// configured choice to OpenGL), and this process never loads the OpenGL driver while the engine stays the software
-// one. Exit codes name the fault.
+// collected afterwards (waited for, or polled for once the child is let go), arrive whole and settle the engine by
+// the same rules (a failed DirectX9 test moves the configured choice to OpenGL), and this process never loads the
+// OpenGL driver while the engine stays the software one. Exit codes name the fault.
 [[noreturn]] void ProbeInAChildAndExit(bool DirectX9Fails) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) std::_Exit(10);
     EngineProbeCommand = {OLVEK_ENGINE_PROBE};
@@ -108,7 +110,18 @@ bool MapsOpenGLDriver() {
     TWindowHandle Window = OpenMainWindow("test", 320, 240, false);
     DetectGraphicsEngines(&Window);
     if (curEngine != ENGINE_DIRECTX5 || EngineAvailabilityFlags != 0 || !EngineFindingsPending) std::_Exit(11);
-    if (!FinishEngineDetection(true) || EngineFindingsPending) std::_Exit(12);
+    // Left waiting until the start is done, the child has found nothing yet; once let go it answers in its time.
+    if (FinishEngineDetection(false)) std::_Exit(19);
+    if (DirectX9Fails) {
+        ReleaseEngineProbe();
+        for (int Waited = 0; !FinishEngineDetection(false); Waited += 10) {
+            if (Waited > 20000) std::_Exit(12);
+            SDL_Delay(10);
+        }
+    } else if (!FinishEngineDetection(true)) {
+        std::_Exit(12);
+    }
+    if (EngineFindingsPending) std::_Exit(12);
     const int Available = DirectX9Fails ? OPENGL_AVAILABLE : OPENGL_AVAILABLE | DIRECTX9_AVAILABLE;
     if (EngineAvailabilityFlags != Available) std::_Exit(13);
     if (OpenGLAdapterTexts[1].empty()) std::_Exit(14);
@@ -127,5 +140,45 @@ TEST(DetectGraphicsEngines, AProbeStartedBeforeTheVideoSystemRunsInAChildAndLeav
     for (const bool DirectX9Fails : {false, true}) {
         SCOPED_TRACE(DirectX9Fails);
         EXPECT_EXIT(ProbeInAChildAndExit(DirectX9Fails), ::testing::ExitedWithCode(0), "");
+    }
+}
+
+namespace {
+// A pipe end moved to a number of its own above the ones the probe program takes.
+int Above(int File) {
+    const int Moved = fcntl(File, F_DUPFD, 10);
+    close(File);
+    return Moved;
+}
+
+// The probe program's work on its two files (3 its findings, 4 its go-ahead): with the go-ahead it writes its
+// findings; when the go-ahead's end closes without it (its client ended first) it tries no engine and writes
+// nothing. Exit codes name the fault.
+[[noreturn]] void RunProbeAndExit(bool GoAhead) {
+    int Findings[2], Gate[2];
+    if (pipe(Findings) != 0 || pipe(Gate) != 0) std::_Exit(20);
+    const int FindingsRead = Above(Findings[0]), FindingsWrite = Above(Findings[1]);
+    const int GateRead = Above(Gate[0]), GateWrite = Above(Gate[1]);
+    if (dup2(FindingsWrite, 3) != 3 || dup2(GateRead, 4) != 4) std::_Exit(21);
+    close(FindingsWrite);
+    close(GateRead);
+    if (GoAhead && write(GateWrite, "", 1) != 1) std::_Exit(22);
+    close(GateWrite);
+    const int Status = RunEngineProbe();
+    char Byte = 0;
+    const ssize_t Read = read(FindingsRead, &Byte, 1);
+    if (Status != (GoAhead ? 0 : 1)) std::_Exit(23);
+    if (Read != (GoAhead ? 1 : 0)) std::_Exit(24);
+    // Trying an engine starts the video system.
+    if ((SDL_WasInit(SDL_INIT_VIDEO) != 0) != GoAhead) std::_Exit(25);
+    std::_Exit(0);
+}
+}  // namespace
+
+TEST(DetectGraphicsEngines, TheProbeProgramBeginsOnlyOnItsClientsGoAhead) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool GoAhead : {true, false}) {
+        SCOPED_TRACE(GoAhead);
+        EXPECT_EXIT(RunProbeAndExit(GoAhead), ::testing::ExitedWithCode(0), "");
     }
 }
