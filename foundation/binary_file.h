@@ -56,9 +56,6 @@ public:
     TWriteBinaryFile& operator=(const TWriteBinaryFile&) = delete;
 
     void open(const std::string& FileName);
-    // Without a buffer of the handle's own, for a file opened to read a block or two: each read is then one read of
-    // the system, and the handle neither asks for the file's size nor allocates a buffer.
-    void openDirect(const std::string& FileName);
     void close();
     void flush();
     void writeByte(std::uint8_t Byte);
