@@ -222,13 +222,10 @@ void CMapWindow::copyMapImage(int Surface, int X, int Y) {
     }
     CHECK_AS(Width <= MAP_IMAGE_WIDTH, "getWidth()<=MAP_WIDTH*32", Width);
     CHECK_AS(Height <= MAP_IMAGE_HEIGHT, "getHeight()<=MAP_HEIGHT*32", Height);
-    if (Width < MAP_IMAGE_WIDTH || Height < MAP_IMAGE_HEIGHT) {
-        CropX = (MAP_IMAGE_WIDTH - Width) / 2;
-        CropY = (MAP_IMAGE_HEIGHT - Height) / 2;
-        Engine->copyRectangle(Surface, X, Y, TEMP_SURFACE, {CropX, CropY, Width, Height});
-    } else {
-        Engine->copyRectangle(Surface, X, Y, TEMP_SURFACE, MAP_DRAWING_MAP_IMAGE);
-    }
+    const TRect Shown = shownImagePart();
+    CropX = Shown.x;
+    CropY = Shown.y;
+    Engine->copyRectangle(Surface, X, Y, TEMP_SURFACE, Shown);
 }
 
 TRect CMapWindow::shownImagePart() const {
