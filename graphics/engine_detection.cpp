@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -74,11 +76,24 @@ struct TChildProbe {
 } ChildProbe;
 
 // One byte lets the child begin; the end closing without it tells the child that nobody waits for its findings.
+// A child that ended before (its program could not load, say) has closed its end: the byte then fails as a broken
+// pipe, whose signal must not end this process. Its findings come out missing, and the engines are probed here.
 void OpenGate() {
     if (ChildProbe.Gate < 0) return;
+    sigset_t BrokenPipe, Kept;
+    sigemptyset(&BrokenPipe);
+    sigaddset(&BrokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &BrokenPipe, &Kept);
     const char Go = 1;
-    while (write(ChildProbe.Gate, &Go, 1) < 0 && errno == EINTR) {
+    ssize_t Written;
+    while ((Written = write(ChildProbe.Gate, &Go, 1)) < 0 && errno == EINTR) {
     }
+    // The signal the write raised is taken while still blocked, unless it was blocked before and so is not ours.
+    if (Written < 0 && errno == EPIPE && sigismember(&Kept, SIGPIPE) == 0) {
+        const timespec NoWait{0, 0};
+        sigtimedwait(&BrokenPipe, nullptr, &NoWait);
+    }
+    pthread_sigmask(SIG_SETMASK, &Kept, nullptr);
     close(ChildProbe.Gate);
     ChildProbe.Gate = -1;
 }

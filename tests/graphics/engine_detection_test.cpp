@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -181,4 +182,24 @@ TEST(DetectGraphicsEngines, TheProbeProgramBeginsOnlyOnItsClientsGoAhead) {
         SCOPED_TRACE(GoAhead);
         EXPECT_EXIT(RunProbeAndExit(GoAhead), ::testing::ExitedWithCode(0), "");
     }
+}
+
+namespace {
+// A probe program that ends before its go-ahead (a library missing, say) has closed its end of the go-ahead's pipe:
+// giving the go-ahead then must not end the client. Exit codes name the fault; a death by the broken pipe fails too.
+[[noreturn]] void GoAheadToAnEndedProbeAndExit() {
+    CommandLineEngine = -1;
+    EngineProbeCommand = {"/bin/true"};
+    StartEngineProbe();
+    siginfo_t Ended{};
+    // Waits for the child to end without collecting it.
+    if (waitid(P_ALL, 0, &Ended, WEXITED | WNOWAIT) != 0) std::_Exit(30);
+    ReleaseEngineProbe();
+    std::_Exit(0);
+}
+}  // namespace
+
+TEST(DetectGraphicsEngines, AGoAheadToAProbeThatEndedEndsNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(GoAheadToAnEndedProbeAndExit(), ::testing::ExitedWithCode(0), "");
 }
