@@ -93,11 +93,11 @@ TAnimation::TAnimation(TChecked, std::uint32_t PhaseCount, int StartPhase, int L
     start();
 }
 
-TAnimation* TAnimation::makeIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase, int LoopCount,
-                               int AnimationType, const std::vector<TPhaseDuration>& FrameDurations) {
+template <typename TMake>
+TAnimation* TAnimation::placeIn(TAnimationArena& Arena, TMake&& Make) {
     void* Room = Arena.take();
     try {
-        TAnimation* Made = new (Room) TAnimation(PhaseCount, StartPhase, LoopCount, AnimationType, FrameDurations);
+        TAnimation* Made = Make(Room);
         Made->m_Arena = &Arena;
         return Made;
     } catch (...) {
@@ -106,18 +106,18 @@ TAnimation* TAnimation::makeIn(TAnimationArena& Arena, std::uint32_t PhaseCount,
     }
 }
 
+TAnimation* TAnimation::makeIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase, int LoopCount,
+                               int AnimationType, const std::vector<TPhaseDuration>& FrameDurations) {
+    return placeIn(Arena, [&](void* Room) {
+        return new (Room) TAnimation(PhaseCount, StartPhase, LoopCount, AnimationType, FrameDurations);
+    });
+}
+
 TAnimation* TAnimation::makeCheckedIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase,
                                       int LoopCount, int AnimationType, const TPhaseDuration* FrameDurations) {
-    void* Room = Arena.take();
-    try {
-        TAnimation* Made =
-            new (Room) TAnimation(TChecked{}, PhaseCount, StartPhase, LoopCount, AnimationType, FrameDurations);
-        Made->m_Arena = &Arena;
-        return Made;
-    } catch (...) {
-        Arena.release();
-        throw;
-    }
+    return placeIn(Arena, [&](void* Room) {
+        return new (Room) TAnimation(TChecked{}, PhaseCount, StartPhase, LoopCount, AnimationType, FrameDurations);
+    });
 }
 
 TAnimation::TAnimation(const TAnimation& Other) try {

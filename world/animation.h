@@ -90,6 +90,9 @@ private:
     struct TChecked {};
     TAnimation(TChecked, std::uint32_t PhaseCount, int StartPhase, int LoopCount, int AnimationType,
                const TPhaseDuration* FrameDurations);
+    // Makes the animation in Arena's room through Make(Room), giving the room back when that fails.
+    template <typename TMake>
+    static TAnimation* placeIn(TAnimationArena& Arena, TMake&& Make);
     ~TAnimation() = default;  // only destroy() ends an animation, when its last reference goes
     void advance(std::int64_t Now, int StepDuration);
     void start();
