@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "foundation/error.h"
 #include "platform/clipboard.h"
@@ -16,11 +19,23 @@ bool DisplayChanged = false;
 namespace {
 SDL_Window* MainWindow = nullptr;
 
+// Without a graphics card, OpenGL comes from Mesa's software rasteriser, which starts a drawing thread per core and
+// wakes them all for every draw target. This program's frames are small, and the wake-ups cost more than the work
+// they share: engine 2 in play took 37 % of a core with 8 threads, 26 % with 2. Two threads keep the drawing off the
+// main thread. The driver reads the setting when OpenGL starts; a value the user set stands, and a graphics card's
+// driver reads none of it.
+void LimitSoftwareRasterThreads() {
+    constexpr unsigned RASTER_THREADS = 2;
+    if (std::thread::hardware_concurrency() <= RASTER_THREADS) return;  // the driver starts no more than this anyway
+    setenv("LP_NUM_THREADS", std::to_string(RASTER_THREADS).c_str(), 0);
+}
+
 // Started once and kept for the rest of the process: Mesa's EGL leaves memory behind whenever SDL unloads it,
 // and the engines would load it again at their next switch anyway.
 void StartVideoOnce() {
     static bool Started = false;
     if (Started) return;
+    LimitSoftwareRasterThreads();
     // Both hints must stand before the first window surface or renderer, or the engines cannot share the window.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
