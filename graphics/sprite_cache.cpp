@@ -90,9 +90,9 @@ int Find(const std::vector<Item>& Items, const int* HashTable, int HashValue, Pr
 
 void CreateSystemLevel(TGraphicsCache& Cache, int TotalBytes, int ItemBytes) {
     Cache.Size = TotalBytes / ItemBytes;
-    // Not zero-filled: an item's pixels are written when a sprite is put into it, before anything reads them, and
-    // the pages of the memory are taken from the system only as items are filled.
-    Cache.Data = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(Cache.Size) * ItemBytes);
+    // The pages of the memory are taken from the system only as items are filled, a large page at a time where the
+    // system has them: the title screen alone fills over a megabyte of it.
+    Cache.Data = AllocateLargeBlock(std::size_t(Cache.Size) * ItemBytes);
     Cache.Items.assign(Cache.Size, TGraphicsCacheItem());
     for (int Position = 0; Position < Cache.Size; ++Position)
         Cache.Items[Position].Data = Cache.Data.get() + std::size_t(Position) * ItemBytes;

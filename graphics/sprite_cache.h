@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/color.h"
+#include "platform/large_memory.h"
 
 constexpr int HASH_TABLE_SIZE = 100;
 constexpr int CACHE32_BYTES = 10485760;
@@ -65,7 +66,7 @@ struct TVideoCacheItem : TCacheItemLinks {
 struct TGraphicsCache {
     TGraphicsCache();  // both levels absent, their hash tables empty
 
-    std::unique_ptr<std::uint8_t[]> Data;
+    TLargeBlock Data;
     int Size = 0;
     std::vector<TGraphicsCacheItem> Items;
     int First = -1;
