@@ -170,10 +170,6 @@ int SettledEngine(bool Settled, bool DirectX9Usable, bool OpenGLUsable) {
 }  // namespace
 
 namespace {
-// The probe program writes its findings to this file of its own, and begins when a byte arrives on the next.
-constexpr int PROBE_FINDINGS_FILE = 3;
-constexpr int PROBE_GATE_FILE = 4;
-
 std::vector<std::string> ProbeCommand() {
     if (!EngineProbeCommand.empty()) return EngineProbeCommand;
     char Path[PATH_MAX];
@@ -181,7 +177,7 @@ std::vector<std::string> ProbeCommand() {
     if (Length <= 0) return {};
     std::string Program(Path, static_cast<std::size_t>(Length));
     Program.erase(Program.rfind('/') + 1);
-    return {Program + ENGINE_PROBE_PROGRAM};
+    return {Program + ENGINE_PROBE_GATE_PROGRAM};
 }
 }  // namespace
 

@@ -13,8 +13,8 @@ import sys
 import tempfile
 
 CMAKE, BUILD = sys.argv[1], os.path.abspath(sys.argv[2])
-INSTALLED = ["bin/olvek", "bin/olvek-engine-probe", "share/olvek/Olvek.dat", "share/olvek/Olvek.spr",
-             "share/olvek/Olvek.pic", "share/applications/olvek.desktop",
+INSTALLED = ["bin/olvek", "bin/olvek-engine-probe", "bin/olvek-engine-probe-gate", "share/olvek/Olvek.dat",
+             "share/olvek/Olvek.spr", "share/olvek/Olvek.pic", "share/applications/olvek.desktop",
              "share/icons/hicolor/128x128/apps/olvek.png"]
 NOT_INSTALLED = ["bin/olvek-testserver", "bin/olvek-forge"]
 DESKTOP_LINES = ["Type=Application", "Name=Olvek", "Exec=olvek", "Icon=olvek", "Categories=Game;RolePlaying;"]
