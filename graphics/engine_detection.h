@@ -32,9 +32,10 @@ int TakeSettledEngineChange();
 void PrepareEngineFindings();
 
 // Starts probing the engines in a child process, which DetectGraphicsEngines then waits for; nothing once the
-// video system has started, or when the command line names the engine. The child runs the probe program (its own
-// executable, found next to this one), which shares nothing with this process but the pipe for its findings and
-// the one that lets it begin; when the program cannot be started, detection probes here.
+// video system has started, or when the command line names the engine. The child runs the probe program's gate
+// (its own executable, found next to this one), which becomes the probe once let go and shares nothing with this
+// process but the pipe for its findings and the one that lets it begin; when the program cannot be started, or ends
+// without findings, detection probes here.
 void StartEngineProbe();
 
 // Lets the child begin its probe: at once when its findings are waited for, otherwise (a configured software engine
