@@ -434,7 +434,12 @@ CDDSurface::CDDSurface(CDirectDraw* Owner, int Width, int Height, const TDDPixel
     if (Pitch % 512 == 0) Pitch += 16 * Format.bytesPerPixel();
     OwnPitch = Pitch;
     const std::size_t Bytes = static_cast<std::size_t>(Pitch) * Height;
-    Memory.reset(static_cast<std::uint8_t*>(std::calloc(std::max<std::size_t>(Bytes, 1), 1)));
+    if (MemoryKind == DDMEMORY_VIDEO && Bytes > 0 && Owner->VideoMemory != nullptr) {
+        if (std::uint8_t* Part = Owner->VideoMemory->take(Bytes))
+            Memory = std::unique_ptr<std::uint8_t[], TSurfaceMemoryRelease>(
+                Part, TSurfaceMemoryRelease{Owner->VideoMemory.get(), Bytes});
+    }
+    if (Memory == nullptr) Memory.reset(static_cast<std::uint8_t*>(std::calloc(std::max<std::size_t>(Bytes, 1), 1)));
     if (Memory == nullptr) throw std::bad_alloc();
     Pixels = Memory.get();
 }
@@ -964,7 +969,14 @@ void CDDLightDevice::drawQuad(const TDDLightVertex* Corners) {
 
 std::unique_ptr<CDirectDraw> CDirectDraw::create() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
-    return std::unique_ptr<CDirectDraw>(new CDirectDraw());
+    auto Layer = std::unique_ptr<CDirectDraw>(new CDirectDraw());
+    // Room for the video-memory surfaces with their row slack; without it they live in the heap.
+    const long long Budget = std::max(0LL, DDMachine.VideoMemoryBytes);
+    try {
+        Layer->VideoMemory = std::make_unique<TVideoMemory>(static_cast<std::size_t>(Budget + Budget / 8));
+    } catch (const std::bad_alloc&) {
+    }
+    return Layer;
 }
 
 CDirectDraw::~CDirectDraw() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/color.h"
+#include "graphics/dx/video_memory.h"
 #include "graphics/surface.h"
 
 struct SDL_Surface;
@@ -94,6 +95,18 @@ struct TWideningGroup {
     std::uint32_t Picks[8] = {};
 };
 
+// Gives a surface's pixels back to where they came from.
+struct TSurfaceMemoryRelease {
+    TVideoMemory* From = nullptr;  // null: the heap's
+    std::size_t Bytes = 0;
+    void operator()(std::uint8_t* Memory) const {
+        if (From != nullptr)
+            From->giveBack(Memory, Bytes);
+        else
+            std::free(Memory);
+    }
+};
+
 class CDDSurface {
 public:
     ~CDDSurface();
@@ -156,12 +169,10 @@ private:
     bool Locked = false;
     bool Lost = false;
     std::uint32_t ColorKey = 0;
-    struct TFreeMemory {
-        void operator()(std::uint8_t* Bytes) const { std::free(Bytes); }
-    };
     // Black from the start: the system hands out zeroed pages and calloc does not clear them again, so a surface
-    // costs no time and no resident memory before it is drawn on.
-    std::unique_ptr<std::uint8_t[], TFreeMemory> Memory;
+    // costs no time and no resident memory before it is drawn on. A video-memory surface takes it from the layer's
+    // video memory where that has room, else from the heap.
+    std::unique_ptr<std::uint8_t[], TSurfaceMemoryRelease> Memory;
     std::uint8_t* Pixels = nullptr;
     int Pitch = 0;
     CDDSurface* BackBuffer = nullptr;  // a flipping primary's; the engine releases the primary right after it
@@ -264,6 +275,7 @@ private:
     bool Fullscreen = false;
     TDisplayMode FullscreenMode;
     long long VideoMemoryUsed = 0;
+    std::unique_ptr<TVideoMemory> VideoMemory;  // made with the layer, given up after its surfaces
     CDDSurface* WindowBacked = nullptr;          // the surface drawn straight into the window, if any
     std::vector<int> StretchColumns;             // a scaled blit's source column per target column, kept between blits
     std::vector<TWideningGroup> WideningGroups;  // likewise, the groups of eight of a widening blit

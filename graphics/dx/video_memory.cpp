@@ -1,0 +1,67 @@
+#include "graphics/dx/video_memory.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// Under the address checker, free parts and a gap after each part are marked unusable, so that a row written past
+// its surface is reported as it would be in the heap.
+constexpr std::size_t GAP = 64;
+#define MARK_UNUSABLE(Address, Bytes) ASAN_POISON_MEMORY_REGION(Address, Bytes)
+#define MARK_USABLE(Address, Bytes) ASAN_UNPOISON_MEMORY_REGION(Address, Bytes)
+#else
+constexpr std::size_t GAP = 0;
+#define MARK_UNUSABLE(Address, Bytes) ((void)(Address), (void)(Bytes))
+#define MARK_USABLE(Address, Bytes) ((void)(Address), (void)(Bytes))
+#endif
+
+namespace {
+constexpr std::size_t ALIGNMENT = 64;
+}  // namespace
+
+TVideoMemory::TVideoMemory(std::size_t Bytes) : Block(AllocateLargeBlock(Bytes)), Size(Bytes) {
+    Free.emplace(0, Size);
+    MARK_UNUSABLE(Block.get(), Size);
+}
+
+std::size_t TVideoMemory::rounded(std::size_t Bytes) {
+    return (std::max<std::size_t>(Bytes, 1) + GAP + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
+}
+
+std::uint8_t* TVideoMemory::take(std::size_t Bytes) {
+    const std::size_t Length = rounded(Bytes);
+    // The first part that fits, so that surfaces pack from the start of the block and share its large pages.
+    const auto Fit = std::find_if(Free.begin(), Free.end(), [&](const auto& Part) { return Part.second >= Length; });
+    if (Fit == Free.end()) return nullptr;
+    const std::size_t Offset = Fit->first;
+    const std::size_t Rest = Fit->second - Length;
+    Free.erase(Fit);
+    if (Rest > 0) Free.emplace(Offset + Length, Rest);
+    std::uint8_t* Part = Block.get() + Offset;
+    MARK_USABLE(Part, Bytes);
+    if (Offset < NeverTaken) std::memset(Part, 0, std::min(Bytes, NeverTaken - Offset));
+    NeverTaken = std::max(NeverTaken, Offset + Length);
+    return Part;
+}
+
+void TVideoMemory::giveBack(std::uint8_t* Part, std::size_t Bytes) {
+    if (Part == nullptr) return;
+    std::size_t Offset = static_cast<std::size_t>(Part - Block.get());
+    std::size_t Length = rounded(Bytes);
+    MARK_UNUSABLE(Part, Length);
+    auto Next = Free.lower_bound(Offset);
+    if (Next != Free.end() && Offset + Length == Next->first) {
+        Length += Next->second;
+        Next = Free.erase(Next);
+    }
+    if (Next != Free.begin()) {
+        const auto Previous = std::prev(Next);
+        if (Previous->first + Previous->second == Offset) {
+            Offset = Previous->first;
+            Length += Previous->second;
+            Free.erase(Previous);
+        }
+    }
+    Free.emplace(Offset, Length);
+}

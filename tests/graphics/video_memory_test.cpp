@@ -1,0 +1,42 @@
+#include "graphics/dx/video_memory.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tests/support/support.h"
+
+namespace {
+bool AllZero(const std::uint8_t* Part, std::size_t Bytes) {
+    return std::all_of(Part, Part + Bytes, [](std::uint8_t Byte) { return Byte == 0; });
+}
+}  // namespace
+
+// Surfaces are black when made: a part taken again after another surface drew into it must come back cleared, and
+// parts given back must join again, or the memory would wear into pieces too small for a screen.
+TEST(VideoMemory, PartsComeAsZerosAndFreedNeighboursJoin) {
+    constexpr std::size_t SIZE = 4 << 20;
+    TVideoMemory Memory(SIZE);
+    std::uint8_t* First = Memory.take(1 << 20);
+    std::uint8_t* Second = Memory.take((1 << 20) + 5);
+    std::uint8_t* Third = Memory.take(1 << 20);
+    ASSERT_TRUE(First != nullptr && Second != nullptr && Third != nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(Second) % 64, 0u);
+    EXPECT_GE(Second, First + (1 << 20));
+    EXPECT_GE(Third, Second + (1 << 20) + 5);
+    EXPECT_EQ(Memory.take(2 << 20), nullptr);  // no free part that large
+
+    std::memset(First, 0xAB, 1 << 20);
+    std::memset(Second, 0xCD, (1 << 20) + 5);
+    Memory.giveBack(First, 1 << 20);
+    Memory.giveBack(Second, (1 << 20) + 5);
+    // The two freed neighbours make one part again; it comes back all zero, where both surfaces drew.
+    std::uint8_t* Joined = Memory.take(2 << 20);
+    ASSERT_EQ(Joined, First);
+    EXPECT_TRUE(AllZero(Joined, 2 << 20));
+
+    Memory.giveBack(Joined, 2 << 20);
+    Memory.giveBack(Third, 1 << 20);
+    std::uint8_t* Whole = Memory.take(SIZE - 64);
+    ASSERT_EQ(Whole, First);
+    EXPECT_TRUE(AllZero(Whole, SIZE - 64));
+}
