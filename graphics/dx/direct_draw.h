@@ -170,8 +170,8 @@ private:
     bool Lost = false;
     std::uint32_t ColorKey = 0;
     // Black from the start: the system hands out zeroed pages and calloc does not clear them again, so a surface
-    // costs no time and no resident memory before it is drawn on. A video-memory surface takes it from the layer's
-    // video memory where that has room, else from the heap.
+    // costs no time before it is drawn on. A video-memory surface takes it from the layer's video memory where that
+    // has room, else from the heap.
     std::unique_ptr<std::uint8_t[], TSurfaceMemoryRelease> Memory;
     std::uint8_t* Pixels = nullptr;
     int Pitch = 0;

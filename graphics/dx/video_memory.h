@@ -1,6 +1,6 @@
 // The drawing layer's video memory: one block from which the video-memory surfaces take their pixels. The block lies
 // on the system's large pages where the system allows, so that drawing a screen's worth of fresh surfaces takes a
-// page fault for each 2 MB rather than one for each 4 KB; pages the surfaces never reach are never taken.
+// page fault for each 2 MB rather than one for each 4 KB; pages that no surface reaches are never taken.
 #pragma once
 #include <cstddef>
 #include <cstdint>
