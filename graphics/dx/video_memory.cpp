@@ -4,6 +4,14 @@
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
+#define OLVEK_ADDRESS_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OLVEK_ADDRESS_CHECKS 1
+#endif
+#endif
+
+#if defined(OLVEK_ADDRESS_CHECKS)
 #include <sanitizer/asan_interface.h>
 // Under the address checker, free parts and a gap after each part are marked unusable, so that a row written past
 // its surface is reported as it would be in the heap.
@@ -24,6 +32,9 @@ TVideoMemory::TVideoMemory(std::size_t Bytes) : Block(AllocateLargeBlock(Bytes))
     Free.emplace(0, Size);
     MARK_UNUSABLE(Block.get(), Size);
 }
+
+// The marks outlive the memory: memory mapped later at the same place would carry them.
+TVideoMemory::~TVideoMemory() { MARK_USABLE(Block.get(), Size); }
 
 std::size_t TVideoMemory::rounded(std::size_t Bytes) {
     return (std::max<std::size_t>(Bytes, 1) + GAP + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;

@@ -12,6 +12,7 @@ class TVideoMemory {
 public:
     // Reserves Bytes; nothing of it is resident yet.
     explicit TVideoMemory(std::size_t Bytes);
+    ~TVideoMemory();
     TVideoMemory(const TVideoMemory&) = delete;
     TVideoMemory& operator=(const TVideoMemory&) = delete;
 

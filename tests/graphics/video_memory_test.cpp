@@ -40,3 +40,17 @@ TEST(VideoMemory, PartsComeAsZerosAndFreedNeighboursJoin) {
     ASSERT_EQ(Whole, First);
     EXPECT_TRUE(AllZero(Whole, SIZE - 64));
 }
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// Under the address checker a surface in the video memory keeps the heap's guard: a row written past its end is
+// reported, not written into the next surface.
+TEST(VideoMemory, AWritePastAPartIsReportedUnderTheAddressChecker) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TVideoMemory Memory(1 << 20);
+    std::uint8_t* First = Memory.take(1000);
+    ASSERT_NE(Memory.take(1000), nullptr);
+    EXPECT_DEATH(static_cast<volatile std::uint8_t*>(First)[1000] = 1, "AddressSanitizer");
+}
+#endif
+#endif
