@@ -177,7 +177,7 @@ std::vector<std::string> ProbeCommand() {
     if (Length <= 0) return {};
     std::string Program(Path, static_cast<std::size_t>(Length));
     Program.erase(Program.rfind('/') + 1);
-    return {Program + ENGINE_PROBE_GATE_PROGRAM};
+    return {Program + ENGINE_PROBE_GATE_PROGRAM, Program + ENGINE_PROBE_PROGRAM};
 }
 }  // namespace
 

@@ -46,15 +46,16 @@ void ReleaseEngineProbe();
 // The probe program's file name, beside the client's.
 inline constexpr const char* ENGINE_PROBE_PROGRAM = "olvek-engine-probe";
 // The program the client starts: it waits for the go-ahead with nothing loaded but the C library, then becomes the
-// probe program (the one its first argument names, else the one beside it), so that the probe's libraries are not
-// loaded while the client starts. Its file name, beside the client's.
+// probe program its first argument names (the client names the one beside itself), so that the probe's libraries
+// are not loaded while the client starts. Its file name, beside the client's.
 inline constexpr const char* ENGINE_PROBE_GATE_PROGRAM = "olvek-engine-probe-gate";
 
 // The probe program writes its findings to this file of its own, and begins when a byte arrives on the next.
 inline constexpr int PROBE_FINDINGS_FILE = 3;
 inline constexpr int PROBE_GATE_FILE = 4;
 
-// The probe program and its arguments; empty (the client's case): ENGINE_PROBE_GATE_PROGRAM next to this executable.
+// The probe program and its arguments; empty (the client's case): ENGINE_PROBE_GATE_PROGRAM next to this executable,
+// handed ENGINE_PROBE_PROGRAM next to it.
 extern std::vector<std::string> EngineProbeCommand;
 
 // The probe program's work: waits until its parent lets it begin, tries the engines and writes what it found to the

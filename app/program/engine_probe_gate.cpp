@@ -2,10 +2,8 @@
 // nothing loaded but the C library. Only then does it become the probe program, whose graphics libraries would
 // otherwise be loaded beside the client's start. Without the go-ahead (its client ended first) it ends and nothing is
 // probed; where it cannot become the probe, it ends too, and the client finds no findings and probes by itself.
-// With arguments, the first names the probe program and the rest are handed to it.
+// Its first argument names the probe program, and the rest are handed to it.
 #include <errno.h>
-#include <limits.h>
-#include <string.h>
 #include <unistd.h>
 
 #include "graphics/engine_detection.h"
@@ -26,19 +24,7 @@ int main(int argc, char** argv) {
         if (dup2(Given[0], PROBE_GATE_FILE) != PROBE_GATE_FILE) return 1;
         close(Given[0]);
     }
-    if (argc > 1) {
-        execv(argv[1], argv + 1);
-        return 1;
-    }
-    char Probe[PATH_MAX];
-    const ssize_t Length = readlink("/proc/self/exe", Probe, sizeof Probe);
-    if (Length <= 0 || Length >= static_cast<ssize_t>(sizeof Probe)) return 1;
-    Probe[Length] = '\0';
-    char* Folder = strrchr(Probe, '/');
-    if (Folder == nullptr || static_cast<size_t>(Folder + 1 - Probe) + strlen(ENGINE_PROBE_PROGRAM) >= sizeof Probe)
-        return 1;
-    strcpy(Folder + 1, ENGINE_PROBE_PROGRAM);
-    char* Arguments[] = {Probe, nullptr};
-    execv(Probe, Arguments);
+    if (argc < 2) return 1;
+    execv(argv[1], argv + 1);
     return 1;
 }
