@@ -3,10 +3,12 @@
 #pragma once
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
 #include "foundation/error.h"
+#include "platform/table_memory.h"
 
 // Grows at either end when an index outside its range is used: by a fixed step, or with step 0 by doubling.
 template <typename T>
@@ -84,6 +86,10 @@ private:
 [[noreturn]] void FailRangeMatrixAccess(int x, int y, int xmin, int ymin, int dx, int dy);
 [[noreturn]] void FailRangeMatrix3DAccess(int x, int y, int z, int xmin, int ymin, int zmin, int dx, int dy, int dz);
 
+// Asks for a range array's elements in the table memory: for a large table that is written whole when made.
+struct TInTableMemory {};
+inline constexpr TInTableMemory IN_TABLE_MEMORY{};
+
 // A fixed array over min .. max, checked on every access.
 template <typename T>
 class TRangeArray {
@@ -91,13 +97,33 @@ public:
     TRangeArray(int min, int max) : min(min), d(max - min + 1) {
         CHECK_AS(d > 0, "d>0", d);
         data = std::make_unique<T[]>(d);
+        Items = data.get();
+    }
+
+    TRangeArray(int min, int max, TInTableMemory) : min(min), d(max - min + 1) {
+        CHECK_AS(d > 0, "d>0", d);
+        void* Table = TakeTableMemory(sizeof(T) * std::size_t(d));
+        try {
+            std::uninitialized_value_construct_n(static_cast<T*>(Table), d);
+        } catch (...) {
+            GiveBackTableMemory(Table, sizeof(T) * std::size_t(d));
+            throw;
+        }
+        Items = static_cast<T*>(Table);
+        InTable = true;
+    }
+
+    ~TRangeArray() {
+        if (!InTable) return;
+        std::destroy_n(Items, d);
+        GiveBackTableMemory(Items, sizeof(T) * std::size_t(d));
     }
 
     TRangeArray(const TRangeArray&) = delete;
     TRangeArray& operator=(const TRangeArray&) = delete;
 
-    T& at(int i) { return data[slot(i)]; }
-    const T& at(int i) const { return data[slot(i)]; }
+    T& at(int i) { return Items[slot(i)]; }
+    const T& at(int i) const { return Items[slot(i)]; }
     int low() const { return min; }
     int high() const { return min + d - 1; }
 
@@ -111,7 +137,9 @@ private:
 
     int min = 0;
     int d = 0;
-    std::unique_ptr<T[]> data;
+    std::unique_ptr<T[]> data;  // elements in the heap
+    T* Items = nullptr;
+    bool InTable = false;
 };
 
 // A fixed two-dimensional array; x runs fastest.

@@ -23,7 +23,7 @@ using Kind = TCacheItemType;
 
 // The list and chain operations are the same on both levels; Range names the level's size in the check text.
 template <typename Item>
-void CheckPosition(const std::vector<Item>& Items, int Position) {
+void CheckPosition(const TCacheItems<Item>& Items, int Position) {
     if constexpr (std::is_same_v<Item, TGraphicsCacheItem>)
         CHECK_AS(In(Position, 0, int(Items.size()) - 1), "In(Position, 0, Cache.Size - 1)", Position);
     else
@@ -31,7 +31,7 @@ void CheckPosition(const std::vector<Item>& Items, int Position) {
 }
 
 template <typename Item>
-void MoveToFront(std::vector<Item>& Items, int& First, int& Last, int Position) {
+void MoveToFront(TCacheItems<Item>& Items, int& First, int& Last, int Position) {
     CheckPosition(Items, Position);
     if (Position == First) return;
     Item& Moved = Items[Position];
@@ -45,7 +45,7 @@ void MoveToFront(std::vector<Item>& Items, int& First, int& Last, int Position) 
 }
 
 template <typename Item>
-void Unlink(std::vector<Item>& Items, int* HashTable, int Position) {
+void Unlink(TCacheItems<Item>& Items, int* HashTable, int Position) {
     CheckPosition(Items, Position);
     Item& Unlinked = Items[Position];
     if (Unlinked.Type == Kind::EMPTY_ITEM) return;
@@ -59,7 +59,7 @@ void Unlink(std::vector<Item>& Items, int* HashTable, int Position) {
 }
 
 template <typename Item>
-void Link(std::vector<Item>& Items, int* HashTable, int Position, int HashValue) {
+void Link(TCacheItems<Item>& Items, int* HashTable, int Position, int HashValue) {
     CheckPosition(Items, Position);
     CHECK_AS(In(HashValue, 0, HASH_TABLE_SIZE - 1), "In(HashValue, 0, HASH_TABLE_SIZE-1)", HashValue);
     Item& Linked = Items[Position];
@@ -72,7 +72,7 @@ void Link(std::vector<Item>& Items, int* HashTable, int Position, int HashValue)
 }
 
 template <typename Item>
-void ChainInOrder(std::vector<Item>& Items) {
+void ChainInOrder(TCacheItems<Item>& Items) {
     for (int Position = 0; Position < int(Items.size()); ++Position) {
         Items[Position].Previous = Position - 1;
         Items[Position].Next = Position + 1 < int(Items.size()) ? Position + 1 : -1;
@@ -81,7 +81,7 @@ void ChainInOrder(std::vector<Item>& Items) {
 
 // The position of the first item of the bucket that Matches accepts, or -1.
 template <typename Item, typename Predicate>
-int Find(const std::vector<Item>& Items, const int* HashTable, int HashValue, Predicate Matches) {
+int Find(const TCacheItems<Item>& Items, const int* HashTable, int HashValue, Predicate Matches) {
     CHECK_AS(In(HashValue, 0, HASH_TABLE_SIZE - 1), "In(HashValue, 0, HASH_TABLE_SIZE-1)", HashValue);
     for (int Position = HashTable[HashValue]; Position != -1; Position = Items[Position].HashNext)
         if (Matches(Items[Position])) return Position;
@@ -209,7 +209,7 @@ int ImageBucket(const std::string& Identifier) {
 }
 
 template <typename Item>
-void ForgetImageIn(std::vector<Item>& Items, int* HashTable, const std::string& Identifier) {
+void ForgetImageIn(TCacheItems<Item>& Items, int* HashTable, const std::string& Identifier) {
     const int Position = Find(Items, HashTable, ImageBucket(Identifier), [&](const Item& Candidate) {
         return Candidate.Type == Kind::IMAGE_ITEM && Candidate.ImageIdentifier == Identifier;
     });

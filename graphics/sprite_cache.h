@@ -9,6 +9,7 @@
 
 #include "foundation/color.h"
 #include "platform/large_memory.h"
+#include "platform/table_memory.h"
 
 constexpr int HASH_TABLE_SIZE = 100;
 constexpr int CACHE32_BYTES = 10485760;
@@ -63,18 +64,23 @@ struct TVideoCacheItem : TCacheItemLinks {
     int Height = 0;
 };
 
+// A level's item list. It is written whole when the level is made: it lies in the table memory.
+template <typename Item>
+using TCacheItems = std::vector<Item, TTableAllocator<Item>>;
+
 struct TGraphicsCache {
     TGraphicsCache();  // both levels absent, their hash tables empty
 
     TLargeBlock Data;
     int Size = 0;
-    std::vector<TGraphicsCacheItem> Items;
+    TCacheItems<TGraphicsCacheItem> Items;
     int First = -1;
     int Last = -1;
     int VideoHashTable[HASH_TABLE_SIZE];
     int HashTable[HASH_TABLE_SIZE];
     int VideoCacheSize = 0;
-    std::vector<TVideoCacheItem> VideoItems;  // empty when the engine has no sprite surfaces
+    // Empty when the engine has no sprite surfaces.
+    TCacheItems<TVideoCacheItem> VideoItems;
     int VideoFirst = -1;
     int VideoLast = -1;
     // Lookups of the video level, for measuring how well the cache serves.

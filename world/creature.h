@@ -107,7 +107,7 @@ private:
 };
 
 // Records 0 .. MAX_CREATURES - 1 are the table; the last is the spare that only ReplaceCreature hands out.
-extern TCreature Creatures[MAX_CREATURES + 1];
+extern TCreature (&Creatures)[MAX_CREATURES + 1];
 extern std::uint32_t PlayerID;  // 0 = none
 // Record indices of the in-view list's ends; -1 = empty.
 extern int BattleHead;

@@ -7,7 +7,7 @@
 #include "world/object_types.h"
 
 // The bounds are read from the array right after it is built: both live in this file, so the order holds.
-TRangeArray<TMapPoint> MapPoints(0, MAP_POINTS - 1);
+TRangeArray<TMapPoint> MapPoints(0, MAP_POINTS - 1, IN_TABLE_MEMORY);
 int MapPoint_Low = MapPoints.low();
 int MapPoint_High = MapPoints.high();
 TRangeMatrix3D<int> MapIndexMatrix(0, 0, 0, MAPSIZE_X, MAPSIZE_Y, MAPSIZE_Z);

@@ -973,7 +973,7 @@ std::unique_ptr<CDirectDraw> CDirectDraw::create() {
     // Room for the video-memory surfaces with their row slack; without it they live in the heap.
     const long long Budget = std::max(0LL, DDMachine.VideoMemoryBytes);
     try {
-        Layer->VideoMemory = std::make_unique<TVideoMemory>(static_cast<std::size_t>(Budget + Budget / 8));
+        Layer->VideoMemory = std::make_unique<TLargeBlockParts>(static_cast<std::size_t>(Budget + Budget / 8));
     } catch (const std::bad_alloc&) {
     }
     return Layer;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/color.h"
-#include "graphics/dx/video_memory.h"
+#include "platform/large_block_parts.h"
 #include "graphics/surface.h"
 
 struct SDL_Surface;
@@ -97,7 +97,7 @@ struct TWideningGroup {
 
 // Gives a surface's pixels back to where they came from.
 struct TSurfaceMemoryRelease {
-    TVideoMemory* From = nullptr;  // null: the heap's
+    TLargeBlockParts* From = nullptr;  // null: the heap's
     std::size_t Bytes = 0;
     void operator()(std::uint8_t* Memory) const {
         if (From != nullptr)
@@ -275,9 +275,10 @@ private:
     bool Fullscreen = false;
     TDisplayMode FullscreenMode;
     long long VideoMemoryUsed = 0;
-    std::unique_ptr<TVideoMemory> VideoMemory;  // made with the layer, given up after its surfaces
-    CDDSurface* WindowBacked = nullptr;          // the surface drawn straight into the window, if any
-    std::vector<int> StretchColumns;             // a scaled blit's source column per target column, kept between blits
+    // The video-memory surfaces' pixels, packed on large pages: made with the layer, given up after its surfaces.
+    std::unique_ptr<TLargeBlockParts> VideoMemory;
+    CDDSurface* WindowBacked = nullptr;  // the surface drawn straight into the window, if any
+    std::vector<int> StretchColumns;     // a scaled blit's source column per target column, kept between blits
     std::vector<TWideningGroup> WideningGroups;  // likewise, the groups of eight of a widening blit
     // Gives the window's surface back to the primary alone: the backed surface takes its part into its memory.
     void releaseWindowBacking();

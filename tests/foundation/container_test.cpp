@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "tests/support/support.h"
 
@@ -79,6 +80,35 @@ TEST(TRangeArray, ChecksEveryAccess) {
     EXPECT_FAILS_WITH(Array.at(-2147483647 - 1),
                       ": index out of range (original i: -2147483648, i: -2147483748, min: 100, d: 4901)");
     EXPECT_FAILS_WITH((TRangeArray<int>(0, -1)), "assertion failed (d = 0), reason:\nd>0");
+}
+
+namespace {
+struct TCountedElement {
+    static inline int Alive = 0;
+    static inline int FailingElement = -1;
+    TCountedElement() {
+        if (Alive == FailingElement) throw std::runtime_error("no more elements");
+        ++Alive;
+    }
+    ~TCountedElement() { --Alive; }
+    int Value = 7;
+};
+}  // namespace
+
+// A table in the table memory is made and ended as one in the heap: each element made once and ended once, checked
+// access, and a table whose element fails to be made leaves no element behind.
+TEST(TRangeArray, InTheTableMemoryMakesAndEndsEachElementOnce) {
+    {
+        TRangeArray<TCountedElement> Table(-5, 20000, IN_TABLE_MEMORY);
+        EXPECT_EQ(TCountedElement::Alive, 20006);
+        EXPECT_EQ(Table.at(-5).Value + Table.at(20000).Value, 14);
+        EXPECT_FAILS_WITH(Table.at(20001), ": index out of range (original i: 20001, i: 20006, min: -5, d: 20006)");
+    }
+    EXPECT_EQ(TCountedElement::Alive, 0);
+    TCountedElement::FailingElement = 1000;
+    EXPECT_THROW((TRangeArray<TCountedElement>(0, 4999, IN_TABLE_MEMORY)), std::runtime_error);
+    TCountedElement::FailingElement = -1;
+    EXPECT_EQ(TCountedElement::Alive, 0);
 }
 
 TEST(TRangeMatrix, ChecksEveryAccess) {

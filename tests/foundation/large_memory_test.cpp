@@ -12,7 +12,9 @@ TEST(LargeBlock, BlocksOfALargePageOrMoreStartOnItsBoundaryAndAllBlocksStartAsZe
         SCOPED_TRACE(Bytes);
         TLargeBlock Block = AllocateLargeBlock(Bytes);
         ASSERT_NE(Block, nullptr);
-        if (Bytes >= LARGE_PAGE) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(Block.get()) % LARGE_PAGE, 0u);
+        if (Bytes >= LARGE_PAGE) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(Block.get()) % LARGE_PAGE, 0u);
+        }
         EXPECT_EQ(Block[0], 0);
         EXPECT_EQ(Block[Bytes - 1], 0);
         Block[0] = Block[Bytes - 1] = 0xAB;  // all of it can be written

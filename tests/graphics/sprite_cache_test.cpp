@@ -23,7 +23,7 @@ int PositionOf(const TGraphicsCache& Cache, const TGraphicsCacheItem& Item) { re
 
 // Every item once in the recency list, and exactly the non-empty ones in the chain of their bucket.
 template <typename Item>
-void ExpectConsistent(const std::vector<Item>& Items, int First, const int* HashTable) {
+void ExpectConsistent(const TCacheItems<Item>& Items, int First, const int* HashTable) {
     std::vector<int> Seen(Items.size(), 0);
     for (int Position = First; Position != -1; Position = Items[Position].Next) ++Seen[Position];
     for (int Bucket = 0; Bucket < HASH_TABLE_SIZE; ++Bucket)

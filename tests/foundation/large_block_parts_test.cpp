@@ -1,4 +1,4 @@
-#include "graphics/dx/video_memory.h"
+#include "platform/large_block_parts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,11 +11,11 @@ bool AllZero(const std::uint8_t* Part, std::size_t Bytes) {
 }
 }  // namespace
 
-// Surfaces are black when made: a part taken again after another surface drew into it must come back cleared, and
-// parts given back must join again, or the memory would wear into pieces too small for a screen.
-TEST(VideoMemory, PartsComeAsZerosAndFreedNeighboursJoin) {
+// A part comes as zeros (a surface is black when made): taken again after another user wrote into it, it must come
+// back cleared. Parts given back must join again, or the block would wear into pieces too small for a screen.
+TEST(LargeBlockParts, PartsComeAsZerosAndFreedNeighboursJoin) {
     constexpr std::size_t SIZE = 4 << 20;
-    TVideoMemory Memory(SIZE);
+    TLargeBlockParts Memory(SIZE);
     std::uint8_t* First = Memory.take(1 << 20);
     std::uint8_t* Second = Memory.take((1 << 20) + 5);
     std::uint8_t* Third = Memory.take(1 << 20);
@@ -43,11 +43,11 @@ TEST(VideoMemory, PartsComeAsZerosAndFreedNeighboursJoin) {
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-// Under the address checker a surface in the video memory keeps the heap's guard: a row written past its end is
-// reported, not written into the next surface.
-TEST(VideoMemory, AWritePastAPartIsReportedUnderTheAddressChecker) {
+// Under the address checker a part keeps the heap's guard: a row written past its end is reported, not written into
+// the next part.
+TEST(LargeBlockParts, AWritePastAPartIsReportedUnderTheAddressChecker) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    TVideoMemory Memory(1 << 20);
+    TLargeBlockParts Memory(1 << 20);
     std::uint8_t* First = Memory.take(1000);
     ASSERT_NE(Memory.take(1000), nullptr);
     EXPECT_DEATH(static_cast<volatile std::uint8_t*>(First)[1000] = 1, "AddressSanitizer");

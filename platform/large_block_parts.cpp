@@ -1,4 +1,4 @@
-#include "graphics/dx/video_memory.h"
+#include "platform/large_block_parts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,8 +13,8 @@
 
 #if defined(OLVEK_ADDRESS_CHECKS)
 #include <sanitizer/asan_interface.h>
-// Under the address checker, free parts and a gap after each part are marked unusable, so that a row written past
-// its surface is reported as it would be in the heap.
+// Under the address checker, free parts and a gap after each part are marked unusable, so that a write past a part
+// is reported as it would be in the heap.
 constexpr std::size_t GAP = 64;
 #define MARK_UNUSABLE(Address, Bytes) ASAN_POISON_MEMORY_REGION(Address, Bytes)
 #define MARK_USABLE(Address, Bytes) ASAN_UNPOISON_MEMORY_REGION(Address, Bytes)
@@ -28,21 +28,21 @@ namespace {
 constexpr std::size_t ALIGNMENT = 64;
 }  // namespace
 
-TVideoMemory::TVideoMemory(std::size_t Bytes) : Block(AllocateLargeBlock(Bytes)), Size(Bytes) {
+TLargeBlockParts::TLargeBlockParts(std::size_t Bytes) : Block(AllocateLargeBlock(Bytes)), Size(Bytes) {
     Free.emplace(0, Size);
     MARK_UNUSABLE(Block.get(), Size);
 }
 
 // The marks outlive the memory: memory mapped later at the same place would carry them.
-TVideoMemory::~TVideoMemory() { MARK_USABLE(Block.get(), Size); }
+TLargeBlockParts::~TLargeBlockParts() { MARK_USABLE(Block.get(), Size); }
 
-std::size_t TVideoMemory::rounded(std::size_t Bytes) {
+std::size_t TLargeBlockParts::rounded(std::size_t Bytes) {
     return (std::max<std::size_t>(Bytes, 1) + GAP + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
 }
 
-std::uint8_t* TVideoMemory::take(std::size_t Bytes) {
+std::uint8_t* TLargeBlockParts::take(std::size_t Bytes) {
     const std::size_t Length = rounded(Bytes);
-    // The first part that fits, so that surfaces pack from the start of the block and share its large pages.
+    // The first part that fits, so that parts pack from the start of the block and share its large pages.
     const auto Fit = std::find_if(Free.begin(), Free.end(), [&](const auto& Part) { return Part.second >= Length; });
     if (Fit == Free.end()) return nullptr;
     const std::size_t Offset = Fit->first;
@@ -56,7 +56,7 @@ std::uint8_t* TVideoMemory::take(std::size_t Bytes) {
     return Part;
 }
 
-void TVideoMemory::giveBack(std::uint8_t* Part, std::size_t Bytes) {
+void TLargeBlockParts::giveBack(std::uint8_t* Part, std::size_t Bytes) {
     if (Part == nullptr) return;
     std::size_t Offset = static_cast<std::size_t>(Part - Block.get());
     std::size_t Length = rounded(Bytes);
@@ -75,4 +75,9 @@ void TVideoMemory::giveBack(std::uint8_t* Part, std::size_t Bytes) {
         }
     }
     Free.emplace(Offset, Length);
+}
+
+bool TLargeBlockParts::holds(const void* Address) const {
+    const auto* Byte = static_cast<const std::uint8_t*>(Address);
+    return Byte >= Block.get() && Byte < Block.get() + Size;
 }
