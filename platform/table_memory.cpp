@@ -40,5 +40,5 @@ void GiveBackTableMemory(void* Table, std::size_t Bytes) {
         Shared.Parts.giveBack(static_cast<std::uint8_t*>(Table), Bytes);
         return;
     }
-    ::operator delete(Table, Bytes, std::align_val_t(HEAP_ALIGNMENT));
+    ::operator delete(Table, std::align_val_t(HEAP_ALIGNMENT));
 }
