@@ -2,36 +2,23 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 
 #include "foundation/clock.h"
+#include "foundation/container.h"
 #include "foundation/error.h"
-#include "platform/table_memory.h"
 #include "world/frame_time.h"
 #include "world/map.h"
 #include "world/object_types.h"
 #include "world/player_walk.h"
 
 namespace {
-constexpr int CREATURE_RECORDS = MAX_CREATURES + 1;
-
 // The records lie in the table memory: they are all written when the program starts.
-struct TCreatureTable {
-    TCreatureTable() : Records(static_cast<TCreature*>(TakeTableMemory(sizeof(TCreature) * CREATURE_RECORDS))) {
-        std::uninitialized_value_construct_n(Records, CREATURE_RECORDS);
-    }
-    ~TCreatureTable() {
-        std::destroy_n(Records, CREATURE_RECORDS);
-        GiveBackTableMemory(Records, sizeof(TCreature) * CREATURE_RECORDS);
-    }
-    TCreature* const Records;
-};
-TCreatureTable CreatureTable;
+TRangeArray<TCreature> CreatureRecords(0, MAX_CREATURES, IN_TABLE_MEMORY);
 }  // namespace
 
 TCreature (&Creatures)[MAX_CREATURES + 1] =
-    *std::launder(reinterpret_cast<TCreature (*)[CREATURE_RECORDS]>(CreatureTable.Records));
+    *std::launder(reinterpret_cast<TCreature (*)[MAX_CREATURES + 1]>(&CreatureRecords.at(0)));
 std::uint32_t PlayerID = 0;
 int BattleHead = -1;
 int BattleTail = -1;

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     while ((Read = read(PROBE_GATE_FILE, &Go, 1)) < 0 && errno == EINTR) {
     }
     close(PROBE_GATE_FILE);
-    if (Read != 1) return 1;
+    if (Read != 1 || argc < 2) return 1;
     // The probe program waits for its go-ahead as well: it finds it already waiting on a pipe of its own.
     int Given[2];
     if (pipe(Given) != 0) return 1;
@@ -24,7 +24,6 @@ int main(int argc, char** argv) {
         if (dup2(Given[0], PROBE_GATE_FILE) != PROBE_GATE_FILE) return 1;
         close(Given[0]);
     }
-    if (argc < 2) return 1;
     execv(argv[1], argv + 1);
     return 1;
 }
