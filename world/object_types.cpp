@@ -65,8 +65,7 @@ struct TItemRecord {
     const std::uint8_t* At;        // in the file's bytes
     const std::uint32_t* Sprites;  // in the sprite id store
     std::uint16_t Count;           // of sprite ids
-    // Animated items only, while loading: the place of the next one, and where the animation block lies from At.
-    std::uint16_t NextAnimated;
+    // Animated items only, while loading: where the animation block lies from At.
     std::uint32_t Animation;
 };
 static_assert(MAX_SPRITES_PER_FRAME_GROUP <= 0xFFFF);
@@ -925,10 +924,10 @@ TAnimationReference MakeSoundAnimation(TObjectTypeReader& File, const std::uint8
     int LowestShown = Low, HighestShown = Low;  // of the types shown as, from the market records
     Records.reset(new TItemRecord[Capacity]);  // not zeroed: each is written as its record is read
     std::fill_n(Ready.get(), Capacity, std::uint8_t{0});
-    // The animated items in a list through their records, their animations made after the loop, which then calls
-    // nothing that might return.
-    constexpr std::uint16_t NONE = 0xFFFF;  // no place: item types run from 100 to at most 65,535
-    std::uint16_t FirstAnimated = NONE, LastAnimated = NONE;
+    // The places of the animated items, their animations made after the loop, which then calls nothing that might
+    // return. In an array of their own, their records can be fetched together; through a list in the records, each
+    // fetch would wait for the one before.
+    const auto AnimatedPlaces = std::make_unique_for_overwrite<std::uint16_t[]>(Capacity);
     std::size_t AnimatedCount = 0;
     TRecordCursor Record(File);
     while (Slot != SlotsEnd) {
@@ -955,11 +954,7 @@ TAnimationReference MakeSoundAnimation(TObjectTypeReader& File, const std::uint8
             HighestShown = std::max(HighestShown, ShowAs);
         }
         const bool Animated = SkipFrameGroup(Record, Read);
-        if (Animated) {
-            (LastAnimated == NONE ? FirstAnimated : Records[LastAnimated].NextAnimated) = Made;
-            LastAnimated = Made;
-            ++AnimatedCount;
-        }
+        if (Animated) AnimatedPlaces[AnimatedCount++] = Made;
         *Slot++ = Made++;
         SharedRecord = Animated ? nullptr : Start;
     }
@@ -967,10 +962,19 @@ TAnimationReference MakeSoundAnimation(TObjectTypeReader& File, const std::uint8
     ShowsAbsentType = LowestShown < Low || HighestShown > high();
     // In the order of the file, as reading the items would have made them; the blocks are known to be sound. A block
     // follows its group's phase count.
-    if (LastAnimated != NONE) Records[LastAnimated].NextAnimated = NONE;
     const TAnimationDraws Draws;
     Animations.reserve(AnimatedCount);
-    for (std::uint16_t Place = FirstAnimated; Place != NONE; Place = Records[Place].NextAnimated) {
+    // The records and their blocks lie in memory read long before: each fetched some way ahead, a record further
+    // ahead than its block, which it locates.
+    constexpr std::size_t RECORD_AHEAD = 16, BLOCK_AHEAD = 8;
+    for (std::size_t Animated = 0; Animated < AnimatedCount; ++Animated) {
+        if (Animated + RECORD_AHEAD < AnimatedCount)
+            __builtin_prefetch(&Records[AnimatedPlaces[Animated + RECORD_AHEAD]]);
+        if (Animated + BLOCK_AHEAD < AnimatedCount) {
+            const TItemRecord& Ahead = Records[AnimatedPlaces[Animated + BLOCK_AHEAD]];
+            __builtin_prefetch(Ahead.At + Ahead.Animation - 1);
+        }
+        const std::uint16_t Place = AnimatedPlaces[Animated];
         const std::uint8_t* Block = Records[Place].At + Records[Place].Animation;
         Animations.emplace_back(Place, MakeSoundAnimation(File, Block, Block[-1]));
     }
