@@ -77,21 +77,22 @@ inline std::uint32_t TAnimation::drawDuration(const TPhaseDuration& Duration) {
 TAnimation::TAnimation(std::uint32_t PhaseCount, int StartPhase, int LoopCount, int AnimationType,
                        const std::vector<TPhaseDuration>& FrameDurations) try
     : TAnimation((CheckArguments(PhaseCount, StartPhase, FrameDurations), TChecked{}), PhaseCount, StartPhase,
-                 LoopCount, AnimationType, FrameDurations.data()) {
+                 LoopCount, AnimationType, FrameDurations.data(), TAnimationStart{}, CurrentFrameTime) {
+    start();
 }
 PASS_ON(PhaseCount, StartPhase)
 
 TAnimation::TAnimation(TChecked, std::uint32_t PhaseCount, int StartPhase, int LoopCount, int AnimationType,
-                       const TPhaseDuration* FrameDurations)
+                       const TPhaseDuration* FrameDurations, const TAnimationStart& Drawn, std::int64_t Started)
     : m_PhaseCount(PhaseCount),
       m_StartPhase(StartPhase),
-      m_LastUpdate(CurrentFrameTime),
+      m_Phase(Drawn.Phase),
+      m_Remaining(Drawn.Remaining),
+      m_LastUpdate(Started),
       m_FrameDurations(FrameDurations, FrameDurations + PhaseCount),
       m_PingPong(LoopCount < 0),
       m_LoopStrategy(m_PingPong ? 0 : LoopCount),
-      m_Synchronous(AnimationType) {
-    start();
-}
+      m_Synchronous(AnimationType) {}
 
 template <typename TMake>
 TAnimation* TAnimation::placeIn(TAnimationArena& Arena, TMake&& Make) {
@@ -113,10 +114,21 @@ TAnimation* TAnimation::makeIn(TAnimationArena& Arena, std::uint32_t PhaseCount,
     });
 }
 
-TAnimation* TAnimation::makeCheckedIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase,
-                                      int LoopCount, int AnimationType, const TPhaseDuration* FrameDurations) {
+TAnimationStart TAnimation::drawStart(std::uint32_t PhaseCount, int StartPhase, int AnimationType,
+                                      const TPhaseDuration* FrameDurations, std::int64_t Now) {
+    if (AnimationType != ANIMATION_SYNCHRON) return drawAsynchronousStart(PhaseCount, StartPhase, FrameDurations);
+    TAnimationStart Drawn;  // a new animation's, kept where no phase has any time
+    if (drawSynchronized(FrameDurations, PhaseCount, Now, Drawn.Phase, Drawn.Remaining))
+        NotePictureChangeAt(Now + Drawn.Remaining);
+    return Drawn;
+}
+
+TAnimation* TAnimation::makeStartedIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase, int LoopCount,
+                                      int AnimationType, const TPhaseDuration* FrameDurations,
+                                      const TAnimationStart& Drawn, std::int64_t Started) {
     return placeIn(Arena, [&](void* Room) {
-        return new (Room) TAnimation(TChecked{}, PhaseCount, StartPhase, LoopCount, AnimationType, FrameDurations);
+        return new (Room)
+            TAnimation(TChecked{}, PhaseCount, StartPhase, LoopCount, AnimationType, FrameDurations, Drawn, Started);
     });
 }
 
@@ -134,16 +146,25 @@ TAnimation::TAnimation(const TAnimation& Other) try {
 }
 PASS_ON()
 
+TAnimationStart TAnimation::drawAsynchronousStart(std::uint32_t PhaseCount, int StartPhase,
+                                                  const TPhaseDuration* FrameDurations) {
+    TAnimationStart Drawn;
+    Drawn.Phase = StartPhase > 0 ? StartPhase : RandomPhase(PhaseCount);
+    // The phase is among the phases and its range was checked when the animation was first made: drawn as
+    // getPhaseDuration draws it, without asking again.
+    Drawn.Remaining = drawDuration(FrameDurations[Drawn.Phase - 1]);
+    return Drawn;
+}
+
 void TAnimation::start() {
     if (m_Synchronous == ANIMATION_SYNCHRON) {
         synchronize(CurrentFrameTime);
         return;
     }
-    m_Phase = m_StartPhase > 0 ? m_StartPhase : RandomPhase(m_PhaseCount);
+    const TAnimationStart Drawn = drawAsynchronousStart(m_PhaseCount, m_StartPhase, m_FrameDurations.data());
+    m_Phase = Drawn.Phase;
     m_Finished = 0;
-    // The phase is among the phases and its range was checked when the animation was first made: drawn as
-    // getPhaseDuration draws it, without asking again.
-    m_Remaining = drawDuration(m_FrameDurations[m_Phase - 1]);
+    m_Remaining = Drawn.Remaining;
 }
 
 void TAnimation::setPhase(int Phase) try {
@@ -227,27 +248,32 @@ std::uint32_t TAnimation::getPhaseDuration(int Phase, int StepDuration) const tr
 }
 PASS_ON(Phase, StepDuration)
 
-void TAnimation::synchronize(std::int64_t Now) try {
+bool TAnimation::drawSynchronized(const TPhaseDuration* FrameDurations, std::uint32_t PhaseCount, std::int64_t Now,
+                                  int& Phase, std::uint32_t& Remaining) {
     // Every phase has its range: the constructor made one per phase and checked each, so the phases are drawn
     // without asking again (a synchronous animation is synchronised whenever it is made or started afresh).
     // Summed wide: durations from a data file may add up beyond 32 bits, which would wrap towards zero.
     std::uint64_t Total = 0;
-    for (const TPhaseDuration& Range : m_FrameDurations) Total += drawDuration(Range);
+    for (std::uint32_t Each = 0; Each < PhaseCount; ++Each) Total += drawDuration(FrameDurations[Each]);
     // With no time in any phase the clock cannot pick one; the phase stays.
-    if (Total != 0) {
-        const std::uint64_t Position = static_cast<std::uint64_t>(Now) % Total;
-        std::uint64_t Before = 0;
-        for (int Phase = 1; Phase <= static_cast<int>(m_PhaseCount); ++Phase) {
-            const std::uint64_t Duration = drawDuration(m_FrameDurations[Phase - 1]);
-            if (Before <= Position && Position < Before + Duration) {
-                m_Phase = Phase;
-                m_Remaining = static_cast<std::uint32_t>(Before + Duration - Position);
-                break;
-            }
-            Before += Duration;
+    if (Total == 0) return false;
+    const std::uint64_t Position = static_cast<std::uint64_t>(Now) % Total;
+    std::uint64_t Before = 0;
+    for (int Drawn = 1; Drawn <= static_cast<int>(PhaseCount); ++Drawn) {
+        const std::uint64_t Duration = drawDuration(FrameDurations[Drawn - 1]);
+        if (Before <= Position && Position < Before + Duration) {
+            Phase = Drawn;
+            Remaining = static_cast<std::uint32_t>(Before + Duration - Position);
+            break;
         }
-        NotePictureChangeAt(Now + m_Remaining);
+        Before += Duration;
     }
+    return true;
+}
+
+void TAnimation::synchronize(std::int64_t Now) try {
+    if (drawSynchronized(m_FrameDurations.data(), m_PhaseCount, Now, m_Phase, m_Remaining))
+        NotePictureChangeAt(Now + m_Remaining);
     m_LastUpdate = Now;
 }
 PASS_ON(Now)

@@ -50,6 +50,12 @@ using TPhaseDuration = std::pair<std::uint32_t, std::uint32_t>;  // minimum, max
 
 class TAnimationArena;
 
+// The phase an animation starts on and the time left in it, as making it draws them.
+struct TAnimationStart {
+    int Phase = 1;
+    std::uint32_t Remaining = 0;
+};
+
 // The state of one animated picture. It lives as long as references to it exist; the count is kept inside,
 // so a reference costs one pointer and copying it one increment.
 class TAnimation {
@@ -60,11 +66,16 @@ public:
     // The same, made in Arena's room rather than alone on the heap.
     static TAnimation* makeIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase, int LoopCount,
                               int AnimationType, const std::vector<TPhaseDuration>& FrameDurations);
-    // The same, for a maker that has already refused what the constructor refuses (PhaseCount ranges at
-    // FrameDurations, none longer at least than at most, StartPhase 0 .. PhaseCount, a known AnimationType):
-    // hundreds are made per data file, each checked while it was read.
-    static TAnimation* makeCheckedIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase, int LoopCount,
-                                     int AnimationType, const TPhaseDuration* FrameDurations);
+    // For values that a maker has already refused as the constructor refuses them (PhaseCount ranges at
+    // FrameDurations, none longer at least than at most, StartPhase 0 .. PhaseCount, a known AnimationType): hundreds
+    // per data file, each checked while it was read, most of them never shown. drawStart draws what making one at Now
+    // would draw, in the same order, and notes its next change as making it would; makeStartedIn makes later, in
+    // Arena's room, the animation that making it at Started would have made, with what drawStart drew then.
+    static TAnimationStart drawStart(std::uint32_t PhaseCount, int StartPhase, int AnimationType,
+                                     const TPhaseDuration* FrameDurations, std::int64_t Now);
+    static TAnimation* makeStartedIn(TAnimationArena& Arena, std::uint32_t PhaseCount, int StartPhase, int LoopCount,
+                                     int AnimationType, const TPhaseDuration* FrameDurations,
+                                     const TAnimationStart& Drawn, std::int64_t Started);
     // Takes over the other's rules and its strategy's state, but starts afresh rather than at its phase.
     TAnimation(const TAnimation& Other);
     TAnimation& operator=(const TAnimation&) = delete;
@@ -89,7 +100,7 @@ public:
 private:
     struct TChecked {};
     TAnimation(TChecked, std::uint32_t PhaseCount, int StartPhase, int LoopCount, int AnimationType,
-               const TPhaseDuration* FrameDurations);
+               const TPhaseDuration* FrameDurations, const TAnimationStart& Drawn, std::int64_t Started);
     // Makes the animation in Arena's room through Make(Room), giving the room back when that fails.
     template <typename TMake>
     static TAnimation* placeIn(TAnimationArena& Arena, TMake&& Make);
@@ -98,6 +109,13 @@ private:
     void start();
     // A phase's duration by its own range, drawn as getPhaseDuration draws it, for a phase known to exist.
     static std::uint32_t drawDuration(const TPhaseDuration& Duration);
+    // An asynchronous animation's start: its start phase, or a random one.
+    static TAnimationStart drawAsynchronousStart(std::uint32_t PhaseCount, int StartPhase,
+                                                 const TPhaseDuration* FrameDurations);
+    // Where the common clock at Now stands among the phases, into Phase and Remaining; false, leaving them, where no
+    // phase has any time.
+    static bool drawSynchronized(const TPhaseDuration* FrameDurations, std::uint32_t PhaseCount, std::int64_t Now,
+                                 int& Phase, std::uint32_t& Remaining);
 
     friend void intrusive_ptr_add_ref(TAnimation* Animation);
     friend void intrusive_ptr_release(TAnimation* Animation);

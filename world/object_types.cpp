@@ -14,6 +14,7 @@
 #include "foundation/container.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
+#include "world/frame_time.h"
 #include "world/object.h"
 
 std::uint32_t ObjectTypeFileSignature = 0;
@@ -65,7 +66,7 @@ struct TItemRecord {
     const std::uint8_t* At;        // in the file's bytes
     const std::uint32_t* Sprites;  // in the sprite id store
     std::uint16_t Count;           // of sprite ids
-    // Animated items only, while loading: where the animation block lies from At.
+    // Animated items only: where the animation block lies from At.
     std::uint32_t Animation;
 };
 static_assert(MAX_SPRITES_PER_FRAME_GROUP <= 0xFFFF);
@@ -75,8 +76,9 @@ static_assert(MAX_SPRITES_PER_FRAME_GROUP <= 0xFFFF);
 // unused numbers in a data file are such records, thousands of them.
 //
 // Items are many, and a session asks about few of them: their records are read through and checked while loading, as
-// reading them would check them, and each entry is made from its record when first asked for. Their animations are
-// made while loading, in the order of the file, as before, and handed to the entries as they are made.
+// reading them would check them, and each entry is made from its record when first asked for. What their animations
+// draw as they start is drawn while loading, in the order of the file, as before; each animation is made with it, as
+// of the load, when its entry is made.
 class TTypeTable {
 public:
     TTypeTable(int Low, int High)
@@ -129,9 +131,11 @@ private:
     TObjectTypeEntry* Entries = nullptr;
     std::unique_ptr<std::uint8_t[]> Ready;
     mutable std::vector<std::uint16_t> Owners;  // the entries built that hold an animation or groups outside themselves
-    // Items only: their records, the animations of those not made yet by place, ascending, and the file.
+    // Items only: their records, what the animated ones drew as they started by place, ascending, when they started,
+    // and the file.
     std::unique_ptr<TItemRecord[]> Records;
-    mutable std::vector<std::pair<std::uint16_t, TAnimationReference>> Animations;
+    std::vector<std::pair<std::uint16_t, TAnimationStart>> AnimationStarts;
+    std::int64_t AnimationsStarted = 0;
     std::unique_ptr<TKeptFile> Kept;
     bool ShowsAbsentType = false;
 };
@@ -864,18 +868,33 @@ constexpr std::size_t AnimationBlockSize(int Phases) { return 1 + 4 + 1 + 8 * st
     return Sound;
 }
 
-// Makes the animation of a block that AnimationBlockIsSound has passed, as ReadAnimation makes it: read straight from
-// its bytes, and made without the checks it has passed.
-TAnimationReference MakeSoundAnimation(TObjectTypeReader& File, const std::uint8_t* Block, int Phases) {
+// The phase durations of a block that AnimationBlockIsSound has passed, read straight from its bytes into the reader's
+// room for them.
+const TPhaseDuration* SoundBlockDurations(TObjectTypeReader& File, const std::uint8_t* Block, int Phases) {
     std::vector<TPhaseDuration>& Durations = File.durations();
     if (Durations.size() < static_cast<std::size_t>(Phases)) Durations.resize(Phases);
     for (int Phase = 0; Phase < Phases; ++Phase)
         Durations[Phase] = {LittleEndianQuadAt(Block + 6 + 8 * Phase), LittleEndianQuadAt(Block + 10 + 8 * Phase)};
-    // The file counts from 0 with -1 for a random start; the animation counts from 1 with 0 for a random start.
-    const int StartPhase = static_cast<std::int8_t>(Block[5]) + 1;
+    return Durations.data();
+}
+
+// The file counts from 0 with -1 for a random start; the animation counts from 1 with 0 for a random start.
+int SoundBlockStartPhase(const std::uint8_t* Block) { return static_cast<std::int8_t>(Block[5]) + 1; }
+
+// What the animation of such a block draws as it starts, made now as ReadAnimation makes it.
+TAnimationStart DrawSoundAnimationStart(TObjectTypeReader& File, const std::uint8_t* Block, int Phases) {
+    return TAnimation::drawStart(Phases, SoundBlockStartPhase(Block), Block[0], SoundBlockDurations(File, Block, Phases),
+                                 CurrentFrameTime);
+}
+
+// The animation of such a block as making it at Started would have made it, with what it drew then; made without the
+// checks the block has passed.
+TAnimationReference MakeSoundAnimation(TObjectTypeReader& File, const std::uint8_t* Block, int Phases,
+                                       const TAnimationStart& Drawn, std::int64_t Started) {
     const int LoopCount = static_cast<std::int32_t>(LittleEndianQuadAt(Block + 1));
-    return TAnimationReference(
-        TAnimation::makeCheckedIn(File.animations(), Phases, StartPhase, LoopCount, Block[0], Durations.data()));
+    return TAnimationReference(TAnimation::makeStartedIn(File.animations(), Phases, SoundBlockStartPhase(Block),
+                                                         LoopCount, Block[0], SoundBlockDurations(File, Block, Phases),
+                                                         Drawn, Started));
 }
 
 // Refuses an animation block that is not sound, with the error that making it gives.
@@ -960,10 +979,11 @@ TAnimationReference MakeSoundAnimation(TObjectTypeReader& File, const std::uint8
     }
     Record.done();
     ShowsAbsentType = LowestShown < Low || HighestShown > high();
-    // In the order of the file, as reading the items would have made them; the blocks are known to be sound. A block
-    // follows its group's phase count.
+    // What the animations draw as they start, in the order of the file, as making them while reading the items would
+    // have drawn it; the blocks are known to be sound. A block follows its group's phase count.
     const TAnimationDraws Draws;
-    Animations.reserve(AnimatedCount);
+    AnimationStarts.reserve(AnimatedCount);
+    AnimationsStarted = CurrentFrameTime;
     // The records and their blocks lie in memory read long before: each fetched some way ahead, a record further
     // ahead than its block, which it locates.
     constexpr std::size_t RECORD_AHEAD = 16, BLOCK_AHEAD = 8;
@@ -976,7 +996,7 @@ TAnimationReference MakeSoundAnimation(TObjectTypeReader& File, const std::uint8
         }
         const std::uint16_t Place = AnimatedPlaces[Animated];
         const std::uint8_t* Block = Records[Place].At + Records[Place].Animation;
-        Animations.emplace_back(Place, MakeSoundAnimation(File, Block, Block[-1]));
+        AnimationStarts.emplace_back(Place, DrawSoundAnimationStart(File, Block, Block[-1]));
     }
 }
 
@@ -990,10 +1010,13 @@ void TTypeTable::make(std::uint16_t Place) const {
     PutLittleEndian(&Group.Width, ReadGroupSizes(Record));
     Group.Sprites = {Read.Sprites, Read.Count};
     if (Group.Phases > 1) {
-        const auto Made = std::lower_bound(Animations.begin(), Animations.end(), Place,
-                                           [](const auto& Animation, std::uint16_t Key) { return Animation.first < Key; });
-        Group.Animation = std::move(Made->second);
+        const auto Started = std::lower_bound(AnimationStarts.begin(), AnimationStarts.end(), Place,
+                                              [](const auto& Start, std::uint16_t Key) { return Start.first < Key; });
+        // Made before the entry owns it, so that a failure leaves nothing to end.
+        TAnimationReference Animation =
+            MakeSoundAnimation(File, Read.At + Read.Animation, Group.Phases, Started->second, AnimationsStarted);
         Owners.push_back(Place);
+        Group.Animation = std::move(Animation);
     }
     Ready[Place] = 1;
 }

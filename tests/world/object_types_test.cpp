@@ -291,10 +291,10 @@ TEST_F(ObjectTypesTest, AnAnimationOutlivesTheTypesThatMadeIt) {
     }
 }
 
-// An item's entry is made when first asked for, but its animation while loading, in the order of the file: it starts
-// at the load's frame time, its random start phase does not depend on the order in which the items are asked for, and
-// the type holds the only reference besides the one asked for.
-TEST_F(ObjectTypesTest, ItemAnimationsAreMadeWhileLoading) {
+// An item's entry is made when first asked for, and its animation with it, but as of the load, its draws made while
+// loading in the order of the file: it starts at the load's frame time, its random start phase does not depend on the
+// order in which the items are asked for, and the type holds the only reference besides the one asked for.
+TEST_F(ObjectTypesTest, ItemAnimationsStartAsOfTheLoad) {
     constexpr int LAST = 107;
     TDatBytes Bytes;
     Bytes.header(LAST);
@@ -324,8 +324,8 @@ TEST_F(ObjectTypesTest, ItemAnimationsAreMadeWhileLoading) {
 }
 
 // The items' animations, made straight from their blocks, are what the animation's own constructor makes of the
-// same values: the same random draws in the same order, the same phases and durations, the same rules for the next
-// phase, followed through some updates.
+// same values at the load's frame time, however much later they are asked for: the same random draws in the same
+// order, the same phases and durations, the same rules for the next phase, followed through some updates.
 TEST_F(ObjectTypesTest, ItemAnimationsAreMadeAsTheirBlocksSay) {
     struct TBlock {
         int AnimationType, LoopCount, StartByte;
@@ -364,8 +364,10 @@ TEST_F(ObjectTypesTest, ItemAnimationsAreMadeAsTheirBlocksSay) {
     std::srand(11);
     CurrentFrameTime = 12345;
     load(Bytes);
+    CurrentFrameTime = 12345 + 5011;
     std::vector<TAnimationReference> Loaded;
     for (int Type = 100; Type <= LAST; ++Type) Loaded.push_back(GetObjectAnimation(Type));
+    CurrentFrameTime = 12345;
     const auto LoadedStates = Followed(Loaded);
     std::srand(11);
     std::vector<TAnimationReference> Made;
