@@ -267,30 +267,21 @@ public:
     // The next Count sprite ids, kept in the reader's store (each id takes four bytes of the data, so the store never
     // runs out), where the returned span stays valid. The next record starts after them: with the count known through
     // a branch, which the processor predicts, rather than through the multiplication of the group's sizes, reading the
-    // next record need not wait for that product, and most groups have few pictures.
+    // next record need not wait for that product, and most groups have few pictures. The counts are told by plain
+    // branches, the commonest first, which are predicted better than a jump through a table.
     [[gnu::always_inline]] std::span<const std::uint32_t> spriteIDs(std::uint64_t Count) {
-        switch (Count) {
-            case 1:
-                return fixedSpriteIDs<1>();
-            case 2:
-                return fixedSpriteIDs<2>();
-            case 3:
-                return fixedSpriteIDs<3>();
-            case 4:
-                return fixedSpriteIDs<4>();
-            case 6:
-                return fixedSpriteIDs<6>();
-            case 8:
-                return fixedSpriteIDs<8>();
-            case 9:
-                return fixedSpriteIDs<9>();
-            case 12:
-                return fixedSpriteIDs<12>();
-            case 16:
-                return fixedSpriteIDs<16>();
-            default:
-                return keepSpriteIDs(static_cast<std::size_t>(Count));
+        if (Count == 4) return fixedSpriteIDs<4>();
+        if (Count == 8) return fixedSpriteIDs<8>();
+        if (Count <= 3) {
+            if (Count == 1) return fixedSpriteIDs<1>();
+            if (Count == 2) return fixedSpriteIDs<2>();
+            if (Count == 3) return fixedSpriteIDs<3>();
         }
+        if (Count == 16) return fixedSpriteIDs<16>();
+        if (Count == 9) return fixedSpriteIDs<9>();
+        if (Count == 12) return fixedSpriteIDs<12>();
+        if (Count == 6) return fixedSpriteIDs<6>();
+        return keepSpriteIDs(static_cast<std::size_t>(Count));
     }
     // Whether the bytes from here may repeat those from Earlier to here: not when their first words differ, as they
     // mostly do.
