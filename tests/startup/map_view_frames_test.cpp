@@ -195,7 +195,10 @@ protected:
             // A part stands for some four seconds: the tick count brings the second one.
             {"the NPC's second part coming due", [] {}, 50, 100, 50,
              [] { return TMessageStorage::getInstance()->findBlock(SPEAKER)->NextIndex == 2; }},
-            // With the server held, the first step of a walk, taken ahead of it, ends and waits for its answer.
+            // With the server held, the first step of a walk, taken ahead of it, ends and waits for its answer. What
+            // else the scrolling view brings in (creatures caught mid-step by the hold, animated items coming into
+            // sight) varies with where the server's creatures stood: 43 to 84 frames were seen, against 200 for a
+            // frame on every pass.
             {"the player's step waiting for the server",
              [] {
                  int x = 0, y = 0, z = 0;
@@ -203,8 +206,7 @@ protected:
                  ASSERT_EQ(StartAutoWalk(x + 3, y, z, false, false), AUTOWALK_SEND_PATH);
                  SendGoPath();
              },
-             200, 4, 80,
-             [] { return PreWalkDX == 1 && GetCreature(GetPlayerID())->StepEndTime < GetMilliseconds(); }},
+             200, 4, 120, [] { return PreWalkDX == 1 && GetCreature(GetPlayerID())->StepEndTime < GetMilliseconds(); }},
         };
         for (const auto& Case : Cases) {
             SCOPED_TRACE(Case.Play);
