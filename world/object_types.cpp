@@ -872,7 +872,7 @@ const TPhaseDuration* SoundBlockDurations(TObjectTypeReader& File, const std::ui
 // The file counts from 0 with -1 for a random start; the animation counts from 1 with 0 for a random start.
 int SoundBlockStartPhase(const std::uint8_t* Block) { return static_cast<std::int8_t>(Block[5]) + 1; }
 
-// What the animation of such a block draws as it starts, made now as ReadAnimation makes it.
+// What the animation of such a block draws as it starts, if ReadAnimation made it now.
 TAnimationStart DrawSoundAnimationStart(TObjectTypeReader& File, const std::uint8_t* Block, int Phases) {
     return TAnimation::drawStart(Phases, SoundBlockStartPhase(Block), Block[0], SoundBlockDurations(File, Block, Phases),
                                  CurrentFrameTime);
@@ -934,9 +934,9 @@ TAnimationReference MakeSoundAnimation(TObjectTypeReader& File, const std::uint8
     int LowestShown = Low, HighestShown = Low;  // of the types shown as, from the market records
     Records.reset(new TItemRecord[Capacity]);  // not zeroed: each is written as its record is read
     std::fill_n(Ready.get(), Capacity, std::uint8_t{0});
-    // The places of the animated items, their animations made after the loop, which then calls nothing that might
-    // return. In an array of their own, their records can be fetched together; through a list in the records, each
-    // fetch would wait for the one before.
+    // The places of the animated items, whose animations draw their start after the loop, which then calls nothing
+    // that might return. In an array of their own, their records can be fetched together; through a list in the
+    // records, each fetch would wait for the one before.
     const auto AnimatedPlaces = std::make_unique_for_overwrite<std::uint16_t[]>(Capacity);
     std::size_t AnimatedCount = 0;
     TRecordCursor Record(File);
