@@ -25,7 +25,7 @@ constexpr TTextStyle PREMIUM_TITLE_STYLE{4, {144, 144, 144}, LEFT_ALIGN};
 bool HasPremium() { return PlayerPremium != 0; }
 }  // namespace
 
-CPremiumWindow::CPremiumWindow() : CContentWindow(PREMIUM_WINDOW, new CPremiumWindowBody, false, false) {
+CPremiumWindow::CPremiumWindow() : CContentWindow(PREMIUM_WINDOW, new CPremiumWindowBody, false, true) {
     setSize(SkinProperties.ContentWindowWidth, GetContentWindowTitleHeight() + getBody()->getMinimumHeight());
     setTitle(new CGUITextRectangle(PREMIUM_TITLE_STYLE, "Premium Features"));
     setIcon(new CGUISkinDisplay(PREMIUM_TITLE_ICON));

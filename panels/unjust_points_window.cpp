@@ -14,7 +14,7 @@ constexpr int UNJUST_POINTS_TITLE_ICON = 187;
 }  // namespace
 
 CUnjustPointsWindow::CUnjustPointsWindow()
-    : CContentWindow(UNJUST_POINTS_WINDOW, new CUnjustPointsWindowBody, false, false) {
+    : CContentWindow(UNJUST_POINTS_WINDOW, new CUnjustPointsWindowBody, false, true) {
     setSize(SkinProperties.ContentWindowWidth, GetContentWindowTitleHeight() + getBody()->getMinimumHeight());
     setTitle(new CGUITextRectangle(SkinProperties.ContentWindow.TitleText, "Unjustified Points"));
     setIcon(new CGUISkinDisplay(UNJUST_POINTS_TITLE_ICON));
