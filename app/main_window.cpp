@@ -620,25 +620,32 @@ bool CMainWindow::isBigInventoryShown() {
 
 void CMainWindow::minimizeInventory(bool Automatic) try {
     CHECK_AS(FixedDialogWindow != nullptr, "FixedDialogWindow != NULL");
-    if (!FixedDialogWindow->hasContentWindow(INVENTORY_WINDOW)) return;
+    CGenericContentWindow* Full = FixedDialogWindow->findContentWindow(INVENTORY_WINDOW);
+    if (Full == nullptr) return;
     InventoryAutoMinimized = Automatic;
-    swapInventory(INVENTORY_WINDOW, SMALL_INVENTORY_WINDOW);
+    swapInventory(Full, CreateSidePanelWindow(SMALL_INVENTORY_WINDOW));
 }
 PASS_ON(Automatic)
 
 void CMainWindow::maximizeInventory(bool OnlyIfAutomatic) try {
     CHECK_AS(FixedDialogWindow != nullptr, "FixedDialogWindow != NULL");
     if (OnlyIfAutomatic && !InventoryAutoMinimized) return;
-    if (!FixedDialogWindow->hasContentWindow(SMALL_INVENTORY_WINDOW)) return;
+    CGenericContentWindow* Small = FixedDialogWindow->findContentWindow(SMALL_INVENTORY_WINDOW);
+    if (Small == nullptr) return;
+    std::unique_ptr<CGUIComponent> Full(CreateSidePanelWindow(INVENTORY_WINDOW));
+    // The window opened last may have closed the trade to make its room; the trade's end must not take it down in
+    // turn. So the small inventory stays, still marked, while the free column cannot give up the difference.
+    if (OnlyIfAutomatic && DialogWindow != nullptr &&
+        Full->getHeight() - Small->getHeight() > DialogWindow->getYieldableHeight())
+        return;
     InventoryAutoMinimized = false;
-    swapInventory(SMALL_INVENTORY_WINDOW, INVENTORY_WINDOW);
+    swapInventory(Small, Full.release());
 }
 PASS_ON(OnlyIfAutomatic)
 
 // The new window takes the old one's place in the column; the column and the screen are laid out again.
-void CMainWindow::swapInventory(int From, int To) {
-    CGenericContentWindow* Old = FixedDialogWindow->findContentWindow(From);
-    FixedDialogWindow->insertChild(Old, CreateSidePanelWindow(To));
+void CMainWindow::swapInventory(CGUIComponent* Old, CGUIComponent* New) {
+    FixedDialogWindow->insertChild(Old, New);
     FixedDialogWindow->deleteChild(Old);
     FixedDialogWindow->rearrange(STRATEGY_RESTACK, nullptr);
     fitFixedColumn();

@@ -79,6 +79,8 @@ public:
     bool isBigInventoryShown();
     // Swaps the full inventory for the small one; Automatic marks the swap for restoreInventoryAfterTrade.
     void minimizeInventory(bool Automatic);
+    // Swaps the small inventory for the full one. With OnlyIfAutomatic, only a swap that minimizeInventory made by
+    // itself is undone, and only while the free column can give up the height without closing a window.
     void maximizeInventory(bool OnlyIfAutomatic);
     void restoreInventoryAfterTrade();
     // The open side panels into the preferences, fixed column first, containers left out.
@@ -98,7 +100,7 @@ private:
     void buildGameScreen();
     void buildFixedColumn();
     void fitFixedColumn();
-    void swapInventory(int From, int To);
+    void swapInventory(CGUIComponent* Old, CGUIComponent* New);  // takes ownership of New
     void toggleContentWindow(int Identifier);
     void step(int dx, int dy, bool Diagonal);
     void toggleFullscreen();

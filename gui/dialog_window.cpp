@@ -1,6 +1,7 @@
 #include "gui/dialog_window.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "appstate/preferences.h"
 #include "foundation/error.h"
@@ -105,6 +106,12 @@ int CDialogWindow::getFreeHeight() {
     const int Free = Area.height - usedHeight();
     if (RememberFree) LastFree = Free;
     return Free;
+}
+
+int CDialogWindow::getYieldableHeight() {
+    CGUIComponent* Last = getLastChild();
+    if (Last == nullptr) return std::numeric_limits<int>::max();
+    return Area.height - usedHeight() + Last->getHeight() - Last->getMinimumHeight();
 }
 
 CGenericContentWindow* CDialogWindow::findContentWindow(int Identifier) try {

@@ -45,6 +45,9 @@ public:
     bool hasContentWindow(int Identifier);
     // The height below the last window; negative when the windows overflow the column.
     int getFreeHeight();
+    // How much shorter the column may become before fitting its windows closes one: the free height and what the
+    // last window holds above its least height (the windows above it keep theirs). Without windows, any amount.
+    int getYieldableHeight();
     // Appends the identifier of every window below 64 to the preferences' open windows, top to bottom; with
     // Flag, identifier 2 is stored as 1. The caller empties the list first.
     void storeContentWindows(bool Flag);
