@@ -11,6 +11,9 @@ public:
     // Identifier: the full (1) or the small (2) inventory; the panel starts empty.
     explicit CBaseInventoryWidget(int _Identifier);
 
+    // The store strip spans the panel's width, which the fixed column's frame makes narrower than the strip's own.
+    void setSize(int _Width, int _Height) override;
+
     virtual CCombatButtonWindow* getCombatButtonWindow() { return CombatButtonWindow; }
     virtual CStoreButtonWindow* getStoreButtonWindow() { return StoreButtonWindow; }
 
