@@ -1,14 +1,13 @@
 // Every screen whose parts do not follow from what the server sends (the title, the login form, the character list,
 // the world with its fixed panels, full inventory and small) at four window sizes: every component stands inside the
 // main window and inside the component that holds it.
+#include <SDL.h>
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <typeinfo>
-
-#include <SDL.h>
 
 #include "app/input_routing.h"
 #include "app/main_window.h"
@@ -24,19 +23,19 @@ struct TGeometrySize {
 };
 constexpr TGeometrySize GEOMETRY_SIZES[] = {{600, 500}, {800, 600}, {1280, 1024}, {1920, 1080}};
 
-std::string ClassName(CGUIComponent& Component) {
+std::string GeometryClassName(CGUIComponent& Component) {
     const char* Mangled = typeid(Component).name();
     std::unique_ptr<char, decltype(&std::free)> Name(abi::__cxa_demangle(Mangled, nullptr, nullptr, nullptr),
-                                                      &std::free);
+                                                     &std::free);
     return Name != nullptr ? Name.get() : Mangled;
 }
 
-std::string Shown(const TRectangle& R) {
+std::string GeometryPlace(const TRectangle& R) {
     return std::to_string(R.x) + ", " + std::to_string(R.y) + ", " + std::to_string(R.width) + " x " +
            std::to_string(R.height);
 }
 
-bool Inside(const TRectangle& Part, const TRectangle& Holder) {
+bool GeometryInside(const TRectangle& Part, const TRectangle& Holder) {
     return Part.x >= Holder.x && Part.y >= Holder.y && Part.right() <= Holder.right() &&
            Part.bottom() <= Holder.bottom();
 }
@@ -48,9 +47,9 @@ void CollectOutside(CGUIComponent* Holder, const TRectangle& Place, const TRecta
     for (CGUIComponent* Part = Holder->getFirstChild(); Part != nullptr; Part = Part->getNext()) {
         const TRectangle Own = Part->getRect();
         const TRectangle InWindow{Place.x + Own.x, Place.y + Own.y, Own.width, Own.height};
-        if (Own.width > 0 && Own.height > 0 && (!Inside(InWindow, Place) || !Inside(InWindow, Window)))
-            Found += ClassName(*Part) + " at " + Shown(InWindow) + " in " + ClassName(*Holder) + " at " +
-                     Shown(Place) + "\n";
+        if (Own.width > 0 && Own.height > 0 && (!GeometryInside(InWindow, Place) || !GeometryInside(InWindow, Window)))
+            Found += GeometryClassName(*Part) + " at " + GeometryPlace(InWindow) + " in " + GeometryClassName(*Holder) +
+                     " at " + GeometryPlace(Place) + "\n";
         CollectOutside(Part, InWindow, Window, Found);
     }
 }
@@ -62,7 +61,8 @@ std::string PartsOutside() {
     CollectOutside(MainWindow, Window, Window, Found);
     if (ModalWindow != nullptr) {
         const TRectangle Dialog = ModalWindow->getRect();
-        if (!Inside(Dialog, Window)) Found += ClassName(*ModalWindow) + " at " + Shown(Dialog) + "\n";
+        if (!GeometryInside(Dialog, Window))
+            Found += GeometryClassName(*ModalWindow) + " at " + GeometryPlace(Dialog) + "\n";
         CollectOutside(ModalWindow.get(), Dialog, Window, Found);
     }
     return Found;

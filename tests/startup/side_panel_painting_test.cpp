@@ -59,13 +59,13 @@ struct TPaintingSize {
     const auto First = std::find(Pixels.begin(), Pixels.end(), Marker);
     if (First == Pixels.end()) return ::testing::AssertionSuccess();
     const int At = static_cast<int>(First - Pixels.begin());
-    return ::testing::AssertionFailure() << std::count(Pixels.begin(), Pixels.end(), Marker) << " of "
-                                         << Pixels.size() << " pixels of the panel at " << x << ", " << y << " ("
-                                         << Area.width << " x " << Area.height << ") left unpainted, the first at "
-                                         << At % Area.width << ", " << At / Area.width;
+    return ::testing::AssertionFailure() << std::count(Pixels.begin(), Pixels.end(), Marker) << " of " << Pixels.size()
+                                         << " pixels of the panel at " << x << ", " << y << " (" << Area.width << " x "
+                                         << Area.height << ") left unpainted, the first at " << At % Area.width << ", "
+                                         << At / Area.width;
 }
 
-CGUIComponent* Backpack() { return FreeColumnWindow(CONTAINER_WINDOW + PAINTING_BACKPACK); }
+CGUIComponent* PaintingBackpack() { return FreeColumnWindow(CONTAINER_WINDOW + PAINTING_BACKPACK); }
 
 class TSidePanelPainting : public TDemoSession {
 protected:
@@ -80,7 +80,7 @@ protected:
     }
     void useTheBackpack() {
         SendUseObject(0xFFFF, DEMO_BACK_SLOT, 0, DEMO_BACKPACK, 0, PAINTING_BACKPACK);
-        ASSERT_TRUE(Driver->waitUntil([] { return Backpack() != nullptr; }, PASS_LIMIT));
+        ASSERT_TRUE(Driver->waitUntil([] { return PaintingBackpack() != nullptr; }, PASS_LIMIT));
     }
     // The panel's button in the button strip, clicked as the player would.
     void clickStripButton(int Index) {
@@ -105,7 +105,7 @@ protected:
         Driver->keyDown(SDL_SCANCODE_LCTRL);
         Driver->click(SDL_BUTTON_LEFT, SlotX, SlotY);
         Driver->keyUp(SDL_SCANCODE_LCTRL);
-        ASSERT_TRUE(Driver->waitUntil([] { return Backpack() != nullptr; }, PASS_LIMIT));
+        ASSERT_TRUE(Driver->waitUntil([] { return PaintingBackpack() != nullptr; }, PASS_LIMIT));
     }
 };
 }  // namespace
@@ -139,8 +139,7 @@ TEST_F(TSidePanelPainting, EveryPanelPaintsTheWholeOfItsPlaceInTheColumn) {
         {"NPC trade", NPC_TRADE_WINDOW,
          [this] {
              SendTalk(TALK_SAY, "trade");
-             ASSERT_TRUE(
-                 Driver->waitUntil([] { return FreeColumnWindow(NPC_TRADE_WINDOW) != nullptr; }, PASS_LIMIT));
+             ASSERT_TRUE(Driver->waitUntil([] { return FreeColumnWindow(NPC_TRADE_WINDOW) != nullptr; }, PASS_LIMIT));
          },
          nullptr},
         {"premium", PREMIUM_WINDOW,
@@ -189,8 +188,8 @@ TEST_F(TSidePanelPainting, ABackpackOpenedAtTheLeastSizeStaysWhenTheShopGivesWay
     Preferences.ContentWindow.clear();
     MainWindow->openContentWindow(SKILLS_WINDOW);
     say("trade");
-    ASSERT_TRUE(Driver->waitUntil([] { return FreeColumnBody<CNPCTradeWindow>(NPC_TRADE_WINDOW) != nullptr; },
-                                  PASS_LIMIT));
+    ASSERT_TRUE(
+        Driver->waitUntil([] { return FreeColumnBody<CNPCTradeWindow>(NPC_TRADE_WINDOW) != nullptr; }, PASS_LIMIT));
     ASSERT_FALSE(MainWindow->isBigInventoryShown()) << "the shop made its room from the inventory";
 
     // The same use a Ctrl+click on the backpack sends; the small inventory shows no slots to click.
@@ -199,7 +198,7 @@ TEST_F(TSidePanelPainting, ABackpackOpenedAtTheLeastSizeStaysWhenTheShopGivesWay
     // The shop, closed to make the backpack's room, ends its trade; the backpack stays for as long as it is looked at.
     EXPECT_TRUE(Server->waitForLog("CCLOSENPCTRADE\n"));
     ASSERT_TRUE(Driver->runPasses(20));
-    EXPECT_NE(Backpack(), nullptr);
+    EXPECT_NE(PaintingBackpack(), nullptr);
     EXPECT_EQ(FreeColumnWindow(NPC_TRADE_WINDOW), nullptr);
     EXPECT_NE(FreeColumnWindow(SKILLS_WINDOW), nullptr);
     EXPECT_FALSE(MainWindow->isBigInventoryShown());
@@ -231,7 +230,9 @@ TEST_F(TSidePanelPainting, APlayersPanelsOneAfterAnotherOnTheSoftwareAndOpenGLEn
         ASSERT_TRUE(Driver->waitUntil([] { return FreeColumnWindow(NPC_TRADE_WINDOW) != nullptr; }, PASS_LIMIT));
         ctrlClickTheBackpack();
         ASSERT_FALSE(HasFatalFailure());
-        const std::string Shot = "side_panels_replaced_engine" + std::to_string(Engine) + "_";
+        // The runs under the offscreen driver and under Xvfb keep their screenshots apart.
+        const std::string Shot =
+            "side_panels_replaced_engine" + std::to_string(Engine) + "_" + SDL_GetCurrentVideoDriver() + "_";
         shoot(Shot + "1_backpack");
         const struct {
             int Button, Identifier;
