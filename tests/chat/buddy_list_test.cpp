@@ -155,10 +155,14 @@ TEST_F(BuddyList, ARowReadRightAfterAChangeNamesTheEntryOfTheNewOrder) {
     const TCase Cases[] = {
         {"rename", [](TBuddyManager& List) { List.setName(List.findBuddy(1), "Zed"); }, false, {3, 2, 1, 4}},
         {"icon", [](TBuddyManager& List) { List.setIcon(List.findBuddy(3), 9); }, false, {1, 2, 3, 4}},
-        {"status", [](TBuddyManager& List) { List.setState(List.findBuddy(4), BUDDYSTATE_ONLINE, false); }, false,
+        {"status",
+         [](TBuddyManager& List) { List.setState(List.findBuddy(4), BUDDYSTATE_ONLINE, false); },
+         false,
          {4, 1, 3, 2}},
         {"status, offline hidden",
-         [](TBuddyManager& List) { List.setState(List.findBuddy(1), BUDDYSTATE_OFFLINE, false); }, true, {3, 2}},
+         [](TBuddyManager& List) { List.setState(List.findBuddy(1), BUDDYSTATE_OFFLINE, false); },
+         true,
+         {3, 2}},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Change);
