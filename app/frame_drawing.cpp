@@ -329,11 +329,14 @@ PASS_ON()
 void ResizeMainWindow(int Width, int Height) try {
     RequestFrame();
     SetDefaultCursorKind(CURSOR_ARROW);
-    // An engine that found no full-screen mode to take stays in the window.
-    if (Preferences.ViewMode == FULLSCREEN_MODE && HasCurrentSurface() &&
-        GetCurrentSurface()->ViewMode == FULLSCREEN_MODE) {
-        Width = Preferences.FullscreenMode.Width;
-        Height = Preferences.FullscreenMode.Height;
+    // In full screen the layout takes the size the window has, never the mode asked for: a display may not have
+    // followed the request.
+    if (int ReadWidth = 0, ReadHeight = 0; Preferences.ViewMode == FULLSCREEN_MODE) {
+        GetClientSize(ReadWidth, ReadHeight);
+        if (ReadWidth > 0 && ReadHeight > 0) {
+            Width = ReadWidth;
+            Height = ReadHeight;
+        }
     }
     if (MainWindow != nullptr) MainWindow->setSize(Width, Height);
     if (GetActionState() == ACTIONSTATE_CONTEXT_MENU) {

@@ -333,10 +333,11 @@ int ActOnConsole(TMessage& Message) {
     return TOOK_DATA;
 }
 
-// The merchant's trade window in the free column; without the game screen the messages are noted, and what they
-// carry is freed with them.
+// The merchant's trade window in the free column. Without the game screen there is no trade to open, feed or close:
+// the screen went with the game (the trade window's own end, as the screen goes, posts NPC_TRADE_CLOSED after it),
+// so the message is dropped quietly and what it carries is freed with it.
 int NPCTrade(TMessage& Message) {
-    if (MainWindow == nullptr || MainWindow->getFreeColumn() == nullptr) return NoteUnbuilt(Message);
+    if (MainWindow == nullptr || MainWindow->getFreeColumn() == nullptr) return ACTED;
     return HandleNPCTradeMessage(Message) ? TOOK_DATA : ACTED;
 }
 

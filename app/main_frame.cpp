@@ -11,7 +11,9 @@
 #include "appstate/preferences.h"
 #include "app/timer_tick.h"
 #include "app/window_title.h"
+#include "chat/status_line.h"
 #include "foundation/error.h"
+#include "graphics/surface.h"
 #include "platform/web_page.h"
 #include "platform/window_messages.h"
 
@@ -30,7 +32,19 @@ constexpr int CHARACTER_LIMIT = 256;
 constexpr EWindowCursor CURSORS[] = {CURSOR_NONE, CURSOR_SYSTEM_ARROW, CURSOR_SYSTEM_RESIZE, CURSOR_SYSTEM_WAIT,
                                      CURSOR_USE,  CURSOR_USE,          CURSOR_HELP};
 
+constexpr const char* NO_FULLSCREEN_TEXT = "Full screen is not available here. The game stays in its window.";
+
 bool IsModifier(int Code) { return Code == KEY_SHIFT || Code == KEY_CTRL || Code == KEY_ALT; }
+
+// The engine shows its display mode and the window has that size.
+bool FullscreenInForce() {
+    if (!HasCurrentSurface()) return false;
+    const CSurface* Engine = GetCurrentSurface();
+    if (Engine->ViewMode != FULLSCREEN_MODE) return false;
+    int Width = 0, Height = 0;
+    GetClientSize(Width, Height);
+    return Width == Engine->DisplayMode.Width && Height == Engine->DisplayMode.Height;
+}
 }  // namespace
 
 TFrameInput ControlInput() {
@@ -223,6 +237,13 @@ PASS_ON(Delta)
 
 void CMainFrame::OnSize(int Width, int Height, bool Minimized) try {
     if (Minimized) return;
+    // The event brings SDL's record of the size, which a full-screen switch the display refused leaves wrong.
+    int ReadWidth = 0, ReadHeight = 0;
+    GetClientSize(ReadWidth, ReadHeight);
+    if (ReadWidth > 0 && ReadHeight > 0) {
+        Width = ReadWidth;
+        Height = ReadHeight;
+    }
     if (Width >= MINIMUM_CLIENT_WIDTH && Height >= MINIMUM_CLIENT_HEIGHT) {
         ResizeMainWindow(Width, Height);
         return;
@@ -257,12 +278,19 @@ PASS_ON()
 void CMainFrame::OnTimer() try { HandleTimerTick(); }
 PASS_ON()
 
+// A full screen the display does not give (an X display without a window manager leaves the window as it was)
+// leaves the window as it is: the view mode, which the options show, goes back to the window, and the status line
+// says why.
 void CMainFrame::SetViewMode(int Mode) try {
     if (Preferences.ViewMode == WINDOWED_MODE) SavedPlacement = GetMainWindowPlacement();
     Preferences.ViewMode = Mode;
     if (Mode == FULLSCREEN_MODE) {
         SetMainWindowFullscreen(true);
         DrawFrame(true);
+        if (!FullscreenInForce()) {
+            SetViewMode(WINDOWED_MODE);
+            SetStatusMessage(NO_FULLSCREEN_TEXT);
+        }
         int Width = 0, Height = 0;
         GetClientSize(Width, Height);
         ResizeMainWindow(Width, Height);

@@ -154,25 +154,28 @@ void TBuddyManager::sortIfChanged() {
     });
 }
 
+TBuddyManager::TBuddyList& TBuddyManager::sorted() {
+    sortIfChanged();
+    return Buddies;
+}
+
 int TBuddyManager::getNumberOfShownBuddies() {
-    if (!HideOffline) return static_cast<int>(Buddies.size());
-    return static_cast<int>(std::distance(begin(), getShownEnd()));
+    TBuddyList& List = sorted();
+    if (!HideOffline) return static_cast<int>(List.size());
+    return static_cast<int>(std::distance(List.begin(), getShownEnd()));
 }
 
 TBuddyData& TBuddyManager::getBuddyAt(int Index) {
     if (Index < 0 || Index >= getNumberOfShownBuddies()) return NULL_BUDDY;
-    return *std::next(Buddies.begin(), Index);
+    return *std::next(sorted().begin(), Index);
 }
 
-TBuddyManager::TBuddyList::iterator TBuddyManager::begin() {
-    sortIfChanged();
-    return Buddies.begin();
-}
+TBuddyManager::TBuddyList::iterator TBuddyManager::begin() { return sorted().begin(); }
 
 TBuddyManager::TBuddyList::iterator TBuddyManager::getShownEnd() {
-    sortIfChanged();
-    if (!HideOffline) return Buddies.end();
-    return std::find_if(Buddies.begin(), Buddies.end(),
+    TBuddyList& List = sorted();
+    if (!HideOffline) return List.end();
+    return std::find_if(List.begin(), List.end(),
                         [](const TBuddyData& Buddy) { return Buddy.BuddyState != BUDDYSTATE_ONLINE; });
 }
 

@@ -88,6 +88,9 @@ public:
 
 private:
     void sortIfChanged();
+    // The entries in the order shown: every reader of the order takes them from here, so that none reads an order
+    // that a change since the last sort has made stale.
+    TBuddyList& sorted();
 
     TBuddyList Buddies;
     std::unordered_map<std::uint32_t, TBuddyList::iterator> ByID;

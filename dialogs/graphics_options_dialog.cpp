@@ -69,7 +69,7 @@ void CGraphicsOptionsDialog::handleEvent(int Event) {
             if (Line >= 0 && Line < NumberOfModes) SetFullscreenMode(Modes[Line]);
             const bool Full = Fullscreen->isChecked();
             if (!(Full && Line < 0)) FrameSetViewMode(Full ? FULLSCREEN_MODE : WINDOWED_MODE);
-            if (curEngine == ENGINE_DIRECTX9 && Full) ResizeMainWindow(0, 0);
+            if (curEngine == ENGINE_DIRECTX9 && Full && Preferences.ViewMode == FULLSCREEN_MODE) ResizeMainWindow(0, 0);
             SetActionState(ACTIONSTATE_NONE);
             break;
         }

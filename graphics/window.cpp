@@ -13,6 +13,7 @@
 
 #include "foundation/error.h"
 #include "platform/clipboard.h"
+#include "platform/display_window.h"
 
 bool DisplayChanged = false;
 
@@ -219,9 +220,12 @@ void CaptureMouse(bool Captured) {
     if (MainWindow != nullptr) SDL_CaptureMouse(Captured ? SDL_TRUE : SDL_FALSE);
 }
 
+// The display server's word before SDL's record, which takes a full-screen switch as done once asked for.
 void GetClientSize(int& Width, int& Height) {
     Width = Height = 0;
-    if (MainWindow != nullptr) SDL_GetWindowSize(MainWindow, &Width, &Height);
+    if (MainWindow == nullptr) return;
+    SDL_GetWindowSize(MainWindow, &Width, &Height);
+    ReadDisplayedWindowSize(MainWindow, Width, Height);
 }
 
 void GetDesktopSize(int& Width, int& Height) {

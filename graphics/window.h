@@ -61,7 +61,7 @@ void SetMainWindowCursor(EWindowCursor Cursor);
 // While captured, the mouse's buttons and moves reach the window also outside it.
 void CaptureMouse(bool Captured);
 
-// Zero sizes while no window is open.
+// Zero sizes while no window is open; the size the display server gives the window where it tells.
 void GetClientSize(int& Width, int& Height);
 void GetDesktopSize(int& Width, int& Height);
 // The pointer's last known position in client coordinates.

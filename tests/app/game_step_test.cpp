@@ -288,15 +288,17 @@ TEST_F(TAppGameStep, AReloginWhileConnectedWaitsForTheClose) {
     EXPECT_EQ(GetControlMessageQueue().size(), 0);
 }
 
-// Without the game screen the merchant's messages open no dialog and free what they carry (the sanitizer build sees
-// a leak otherwise).
+// Without the game screen the merchant's messages open no dialog, say nothing and free what they carry (the
+// sanitizer build sees a leak otherwise).
 TEST_F(TAppGameStep, MerchantTradeMessagesOpenNoDialogAndFreeTheirRecords) {
     PostControlMessage(NPC_OFFER, 2, new TNPCTradeWare[2]);
     PostControlMessage(PLAYER_GOODS, new TPlayerGoodsSummary, new TNPCTradeGood[1]);
     PostControlMessage(REFRESH_NPC_TRADE, 0, 0);
     PostControlMessage(CLOSE_NPC_TRADE, 0, 0);
     PostControlMessage(NPC_TRADE_CLOSED, 0, 0);
+    testing::internal::CaptureStderr();
     ProcessControlMessages();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(GetControlMessageQueue().size(), 0);
     EXPECT_TRUE(Requests.empty());
     EXPECT_EQ(ModalWindow, nullptr);

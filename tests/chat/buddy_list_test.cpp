@@ -143,6 +143,46 @@ TEST_F(BuddyList, OnlineFirstThenByNameThenByIcon) {
     EXPECT_FALSE(GetBuddyList().isBuddy("ANNA"));
 }
 
+// The VIP panel turns a row into its entry by the row's number, between two draws: after a change the row must name
+// the entry the new order puts there, offline entries shown or hidden.
+TEST_F(BuddyList, ARowReadRightAfterAChangeNamesTheEntryOfTheNewOrder) {
+    struct TCase {
+        const char* Change;
+        void (*Apply)(TBuddyManager& List);
+        bool HideOffline;
+        std::vector<std::uint32_t> Rows;
+    };
+    const TCase Cases[] = {
+        {"rename", [](TBuddyManager& List) { List.setName(List.findBuddy(1), "Zed"); }, false, {3, 2, 1, 4}},
+        {"icon", [](TBuddyManager& List) { List.setIcon(List.findBuddy(3), 9); }, false, {1, 2, 3, 4}},
+        {"status",
+         [](TBuddyManager& List) { List.setState(List.findBuddy(4), BUDDYSTATE_ONLINE, false); },
+         false,
+         {4, 1, 3, 2}},
+        {"status, offline hidden",
+         [](TBuddyManager& List) { List.setState(List.findBuddy(1), BUDDYSTATE_OFFLINE, false); },
+         true,
+         {3, 2}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Change);
+        add(1, "Anna", 1, BUDDYSTATE_ONLINE);
+        add(2, "Bert", 5, BUDDYSTATE_ONLINE);
+        add(3, "Bert", 3, BUDDYSTATE_ONLINE);
+        add(4, "Abel", 0, BUDDYSTATE_OFFLINE);
+        TBuddyManager& List = GetBuddyList();
+        List.setHideOffline(Case.HideOffline);
+        List.begin();  // the draw before the change sorts
+        ASSERT_EQ(List.getBuddyAt(1).CharacterID, 3u);
+        Case.Apply(List);
+        std::vector<std::uint32_t> Rows;
+        for (int Row = 0; &List.getBuddyAt(Row) != &TBuddyManager::NULL_BUDDY; ++Row)
+            Rows.push_back(List.getBuddyAt(Row).CharacterID);
+        EXPECT_EQ(Rows, Case.Rows);
+        for (const std::uint32_t CharacterID : {1u, 2u, 3u, 4u}) List.removeBuddy(CharacterID);
+    }
+}
+
 // Entries and status changes arrive one at a time and the list sorts itself when it is read; read after each, it must
 // show exactly what sorting all of it again after every change gives (three stable passes, a fourth while offline
 // entries are hidden), equal entries included, through removals, new sort methods, hiding offline entries and entries

@@ -115,6 +115,27 @@ TEST_F(TTradeScreens, ThreeRopesBoughtThroughTheDealBoxChangeTheMoneyAndTheMost)
     EXPECT_TRUE(Server->waitForLog("CCLOSENPCTRADE\n"));
 }
 
+// The shop's window goes with the game screen at the logout; its end, which tells the column to close up, then
+// finds no screen, and nothing is said about it.
+TEST_F(TTradeScreens, ALogoutWithTheShopOpenEndsQuietly) {
+    startServerAndClient({"--vip-login", "3600"});
+    ASSERT_FALSE(HasFatalFailure());
+    enterWorldAsAldric();
+    ASSERT_FALSE(HasFatalFailure());
+    openTheShop();
+    ASSERT_FALSE(HasFatalFailure());
+    testing::internal::CaptureStderr();
+    Driver->keyDown(SDL_SCANCODE_LCTRL);
+    Driver->pressKey(SDL_SCANCODE_L);
+    Driver->keyUp(SDL_SCANCODE_LCTRL);
+    const bool Left = Driver->waitUntil([] { return !MainWindow->isGameMode(); }, PASS_LIMIT);
+    const bool Ran = Driver->runPasses(5);
+    const std::string Said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(Left);
+    ASSERT_TRUE(Ran);
+    EXPECT_EQ(Said.find("internal message"), std::string::npos) << Said;
+}
+
 TEST_F(TTradeScreens, ShowOnEachEngine) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);

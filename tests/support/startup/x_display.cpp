@@ -53,7 +53,21 @@ bool PushHeldKeysOfTheDisplay(SDL_Window* Window, const std::vector<SDL_Keycode>
     SDL_PushEvent(&Event);
     return true;
 }
+
+bool XWindowSize(SDL_Window* Window, int& Width, int& Height) {
+    Display* Shown = DisplayOf(Window);
+    if (Shown == nullptr) return false;
+    SDL_SysWMinfo Info;
+    SDL_VERSION(&Info.version);
+    SDL_GetWindowWMInfo(Window, &Info);
+    XWindowAttributes Attributes{};
+    if (XGetWindowAttributes(Shown, Info.info.x11.window, &Attributes) == 0) return false;
+    Width = Attributes.width;
+    Height = Attributes.height;
+    return true;
+}
 #else
+bool XWindowSize(SDL_Window*, int&, int&) { return false; }
 bool LetTheKeyboardFocusFollowThePointer(SDL_Window*) { return false; }
 bool PushHeldKeysOfTheDisplay(SDL_Window*, const std::vector<SDL_Keycode>&) { return false; }
 #endif

@@ -12,3 +12,6 @@ bool PushHeldKeysOfTheDisplay(SDL_Window* Window, const std::vector<SDL_Keycode>
 // Gives the keyboard of Window's X display to whichever window is under the pointer, as a desktop whose focus
 // follows the pointer does. False where Window is on no X display.
 bool LetTheKeyboardFocusFollowThePointer(SDL_Window* Window);
+
+// The size the X server gives Window, asked of the server itself. False where Window is on no X display.
+bool XWindowSize(SDL_Window* Window, int& Width, int& Height);

@@ -1,0 +1,9 @@
+// The size the display server gives a window, where SDL's own record of it can be wrong.
+#pragma once
+
+struct SDL_Window;
+
+// SDL records a full-screen switch as done once it has asked for it; an X display without a window manager leaves
+// the window as it was, and SDL keeps the size it asked for. Width and Height become the size the X server gives
+// Window; false, with both left as they were, where Window is on no X display or the server cannot tell.
+bool ReadDisplayedWindowSize(SDL_Window* Window, int& Width, int& Height);
