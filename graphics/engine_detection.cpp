@@ -170,6 +170,8 @@ int SettledEngine(bool Settled, bool DirectX9Usable, bool OpenGLUsable) {
 }  // namespace
 
 namespace {
+// The gate and the probe of an installed client lie in the installation's private folder of programs
+// (OLVEK_ENGINE_PROBE_FOLDER, relative to the client's folder); in the build tree they lie beside the client.
 std::vector<std::string> ProbeCommand() {
     if (!EngineProbeCommand.empty()) return EngineProbeCommand;
     char Path[PATH_MAX];
@@ -177,7 +179,9 @@ std::vector<std::string> ProbeCommand() {
     if (Length <= 0) return {};
     std::string Program(Path, static_cast<std::size_t>(Length));
     Program.erase(Program.rfind('/') + 1);
-    return {Program + ENGINE_PROBE_GATE_PROGRAM, Program + ENGINE_PROBE_PROGRAM};
+    std::string Folder = Program + OLVEK_ENGINE_PROBE_FOLDER + "/";
+    if (access((Folder + ENGINE_PROBE_GATE_PROGRAM).c_str(), X_OK) != 0) Folder = Program;
+    return {Folder + ENGINE_PROBE_GATE_PROGRAM, Folder + ENGINE_PROBE_PROGRAM};
 }
 }  // namespace
 

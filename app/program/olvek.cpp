@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
         if (!CommandLine.empty()) CommandLine += ' ';
         CommandLine += argv[Argument];
     }
-    // Installed under a prefix the data files lie in PREFIX/share/olvek beside PREFIX/bin/olvek; in the build tree
+    // Installed under a prefix the data files lie in PREFIX/share/games/olvek for PREFIX/games/olvek; in the build tree
     // in the data folder the forge fills.
     SetDataFoldersBesideExecutable({OLVEK_INSTALLED_DATA_FOLDER, OLVEK_BUILT_DATA_FOLDER});
     InstallLayerHooks();

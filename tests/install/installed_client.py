@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The client as a player installs it: `cmake --install` of the build into a temporary prefix puts the client, its
-engine probe, its data files, the desktop entry and the icon in their places and nothing of the test server; the
-installed client, started from an empty current folder as a desktop menu starts it, reaches its first frame; and a
-data file in the user folder, where a server's update goes, is read before the installed one.
+engine probe, its data files, the desktop entry, the icon, the manual page and the package documents in their places
+and nothing of the test server; the desktop entry starts the installed client; the installed client, started from
+an empty current folder as a desktop menu starts it, reaches its first frame, having started the engine probe's gate
+from the private folder; and a data file in the user folder, where a server's update goes, is read before the
+installed one.
 
 usage: installed_client.py CMAKE BUILD_DIR   (the environment of the tests: offscreen video, a runtime folder)
 """
@@ -13,11 +15,14 @@ import sys
 import tempfile
 
 CMAKE, BUILD = sys.argv[1], os.path.abspath(sys.argv[2])
-INSTALLED = ["bin/olvek", "bin/olvek-engine-probe", "bin/olvek-engine-probe-gate", "share/olvek/Olvek.dat",
-             "share/olvek/Olvek.spr", "share/olvek/Olvek.pic", "share/applications/olvek.desktop",
-             "share/icons/hicolor/128x128/apps/olvek.png"]
-NOT_INSTALLED = ["bin/olvek-testserver", "bin/olvek-forge"]
-DESKTOP_LINES = ["Type=Application", "Name=Olvek", "Exec=olvek", "Icon=olvek", "Categories=Game;RolePlaying;"]
+CLIENT, PROBE, GATE = "games/olvek", "libexec/olvek/olvek-engine-probe", "libexec/olvek/olvek-engine-probe-gate"
+INSTALLED = [CLIENT, PROBE, GATE, "share/games/olvek/Olvek.dat", "share/games/olvek/Olvek.spr",
+             "share/games/olvek/Olvek.pic", "share/applications/olvek.desktop",
+             "share/icons/hicolor/128x128/apps/olvek.png", "share/man/man6/olvek.6.gz", "share/doc/olvek/copyright",
+             "share/doc/olvek/changelog.gz"]
+NOT_INSTALLED = ["bin", "share/olvek", "games/olvek-engine-probe", "games/olvek-engine-probe-gate",
+                 "share/olvek-testserver", "share/doc/olvek-testserver"]
+DESKTOP_LINES = ["Type=Application", "Name=Olvek", "Icon=olvek", "Categories=Game;RolePlaying;"]
 
 
 def fail(text):
@@ -31,7 +36,7 @@ def start(prefix, scratch):
     os.makedirs(empty, exist_ok=True)
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(scratch, "data"), XDG_CACHE_HOME=os.path.join(scratch, "cache"),
                OLVEK_EXIT_AFTER_FIRST_FRAME="1")
-    return subprocess.run([os.path.join(prefix, "bin", "olvek")], cwd=empty, env=env, capture_output=True, text=True,
+    return subprocess.run([os.path.join(prefix, CLIENT)], cwd=empty, env=env, capture_output=True, text=True,
                           errors="replace", timeout=240)
 
 
@@ -54,14 +59,24 @@ def main():
             fail(f"not installed: {missing}; installed though not the client's: {extra}")
         with open(os.path.join(prefix, "share/applications/olvek.desktop"), encoding="utf-8") as entry:
             lines = entry.read().splitlines()
-        if lines[0] != "[Desktop Entry]" or any(line not in lines for line in DESKTOP_LINES):
-            fail(f"the desktop entry lacks one of {DESKTOP_LINES}:\n{lines}")
+        wanted = DESKTOP_LINES + [f"Exec={os.path.join(prefix, CLIENT)}"]
+        if lines[0] != "[Desktop Entry]" or any(line not in lines for line in wanted):
+            fail(f"the desktop entry lacks one of {wanted}:\n{lines}")
 
+        # The gate, in its private folder, notes the probe it is handed before it goes on as itself.
+        gate = os.path.join(prefix, GATE)
+        handed = os.path.join(scratch, "handed-probe")
+        os.rename(gate, gate + ".installed")
+        with open(gate, "w", encoding="utf-8") as noting:
+            noting.write(f'#!/bin/sh\nprintf %s "$1" > "{handed}"\nexec "{gate}.installed" "$@"\n')
+        os.chmod(gate, 0o755)
         started = start(prefix, scratch)
         if started.returncode != 0:
             fail(f"the installed client ended with {started.returncode} before its first frame:\n{started.stderr}")
+        if not os.path.isfile(handed) or os.path.normpath(read(handed).decode()) != os.path.join(prefix, PROBE):
+            fail(f"the client did not start the gate in {os.path.dirname(gate)} with the probe beside it")
 
-        sprites = os.path.join(prefix, "share/olvek/Olvek.spr")
+        sprites = os.path.join(prefix, "share/games/olvek/Olvek.spr")
         installed = read(sprites)
         user_copy = os.path.join(scratch, "data", "Olvek", "Olvek.spr")
         with open(user_copy, "wb") as copy:
