@@ -6,7 +6,7 @@ namespace {
 // SDL's names, in the order SDL itself tries them.
 constexpr const char* DISPLAY_DRIVERS = "x11,wayland,KMSDRM";
 
-std::string Named(const char* What, const char* Variable) {
+std::string DisplayTried(const char* What, const char* Variable) {
     const char* Value = SDL_getenv(Variable);
     if (Value == nullptr || *Value == 0) return std::string(What) + " (" + Variable + " is not set)";
     return std::string(What) + " at " + Variable + "=" + Value;
@@ -22,8 +22,8 @@ bool LimitVideoToDisplays() {
 }
 
 std::string NoDisplayText() {
-    return "No display found. Tried " + Named("the X server", "DISPLAY") + ", " +
-           Named("a Wayland compositor", "WAYLAND_DISPLAY") +
+    return "No display found. Tried " + DisplayTried("the X server", "DISPLAY") + ", " +
+           DisplayTried("a Wayland compositor", "WAYLAND_DISPLAY") +
            " and the console's graphics device (KMSDRM). Start Olvek in a desktop session, or name a video driver "
            "in SDL_VIDEODRIVER.";
 }

@@ -67,7 +67,7 @@ TProgramOutcome RunWithEnvironment(const std::string& Program, const std::vector
     return Outcome;
 }
 
-std::string Client() { return std::string(OLVEK_BUILD_DIR) + "/app/olvek"; }
+std::string ClientProgram() { return std::string(OLVEK_BUILD_DIR) + "/app/olvek"; }
 
 // What a login over ssh or on a text console brings: no display of any kind, no video driver named.
 std::vector<std::string> WithoutDisplay(const TTemporaryFolder& Folder) {
@@ -78,7 +78,7 @@ std::vector<std::string> WithoutDisplay(const TTemporaryFolder& Folder) {
 
 TEST(TProgramWords, WithoutADisplayTheClientSaysWhatItTriedAndStops) {
     TTemporaryFolder Folder;
-    const TProgramOutcome Outcome = RunWithEnvironment(Client(), {}, WithoutDisplay(Folder), Folder);
+    const TProgramOutcome Outcome = RunWithEnvironment(ClientProgram(), {}, WithoutDisplay(Folder), Folder);
     EXPECT_EQ(Outcome.ExitCode, 1) << Outcome.Errors;
     EXPECT_THAT(Outcome.Errors, ::testing::HasSubstr("No display found. Tried the X server (DISPLAY is not set), a "
                                                      "Wayland compositor (WAYLAND_DISPLAY is not set)"));
@@ -99,7 +99,7 @@ TEST(TProgramWords, HelpAndVersionAnswerWithoutAWindow) {
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Arguments.back());
         TTemporaryFolder Folder;
-        const TProgramOutcome Outcome = RunWithEnvironment(Client(), Case.Arguments, WithoutDisplay(Folder), Folder);
+        const TProgramOutcome Outcome = RunWithEnvironment(ClientProgram(), Case.Arguments, WithoutDisplay(Folder), Folder);
         EXPECT_EQ(Outcome.ExitCode, 0) << Outcome.Errors;
         EXPECT_EQ(Outcome.Errors, "");
         for (const std::string& Text : Case.Expected) EXPECT_THAT(Outcome.Output, ::testing::HasSubstr(Text));
