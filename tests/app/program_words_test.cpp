@@ -99,7 +99,8 @@ TEST(TProgramWords, HelpAndVersionAnswerWithoutAWindow) {
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Arguments.back());
         TTemporaryFolder Folder;
-        const TProgramOutcome Outcome = RunWithEnvironment(ClientProgram(), Case.Arguments, WithoutDisplay(Folder), Folder);
+        const TProgramOutcome Outcome =
+            RunWithEnvironment(ClientProgram(), Case.Arguments, WithoutDisplay(Folder), Folder);
         EXPECT_EQ(Outcome.ExitCode, 0) << Outcome.Errors;
         EXPECT_EQ(Outcome.Errors, "");
         for (const std::string& Text : Case.Expected) EXPECT_THAT(Outcome.Output, ::testing::HasSubstr(Text));
@@ -108,8 +109,9 @@ TEST(TProgramWords, HelpAndVersionAnswerWithoutAWindow) {
 
 TEST(TProgramWords, TheTestServersHelpIsItsUsage) {
     TTemporaryFolder Folder;
-    const TProgramOutcome Outcome = RunWithEnvironment(
-        std::string(OLVEK_BUILD_DIR) + "/tools/testserver/olvek-testserver", {"--help"}, WithoutDisplay(Folder), Folder);
+    const TProgramOutcome Outcome =
+        RunWithEnvironment(std::string(OLVEK_BUILD_DIR) + "/tools/testserver/olvek-testserver", {"--help"},
+                           WithoutDisplay(Folder), Folder);
     EXPECT_EQ(Outcome.ExitCode, 0);
     EXPECT_EQ(Outcome.Errors, "");
     EXPECT_THAT(Outcome.Output, ::testing::StartsWith("usage: olvek-testserver [--port N]"));
