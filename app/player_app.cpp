@@ -25,6 +25,7 @@
 #include "net/player_socket.h"
 #include "net/stored_error_reports.h"
 #include "platform/single_instance.h"
+#include "platform/termination_signals.h"
 #include "platform/window_messages.h"
 
 namespace {
@@ -143,6 +144,8 @@ int CPlayerApp::Run() {
 
 bool CPlayerApp::runPass() {
     if (Frame == nullptr || !Frame->exists()) return false;
+    // The system asks the program to end as "Exit Game" does, with no question, whatever dialog is open.
+    if (TakeTerminationRequest()) Frame->Quit();
     TWindowMessage Message;
     while (Frame->exists() && PeekWindowMessage(Message)) {
         RequestFrame();

@@ -10,7 +10,8 @@ constexpr std::size_t WORK_LENGTH = 1023;
 constexpr const char* WORD_SEPARATORS = " \t\n\"";
 constexpr const char* LEADING_SPACE = " \t\n\v\f\r";
 
-constexpr const char* FLAG_KEYS[] = {"gamemaster", "nodeadconnectiondetection"};
+// "--help" and "--version" as Linux programs take them: the program prints and ends before anything starts.
+constexpr const char* FLAG_KEYS[] = {"gamemaster", "nodeadconnectiondetection", "--help", "--version"};
 constexpr const char* WORD_KEYS[] = {"host", "port", "engine"};
 constexpr const char* REST_KEYS[] = {"path", "configfile"};
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "foundation/error.h"
 #include "platform/clipboard.h"
+#include "platform/display_choice.h"
 #include "platform/display_window.h"
 
 bool DisplayChanged = false;
@@ -43,7 +45,12 @@ void StartVideoOnce() {
     // A click on the close button is one close request. SDL would follow the last window's close event with a quit
     // event, a second request, and in the game a second exit question behind the first.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) THROW_ERROR("cannot start the video system", SDL_GetError());
+    const bool OnlyDisplays = LimitVideoToDisplays();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!OnlyDisplays) THROW_ERROR("cannot start the video system", SDL_GetError());
+        std::fprintf(stderr, "%s\n", NoDisplayText().c_str());
+        throw FATAL_NO_DISPLAY;
+    }
     Started = true;
 }
 

@@ -200,6 +200,10 @@ void Serve(TListener& Listener, bool LoginSide, const TServerOptions& Options, c
 }  // namespace
 
 int main(int Count, char** Arguments) {
+    if (Count == 2 && (std::string(Arguments[1]) == "--help" || std::string(Arguments[1]) == "-h")) {
+        std::printf("%s", USAGE);
+        return 0;
+    }
     TServerOptions Options;
     try {
         Options = ParseOptions(Count, Arguments);

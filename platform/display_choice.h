@@ -1,0 +1,11 @@
+// The displays the program's window may go to where the user names no video driver.
+#pragma once
+#include <string>
+
+// Where neither SDL_VIDEODRIVER nor SDL's hint names a video driver, limits SDL to the drivers that show a window to
+// someone (an X server, a Wayland compositor, the console's graphics device): without a display SDL would take one
+// that draws into memory only, and the program would run where nobody sees it. Answers whether it limited them.
+// Call before the video system starts.
+bool LimitVideoToDisplays();
+// For the player, when none of those drivers could start: what was tried and what would help.
+std::string NoDisplayText();

@@ -1,0 +1,74 @@
+#include "platform/termination_signals.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <iterator>
+
+namespace {
+constexpr int TERMINATION_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
+
+// Written by the handler, which may run on any thread: only a flag and a byte into the pipe.
+volatile sig_atomic_t SignalArrived = 0;
+std::atomic<int> WakeWriter{-1};
+int WakeReader = -1;
+struct sigaction PreviousActions[std::size(TERMINATION_SIGNALS)];
+
+void NoteTerminationSignal(int) {
+    const int SavedErrno = errno;
+    SignalArrived = 1;
+    const int Writer = WakeWriter.load(std::memory_order_relaxed);
+    if (Writer >= 0) {
+        // A full pipe already wakes whoever waits on it.
+        const ssize_t Written = write(Writer, "x", 1);
+        (void)Written;
+    }
+    errno = SavedErrno;
+}
+
+void DrainWakePipe() {
+    char Bytes[64];
+    while (read(WakeReader, Bytes, sizeof(Bytes)) > 0) {
+    }
+}
+}  // namespace
+
+TTerminationSignals::TTerminationSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    int Pipe[2] = {-1, -1};
+    if (pipe2(Pipe, O_NONBLOCK | O_CLOEXEC) == 0) {
+        WakeReader = Pipe[0];
+        WakeWriter.store(Pipe[1]);
+    }
+    SignalArrived = 0;
+    struct sigaction Action {};
+    Action.sa_handler = NoteTerminationSignal;
+    sigemptyset(&Action.sa_mask);
+    // Calls the signal breaks are taken up again: the program reads the request at its own places.
+    Action.sa_flags = SA_RESTART;
+    for (std::size_t Index = 0; Index < std::size(TERMINATION_SIGNALS); ++Index)
+        sigaction(TERMINATION_SIGNALS[Index], &Action, &PreviousActions[Index]);
+}
+
+TTerminationSignals::~TTerminationSignals() {
+    for (std::size_t Index = 0; Index < std::size(TERMINATION_SIGNALS); ++Index)
+        sigaction(TERMINATION_SIGNALS[Index], &PreviousActions[Index], nullptr);
+    const int Writer = WakeWriter.exchange(-1);
+    if (Writer >= 0) close(Writer);
+    if (WakeReader >= 0) close(WakeReader);
+    WakeReader = -1;
+    SignalArrived = 0;
+}
+
+bool TakeTerminationRequest() {
+    if (SignalArrived == 0) return false;
+    SignalArrived = 0;
+    if (WakeReader >= 0) DrainWakePipe();
+    return true;
+}
+
+int TerminationDescriptor() { return WakeReader; }

@@ -1,0 +1,21 @@
+// The signals by which the system, the desktop's logout or a terminal asks the program to end: SIGTERM, SIGHUP and
+// SIGINT. While a TTerminationSignals lives they only note the request, which the main loop and the waits of the
+// program's end read.
+#pragma once
+
+class TTerminationSignals {
+public:
+    // Installs the handlers and tells SDL to install none of its own: SDL would turn the signals into its quit
+    // event, which cannot be told from the window's close.
+    TTerminationSignals();
+    // Puts back what the signals did before.
+    ~TTerminationSignals();
+    TTerminationSignals(const TTerminationSignals&) = delete;
+    TTerminationSignals& operator=(const TTerminationSignals&) = delete;
+};
+
+// Whether a signal came since the last call; false while no TTerminationSignals lives.
+bool TakeTerminationRequest();
+// A descriptor that becomes readable when a signal comes, for waits that must end on it; -1 while no
+// TTerminationSignals lives. Reading from it is left to TakeTerminationRequest.
+int TerminationDescriptor();

@@ -1,0 +1,118 @@
+// The programs started as a user starts them, with an environment of the test's own: where no display can be
+// reached, and with --help and --version.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "net/error_report.h"
+#include "tests/support/support.h"
+
+namespace {
+// Far beyond what any of these runs takes: only a hang reaches it.
+constexpr int PROGRAM_WORDS_HANG_GUARD_MILLISECONDS = 60000;
+
+struct TProgramOutcome {
+    int ExitCode = -1;  // -1: still running at the hang guard, and killed
+    std::string Output;
+    std::string Errors;
+};
+
+std::string ReadWhole(const std::string& Path) {
+    std::stringstream Text;
+    Text << std::ifstream(Path).rdbuf();
+    return Text.str();
+}
+
+// Runs Program with Arguments and exactly Environment in Folder, its streams into files there.
+TProgramOutcome RunWithEnvironment(const std::string& Program, const std::vector<std::string>& Arguments,
+                                   const std::vector<std::string>& Environment, const TTemporaryFolder& Folder) {
+    const std::string OutputPath = Folder.file("stdout.txt"), ErrorPath = Folder.file("stderr.txt");
+    std::vector<char*> Argv{const_cast<char*>(Program.c_str())};
+    for (const std::string& Argument : Arguments) Argv.push_back(const_cast<char*>(Argument.c_str()));
+    Argv.push_back(nullptr);
+    std::vector<char*> Envp;
+    for (const std::string& Entry : Environment) Envp.push_back(const_cast<char*>(Entry.c_str()));
+    Envp.push_back(nullptr);
+    const pid_t Child = fork();
+    if (Child == 0) {
+        if (chdir(Folder.path().c_str()) != 0) _exit(126);
+        dup2(open(OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+        dup2(open(ErrorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+        execve(Program.c_str(), Argv.data(), Envp.data());
+        _exit(127);
+    }
+    TProgramOutcome Outcome;
+    const auto Deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(PROGRAM_WORDS_HANG_GUARD_MILLISECONDS);
+    int Status = 0;
+    while (waitpid(Child, &Status, WNOHANG) != Child) {
+        if (std::chrono::steady_clock::now() > Deadline) {
+            kill(Child, SIGKILL);
+            waitpid(Child, &Status, 0);
+            Status = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (Status != -1) Outcome.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+    Outcome.Output = ReadWhole(OutputPath);
+    Outcome.Errors = ReadWhole(ErrorPath);
+    return Outcome;
+}
+
+std::string ClientProgram() { return std::string(OLVEK_BUILD_DIR) + "/app/olvek"; }
+
+// What a login over ssh or on a text console brings: no display of any kind, no video driver named.
+std::vector<std::string> WithoutDisplay(const TTemporaryFolder& Folder) {
+    return {"HOME=" + Folder.path(), "PATH=/usr/bin:/bin", "XDG_DATA_HOME=" + Folder.path(),
+            "XDG_CACHE_HOME=" + Folder.path()};
+}
+}  // namespace
+
+TEST(TProgramWords, WithoutADisplayTheClientSaysWhatItTriedAndStops) {
+    TTemporaryFolder Folder;
+    const TProgramOutcome Outcome = RunWithEnvironment(ClientProgram(), {}, WithoutDisplay(Folder), Folder);
+    EXPECT_EQ(Outcome.ExitCode, 1) << Outcome.Errors;
+    EXPECT_THAT(Outcome.Errors, ::testing::HasSubstr("No display found. Tried the X server (DISPLAY is not set), a "
+                                                     "Wayland compositor (WAYLAND_DISPLAY is not set)"));
+    EXPECT_THAT(Outcome.Errors, ::testing::HasSubstr("Cannot open X Server display. (Error Code 30)"));
+}
+
+// As Linux programs do, and so also where no window could be made: the words and the version, and nothing started.
+TEST(TProgramWords, HelpAndVersionAnswerWithoutAWindow) {
+    const std::string Version = "Olvek " + GetClientVersionText() + "\n";
+    struct {
+        std::vector<std::string> Arguments;
+        std::vector<std::string> Expected;
+    } Cases[] = {
+        {{"--help"}, {Version, "usage: olvek", "engine N", "gamemaster", "path FOLDER", "--version"}},
+        {{"engine", "1", "--HELP"}, {"usage: olvek"}},
+        {{"--version"}, {Version}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Arguments.back());
+        TTemporaryFolder Folder;
+        const TProgramOutcome Outcome =
+            RunWithEnvironment(ClientProgram(), Case.Arguments, WithoutDisplay(Folder), Folder);
+        EXPECT_EQ(Outcome.ExitCode, 0) << Outcome.Errors;
+        EXPECT_EQ(Outcome.Errors, "");
+        for (const std::string& Text : Case.Expected) EXPECT_THAT(Outcome.Output, ::testing::HasSubstr(Text));
+    }
+}
+
+TEST(TProgramWords, TheTestServersHelpIsItsUsage) {
+    TTemporaryFolder Folder;
+    const TProgramOutcome Outcome =
+        RunWithEnvironment(std::string(OLVEK_BUILD_DIR) + "/tools/testserver/olvek-testserver", {"--help"},
+                           WithoutDisplay(Folder), Folder);
+    EXPECT_EQ(Outcome.ExitCode, 0);
+    EXPECT_EQ(Outcome.Errors, "");
+    EXPECT_THAT(Outcome.Output, ::testing::StartsWith("usage: olvek-testserver [--port N]"));
+}

@@ -1,0 +1,149 @@
+// SIGTERM, SIGINT and SIGHUP end the client as "Exit Game" does: in the world, under the exit question, on the title
+// screen of the program itself, and while the fatal box waits.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "app/player_app.h"
+#include "platform/message_box.h"
+#include "platform/termination_signals.h"
+#include "tests/support/app/demo_session.h"
+#include "tests/support/app/dialog_texts.h"
+
+namespace {
+// Far beyond what the ends take: only a hang reaches it.
+constexpr int TERMINATION_HANG_GUARD_MILLISECONDS = 30000;
+
+struct TTerminationCase {
+    int Signal;
+    const char* Name;
+};
+constexpr TTerminationCase TERMINATION_CASES[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+
+// The exit code, 128 and the signal's number for an end by a signal, or -1 when it still runs at the guard.
+int ExitCodeWithinGuard(pid_t Child) {
+    const auto Deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS);
+    do {
+        int Status = 0;
+        if (waitpid(Child, &Status, WNOHANG) == Child)
+            return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < Deadline);
+    kill(Child, SIGKILL);
+    waitpid(Child, nullptr, 0);
+    return -1;
+}
+
+bool InstanceLockHeld(const std::string& Path) {
+    const int File = open(Path.c_str(), O_RDWR | O_CLOEXEC);
+    if (File < 0) return false;
+    const bool Held = flock(File, LOCK_EX | LOCK_NB) != 0;
+    close(File);
+    return Held;
+}
+
+// Whether Descriptor reaches its end (every writer gone) within the guard.
+bool EndOfStreamWithinGuard(int Descriptor) {
+    char Byte = 0;
+    pollfd Readable{Descriptor, POLLIN, 0};
+    while (poll(&Readable, 1, TERMINATION_HANG_GUARD_MILLISECONDS) == 1)
+        if (read(Descriptor, &Byte, 1) <= 0) return true;
+    return false;
+}
+
+int BoxShownWriter = -1;  // the fatal box of the test tells through it that it stands
+
+// A box that no player answers.
+void BoxNobodyAnswers(const char*, const char*) {
+    const ssize_t Written = write(BoxShownWriter, "b", 1);
+    (void)Written;
+    for (;;) pause();
+}
+}  // namespace
+
+class TTermination : public TDemoSession {};
+
+// The client in the world, or under the exit question that the close button still asks, ends without a question:
+// the connection ends, the configuration is written and the loop returns 0.
+TEST_F(TTermination, ASignalInTheWorldEndsTheClientAsExitGameDoes) {
+    for (const TTerminationCase& Case : TERMINATION_CASES) {
+        for (const bool QuestionOpen : {false, true}) {
+            SCOPED_TRACE(std::string(Case.Name) + (QuestionOpen ? " under the exit question" : ""));
+            enterWorldOnEngine(0);
+            ASSERT_FALSE(HasFatalFailure());
+            TTerminationSignals Signals;
+            const std::string Configuration = Driver->folders().file("data/Olvek/Olvek.cfg");
+            std::remove(Configuration.c_str());
+            if (QuestionOpen) {
+                Driver->closeWindow();
+                ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Logout"); }, PASS_LIMIT));
+                EXPECT_TRUE(Driver->runPasses(5));
+                EXPECT_TRUE(Driver->running());
+            }
+            ASSERT_EQ(kill(getpid(), Case.Signal), 0);
+            ASSERT_TRUE(Driver->waitUntil([&] { return !Driver->running(); }, PASS_LIMIT));
+            EXPECT_EQ(Driver->app().Run(), 0);
+            EXPECT_TRUE(std::filesystem::exists(Configuration));
+            EXPECT_TRUE(Server->waitForLog("game session ended"));
+            TearDown();
+        }
+    }
+}
+
+// The program itself, where the signal comes from outside, on a thread of the system's choice.
+TEST(TTerminationOfTheProgram, EachSignalEndsItWithExitCode0AndTheConfigurationWritten) {
+    for (const TTerminationCase& Case : TERMINATION_CASES) {
+        SCOPED_TRACE(Case.Name);
+        TPrivateFolders Folders;
+        TShellDriver::linkDataFiles(Folders);
+        const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
+        const pid_t Child = fork();
+        if (Child == 0) {
+            execl(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::string Lock = Folders.file("data/Olvek/OlvekPlayerMutex");
+        const auto Deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS);
+        while (!InstanceLockHeld(Lock) && std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(InstanceLockHeld(Lock));
+        ASSERT_EQ(kill(Child, Case.Signal), 0);
+        EXPECT_EQ(ExitCodeWithinGuard(Child), 0);
+        EXPECT_TRUE(std::filesystem::exists(Folders.file("data/Olvek/Olvek.cfg")));
+    }
+}
+
+// SDL's box waits for the player alone; a signal ends the wait and takes the box's process with it.
+TEST(TTerminationOfTheProgram, ASignalEndsTheFatalBox) {
+    int BoxShown[2] = {-1, -1};
+    ASSERT_EQ(pipe(BoxShown), 0);
+    const pid_t Child = fork();
+    if (Child == 0) {
+        close(BoxShown[0]);
+        TTerminationSignals Signals;
+        BoxShownWriter = BoxShown[1];
+        SetErrorBoxForTests(BoxNobodyAnswers);
+        ShowErrorMessageBox("Olvek Error", "text");
+        _exit(3);
+    }
+    close(BoxShown[1]);
+    char Byte = 0;
+    pollfd Readable{BoxShown[0], POLLIN, 0};
+    ASSERT_EQ(poll(&Readable, 1, TERMINATION_HANG_GUARD_MILLISECONDS), 1);
+    ASSERT_EQ(read(BoxShown[0], &Byte, 1), 1);
+    ASSERT_EQ(kill(Child, SIGTERM), 0);
+    EXPECT_EQ(ExitCodeWithinGuard(Child), 3);
+    // The box's own process, the last writer, has gone with it.
+    EXPECT_TRUE(EndOfStreamWithinGuard(BoxShown[0]));
+    close(BoxShown[0]);
+}
