@@ -81,9 +81,9 @@ int ModifierOfSdlKey(SDL_Keycode Key) {
         SDL_Keycode Key;
         int Modifier;
     } MODIFIER_KEYS[] = {
-        {SDLK_LSHIFT, KMOD_LSHIFT}, {SDLK_RSHIFT, KMOD_RSHIFT}, {SDLK_LCTRL, KMOD_LCTRL}, {SDLK_RCTRL, KMOD_RCTRL},
-        {SDLK_LALT, KMOD_LALT},     {SDLK_RALT, KMOD_RALT},     {SDLK_LGUI, KMOD_LGUI},   {SDLK_RGUI, KMOD_RGUI},
-        {SDLK_MODE, KMOD_MODE},
+        {SDLK_LSHIFT, KMOD_LSHIFT}, {SDLK_RSHIFT, KMOD_RSHIFT}, {SDLK_LCTRL, KMOD_LCTRL},
+        {SDLK_RCTRL, KMOD_RCTRL},   {SDLK_LALT, KMOD_LALT},     {SDLK_RALT, KMOD_RALT},
+        {SDLK_LGUI, KMOD_LGUI},     {SDLK_RGUI, KMOD_RGUI},     {SDLK_MODE, KMOD_MODE},
     };
     for (const auto& Entry : MODIFIER_KEYS)
         if (Entry.Key == Key) return Entry.Modifier;
@@ -159,18 +159,23 @@ void TakeTheDisplaysKeyboard(const XKeymapEvent& Keymap) {
         SDL_SetModState(static_cast<SDL_Keymod>(State));
 }
 
-// A modifier taken at the entry has no key down in SDL's count, which drops the release of a key it never heard go
-// down: the release lets go of it here, unless a key SDL heard go down still holds it.
+// Whether a key SDL heard go down, and not yet up, holds Modifier.
+bool SdlHoldsAKeyOf(int Modifier) {
+    int Keys = 0;
+    const Uint8* Down = SDL_GetKeyboardState(&Keys);
+    for (int Scancode = 0; Scancode < Keys; ++Scancode) {
+        if (Down[Scancode] == 0) continue;
+        if (ModifierOfSdlKey(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(Scancode))) == Modifier) return true;
+    }
+    return false;
+}
+
+// A modifier taken at the entry has no key down in SDL's count, and SDL drops the release of a key it never heard go
+// down: the release lets go of it here, unless a key SDL heard go down holds it, whose release SDL hears itself.
 void TakeARelease(const XKeyEvent& Key) {
     const int Modifier = ModifierOfKey(Key.display, Key.keycode);
     const int Counted = SDL_GetModState();
-    if ((Counted & Modifier) == 0) return;
-    int Keys = 0;
-    const Uint8* Down = SDL_GetKeyboardState(&Keys);
-    for (int Scancode = 0; Scancode < Keys; ++Scancode)
-        if (Down[Scancode] != 0 && ModifierOfSdlKey(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(Scancode))) ==
-                                       Modifier)
-            return;
+    if ((Counted & Modifier) == 0 || SdlHoldsAKeyOf(Modifier)) return;
     SetModifiers(Counted & ~Modifier);
 }
 #endif

@@ -36,8 +36,7 @@ std::vector<std::uint32_t> PictureOnTheDisplay(SDL_Window* Shown) {
     if (Server == nullptr) return {};
     XWindowAttributes Attributes{};
     XGetWindowAttributes(Server, WindowOf(Shown), &Attributes);
-    XImage* Image =
-        XGetImage(Server, WindowOf(Shown), 0, 0, Attributes.width, Attributes.height, AllPlanes, ZPixmap);
+    XImage* Image = XGetImage(Server, WindowOf(Shown), 0, 0, Attributes.width, Attributes.height, AllPlanes, ZPixmap);
     if (Image == nullptr) return {};
     std::vector<std::uint32_t> Pixels;
     for (int y = 0; y < Attributes.height; ++y)
@@ -84,9 +83,8 @@ TCoveringWindow::TCoveringWindow(SDL_Window* Covered) {
 
 void TCoveringWindow::take() {
     if (Cover == 0) return;
-    auto* Server = static_cast<Display*>(Shown);
-    XDestroyWindow(Server, Cover);
-    XSync(Server, False);
+    XDestroyWindow(Shown, Cover);
+    XSync(Shown, False);
     Cover = 0;
 }
 

@@ -37,7 +37,7 @@ public:
     void take();
 
 private:
-    void* Shown = nullptr;  // the X display, which Window's SDL holds open longer than this
+    struct _XDisplay* Shown = nullptr;  // the X display, which SDL holds open longer than this
     unsigned long Cover = 0;
 };
 
