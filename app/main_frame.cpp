@@ -133,6 +133,10 @@ void CMainFrame::dispatch(const TWindowMessage& Message) {
         case WINDOW_DISPLAY_CHANGE:
             OnDisplayChange(Message.Width, Message.Height);
             break;
+        case WINDOW_EXPOSED:
+            // Frames are drawn only where something changed; what the desktop lost is drawn again whole.
+            RequestFrame();
+            break;
     }
 }
 

@@ -228,6 +228,9 @@ void TranslateWindowEvent(const SDL_WindowEvent& Event) {
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             PushDisplayChange(Event.data1);
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            Push(WINDOW_EXPOSED, [](TWindowMessage&) {});
+            break;
         default:
             break;
     }

@@ -9,7 +9,8 @@ enum EWindowMessage : int {
     WINDOW_KEY_DOWN,     // Key: the special key or modifier, 13 for Enter with Alt held, 0 for any other key;
                          // Modifiers: those the keyboard holds with this press
     WINDOW_KEY_UP,       // Key and Modifiers as for the press; Key 0 also where the display server tells that
-                         // modifiers SDL counted are up (their release went to another window)
+                         // modifiers are up or down that SDL counted otherwise (their press or release went to
+                         // another window)
     WINDOW_CHARACTER,    // Character 1..255; LetterKey when a letter key made it (a control character with Ctrl)
     WINDOW_BUTTON_DOWN,  // Button, x, y in client coordinates
     WINDOW_BUTTON_UP,
@@ -19,6 +20,7 @@ enum EWindowMessage : int {
     WINDOW_ACTIVATE,        // Active: the window gained or lost the keyboard
     WINDOW_CLOSE,           // the player or the desktop asks the window to close
     WINDOW_DISPLAY_CHANGE,  // Width, Height of the display the window is on
+    WINDOW_EXPOSED,         // the desktop lost what the window showed (uncovered, mapped again): draw it whole
 };
 
 enum : int { LEFT_BUTTON = 1, RIGHT_BUTTON = 2 };
@@ -27,8 +29,8 @@ struct TWindowMessage {
     EWindowMessage Kind = WINDOW_KEY_DOWN;
     int Key = 0;
     // KEY_SHIFT, KEY_CTRL and KEY_ALT as the desktop's keyboard state holds them at a key message, that key's own
-    // change included; a release that went to another window leaves it where the display server tells so
-    // (platform/display_keyboard.h).
+    // change included; a press or release that went to another window changes it where the display server tells
+    // so (platform/display_keyboard.h).
     int Modifiers = 0;
     int Character = 0;
     bool LetterKey = false;

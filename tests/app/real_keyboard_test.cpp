@@ -39,6 +39,13 @@ bool SaidByAldric(const std::string& Text) {
     return false;
 }
 
+// How often the server read the client message Name so far.
+int Count(const std::string& Log, const std::string& Name) {
+    int Found = 0;
+    for (auto At = Log.find(Name); At != std::string::npos; At = Log.find(Name, At + 1)) ++Found;
+    return Found;
+}
+
 int PlayerX() {
     int x = 0, y = 0, z = 0;
     GetMapCenter(x, y, z);
@@ -55,8 +62,8 @@ protected:
     }
     // The server and the client, then the keyboard focus given to the window under the pointer, which SDL gave its
     // window when it showed it where no window manager runs.
-    void start() {
-        startServerAndClient({});
+    void start(const std::vector<std::string>& Options = {}) {
+        startServerAndClient(Options);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(LetTheKeyboardFocusFollowThePointer(Driver->window()));
         ASSERT_TRUE(Driver->runPasses(2));
@@ -176,5 +183,77 @@ TEST_F(TRealKeyboard, InTheWorldAClickWalksAndALineIsSaidAfterAModifierReleasedO
     const bool Shown = IsFrameRateOverlayShown();
     xdo("key alt+F8");
     EXPECT_NE(IsFrameRateOverlayShown(), Shown);
+}
+
+// Num Lock changed with the pointer beside the window, then over it, and again: keypad 2 and 8 step south and north
+// while the display holds Num Lock off and type "28" into the input line while it holds it on; never both, never
+// nothing.
+TEST_F(TRealKeyboard, TheKeypadFollowsTheNumLockTheDisplayShowsWhereverItChanged) {
+    start({"--fast-steps"});
+    ASSERT_FALSE(HasFatalFailure());
+    enterWorldAsAldric();
+    ASSERT_FALSE(HasFatalFailure());
+    int x = 0, y = 0;
+    field(0, -3, x, y);
+    xdo("mousemove " + at(x, y));
+    const struct {
+        const char* Name;
+        bool Outside;
+    } Changes[] = {{"beside", true}, {"over", false}, {"beside again", true}, {"over again", false}};
+    for (const auto& Change : Changes) {
+        SCOPED_TRACE(Change.Name);
+        if (Change.Outside) {
+            xdo("mousemove " + outside());
+            xdo("key Num_Lock");
+            xdo("mousemove " + at(x, y));
+        } else {
+            xdo("key Num_Lock");
+        }
+        bool On = false;
+        ASSERT_TRUE(NumLockOfTheDisplay(Driver->window(), On));
+        const int South = Count(Server->log(), "CGOSOUTH"), North = Count(Server->log(), "CGONORTH");
+        input()->clear();
+        xdo("key KP_Down");
+        if (!On) {
+            EXPECT_TRUE(Driver->waitUntil([&] { return Count(Server->log(), "CGOSOUTH") > South; }, PASS_LIMIT));
+        }
+        xdo("key KP_Up");
+        if (!On) {
+            EXPECT_TRUE(Driver->waitUntil([&] { return Count(Server->log(), "CGONORTH") > North; }, PASS_LIMIT));
+        }
+        EXPECT_STREQ(input()->getText(), On ? "28" : "");
+        // The line said comes back after the server has read every step sent before it.
+        const std::string Line = On ? "28" : "after the steps";
+        input()->clear();
+        xdo("type '" + Line + "'");
+        xdo("key Return");
+        ASSERT_TRUE(Driver->waitUntil([&] { return SaidByAldric(Line); }, PASS_LIMIT));
+        EXPECT_EQ(Count(Server->log(), "CGOSOUTH") - South, On ? 0 : 1);
+        EXPECT_EQ(Count(Server->log(), "CGONORTH") - North, On ? 0 : 1);
+    }
+}
+
+// Shift pressed with the pointer beside the window and held on the way in: a click on the map looks; once Shift is
+// let go of over the window, a click walks again.
+TEST_F(TRealKeyboard, AShiftPressedBesideTheWindowAndHeldOnTheWayInMakesAClickLook) {
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    enterWorldAsAldric();
+    ASSERT_FALSE(HasFatalFailure());
+    int x = 0, y = 0;
+    field(0, 1, x, y);
+    xdo("mousemove " + outside());
+    xdo("keydown shift");
+    xdo("mousemove " + at(x, y));
+    xdo("click 1");
+    xdo("keyup shift");
+    EXPECT_TRUE(Server->waitForLog("game message 140 CLOOKATOBJECT at="));
+    EXPECT_EQ(Server->log().find("game message 100"), std::string::npos) << "the click walked";
+
+    field(2, 0, x, y);
+    const int Goal = PlayerX() + 2;
+    xdo("mousemove " + at(x, y) + " click 1");
+    EXPECT_TRUE(Driver->waitUntil([&] { return PlayerX() == Goal; }, PASS_LIMIT));
+    EXPECT_EQ(Count(Server->log(), "game message 140"), 1) << "Shift held on after its release";
 }
 }  // namespace

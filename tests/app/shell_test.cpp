@@ -23,6 +23,7 @@
 #include "net/stored_error_reports.h"
 #include "tests/gui/recording_surface.h"
 #include "tests/support/startup/shell_driver.h"
+#include "tests/support/startup/x_display.h"
 
 using ::testing::HasSubstr;
 
@@ -310,6 +311,54 @@ TEST_F(TShell, AModifierReleasedInAnotherWindowLeavesWhenThePointerIsBack) {
         ASSERT_TRUE(Driver.runPasses(1));
         EXPECT_EQ(ClickModifiers, Case.ClickModifiers);
         EXPECT_EQ(Keys, Case.Codes);
+    }
+}
+
+// Something else in the process turned on SDL's raw window-system events before the client's first pass: the
+// display is watched all the same, and a modifier let go of in another window leaves at the pointer's return.
+TEST_F(TShell, TheDisplayIsWatchedThoughSomethingElseTurnedItsRawEventsOnFirst) {
+    TShellDriver Driver("gamemaster engine 1");
+    ASSERT_TRUE(Driver.running());
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    ASSERT_TRUE(Driver.runPasses(1));
+    static int ClickModifiers = -1;
+    FrameInput().LeftButtonDown = [](int, int, int Modifiers) { ClickModifiers = Modifiers; };
+    Driver.keyDown(SDL_SCANCODE_LSHIFT);
+    ASSERT_TRUE(Driver.runPasses(1));
+    if (!Driver.pointerBack({})) GTEST_SKIP() << "no X display here, which tells the keys down";
+    Driver.click(SDL_BUTTON_LEFT, 10, 20);
+    ASSERT_TRUE(Driver.runPasses(1));
+    EXPECT_EQ(ClickModifiers, 0);
+}
+
+// The title, idle with the pointer beside the window, is drawn only where something changes; a window unmapped and
+// mapped again, or uncovered, lost its picture on the display and must show the title again without any input. The
+// keyboard focus follows the pointer, so neither brings a change of focus.
+TEST_F(TShell, AnUnmappedOrUncoveredWindowShowsTheTitleAgainOnEachEngine) {
+    constexpr int PASS_LIMIT = 1000;
+    for (int Engine = 0; Engine < ENGINES; ++Engine) {
+        SCOPED_TRACE(Engine);
+        TShellDriver Driver("gamemaster engine " + std::to_string(Engine));
+        ASSERT_TRUE(Driver.running());
+        if (!PutThePointerBeside(Driver.window())) GTEST_SKIP() << "no X display here";
+        ASSERT_TRUE(LetTheKeyboardFocusFollowThePointer(Driver.window()));
+        ASSERT_TRUE(Driver.runPasses(20));
+        const std::vector<std::uint32_t> Title = PictureOnTheDisplay(Driver.window());
+        ASSERT_TRUE(Driver.runPasses(5));
+        ASSERT_EQ(PictureOnTheDisplay(Driver.window()), Title) << "the title is not still";
+        auto TitleShown = [&] { return PictureOnTheDisplay(Driver.window()) == Title; };
+
+        ASSERT_TRUE(MapOnTheDisplay(Driver.window(), false));
+        ASSERT_TRUE(Driver.runPasses(5));
+        ASSERT_TRUE(MapOnTheDisplay(Driver.window(), true));
+        EXPECT_TRUE(Driver.waitUntil(TitleShown, PASS_LIMIT)) << "after an unmap";
+
+        TCoveringWindow Cover(Driver.window());
+        ASSERT_TRUE(Cover.shown());
+        ASSERT_TRUE(Driver.runPasses(5));
+        ASSERT_NE(PictureOnTheDisplay(Driver.window()), Title) << "the cover is not over the window";
+        Cover.take();
+        EXPECT_TRUE(Driver.waitUntil(TitleShown, PASS_LIMIT)) << "after a cover";
     }
 }
 

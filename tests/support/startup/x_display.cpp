@@ -3,6 +3,8 @@
 #include <SDL_syswm.h>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -21,7 +23,79 @@ constexpr struct {
     {SDLK_LSHIFT, XK_Shift_L},  {SDLK_RSHIFT, XK_Shift_R}, {SDLK_LCTRL, XK_Control_L},
     {SDLK_RCTRL, XK_Control_R}, {SDLK_LALT, XK_Alt_L},     {SDLK_RALT, XK_Alt_R},
 };
+Window WindowOf(SDL_Window* Shown) {
+    SDL_SysWMinfo Info;
+    SDL_VERSION(&Info.version);
+    SDL_GetWindowWMInfo(Shown, &Info);
+    return Info.info.x11.window;
+}
 }  // namespace
+
+std::vector<std::uint32_t> PictureOnTheDisplay(SDL_Window* Shown) {
+    Display* Server = DisplayOf(Shown);
+    if (Server == nullptr) return {};
+    XWindowAttributes Attributes{};
+    XGetWindowAttributes(Server, WindowOf(Shown), &Attributes);
+    XImage* Image = XGetImage(Server, WindowOf(Shown), 0, 0, Attributes.width, Attributes.height, AllPlanes, ZPixmap);
+    if (Image == nullptr) return {};
+    std::vector<std::uint32_t> Pixels;
+    for (int y = 0; y < Attributes.height; ++y)
+        for (int x = 0; x < Attributes.width; ++x) Pixels.push_back(static_cast<std::uint32_t>(XGetPixel(Image, x, y)));
+    XDestroyImage(Image);
+    return Pixels;
+}
+
+bool PutThePointerBeside(SDL_Window* Shown) {
+    Display* Server = DisplayOf(Shown);
+    if (Server == nullptr) return false;
+    int Left = 0, Top = 0;
+    SDL_GetWindowPosition(Shown, &Left, &Top);
+    XWarpPointer(Server, None, DefaultRootWindow(Server), 0, 0, 0, 0, Left > 20 ? 5 : Left + 1000, 5);
+    XSync(Server, False);
+    return true;
+}
+
+bool MapOnTheDisplay(SDL_Window* Shown, bool Mapped) {
+    Display* Server = DisplayOf(Shown);
+    if (Server == nullptr) return false;
+    if (Mapped)
+        XMapWindow(Server, WindowOf(Shown));
+    else
+        XUnmapWindow(Server, WindowOf(Shown));
+    XSync(Server, False);
+    return true;
+}
+
+TCoveringWindow::TCoveringWindow(SDL_Window* Covered) {
+    Display* Server = DisplayOf(Covered);
+    if (Server == nullptr) return;
+    int Left = 0, Top = 0;
+    SDL_GetWindowPosition(Covered, &Left, &Top);
+    XSetWindowAttributes Attributes{};
+    Attributes.override_redirect = True;
+    Attributes.background_pixel = WhitePixel(Server, DefaultScreen(Server));
+    Cover = XCreateWindow(Server, DefaultRootWindow(Server), Left + 50, Top + 50, 300, 200, 0, CopyFromParent,
+                          InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &Attributes);
+    XMapRaised(Server, Cover);
+    XSync(Server, False);
+    Shown = Server;
+}
+
+void TCoveringWindow::take() {
+    if (Cover == 0) return;
+    XDestroyWindow(Shown, Cover);
+    XSync(Shown, False);
+    Cover = 0;
+}
+
+bool NumLockOfTheDisplay(SDL_Window* Shown, bool& On) {
+    Display* Server = DisplayOf(Shown);
+    if (Server == nullptr) return false;
+    XkbStateRec Keyboard{};
+    if (XkbGetState(Server, XkbUseCoreKbd, &Keyboard) != Success) return false;
+    On = (Keyboard.locked_mods & XkbKeysymToModifiers(Server, XK_Num_Lock)) != 0;
+    return true;
+}
 
 bool LetTheKeyboardFocusFollowThePointer(SDL_Window* Window) {
     Display* Shown = DisplayOf(Window);
@@ -68,6 +142,12 @@ bool XWindowSize(SDL_Window* Window, int& Width, int& Height) {
 }
 #else
 bool XWindowSize(SDL_Window*, int&, int&) { return false; }
+std::vector<std::uint32_t> PictureOnTheDisplay(SDL_Window*) { return {}; }
+bool PutThePointerBeside(SDL_Window*) { return false; }
+bool MapOnTheDisplay(SDL_Window*, bool) { return false; }
+TCoveringWindow::TCoveringWindow(SDL_Window*) {}
+void TCoveringWindow::take() {}
+bool NumLockOfTheDisplay(SDL_Window*, bool&) { return false; }
 bool LetTheKeyboardFocusFollowThePointer(SDL_Window*) { return false; }
 bool PushHeldKeysOfTheDisplay(SDL_Window*, const std::vector<SDL_Keycode>&) { return false; }
 #endif

@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 // The keys down as the display server's keymap event brings them after the pointer's entry into Window: the keys
@@ -15,3 +16,33 @@ bool LetTheKeyboardFocusFollowThePointer(SDL_Window* Window);
 
 // The size the X server gives Window, asked of the server itself. False where Window is on no X display.
 bool XWindowSize(SDL_Window* Window, int& Width, int& Height);
+
+// What Window shows on its X display now, as the server holds it (not the client's own buffers), a pixel a value;
+// empty where Window is on no X display.
+std::vector<std::uint32_t> PictureOnTheDisplay(SDL_Window* Window);
+
+// The pointer put on the root window beside Window. False where Window is on no X display.
+bool PutThePointerBeside(SDL_Window* Window);
+
+// Window unmapped or mapped again, as a desktop does when it is minimised and restored. False where Window is on no
+// X display.
+bool MapOnTheDisplay(SDL_Window* Window, bool Mapped);
+
+// A window of another program laid over part of Window (white where it lies) until take() or the end of the object
+// takes it away; not shown where Window is on no X display.
+class TCoveringWindow {
+public:
+    explicit TCoveringWindow(SDL_Window* Window);
+    ~TCoveringWindow() { take(); }
+    TCoveringWindow(const TCoveringWindow&) = delete;
+    TCoveringWindow& operator=(const TCoveringWindow&) = delete;
+    bool shown() const { return Cover != 0; }
+    void take();
+
+private:
+    struct _XDisplay* Shown = nullptr;  // the X display, which SDL holds open longer than this
+    unsigned long Cover = 0;
+};
+
+// Whether the keyboard of Window's X display has Num Lock on now, in On. False where Window is on no X display.
+bool NumLockOfTheDisplay(SDL_Window* Window, bool& On);
