@@ -59,9 +59,10 @@ TEST(StartWithoutOpenGL, TheSoftwareEngineRunsAndTheOthersAreGreyed) {
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         TTemporaryFolder UserFolder;
-        if (Case.Configured != nullptr)
-            std::ofstream(UserFolder.file("Olvek.cfg"), std::ios::binary)
-                << "Version = 1098\r\n" << Case.Configured << "\r\n";
+        if (Case.Configured != nullptr) {
+            std::ofstream Configuration(UserFolder.file("Olvek.cfg"), std::ios::binary);
+            Configuration << "Version = 1098\r\n" << Case.Configured << "\r\n";
+        }
         EngineAvailabilityFlags = 0;
         TShellDriver Driver(std::string(Case.CommandLine) + "path " + UserFolder.path());
         ASSERT_TRUE(Driver.running());
