@@ -78,8 +78,8 @@ PASS_ON(Width, Height)
 bool MakeWindowOpenGL(SDL_Window* Window) {
     if (Window == nullptr) return false;
     if ((SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL) != 0) return true;
-    // Without the library SDL would tear the window down to remake it and then fail, leaving no window at all for
-    // the software engine the program falls back to.
+    // Without the library the renderer below would tear the window down to remake it, only to fail: the window the
+    // program falls back to the software engine in is left as it is.
     if (!KeepOpenGLLoaded()) return false;
     // SDL has no call that turns a window into an OpenGL one, but its OpenGL renderer remakes the window it is
     // given as one, under the same handle, size, place and state, and leaves it so when it goes.
