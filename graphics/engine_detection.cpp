@@ -43,10 +43,13 @@ bool TestDirectX9Engine() {
     return Passed;
 }
 
-// Tries the engines on a hidden window of their own, so that the main window stays as it was made.
+// Tries the engines on a hidden window of their own, so that the main window stays as it was made. Where no such
+// window can be made (the system has no OpenGL library) both hardware engines, which draw through OpenGL, count as
+// not usable, and the software engine is left.
 TProbeResult ProbeHere() {
     TProbeResult Result;
     SDL_Window* Probe = OpenProbeWindow();
+    if (Probe == nullptr) return Result;
     const TWindowHandle Main = MainWindowHandle;
     MainWindowHandle = Probe;
     try {

@@ -54,10 +54,12 @@ void StartVideoOnce() {
     Started = true;
 }
 
-// Loaded once the first window needs it and kept from then on (see above).
-void KeepOpenGLLoaded() {
+// Loaded once the first window needs it and kept from then on (see above). False while it cannot be loaded: the
+// system's OpenGL library (libGL, or EGL without a display server) may be missing.
+bool KeepOpenGLLoaded() {
     static bool Loaded = false;
     if (!Loaded && SDL_GL_LoadLibrary(nullptr) == 0) Loaded = true;
+    return Loaded;
 }
 
 int OpenGLRendererIndex() {
@@ -84,7 +86,9 @@ PASS_ON(Width, Height)
 bool MakeWindowOpenGL(SDL_Window* Window) {
     if (Window == nullptr) return false;
     if ((SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL) != 0) return true;
-    KeepOpenGLLoaded();
+    // Without the library the renderer below would tear the window down to remake it, only to fail: the window the
+    // program falls back to the software engine in is left as it is.
+    if (!KeepOpenGLLoaded()) return false;
     // SDL has no call that turns a window into an OpenGL one, but its OpenGL renderer remakes the window it is
     // given as one, under the same handle, size, place and state, and leaves it so when it goes.
     const int Driver = OpenGLRendererIndex();
@@ -105,11 +109,9 @@ bool MakeWindowOpenGL(SDL_Window* Window) {
 
 SDL_Window* OpenProbeWindow() try {
     StartVideoOnce();
-    KeepOpenGLLoaded();
-    SDL_Window* Probe = SDL_CreateWindow("probe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
-                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (Probe == nullptr) THROW_ERROR("cannot create the probe window", SDL_GetError());
-    return Probe;
+    if (!KeepOpenGLLoaded()) return nullptr;
+    return SDL_CreateWindow("probe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
+                            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
 }
 PASS_ON()
 

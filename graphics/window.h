@@ -14,7 +14,8 @@ SDL_Window* OpenMainWindow(const char* Title, int Width, int Height, bool Visibl
 bool MakeWindowOpenGL(SDL_Window* Window);
 
 // A small hidden OpenGL window on which the engines are tried at start-up, so that the main window stays plain.
-// Fails with the system's reason.
+// Null when the system cannot make one (no OpenGL library, or no OpenGL for the display): then no engine that draws
+// through OpenGL can run. Fails with the system's reason when the video system cannot start.
 SDL_Window* OpenProbeWindow();
 void CloseProbeWindow(SDL_Window* Probe);
 

@@ -8,6 +8,7 @@
 #include "appstate/preferences.h"
 #include "graphics/dx/surface_dx.h"
 #include "graphics/engine_detection.h"
+#include "graphics/window.h"
 
 namespace {
 constexpr auto FATAL_NO_TEXTURE_PRIMARY = static_cast<PROGRAM_ERROR>(15);
@@ -629,6 +630,14 @@ bool CSurfaceDX9::TestEngine() {
         return false;
     }
 }
+
+bool CSurfaceDX9::setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode* GMode, bool Force) try {
+    // Asked before the device is made, whose failure would end the program: an engine that cannot run here leaves the
+    // frame to fall back to the software engine, as the OpenGL engine does.
+    if (*Window != nullptr && !MakeWindowOpenGL(*Window)) return false;
+    return CSurface::setViewMode(Window, VMode, GMode, Force);
+}
+PASS_ON(VMode, Force)
 
 void CSurfaceDX9::readClientRect() {
     int Width = 0, Height = 0, Left = 0, Top = 0;

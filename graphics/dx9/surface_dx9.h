@@ -45,6 +45,8 @@ public:
                                             int B, int BackR, int BackG, int BackB, TRect Clip) override;
     void drawLightQuads(int Surface, int Count, const TRect* Rects, const TColor* CornerColors) override;
     void setColorKeyRGB(int Surface, int R, int G, int B) override;
+    // False when the window cannot carry OpenGL, which the device draws through (the system has no OpenGL library).
+    bool setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode* GMode, bool Force) override;
     void updateWindowRect() override;
     void setVideoMode(int VMode, const TDisplayMode* GMode) override;
     void releaseSurfaces() override;
