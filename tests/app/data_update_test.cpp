@@ -1,5 +1,8 @@
 // A data-file update from the login server, taken through the game step's chain with nothing of the test's own:
 // wait for the login server to close, install, load, and log in again with the new file's signature.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +29,22 @@ namespace {
 std::string Content(const std::string& Path) {
     std::ifstream File(Path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(File), {});
+}
+
+struct TOpened {
+    int Type;
+    std::string Caption, Text;
+};
+std::vector<TOpened> Opened;
+
+// Notes what would open and opens nothing.
+CGUIComponent* NoteOpened(TDialogRequest& Request) {
+    const CMessageQueue::TMessageData& Message = *Request.Message;
+    if (Message.Type == MESSAGE_BOX)
+        Opened.push_back({Message.Type, Message.Data1.pointer<const char>(), Message.Data2.pointer<const char>()});
+    else
+        Opened.push_back({Message.Type, "", ""});
+    return nullptr;
 }
 
 std::string SignatureText(std::uint32_t Signature) {
@@ -83,6 +102,65 @@ TEST(TDataUpdate, AnUpdateIsInstalledAndLoadedAndTheLoginRepeatedWithTheNewSigna
     GetControlMessageQueue().clear();
     SetConnectionState(OFFLINE);
     Account.setPassword("");
+    DialogHooks() = Dialogs;
+}
+
+// An update the user folder cannot take is dropped with its temporary file, and the player is back at the login
+// with the folder and the reason; nothing claims a patcher, and nothing ends. Root writes into any folder whatever
+// its permissions: a file size limit stands in for a full disk, a folder in the replacement's place for a folder
+// that cannot be written.
+TEST(TDataUpdate, AnUpdateTheUserFolderCannotTakeIsDroppedAndTheLoginOpensWithTheReason) {
+    struct {
+        const char* Situation;
+        bool Limited;
+        const char* Reason;
+    } Cases[] = {
+        {"no room: a file size limit refuses the writes", true, "File too large"},
+        {"a folder stands where the replacement is written", false, "Is a directory"},
+    };
+    const std::string Forged = std::string(OLVEK_BUILD_DIR) + "/data/Olvek.dat";
+    const TDialogHooks Dialogs = DialogHooks();
+    DialogHooks().CreateDialog = NoteOpened;
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Situation);
+        TPrivateFolders Folder;
+        InitPaths("");
+        std::ofstream(GetFilePath(FILE_OBJECT_TYPES, false)) << "the outdated object types";
+        const std::string Temporary = GetFilePath(FILE_OBJECT_TYPES, true);
+        std::filesystem::copy_file(Forged, Temporary);
+        const std::string Copy = GetUserFilePath("Olvek.dat");
+        if (!Case.Limited) std::filesystem::create_directories(Copy + ".tmp/inside");
+        Opened.clear();
+        GetControlMessageQueue().clear();
+        SetConnectionState(OFFLINE);
+        PostControlMessage(INSTALL_OBJECT_TYPE_FILE, 0, 0);
+        PostControlMessage(LOAD_OBJECT_TYPES, 0, 0);
+        PostControlMessage(RELOGIN, 0, 0);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Previous{};
+        getrlimit(RLIMIT_FSIZE, &Previous);
+        rlimit Limit = Previous;
+        if (Case.Limited) Limit.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &Limit);
+        ProcessControlMessages();
+        setrlimit(RLIMIT_FSIZE, &Previous);
+
+        ASSERT_EQ(Opened.size(), 2u);
+        EXPECT_EQ(Opened[0].Type, MESSAGE_BOX);
+        EXPECT_EQ(Opened[0].Caption, "Update not saved");
+        EXPECT_EQ(Opened[0].Text, "The update of Olvek.dat could not be saved in your user folder\n'" +
+                                      Folder.file("data/Olvek") + "':\n" + Case.Reason +
+                                      ".\n\nPlease make room there or allow writing into it,\n"
+                                      "then log in again: the update is sent once more.");
+        EXPECT_EQ(Opened[1].Type, ENTER_GAME);
+        EXPECT_EQ(GetConnectionState(), OFFLINE);
+        EXPECT_EQ(GetControlMessageQueue().size(), 0);
+        EXPECT_FALSE(std::filesystem::exists(Temporary));
+        EXPECT_EQ(std::filesystem::exists(Copy + ".tmp"), !Case.Limited);
+        EXPECT_FALSE(std::filesystem::exists(Copy));
+        EXPECT_EQ(Content(GetFilePath(FILE_OBJECT_TYPES, false)), "the outdated object types");
+    }
+    GetControlMessageQueue().clear();
     DialogHooks() = Dialogs;
 }
 
