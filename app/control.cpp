@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/help.h"
 #include "app/input_routing.h"
@@ -18,6 +19,7 @@
 #include "foundation/error.h"
 #include "foundation/paths.h"
 #include "foundation/random.h"
+#include "foundation/text.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
 #include "graphics/surface.h"
@@ -54,6 +56,35 @@ struct TStarted {
 TStarted Started;
 CMainFrame* ControlFrame = nullptr;  // set while the frame's window exists; the frame clears it in ExitControl
 
+constexpr const char* BROKEN_COPY_CAPTION = "Damaged data file";
+constexpr int BROKEN_COPY_TEXT_SIZE = 2 * PATH_LENGTH + 400;
+constexpr const char* BROKEN_COPY_SET_ASIDE_TEXT =
+    "Your copy of %s in the user folder is damaged:\n'%s'\n\nIt has been renamed to '%s.bad', and Olvek uses the "
+    "installed file.\nShould the server have a newer one, it is sent at the next login.";
+constexpr const char* BROKEN_COPY_KEPT_TEXT =
+    "Your copy of %s in the user folder is damaged:\n'%s'\n\nOlvek uses the installed file, but cannot rename the "
+    "copy (%s).\nPlease remove it.";
+
+// A user copy of a data file is checked as an update is before it was installed: one damaged since (a full disk, a
+// copy by hand) would otherwise stop the program at every start, or at the first drawing of what it lacks. The
+// installed file is read instead, and the box opens in the first game pass.
+void SetDamagedUserCopyAside(unsigned Type, bool (*IsUsable)(const char* FileName)) {
+    if (!UsesUserCopy(Type)) return;
+    const std::string Copy = GetFilePath(Type, false);
+    if (IsUsable(Copy.c_str())) return;
+    const std::string Name = FileNameFromPath(Copy);
+    std::string Reason;
+    auto Text = std::make_unique<char[]>(BROKEN_COPY_TEXT_SIZE);
+    if (SetUserCopyAside(Type, Reason)) {
+        FormatBounded(Text.get(), BROKEN_COPY_TEXT_SIZE, BROKEN_COPY_SET_ASIDE_TEXT, Name.c_str(), Copy.c_str(),
+                      Name.c_str());
+    } else {
+        FormatBounded(Text.get(), BROKEN_COPY_TEXT_SIZE, BROKEN_COPY_KEPT_TEXT, Name.c_str(), Copy.c_str(),
+                      Reason.c_str());
+    }
+    PostControlMessage(MESSAGE_BOX, BROKEN_COPY_CAPTION, Text.release());  // the message owns the text
+}
+
 // The box opens in the first game pass; it owns its copy of the text.
 void ReportUnreadableConfiguration(int Version) {
     const char* Text =
@@ -67,11 +98,14 @@ void StartControl(bool GameMaster) {
     Started.Control = true;
     AllocateClipboardBuffer();
     AddTimeEntropy();
+    SetDamagedUserCopyAside(FILE_OBJECT_TYPES, ObjectTypeFileIsUsable);
     // Without the file the types come with the first login.
     if (FileExists(GetFilePath(FILE_OBJECT_TYPES, false))) {
         LoadObjectTypeFile();
         Started.ObjectTypes = true;
     }
+    // The sprites are checked against the types just loaded.
+    SetDamagedUserCopyAside(FILE_SPRITES, SpriteFileIsUsable);
     LoadSprites();
     Started.Sprites = true;
     InitMap();  // the map window and the automap's block cache
@@ -83,6 +117,7 @@ void StartControl(bool GameMaster) {
     if (!ReadConfiguration(Version)) ReportUnreadableConfiguration(Version);
     InitTalk();
     Started.Talk = true;
+    SetDamagedUserCopyAside(FILE_PICTURES, PictureFileIsUsable);
     InitGraphics();
     Started.Graphics = true;
     InitSkins();

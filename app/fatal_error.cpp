@@ -54,6 +54,11 @@ void HandleExceptionAndExit(const TMyException& Error) {
     ShowFatalErrorAndExit(CRITICAL_ERROR_TEXT, "Olvek Error - Debug Assertion");
 }
 
+void HandleSystemFailureAndExit(const std::string& Text) {
+    if (!BeginHandling()) return;
+    ShowFatalErrorAndExit(Text.c_str(), "Olvek Error");
+}
+
 void ShowFatalErrorAndExit(const char* Text, const char* Caption) {
     Protected([] { ShutdownSocket(); });
     Protected([] {

@@ -66,6 +66,10 @@ constexpr const char* LINK_COPY_WARNING_TEXT =
 constexpr const char* SHUTDOWN_TEXT =
     "Olvek will shut down now and run an external patching program.\n\nWhen this program has finished, please "
     "restart Olvek and log in again.";
+constexpr int UPDATE_NOT_SAVED_SIZE = PATH_LENGTH + 400;
+constexpr const char* UPDATE_NOT_SAVED_TEXT =
+    "The update of %s could not be saved in your user folder\n'%s':\n%s.\n\nPlease make room there or allow "
+    "writing into it,\nthen log in again: the update is sent once more.";
 
 int LastHandledMessageType = 0;
 
@@ -278,10 +282,19 @@ int WaitForOffline(TMessage&) {
     return END_PASS;
 }
 
+// An update that cannot be saved is dropped with its temporary file, and the player is back at the login with the
+// reason: once there is room, the next login brings it again, without a restart.
 int Install(unsigned FileType) {
-    if (InstallTemporaryFile(FileType)) return ACTED;
+    std::string Reason;
+    if (InstallTemporaryFile(FileType, &Reason)) return ACTED;
+    std::remove(GetFilePath(FileType, true));
+    const std::string Name = FileNameFromPath(GetFilePath(FileType, false));
+    auto Text = std::make_unique<char[]>(UPDATE_NOT_SAVED_SIZE);
+    FormatBounded(Text.get(), UPDATE_NOT_SAVED_SIZE, UPDATE_NOT_SAVED_TEXT, Name.c_str(), GetUserDirectory(),
+                  Reason.c_str());
     GetControlMessageQueue().clear();
-    PostControlMessage(SHUTDOWN_FOR_PATCH, 0, 0);
+    PostControlMessage(MESSAGE_BOX, "Update not saved", Text.release());  // the message owns the text
+    PostControlMessage(ENTER_GAME, 0, 0);
     return ACTED;
 }
 

@@ -16,6 +16,7 @@
 #include "foundation/fault_report.h"
 #include "foundation/paths.h"
 #include "foundation/system_information.h"
+#include "foundation/text.h"
 #include "graphics/engine_detection.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/surface.h"
@@ -33,6 +34,11 @@ constexpr int TICK_MILLISECONDS = 100;
 constexpr const char* SINGLE_INSTANCE_LOCK = "OlvekPlayerMutex";
 constexpr const char* UPDATE_NOTE =
     "The server offers an update of Olvek. Updates of the program come through the package manager.";
+
+constexpr int USER_FOLDER_FAILURE_SIZE = PATH_LENGTH + 400;
+constexpr const char* USER_FOLDER_FAILURE_TEXT =
+    "Olvek cannot use its user folder\n'%s':\nthe file '%s' there cannot be opened (%s).\n\n"
+    "Please make sure that you may write into this folder, or start Olvek\nwith 'path FOLDER' to use another one.";
 
 CPlayerApp* CurrentApp = nullptr;
 
@@ -65,6 +71,20 @@ void ProvidePaths() {
     }
     // The fault handler writes into the error file, so it can start only now.
     InstallFaultReport(GetFilePath(FILE_ERROR_REPORT, false), GetClientVersionText());
+}
+
+// Only a lock another client holds is a second instance; a lock file that cannot be made or locked is a user
+// folder the player must mend, told as such. False only when a fatal error is being handled already.
+bool TakeSingleInstanceLock() {
+    std::string Reason;
+    const ESingleInstanceLock Result = AcquireSingleInstanceLock(GetUserFilePath(SINGLE_INSTANCE_LOCK), Reason);
+    if (Result == ESingleInstanceLock::HELD_ELSEWHERE) throw FATAL_SECOND_INSTANCE;
+    if (Result == ESingleInstanceLock::ACQUIRED) return true;
+    char Text[USER_FOLDER_FAILURE_SIZE];
+    FormatBounded(Text, sizeof(Text), USER_FOLDER_FAILURE_TEXT, GetUserDirectory(), SINGLE_INSTANCE_LOCK,
+                  Reason.c_str());
+    HandleSystemFailureAndExit(Text);
+    return false;
 }
 
 // Every failure of the engine's start becomes the one fatal code of a graphics start.
@@ -115,7 +135,10 @@ void CPlayerApp::startUp() {
         Frame.reset();
         return;
     }
-    if (!GameMaster && !AcquireSingleInstanceLock(GetUserFilePath(SINGLE_INSTANCE_LOCK))) throw FATAL_SECOND_INSTANCE;
+    if (!GameMaster && !TakeSingleInstanceLock()) {
+        Frame.reset();
+        return;
+    }
     StartGraphics(Frame->window());
     DrawFrame(false);
     SetMainWindowIcon();

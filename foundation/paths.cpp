@@ -1,6 +1,7 @@
 #include "foundation/paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -53,6 +54,10 @@ constexpr unsigned OTHER_FILE = 7;
 const TFileEntry& FileEntry(unsigned Type) { return FILE_TABLE[Type < std::size(FILE_TABLE) ? Type : OTHER_FILE]; }
 
 constexpr const char* DATA_FILE_NAMES[] = {"Olvek.dat", "Olvek.spr", "Olvek.pic"};
+constexpr const char* SET_ASIDE_SUFFIX = ".bad";
+
+// A broken user copy that could not be renamed is passed over until an update replaces it.
+bool UserCopyPassedOver[std::size(FILE_TABLE)] = {};
 
 const std::string& FolderText(EFolder Folder) {
     if (Folder == PROGRAM_FOLDER) return ProgramDir;
@@ -61,8 +66,9 @@ const std::string& FolderText(EFolder Folder) {
 }
 
 // The folder whose copy of a data file is read: the user's, once an update has put one there.
-const std::string& DataFolderText(const char* Name) {
-    return FileExists(UserDir + PATH_SEPARATOR + Name) ? UserDir : ProgramDir;
+const std::string& DataFolderText(unsigned Type) {
+    if (Type < std::size(FILE_TABLE) && UserCopyPassedOver[Type]) return ProgramDir;
+    return FileExists(UserDir + PATH_SEPARATOR + FileEntry(Type).Name) ? UserDir : ProgramDir;
 }
 
 // Where an installed update of the entry goes: a data file's into the user folder, as the program folder may
@@ -174,28 +180,29 @@ std::string DecideTemporaryFolder() {
 }
 
 // Copies Source into a replacement of Target and renames it over Target, so that Target is never missing or
-// half written, even when the two lie on different file systems.
-bool ReplaceFileBy(const char* Target, const char* Source) {
+// half written, even when the two lie on different file systems. 0 when done, else the system's error number.
+int ReplaceFileBy(const char* Target, const char* Source) {
     std::FILE* Input = std::fopen(Source, "rb");
-    if (Input == nullptr) return false;
+    if (Input == nullptr) return errno;
     std::FILE* Output = OpenReplacement(Target);
     if (Output == nullptr) {
+        const int Failure = errno;
         std::fclose(Input);
-        return false;
+        return Failure;
     }
     char Chunk[PATHS_COPY_CHUNK];
     std::size_t Count = 0;
-    bool Copied = true;
-    while (Copied && (Count = std::fread(Chunk, 1, sizeof(Chunk), Input)) > 0) {
-        Copied = std::fwrite(Chunk, 1, Count, Output) == Count;
+    int Failure = 0;
+    while (Failure == 0 && (Count = std::fread(Chunk, 1, sizeof(Chunk), Input)) > 0) {
+        if (std::fwrite(Chunk, 1, Count, Output) != Count) Failure = errno != 0 ? errno : EIO;
     }
-    Copied = Copied && std::ferror(Input) == 0;
+    if (Failure == 0 && std::ferror(Input) != 0) Failure = EIO;
     std::fclose(Input);
-    if (!Copied) {
+    if (Failure != 0) {
         AbandonReplacement(Output, Target);
-        return false;
+        return Failure;
     }
-    return CommitReplacement(Output, Target);
+    return CommitReplacement(Output, Target) ? 0 : errno;
 }
 }  // namespace
 
@@ -209,6 +216,7 @@ void InitPaths(const std::string& Path) {
     TempDir.clear();
     for (int Buffer = 0; Buffer < PATH_BUFFERS; ++Buffer) std::memset(PathBuffers.at(Buffer), 0, PATH_LENGTH);
     NextPathBuffer = 0;
+    std::fill(std::begin(UserCopyPassedOver), std::end(UserCopyPassedOver), false);
 
     ProgramDir = DecideProgramFolder();
     StripTrailingSeparators(ProgramDir);
@@ -244,7 +252,7 @@ PASS_ON()
 const char* GetFilePath(unsigned Type, bool Temporary) try {
     const TFileEntry& Entry = FileEntry(Type);
     if (Temporary) return FolderFilePath(FolderText(Entry.TemporaryFolder), Entry.TemporaryName);
-    if (Entry.Folder == DATA_FOLDERS) return FolderFilePath(DataFolderText(Entry.Name), Entry.Name);
+    if (Entry.Folder == DATA_FOLDERS) return FolderFilePath(DataFolderText(Type), Entry.Name);
     return FolderFilePath(FolderText(Entry.Folder), Entry.Name);
 }
 PASS_ON(Type, Temporary)
@@ -277,7 +285,7 @@ std::vector<TAutomapBlockNumber> ListAutomapFiles() try {
 }
 PASS_ON()
 
-bool InstallTemporaryFile(unsigned Type) try {
+bool InstallTemporaryFile(unsigned Type, std::string* Reason) try {
     const std::string Temporary = GetFilePath(Type, true);
     const std::string Current = GetFilePath(Type, false);
     if (!FileExists(Temporary)) THROW_ERROR("temporary file does not exist", Temporary);
@@ -287,9 +295,29 @@ bool InstallTemporaryFile(unsigned Type) try {
     // A file that is its own update cannot be installed; it is left as it is rather than removed.
     if (Temporary == Target)
         THROW_ERROR("cannot rename temporary file", "from '" + Temporary + "' to '" + Target + "'");
-    if (!ReplaceFileBy(Target.c_str(), Temporary.c_str())) return false;
+    errno = 0;
+    const int Failure = ReplaceFileBy(Target.c_str(), Temporary.c_str());
+    if (Failure != 0) {
+        if (Reason != nullptr) *Reason = std::strerror(Failure);
+        return false;
+    }
     std::remove(Temporary.c_str());
+    if (Type < std::size(FILE_TABLE)) UserCopyPassedOver[Type] = false;
     return true;
+}
+PASS_ON(Type)
+
+bool UsesUserCopy(unsigned Type) {
+    return FileEntry(Type).Folder == DATA_FOLDERS && &DataFolderText(Type) == &UserDir;
+}
+
+bool SetUserCopyAside(unsigned Type, std::string& Reason) try {
+    CHECK(UsesUserCopy(Type), Type);
+    const std::string Copy = FolderFilePath(UserDir, FileEntry(Type).Name);
+    if (std::rename(Copy.c_str(), (Copy + SET_ASIDE_SUFFIX).c_str()) == 0) return true;
+    Reason = std::strerror(errno);
+    UserCopyPassedOver[Type] = true;
+    return false;
 }
 PASS_ON(Type)
 

@@ -57,8 +57,16 @@ std::vector<TAutomapBlockNumber> ListAutomapFiles();
 
 // Replaces the file in use of Type by its temporary file; a data file's update becomes the user folder's copy,
 // and the program folder's file stays as it is. False when the file cannot be replaced; both files are then
-// unchanged.
-bool InstallTemporaryFile(unsigned Type);
+// unchanged, and Reason, when given, holds the system's words for why ("No space left on device").
+bool InstallTemporaryFile(unsigned Type, std::string* Reason = nullptr);
+
+// Whether the data file in use of Type is the user folder's copy.
+bool UsesUserCopy(unsigned Type);
+// Sets the user folder's copy of the data file Type aside as "<Name>.bad" (over an older one), so that the program
+// folder's file is read from now on; true when renamed. A copy that cannot be renamed is passed over instead until
+// an update of Type is installed; false then, with Reason holding the system's words for why. Only for a data file
+// whose user copy is in use.
+bool SetUserCopyAside(unsigned Type, std::string& Reason);
 
 bool FileExists(const std::string& Path);
 

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,16 @@
 
 namespace {
 std::string ReplacementName(const std::string& Name) { return Name + ".tmp"; }
+
+// Made new and only here: a link planted under the name fails the open rather than being followed.
+int CreateNewFile(const std::string& Path) {
+    return open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+// The first failure's error number; a stream error whose number is lost counts as an input/output error.
+void NoteFailure(int& Failure, bool Done) {
+    if (!Done && Failure == 0) Failure = errno != 0 ? errno : EIO;
+}
 }  // namespace
 
 long long ReadFileSize(std::FILE* File) {
@@ -29,19 +40,45 @@ int ReadFileAt(std::FILE* File, long long Offset, void* Buffer, int Count) {
     return Read;
 }
 
-std::FILE* OpenReplacement(const std::string& Name) { return std::fopen(ReplacementName(Name).c_str(), "wb"); }
+std::FILE* OpenReplacement(const std::string& Name) {
+    const std::string Replacement = ReplacementName(Name);
+    int File = CreateNewFile(Replacement);
+    if (File < 0 && errno == EEXIST) {
+        // The leftover of a write that never ended, or something planted there: unlink takes a link itself away,
+        // never what it points to, and refuses a folder.
+        if (unlink(Replacement.c_str()) != 0 && errno != ENOENT) return nullptr;
+        File = CreateNewFile(Replacement);
+    }
+    if (File < 0) return nullptr;
+    std::FILE* Stream = fdopen(File, "wb");
+    if (Stream == nullptr) {
+        const int Failure = errno;
+        close(File);
+        unlink(Replacement.c_str());
+        errno = Failure;
+    }
+    return Stream;
+}
 
 bool CommitReplacement(std::FILE* File, const std::string& Name) {
+    int Failure = 0;
+    errno = 0;
+    NoteFailure(Failure, std::ferror(File) == 0);
     // The content must be on the disk before the rename makes it the file, or a crash could leave an empty file.
-    bool Written = std::ferror(File) == 0 && std::fflush(File) == 0 && fsync(fileno(File)) == 0;
-    Written = std::fclose(File) == 0 && Written;
+    NoteFailure(Failure, std::fflush(File) == 0);
+    NoteFailure(Failure, fsync(fileno(File)) == 0);
+    NoteFailure(Failure, std::fclose(File) == 0);
     const std::string Replacement = ReplacementName(Name);
-    if (Written && std::rename(Replacement.c_str(), Name.c_str()) == 0) return true;
-    std::remove(Replacement.c_str());
+    if (Failure == 0) NoteFailure(Failure, std::rename(Replacement.c_str(), Name.c_str()) == 0);
+    if (Failure == 0) return true;
+    unlink(Replacement.c_str());
+    errno = Failure;
     return false;
 }
 
 void AbandonReplacement(std::FILE* File, const std::string& Name) {
+    const int Failure = errno;
     std::fclose(File);
-    std::remove(ReplacementName(Name).c_str());
+    unlink(ReplacementName(Name).c_str());
+    errno = Failure;
 }

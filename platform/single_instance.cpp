@@ -4,20 +4,34 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 int LockFile = -1;
 }  // namespace
 
-bool AcquireSingleInstanceLock(const std::string& Path) {
+ESingleInstanceLock AcquireSingleInstanceLock(const std::string& Path, std::string& Reason) {
     const int File = open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (File < 0) return false;
-    if (flock(File, LOCK_EX | LOCK_NB) != 0) {
+    if (File < 0) {
+        Reason = std::strerror(errno);
+        return ESingleInstanceLock::FAILED;
+    }
+    int Result = 0;
+    do {
+        Result = flock(File, LOCK_EX | LOCK_NB);
+    } while (Result != 0 && errno == EINTR);
+    if (Result != 0) {
+        // Only a lock another process holds is a second client; a file system without locks is not.
+        const int Failure = errno;
         close(File);
-        return false;
+        if (Failure == EWOULDBLOCK) return ESingleInstanceLock::HELD_ELSEWHERE;
+        Reason = std::strerror(Failure);
+        return ESingleInstanceLock::FAILED;
     }
     // The descriptor stays open on purpose: closing it would end the lock.
     LockFile = File;
-    return true;
+    return ESingleInstanceLock::ACQUIRED;
 }
 
 // A child made by fork shares the lock through its copy of the descriptor: unlocking ends it for every copy.

@@ -2,9 +2,15 @@
 #pragma once
 #include <string>
 
-// Takes the lock on the file at Path (made when missing) for the rest of the process; false when another process
-// holds it or the file cannot be opened. The lock ends with the process, however it ends.
-bool AcquireSingleInstanceLock(const std::string& Path);
+enum class ESingleInstanceLock {
+    ACQUIRED,
+    HELD_ELSEWHERE,  // another process holds it: a second client
+    FAILED,          // the lock file cannot be opened or locked; the reason says why
+};
+
+// Takes the lock on the file at Path (made when missing) for the rest of the process. On FAILED, Reason holds the
+// system's words for what went wrong. The lock ends with the process, however it ends.
+ESingleInstanceLock AcquireSingleInstanceLock(const std::string& Path, std::string& Reason);
 // Gives the lock up before the process ends: a process started from this one afterwards (the box of a fatal error
 // runs in one) must not keep the next start out.
 void ReleaseSingleInstanceLock();

@@ -99,6 +99,104 @@ TEST_F(ControlStart, StartsWithoutTheObjectTypesAndTakesTheGameMasterFlag) {
     EXPECT_NE(readConfiguration().find("Version = 1098"), std::string::npos);
 }
 
+namespace {
+std::string DemoFile(const char* Name) {
+    std::ifstream File(std::string(OLVEK_DATA_DIR) + "/" + Name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(File), {});
+}
+
+void PutQuad(std::string& Bytes, std::size_t At, std::uint32_t Value) {
+    for (int Byte = 0; Byte < 4; ++Byte) Bytes[At + Byte] = char(Value >> 8 * Byte & 0xFF);
+}
+
+std::uint32_t GetQuad(const std::string& Bytes, std::size_t At) {
+    std::uint32_t Value = 0;
+    for (int Byte = 3; Byte >= 0; --Byte) Value = Value << 8 | std::uint8_t(Bytes[At + Byte]);
+    return Value;
+}
+
+// The demo sprites with the last sprite's record placed past the file's end.
+std::string SpritesPastTheEnd() {
+    std::string Sprites = DemoFile("Olvek.spr");
+    PutQuad(Sprites, 4 + 4 * GetQuad(Sprites, 4), std::uint32_t(Sprites.size() + 100));
+    return Sprites;
+}
+
+// The demo sprites with the first run of the first sprite that has one starting past the tile's last pixel.
+std::string SpritesWithABrokenRun() {
+    std::string Sprites = DemoFile("Olvek.spr");
+    for (std::uint32_t Sprite = 0; Sprite < GetQuad(Sprites, 4); ++Sprite) {
+        const std::uint32_t Offset = GetQuad(Sprites, 8 + 4 * Sprite);
+        if (Offset == 0 || (std::uint8_t(Sprites[Offset + 3]) | std::uint8_t(Sprites[Offset + 4]) << 8) < 4) continue;
+        PutQuad(Sprites, Offset + 5, 1024 | 1u << 16);  // 1024 pixels skipped, then one drawn
+        break;
+    }
+    return Sprites;
+}
+}  // namespace
+
+// A damaged copy of a data file in the user folder (a full disk, a copy by hand) is set aside as "<name>.bad" and
+// the installed file read instead, with a box that says so; one that cannot be renamed is passed over for the run,
+// and the box asks the player to remove it.
+TEST_F(ControlStart, ADamagedUserCopyIsSetAsideAndTheInstalledFileRead) {
+    const std::string Types = DemoFile("Olvek.dat");
+    struct {
+        const char* Situation;
+        unsigned File;
+        std::string Content;  // null first byte and nothing else: a folder in its place
+        bool Renamable;
+    } Cases[] = {
+        {"empty types", FILE_OBJECT_TYPES, "", true},
+        {"types cut in half", FILE_OBJECT_TYPES, Types.substr(0, Types.size() / 2), true},
+        {"garbage for types", FILE_OBJECT_TYPES, std::string(5000, '\x5a'), true},
+        {"a folder for the types", FILE_OBJECT_TYPES, std::string(1, '\0'), true},
+        {"sprites cut short", FILE_SPRITES, DemoFile("Olvek.spr").substr(0, 5000), true},
+        {"a sprite past the file's end", FILE_SPRITES, SpritesPastTheEnd(), true},
+        {"a sprite run past the last pixel", FILE_SPRITES, SpritesWithABrokenRun(), true},
+        {"pictures cut short", FILE_PICTURES, DemoFile("Olvek.pic").substr(0, 100000), true},
+        {"a copy that cannot be renamed", FILE_SPRITES, SpritesPastTheEnd(), false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Situation);
+        InitPaths("");
+        const std::string Installed = GetFilePath(Case.File, false);
+        const std::string Name = Installed.substr(Installed.rfind('/') + 1);
+        const std::string Copy = GetUserFilePath(Name.c_str()), Aside = Copy + ".bad";
+        if (Case.Content == std::string(1, '\0'))
+            std::filesystem::create_directories(Copy + "/inside");
+        else
+            std::ofstream(Copy, std::ios::binary) << Case.Content;
+        if (!Case.Renamable) std::filesystem::create_directories(Aside + "/inside");
+        InitControl(false);
+        EXPECT_EQ(GetFilePath(Case.File, false), Installed);
+        ASSERT_EQ(GetControlMessageQueue().size(), 1);
+        const CMessageQueue::TMessageData& Box = PeekControlMessage();
+        EXPECT_EQ(Box.Type, MESSAGE_BOX);
+        EXPECT_STREQ(Box.Data1.pointer<const char>(), "Damaged data file");
+        const std::string Said = "Your copy of " + Name + " in the user folder is damaged:\n'" + Copy + "'\n\n";
+        if (Case.Renamable) {
+            EXPECT_EQ(Box.Data2.pointer<const char>(),
+                      Said + "It has been renamed to '" + Name + ".bad', and Olvek uses the installed file.\n" +
+                          "Should the server have a newer one, it is sent at the next login.");
+            EXPECT_FALSE(std::filesystem::exists(Copy));
+        } else {
+            EXPECT_EQ(Box.Data2.pointer<const char>(), Said + "Olvek uses the installed file, but cannot rename the "
+                                                              "copy (Is a directory).\nPlease remove it.");
+            EXPECT_TRUE(std::filesystem::exists(Copy));
+        }
+        ExitControl();
+        GetControlMessageQueue().clear();
+        std::filesystem::remove_all(Copy);
+        std::filesystem::remove_all(Aside);
+    }
+    // A sound copy is read as it is.
+    InitPaths("");
+    std::ofstream(GetUserFilePath("Olvek.spr"), std::ios::binary) << DemoFile("Olvek.spr");
+    InitControl(false);
+    EXPECT_EQ(GetControlMessageQueue().size(), 0);
+    EXPECT_EQ(std::string(GetFilePath(FILE_SPRITES, false)), GetUserFilePath("Olvek.spr"));
+}
+
 // A data file the program cannot draw from in full stops the start with the box that asks for a re-install, as an
 // unreadable one does: a sprite file short of a sprite the object types name (which would otherwise stop the
 // program at the first drawing of that sprite) and a picture file without the pictures the fonts are cut from.

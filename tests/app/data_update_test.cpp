@@ -1,5 +1,11 @@
 // A data-file update from the login server, taken through the game step's chain with nothing of the test's own:
 // wait for the login server to close, install, load, and log in again with the new file's signature.
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +32,28 @@ namespace {
 std::string Content(const std::string& Path) {
     std::ifstream File(Path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(File), {});
+}
+
+struct TOpened {
+    int Type;
+    std::string Caption, Text;
+};
+std::vector<TOpened> Opened;
+
+// Notes what would open and opens nothing.
+CGUIComponent* NoteOpened(TDialogRequest& Request) {
+    const CMessageQueue::TMessageData& Message = *Request.Message;
+    if (Message.Type == MESSAGE_BOX)
+        Opened.push_back({Message.Type, Message.Data1.pointer<const char>(), Message.Data2.pointer<const char>()});
+    else
+        Opened.push_back({Message.Type, "", ""});
+    return nullptr;
+}
+
+// A 64 KB file system over Folder, seen by this thread alone; false where the system lets the test mount nothing.
+bool MountSmallFileSystem(const std::string& Folder) {
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tmpfs", Folder.c_str(), "tmpfs", 0, "size=64k") == 0;
 }
 
 std::string SignatureText(std::uint32_t Signature) {
@@ -83,6 +111,72 @@ TEST(TDataUpdate, AnUpdateIsInstalledAndLoadedAndTheLoginRepeatedWithTheNewSigna
     GetControlMessageQueue().clear();
     SetConnectionState(OFFLINE);
     Account.setPassword("");
+    DialogHooks() = Dialogs;
+}
+
+// An update the user folder cannot take is dropped with its temporary file, and the player is back at the login
+// with the folder and the reason; nothing claims a patcher, and nothing ends. Root writes into any folder whatever
+// its permissions: a file size limit stands in for a full disk where the test cannot mount a small one, and a folder
+// in the replacement's place for a folder that cannot be written.
+TEST(TDataUpdate, AnUpdateTheUserFolderCannotTakeIsDroppedAndTheLoginOpensWithTheReason) {
+    enum EHindrance { SMALL_FILE_SYSTEM, SIZE_LIMIT, FOLDER_IN_THE_WAY };
+    struct {
+        EHindrance Hindrance;
+        const char* Reason;
+    } Cases[] = {
+        {SMALL_FILE_SYSTEM, "No space left on device"},
+        {SIZE_LIMIT, "File too large"},
+        {FOLDER_IN_THE_WAY, "Is a directory"},
+    };
+    const std::string Forged = std::string(OLVEK_BUILD_DIR) + "/data/Olvek.dat";
+    const TDialogHooks Dialogs = DialogHooks();
+    DialogHooks().CreateDialog = NoteOpened;
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Reason);
+        TPrivateFolders Folder;
+        InitPaths("");
+        std::ofstream(GetFilePath(FILE_OBJECT_TYPES, false)) << "the outdated object types";
+        const std::string Temporary = GetFilePath(FILE_OBJECT_TYPES, true);
+        std::filesystem::copy_file(Forged, Temporary);
+        const std::string User = Folder.file("data/Olvek"), Copy = User + "/Olvek.dat";
+        if (Case.Hindrance == SMALL_FILE_SYSTEM && !MountSmallFileSystem(User)) {
+            std::printf("skipped the small file system: this system lets the test mount nothing\n");
+            continue;
+        }
+        if (Case.Hindrance == FOLDER_IN_THE_WAY) std::filesystem::create_directories(Copy + ".tmp/inside");
+        Opened.clear();
+        GetControlMessageQueue().clear();
+        SetConnectionState(OFFLINE);
+        PostControlMessage(INSTALL_OBJECT_TYPE_FILE, 0, 0);
+        PostControlMessage(LOAD_OBJECT_TYPES, 0, 0);
+        PostControlMessage(RELOGIN, 0, 0);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Previous{};
+        getrlimit(RLIMIT_FSIZE, &Previous);
+        rlimit Limit = Previous;
+        if (Case.Hindrance == SIZE_LIMIT) Limit.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &Limit);
+        ProcessControlMessages();
+        setrlimit(RLIMIT_FSIZE, &Previous);
+        const bool FolderStays = std::filesystem::exists(Copy + ".tmp"), CopyMade = std::filesystem::exists(Copy);
+        if (Case.Hindrance == SMALL_FILE_SYSTEM) umount2(User.c_str(), MNT_DETACH);
+
+        ASSERT_EQ(Opened.size(), 2u);
+        EXPECT_EQ(Opened[0].Type, MESSAGE_BOX);
+        EXPECT_EQ(Opened[0].Caption, "Update not saved");
+        EXPECT_EQ(Opened[0].Text, "The update of Olvek.dat could not be saved in your user folder\n'" + User +
+                                      "':\n" + Case.Reason +
+                                      ".\n\nPlease make room there or allow writing into it,\n"
+                                      "then log in again: the update is sent once more.");
+        EXPECT_EQ(Opened[1].Type, ENTER_GAME);
+        EXPECT_EQ(GetConnectionState(), OFFLINE);
+        EXPECT_EQ(GetControlMessageQueue().size(), 0);
+        EXPECT_FALSE(std::filesystem::exists(Temporary));
+        EXPECT_EQ(FolderStays, Case.Hindrance == FOLDER_IN_THE_WAY);
+        EXPECT_FALSE(CopyMade);
+        EXPECT_EQ(Content(GetFilePath(FILE_OBJECT_TYPES, false)), "the outdated object types");
+    }
+    GetControlMessageQueue().clear();
     DialogHooks() = Dialogs;
 }
 

@@ -247,7 +247,8 @@ TEST_F(TAppGameStep, TheRuleViolationWizardGoesOnOnlyFromItsOwnStep) {
     }
 }
 
-TEST_F(TAppGameStep, AFailedInstallShutsDownForThePatcher) {
+// No patcher runs on this system: an update that cannot be installed is dropped, and the login opens after the box.
+TEST_F(TAppGameStep, AFailedInstallDropsTheUpdateAndOpensTheLoginAfterTheBox) {
     TTemporaryFolder Folder;
     InitPaths(Folder.path());
     // A sprite file in use that cannot be replaced: the user's copy, which an update replaces.
@@ -258,7 +259,8 @@ TEST_F(TAppGameStep, AFailedInstallShutsDownForThePatcher) {
     ProcessControlMessages();
     ASSERT_EQ(Requests.size(), 1u);
     EXPECT_EQ(Requests[0].Type, MESSAGE_BOX);
-    EXPECT_EQ(PeekQueuedTypes(), (std::vector<int>{START_PATCHER}));
+    EXPECT_EQ(PeekQueuedTypes(), (std::vector<int>{ENTER_GAME}));
+    EXPECT_FALSE(FileExists(GetFilePath(FILE_SPRITES, true)));
 }
 
 // A new game starts without the buddies of the last one; the way the list is sorted and shown stays.

@@ -1,6 +1,9 @@
 #include "foundation/paths.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -182,6 +185,102 @@ TEST_F(TPathsFixture, InstallingReplacesTheFileInUseWholly) {
     WriteText(GetFilePath(9, false), "export");
     EXPECT_FAILS_WITH(InstallTemporaryFile(9), "cannot rename temporary file");
     EXPECT_EQ(ReadText(GetFilePath(9, false)), "export");
+}
+
+// Whatever stands where the replacement is written is taken away itself: what a link points to stays untouched.
+TEST_F(TPathsFixture, AnInstallNeverWritesThroughWhatStandsAtTheReplacementsName) {
+    const std::string Outside = Folder.file("outside.txt"), Nowhere = Folder.file("nowhere");
+    struct {
+        const char* Situation;
+        bool Link;
+        std::string Target;  // of the link, or the content of a leftover file
+    } Cases[] = {
+        {"a link to a file elsewhere", true, Outside},
+        {"a link to nothing", true, Nowhere},
+        {"a leftover of an earlier write", false, "half written"},
+    };
+    InitPaths("");
+    const std::string InUse = GetUserFilePath("Olvek.dat"), Replacement = InUse + ".tmp";
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Situation);
+        WriteText(Outside, "someone else's");
+        WriteText(InUse, "old data");
+        if (Case.Link)
+            std::filesystem::create_symlink(Case.Target, Replacement);
+        else
+            WriteText(Replacement, Case.Target);
+        WriteText(GetFilePath(FILE_OBJECT_TYPES, true), "new data");
+        EXPECT_TRUE(InstallTemporaryFile(FILE_OBJECT_TYPES));
+        EXPECT_EQ(ReadText(InUse), "new data");
+        EXPECT_FALSE(std::filesystem::is_symlink(InUse));
+        EXPECT_EQ(ReadText(Outside), "someone else's");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Nowhere)));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Replacement)));
+    }
+}
+
+// Root writes into any folder whatever its permissions: a file size limit stands in for a full disk.
+TEST_F(TPathsFixture, AnInstallThatCannotBeWrittenKeepsBothFilesAndSaysWhy) {
+    struct {
+        const char* Situation;
+        bool Limited;
+        const char* Reason;
+    } Cases[] = {
+        {"no room: a file size limit refuses the writes", true, "File too large"},
+        {"a folder stands where the replacement is written", false, "Is a directory"},
+    };
+    InitPaths("");
+    const std::string InUse = GetUserFilePath("Olvek.dat");
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Situation);
+        WriteText(InUse, "old data");
+        WriteText(GetFilePath(FILE_OBJECT_TYPES, true), std::string(100000, 'n'));
+        std::filesystem::remove_all(InUse + ".tmp");
+        if (!Case.Limited) std::filesystem::create_directories(InUse + ".tmp/inside");
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Previous{};
+        getrlimit(RLIMIT_FSIZE, &Previous);
+        rlimit Limit = Previous;
+        if (Case.Limited) Limit.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &Limit);
+        std::string Reason;
+        const bool Installed = InstallTemporaryFile(FILE_OBJECT_TYPES, &Reason);
+        setrlimit(RLIMIT_FSIZE, &Previous);
+        EXPECT_FALSE(Installed);
+        EXPECT_EQ(Reason, Case.Reason);
+        EXPECT_EQ(ReadText(InUse), "old data");
+        EXPECT_EQ(ReadText(GetFilePath(FILE_OBJECT_TYPES, true)).size(), 100000u);
+        EXPECT_EQ(std::filesystem::is_directory(InUse + ".tmp"), !Case.Limited);
+    }
+}
+
+// A damaged copy set aside leaves the installed file in use; one that cannot be renamed is passed over until an
+// update takes its place.
+TEST_F(TPathsFixture, AUserCopySetAsideLeavesTheInstalledFileInUse) {
+    WriteText(Folder.file("program/Olvek.spr"), "installed");
+    InitPaths("");
+    const std::string Copy = GetUserFilePath("Olvek.spr"), Installed = Folder.file("program/Olvek.spr");
+    EXPECT_FALSE(UsesUserCopy(FILE_SPRITES));
+    WriteText(Copy, "damaged");
+    EXPECT_TRUE(UsesUserCopy(FILE_SPRITES));
+    EXPECT_FALSE(UsesUserCopy(FILE_CONFIGURATION));
+    std::string Reason;
+    EXPECT_TRUE(SetUserCopyAside(FILE_SPRITES, Reason));
+    EXPECT_EQ(ReadText(Copy + ".bad"), "damaged");
+    EXPECT_EQ(GetFilePath(FILE_SPRITES, false), Installed);
+
+    WriteText(Copy, "damaged again");
+    std::filesystem::remove(Copy + ".bad");
+    std::filesystem::create_directories(Copy + ".bad/inside");
+    EXPECT_FALSE(SetUserCopyAside(FILE_SPRITES, Reason));
+    EXPECT_EQ(Reason, "Is a directory");
+    EXPECT_EQ(ReadText(Copy), "damaged again");
+    EXPECT_FALSE(UsesUserCopy(FILE_SPRITES));
+    EXPECT_EQ(GetFilePath(FILE_SPRITES, false), Installed);
+    WriteText(GetFilePath(FILE_SPRITES, true), "updated");
+    EXPECT_TRUE(InstallTemporaryFile(FILE_SPRITES));
+    EXPECT_EQ(GetFilePath(FILE_SPRITES, false), Copy);
+    EXPECT_EQ(ReadText(Copy), "updated");
 }
 
 TEST_F(TPathsFixture, TheProgramFolderIsTheFirstThatHoldsTheDataFiles) {

@@ -81,8 +81,10 @@ def main():
         user_copy = os.path.join(scratch, "data", "Olvek", "Olvek.spr")
         with open(user_copy, "wb") as copy:
             copy.write(b"not a sprite file")
+        # The user's copy is read first: a damaged one is set aside and the installed file started from.
         started = start(prefix, scratch)
-        if started.returncode == 0 or f"'{user_copy}'" not in started.stderr:
+        if started.returncode != 0 or os.path.exists(user_copy) or not os.path.exists(user_copy + ".bad") or \
+                read(user_copy + ".bad") != b"not a sprite file":
             fail(f"the user folder's Olvek.spr was not the one read (exit {started.returncode}):\n{started.stderr}")
         if read(sprites) != installed:
             fail("the installed Olvek.spr changed")
