@@ -13,7 +13,6 @@
 #include "app/main_window.h"
 #include "appstate/message_queue.h"
 #include "gui/composite.h"
-#include "net/account.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/app/dialog_texts.h"
 
@@ -98,12 +97,8 @@ TEST_F(TScreenGeometry, EveryComponentStandsInsideTheWindowAndItsHolderOnEverySc
     closeDialog();
     ASSERT_FALSE(HasFatalFailure());
 
-    TAccountManager& Account = TAccountManager::getInstance();
-    Account.setLogin("tester");
-    Account.setPassword("open-sesame");
-    Account.setToken("");
-    PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
-    ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Select Character"); }, PASS_LIMIT));
+    logInAsTester();
+    ASSERT_FALSE(HasFatalFailure());
     expectEverySizeInside("the character list");
     ASSERT_FALSE(HasFatalFailure());
     closeDialog();

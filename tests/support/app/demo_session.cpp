@@ -32,14 +32,19 @@ void TDemoSession::startServerAndClient(const std::vector<std::string>& Options,
     ASSERT_TRUE(Driver->running());
 }
 
-void TDemoSession::enterWorldAsAldric() {
+void TDemoSession::logInAsTester() {
     TAccountManager& Account = TAccountManager::getInstance();
     Account.setLogin("tester");
     Account.setPassword("open-sesame");
     Account.setToken("");
     PostControlMessage(CONNECT_LOGIN_SERVICE, 0, 0);
     ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Select Character"); }, PASS_LIMIT));
-    ASSERT_EQ(Account.getCharacters().front().Name, "Aldric");
+}
+
+void TDemoSession::enterWorldAsAldric() {
+    logInAsTester();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(TAccountManager::getInstance().getCharacters().front().Name, "Aldric");
     Driver->pressKey(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(Driver->waitUntil(
         [] {

@@ -24,8 +24,9 @@ protected:
     // A new server with Options, then the client with CommandLine; the login endpoints are read when the network
     // starts, with the client.
     void startServerAndClient(const std::vector<std::string>& Options, const std::string& CommandLine = "");
-    // The demo account put in through the account manager and Aldric, the first character, chosen in the list, until
-    // the player stands in the world.
+    // The demo account put in through the account manager, until the character list shows.
+    void logInAsTester();
+    // logInAsTester, then Aldric, the first character, chosen in the list, until the player stands in the world.
     void enterWorldAsAldric();
     // A new server with Options and the client on engine Engine, into the world as Aldric.
     void enterWorldOnEngine(int Engine, const std::vector<std::string>& Options = {});
