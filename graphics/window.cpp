@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "foundation/error.h"
+#include "platform/child_environment.h"
 #include "platform/clipboard.h"
 #include "platform/display_choice.h"
 #include "platform/display_window.h"
@@ -26,11 +27,11 @@ SDL_Window* MainWindow = nullptr;
 // wakes them all for every draw target. This program's frames are small, and the wake-ups cost more than the work
 // they share: engine 2 in play took 37 % of a core with 8 threads, 26 % with 2. Two threads keep the drawing off the
 // main thread. The driver reads the setting when OpenGL starts; a value the user set stands, and a graphics card's
-// driver reads none of it.
+// driver reads none of it. The programs the client starts (the browser of a link) do not inherit it.
 void LimitSoftwareRasterThreads() {
     constexpr unsigned RASTER_THREADS = 2;
     if (std::thread::hardware_concurrency() <= RASTER_THREADS) return;  // the driver starts no more than this anyway
-    setenv("LP_NUM_THREADS", std::to_string(RASTER_THREADS).c_str(), 0);
+    SetForThisProcessOnly("LP_NUM_THREADS", std::to_string(RASTER_THREADS).c_str());
 }
 
 // Started once and kept for the rest of the process: Mesa's EGL leaves memory behind whenever SDL unloads it,

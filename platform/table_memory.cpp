@@ -10,35 +10,41 @@ namespace {
 constexpr std::size_t TABLE_ROOM = std::size_t(4) << 20;
 constexpr std::size_t HEAP_ALIGNMENT = 64;
 
-struct TTableRoom {
-    std::mutex Lock;
-    TLargeBlockParts Parts{TABLE_ROOM};
-};
-
 // Tables live in static objects, made and destroyed in any order around this room's first use: it is never
 // destroyed, so that a table given back at the program's end still finds it.
 TTableRoom& Room() {
-    static TTableRoom* const Made = new TTableRoom();
+    static TTableRoom* const Made = new TTableRoom(TABLE_ROOM);
     return *Made;
 }
 }  // namespace
 
-void* TakeTableMemory(std::size_t Bytes) {
-    TTableRoom& Shared = Room();
-    {
-        const std::lock_guard<std::mutex> Held(Shared.Lock);
-        if (std::uint8_t* Table = Shared.Parts.take(Bytes)) return Table;
+TTableRoom::TTableRoom(std::size_t Bytes) {
+    try {
+        Parts = std::make_unique<TLargeBlockParts>(Bytes);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+TTableRoom::~TTableRoom() = default;
+
+void* TTableRoom::take(std::size_t Bytes) {
+    if (Parts != nullptr) {
+        const std::lock_guard<std::mutex> Held(Lock);
+        if (std::uint8_t* Table = Parts->take(Bytes)) return Table;
     }
     return ::operator new(Bytes, std::align_val_t(HEAP_ALIGNMENT));
 }
 
-void GiveBackTableMemory(void* Table, std::size_t Bytes) {
+void TTableRoom::giveBack(void* Table, std::size_t Bytes) {
     if (Table == nullptr) return;
-    TTableRoom& Shared = Room();
-    if (Shared.Parts.holds(Table)) {
-        const std::lock_guard<std::mutex> Held(Shared.Lock);
-        Shared.Parts.giveBack(static_cast<std::uint8_t*>(Table), Bytes);
+    if (Parts != nullptr && Parts->holds(Table)) {
+        const std::lock_guard<std::mutex> Held(Lock);
+        Parts->giveBack(static_cast<std::uint8_t*>(Table), Bytes);
         return;
     }
     ::operator delete(Table, std::align_val_t(HEAP_ALIGNMENT));
 }
+
+void* TakeTableMemory(std::size_t Bytes) { return Room().take(Bytes); }
+
+void GiveBackTableMemory(void* Table, std::size_t Bytes) { Room().giveBack(Table, Bytes); }

@@ -3,7 +3,32 @@
 // them in costs one page fault where 4 KB pages would cost hundreds, which is much of the program's start.
 #pragma once
 #include <cstddef>
+#include <memory>
+#include <mutex>
 #include <new>
+
+class TLargeBlockParts;
+
+// The room the tables are taken from: Bytes reserved at once, of which only what tables take is ever resident. Tables
+// that no longer fit come from the heap, and so does every table where the reservation cannot be mapped (an address
+// space limit, no memory left), since the tables are only faster in the room, not different.
+class TTableRoom {
+public:
+    explicit TTableRoom(std::size_t Bytes);
+    ~TTableRoom();
+    TTableRoom(const TTableRoom&) = delete;
+    TTableRoom& operator=(const TTableRoom&) = delete;
+
+    // Whether the room could be reserved.
+    bool reserved() const { return Parts != nullptr; }
+    // As TakeTableMemory and GiveBackTableMemory.
+    void* take(std::size_t Bytes);
+    void giveBack(void* Table, std::size_t Bytes);
+
+private:
+    std::mutex Lock;
+    std::unique_ptr<TLargeBlockParts> Parts;  // null where the reservation failed
+};
 
 // Bytes, aligned for any table; from the heap once the large page's room is taken. Throws std::bad_alloc when there
 // is no memory.

@@ -1,12 +1,17 @@
 #include "platform/web_page.h"
 
-#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <thread>
+#include <vector>
 
+#include "platform/child_environment.h"
 #include "platform/clipboard.h"
 
 namespace {
@@ -24,6 +29,27 @@ bool PlainAddress(const std::string& Address) {
         if (static_cast<unsigned char>(Character) <= ' ' || Character == 127) return false;
     return true;
 }
+
+// The desktop's opener, found on the PATH, with the environment meant for the programs this one starts; waited for,
+// so that it leaves no zombie (it hands the page to the browser and ends).
+void RunDesktopOpener(const std::string& Address) {
+    std::vector<std::string> Environment = ChildEnvironment();
+    std::vector<char*> Entries;
+    for (std::string& Entry : Environment) Entries.push_back(Entry.data());
+    Entries.push_back(nullptr);
+    std::string Program = "xdg-open", Argument = Address;
+    char* Arguments[] = {Program.data(), Argument.data(), nullptr};
+    pid_t Child = -1;
+    const int Failed = posix_spawnp(&Child, Arguments[0], nullptr, nullptr, Arguments, Entries.data());
+    if (Failed != 0) {
+        std::fprintf(stderr, "the web page %s could not be opened: xdg-open could not be started (%s)\n",
+                     Address.c_str(), std::strerror(Failed));
+        return;
+    }
+    int Status = 0;
+    while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
+    }
+}
 }  // namespace
 
 bool IsWebAddress(const std::string& Address) {
@@ -37,7 +63,7 @@ EWebPageResult OpenWebPage(const std::string& Address) {
     }
     try {
         // The browser may take its time to start; nothing waits for it.
-        std::thread([Copy = Latin1ToUtf8(Address)] { SDL_OpenURL(Copy.c_str()); }).detach();
+        std::thread([Copy = Latin1ToUtf8(Address)] { RunDesktopOpener(Copy); }).detach();
     } catch (const std::system_error&) {
         return WEB_PAGE_NO_THREAD;
     }

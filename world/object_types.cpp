@@ -1001,11 +1001,18 @@ void TTypeTable::make(std::uint16_t Place) const {
     PutLittleEndian(&Group.Width, ReadGroupSizes(Record));
     Group.Sprites = {Read.Sprites, Read.Count};
     if (Group.Phases > 1) {
+        // The animation block follows the group's sizes.
+        const std::uint8_t* Block = Record.here();
         const auto Started = std::lower_bound(AnimationStarts.begin(), AnimationStarts.end(), Place,
                                               [](const auto& Start, std::uint16_t Key) { return Start.first < Key; });
         // Made before the entry owns it, so that a failure leaves nothing to end.
-        TAnimationReference Animation =
-            MakeSoundAnimation(File, Read.At + Read.Animation, Group.Phases, Started->second, AnimationsStarted);
+        TAnimationReference Animation;
+        if (Started != AnimationStarts.end() && Started->first == Place)
+            Animation = MakeSoundAnimation(File, Block, Group.Phases, Started->second, AnimationsStarted);
+        else
+            // Loading drew no start for this item, so it did not check the block either: read as loading reads one,
+            // the block is checked and the animation starts now.
+            ReadAnimation(File, Block, Group.Phases, Animation);
         Owners.push_back(Place);
         Group.Animation = std::move(Animation);
     }

@@ -26,3 +26,18 @@ TEST(TableMemory, TablesTakenTogetherShareALargePageAndWhatDoesNotFitComesFromTh
     GiveBackTableMemory(First, TABLE);
     GiveBackTableMemory(nullptr, TABLE);
 }
+
+// A room that cannot be mapped (here: larger than any address space) leaves the tables to the heap instead of
+// failing every table.
+TEST(TableMemory, ARoomThatCannotBeReservedServesTablesFromTheHeap) {
+    TTableRoom Room(std::size_t(1) << 62);
+    EXPECT_FALSE(Room.reserved());
+    constexpr std::size_t TABLE = 300000;
+    auto* Table = static_cast<std::uint8_t*>(Room.take(TABLE));
+    ASSERT_NE(Table, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(Table) % 64, 0u);
+    std::memset(Table, 7, TABLE);
+    EXPECT_EQ(Table[TABLE - 1], 7);
+    Room.giveBack(Table, TABLE);
+    Room.giveBack(nullptr, TABLE);
+}
