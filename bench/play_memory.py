@@ -3,11 +3,12 @@
 
 Runs build/tests/monkey/olvek-monkey (the whole client in its process, random input against a test server of its
 own) on the chosen engine for the given minutes with an event count it cannot reach, and reads the process's
-VmRSS, RssAnon and RssFile every few seconds. At the start (once the world is entered) and at the end it splits the
-resident memory by mapping from /proc/PID/smaps: the malloc heap and other anonymous memory, the graphics driver's
-libraries (Mesa, LLVM, libGL/EGL), the program's own code and the other libraries. The run levels off when no
-sample of the second half lies more than 10 % above the sample at half time. The samples of the first half minute
-(start-up and world entry) are shown but not counted.
+VmRSS, RssAnon and RssFile every few seconds, and with each sample the resident memory split by mapping from
+/proc/PID/smaps: the main heap, the other anonymous memory (the allocator's other arenas, its apart-mapped blocks and
+the driver's own mappings), the graphics driver's libraries (Mesa, LLVM, libGL/EGL), the program's own code and the
+other libraries. The run levels off when no sample after the fifth minute lies more than 10 % above the sample at the
+fifth minute (in a run of less than ten minutes: at half time). The samples of the first half minute (start-up and
+world entry) are shown but not counted.
 
 usage: bench/play_memory.py [BUILD_DIR] [ENGINE] [MINUTES] [INTERVAL_SECONDS] [SEED]
        (defaults: build, 1, 30, 10, a random seed; SDL_VIDEODRIVER defaults to offscreen)
@@ -27,6 +28,7 @@ SEED = sys.argv[5] if len(sys.argv) > 5 else None
 MONKEY = os.path.join(BUILD, "tests", "monkey", "olvek-monkey")
 LEVEL_BAND = 0.10
 WARM_UP_SECONDS = 30.0
+REFERENCE_SECONDS = 300.0
 
 DRIVER = re.compile(r"(dri|gallium|mesa|LLVM|libGL|libEGL|libGLX|libglapi|libgbm|libdrm|libvulkan|swrast)", re.I)
 
@@ -54,8 +56,8 @@ def status(pid):
 
 
 def split_by_mapping(pid, program):
-    """Resident MB per kind of mapping: heap and anonymous, driver libraries, the program, other libraries."""
-    kinds = {"heap and anonymous": 0, "driver libraries": 0, "program": 0, "other libraries and files": 0}
+    """Resident MB per kind of mapping: heap, other anonymous, driver libraries, the program, other libraries."""
+    kinds = {"heap": 0, "other anonymous": 0, "driver libraries": 0, "program": 0, "other libraries and files": 0}
     name = None
     with open(f"/proc/{pid}/smaps") as lines:
         for line in lines:
@@ -64,8 +66,10 @@ def split_by_mapping(pid, program):
                 name = head[5] if len(head) > 5 else ""
             elif head and head[0] == "Rss:":
                 kb = int(head[1])
-                if name == "" or name.startswith("["):
-                    kinds["heap and anonymous"] += kb
+                if name == "[heap]":
+                    kinds["heap"] += kb
+                elif name == "" or name.startswith("["):
+                    kinds["other anonymous"] += kb
                 elif DRIVER.search(os.path.basename(name)) or "/dri/" in name:
                     kinds["driver libraries"] += kb
                 elif os.path.realpath(name) == os.path.realpath(program):
@@ -110,7 +114,8 @@ def main():
         if elapsed >= WARM_UP_SECONDS:
             samples.append((elapsed, fields["VmRSS"]))
         print(f"  {elapsed / 60:5.1f} min  resident {fields['VmRSS']:6.0f} MB  (anon {fields['RssAnon']:.0f}, "
-              f"file {fields['RssFile']:.0f}, shared {fields['RssShmem']:.0f})", flush=True)
+              f"file {fields['RssFile']:.0f}, shared {fields['RssShmem']:.0f}; {describe_split(end_split)})",
+              flush=True)
         time.sleep(INTERVAL)
     process.wait()
     log.close()
@@ -119,16 +124,19 @@ def main():
     if process.returncode != 0 or len(samples) < 4:
         raise SystemExit(f"the monkey ended with status {process.returncode} after {len(samples)} samples")
     print(f"  at the end, resident by mapping, MB: {describe_split(end_split)}")
-    half = (samples[0][0] + samples[-1][0]) / 2
-    at_half = min(samples, key=lambda sample: abs(sample[0] - half))[1]
-    second_half = [mb for elapsed, mb in samples if elapsed >= half]
-    highest = max(second_half)
+    if samples[-1][0] >= 2 * REFERENCE_SECONDS:
+        reference, reference_name = REFERENCE_SECONDS, f"minute {REFERENCE_SECONDS / 60:.0f}"
+    else:
+        reference, reference_name = (samples[0][0] + samples[-1][0]) / 2, "half time"
+    at_reference = min(samples, key=lambda sample: abs(sample[0] - reference))[1]
+    after = [(mb, elapsed) for elapsed, mb in samples if elapsed >= reference]
+    highest, highest_at = max(after)
     print(f"engine {ENGINE}, {samples[-1][0] / 60:.1f} min of random play: resident {samples[0][1]:.0f} MB after the "
-          f"first {WARM_UP_SECONDS:.0f} s, "
-          f"{at_half:.0f} MB at half time, at most {highest:.0f} MB after it, {samples[-1][1]:.0f} MB at the end")
-    level = highest <= at_half * (1 + LEVEL_BAND)
-    print(f"levels off within {LEVEL_BAND:.0%} after the first half: {'yes' if level else 'NO'} "
-          f"(highest {100 * (highest / at_half - 1):+.1f} % over half time)")
+          f"first {WARM_UP_SECONDS:.0f} s, {at_reference:.0f} MB at {reference_name}, at most {highest:.0f} MB after "
+          f"it (at {highest_at / 60:.1f} min), {samples[-1][1]:.0f} MB at the end")
+    level = highest <= at_reference * (1 + LEVEL_BAND)
+    print(f"levels off within {LEVEL_BAND:.0%} from {reference_name}: {'yes' if level else 'NO'} "
+          f"(highest {100 * (highest / at_reference - 1):+.1f} % over {reference_name})")
     print(f"load average after: {os.getloadavg()}")
     return 0 if level else 1
 
