@@ -173,8 +173,12 @@ int SettledEngine(bool Settled, bool DirectX9Usable, bool OpenGLUsable) {
 }  // namespace
 
 namespace {
-// The gate and the probe of an installed client lie in the installation's private folder of programs
-// (OLVEK_ENGINE_PROBE_FOLDER, relative to the client's folder); in the build tree they lie beside the client.
+// The probe program writes its findings to this file of its own, and begins when a byte arrives on the next.
+constexpr int PROBE_FINDINGS_FILE = 3;
+constexpr int PROBE_GATE_FILE = 4;
+
+// The probe of an installed client lies in the installation's private folder of programs
+// (OLVEK_ENGINE_PROBE_FOLDER, relative to the client's folder); in the build tree it lies beside the client.
 std::vector<std::string> ProbeCommand() {
     if (!EngineProbeCommand.empty()) return EngineProbeCommand;
     char Path[PATH_MAX];
@@ -183,8 +187,8 @@ std::vector<std::string> ProbeCommand() {
     std::string Program(Path, static_cast<std::size_t>(Length));
     Program.erase(Program.rfind('/') + 1);
     std::string Folder = Program + OLVEK_ENGINE_PROBE_FOLDER + "/";
-    if (access((Folder + ENGINE_PROBE_GATE_PROGRAM).c_str(), X_OK) != 0) Folder = Program;
-    return {Folder + ENGINE_PROBE_GATE_PROGRAM, Folder + ENGINE_PROBE_PROGRAM};
+    if (access((Folder + ENGINE_PROBE_PROGRAM).c_str(), X_OK) != 0) Folder = Program;
+    return {Folder + ENGINE_PROBE_PROGRAM};
 }
 }  // namespace
 
@@ -202,7 +206,7 @@ void StartEngineProbe() {
         close(Ends[1]);
         return;
     }
-    // The ends the child gets must not already be its findings or gate file, or the duplication would leave them
+    // The ends the child gets must not already be its findings or go-ahead file, or the duplication would leave them
     // closing on exec.
     const int Write = fcntl(Ends[1], F_DUPFD_CLOEXEC, PROBE_GATE_FILE + 1);
     const int GateRead = fcntl(GateEnds[0], F_DUPFD_CLOEXEC, PROBE_GATE_FILE + 1);

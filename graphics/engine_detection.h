@@ -32,10 +32,9 @@ int TakeSettledEngineChange();
 void PrepareEngineFindings();
 
 // Starts probing the engines in a child process, which DetectGraphicsEngines then waits for; nothing once the
-// video system has started, or when the command line names the engine. The child runs the probe program's gate
-// (its own executable, found where the probe program is), which becomes the probe once let go and shares nothing
-// with this process but the pipe for its findings and the one that lets it begin; when the program cannot be
-// started, or ends without findings, detection probes here.
+// video system has started, or when the command line names the engine. The child runs the probe program, which
+// shares nothing with this process but the pipe for its findings and the one that lets it begin; when the program
+// cannot be started, or ends without findings, detection probes here.
 void StartEngineProbe();
 
 // Lets the child begin its probe: at once when its findings are waited for, otherwise (a configured software engine
@@ -46,17 +45,8 @@ void ReleaseEngineProbe();
 // The probe program's file name. An installed client finds it in the installation's private folder of programs
 // (the one the build names, such as /usr/libexec/olvek for /usr/games/olvek), a client in the build tree beside itself.
 inline constexpr const char* ENGINE_PROBE_PROGRAM = "olvek-engine-probe";
-// The program the client starts: it waits for the go-ahead with nothing loaded but the C library, then becomes the
-// probe program its first argument names (the client names the one in the gate's folder), so that the probe's
-// libraries are not loaded while the client starts. Its file name, in the probe's folder.
-inline constexpr const char* ENGINE_PROBE_GATE_PROGRAM = "olvek-engine-probe-gate";
 
-// The probe program writes its findings to this file of its own, and begins when a byte arrives on the next.
-inline constexpr int PROBE_FINDINGS_FILE = 3;
-inline constexpr int PROBE_GATE_FILE = 4;
-
-// The probe program and its arguments; empty (the client's case): ENGINE_PROBE_GATE_PROGRAM in the probe's folder,
-// handed ENGINE_PROBE_PROGRAM in the same folder.
+// The probe program and its arguments; empty (the client's case): ENGINE_PROBE_PROGRAM in the probe's folder.
 extern std::vector<std::string> EngineProbeCommand;
 
 // The probe program's work: waits until its parent lets it begin, tries the engines and writes what it found to the

@@ -100,10 +100,9 @@ bool MapsOpenGLDriver() {
 // collected afterwards (waited for, or polled for once the child is let go), arrive whole and settle the engine by
 // the same rules (a failed DirectX9 test moves the configured choice to OpenGL), and this process never loads the
 // OpenGL driver while the engine stays the software one. Exit codes name the fault.
-[[noreturn]] void ProbeInAChildAndExit(bool DirectX9Fails, bool ThroughTheGate) {
+[[noreturn]] void ProbeInAChildAndExit(bool DirectX9Fails) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) std::_Exit(10);
     EngineProbeCommand = {OLVEK_ENGINE_PROBE};
-    if (ThroughTheGate) EngineProbeCommand.insert(EngineProbeCommand.begin(), OLVEK_ENGINE_PROBE_GATE);
     if (DirectX9Fails) EngineProbeCommand.push_back("directx9-fails");
     CommandLineEngine = -1;
     Preferences.Engine = ENGINE_DIRECTX5;
@@ -139,12 +138,10 @@ bool MapsOpenGLDriver() {
 
 TEST(DetectGraphicsEngines, AProbeStartedBeforeTheVideoSystemRunsInAChildAndLeavesTheDriverOut) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The client starts the probe through its gate, which hands the go-ahead on.
-    for (const bool ThroughTheGate : {false, true})
-        for (const bool DirectX9Fails : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "DirectX9Fails " << DirectX9Fails << ", gate " << ThroughTheGate);
-            EXPECT_EXIT(ProbeInAChildAndExit(DirectX9Fails, ThroughTheGate), ::testing::ExitedWithCode(0), "");
-        }
+    for (const bool DirectX9Fails : {false, true}) {
+        SCOPED_TRACE(DirectX9Fails);
+        EXPECT_EXIT(ProbeInAChildAndExit(DirectX9Fails), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 namespace {

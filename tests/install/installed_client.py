@@ -2,8 +2,8 @@
 """The client as a player installs it: `cmake --install` of the build into a temporary prefix puts the client, its
 engine probe, its data files, the desktop entry, the icon, the manual page and the package documents in their places
 and nothing of the test server; the desktop entry starts the installed client; the installed client, started from
-an empty current folder as a desktop menu starts it, reaches its first frame, having started the engine probe's gate
-from the private folder; and a data file in the user folder, where a server's update goes, is read before the
+an empty current folder as a desktop menu starts it, reaches its first frame, having started the engine probe from
+the private folder; and a data file in the user folder, where a server's update goes, is read before the
 installed one.
 
 usage: installed_client.py CMAKE BUILD_DIR   (the environment of the tests: offscreen video, a runtime folder)
@@ -15,13 +15,13 @@ import sys
 import tempfile
 
 CMAKE, BUILD = sys.argv[1], os.path.abspath(sys.argv[2])
-CLIENT, PROBE, GATE = "games/olvek", "libexec/olvek/olvek-engine-probe", "libexec/olvek/olvek-engine-probe-gate"
-INSTALLED = [CLIENT, PROBE, GATE, "share/games/olvek/Olvek.dat", "share/games/olvek/Olvek.spr",
+CLIENT, PROBE = "games/olvek", "libexec/olvek/olvek-engine-probe"
+INSTALLED = [CLIENT, PROBE, "share/games/olvek/Olvek.dat", "share/games/olvek/Olvek.spr",
              "share/games/olvek/Olvek.pic", "share/applications/olvek.desktop",
              "share/icons/hicolor/128x128/apps/olvek.png", "share/man/man6/olvek.6.gz", "share/doc/olvek/copyright",
              "share/doc/olvek/changelog.gz"]
-NOT_INSTALLED = ["bin", "share/olvek", "games/olvek-engine-probe", "games/olvek-engine-probe-gate",
-                 "share/olvek-testserver", "share/doc/olvek-testserver"]
+NOT_INSTALLED = ["bin", "share/olvek", "games/olvek-engine-probe", "share/olvek-testserver",
+                 "share/doc/olvek-testserver"]
 DESKTOP_LINES = ["Type=Application", "Name=Olvek", "Icon=olvek", "Categories=Game;RolePlaying;"]
 
 
@@ -63,18 +63,18 @@ def main():
         if lines[0] != "[Desktop Entry]" or any(line not in lines for line in wanted):
             fail(f"the desktop entry lacks one of {wanted}:\n{lines}")
 
-        # The gate, in its private folder, notes the probe it is handed before it goes on as itself.
-        gate = os.path.join(prefix, GATE)
-        handed = os.path.join(scratch, "handed-probe")
-        os.rename(gate, gate + ".installed")
-        with open(gate, "w", encoding="utf-8") as noting:
-            noting.write(f'#!/bin/sh\nprintf %s "$1" > "{handed}"\nexec "{gate}.installed" "$@"\n')
-        os.chmod(gate, 0o755)
+        # The probe, in its private folder, notes the path it was started by before it goes on as itself.
+        probe = os.path.join(prefix, PROBE)
+        started_as = os.path.join(scratch, "started-probe")
+        os.rename(probe, probe + ".installed")
+        with open(probe, "w", encoding="utf-8") as noting:
+            noting.write(f'#!/bin/sh\nprintf %s "$0" > "{started_as}"\nexec "{probe}.installed" "$@"\n')
+        os.chmod(probe, 0o755)
         started = start(prefix, scratch)
         if started.returncode != 0:
             fail(f"the installed client ended with {started.returncode} before its first frame:\n{started.stderr}")
-        if not os.path.isfile(handed) or os.path.normpath(read(handed).decode()) != os.path.join(prefix, PROBE):
-            fail(f"the client did not start the gate in {os.path.dirname(gate)} with the probe beside it")
+        if not os.path.isfile(started_as) or os.path.normpath(read(started_as).decode()) != probe:
+            fail(f"the client did not start the probe in {os.path.dirname(probe)}")
 
         sprites = os.path.join(prefix, "share/games/olvek/Olvek.spr")
         installed = read(sprites)
