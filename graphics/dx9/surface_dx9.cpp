@@ -54,16 +54,22 @@ void GetDesktopSize(TWindowHandle Window, int* Width, int* Height) {
 // once the scene is drawn. The allocator's default gives such memory back to the system as soon as it lies at the top
 // of the heap, so every frame faulted the same pages in again and unmapped them, on the drawing threads too. Kept up
 // to a bound, it is reused; pieces of a megabyte and more (textures) are still mapped apart and given back when freed.
-// Set once the engine draws on its device: the probe of the engines leaves the allocator as it was.
+// The settings hold while the engine draws on its device, which the probe of the engines never does; when the device
+// goes (a switch to another engine, a new device), the allocator's defaults come back and what was kept is given back.
+// The allocator no longer moves its mapping threshold by itself once it was set, which only maps large pieces apart
+// sooner.
 constexpr int KEPT_FREE_HEAP = 32 << 20;
 constexpr int APART_MAPPED_SIZE = 1 << 20;
+constexpr int DEFAULT_MMAP_THRESHOLD = 128 << 10, DEFAULT_TRIM_THRESHOLD = 128 << 10;
 
-void KeepFreedHeapForScenes() {
-    static bool Done = false;
-    if (Done) return;
-    Done = true;
-    mallopt(M_MMAP_THRESHOLD, APART_MAPPED_SIZE);
-    mallopt(M_TRIM_THRESHOLD, KEPT_FREE_HEAP);
+bool HeapKept = false;
+
+void KeepFreedHeapForScenes(bool Keep) {
+    if (Keep == HeapKept) return;
+    HeapKept = Keep;
+    mallopt(M_MMAP_THRESHOLD, Keep ? APART_MAPPED_SIZE : DEFAULT_MMAP_THRESHOLD);
+    mallopt(M_TRIM_THRESHOLD, Keep ? KEPT_FREE_HEAP : DEFAULT_TRIM_THRESHOLD);
+    if (!Keep) malloc_trim(0);
 }
 
 // A corner of a light polygon: where it lies, in pixel edges of the work surface, and its light.
@@ -138,6 +144,8 @@ private:
     CD3DTexture9* Texture;
 };
 }  // namespace
+
+bool HeapKeptForScenes() { return HeapKept; }
 
 bool LoadDirect3D9() {
     Direct3DCreate9 = GetDirect3DCreate9();
@@ -731,7 +739,7 @@ void CSurfaceDX9::createDevice() {
     const TD3DResult Result = Direct3D->createDevice(hWindow, Flags, PresentParameters, &Device);
     if (Result == D3DERR_DEVICELOST) throw FATAL_LOST_WHILE_CREATING;
     if (Result != D3D_OK || Device == nullptr) throw FATAL_GRAPHICS_ENGINE;
-    KeepFreedHeapForScenes();
+    KeepFreedHeapForScenes(true);
     CurrentTargetSurface = -1;
     CurrentTextureSurface = -1;
     curVertex = 0;
@@ -799,6 +807,7 @@ void CSurfaceDX9::releaseSurfaces() try {
     LitPictureExchanged = false;
     Device.reset();
     Direct3D.reset();
+    KeepFreedHeapForScenes(false);
     ViewMode = NO_VIEW_MODE;
 }
 PASS_ON()

@@ -516,6 +516,18 @@ TEST_F(Direct3D9Engine, MemoryOfAFrameFreedAtTheTopOfTheHeapStaysForTheNext) {
     EXPECT_GE(mallinfo2().arena + BLOCK, Grown);
 }
 
+// The heap's settings for the rasteriser's scenes belong to this engine: they end with its device, as at a switch to
+// another engine, and come back with the next.
+TEST_F(Direct3D9Engine, TheHeapsSettingsForScenesHoldWhileTheEngineHasItsDevice) {
+    startWindowed();
+    EXPECT_TRUE(HeapKeptForScenes());
+    Engine.ExitSurfaces();
+    EXPECT_FALSE(HeapKeptForScenes());
+    Engine.InitSurfaces();
+    startWindowed();
+    EXPECT_TRUE(HeapKeptForScenes());
+}
+
 TEST_F(Direct3D9Engine, ALostDeviceSkipsOneFrameAndIsRebuiltInTheNext) {
     startWindowed();
     EXPECT_FALSE(Engine.isLost());
