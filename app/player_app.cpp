@@ -25,6 +25,7 @@
 #include "net/error_report.h"
 #include "net/player_socket.h"
 #include "net/stored_error_reports.h"
+#include "platform/large_memory.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
 #include "platform/window_messages.h"
@@ -153,8 +154,10 @@ void CPlayerApp::startUp() {
 int CPlayerApp::Run() {
     RunGuarded(
         [&] {
-            // The start is done: an engine probe left waiting may begin now.
+            // The start is done: an engine probe left waiting may begin now, and memory written from now on is no
+            // longer asked to lie on large pages, whose faults could stall the session in the kernel's compaction.
             ReleaseEngineProbe();
+            StopAskingForLargePages();
             while (runPass()) {
             }
         },

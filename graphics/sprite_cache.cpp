@@ -90,8 +90,8 @@ int Find(const TCacheItems<Item>& Items, const int* HashTable, int HashValue, Pr
 
 void CreateSystemLevel(TGraphicsCache& Cache, int TotalBytes, int ItemBytes) {
     Cache.Size = TotalBytes / ItemBytes;
-    // The pages of the memory are taken from the system only as items are filled, a large page at a time where the
-    // system has them: the title screen alone fills over a megabyte of it.
+    // The pages of the memory are taken from the system only as items are filled, a large page at a time during the
+    // start where the system has them (the title screen alone fills over a megabyte of it), small pages after it.
     Cache.Data = AllocateLargeBlock(std::size_t(Cache.Size) * ItemBytes);
     Cache.Items.assign(Cache.Size, TGraphicsCacheItem());
     for (int Position = 0; Position < Cache.Size; ++Position)

@@ -1,6 +1,7 @@
 // One large block handed out in parts, first fit: what is taken together packs from the start of the block and shares
-// its large pages, so that writing it in takes a page fault for each 2 MB rather than one for each 4 KB. Pages that no
-// part reaches are never taken from the system.
+// its large pages, so that writing it in during the start takes a page fault for each 2 MB rather than one for each
+// 4 KB where the system's free lists hold large pages (AllocateLargeBlock); what is written after the start takes
+// small pages. Pages that no part reaches are never taken from the system.
 #pragma once
 #include <cstddef>
 #include <cstdint>

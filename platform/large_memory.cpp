@@ -3,17 +3,52 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <new>
+
+#include "platform/large_page_supply.h"
 
 namespace {
 constexpr std::size_t SMALL_PAGE = 4096;
 constexpr std::size_t LARGE_PAGE = std::size_t(2) << 20;
 
 std::size_t RoundUp(std::size_t Bytes, std::size_t Unit) { return (Bytes + Unit - 1) / Unit * Unit; }
+
+// The blocks asked to lie on large pages, so that the end of the start can withdraw the advice from each.
+struct TAdvisedBlocks {
+    std::mutex Lock;
+    bool Asking = true;
+    std::map<std::uint8_t*, std::size_t> Blocks;  // start -> bytes
+};
+
+// Blocks live in static objects, released in any order around this registry's first use: it is never destroyed, so
+// that a block released at the program's end still finds it.
+TAdvisedBlocks& AdvisedBlocks() {
+    static TAdvisedBlocks* const Made = new TAdvisedBlocks();
+    return *Made;
+}
+
+// Only advice: where the system keeps no large pages for the program, the block is made of small ones.
+void AdviseLargePages(std::uint8_t* Block, std::size_t Size) {
+    if (!SystemServesLargePagesAtOnce(Size)) return;
+    TAdvisedBlocks& Advised = AdvisedBlocks();
+    // Under the lock, so that no block is advised once the start's asking has ended.
+    const std::lock_guard<std::mutex> Held(Advised.Lock);
+    if (!Advised.Asking || madvise(Block, Size, MADV_HUGEPAGE) != 0) return;
+    Advised.Blocks[Block] = Size;
+}
 }  // namespace
 
 void TLargeBlockRelease::operator()(std::uint8_t* Block) const {
-    if (Block != nullptr) munmap(Block, Bytes);
+    if (Block == nullptr) return;
+    if (Bytes >= LARGE_PAGE) {
+        // Out of the registry before the pages go back: the address may be handed out again at once.
+        TAdvisedBlocks& Advised = AdvisedBlocks();
+        const std::lock_guard<std::mutex> Held(Advised.Lock);
+        Advised.Blocks.erase(Block);
+    }
+    munmap(Block, Bytes);
 }
 
 TLargeBlock AllocateLargeBlock(std::size_t Bytes) {
@@ -35,7 +70,21 @@ TLargeBlock AllocateLargeBlock(std::size_t Bytes) {
     const std::size_t After = Start + Size + LARGE_PAGE - (Aligned + Size);
     if (After > 0) munmap(reinterpret_cast<void*>(Aligned + Size), After);
     auto* Block = reinterpret_cast<std::uint8_t*>(Aligned);
-    // Only advice: where the system keeps no large pages for the program, the block is made of small ones.
-    madvise(Block, Size, MADV_HUGEPAGE);
+    if (LargePagesAsked()) AdviseLargePages(Block, Size);
     return TLargeBlock(Block, TLargeBlockRelease{Size});
+}
+
+void StopAskingForLargePages() {
+    TAdvisedBlocks& Advised = AdvisedBlocks();
+    const std::lock_guard<std::mutex> Held(Advised.Lock);
+    Advised.Asking = false;
+    // The large pages a block has stay; its pages written from now on are small, so no later fault compacts.
+    for (const auto& [Block, Size] : Advised.Blocks) madvise(Block, Size, MADV_NOHUGEPAGE);
+    Advised.Blocks.clear();
+}
+
+bool LargePagesAsked() {
+    TAdvisedBlocks& Advised = AdvisedBlocks();
+    const std::lock_guard<std::mutex> Held(Advised.Lock);
+    return Advised.Asking;
 }

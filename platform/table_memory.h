@@ -1,6 +1,7 @@
 // Memory for the program's large tables that are written whole as they are made (the map window's fields, the
 // creature records, the sprite caches' item lists). Together they fill about one large page: taken from it, writing
-// them in costs one page fault where 4 KB pages would cost hundreds, which is much of the program's start.
+// them in costs one page fault where 4 KB pages would cost hundreds, which is much of the program's start. The large
+// page is asked for during the start only, and only where the system's free lists hold one (AllocateLargeBlock).
 #pragma once
 #include <cstddef>
 #include <memory>

@@ -9,6 +9,7 @@
 #include "app/game_step.h"
 #include "app/input_routing.h"
 #include "app/npc_trade.h"
+#include "app/player_app.h"
 #include "app/screen_parts.h"
 #include "app/tutorial_hints.h"
 #include "appstate/preferences.h"
@@ -24,7 +25,9 @@
 #include "graphics/image_provider.h"
 #include "gui/gui_hooks.h"
 #include "net/session_hooks.h"
+#include "platform/large_memory.h"
 #include "startup/start_up.h"
+#include "tests/support/startup/shell_driver.h"
 #include "tests/support/support.h"
 #include "world/world_hooks.h"
 
@@ -158,4 +161,15 @@ TEST(ProductionWiring, RegistersTheConfigurationSectionsOfTheLayersAbove) {
     ClearHotkeys();
     SetDefaultPreferences();  // the registered sections take their defaults too
     ClearConfigSections();
+}
+
+// Large pages are asked for while the program starts only: a block filled over the session (the sprite cache) must
+// then take small pages as it is written, since a fault asking for a large one could stall in the kernel's compaction.
+TEST(ProductionWiring, StopsAskingForLargePagesOnceTheFirstFrameIsShown) {
+    TShellDriver Driver;
+    ASSERT_TRUE(Driver.running());
+    EXPECT_TRUE(LargePagesAsked());
+    Driver.closeWindow();
+    EXPECT_EQ(Driver.app().Run(), 0);
+    EXPECT_FALSE(LargePagesAsked());
 }
