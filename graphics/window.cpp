@@ -23,23 +23,21 @@ bool DisplayChanged = false;
 namespace {
 SDL_Window* MainWindow = nullptr;
 
-// Without a graphics card, OpenGL comes from Mesa's software rasteriser, which starts a drawing thread per core and
-// wakes them all for every draw target. This program's frames are small, and the wake-ups cost more than the work
-// they share: engine 2 in play took 37 % of a core with 8 threads, 26 % with 2. Two threads keep the drawing off the
-// main thread. The driver reads the setting when OpenGL starts; a value the user set stands, and a graphics card's
-// driver reads none of it. The programs the client starts (the browser of a link) do not inherit it.
-void LimitSoftwareRasterThreads() {
-    constexpr unsigned RASTER_THREADS = 2;
-    if (std::thread::hardware_concurrency() <= RASTER_THREADS) return;  // the driver starts no more than this anyway
-    SetForThisProcessOnly("LP_NUM_THREADS", std::to_string(RASTER_THREADS).c_str());
-}
+// Without a graphics card, OpenGL comes from Mesa's software rasteriser, which by default draws on a thread per core.
+// This program's frames are small and each is waited for before the next: the threads' wake-ups cost more than the
+// work they share, and the scenes queued for them keep memory that grows with the heaviest frame drawn so far. On
+// the calling thread, engine 2 in play took 21 % of a core (27 % with two threads, 34 % with eight) and engine 1's
+// memory stayed level over half an hour instead of growing by a fifth. The driver reads the setting when OpenGL
+// starts; a value the user set stands, and a graphics card's driver reads none of it. The programs the client starts
+// (the browser of a link) do not inherit it.
+void DrawSoftwareRasterOnTheCallingThread() { SetForThisProcessOnly("LP_NUM_THREADS", "0"); }
 
 // Started once and kept for the rest of the process: Mesa's EGL leaves memory behind whenever SDL unloads it,
 // and the engines would load it again at their next switch anyway.
 void StartVideoOnce() {
     static bool Started = false;
     if (Started) return;
-    LimitSoftwareRasterThreads();
+    DrawSoftwareRasterOnTheCallingThread();
     // Both hints must stand before the first window surface or renderer, or the engines cannot share the window.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
