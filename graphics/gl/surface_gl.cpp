@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,11 +11,25 @@
 
 #include "appstate/preferences.h"
 #include "foundation/error.h"
+#include "foundation/stopwatch.h"
 #include "graphics/engine_detection.h"
 #include "graphics/gl/extensions.h"
 #include "graphics/window.h"
 
 namespace {
+
+// The allocator keeps memory freed between pieces still in use, so the heap's resident size would follow the
+// heaviest moment drawn so far and grow with each new one (by a tenth over half an hour of play). Handed back at this
+// pace, what stays resident follows what is in use; the pages given back cost a fault when taken again.
+constexpr std::uint64_t HEAP_RETURN_INTERVAL_MICROSECONDS = 30'000'000;
+
+void ReturnFreedHeapNowAndThen() {
+    static std::uint64_t Last = GetMicroseconds();
+    const std::uint64_t Now = GetMicroseconds();
+    if (Now - Last < HEAP_RETURN_INTERVAL_MICROSECONDS) return;
+    Last = Now;
+    malloc_trim(0);
+}
 
 constexpr int SPRITE_PAGE_WIDTH = 512;
 constexpr int SPRITE_PAGE_HEIGHT = 512;
@@ -508,6 +523,7 @@ void CSurfaceGL::presentFrame() try {
     waitForNextFrame();
     publishFrameCounters(Rect[SCREEN_SURFACE].right, Rect[SCREEN_SURFACE].bottom, DisplayMode.BitsPerPixel);
     SwapBuffers(DeviceContext);
+    ReturnFreedHeapNowAndThen();
 }
 PASS_ON()
 
