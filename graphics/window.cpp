@@ -26,8 +26,8 @@ SDL_Window* MainWindow = nullptr;
 // Without a graphics card, OpenGL comes from Mesa's software rasteriser, which by default draws on a thread per core.
 // This program's frames are small and each is waited for before the next: the threads' wake-ups cost more than the
 // work they share, and the scenes queued for them keep memory that grows with the heaviest frame drawn so far. On
-// the calling thread, engine 2 in play took 21 % of a core (27 % with two threads, 34 % with eight) and engine 1's
-// memory stayed level over half an hour instead of growing by a fifth. The driver reads the setting when OpenGL
+// the calling thread, engine 2 in play took 21 % of a core (27 % with two threads, 34 % with eight), and engine 1 in
+// play kept some 100 MB less, which no longer grew with the heaviest frame. The driver reads the setting when OpenGL
 // starts; a value the user set stands, and a graphics card's driver reads none of it. The programs the client starts
 // (the browser of a link) do not inherit it.
 void DrawSoftwareRasterOnTheCallingThread() { SetForThisProcessOnly("LP_NUM_THREADS", "0"); }
