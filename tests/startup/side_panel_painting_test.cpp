@@ -243,7 +243,9 @@ TEST_F(TSidePanelPainting, APlayersPanelsOneAfterAnotherOnTheSoftwareAndOpenGLEn
             clickStripButton(Step.Button);
             ASSERT_FALSE(HasFatalFailure());
             ASSERT_NE(FreeColumnWindow(Step.Identifier), nullptr);
-            if (Engine == 0) EXPECT_TRUE(PaintsItsWholeRectangle(FreeColumnWindow(Step.Identifier)));
+            if (Engine == 0) {
+                EXPECT_TRUE(PaintsItsWholeRectangle(FreeColumnWindow(Step.Identifier)));
+            }
             shoot(Shot + Step.Name);
         }
         Driver.reset();

@@ -55,6 +55,14 @@ protected:
         ASSERT_TRUE(Driver->waitUntil(
             [] { return Shop() != nullptr && Shop()->getWaresWindow()->getMoney() > 0; }, PASS_LIMIT));
     }
+    // A new server (Aldric a VIP for the hour), Aldric in the world, and the merchant's shop open.
+    void enterTheWorldAndOpenTheShop() {
+        startServerAndClient({"--vip-login", "3600"});
+        ASSERT_FALSE(HasFatalFailure());
+        enterWorldAsAldric();
+        ASSERT_FALSE(HasFatalFailure());
+        openTheShop();
+    }
     // The line of the ware whose text starts with Name, selected as a click would.
     static void select(const std::string& Name) {
         CGUIListbox* List = Shop()->getWaresWindow()->getListbox();
@@ -91,11 +99,7 @@ TEST_F(TTradeScreens, ATradeWithBobRunsFromTheRequestToTheClose) {
 }
 
 TEST_F(TTradeScreens, ThreeRopesBoughtThroughTheDealBoxChangeTheMoneyAndTheMost) {
-    startServerAndClient({"--vip-login", "3600"});
-    ASSERT_FALSE(HasFatalFailure());
-    enterWorldAsAldric();
-    ASSERT_FALSE(HasFatalFailure());
-    openTheShop();
+    enterTheWorldAndOpenTheShop();
     ASSERT_FALSE(HasFatalFailure());
     select("rope");
     ASSERT_FALSE(HasFatalFailure());
@@ -118,11 +122,7 @@ TEST_F(TTradeScreens, ThreeRopesBoughtThroughTheDealBoxChangeTheMoneyAndTheMost)
 // The shop's window goes with the game screen at the logout; its end, which tells the column to close up, then
 // finds no screen, and nothing is said about it.
 TEST_F(TTradeScreens, ALogoutWithTheShopOpenEndsQuietly) {
-    startServerAndClient({"--vip-login", "3600"});
-    ASSERT_FALSE(HasFatalFailure());
-    enterWorldAsAldric();
-    ASSERT_FALSE(HasFatalFailure());
-    openTheShop();
+    enterTheWorldAndOpenTheShop();
     ASSERT_FALSE(HasFatalFailure());
     testing::internal::CaptureStderr();
     Driver->keyDown(SDL_SCANCODE_LCTRL);
