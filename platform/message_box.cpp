@@ -2,17 +2,25 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/clipboard.h"
 #include "platform/termination_signals.h"
+
+std::vector<std::string> ErrorBoxCommand;
 
 namespace {
 // The headless drivers have no screen to show a box on: it would wait on a display nobody looks at.
@@ -30,12 +38,18 @@ std::string WithoutCarriageReturns(const char* Text) {
     return Result;
 }
 
-void (*TestBox)(const char* Caption, const char* Text) = nullptr;
-
-void ShowBoxHere(const std::string& Caption, const std::string& Lines) {
-    if (TestBox != nullptr) return TestBox(Caption.c_str(), Lines.c_str());
-    // Fails harmlessly where there is no display; the error stream has the text then.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Caption.c_str(), Lines.c_str(), nullptr);
+// The box program of an installed client lies in the installation's private folder of programs
+// (OLVEK_PRIVATE_PROGRAM_FOLDER, relative to the client's folder); in the build tree it lies beside the client.
+std::vector<std::string> BoxCommand() {
+    if (!ErrorBoxCommand.empty()) return ErrorBoxCommand;
+    char Path[PATH_MAX];
+    const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
+    if (Length <= 0) return {ERROR_BOX_PROGRAM};
+    std::string Program(Path, static_cast<std::size_t>(Length));
+    Program.erase(Program.rfind('/') + 1);
+    std::string Folder = Program + OLVEK_PRIVATE_PROGRAM_FOLDER + "/";
+    if (access((Folder + ERROR_BOX_PROGRAM).c_str(), X_OK) != 0) Folder = Program;
+    return {Folder + ERROR_BOX_PROGRAM};
 }
 
 // Until the box's process and all it started have gone (the last of them closes Alive), or a termination signal
@@ -46,31 +60,69 @@ void WaitForBoxOrSignal(int Alive) {
     }
 }
 
-// SDL's box waits for the player alone, deaf to the signals that ask the program to end: it waits in a process of
-// its own, which leads a process group of its own, so that a signal ends it with whatever SDL starts for the box.
+// The box program leads a process group of its own, so that a signal here ends it with whatever SDL starts for the
+// box; it begins with the signals' default actions and none blocked, whatever this process set.
+pid_t StartBoxProgram(const std::vector<std::string>& Command, int AliveWriter, int& Failure) {
+    std::vector<char*> Arguments;
+    for (const std::string& Argument : Command) Arguments.push_back(const_cast<char*>(Argument.c_str()));
+    Arguments.push_back(nullptr);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_adddup2(&Actions, AliveWriter, BOX_ALIVE_FILE);
+    posix_spawnattr_t Attributes;
+    posix_spawnattr_init(&Attributes);
+    sigset_t Defaults, NoneBlocked;
+    sigemptyset(&Defaults);
+    for (const int Signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) sigaddset(&Defaults, Signal);
+    sigemptyset(&NoneBlocked);
+    posix_spawnattr_setsigdefault(&Attributes, &Defaults);
+    posix_spawnattr_setsigmask(&Attributes, &NoneBlocked);
+    posix_spawnattr_setpgroup(&Attributes, 0);
+    posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    pid_t Child = -1;
+    Failure = posix_spawn(&Child, Arguments[0], &Actions, &Attributes, Arguments.data(), environ);
+    posix_spawnattr_destroy(&Attributes);
+    posix_spawn_file_actions_destroy(&Actions);
+    return Failure == 0 ? Child : -1;
+}
+
 void ShowBoxInChildProcess(const std::string& Caption, const std::string& Lines) {
+    std::vector<std::string> Command = BoxCommand();
+    const std::string Program = Command.front();
+    Command.push_back(std::to_string(getpid()));
+    Command.push_back(Caption);
+    Command.push_back(Lines);
     int Alive[2] = {-1, -1};
-    if (pipe2(Alive, O_CLOEXEC) != 0) return ShowBoxHere(Caption, Lines);
-    const pid_t Child = fork();
-    if (Child < 0) {
-        close(Alive[0]);
+    int Failure = 0;
+    pid_t Child = -1;
+    if (pipe2(Alive, O_CLOEXEC) != 0) {
+        Failure = errno;
+    } else {
+        Child = StartBoxProgram(Command, Alive[1], Failure);
         close(Alive[1]);
-        return ShowBoxHere(Caption, Lines);
     }
-    if (Child == 0) {
-        setpgid(0, 0);
-        close(Alive[0]);
-        ShowBoxHere(Caption, Lines);
-        // Nothing of the program's own end may run in this copy of it.
-        _exit(0);
+    if (Child < 0) {
+        if (Alive[0] >= 0) close(Alive[0]);
+        std::fprintf(stderr,
+                     "The error box cannot be shown: %s cannot be started (%s). Reinstall the client to "
+                     "have its box; the text above says why it stopped.\n",
+                     Program.c_str(), std::strerror(Failure));
+        std::fflush(stderr);
+        return;
     }
-    setpgid(Child, Child);  // the child does the same: whichever runs first, the group stands before the kill
-    close(Alive[1]);
     WaitForBoxOrSignal(Alive[0]);
     close(Alive[0]);
     kill(-Child, SIGKILL);
     while (waitpid(Child, nullptr, 0) < 0 && errno == EINTR) {
     }
+}
+
+pid_t BoxProcess = -1;
+
+// SDL shows the box on X11 from a child of its own, which must not outlive the box's process either.
+void EndWithTheBoxProcess() {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != BoxProcess) _exit(1);
 }
 }  // namespace
 
@@ -78,8 +130,34 @@ void ShowErrorMessageBox(const char* Caption, const char* Text) {
     const std::string Lines = WithoutCarriageReturns(Text);
     std::fprintf(stderr, "%s\n%s\n", Caption, Lines.c_str());
     std::fflush(stderr);
-    if (TestBox == nullptr && !ScreenAvailable()) return;
+    if (ErrorBoxCommand.empty() && !ScreenAvailable()) return;
     ShowBoxInChildProcess(Latin1ToUtf8(Caption), Latin1ToUtf8(Lines));
 }
 
-void SetErrorBoxForTests(void (*Show)(const char* Caption, const char* Text)) { TestBox = Show; }
+int RunErrorBox(int Count, char** Words) {
+    if (Count != 4) {
+        std::fprintf(stderr,
+                     "usage: %s CLIENT-PROCESS-ID CAPTION TEXT\nThe client's error box; the client starts "
+                     "it.\n",
+                     ERROR_BOX_PROGRAM);
+        return 2;
+    }
+    char* End = nullptr;
+    const long Client = std::strtol(Words[1], &End, 10);
+    if (End == Words[1] || *End != 0 || Client <= 1) {
+        std::fprintf(stderr, "%s: \"%s\" is not a process id\n", ERROR_BOX_PROGRAM, Words[1]);
+        return 2;
+    }
+    // Ends when the client ends, killed or crashed. A client that ended before the request is no longer the
+    // parent: the box then has nobody to speak for.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != static_cast<pid_t>(Client)) return 1;
+    BoxProcess = getpid();
+    pthread_atfork(nullptr, nullptr, EndWithTheBoxProcess);
+    // Fails harmlessly where there is no display; the client's error stream has the text then.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Words[2], Words[3], nullptr) != 0) {
+        std::fprintf(stderr, "%s: the box cannot be shown: %s\n", ERROR_BOX_PROGRAM, SDL_GetError());
+        return 1;
+    }
+    return 0;
+}

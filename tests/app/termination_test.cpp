@@ -4,13 +4,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/player_app.h"
 #include "platform/message_box.h"
@@ -60,13 +65,46 @@ bool EndOfStreamWithinGuard(int Descriptor) {
     return false;
 }
 
-int BoxShownWriter = -1;  // the fatal box of the test tells through it that it stands
+// A box that no player answers: it tells through this descriptor that it stands, then waits.
+constexpr int BOX_SHOWN_FILE = 9;
+const std::vector<std::string> BOX_NOBODY_ANSWERS = {"/bin/sh", "-c", "printf b >&9; exec sleep 600", "box"};
 
-// A box that no player answers.
-void BoxNobodyAnswers(const char*, const char*) {
-    const ssize_t Written = write(BoxShownWriter, "b", 1);
-    (void)Written;
-    for (;;) pause();
+bool XDisplayWithXwininfo() {
+    const char* Driver = std::getenv("SDL_VIDEODRIVER");
+    return (Driver == nullptr || std::string(Driver) == "x11") && std::getenv("DISPLAY") != nullptr &&
+           std::system("xwininfo -version >/dev/null 2>&1") == 0;
+}
+
+// Run in a process of its own, which takes the orphans of what it starts: the program stopped by a user folder that
+// is not there, killed while its box shows. 0 when every process it left has ended within the guard.
+int KillTheProgramUnderItsBox(const std::string& Program) {
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    const pid_t Client = fork();
+    if (Client == 0) {
+        execl(Program.c_str(), Program.c_str(), "path", "/no-such-folder-for-olvek", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Both waits together stay within the guard of the test, which waits for this process.
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    bool Shown = false;
+    while (!Shown && std::chrono::steady_clock::now() < Deadline) {
+        Shown = std::system("xwininfo -name 'Olvek Error' >/dev/null 2>&1") == 0;
+        if (!Shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(Client, SIGKILL);
+    if (!Shown) {
+        std::fprintf(stderr, "the box never showed\n");
+        return 2;
+    }
+    // The client, then whatever it left, which comes to this process: nothing left is no child at all.
+    const auto LeftDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < LeftDeadline) {
+        if (waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::fprintf(stderr, "processes of the killed client are left\n");
+    kill(0, SIGKILL);  // this process's group: its own end, with what was left
+    return 3;
 }
 }  // namespace
 
@@ -131,8 +169,9 @@ TEST(TTerminationOfTheProgram, ASignalEndsTheFatalBox) {
     if (Child == 0) {
         close(BoxShown[0]);
         TTerminationSignals Signals;
-        BoxShownWriter = BoxShown[1];
-        SetErrorBoxForTests(BoxNobodyAnswers);
+        dup2(BoxShown[1], BOX_SHOWN_FILE);
+        close(BoxShown[1]);
+        ErrorBoxCommand = BOX_NOBODY_ANSWERS;
         ShowErrorMessageBox("Olvek Error", "text");
         _exit(3);
     }
@@ -146,4 +185,18 @@ TEST(TTerminationOfTheProgram, ASignalEndsTheFatalBox) {
     // The box's own process, the last writer, has gone with it.
     EXPECT_TRUE(EndOfStreamWithinGuard(BoxShown[0]));
     close(BoxShown[0]);
+}
+
+// The client killed while its box shows on a real display: the box's process and the one SDL starts for it end with
+// it, rather than stay on the screen adopted by init.
+TEST(TTerminationOfTheProgram, NoProcessOfAClientKilledUnderItsBoxIsLeft) {
+    if (!XDisplayWithXwininfo()) GTEST_SKIP() << "no X display with xwininfo here";
+    TPrivateFolders Folders;
+    const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
+    const pid_t Watcher = fork();
+    if (Watcher == 0) {
+        setpgid(0, 0);
+        _exit(KillTheProgramUnderItsBox(Program));
+    }
+    EXPECT_EQ(ExitCodeWithinGuard(Watcher), 0);
 }

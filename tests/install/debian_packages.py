@@ -21,7 +21,8 @@ CPACK, BUILD = sys.argv[1], os.path.abspath(sys.argv[2])
 ALLOWED_TAGS = {
 }
 
-CLIENT_FILES = ["./usr/games/olvek", "./usr/libexec/olvek/olvek-engine-probe", "./usr/share/games/olvek/Olvek.dat",
+CLIENT_FILES = ["./usr/games/olvek", "./usr/libexec/olvek/olvek-engine-probe",
+                "./usr/libexec/olvek/olvek-error-box", "./usr/share/games/olvek/Olvek.dat",
                 "./usr/share/man/man6/olvek.6.gz", "./usr/share/doc/olvek/copyright",
                 "./usr/share/doc/olvek/changelog.gz"]
 CLIENT_RECOMMENDS = ["libgl1", "libglx-mesa0", "libgl1-mesa-dri"]

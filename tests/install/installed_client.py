@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The client as a player installs it: `cmake --install` of the build into a temporary prefix puts the client, its
-engine probe, its data files, the desktop entry, the icon, the manual page and the package documents in their places
-and nothing of the test server; the desktop entry starts the installed client; the installed client, started from
-an empty current folder as a desktop menu starts it, reaches its first frame, having started the engine probe from
-the private folder; and a data file in the user folder, where a server's update goes, is read before the
-installed one.
+engine probe, its error box, its data files, the desktop entry, the icon, the manual page and the package documents
+in their places and nothing of the test server; the desktop entry starts the installed client; the installed client,
+started from an empty current folder as a desktop menu starts it, reaches its first frame, having started the engine
+probe from the private folder, and starts its error box from there too; and a data file in the user folder, where a
+server's update goes, is read before the installed one.
 
 usage: installed_client.py CMAKE BUILD_DIR   (the environment of the tests: offscreen video, a runtime folder)
 """
@@ -15,12 +15,13 @@ import sys
 import tempfile
 
 CMAKE, BUILD = sys.argv[1], os.path.abspath(sys.argv[2])
-CLIENT, PROBE = "games/olvek", "libexec/olvek/olvek-engine-probe"
-INSTALLED = [CLIENT, PROBE, "share/games/olvek/Olvek.dat", "share/games/olvek/Olvek.spr",
+CLIENT, PROBE, BOX = "games/olvek", "libexec/olvek/olvek-engine-probe", "libexec/olvek/olvek-error-box"
+INSTALLED = [CLIENT, PROBE, BOX, "share/games/olvek/Olvek.dat", "share/games/olvek/Olvek.spr",
              "share/games/olvek/Olvek.pic", "share/applications/olvek.desktop",
              "share/icons/hicolor/128x128/apps/olvek.png", "share/man/man6/olvek.6.gz", "share/doc/olvek/copyright",
              "share/doc/olvek/changelog.gz"]
-NOT_INSTALLED = ["bin", "share/olvek", "games/olvek-engine-probe", "share/olvek-testserver",
+NOT_INSTALLED = ["bin", "share/olvek", "games/olvek-engine-probe", "games/olvek-error-box",
+                 "share/olvek-testserver",
                  "share/doc/olvek-testserver"]
 DESKTOP_LINES = ["Type=Application", "Name=Olvek", "Icon=olvek", "Categories=Game;RolePlaying;"]
 
@@ -75,6 +76,22 @@ def main():
             fail(f"the installed client ended with {started.returncode} before its first frame:\n{started.stderr}")
         if not os.path.isfile(started_as) or os.path.normpath(read(started_as).decode()) != probe:
             fail(f"the client did not start the probe in {os.path.dirname(probe)}")
+
+        # The error box too comes from the private folder: a user folder that is not there stops the client with
+        # it. No display is named, so the box program is started and finds none to show the box on.
+        box = os.path.join(prefix, BOX)
+        box_started_as = os.path.join(scratch, "started-box")
+        os.rename(box, box + ".installed")
+        with open(box, "w", encoding="utf-8") as noting:
+            noting.write(f'#!/bin/sh\nprintf %s "$0" > "{box_started_as}"\nexec "{box}.installed" "$@"\n')
+        os.chmod(box, 0o755)
+        no_display = {name: value for name, value in os.environ.items()
+                      if name not in ("SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY")}
+        stopped = subprocess.run([os.path.join(prefix, CLIENT), "path", os.path.join(scratch, "no-such-folder")],
+                                 cwd=scratch, env=no_display, capture_output=True, text=True, errors="replace",
+                                 timeout=240)
+        if not os.path.isfile(box_started_as) or os.path.normpath(read(box_started_as).decode()) != box:
+            fail(f"the client did not start its error box in {os.path.dirname(box)}:\n{stopped.stderr}")
 
         sprites = os.path.join(prefix, "share/games/olvek/Olvek.spr")
         installed = read(sprites)
