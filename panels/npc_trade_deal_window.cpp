@@ -24,6 +24,9 @@ constexpr int NPC_TRADE_DEAL_MOST_PIECES = 100;
 constexpr int EVENT_OK = 1, EVENT_SLIDER = 21;
 constexpr int NPC_TRADE_DEAL_MARGIN = 4, NPC_TRADE_DEAL_ROW_HEIGHT = 12, RIGHT_SPACE = 55;
 constexpr int AMOUNT_Y = 20, PRICE_Y = 36, MONEY_Y = 52;
+// The rows' labels start right of the content window's resize grip, which stands over the body's bottom-left corner
+// and would cover the "M" of "Money:" (the grip ends 12 pixels into the body); the values keep their right edge.
+constexpr int NPC_TRADE_DEAL_ROW_X = 12;
 constexpr int OK_X = 121, OK_Y = 42;
 constexpr int NPC_TRADE_DEAL_FRAME_SIZE = 34, FRAME_FROM_RIGHT = 38, NPC_TRADE_DEAL_FRAME_Y = 4;
 constexpr int NPC_TRADE_DEAL_OBJECT_OFFSET = 1, NPC_TRADE_DEAL_OBJECT_SIZE = 32;
@@ -67,9 +70,10 @@ void CNPCTradeDealWindow::setSize(int _Width, int _Height) try {
     if (Width <= 0 || Height <= 0) return;
     const int RowWidth = std::max(Width - RIGHT_SPACE, 1);
     placeChildSized(Slider, NPC_TRADE_DEAL_MARGIN, NPC_TRADE_DEAL_MARGIN, RowWidth, NPC_TRADE_DEAL_ROW_HEIGHT);
+    const int LabelWidth = std::max(RowWidth - (NPC_TRADE_DEAL_ROW_X - NPC_TRADE_DEAL_MARGIN), 1);
     for (int Row = 0; Row < 3; ++Row) {
-        placeChildSized(Labels[Row], NPC_TRADE_DEAL_MARGIN, ROW_Y[Row], RowWidth, NPC_TRADE_DEAL_ROW_HEIGHT);
-        placeChildSized(Values[Row], NPC_TRADE_DEAL_MARGIN, ROW_Y[Row], RowWidth, NPC_TRADE_DEAL_ROW_HEIGHT);
+        placeChildSized(Labels[Row], NPC_TRADE_DEAL_ROW_X, ROW_Y[Row], LabelWidth, NPC_TRADE_DEAL_ROW_HEIGHT);
+        placeChildSized(Values[Row], NPC_TRADE_DEAL_ROW_X, ROW_Y[Row], LabelWidth, NPC_TRADE_DEAL_ROW_HEIGHT);
     }
     placeChild(OkButton, OK_X, OK_Y);
 }

@@ -1,6 +1,12 @@
 // The player trade and the NPC shop in the demo world: a trade with Bob runs from the request through both offers
 // and both accepts to the close, three ropes bought from the guide's shop through the deal box change the money
-// and the ware list's most, and screenshots on each engine are for a person to look at.
+// and the ware list's most, the deal box's "Money:" stands clear of the window's resize grip, and screenshots on each
+// engine are for a person to look at.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/input_routing.h"
@@ -8,11 +14,16 @@
 #include "app/screen_parts.h"
 #include "appstate/preferences.h"
 #include "chat/talk_mode.h"
+#include "graphics/font.h"
 #include "gui/button_slider.h"
+#include "gui/content_window.h"
 #include "gui/dialog_window.h"
+#include "gui/layout.h"
 #include "gui/listbox.h"
+#include "gui/resizer.h"
 #include "gui/slider.h"
 #include "gui/text_button.h"
+#include "gui/text_rectangle.h"
 #include "net/client_messages.h"
 #include "panels/npc_trade_buy_sell_window.h"
 #include "panels/npc_trade_deal_window.h"
@@ -41,6 +52,39 @@ void Click(CGUIComponent* Component) {
 }
 
 int Most() { return Shop()->getDealWindow()->getSlider()->Slider->getMaximum(); }
+
+struct TTradeScreenArea {
+    int x = 0, y = 0, Width = 0, Height = 0;
+    bool overlaps(const TTradeScreenArea& Other) const {
+        return x < Other.x + Other.Width && Other.x < x + Width && y < Other.y + Other.Height && Other.y < y + Height;
+    }
+};
+
+// Where Component's top-left Width x Height pixels lie in the window.
+TTradeScreenArea InTheWindow(CGUIComponent* Component, int Width, int Height) {
+    TTradeScreenArea Area{0, 0, Width, Height};
+    ToWindow(Component, Area.x, Area.y);
+    return Area;
+}
+
+// How many pixels of Area in the screenshot Name have the colour Color, give or take the rounding of the glyphs'
+// blending.
+int PixelsOfColor(const std::string& Name, const TTradeScreenArea& Area, const TColor& Color) {
+    using TOwnedSurface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+    const TOwnedSurface Loaded(SDL_LoadBMP(TShellDriver::screenshotPath(Name).c_str()), SDL_FreeSurface);
+    if (!Loaded) return -1;
+    const TOwnedSurface Shot(SDL_ConvertSurfaceFormat(Loaded.get(), SDL_PIXELFORMAT_RGB24, 0), SDL_FreeSurface);
+    if (!Shot) return -1;
+    int Count = 0;
+    for (int y = std::max(Area.y, 0); y < std::min(Area.y + Area.Height, Shot->h); ++y)
+        for (int x = std::max(Area.x, 0); x < std::min(Area.x + Area.Width, Shot->w); ++x) {
+            const auto* Pixel = static_cast<const std::uint8_t*>(Shot->pixels) + y * Shot->pitch + x * 3;
+            if (std::abs(Pixel[0] - Color.R) <= 2 && std::abs(Pixel[1] - Color.G) <= 2 &&
+                std::abs(Pixel[2] - Color.B) <= 2)
+                ++Count;
+        }
+    return Count;
+}
 
 class TTradeScreens : public TDemoSession {
 protected:
@@ -117,6 +161,48 @@ TEST_F(TTradeScreens, ThreeRopesBoughtThroughTheDealBoxChangeTheMoneyAndTheMost)
     // Closing the window ends the trade on the server.
     MainWindow->closeContentWindow(NPC_TRADE_WINDOW);
     EXPECT_TRUE(Server->waitForLog("CCLOSENPCTRADE\n"));
+}
+
+// The content window's resize grip stands over the body's bottom-left corner, where the deal box's last row lies: the
+// word "Money:" stays whole beside it, in the layout and on the screen, at the least window size and at a common one.
+TEST_F(TTradeScreens, TheDealBoxsMoneyStandsClearOfTheResizeGrip) {
+    startServerAndClient({"--vip-login", "3600"});
+    ASSERT_FALSE(HasFatalFailure());
+    enterWorldAsAldric();
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        int Width, Height;
+    } Sizes[] = {{600, 500}, {1024, 768}};
+    for (const auto& Size : Sizes) {
+        SCOPED_TRACE(Size.Width);
+        Driver->resizeWindow(Size.Width, Size.Height);
+        ASSERT_TRUE(Driver->waitUntil([&] { return MainWindow->getHeight() == Size.Height; }, PASS_LIMIT));
+        openTheShop();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string Name = "trade_money_" + std::to_string(Size.Width) + "x" + std::to_string(Size.Height);
+        shoot(Name);
+
+        CContentWindow* Window = FreeColumnWindow(NPC_TRADE_WINDOW);
+        const TRectangle& GripLayout = SkinProperties.ContentWindow.Grip;
+        auto* Grip = Find<CGUIResizer>(Window, [&](CGUIResizer& Resizer) {
+            return Resizer.getWidth() == GripLayout.width && Resizer.getHeight() == GripLayout.height;
+        });
+        auto* Money = Find<CGUITextRectangle>(Shop()->getDealWindow(), [](CGUITextRectangle& Text) {
+            return Text.getNumberOfLines() > 0 && std::strcmp(Text.getLine(0), "Money:") == 0;
+        });
+        ASSERT_NE(Grip, nullptr);
+        ASSERT_NE(Money, nullptr);
+        const int Font = SkinProperties.NPCTradeWindow.Text.FontNumber;
+        const TTradeScreenArea Word = InTheWindow(Money, GetTextWidth(Font, "Money:", 6, false), GetFontHeight(Font));
+        const TTradeScreenArea GripArea = InTheWindow(Grip, Grip->getWidth(), Grip->getHeight());
+        EXPECT_FALSE(Word.overlaps(GripArea)) << "word at " << Word.x << "," << Word.y << ", grip at " << GripArea.x
+                                              << "," << GripArea.y;
+        // The "M" itself is drawn, in the label's colour.
+        const TTradeScreenArea Initial{Word.x, Word.y, GetTextWidth(Font, "M", 1, false), Word.Height};
+        EXPECT_GT(PixelsOfColor(Name, Initial, SkinProperties.NPCTradeWindow.Text.Color), 0);
+        MainWindow->closeContentWindow(NPC_TRADE_WINDOW);
+        EXPECT_TRUE(Server->waitForLog("CCLOSENPCTRADE\n"));
+    }
 }
 
 // The shop's window goes with the game screen at the logout; its end, which tells the column to close up, then

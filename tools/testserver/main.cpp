@@ -51,7 +51,8 @@ const char* USAGE =
     "  [--login-text refusal-empty|error-empty|error-nul|error-line-feed|advice-empty]\n"
     "  [--chat] [--zero-coin-step] [--long-store-texts] [--no-pvp-frames] [--no-bug-reports] [--fast-steps]\n"
     "  [--vip-login SECONDS] [--vip-away SECONDS] [--store-link SECONDS] [--tutorial-hint SECONDS]\n"
-    "  [--unjust SECONDS] [--record FILE]\n";
+    "  [--unjust SECONDS] [--record FILE]\n"
+    "       olvek-testserver --help\n";
 
 int ParseNumber(const std::string& Text, int Low, int High) {
     std::size_t End = 0;
