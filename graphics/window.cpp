@@ -46,8 +46,9 @@ void StartVideoOnce() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     const bool OnlyDisplays = LimitVideoToDisplays();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (!OnlyDisplays) THROW_ERROR("cannot start the video system", SDL_GetError());
-        std::fprintf(stderr, "%s\n", NoDisplayText().c_str());
+        // A driver the user named that cannot start is as much a display the program cannot reach as none at all.
+        const std::string Reason = SDL_GetError();
+        std::fprintf(stderr, "%s\n", (OnlyDisplays ? NoDisplayText() : NamedDriverFailureText(Reason)).c_str());
         throw FATAL_NO_DISPLAY;
     }
     Started = true;

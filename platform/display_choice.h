@@ -7,5 +7,9 @@
 // that draws into memory only, and the program would run where nobody sees it. Answers whether it limited them.
 // Call before the video system starts.
 bool LimitVideoToDisplays();
-// For the player, when none of those drivers could start: what was tried and what would help.
+// For the player, when none of those drivers could start: what was tried and what would help; where an X server
+// answers at DISPLAY but refuses this program, that it refused and its reason.
 std::string NoDisplayText();
+// For the player, when the video driver named in SDL_VIDEODRIVER or SDL's hint could not start: what was asked for
+// and why it failed (Reason, SDL's error; the X server's own reason where it refused the connection).
+std::string NamedDriverFailureText(const std::string& Reason);
