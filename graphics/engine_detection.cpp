@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -278,6 +279,8 @@ void StartEngineProbe() {
 void ReleaseEngineProbe() { OpenGate(); }
 
 int RunEngineProbe() {
+    // Ends with its client, whichever way the client ends: a probe hung in a driver is nobody's to wait for then.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     char Go = 0;
     ssize_t Read;
     while ((Read = read(PROBE_GATE_FILE, &Go, 1)) < 0 && errno == EINTR) {

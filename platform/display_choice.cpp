@@ -1,18 +1,17 @@
 #include "platform/display_choice.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 namespace {
 // SDL's names, in the order SDL itself tries them.
@@ -24,7 +23,7 @@ std::string DisplayTried(const char* What, const char* Variable) {
     return std::string(What) + " at " + Variable + "=" + Value;
 }
 
-// How long the X server may take to take and answer the connection asked for below.
+// How long an X server on another machine may take to take the connection asked for below.
 constexpr int X_SERVER_ANSWER_MILLISECONDS = 2000;
 
 struct TDisplayAddress {
@@ -92,96 +91,29 @@ int ConnectToXServer(const TDisplayAddress& Address) {
     return Socket;
 }
 
-// The cookie Xlib would send to the server of Address: the first MIT-MAGIC-COOKIE-1 of its number in XAUTHORITY
-// (or ~/.Xauthority) for this machine or any; empty where there is none.
-std::string XAuthorityCookie(const TDisplayAddress& Address) {
-    constexpr std::uint16_t FAMILY_LOCAL = 256, FAMILY_WILD = 65535;
-    const char* File = SDL_getenv("XAUTHORITY");
-    const char* Home = SDL_getenv("HOME");
-    const std::string Path = File != nullptr && *File != 0 ? File
-                             : Home != nullptr             ? std::string(Home) + "/.Xauthority"
-                                                           : "";
-    std::ifstream Stream(Path, std::ios::binary);
-    const std::string Bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
-    char Host[256] = {};
-    gethostname(Host, sizeof Host - 1);
-    std::size_t At = 0;
-    const auto Field = [&](std::string& Value) {
-        if (Bytes.size() - At < 2) return false;
-        const std::size_t Length =
-            (static_cast<unsigned char>(Bytes[At]) << 8) | static_cast<unsigned char>(Bytes[At + 1]);
-        At += 2;
-        if (Bytes.size() - At < Length) return false;
-        Value.assign(Bytes, At, Length);
-        At += Length;
-        return true;
-    };
-    while (Bytes.size() - At >= 2) {
-        const std::uint16_t Family = static_cast<std::uint16_t>((static_cast<unsigned char>(Bytes[At]) << 8) |
-                                                                static_cast<unsigned char>(Bytes[At + 1]));
-        At += 2;
-        std::string Machine, Number, Name, Data;
-        if (!Field(Machine) || !Field(Number) || !Field(Name) || !Field(Data)) break;
-        const bool ThisMachine =
-            Family == FAMILY_WILD ||
-            (Address.Host.empty() ? Family == FAMILY_LOCAL && Machine == Host : Family != FAMILY_LOCAL);
-        if (ThisMachine && Number == Address.Number && Name == "MIT-MAGIC-COOKIE-1") return Data;
-    }
-    return {};
+// The first line the display libraries wrote while the video system started: Xlib's, when it was tried first, holds
+// the X server's reason for refusing the connection.
+std::string FirstLine(const std::string& Said) {
+    std::size_t Begin = Said.find_first_not_of("\r\n \t");
+    if (Begin == std::string::npos) return {};
+    std::size_t End = Said.find_first_of("\r\n", Begin);
+    if (End == std::string::npos) End = Said.size();
+    while (End > Begin && (Said[End - 1] == ' ' || Said[End - 1] == '.')) --End;
+    return Said.substr(Begin, End - Begin);
 }
 
-void AppendPadded(std::string& Request, const std::string& Part) {
-    Request += Part;
-    Request.append((4 - Part.size() % 4) % 4, '\0');
-}
-
-// Where an X server answers at DISPLAY and refuses the connection Xlib would make: its reason; empty otherwise.
-std::string XServerRefusal(const TDisplayAddress& Address) {
-    const int Socket = ConnectToXServer(Address);
-    if (Socket < 0) return {};
-    const std::string Cookie = XAuthorityCookie(Address);
-    const std::string Name = Cookie.empty() ? "" : "MIT-MAGIC-COOKIE-1";
-    // The connection's opening, little-endian: protocol 11.0 and the authorisation.
-    std::string Request = {'l', 0, 11, 0, 0, 0, static_cast<char>(Name.size()), 0, static_cast<char>(Cookie.size()),
-                           0,   0, 0};
-    AppendPadded(Request, Name);
-    AppendPadded(Request, Cookie);
-    std::string Reason;
-    if (send(Socket, Request.data(), Request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(Request.size())) {
-        // Status (0 refused, 1 accepted, 2 more authentication wanted), the reason's length, the version, and the
-        // length of the rest in units of four bytes, the reason first in it.
-        std::string Answer;
-        char Buffer[512];
-        while (Answer.size() < 8 + 4 * 255 && WaitFor(Socket, POLLIN)) {
-            const ssize_t Read = recv(Socket, Buffer, sizeof Buffer, 0);
-            if (Read <= 0) break;
-            Answer.append(Buffer, static_cast<std::size_t>(Read));
-            if (Answer.size() >= 8 && Answer[0] == 1) break;
-            if (Answer.size() >= 8) {
-                const std::size_t Rest =
-                    4 * ((static_cast<unsigned char>(Answer[7]) << 8) | static_cast<unsigned char>(Answer[6]));
-                if (Answer.size() >= 8 + Rest) break;
-            }
-        }
-        if (Answer.size() >= 8 && Answer[0] != 1) {
-            const std::size_t Length = Answer[0] == 0 ? static_cast<unsigned char>(Answer[1]) : Answer.size() - 8;
-            Reason = Answer.substr(8, Length);
-            while (!Reason.empty() && (Reason.back() == '\n' || Reason.back() == '\0' || Reason.back() == ' '))
-                Reason.pop_back();
-            if (Reason.empty()) Reason = "no reason given";
-        }
-    }
-    close(Socket);
-    return Reason;
-}
-
-// "the X server at DISPLAY=... refused the connection: reason" where it did; empty otherwise.
-std::string RefusedDisplayText() {
+// "the X server at DISPLAY=... refused the connection: reason" where an X server takes connections at DISPLAY;
+// empty where none does. Asked once the start failed: a second connection of this program would only be refused
+// later (the server answers a client refused again more slowly), so the reason is the one the libraries were given.
+std::string RefusedDisplayText(const std::string& Said, const std::string& Otherwise) {
     const char* Display = SDL_getenv("DISPLAY");
     TDisplayAddress Address;
     if (Display == nullptr || !ParseDisplay(Display, Address)) return {};
-    const std::string Reason = XServerRefusal(Address);
-    if (Reason.empty()) return {};
+    const int Socket = ConnectToXServer(Address);
+    if (Socket < 0) return {};
+    close(Socket);
+    std::string Reason = FirstLine(Said);
+    if (Reason.empty()) Reason = Otherwise.empty() ? "no reason given" : Otherwise;
     return std::string("the X server at DISPLAY=") + Display + " refused the connection: " + Reason;
 }
 }  // namespace
@@ -194,8 +126,8 @@ bool LimitVideoToDisplays() {
     return true;
 }
 
-std::string NoDisplayText() {
-    if (const std::string Refused = RefusedDisplayText(); !Refused.empty())
+std::string NoDisplayText(const std::string& Said) {
+    if (const std::string Refused = RefusedDisplayText(Said, ""); !Refused.empty())
         return "T" + Refused.substr(1) +
                ". Let this user in on that display (its session's XAUTHORITY file, or xhost), or start "
                "Olvek in that desktop session.";
@@ -205,16 +137,42 @@ std::string NoDisplayText() {
            "in SDL_VIDEODRIVER.";
 }
 
-std::string NamedDriverFailureText(const std::string& Reason) {
+std::string NamedDriverFailureText(const std::string& Reason, const std::string& Said) {
     const char* Named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const std::string Driver = Named != nullptr ? Named : "";
     std::string Why = Reason.empty() ? "no reason given" : Reason;
     // SDL says only that the driver is not available where the X server refused it.
     if (SDL_strcasestr(Driver.c_str(), "x11") != nullptr) {
-        if (const std::string Refused = RefusedDisplayText(); !Refused.empty()) Why = Refused;
+        if (const std::string Refused = RefusedDisplayText(Said, Reason); !Refused.empty()) Why = Refused;
     }
     if (!Why.empty() && Why.back() != '.') Why += '.';
     return "The video driver named in SDL_VIDEODRIVER, \"" + Driver + "\", cannot start: " + Why +
            " Name one that runs here (x11 for an X server, wayland for a Wayland compositor, KMSDRM for the console's "
            "graphics device), or leave SDL_VIDEODRIVER unset to let Olvek find the display.";
+}
+
+bool StartVideoSystem(std::string& Said) {
+    Said.clear();
+    std::fflush(stderr);
+    const int Kept = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int Memory = memfd_create("olvek-video-start", MFD_CLOEXEC);
+    const bool Capturing = Kept >= 0 && Memory >= 0 && dup2(Memory, STDERR_FILENO) == STDERR_FILENO;
+    const bool Started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (Capturing) {
+        std::fflush(stderr);
+        dup2(Kept, STDERR_FILENO);
+        char Buffer[4096];
+        ssize_t Read;
+        for (off_t At = 0; (Read = pread(Memory, Buffer, sizeof Buffer, At)) > 0; At += Read)
+            Said.append(Buffer, static_cast<std::size_t>(Read));
+        // Passed on: the error stream loses nothing of it.
+        for (std::size_t Written = 0; Written < Said.size();) {
+            const ssize_t Now = write(STDERR_FILENO, Said.data() + Written, Said.size() - Written);
+            if (Now <= 0) break;
+            Written += static_cast<std::size_t>(Now);
+        }
+    }
+    if (Kept >= 0) close(Kept);
+    if (Memory >= 0) close(Memory);
+    return Started;
 }
