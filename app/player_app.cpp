@@ -141,7 +141,12 @@ void CPlayerApp::startUp() {
         return;
     }
     StartGraphics(Frame->window());
+    // Asked to end while the engines were probed or the engine started: the main loop's first pass ends the program
+    // as "Exit" does, with no window shown for it. The first frame starts an OpenGL engine's context, which cannot be
+    // broken off, and is looked at once it is made.
+    if (TerminationRequested()) return;
     DrawFrame(false);
+    if (TerminationRequested()) return;
     SetMainWindowIcon();
     ShowMainWindow(Preferences.WindowedMode.Maximized);
     GetPointerPosition(LastPointerX, LastPointerY);

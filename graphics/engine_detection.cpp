@@ -7,11 +7,14 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "graphics/dx9/surface_dx9.h"
 #include "graphics/gl/surface_gl.h"
 #include "graphics/window.h"
+#include "platform/termination_signals.h"
 
 namespace {
 bool IsEngineNumber(int Engine) { return In(Engine, ENGINE_DIRECTX5, ENGINE_DIRECTX9); }
@@ -75,8 +79,12 @@ constexpr int PROBE_NICENESS = 10;
 struct TChildProbe {
     pid_t Child = -1;
     int Pipe = -1;
-    int Gate = -1;  // the write end of the child's go-ahead, until it is given
+    int Gate = -1;        // the write end of the child's go-ahead, until it is given
+    long long Begun = 0;  // when it was given, in SDL's milliseconds
 } ChildProbe;
+
+// How a wait for the child's findings ended.
+enum class EProbeAnswer { FOUND, NOTHING, HUNG, CRASHED, TERMINATION };
 
 // One byte lets the child begin; the end closing without it tells the child that nobody waits for its findings.
 // A child that ended before (its program could not load, say) has closed its end: the byte then fails as a broken
@@ -99,7 +107,10 @@ void OpenGate() {
     pthread_sigmask(SIG_SETMASK, &Kept, nullptr);
     close(ChildProbe.Gate);
     ChildProbe.Gate = -1;
+    ChildProbe.Begun = static_cast<long long>(SDL_GetTicks64());
 }
+
+long long ProbeTimeLeft() { return ChildProbe.Begun + EngineProbeTimeLimit - static_cast<long long>(SDL_GetTicks64()); }
 
 bool WriteAll(int File, const void* Data, std::size_t Size) {
     const char* Bytes = static_cast<const char*>(Data);
@@ -124,44 +135,66 @@ bool WriteResult(int File, const TProbeResult& Result) {
     return true;
 }
 
-// False unless the whole result arrived.
-bool ReadResult(int File, TProbeResult& Result) {
+// Waits on the child's pipe for its findings until it closes, the child's time is up or the program is asked to end.
+// FOUND only when the whole result arrived.
+EProbeAnswer ReadResult(int File, TProbeResult& Result) {
     std::string Bytes;
     char Buffer[4096];
     for (;;) {
+        const long long Left = ProbeTimeLeft();
+        if (Left <= 0) return EProbeAnswer::HUNG;
+        pollfd Waits[2] = {{File, POLLIN, 0}, {TerminationDescriptor(), POLLIN, 0}};  // -1 is skipped
+        const int Ready = poll(Waits, 2, static_cast<int>(std::min<long long>(Left, INT_MAX)));
+        if (Ready < 0 && errno == EINTR) continue;
+        if (Ready < 0) return EProbeAnswer::NOTHING;
+        if ((Waits[1].revents & POLLIN) != 0) return EProbeAnswer::TERMINATION;
+        if (Ready == 0) continue;
         const ssize_t Read = read(File, Buffer, sizeof Buffer);
         if (Read < 0 && errno == EINTR) continue;
-        if (Read < 0) return false;
+        if (Read < 0) return EProbeAnswer::NOTHING;
         if (Read == 0) break;
         Bytes.append(Buffer, static_cast<std::size_t>(Read));
     }
     std::size_t At = 3;
-    if (Bytes.size() < At) return false;
+    if (Bytes.size() < At) return EProbeAnswer::NOTHING;
     Result.DirectX9Present = Bytes[0] != 0;
     Result.DirectX9Usable = Bytes[1] != 0;
     Result.OpenGLUsable = Bytes[2] != 0;
     for (std::string& Text : Result.AdapterTexts) {
         std::uint32_t Length = 0;
-        if (Bytes.size() - At < sizeof Length) return false;
+        if (Bytes.size() - At < sizeof Length) return EProbeAnswer::NOTHING;
         std::memcpy(&Length, Bytes.data() + At, sizeof Length);
         At += sizeof Length;
-        if (Bytes.size() - At < Length) return false;
+        if (Bytes.size() - At < Length) return EProbeAnswer::NOTHING;
         Text.assign(Bytes, At, Length);
         At += Length;
     }
-    return At == Bytes.size();
+    return At == Bytes.size() ? EProbeAnswer::FOUND : EProbeAnswer::NOTHING;
 }
 
-bool CollectChildProbe(TProbeResult& Result) {
-    if (ChildProbe.Child < 0) return false;
+// The child's findings, waited for; a child that hangs, or outlives its client's wish to end, is killed. A child
+// that ended by a signal (its driver crashed) or hung found both hardware engines not usable: probing them here
+// would only do the same to this process.
+EProbeAnswer CollectChildProbe(TProbeResult& Result) {
+    if (ChildProbe.Child < 0) return EProbeAnswer::NOTHING;
     OpenGate();
-    const bool Complete = ReadResult(ChildProbe.Pipe, Result);
+    EProbeAnswer Answer = ReadResult(ChildProbe.Pipe, Result);
     close(ChildProbe.Pipe);
+    if (Answer == EProbeAnswer::HUNG || Answer == EProbeAnswer::TERMINATION) kill(ChildProbe.Child, SIGKILL);
     int Status = 0;
     while (waitpid(ChildProbe.Child, &Status, 0) < 0 && errno == EINTR) {
     }
     ChildProbe = TChildProbe();
-    return Complete && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+    if (Answer == EProbeAnswer::HUNG || Answer == EProbeAnswer::TERMINATION) {
+        Result = TProbeResult();
+        return Answer;
+    }
+    if (WIFSIGNALED(Status)) {
+        Result = TProbeResult();
+        return EProbeAnswer::CRASHED;
+    }
+    return Answer == EProbeAnswer::FOUND && WIFEXITED(Status) && WEXITSTATUS(Status) == 0 ? EProbeAnswer::FOUND
+                                                                                          : EProbeAnswer::NOTHING;
 }
 
 int SettledEngine(bool Settled, bool DirectX9Usable, bool OpenGLUsable) {
@@ -193,6 +226,7 @@ std::vector<std::string> ProbeCommand() {
 }  // namespace
 
 std::vector<std::string> EngineProbeCommand;
+int EngineProbeTimeLimit = 60000;
 
 void StartEngineProbe() {
     // Once the video system runs, the probe would not be started before it, as the engines need.
@@ -245,6 +279,8 @@ void StartEngineProbe() {
 void ReleaseEngineProbe() { OpenGate(); }
 
 int RunEngineProbe() {
+    // Ends with its client, whichever way the client ends: a probe hung in a driver is nobody's to wait for then.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     char Go = 0;
     ssize_t Read;
     while ((Read = read(PROBE_GATE_FILE, &Go, 1)) < 0 && errno == EINTR) {
@@ -294,23 +330,30 @@ int SettleEngine(int Configured, const TProbeResult& Probed) {
     return SettledEngine(Settled, Probed.DirectX9Usable, Probed.OpenGLUsable);
 }
 
-TProbeResult Probe() {
-    TProbeResult Probed;
+// False when the program was asked to end while the child probed: nothing was found then, and nothing is to be
+// settled from it.
+bool Probe(TProbeResult& Probed) {
     // Whatever goes wrong while probing leaves no engine that could be trusted to start.
     try {
-        if (!CollectChildProbe(Probed)) Probed = ProbeHere();
+        const EProbeAnswer Answer = CollectChildProbe(Probed);
+        if (Answer == EProbeAnswer::TERMINATION) return false;
+        if (Answer == EProbeAnswer::HUNG)
+            std::fprintf(stderr, "The engine probe gave no answer within %d s: OpenGL counts as not usable here.\n",
+                         EngineProbeTimeLimit / 1000);
+        if (Answer == EProbeAnswer::NOTHING) Probed = ProbeHere();
     } catch (...) {
         throw FATAL_GRAPHICS_ENGINE;
     }
-    return Probed;
+    return true;
 }
 
 bool ChildProbeFinished() {
     if (ChildProbe.Child < 0) return true;
     if (ChildProbe.Gate >= 0) return false;  // not begun yet
     pollfd Ready{ChildProbe.Pipe, POLLIN, 0};
-    // The child writes its findings in one go and ends: the pipe is readable once it wrote or died.
-    return poll(&Ready, 1, 0) > 0;
+    // The child writes its findings in one go and ends: the pipe is readable once it wrote or died; one whose time
+    // is up is collected as hung.
+    return poll(&Ready, 1, 0) > 0 || ProbeTimeLeft() <= 0;
 }
 }  // namespace
 
@@ -329,7 +372,13 @@ void DetectGraphicsEngines(TWindowHandle* Window) {
         DetectionDeferred = EngineFindingsPending = true;
         return;
     }
-    const TProbeResult Probed = Probe();
+    TProbeResult Probed;
+    if (!Probe(Probed)) {
+        // Asked to end before the engines were known: the software engine, which starts at once, carries the
+        // program to its end, and the configuration keeps the engine as it was.
+        curEngine = ENGINE_DIRECTX5;
+        return;
+    }
     curEngine = Preferences.Engine = SettleEngine(Configured, Probed);
 }
 
@@ -338,7 +387,11 @@ bool FinishEngineDetection(bool Wait) {
     if (!Wait && !ChildProbeFinished()) return false;
     DetectionDeferred = false;
     const int Running = curEngine;
-    const TProbeResult Probed = Probe();
+    TProbeResult Probed;
+    if (!Probe(Probed)) {
+        EngineFindingsPending = false;
+        return true;
+    }
     const int Settled = SettleEngine(ENGINE_DIRECTX5, Probed);
     curEngine = Running;
     Preferences.Engine = Settled;

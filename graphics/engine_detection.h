@@ -34,7 +34,8 @@ void PrepareEngineFindings();
 // Starts probing the engines in a child process, which DetectGraphicsEngines then waits for; nothing once the
 // video system has started, or when the command line names the engine. The child runs the probe program, which
 // shares nothing with this process but the pipe for its findings and the one that lets it begin; when the program
-// cannot be started, or ends without findings, detection probes here.
+// cannot be started, or ends without findings, detection probes here; one that crashes or hangs
+// (EngineProbeTimeLimit) leaves the hardware engines not usable.
 void StartEngineProbe();
 
 // Lets the child begin its probe: at once when its findings are waited for, otherwise (a configured software engine
@@ -48,6 +49,11 @@ inline constexpr const char* ENGINE_PROBE_PROGRAM = "olvek-engine-probe";
 
 // The probe program and its arguments; empty (the client's case): ENGINE_PROBE_PROGRAM in the probe's folder.
 extern std::vector<std::string> EngineProbeCommand;
+
+// How long the probe may take from its go-ahead, in milliseconds, before it counts as hung: it is killed then, and
+// the hardware engines count as not usable, as when it crashes. Waits for its findings also end, with the child
+// killed and nothing settled, when a termination signal comes (platform/termination_signals.h).
+extern int EngineProbeTimeLimit;
 
 // The probe program's work: waits until its parent lets it begin, tries the engines and writes what it found to the
 // file its parent gave it. Returns the program's exit status.

@@ -45,9 +45,12 @@ void StartVideoOnce() {
     // event, a second request, and in the game a second exit question behind the first.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     const bool OnlyDisplays = LimitVideoToDisplays();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (!OnlyDisplays) THROW_ERROR("cannot start the video system", SDL_GetError());
-        std::fprintf(stderr, "%s\n", NoDisplayText().c_str());
+    std::string Said;
+    if (!StartVideoSystem(Said)) {
+        // A driver the user named that cannot start is as much a display the program cannot reach as none at all.
+        const std::string Reason = SDL_GetError();
+        const std::string Text = OnlyDisplays ? NoDisplayText(Said) : NamedDriverFailureText(Reason, Said);
+        std::fprintf(stderr, "%s\n", Text.c_str());
         throw FATAL_NO_DISPLAY;
     }
     Started = true;

@@ -17,6 +17,7 @@ volatile sig_atomic_t SignalArrived = 0;
 std::atomic<int> WakeWriter{-1};
 int WakeReader = -1;
 struct sigaction PreviousActions[std::size(TERMINATION_SIGNALS)];
+bool SignalHandled[std::size(TERMINATION_SIGNALS)] = {};
 
 void NoteTerminationSignal(int) {
     const int SavedErrno = errno;
@@ -50,13 +51,20 @@ TTerminationSignals::TTerminationSignals() {
     sigemptyset(&Action.sa_mask);
     // Calls the signal breaks are taken up again: the program reads the request at its own places.
     Action.sa_flags = SA_RESTART;
-    for (std::size_t Index = 0; Index < std::size(TERMINATION_SIGNALS); ++Index)
-        sigaction(TERMINATION_SIGNALS[Index], &Action, &PreviousActions[Index]);
+    // A signal the caller set to be ignored stays so: `nohup` and background jobs of scripts keep the program
+    // through the terminal's hang-up and its Ctrl+C.
+    for (std::size_t Index = 0; Index < std::size(TERMINATION_SIGNALS); ++Index) {
+        SignalHandled[Index] = false;
+        if (sigaction(TERMINATION_SIGNALS[Index], nullptr, &PreviousActions[Index]) != 0 ||
+            PreviousActions[Index].sa_handler == SIG_IGN)
+            continue;
+        SignalHandled[Index] = sigaction(TERMINATION_SIGNALS[Index], &Action, nullptr) == 0;
+    }
 }
 
 TTerminationSignals::~TTerminationSignals() {
     for (std::size_t Index = 0; Index < std::size(TERMINATION_SIGNALS); ++Index)
-        sigaction(TERMINATION_SIGNALS[Index], &PreviousActions[Index], nullptr);
+        if (SignalHandled[Index]) sigaction(TERMINATION_SIGNALS[Index], &PreviousActions[Index], nullptr);
     const int Writer = WakeWriter.exchange(-1);
     if (Writer >= 0) close(Writer);
     if (WakeReader >= 0) close(WakeReader);
@@ -70,5 +78,7 @@ bool TakeTerminationRequest() {
     if (WakeReader >= 0) DrainWakePipe();
     return true;
 }
+
+bool TerminationRequested() { return SignalArrived != 0; }
 
 int TerminationDescriptor() { return WakeReader; }

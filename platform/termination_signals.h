@@ -5,8 +5,8 @@
 
 class TTerminationSignals {
 public:
-    // Installs the handlers and tells SDL to install none of its own: SDL would turn the signals into its quit
-    // event, which cannot be told from the window's close.
+    // Installs the handlers, over each signal that is not ignored, and tells SDL to install none of its own: SDL
+    // would turn the signals into its quit event, which cannot be told from the window's close.
     TTerminationSignals();
     // Puts back what the signals did before.
     ~TTerminationSignals();
@@ -16,6 +16,9 @@ public:
 
 // Whether a signal came since the last call; false while no TTerminationSignals lives.
 bool TakeTerminationRequest();
+// Whether a signal came that no TakeTerminationRequest has taken yet, leaving it for the main loop: for the steps of
+// the start, which stop early on it.
+bool TerminationRequested();
 // A descriptor that becomes readable when a signal comes, for waits that must end on it; -1 while no
 // TTerminationSignals lives. Reading from it is left to TakeTerminationRequest.
 int TerminationDescriptor();

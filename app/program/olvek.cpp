@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     SetDataFoldersBesideExecutable({OLVEK_INSTALLED_DATA_FOLDER, OLVEK_BUILT_DATA_FOLDER});
     InstallLayerHooks();
     CPlayerApp App(CommandLine);
-    if (!App.InitInstance()) return 0;
+    // A start that failed has said why on the error stream.
+    if (!App.InitInstance()) return 1;
     // For measuring the start: the process ends as soon as the first frame is shown.
     if (std::getenv("OLVEK_EXIT_AFTER_FIRST_FRAME") != nullptr) std::_Exit(0);
     return App.Run();

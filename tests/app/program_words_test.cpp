@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -83,6 +84,44 @@ TEST(TProgramWords, WithoutADisplayTheClientSaysWhatItTriedAndStops) {
     EXPECT_THAT(Outcome.Errors, ::testing::HasSubstr("No display found. Tried the X server (DISPLAY is not set), a "
                                                      "Wayland compositor (WAYLAND_DISPLAY is not set)"));
     EXPECT_THAT(Outcome.Errors, ::testing::HasSubstr("Cannot open X Server display. (Error Code 30)"));
+}
+
+// A display the client cannot use, told for what it is, with error code 30 and a failed exit: a video driver named in
+// SDL_VIDEODRIVER that cannot start names itself and the reason; an X server that is not there is no display found;
+// one that refuses the client (no cookie, a wrong cookie) says that it refused, with its own reason. The X servers'
+// cases need one, as under xvfb-run, whose server lets in only those with its cookie.
+TEST(TProgramWords, AVideoDriverOrDisplayThatCannotStartIsToldWithItsReason) {
+    TTemporaryFolder Folder;
+    struct TDisplayCase {
+        std::vector<std::string> Environment;
+        std::string Expected;
+    };
+    std::vector<TDisplayCase> Cases = {
+        {{"SDL_VIDEODRIVER=wayland"}, "video driver named in SDL_VIDEODRIVER, \"wayland\", cannot start: "},
+        {{"SDL_VIDEODRIVER=xll"}, "video driver named in SDL_VIDEODRIVER, \"xll\", cannot start: "},
+        {{"DISPLAY=:97"}, "No display found. Tried the X server at DISPLAY=:97, "},
+    };
+    if (const char* Display = std::getenv("DISPLAY")) {
+        const std::string Refused = std::string("X server at DISPLAY=") + Display + " refused the connection: ";
+        const std::string NoCookie = "XAUTHORITY=" + Folder.file("none");
+        const std::string WrongCookie = "XAUTHORITY=" + Folder.file("wrong");
+        const std::string Made = "xauth -f '" + Folder.file("wrong") + "' add '" + Display +
+                                 "' MIT-MAGIC-COOKIE-1 00112233445566778899aabbccddeeff 2>/dev/null";
+        ASSERT_EQ(std::system(Made.c_str()), 0);
+        Cases.push_back({{std::string("DISPLAY=") + Display, NoCookie}, "The " + Refused + "Authorization required"});
+        Cases.push_back({{std::string("DISPLAY=") + Display, WrongCookie}, "The " + Refused + "Invalid MIT-MAGIC"});
+        Cases.push_back({{std::string("DISPLAY=") + Display, NoCookie, "SDL_VIDEODRIVER=x11"},
+                         "\"x11\", cannot start: the " + Refused + "Authorization required"});
+    }
+    for (const TDisplayCase& Case : Cases) {
+        SCOPED_TRACE(::testing::PrintToString(Case.Environment));
+        std::vector<std::string> Environment = WithoutDisplay(Folder);
+        Environment.insert(Environment.end(), Case.Environment.begin(), Case.Environment.end());
+        const TProgramOutcome Outcome = RunWithEnvironment(ClientProgram(), {}, Environment, Folder);
+        EXPECT_EQ(Outcome.ExitCode, 1) << Outcome.Errors;
+        EXPECT_THAT(Outcome.Errors, ::testing::HasSubstr(Case.Expected));
+        EXPECT_THAT(Outcome.Errors, ::testing::HasSubstr("(Error Code 30)"));
+    }
 }
 
 // As Linux programs do, and so also where no window could be made: the words and the version, and nothing started.

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -199,4 +200,105 @@ TEST(TTerminationOfTheProgram, NoProcessOfAClientKilledUnderItsBoxIsLeft) {
         _exit(KillTheProgramUnderItsBox(Program));
     }
     EXPECT_EQ(ExitCodeWithinGuard(Watcher), 0);
+}
+
+// A signal the caller set to be ignored (nohup, a script's background job) stays ignored and asks for no end; the
+// others get the handler. Each signal in turn, in this process.
+TEST(TTerminationOfTheProgram, ASignalIgnoredAtTheStartStaysIgnored) {
+    for (const TTerminationCase& Case : TERMINATION_CASES) {
+        SCOPED_TRACE(Case.Name);
+        struct sigaction Ignore {
+        }, Before{}, During{}, After{};
+        Ignore.sa_handler = SIG_IGN;
+        ASSERT_EQ(sigaction(Case.Signal, &Ignore, &Before), 0);
+        {
+            TTerminationSignals Signals;
+            ASSERT_EQ(sigaction(Case.Signal, nullptr, &During), 0);
+            EXPECT_EQ(During.sa_handler, SIG_IGN);
+            ASSERT_EQ(raise(Case.Signal), 0);
+            EXPECT_FALSE(TakeTerminationRequest());
+            ASSERT_EQ(raise(Case.Signal == SIGTERM ? SIGINT : SIGTERM), 0);
+            EXPECT_TRUE(TakeTerminationRequest());
+        }
+        ASSERT_EQ(sigaction(Case.Signal, nullptr, &After), 0);
+        EXPECT_EQ(After.sa_handler, SIG_IGN);
+        sigaction(Case.Signal, &Before, nullptr);
+    }
+}
+
+// The program started as `nohup` starts it: a hang-up leaves it running, and SIGTERM still ends it as "Exit" does.
+TEST(TTerminationOfTheProgram, AProgramStartedWithHangUpIgnoredSurvivesAHangUp) {
+    TPrivateFolders Folders;
+    TShellDriver::linkDataFiles(Folders);
+    const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
+    const pid_t Child = fork();
+    if (Child == 0) {
+        signal(SIGHUP, SIG_IGN);
+        execl(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const std::string Lock = Folders.file("data/Olvek/OlvekPlayerMutex");
+    const auto Deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS);
+    while (!InstanceLockHeld(Lock) && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(InstanceLockHeld(Lock));
+    ASSERT_EQ(kill(Child, SIGHUP), 0);
+    // The kernel's own word on what the running program does with the signals: SIGHUP ignored, SIGTERM caught.
+    std::ifstream Status("/proc/" + std::to_string(Child) + "/status");
+    std::string Line;
+    unsigned long long Ignored = 0, Caught = 0;
+    while (std::getline(Status, Line)) {
+        if (Line.rfind("SigIgn:", 0) == 0) Ignored = std::stoull(Line.substr(7), nullptr, 16);
+        if (Line.rfind("SigCgt:", 0) == 0) Caught = std::stoull(Line.substr(7), nullptr, 16);
+    }
+    EXPECT_NE(Ignored & (1ull << (SIGHUP - 1)), 0u);
+    EXPECT_NE(Caught & (1ull << (SIGTERM - 1)), 0u);
+    EXPECT_TRUE(InstanceLockHeld(Lock));
+    ASSERT_EQ(kill(Child, SIGTERM), 0);
+    EXPECT_EQ(ExitCodeWithinGuard(Child), 0);
+    EXPECT_TRUE(std::filesystem::exists(Folders.file("data/Olvek/Olvek.cfg")));
+}
+
+// The program started beside a probe that never answers, from a new user folder: a signal while it waits for the
+// findings ends it as "Exit" does, and the probe goes with it.
+TEST(TTerminationOfTheStart, ASignalWhileTheProbeNeverAnswersEndsTheProgram) {
+    for (const TTerminationCase& Case : TERMINATION_CASES) {
+        SCOPED_TRACE(Case.Name);
+        TPrivateFolders Folders;
+        TShellDriver::linkDataFiles(Folders);
+        // The program copied into a folder of its own, where the probe beside it is the stand-in.
+        const std::string Installed = Folders.file("installed");
+        std::filesystem::create_directories(Installed);
+        const std::string Program = Installed + "/olvek";
+        std::error_code Failed;
+        std::filesystem::create_hard_link(std::string(OLVEK_BUILD_DIR) + "/app/olvek", Program, Failed);
+        if (Failed) std::filesystem::copy_file(std::string(OLVEK_BUILD_DIR) + "/app/olvek", Program);
+        const std::string Begun = Folders.file("probe-begun");
+        {
+            std::ofstream Probe(Installed + "/olvek-engine-probe");
+            // Takes the go-ahead, says so with its process id, and never answers.
+            Probe << "#!/bin/sh\nhead -c 1 <&4 >/dev/null\necho $$ > '" << Begun << ".tmp'\nmv '" << Begun << ".tmp' '"
+                  << Begun << "'\nexec sleep 600\n";
+        }
+        std::filesystem::permissions(Installed + "/olvek-engine-probe", std::filesystem::perms::owner_all);
+        const pid_t Child = fork();
+        if (Child == 0) {
+            execl(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const auto Deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS);
+        while (!std::filesystem::exists(Begun) && std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(std::filesystem::exists(Begun));
+        pid_t Probe = 0;
+        std::ifstream(Begun) >> Probe;
+        ASSERT_GT(Probe, 0);
+        ASSERT_EQ(kill(Child, Case.Signal), 0);
+        EXPECT_EQ(ExitCodeWithinGuard(Child), 0);
+        EXPECT_TRUE(std::filesystem::exists(Folders.file("data/Olvek/Olvek.cfg")));
+        EXPECT_NE(kill(Probe, 0), 0) << "the probe is left running";
+        if (kill(Probe, 0) == 0) kill(Probe, SIGKILL);
+    }
 }

@@ -2,18 +2,21 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "appstate/preferences.h"
 #include "graphics/dx9/direct3d9.h"
 #include "graphics/dx9/surface_dx9.h"
 #include "graphics/gl/gl_binding.h"
 #include "graphics/window.h"
+#include "platform/termination_signals.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -202,4 +205,73 @@ namespace {
 TEST(DetectGraphicsEngines, AGoAheadToAProbeThatEndedEndsNothing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(GoAheadToAnEndedProbeAndExit(), ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+// The probe programs that give no findings, and what detection makes of each.
+struct TSilentProbe {
+    const char* Name;
+    std::vector<std::string> Command;
+    int Available;  // the flags detection settles: probed here again, or nothing usable
+};
+
+// A probe that ends, hangs (its time here a fraction of a second) or crashes without findings, with no engine
+// configured: the one that ended is probed for here, the other two leave the hardware engines not usable and no
+// child behind. Exit codes name the fault.
+[[noreturn]] void DetectWithSilentProbeAndExit(const TSilentProbe& Probe) {
+    CommandLineEngine = -1;
+    Preferences.Engine = -1;
+    EngineAvailabilityFlags = 0;
+    EngineProbeCommand = Probe.Command;
+    EngineProbeTimeLimit = 300;
+    D3D9Machine.Library = false;
+    LoadDirect3D9();
+    StartEngineProbe();
+    TWindowHandle Window = OpenMainWindow("test", 320, 240, false);
+    DetectGraphicsEngines(&Window);
+    if (EngineAvailabilityFlags != Probe.Available) std::_Exit(40);
+    const int Settled = Probe.Available == 0 ? ENGINE_DIRECTX5 : ENGINE_OPENGL;
+    if (curEngine != Settled || Preferences.Engine != Settled) std::_Exit(41);
+    siginfo_t Left{};
+    if (waitid(P_ALL, 0, &Left, WEXITED | WNOHANG) == 0) std::_Exit(42);
+    std::_Exit(0);
+}
+
+// Asked to end while the probe, which never answers, is waited for: the wait ends without waiting out the probe's
+// time, the probe is killed, nothing is settled from it and the request is left for the main loop.
+[[noreturn]] void TerminateWhileProbingAndExit() {
+    TTerminationSignals Signals;
+    CommandLineEngine = -1;
+    Preferences.Engine = -1;
+    EngineAvailabilityFlags = 0;
+    EngineProbeCommand = {"/bin/sleep", "600"};
+    EngineProbeTimeLimit = 24 * 60 * 60 * 1000;
+    StartEngineProbe();
+    TWindowHandle Window = OpenMainWindow("test", 320, 240, false);
+    if (kill(getpid(), SIGTERM) != 0) std::_Exit(50);
+    DetectGraphicsEngines(&Window);
+    if (curEngine != ENGINE_DIRECTX5 || Preferences.Engine != -1 || EngineAvailabilityFlags != 0) std::_Exit(51);
+    siginfo_t Left{};
+    if (waitid(P_ALL, 0, &Left, WEXITED | WNOHANG) == 0) std::_Exit(52);
+    if (!TerminationRequested()) std::_Exit(53);
+    std::_Exit(0);
+}
+}  // namespace
+
+TEST(DetectGraphicsEngines, AProbeWithoutFindingsIsProbedHereUnlessItHungOrCrashed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const TSilentProbe Probes[] = {
+        {"ended", {"/bin/true"}, OPENGL_AVAILABLE},
+        {"hung", {"/bin/sleep", "600"}, 0},
+        {"crashed", {"/bin/sh", "-c", "kill -SEGV $$"}, 0},
+    };
+    for (const TSilentProbe& Probe : Probes) {
+        SCOPED_TRACE(Probe.Name);
+        EXPECT_EXIT(DetectWithSilentProbeAndExit(Probe), ::testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST(DetectGraphicsEngines, ATerminationSignalEndsTheWaitForTheProbe) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(TerminateWhileProbingAndExit(), ::testing::ExitedWithCode(0), "");
 }
