@@ -209,12 +209,13 @@ void TShellDriver::closeWindow() {
 }
 
 std::string TShellDriver::screenshotPath(const std::string& Name) {
+    // Made here, so that a test that saves through the path alone also finds the folder in a new build.
+    std::filesystem::create_directories(std::string(OLVEK_BUILD_DIR) + "/screenshots");
     return std::string(OLVEK_BUILD_DIR) + "/screenshots/" + Name + ".bmp";
 }
 
 bool TShellDriver::screenshot(const std::string& Name) {
     if (!running()) return false;
-    std::filesystem::create_directories(std::string(OLVEK_BUILD_DIR) + "/screenshots");
     int Width = 0, Height = 0;
     GetClientSize(Width, Height);
     // The read-back comes before the frame is shown, where every engine still holds it.
