@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/clipboard.h"
+#include "platform/error_box_window.h"
 #include "platform/termination_signals.h"
 
 namespace {
@@ -34,8 +35,10 @@ void (*TestBox)(const char* Caption, const char* Text) = nullptr;
 
 void ShowBoxHere(const std::string& Caption, const std::string& Lines) {
     if (TestBox != nullptr) return TestBox(Caption.c_str(), Lines.c_str());
-    // Fails harmlessly where there is no display; the error stream has the text then.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Caption.c_str(), Lines.c_str(), nullptr);
+    // Fails harmlessly where there is no display; the error stream has the text then. SDL's box on Wayland runs
+    // zenity, which many systems lack: the box then comes in a window of our own.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Caption.c_str(), Lines.c_str(), nullptr) != 0)
+        ShowErrorBoxWindow(Caption.c_str(), Lines.c_str());
 }
 
 // Until the box's process and all it started have gone (the last of them closes Alive), or a termination signal
