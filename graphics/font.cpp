@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "foundation/error.h"
 #include "foundation/formatted_text.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
+#include "platform/error_box_window.h"
 
 std::unique_ptr<TFont[]> Fonts;
 
@@ -95,6 +97,33 @@ void DrawGlyph(int Surface, int X, int Y, int FontNumber, int Glyph, TColor Colo
                                                          GetPicture(Font.PictureNumber).ColorKey, Clip);
 }
 
+// The error box that stands in for the desktop's where that cannot be shown draws with the dialogs' font: its glyphs
+// are handed down while the pictures are at hand, since the box may be needed when nothing else works any more.
+void HandFontToErrorBox(const TFont& Font) {
+    TErrorBoxFont Box;
+    Box.CellWidth = Font.CellWidth;
+    Box.CellHeight = Font.CellHeight;
+    Box.Spacing = Font.Spacing;
+    Box.LineHeight = Font.LineHeight;
+    Box.Widths.assign(Font.CharWidth, Font.CharWidth + NUMBER_OF_GLYPHS);
+    Box.Widths[0] = Font.CharWidth[BLANK_WIDTH_GLYPH];  // the blank's cell holds no ink to measure
+    Box.Ink.resize(static_cast<std::size_t>(NUMBER_OF_GLYPHS) * Font.CellWidth * Font.CellHeight);
+    const TColor Key = GetPicture(Font.PictureNumber).ColorKey;
+    std::uint8_t* Ink = Box.Ink.data();
+    for (int Glyph = 0; Glyph < NUMBER_OF_GLYPHS; ++Glyph) {
+        const int X0 = Font.CellWidth * (Glyph % Font.GlyphsPerRow);
+        const int Y0 = Font.CellHeight * (Glyph / Font.GlyphsPerRow);
+        const std::uint8_t* Pixels = GetSystemPictureTile(Font.PictureNumber, X0 / TILE_SIZE, Y0 / TILE_SIZE).Data;
+        for (int Row = 0; Row < Font.CellHeight; ++Row)
+            for (int Column = 0; Column < Font.CellWidth; ++Column) {
+                const std::uint8_t* Pixel =
+                    Pixels + 3 * ((Y0 % TILE_SIZE + Row) * TILE_SIZE + X0 % TILE_SIZE + Column);
+                *Ink++ = TColor(Pixel[0], Pixel[1], Pixel[2]) != Key ? 1 : 0;
+            }
+    }
+    SetErrorBoxFont(std::move(Box));
+}
+
 int TextLength(const char* Text, int Length) {
     const std::size_t Whole = std::strlen(Text);
     return int(std::min<std::size_t>(Whole, std::size_t(std::max(0, Length))));
@@ -105,6 +134,7 @@ int TextLength(const char* Text, int Length) {
 void InitFonts() try {
     auto Table = std::make_unique<TFont[]>(NumberOfFonts);
     for (int Font = 0; Font < NumberOfFonts; ++Font) BuildFont(Table[Font], FONT_TABLE[Font]);
+    HandFontToErrorBox(Table[TTextStyle().FontNumber - 1]);
     Fonts = std::move(Table);
 }
 PASS_ON()

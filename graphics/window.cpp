@@ -64,6 +64,19 @@ bool KeepOpenGLLoaded() {
     return Loaded;
 }
 
+// Found once, on a small hidden window: X11 and the headless drivers keep one, Wayland and KMSDRM do not.
+bool DriverKeepsWindowFramebuffers() {
+    static const bool Keeps = [] {
+        SDL_Window* Trial = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                             SDL_WINDOW_HIDDEN);
+        if (Trial == nullptr) return true;
+        const bool Has = SDL_GetWindowSurface(Trial) != nullptr;
+        SDL_DestroyWindow(Trial);
+        return Has;
+    }();
+    return Keeps;
+}
+
 int OpenGLRendererIndex() {
     for (int Index = 0; Index < SDL_GetNumRenderDrivers(); ++Index) {
         SDL_RendererInfo Info{};
@@ -77,8 +90,11 @@ SDL_Window* OpenMainWindow(const char* Title, int Width, int Height, bool Visibl
     CHECK(MainWindow == nullptr);
     StartVideoOnce();
     // A plain window: the software engine needs no more, and OpenGL with its libraries costs tens of megabytes.
-    // The engines that draw through OpenGL make it able to carry a context when they start on it.
-    const Uint32 Flags = SDL_WINDOW_RESIZABLE | (Visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    // The engines that draw through OpenGL make it able to carry a context when they start on it. Where the driver
+    // keeps no framebuffer for a window, the software engine shows its frames through OpenGL too, and the window is
+    // made for it at once: SDL 2.26 remaking a shown window on Wayland can crash on the old window's late events.
+    Uint32 Flags = SDL_WINDOW_RESIZABLE | (Visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    if (!DriverKeepsWindowFramebuffers() && KeepOpenGLLoaded()) Flags |= SDL_WINDOW_OPENGL;
     MainWindow = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height, Flags);
     if (MainWindow == nullptr) THROW_ERROR("cannot create the window", SDL_GetError(), Width, Height);
     return MainWindow;
@@ -123,11 +139,117 @@ void CloseProbeWindow(SDL_Window* Probe) {
 
 void CloseMainWindow() {
     if (MainWindow == nullptr) return;
+    ReleaseWindowFrame(MainWindow);
     SDL_DestroyWindow(MainWindow);
     MainWindow = nullptr;
 }
 
 SDL_Window* GetMainWindow() { return MainWindow; }
+
+namespace {
+// Where the video driver keeps no framebuffer for a window (Wayland, the console's KMS), the software engine's frames
+// are kept in a surface of our own, of the window's size and the format X gives the window's framebuffer, and shown
+// through a renderer's streaming texture: the same pixels reach the screen.
+struct TRenderedFrame {
+    SDL_Window* Window = nullptr;
+    SDL_Renderer* Renderer = nullptr;
+    SDL_Texture* Texture = nullptr;
+    SDL_Surface* Frame = nullptr;
+    bool Fresh = false;  // the texture holds nothing yet
+};
+TRenderedFrame Rendered;
+
+void DropRenderedPicture() {
+    if (Rendered.Texture != nullptr) SDL_DestroyTexture(Rendered.Texture);
+    if (Rendered.Frame != nullptr) SDL_FreeSurface(Rendered.Frame);
+    Rendered.Texture = nullptr;
+    Rendered.Frame = nullptr;
+}
+
+// A window made anew at each size, as SDL does with its window framebuffer: the engine notices by the new surface,
+// and whatever it drew straight into the old one has been copied out on the resize event, before this runs.
+SDL_Surface* RenderedFrame() {
+    int Width = 0, Height = 0;
+    SDL_GetWindowSizeInPixels(Rendered.Window, &Width, &Height);
+    Width = std::max(Width, 1);
+    Height = std::max(Height, 1);
+    if (Rendered.Frame != nullptr && Rendered.Frame->w == Width && Rendered.Frame->h == Height)
+        return Rendered.Frame;
+    DropRenderedPicture();
+    Rendered.Frame = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_RGB888);
+    Rendered.Texture =
+        SDL_CreateTexture(Rendered.Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, Width, Height);
+    if (Rendered.Frame == nullptr || Rendered.Texture == nullptr) {
+        std::fprintf(stderr, "cannot make the window's frame of %d x %d: %s\n", Width, Height, SDL_GetError());
+        DropRenderedPicture();
+    }
+    Rendered.Fresh = true;
+    return Rendered.Frame;
+}
+
+void SayNothingPresents(const char* Reason) {
+    static bool Said = false;
+    if (Said) return;
+    Said = true;
+    const char* Driver = SDL_GetCurrentVideoDriver();
+    std::fprintf(stderr,
+                 "The video driver \"%s\" gives the window no framebuffer, and no OpenGL or OpenGL ES renderer could "
+                 "show the frames instead (%s). Install OpenGL for this display (on Debian: libegl1 and "
+                 "libgl1-mesa-dri, or the graphics card's driver), or start the client on an X server "
+                 "(SDL_VIDEODRIVER=x11).\n",
+                 Driver != nullptr ? Driver : "?", Reason);
+    std::fflush(stderr);
+}
+}  // namespace
+
+SDL_Surface* GetWindowFrame(SDL_Window* Window) {
+    if (Window == nullptr) return nullptr;
+    if (Rendered.Window == Window) return RenderedFrame();
+    // Without this SDL would put a GL renderer behind the window surface, which no other engine could then use.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Surface* Own = SDL_GetWindowSurface(Window)) return Own;
+    if (SDL_GetRenderer(Window) != nullptr) return nullptr;  // another engine's
+    ReleaseWindowFrame(Rendered.Window);
+    // The OpenGL renderer first, as the other engines use OpenGL on this window; then whatever the driver offers.
+    SDL_Renderer* Renderer = nullptr;
+    if (MakeWindowOpenGL(Window)) Renderer = SDL_CreateRenderer(Window, OpenGLRendererIndex(), 0);
+    if (Renderer == nullptr) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
+    if (Renderer == nullptr) {
+        SayNothingPresents(SDL_GetError());
+        return nullptr;
+    }
+    Rendered.Window = Window;
+    Rendered.Renderer = Renderer;
+    return RenderedFrame();
+}
+
+bool ShowWindowFrame(SDL_Window* Window, const SDL_Rect& Area) {
+    if (Window == nullptr) return false;
+    if (Rendered.Window != Window) return SDL_UpdateWindowSurfaceRects(Window, &Area, 1) == 0;
+    if (Rendered.Frame == nullptr) return false;
+    // A buffer swapped in may hold any older picture: the whole frame goes to the screen each time.
+    const SDL_Rect Whole{0, 0, Rendered.Frame->w, Rendered.Frame->h};
+    SDL_Rect Part = Whole;
+    if ((Rendered.Fresh || SDL_IntersectRect(&Area, &Whole, &Part)) &&
+        SDL_UpdateTexture(Rendered.Texture, &Part,
+                          static_cast<const std::uint8_t*>(Rendered.Frame->pixels) + Part.y * Rendered.Frame->pitch +
+                              Part.x * 4,
+                          Rendered.Frame->pitch) != 0)
+        return false;
+    Rendered.Fresh = false;
+    if (SDL_RenderCopy(Rendered.Renderer, Rendered.Texture, nullptr, nullptr) != 0) return false;
+    SDL_RenderPresent(Rendered.Renderer);
+    return true;
+}
+
+void ReleaseWindowFrame(SDL_Window* Window) {
+    if (Rendered.Window == nullptr || Rendered.Window != Window) return;
+    DropRenderedPicture();
+    SDL_DestroyRenderer(Rendered.Renderer);
+    Rendered = TRenderedFrame();
+}
+
+bool WindowFrameRendered(SDL_Window* Window) { return Window != nullptr && Rendered.Window == Window; }
 
 namespace {
 struct TCursorDeleter {

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "platform/clipboard.h"
+#include "platform/error_box_window.h"
 #include "platform/termination_signals.h"
 
 std::vector<std::string> ErrorBoxCommand;
@@ -62,6 +64,42 @@ void WaitForBoxOrSignal(int Alive) {
 
 // The box program leads a process group of its own, so that a signal here ends it with whatever SDL starts for the
 // box; it begins with the signals' default actions and none blocked, whatever this process set.
+// The client's font goes to the box on its standard input: written whole before the box starts, into a pipe made
+// large enough for it, so the client never waits on the box nor meets a reader that has gone. -1 where there is no
+// font to hand on or it does not fit; the box then shows its text without it.
+int FontForTheBox() {
+    const std::string Bytes = PackedErrorBoxFont();
+    if (Bytes.empty()) return -1;
+    int Font[2];
+    if (pipe2(Font, O_CLOEXEC) != 0) return -1;
+    if (fcntl(Font[1], F_SETPIPE_SZ, static_cast<int>(Bytes.size())) < static_cast<int>(Bytes.size()) ||
+        fcntl(Font[1], F_SETFL, O_NONBLOCK) != 0 ||
+        write(Font[1], Bytes.data(), Bytes.size()) != static_cast<ssize_t>(Bytes.size())) {
+        close(Font[0]);
+        close(Font[1]);
+        return -1;
+    }
+    close(Font[1]);
+    return Font[0];
+}
+
+// What the client handed on as its font, read while the box starts; nothing from a terminal or a file.
+void TakeTheClientsFont() {
+    struct stat Input {};
+    if (fstat(STDIN_FILENO, &Input) != 0 || !S_ISFIFO(Input.st_mode)) return;
+    constexpr std::size_t MOST_FONT_BYTES = 1 << 20;
+    std::string Bytes;
+    char Part[4096];
+    for (;;) {
+        const ssize_t Count = read(STDIN_FILENO, Part, sizeof Part);
+        if (Count < 0 && errno == EINTR) continue;
+        if (Count <= 0) break;
+        Bytes.append(Part, static_cast<std::size_t>(Count));
+        if (Bytes.size() > MOST_FONT_BYTES) return;
+    }
+    UnpackErrorBoxFont(Bytes);
+}
+
 pid_t StartBoxProgram(const std::vector<std::string>& Command, int AliveWriter, int& Failure) {
     std::vector<char*> Arguments;
     for (const std::string& Argument : Command) Arguments.push_back(const_cast<char*>(Argument.c_str()));
@@ -69,6 +107,8 @@ pid_t StartBoxProgram(const std::vector<std::string>& Command, int AliveWriter, 
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_adddup2(&Actions, AliveWriter, BOX_ALIVE_FILE);
+    const int Font = FontForTheBox();
+    if (Font >= 0) posix_spawn_file_actions_adddup2(&Actions, Font, STDIN_FILENO);
     posix_spawnattr_t Attributes;
     posix_spawnattr_init(&Attributes);
     sigset_t Defaults, NoneBlocked;
@@ -83,6 +123,7 @@ pid_t StartBoxProgram(const std::vector<std::string>& Command, int AliveWriter, 
     Failure = posix_spawn(&Child, Arguments[0], &Actions, &Attributes, Arguments.data(), environ);
     posix_spawnattr_destroy(&Attributes);
     posix_spawn_file_actions_destroy(&Actions);
+    if (Font >= 0) close(Font);
     return Failure == 0 ? Child : -1;
 }
 
@@ -154,10 +195,12 @@ int RunErrorBox(int Count, char** Words) {
     if (getppid() != static_cast<pid_t>(Client)) return 1;
     BoxProcess = getpid();
     pthread_atfork(nullptr, nullptr, EndWithTheBoxProcess);
-    // Fails harmlessly where there is no display; the client's error stream has the text then.
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Words[2], Words[3], nullptr) != 0) {
-        std::fprintf(stderr, "%s: the box cannot be shown: %s\n", ERROR_BOX_PROGRAM, SDL_GetError());
-        return 1;
-    }
-    return 0;
+    TakeTheClientsFont();
+    // SDL's box on Wayland runs zenity, which many systems lack: the box then comes in a window of its own. Where
+    // neither can show (no display), the client's error stream has the text.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Words[2], Words[3], nullptr) == 0) return 0;
+    const std::string Reason = SDL_GetError();
+    if (ShowErrorBoxWindow(Words[2], Words[3])) return 0;
+    std::fprintf(stderr, "%s: the box cannot be shown: %s\n", ERROR_BOX_PROGRAM, Reason.c_str());
+    return 1;
 }

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "foundation/error.h"
+#include "graphics/window.h"
 
 TDDCounters DDCounters;
 TDDMachine DDMachine;
@@ -454,7 +455,7 @@ bool CDDSurface::map() {
     if (!IsPrimary) {
         // A window surface made anew has lost what was drawn into the old one; only the resize watch can save it.
         if (Backing != nullptr) {
-            SDL_Surface* Now = SDL_GetWindowSurface(Owner->Window);
+            SDL_Surface* Now = Owner->windowSurface();
             if (Now != Backing || Now->userdata != BackingMark) unbindFromWindow(false);
         }
         return true;
@@ -504,7 +505,7 @@ TDDResult CDDSurface::unlock() {
 
 void CDDSurface::showRows(const TEdgeRect& Dest) {
     const SDL_Rect Area{Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top};
-    SDL_UpdateWindowSurfaceRects(Owner->Window, &Area, 1);
+    ShowWindowFrame(Owner->Window, Area);
     ++DDCounters.Presents;
 }
 
@@ -981,14 +982,11 @@ std::unique_ptr<CDirectDraw> CDirectDraw::create() {
 
 CDirectDraw::~CDirectDraw() {
     if (Fullscreen && Window != nullptr) SDL_SetWindowFullscreen(Window, 0);
+    // The next engine makes its own renderer or OpenGL context on the window.
+    ReleaseWindowFrame(Window);
 }
 
-SDL_Surface* CDirectDraw::windowSurface() const {
-    if (Window == nullptr) return nullptr;
-    // Without this SDL would put a GL renderer behind the window surface, which no other engine could then use.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_GetWindowSurface(Window);
-}
+SDL_Surface* CDirectDraw::windowSurface() const { return GetWindowFrame(Window); }
 
 TDDPixelFormat CDirectDraw::displayFormat() const {
     SDL_Surface* Surface = windowSurface();
@@ -1022,9 +1020,9 @@ TDDResult CDirectDraw::setDisplayMode(int Width, int Height, int BitsPerPixel, i
 }
 
 TDDResult CDirectDraw::getDisplayMode(TDisplayMode* Mode, TDDPixelFormat* Format) {
-    // Without a window of its own, or while a renderer owns the window, the layer must not take the window's
-    // surface: the desktop's mode answers instead.
-    if (Window == nullptr || SDL_GetRenderer(Window) != nullptr) {
+    // Without a window of its own, or while another engine's renderer owns the window, the layer must not take the
+    // window's surface: the desktop's mode answers instead.
+    if (Window == nullptr || (SDL_GetRenderer(Window) != nullptr && !WindowFrameRendered(Window))) {
         SDL_DisplayMode Desktop{};
         if (SDL_GetDesktopDisplayMode(Window != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(Window)) : 0,
                                       &Desktop) != 0)

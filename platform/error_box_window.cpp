@@ -1,0 +1,239 @@
+#include "platform/error_box_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+TErrorBoxFont BoxFont;
+
+constexpr int MARGIN = 16;
+constexpr int MOST_TEXT_WIDTH = 600;
+constexpr int BUTTON_WIDTH = 86;
+constexpr int BUTTON_HEIGHT = 24;
+constexpr std::uint32_t BACKGROUND = 0xFF3C3C3C, INK = 0xFFE8E8E8, BUTTON = 0xFF6A6A6A, BUTTON_EDGE = 0xFFB8B8B8;
+
+constexpr std::size_t GLYPHS = 224;  // the codes 32 .. 255
+// The packed font: its mark, the four sizes a byte each, a width a byte for each glyph, then the ink a bit a pixel.
+constexpr char PACKED_FONT_MARK[] = "OLVKFONT1";
+constexpr std::size_t PACKED_FONT_MARK_LENGTH = sizeof PACKED_FONT_MARK - 1;
+constexpr int LARGEST_CELL = 64;
+
+bool HasGlyphs(const TErrorBoxFont& Font) {
+    return Font.CellWidth > 0 && Font.CellHeight > 0 && Font.Widths.size() == GLYPHS &&
+           Font.Ink.size() == GLYPHS * Font.CellWidth * Font.CellHeight;
+}
+
+bool HasGlyphs() { return HasGlyphs(BoxFont); }
+
+// The glyph codes of UTF-8 text: Latin-1 where it is, '?' beyond it.
+std::string ToLatin1(const char* Text) {
+    std::string Result;
+    for (const unsigned char* At = reinterpret_cast<const unsigned char*>(Text); *At != 0;) {
+        const unsigned Lead = *At++;
+        if (Lead < 0x80) {
+            Result += static_cast<char>(Lead);
+            continue;
+        }
+        const int Following = Lead >= 0xF0 ? 3 : Lead >= 0xE0 ? 2 : Lead >= 0xC0 ? 1 : 0;
+        unsigned Code = Lead & (0x3F >> Following);
+        int Taken = 0;
+        while (Taken < Following && (*At & 0xC0) == 0x80) Code = (Code << 6) | (*At++ & 0x3F), ++Taken;
+        Result += Taken == Following && Following > 0 && Code <= 0xFF ? static_cast<char>(Code) : '?';
+    }
+    return Result;
+}
+
+int GlyphOf(char Character) {
+    const int Code = static_cast<unsigned char>(Character);
+    return Code < 32 ? 0 : Code - 32;
+}
+
+int TextWidth(const std::string& Line) {
+    int Width = 0;
+    for (const char Character : Line) Width += BoxFont.Widths[GlyphOf(Character)] + BoxFont.Spacing;
+    return Width;
+}
+
+// Lines at their breaks, and a line too wide for the box broken between words (within a word where it has none).
+std::vector<std::string> LaidOut(const std::string& Text) {
+    std::vector<std::string> Lines;
+    std::size_t Start = 0;
+    while (Start <= Text.size()) {
+        const std::size_t End = std::min(Text.find('\n', Start), Text.size());
+        std::string Rest = Text.substr(Start, End - Start);
+        while (TextWidth(Rest) > MOST_TEXT_WIDTH) {
+            std::size_t Fits = 0;
+            while (Fits < Rest.size() && TextWidth(Rest.substr(0, Fits + 1)) <= MOST_TEXT_WIDTH) ++Fits;
+            const std::size_t Blank = Rest.rfind(' ', Fits);
+            const std::size_t Cut = Blank != std::string::npos && Blank > 0 ? Blank : std::max<std::size_t>(Fits, 1);
+            Lines.push_back(Rest.substr(0, Cut));
+            Rest.erase(0, Blank == Cut ? Cut + 1 : Cut);
+        }
+        Lines.push_back(Rest);
+        Start = End + 1;
+    }
+    return Lines;
+}
+
+void Fill(SDL_Surface* Picture, const SDL_Rect& Area, std::uint32_t Colour) { SDL_FillRect(Picture, &Area, Colour); }
+
+void Print(SDL_Surface* Picture, int x, int y, const std::string& Line) {
+    auto* Pixels = static_cast<std::uint32_t*>(Picture->pixels);
+    const int Row = Picture->pitch / 4;
+    for (const char Character : Line) {
+        const int Glyph = GlyphOf(Character);
+        const std::uint8_t* Cell = BoxFont.Ink.data() + static_cast<std::size_t>(Glyph) * BoxFont.CellWidth *
+                                                            BoxFont.CellHeight;
+        for (int Down = 0; Down < BoxFont.CellHeight; ++Down)
+            for (int Across = 0; Across < BoxFont.CellWidth; ++Across) {
+                const int Px = x + Across, Py = y + Down;
+                if (Cell[Down * BoxFont.CellWidth + Across] != 0 && Px >= 0 && Py >= 0 && Px < Picture->w &&
+                    Py < Picture->h)
+                    Pixels[Py * Row + Px] = INK;
+            }
+        x += BoxFont.Widths[Glyph] + BoxFont.Spacing;
+    }
+}
+
+struct TBoxLayout {
+    std::vector<std::string> Lines;
+    int Width = 0;
+    int Height = 0;
+    SDL_Rect Button{};
+};
+
+TBoxLayout LayOut(const char* Text) {
+    TBoxLayout Layout;
+    int TextWidthMost = 0;
+    if (HasGlyphs()) {
+        Layout.Lines = LaidOut(ToLatin1(Text));
+        for (const std::string& Line : Layout.Lines) TextWidthMost = std::max(TextWidthMost, TextWidth(Line));
+    }
+    const int TextHeight = static_cast<int>(Layout.Lines.size()) * BoxFont.LineHeight;
+    Layout.Width = std::max(TextWidthMost, 240) + 2 * MARGIN;
+    Layout.Height = MARGIN + TextHeight + MARGIN + BUTTON_HEIGHT + MARGIN;
+    Layout.Button = {(Layout.Width - BUTTON_WIDTH) / 2, Layout.Height - MARGIN - BUTTON_HEIGHT, BUTTON_WIDTH,
+                     BUTTON_HEIGHT};
+    return Layout;
+}
+
+SDL_Surface* Drawn(const TBoxLayout& Layout) {
+    SDL_Surface* Picture = SDL_CreateRGBSurfaceWithFormat(0, Layout.Width, Layout.Height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (Picture == nullptr) return nullptr;
+    Fill(Picture, {0, 0, Layout.Width, Layout.Height}, BACKGROUND);
+    const SDL_Rect& B = Layout.Button;
+    Fill(Picture, B, BUTTON_EDGE);
+    Fill(Picture, {B.x + 1, B.y + 1, B.w - 2, B.h - 2}, BUTTON);
+    if (HasGlyphs()) {
+        int y = MARGIN;
+        for (const std::string& Line : Layout.Lines) {
+            Print(Picture, MARGIN, y, Line);
+            y += BoxFont.LineHeight;
+        }
+        Print(Picture, B.x + (B.w - TextWidth("Ok")) / 2, B.y + (B.h - BoxFont.CellHeight) / 2 + 1, "Ok");
+    }
+    return Picture;
+}
+
+struct TBoxWindow {
+    SDL_Window* Window = nullptr;
+    SDL_Renderer* Renderer = nullptr;
+    SDL_Texture* Texture = nullptr;
+    ~TBoxWindow() {
+        if (Texture != nullptr) SDL_DestroyTexture(Texture);
+        if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);
+        if (Window != nullptr) SDL_DestroyWindow(Window);
+    }
+};
+
+bool Ends(const SDL_Event& Event, Uint32 Window, const SDL_Rect& Button) {
+    switch (Event.type) {
+        case SDL_QUIT:
+            return true;
+        case SDL_WINDOWEVENT:
+            return Event.window.windowID == Window && Event.window.event == SDL_WINDOWEVENT_CLOSE;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode Key = Event.key.keysym.sym;
+            return Event.key.windowID == Window &&
+                   (Key == SDLK_RETURN || Key == SDLK_KP_ENTER || Key == SDLK_ESCAPE || Key == SDLK_SPACE);
+        }
+        case SDL_MOUSEBUTTONUP: {
+            const SDL_Point At{Event.button.x, Event.button.y};
+            return Event.button.windowID == Window && Event.button.button == SDL_BUTTON_LEFT &&
+                   SDL_PointInRect(&At, &Button);
+        }
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+void SetErrorBoxFont(TErrorBoxFont Font) { BoxFont = std::move(Font); }
+
+std::string PackedErrorBoxFont() {
+    if (!HasGlyphs() || BoxFont.CellWidth > LARGEST_CELL || BoxFont.CellHeight > LARGEST_CELL) return {};
+    std::string Bytes(PACKED_FONT_MARK, PACKED_FONT_MARK_LENGTH);
+    for (const int Size : {BoxFont.CellWidth, BoxFont.CellHeight, BoxFont.Spacing, BoxFont.LineHeight}) {
+        if (Size < 0 || Size > 255) return {};
+        Bytes += static_cast<char>(Size);
+    }
+    for (const int Width : BoxFont.Widths) Bytes += static_cast<char>(std::clamp(Width, 0, 255));
+    std::string Bits((BoxFont.Ink.size() + 7) / 8, '\0');
+    for (std::size_t Pixel = 0; Pixel < BoxFont.Ink.size(); ++Pixel)
+        if (BoxFont.Ink[Pixel] != 0) Bits[Pixel / 8] = static_cast<char>(Bits[Pixel / 8] | (1 << (Pixel % 8)));
+    return Bytes + Bits;
+}
+
+bool UnpackErrorBoxFont(const std::string& Bytes) {
+    const std::size_t Head = PACKED_FONT_MARK_LENGTH + 4 + GLYPHS;
+    if (Bytes.size() < Head || Bytes.compare(0, PACKED_FONT_MARK_LENGTH, PACKED_FONT_MARK) != 0) return false;
+    auto At = [&](std::size_t Index) { return static_cast<int>(static_cast<unsigned char>(Bytes[Index])); };
+    TErrorBoxFont Font;
+    Font.CellWidth = At(PACKED_FONT_MARK_LENGTH);
+    Font.CellHeight = At(PACKED_FONT_MARK_LENGTH + 1);
+    Font.Spacing = At(PACKED_FONT_MARK_LENGTH + 2);
+    Font.LineHeight = At(PACKED_FONT_MARK_LENGTH + 3);
+    if (Font.CellWidth < 1 || Font.CellWidth > LARGEST_CELL || Font.CellHeight < 1 || Font.CellHeight > LARGEST_CELL)
+        return false;
+    const std::size_t Pixels = GLYPHS * Font.CellWidth * Font.CellHeight;
+    if (Bytes.size() != Head + (Pixels + 7) / 8) return false;
+    for (std::size_t Glyph = 0; Glyph < GLYPHS; ++Glyph)
+        Font.Widths.push_back(std::min(At(PACKED_FONT_MARK_LENGTH + 4 + Glyph), Font.CellWidth));
+    Font.Ink.resize(Pixels);
+    for (std::size_t Pixel = 0; Pixel < Pixels; ++Pixel) Font.Ink[Pixel] = (At(Head + Pixel / 8) >> (Pixel % 8)) & 1;
+    BoxFont = std::move(Font);
+    return true;
+}
+
+bool ShowErrorBoxWindow(const char* Caption, const char* Text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const TBoxLayout Layout = LayOut(Text);
+    TBoxWindow Box;
+    // Without a font the title at least says what happened.
+    const std::string Title = HasGlyphs() ? std::string(Caption) : std::string(Caption) + ": " + Text;
+    Box.Window = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Layout.Width,
+                                  Layout.Height, SDL_WINDOW_SHOWN);
+    if (Box.Window == nullptr) return false;
+    Box.Renderer = SDL_CreateRenderer(Box.Window, -1, 0);
+    if (Box.Renderer == nullptr) return false;
+    SDL_Surface* Picture = Drawn(Layout);
+    if (Picture == nullptr) return false;
+    Box.Texture = SDL_CreateTextureFromSurface(Box.Renderer, Picture);
+    SDL_FreeSurface(Picture);
+    if (Box.Texture == nullptr) return false;
+    SDL_RaiseWindow(Box.Window);
+    const Uint32 Identifier = SDL_GetWindowID(Box.Window);
+    for (;;) {
+        // Drawn again after every event: a compositor may ask for the picture at any time, and a box sees few events.
+        SDL_RenderClear(Box.Renderer);
+        SDL_RenderCopy(Box.Renderer, Box.Texture, nullptr, nullptr);
+        SDL_RenderPresent(Box.Renderer);
+        SDL_Event Event;
+        if (SDL_WaitEventTimeout(&Event, 250) != 0 && Ends(Event, Identifier, Layout.Button)) return true;
+    }
+}

@@ -1,0 +1,32 @@
+// The error box in a plain window of the program's own, for where the desktop's box cannot be shown (SDL's box on
+// Wayland runs a program, zenity, that many systems lack): the text and an Ok button, drawn with the glyphs of one of
+// the program's own fonts.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The glyphs of the codes 32 .. 255 (Latin-1), each in a cell of CellWidth x CellHeight pixels: Ink holds a byte a
+// pixel, non-zero where the glyph is drawn, cell after cell.
+struct TErrorBoxFont {
+    int CellWidth = 0;
+    int CellHeight = 0;
+    int Spacing = 0;
+    int LineHeight = 0;
+    std::vector<int> Widths;  // per glyph
+    std::vector<std::uint8_t> Ink;
+};
+
+// Handed down once the program's fonts are built; until then the box shows no text in its window, only in its title.
+void SetErrorBoxFont(TErrorBoxFont Font);
+
+// The font handed down, packed for the box's own process, which has no pictures to build one from: empty while none
+// was handed down.
+std::string PackedErrorBoxFont();
+
+// Takes a font packed as above as the box's font. False, and the font left as it was, where Bytes do not hold one.
+bool UnpackErrorBoxFont(const std::string& Bytes);
+
+// Shows Text (UTF-8; '\n' ends a line) under Caption in a window of its own and waits until the player closes it:
+// the Ok button clicked, Return, Escape or the window's close button. False at once where no window can be shown.
+bool ShowErrorBoxWindow(const char* Caption, const char* Text);

@@ -1,0 +1,315 @@
+// The client as a native Wayland client of weston, nested in Xvfb (tests/app/on-weston): no X display of its own, so
+// SDL takes its Wayland driver. What the compositor shows is read from its output window on the X server, and the
+// keys and clicks go in through that window, which the compositor forwards to the focused client.
+#include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/frame_drawing.h"
+#include "app/main_window.h"
+#include "appstate/preferences.h"
+#include "chat/talk.h"
+#include "chat/talk_mode.h"
+#include "chat/text_buffer.h"
+#include "chat/text_line.h"
+#include "graphics/engine_detection.h"
+#include "gui/text_button.h"
+#include "net/connection_state.h"
+#include "tests/support/app/component_search.h"
+#include "tests/support/app/demo_session.h"
+#include "tests/support/app/dialog_texts.h"
+#include "tests/support/startup/compositor.h"
+#include "tests/support/support.h"
+#include "world/creature.h"
+#include "world/map.h"
+
+namespace {
+// The gold of the title's logo.
+bool LogoGold(std::uint32_t Pixel) {
+    const int R = static_cast<int>(Pixel >> 16 & 0xFF), G = static_cast<int>(Pixel >> 8 & 0xFF),
+              B = static_cast<int>(Pixel & 0xFF);
+    return R > 200 && G > 150 && B < 120;
+}
+
+// Where the compositor shows the logo: the middle of its gold pixels, and how many there are.
+struct TLogoOnCompositor {
+    int Count = 0;
+    int x = 0;
+    int y = 0;
+};
+TLogoOnCompositor LogoOnCompositor() {
+    const TCompositorPicture Picture = CompositorPicture();
+    TLogoOnCompositor Logo;
+    long long SumX = 0, SumY = 0;
+    for (int y = 0; y < Picture.Height; ++y)
+        for (int x = 0; x < Picture.Width; ++x)
+            if (LogoGold(Picture.at(x, y))) {
+                ++Logo.Count;
+                SumX += x;
+                SumY += y;
+            }
+    if (Logo.Count > 0) {
+        Logo.x = static_cast<int>(SumX / Logo.Count);
+        Logo.y = static_cast<int>(SumY / Logo.Count);
+    }
+    return Logo;
+}
+
+bool SaidByAldricOnWayland(const std::string& Text) {
+    CTextBuffer* Buffer = GetDefaultTextBuffer();
+    for (int Number = 0; Buffer != nullptr && Number < Buffer->getLineCount(); ++Number) {
+        const CTextLine* Line = Buffer->seekLine(Number);
+        if (Line->getText() == Text && Line->getMode() == TALK_SAY && Line->getSpeaker() != nullptr &&
+            std::string(Line->getSpeaker()) == "Aldric")
+            return true;
+    }
+    return false;
+}
+
+class TWaylandSession : public TDemoSession {
+protected:
+    void SetUp() override {
+        if (!OnNestedCompositor()) GTEST_SKIP() << "not a client of a nested Wayland compositor (tests/app/on-weston)";
+    }
+
+    // Passes until the compositor shows the title's logo; then the pointer put on it, which tells where the
+    // window lies on the compositor's output (a Wayland client never learns its place).
+    void findTheWindow() {
+        TLogoOnCompositor Logo;
+        ASSERT_TRUE(Driver->waitUntil(
+            [&] {
+                Logo = LogoOnCompositor();
+                return Logo.Count > 100;
+            },
+            PASS_LIMIT))
+            << "the compositor shows no title";
+        // Two moves, the second by a known step: the client's position of the second is then surely the new one,
+        // not one it held before.
+        int x = -1, y = -1;
+        const auto Moved = [&](int ToX, int ToY) {
+            int Was = -1, WasY = -1;
+            SDL_GetMouseState(&Was, &WasY);
+            if (!OnCompositorDisplay("mousemove " + std::to_string(ToX) + " " + std::to_string(ToY))) return false;
+            return Driver->waitUntil(
+                [&] {
+                    SDL_GetMouseState(&x, &y);
+                    return SDL_GetMouseFocus() == Driver->window() && (x != Was || y != WasY);
+                },
+                PASS_LIMIT);
+        };
+        ASSERT_TRUE(Moved(Logo.x - 10, Logo.y)) << "the pointer does not reach the window";
+        const int FirstX = x;
+        ASSERT_TRUE(Moved(Logo.x, Logo.y));
+        ASSERT_EQ(x - FirstX, 10) << "the window is scaled on the compositor";
+        Left = Logo.x - x;
+        Top = Logo.y - y;
+    }
+
+    // xdotool on the compositor's display, with passes of the client after it.
+    void play(const std::string& Words) {
+        ASSERT_TRUE(OnCompositorDisplay(Words)) << Words;
+        ASSERT_TRUE(Driver->runPasses(3));
+    }
+    std::string at(int x, int y) const { return std::to_string(Left + x) + " " + std::to_string(Top + y); }
+
+    // How many colours the compositor shows over the window: one where it shows nothing of the client's.
+    int ColoursOverTheWindow() const {
+        int Width = 0, Height = 0;
+        SDL_GetWindowSize(Driver->window(), &Width, &Height);
+        const TCompositorPicture Picture = CompositorPicture();
+        std::set<std::uint32_t> Colours;
+        for (int y = std::max(Top, 0); y < std::min(Top + Height, Picture.Height); y += 3)
+            for (int x = std::max(Left, 0); x < std::min(Left + Width, Picture.Width); x += 3)
+                Colours.insert(Picture.at(x, y));
+        return static_cast<int>(Colours.size());
+    }
+
+    int Left = 0;
+    int Top = 0;
+};
+
+// On each engine: the title drawn on the compositor, the login typed through the compositor's keyboard, the world
+// entered, and a switch to the next engine during play that keeps drawing and taking keys.
+TEST_F(TWaylandSession, EachEngineShowsTheTitleLogsInThroughTheCompositorAndSwitchesInTheWorld) {
+    for (int Engine = 0; Engine < ENGINES; ++Engine) {
+        SCOPED_TRACE(Engine);
+        startServerAndClient({}, "engine " + std::to_string(Engine));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(std::string(SDL_GetCurrentVideoDriver()), "wayland");
+        ASSERT_EQ(curEngine, Engine);
+        findTheWindow();
+        ASSERT_FALSE(HasFatalFailure());
+
+        auto* Enter = Find<CGUITextButton>(MainWindow, [](CGUITextButton& B) { return B.getText() == std::string("Enter Game"); });
+        ASSERT_NE(Enter, nullptr);
+        int x = 0, y = 0;
+        Middle(Enter, x, y);
+        play("mousemove " + at(x, y) + " click 1");
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Enter Game"); }, PASS_LIMIT));
+        play("type tester");
+        play("key Tab");
+        play("type open-sesame");
+        play("key Return");
+        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Select Character"); }, PASS_LIMIT));
+        play("key Return");
+        ASSERT_TRUE(Driver->waitUntil(
+            [] {
+                int Px = 0, Py = 0, Pz = 0;
+                GetMapCenter(Px, Py, Pz);
+                return GetConnectionState() == GAME_RUNNING && GetCreature(GetPlayerID()) != nullptr && Px != 0;
+            },
+            PASS_LIMIT));
+
+        const int Next = (Engine + 1) % ENGINES;
+        SwitchGraphicsEngine(Next);
+        ASSERT_TRUE(Driver->runPasses(5));
+        EXPECT_EQ(curEngine, Next);
+        EXPECT_TRUE(Driver->waitUntil([&] { return ColoursOverTheWindow() > 50; }, PASS_LIMIT))
+            << "the compositor shows nothing of the world after the switch";
+        const std::string Line = "hello from engine " + std::to_string(Next);
+        play("type '" + Line + "'");
+        play("key Return");
+        EXPECT_TRUE(Driver->waitUntil([&] { return SaidByAldricOnWayland(Line); }, PASS_LIMIT));
+        TearDown();
+    }
+}
+
+std::string WaylandReadAll(const std::string& Path) {
+    std::ifstream File(Path);
+    std::stringstream Text;
+    Text << File.rdbuf();
+    return Text.str();
+}
+
+// The program itself, started with Words in private folders, its error stream kept in a file.
+class TWaylandProgram {
+public:
+    explicit TWaylandProgram(const std::vector<std::string>& Words) {
+        const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
+        ErrorPath = Folders.file("error.txt");
+        std::vector<std::string> Line{Program};
+        Line.insert(Line.end(), Words.begin(), Words.end());
+        Child = fork();
+        if (Child == 0) {
+            const int Error = open(ErrorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(Error, STDERR_FILENO);
+            setenv("OLVEK_EXIT_AFTER_FIRST_FRAME", "1", 1);
+            std::vector<char*> Arguments;
+            for (std::string& Word : Line) Arguments.push_back(Word.data());
+            Arguments.push_back(nullptr);
+            execv(Program.c_str(), Arguments.data());
+            _exit(127);
+        }
+    }
+    ~TWaylandProgram() {
+        if (Child > 0 && !Ended) {
+            kill(Child, SIGKILL);
+            waitpid(Child, nullptr, 0);
+        }
+    }
+    TWaylandProgram(const TWaylandProgram&) = delete;
+    TWaylandProgram& operator=(const TWaylandProgram&) = delete;
+
+    const TPrivateFolders& folders() const { return Folders; }
+    bool started() const { return Child > 0; }
+    // Whether Condition came true before the program ended or a bound far above a start's length passed.
+    static bool waitFor(const std::function<bool()>& Condition) {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(BOUND_SECONDS);
+        while (!Condition()) {
+            if (std::chrono::steady_clock::now() > Deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+    // The exit code once the program ended by itself within the bound; -1 else (it is killed then).
+    int exitCode() {
+        int Status = 0;
+        Ended = waitFor([&] { return waitpid(Child, &Status, WNOHANG) == Child; });
+        if (!Ended) return -1;
+        return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    }
+    std::string errors() const { return WaylandReadAll(ErrorPath); }
+
+private:
+    static constexpr int BOUND_SECONDS = 120;
+    TPrivateFolders Folders;
+    std::string ErrorPath;
+    pid_t Child = -1;
+    bool Ended = false;
+};
+
+// The program configured for engine 0 shows its first frame on the compositor (asked to end there) instead of
+// stopping before any window shows.
+TEST_F(TWaylandSession, TheProgramConfiguredForTheSoftwareEngineShowsItsFirstFrame) {
+    TTemporaryFolder UserFolders;
+    const std::string UserFolder = UserFolders.path();
+    std::ofstream(UserFolder + "/Olvek.cfg") << "Engine = 0\r\n";
+    TWaylandProgram Program({"path", UserFolder});
+    ASSERT_TRUE(Program.started());
+    EXPECT_EQ(Program.exitCode(), 0) << Program.errors();
+}
+
+// How many pixels of Colour the compositor shows, and their middle.
+struct TColourOnCompositor {
+    int Count = 0;
+    int x = 0;
+    int y = 0;
+};
+TColourOnCompositor ColourOnCompositor(std::uint32_t Colour) {
+    const TCompositorPicture Picture = CompositorPicture();
+    TColourOnCompositor Found;
+    long long SumX = 0, SumY = 0;
+    for (int y = 0; y < Picture.Height; ++y)
+        for (int x = 0; x < Picture.Width; ++x)
+            if (Picture.at(x, y) == Colour) {
+                ++Found.Count;
+                SumX += x;
+                SumY += y;
+            }
+    if (Found.Count > 0) {
+        Found.x = static_cast<int>(SumX / Found.Count);
+        Found.y = static_cast<int>(SumY / Found.Count);
+    }
+    return Found;
+}
+
+// A fatal error's box, where SDL's box cannot be shown (no zenity here), comes in a window of the program's own on
+// the compositor; Return, or a click on its button, closes it and the program ends.
+TEST_F(TWaylandSession, AFatalBoxShowsInAWindowOfItsOwnThatReturnOrItsButtonCloses) {
+    if (std::system("command -v zenity >/dev/null 2>&1") == 0) GTEST_SKIP() << "zenity shows SDL's own box here";
+    constexpr std::uint32_t BOX = 0x3C3C3C, BUTTON = 0x6A6A6A;
+    constexpr int BOX_AREA = 240 * 60;  // the least box without its button
+    for (const bool ByKey : {true, false}) {
+        SCOPED_TRACE(ByKey ? "Return" : "a click");
+        const int Before = ColourOnCompositor(BOX).Count;
+        // A user folder that does not exist stops the program with a box naming it.
+        TWaylandProgram Program({"path", "/nonexistent/olvek-user"});
+        ASSERT_TRUE(Program.started());
+        ASSERT_TRUE(TWaylandProgram::waitFor([&] { return ColourOnCompositor(BOX).Count > Before + BOX_AREA; }))
+            << "no box on the compositor: " << Program.errors();
+        if (ByKey) {
+            ASSERT_TRUE(OnCompositorDisplay("key Return"));
+        } else {
+            const TColourOnCompositor Button = ColourOnCompositor(BUTTON);
+            ASSERT_GT(Button.Count, 0);
+            ASSERT_TRUE(OnCompositorDisplay("mousemove " + std::to_string(Button.x) + " " +
+                                            std::to_string(Button.y) + " click 1"));
+        }
+        EXPECT_EQ(Program.exitCode(), 1) << Program.errors();
+        EXPECT_NE(Program.errors().find("/nonexistent/olvek-user"), std::string::npos) << Program.errors();
+    }
+}
+}  // namespace
