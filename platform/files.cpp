@@ -131,6 +131,17 @@ std::FILE* OpenForAppend(const std::string& Name) {
     return StreamOver(OpenPlainFile(Name.c_str(), O_WRONLY | O_APPEND), "a");
 }
 
+int AppendToFile(const std::string& Name, const std::string& Text) {
+    std::FILE* File = OpenForAppend(Name);
+    if (File == nullptr) return errno;
+    errno = 0;
+    int Failure = 0;
+    if (std::fwrite(Text.data(), 1, Text.size(), File) != Text.size()) Failure = errno != 0 ? errno : EIO;
+    errno = 0;
+    if (std::fclose(File) != 0 && Failure == 0) Failure = errno != 0 ? errno : EIO;
+    return Failure;
+}
+
 int AppendToFileFromSignal(const char* Path, const char* Data, std::size_t Length) {
     const int File = OpenPlainFile(Path, O_WRONLY | O_APPEND);
     if (File < 0) return errno;

@@ -44,6 +44,9 @@ std::FILE* CreateNewFile(const std::string& Name);
 // failure.
 std::FILE* OpenForAppend(const std::string& Name);
 
+// Appends Text to the file Name as OpenForAppend opens it: 0, or the error number of the step that failed.
+int AppendToFile(const std::string& Name, const std::string& Text);
+
 // Appends Length bytes of Data to the file Path as OpenForAppend would open it: 0, or the error number. Safe to call
 // from a signal handler (only open, fstat, write and close), so the fault report uses it.
 int AppendToFileFromSignal(const char* Path, const char* Data, std::size_t Length);
