@@ -65,18 +65,25 @@ void Export() {
 TEST(TPlantedLinks, NoWriterChangesOrMakesAFileOutsideTheUserFolder) {
     const struct {
         const char* Name;  // in the user folder
+        const char* Writer;
         bool Dangling;
         void (*Write)();
     } Cases[] = {
-        {"Olvek.cfg.bad", false, ReadDamagedConfiguration}, {"Olvek.cfg.bad", true, ReadDamagedConfiguration},
-        {"Olvek.cfg.bak", false, ReadOldConfiguration},     {"Olvek.cfg.bak", true, ReadOldConfiguration},
-        {"Error.txt", false, ReportAnError},                {"Error.txt", true, ReportAnError},
-        {"Error.txt", false, ReportAFault},                 {"Error.txt", true, ReportAFault},
-        {"OlvekPlayerMutex", false, TakeTheLock},           {"OlvekPlayerMutex", true, TakeTheLock},
-        {"Olvek.exp", false, Export},                       {"Olvek.exp", true, Export},
+        {"Olvek.cfg.bad", "damaged configuration", false, ReadDamagedConfiguration},
+        {"Olvek.cfg.bad", "damaged configuration", true, ReadDamagedConfiguration},
+        {"Olvek.cfg.bak", "old configuration", false, ReadOldConfiguration},
+        {"Olvek.cfg.bak", "old configuration", true, ReadOldConfiguration},
+        {"Error.txt", "error report", false, ReportAnError},
+        {"Error.txt", "error report", true, ReportAnError},
+        {"Error.txt", "fault report", false, ReportAFault},
+        {"Error.txt", "fault report", true, ReportAFault},
+        {"OlvekPlayerMutex", "lock", false, TakeTheLock},
+        {"OlvekPlayerMutex", "lock", true, TakeTheLock},
+        {"Olvek.exp", "export", false, Export},
+        {"Olvek.exp", "export", true, Export},
     };
     for (const auto& Case : Cases) {
-        SCOPED_TRACE(std::string(Case.Name) + (Case.Dangling ? ", dangling" : ""));
+        SCOPED_TRACE(std::string(Case.Writer) + ", " + Case.Name + (Case.Dangling ? ", dangling" : ""));
         TTemporaryFolder User;
         InitPaths(User.path());
         const TPlantedLink Link(User.file(Case.Name), Case.Dangling ? EPlanted::DANGLING : EPlanted::TO_FILE);

@@ -22,6 +22,16 @@
 namespace {
 constexpr char PLANTED_CONTENT[] = "outside bytes";
 
+// The failed expectations of the running test so far.
+int FailedParts() {
+    const ::testing::TestInfo* Test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (Test == nullptr) return 0;
+    int Failed = 0;
+    for (int Part = 0; Part < Test->result()->total_part_count(); ++Part)
+        if (Test->result()->GetTestPartResult(Part).failed()) ++Failed;
+    return Failed;
+}
+
 std::string ReadWholeFile(const std::string& Path) {
     std::ifstream File(Path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(File), {});
@@ -54,6 +64,7 @@ bool TPlantedLink::outsideUnchanged() const {
 
 std::string InProgramChildUnderFileSizeLimit(long long Limit, const std::function<void()>& Work) {
     std::fflush(nullptr);
+    const int FailedBefore = FailedParts();
     const pid_t Child = fork();
     if (Child < 0) return "not started";
     if (Child == 0) {
@@ -67,7 +78,7 @@ std::string InProgramChildUnderFileSizeLimit(long long Limit, const std::functio
         Work();
         std::fflush(nullptr);
         // Nothing of the test program's own end may run in the copy.
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
+        _exit(FailedParts() > FailedBefore ? 1 : 0);
     }
     int Status = 0;
     while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
