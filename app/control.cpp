@@ -29,6 +29,7 @@
 #include "net/packet_dispatch.h"
 #include "net/player_socket.h"
 #include "net/client_messages.h"
+#include "platform/message_box.h"
 #include "world/automap.h"
 #include "world/inventory.h"
 #include "world/map.h"
@@ -126,6 +127,29 @@ void StartControl(bool GameMaster) {
     Started.Network = true;
     InstallWalkMessageSender();
 }
+
+std::string FolderOfFile(const std::string& Path) {
+    const auto Separator = Path.rfind('/');
+    return Separator == std::string::npos ? Path : Path.substr(0, Separator);
+}
+
+std::string UnsavedPart(const char* What, const std::string& Folder, int Failure) {
+    return std::string("The ") + What + " of this session could not be saved in the folder\n'" + Folder + "':\n" +
+           std::strerror(Failure) + ".\n";
+}
+
+// The files of the last save stay whole when the exit's save fails; the player must still hear that this session's
+// changes are lost, and the window is gone by now, so the platform's box says it.
+void TellUnsavedSession(int SettingsFailure, int AutomapFailure) {
+    if (SettingsFailure == 0 && AutomapFailure == 0) return;
+    std::string Text;
+    if (SettingsFailure != 0)
+        Text += UnsavedPart("settings", FolderOfFile(GetFilePath(FILE_CONFIGURATION, false)), SettingsFailure);
+    if (AutomapFailure != 0)
+        Text += UnsavedPart("automap", FolderOfFile(GetAutomapFileName(0, 0, 0)), AutomapFailure);
+    Text += "\nThe files there are those of the last save. Please make room there or allow writing into it.";
+    ShowErrorMessageBox("Not saved", Text.c_str());
+}
 }  // namespace
 
 void InitControl(bool GameMaster) try {
@@ -174,13 +198,14 @@ void ExitControl() {
     if (Was.Sprites) FreeSpriteFile();
     ReleaseGraphics();
     FreeMessageOfTheDay();
-    WriteConfiguration();
+    const int SettingsFailure = WriteConfiguration();
     if (Was.Talk) ExitTalk();
     ExitMarket();
     ExitStatus();
-    SaveAutomap();
+    const int AutomapFailure = SaveAutomap();
     if (Was.ObjectTypes) FreeObjectTypes();
     ReleaseClipboardBuffer();
     SetTooltipText(nullptr);
     GetControlMessageQueue().clear();
+    TellUnsavedSession(SettingsFailure, AutomapFailure);
 }

@@ -38,6 +38,7 @@
 #include "net/keep_alive.h"
 #include "net/player_socket.h"
 #include "net/stored_error_reports.h"
+#include "platform/files.h"
 #include "platform/key_codes.h"
 #include "world/creature_walk.h"
 #include "world/object_types.h"
@@ -287,7 +288,7 @@ int WaitForOffline(TMessage&) {
 int Install(unsigned FileType) {
     std::string Reason;
     if (InstallTemporaryFile(FileType, &Reason)) return ACTED;
-    std::remove(GetFilePath(FileType, true));
+    RemoveFile(GetFilePath(FileType, true));
     const std::string Name = FileNameFromPath(GetFilePath(FileType, false));
     auto Text = std::make_unique<char[]>(UPDATE_NOT_SAVED_SIZE);
     FormatBounded(Text.get(), UPDATE_NOT_SAVED_SIZE, UPDATE_NOT_SAVED_TEXT, Name.c_str(), GetUserDirectory(),

@@ -1,5 +1,6 @@
 #include "appstate/preferences.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "foundation/error.h"
 #include "foundation/paths.h"
 #include "foundation/script_file.h"
+#include "platform/files.h"
 
 TPreferences Preferences;
 
@@ -41,9 +43,9 @@ int SectionIndex(const char* Key) {
     return -1;
 }
 
-// Byte for byte; a copy that cannot be made is left unreported and the target may stay as it was. The source is
-// read whole before the target is opened: a configuration with long name lists runs to megabytes, and a string
-// stream copied it twice more.
+// Byte for byte, through a new file renamed into place, so that a link planted under the copy's name is replaced
+// rather than followed; a copy that cannot be made is left unreported and the target stays as it was. The source is
+// read whole first: a configuration with long name lists runs to megabytes, and a string stream copied it twice more.
 void CopyFileContent(const std::string& From, const std::string& To) {
     std::ifstream Source(From, std::ios::binary | std::ios::ate);
     if (!Source) return;
@@ -51,8 +53,7 @@ void CopyFileContent(const std::string& From, const std::string& To) {
     if (Size < 0 || !Source.seekg(0)) return;
     std::string Content(static_cast<std::size_t>(Size), '\0');
     if (!Source.read(Content.data(), Size)) return;
-    std::ofstream Target(To, std::ios::binary | std::ios::trunc);
-    Target.write(Content.data(), Size);
+    ReplaceFileContent(To, Content.data(), Content.size());
 }
 
 }  // namespace
@@ -655,14 +656,16 @@ bool ReadConfiguration(int& Version) {
     return true;
 }
 
-void WriteConfiguration() {
-    if (!Preferences.ConfigurationRead) return;
+int WriteConfiguration() {
+    if (!Preferences.ConfigurationRead) return 0;
+    TWriteScriptFile File;
     try {
-        TWriteScriptFile File;
         File.open(GetFilePath(FILE_CONFIGURATION, false));
         WriteSettings(File);
         File.close();
+        return 0;
     } catch (const TMyException&) {
     } catch (const std::exception&) {
     }
+    return File.failure() != 0 ? File.failure() : EIO;
 }

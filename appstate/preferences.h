@@ -155,5 +155,5 @@ std::string QuotedConfigText(const char* Text);
 // unreadable file is kept as "Olvek.cfg.bad" so the next write loses nothing.
 bool ReadConfiguration(int& Version);
 // Writes the whole file once ReadConfiguration has run; the old file is replaced only by a complete new one.
-// Failures are swallowed.
-void WriteConfiguration();
+// Nothing is thrown: the result is the system's error number of a failure (EIO where none is known), else 0.
+int WriteConfiguration();

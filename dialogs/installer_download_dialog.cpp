@@ -18,6 +18,7 @@
 #include "gui/progressbar.h"
 #include "gui/text_rectangle.h"
 #include "net/installer_download.h"
+#include "platform/files.h"
 
 namespace {
 constexpr int BAR_GAP = 13;
@@ -35,7 +36,7 @@ void PostDownloadFailed() {
 
 // Downloaded programs are not run here: the file goes, the player gets the page with the new client.
 void HandOverToDownloadPage(const std::string& Path) {
-    std::remove(Path.c_str());
+    RemoveFile(Path);
     OpenWebAddress(ClientDownloadPage().c_str());
     PostControlMessage(QUIT, 0, 0);
 }

@@ -1,5 +1,6 @@
 #include "foundation/binary_file.h"
 
+#include <cerrno>
 #include <climits>
 
 #include "foundation/error.h"
@@ -133,8 +134,12 @@ TWriteBinaryFile::~TWriteBinaryFile() {
 
 void TWriteBinaryFile::open(const std::string& FileName) {
     if (File != nullptr) THROW_ERROR("file still open", Filename);
+    Failure = 0;
     File = OpenReplacement(FileName);
-    if (File == nullptr) THROW_ERROR("failed to open file", FileName);
+    if (File == nullptr) {
+        Failure = errno;
+        THROW_ERROR("failed to open file", FileName);
+    }
     // Our own buffer does the gathering; with the C library's buffer as well, a failed write would only show
     // at some later call.
     std::setvbuf(File, nullptr, _IONBF, 0);
@@ -161,7 +166,16 @@ void TWriteBinaryFile::close() {
         AbandonReplacement(Closing, Filename);
         return;
     }
-    if (!CommitReplacement(Closing, Filename)) THROW_ERROR("failed to write file", Filename);
+    if (!CommitReplacement(Closing, Filename)) {
+        Failure = errno;
+        THROW_ERROR("failed to write file", Filename);
+    }
+}
+
+// A write's error number is taken as it fails: by close, later calls may have put another in errno.
+void TWriteBinaryFile::noteFailure() {
+    WriteFailed = true;
+    if (Failure == 0) Failure = errno != 0 ? errno : EIO;
 }
 
 void TWriteBinaryFile::checkOpen() const {
@@ -172,7 +186,7 @@ void TWriteBinaryFile::flush() {
     checkOpen();
     if (m_BufferFillState == 0) return;
     if (std::fwrite(m_Buffer, 1, m_BufferFillState, File) != static_cast<std::size_t>(m_BufferFillState)) {
-        WriteFailed = true;
+        noteFailure();
         THROW_ERROR("failed to write file", Filename, m_BufferFillState);
     }
     m_BufferFillState = 0;
@@ -207,7 +221,7 @@ void TWriteBinaryFile::writeBytes(const void* Buffer, int Count) try {
     if (Buffer == nullptr) THROW_ERROR("Buffer==NULL", "");
     flush();
     if (std::fwrite(Buffer, 1, Count, File) != static_cast<std::size_t>(Count)) {
-        WriteFailed = true;
+        noteFailure();
         THROW_ERROR("failed to write file", Filename, Count);
     }
 }

@@ -63,13 +63,18 @@ public:
     void writeQuad(std::uint32_t Quad);
     void writeBytes(const void* Buffer, int Count);
     void writeString(const std::string& Text);  // shorter than 65536 characters
+    // The system's error number of the first failure to open or write, 0 while none: it names the reason to the
+    // player.
+    int failure() const { return Failure; }
 
 private:
     void checkOpen() const;
+    void noteFailure();
 
     std::FILE* File = nullptr;
     std::string Filename;
     bool WriteFailed = false;
+    int Failure = 0;
     std::uint8_t m_Buffer[BUFFER_SIZE] = {};
     int m_BufferFillState = 0;
 };

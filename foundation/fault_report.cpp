@@ -1,6 +1,5 @@
 #include "foundation/fault_report.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <time.h>
 #include <ucontext.h>
@@ -9,6 +8,7 @@
 #include <cstring>
 
 #include "foundation/fault.h"
+#include "platform/files.h"
 
 namespace {
 constexpr std::size_t PATH_CAPACITY = 4096;
@@ -127,6 +127,20 @@ void WriteAll(int File, const char* Data, std::size_t Length) {
     }
 }
 
+// Where the user folder takes no report, the error stream gets it with the place and the reason, so that the fault is
+// not lost. The reason's text comes from the C library's table as it stands, which needs no locale and no memory.
+void TellReportNotWritten(int Failure, const char* Report, std::size_t Length) {
+    char Notice[PATH_CAPACITY + 256];
+    TFixedText Out(Notice, sizeof(Notice));
+    const char* Reason = strerrordesc_np(Failure);
+    Out.text("The fault report could not be written to ").text(ReportPath).text(": ");
+    if (Reason != nullptr) Out.text(Reason);
+    else Out.text("error ").decimal(Failure);
+    Out.text(".\nIt follows here:");
+    WriteAll(STDERR_FILENO, Notice, Out.length());
+    WriteAll(STDERR_FILENO, Report, Length);
+}
+
 // Nothing is thrown from here: the handler writes what it can and ends the process.
 void ReportFault(int Signal, siginfo_t* Information, void* Context) {
     TFaultDescription Fault;
@@ -141,11 +155,8 @@ void ReportFault(int Signal, siginfo_t* Information, void* Context) {
     Out.text(Fault.FileName).character(' ').decimal(Fault.Line).text(": ").text(Fault.LeadingText);
     Out.text(", reason:\n").text(Fault.Description).character('\n');
     AppendRule(Out, '-');
-    const int File = open(ReportPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (File >= 0) {
-        WriteAll(File, Report, Out.length());
-        close(File);
-    }
+    const int Failure = AppendToFileFromSignal(ReportPath, Report, Out.length());
+    if (Failure != 0) TellReportNotWritten(Failure, Report, Out.length());
     _exit(FAULT_EXIT_CODE);
 }
 

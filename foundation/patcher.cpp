@@ -9,6 +9,7 @@
 #include "foundation/error.h"
 #include "foundation/patch_data.h"
 #include "foundation/paths.h"
+#include "platform/files.h"
 
 namespace {
 // A patch is a run of operations, each a header byte (kind in bits 7-6, length code in bits 5-0), the length
@@ -130,7 +131,14 @@ void ApplyPatch(TReadBinaryFile& Old, TWriteBinaryFile& New) try {
 PASS_ON()
 }  // namespace
 
+namespace {
+int WriteFailure = 0;
+}  // namespace
+
+int PatchWriteFailure() { return WriteFailure; }
+
 bool PatchDataFile(unsigned Type, std::uint32_t ExpectedSignature) {
+    WriteFailure = 0;
     std::string NewPath;
     bool Begun = false;
     try {
@@ -145,27 +153,34 @@ bool PatchDataFile(unsigned Type, std::uint32_t ExpectedSignature) {
             Old.seek(0);
         }
         TWriteBinaryFile New;
-        New.open(NewPath);
         Begun = true;
-        ApplyPatch(Old, New);
-        New.close();
+        try {
+            New.open(NewPath);
+            ApplyPatch(Old, New);
+            New.close();
+        } catch (const TMyException&) {
+            WriteFailure = New.failure();
+            throw;
+        }
         return true;
     } catch (const TMyException&) {
         // A partly patched file must never be taken for a finished update, so it does not stay.
-        if (Begun) std::remove(NewPath.c_str());
+        if (Begun) RemoveFile(NewPath);
         return false;
     }
 }
 
 bool CreateBackupFile(unsigned Type) {
+    WriteFailure = 0;
+    TWriteBinaryFile New;
     try {
         CHECK(PatchDataSize >= 0, PatchDataSize);
-        TWriteBinaryFile New;
         New.open(GetFilePath(Type, true));
         New.writeBytes(PatchData.get(), PatchDataSize);
         New.close();
         return true;
     } catch (const TMyException&) {
+        WriteFailure = New.failure();
         return false;
     }
 }

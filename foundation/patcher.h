@@ -9,3 +9,6 @@
 // ExpectedSignature: the first 32-bit word the file in use must still have; 0 skips the check.
 bool PatchDataFile(unsigned Type, std::uint32_t ExpectedSignature);
 bool CreateBackupFile(unsigned Type);
+// After either failed: the system's error number that stopped the temporary file's writing, or 0 where the update
+// itself did not fit (a wrong signature, a malformed patch).
+int PatchWriteFailure();

@@ -301,7 +301,7 @@ bool InstallTemporaryFile(unsigned Type, std::string* Reason) try {
         if (Reason != nullptr) *Reason = std::strerror(Failure);
         return false;
     }
-    std::remove(Temporary.c_str());
+    RemoveFile(Temporary);
     if (Type < std::size(FILE_TABLE)) UserCopyPassedOver[Type] = false;
     return true;
 }
@@ -314,8 +314,9 @@ bool UsesUserCopy(unsigned Type) {
 bool SetUserCopyAside(unsigned Type, std::string& Reason) try {
     CHECK(UsesUserCopy(Type), Type);
     const std::string Copy = FolderFilePath(UserDir, FileEntry(Type).Name);
-    if (std::rename(Copy.c_str(), (Copy + SET_ASIDE_SUFFIX).c_str()) == 0) return true;
-    Reason = std::strerror(errno);
+    const int Failure = RenameFile(Copy, Copy + SET_ASIDE_SUFFIX);
+    if (Failure == 0) return true;
+    Reason = std::strerror(Failure);
     UserCopyPassedOver[Type] = true;
     return false;
 }

@@ -1,5 +1,6 @@
 #include "foundation/script_file.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "foundation/error.h"
@@ -316,16 +317,32 @@ TWriteScriptFile::~TWriteScriptFile() {
 
 void TWriteScriptFile::open(const std::string& FileName) {
     if (File != nullptr) THROW_ERROR("file still open", Filename);
+    Failure = 0;
     File = OpenReplacement(FileName);
-    if (File == nullptr) THROW_ERROR("failed to open file", FileName);
+    if (File == nullptr) {
+        Failure = errno;
+        THROW_ERROR("failed to open file", FileName);
+    }
     Filename = FileName;
+}
+
+// A write's error number is taken as it fails: by close, later calls may have put another in errno.
+void TWriteScriptFile::noteWrite(int Result) {
+    if (Result < 0 && Failure == 0) Failure = errno != 0 ? errno : EIO;
 }
 
 void TWriteScriptFile::close() {
     if (File == nullptr) return;
     std::FILE* Closing = File;
     File = nullptr;
-    if (!CommitReplacement(Closing, Filename)) THROW_ERROR("failed to write file", Filename);
+    if (Failure != 0) {
+        AbandonReplacement(Closing, Filename);
+        THROW_ERROR("failed to write file", Filename);
+    }
+    if (!CommitReplacement(Closing, Filename)) {
+        Failure = errno;
+        THROW_ERROR("failed to write file", Filename);
+    }
 }
 
 void TWriteScriptFile::checkOpen() const {
@@ -335,32 +352,32 @@ void TWriteScriptFile::checkOpen() const {
 void TWriteScriptFile::writeText(const char* Text) {
     checkOpen();
     if (Text == nullptr) THROW_ERROR("no text", "");
-    std::fputs(Text, File);
+    noteWrite(std::fputs(Text, File));
 }
 
 void TWriteScriptFile::writeString(const char* Text) {
     checkOpen();
     if (Text == nullptr) THROW_ERROR("no text", "");
-    std::fputc('"', File);
+    noteWrite(std::fputc('"', File));
     for (const char* Character = Text; *Character != '\0'; ++Character) {
         if (*Character == '"' || *Character == '\\') {
-            std::fputc('\\', File);
-            std::fputc(*Character, File);
+            noteWrite(std::fputc('\\', File));
+            noteWrite(std::fputc(*Character, File));
         } else if (*Character == '\n') {
-            std::fputs("\\n", File);
+            noteWrite(std::fputs("\\n", File));
         } else {
-            std::fputc(*Character, File);
+            noteWrite(std::fputc(*Character, File));
         }
     }
-    std::fputc('"', File);
+    noteWrite(std::fputc('"', File));
 }
 
 void TWriteScriptFile::writeNumber(int Number) {
     checkOpen();
-    std::fprintf(File, "%d", Number);
+    noteWrite(std::fprintf(File, "%d", Number));
 }
 
 void TWriteScriptFile::writeLn() {
     checkOpen();
-    std::fputs("\r\n", File);
+    noteWrite(std::fputs("\r\n", File));
 }

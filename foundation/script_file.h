@@ -89,10 +89,15 @@ public:
     void writeString(const char* Text);  // quoted, with '"', '\' and line feeds escaped
     void writeNumber(int Number);
     void writeLn();
+    // The system's error number of the first failure to open or write, 0 while none: it names the reason to the
+    // player.
+    int failure() const { return Failure; }
 
 private:
     void checkOpen() const;
+    void noteWrite(int Result);
 
     std::FILE* File = nullptr;
     std::string Filename;
+    int Failure = 0;
 };

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "foundation/paths.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
+#include "platform/files.h"
 #include "platform/transfer_library.h"
 
 namespace fs = std::filesystem;
@@ -119,22 +121,18 @@ void RestrictProtocols(const TTransferLibrary* Curl, CURL* Handle) {
 // The received bytes go to a hidden name first and are renamed whole, so the folder never holds half a picture
 // under a number.
 bool StoreBody(const fs::path& Folder, std::uint64_t Tick, const std::string& Body) {
-    const fs::path Final = Folder / std::to_string(Tick);
-    const fs::path Partial = Folder / (".download-" + std::to_string(Tick));
-    {
-        std::ofstream File(Partial, std::ios::binary | std::ios::trunc);
-        File.write(Body.data(), std::streamsize(Body.size()));
-        File.close();
-        if (!File) {
-            std::error_code Ignored;
-            fs::remove(Partial, Ignored);
-            return false;
-        }
+    const std::string Final = (Folder / std::to_string(Tick)).string();
+    const std::string Partial = (Folder / (".download-" + std::to_string(Tick))).string();
+    // Made new: anything planted under the hidden name, a link above all, fails the store instead of being written
+    // through; the rename then replaces whatever stands under the number, never what it points to.
+    std::FILE* File = CreateNewFile(Partial);
+    if (File == nullptr) return false;
+    const bool Written = std::fwrite(Body.data(), 1, Body.size(), File) == Body.size();
+    if (std::fclose(File) != 0 || !Written || RenameFile(Partial, Final) != 0) {
+        RemoveFile(Partial);
+        return false;
     }
-    std::error_code Failure;
-    fs::rename(Partial, Final, Failure);
-    if (Failure) fs::remove(Partial, Failure);
-    return !Failure;
+    return true;
 }
 
 // Runs on its own thread with copies of everything it needs; it writes only its own new file. Nothing received is
@@ -144,9 +142,9 @@ EImageState DownloadStoreImage(std::string Address, std::string Identifier, std:
                                std::shared_ptr<std::atomic<bool>> Stopping) {
     try {
         const fs::path Folder = ImageFolder(DataDirectory, Identifier);
-        std::error_code Failure;
-        fs::create_directories(Folder, Failure);
-        if (Failure) return IMAGE_FAILED;
+        // Level by level and never through a link: one planted in the user folder must not take the picture out.
+        if (MakeFolder((fs::path(DataDirectory) / CACHE_FOLDER).string(), false) != 0) return IMAGE_FAILED;
+        if (MakeFolder(Folder.string(), false) != 0) return IMAGE_FAILED;
         const TTransferLibrary* Curl = GetTransferLibrary();
         if (Curl == nullptr) return IMAGE_FAILED;
         TCurlHandle Handle(Curl->easy_init());

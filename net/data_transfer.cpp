@@ -1,6 +1,7 @@
 #include "net/data_transfer.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "net/connection_state.h"
 #include "net/frame.h"
 #include "net/player_socket.h"
+#include "platform/files.h"
 #include "world/object_types.h"
 
 int PatchFileNumber = 0;
@@ -25,7 +27,7 @@ namespace {
 constexpr int FILE_NUMBER_PROGRAM = 0;
 constexpr int FILE_NUMBER_PATCHER = 4;
 constexpr int FILE_NUMBER_ERROR_DISPLAY = 5;
-constexpr int FAILURE_TEXT_SIZE = PATH_LENGTH + 80;
+constexpr int FAILURE_TEXT_SIZE = PATH_LENGTH + 160;  // the path, the system's reason and the words around them
 constexpr const char* REFUSED_FILE_TEXT = "The received file was refused: this client cannot read it.\n%s";
 constexpr const char* PROGRAM_UPDATE_TEXT =
     "This version of Olvek is out of date, and program updates cannot be installed on this system.\n\n"
@@ -119,7 +121,7 @@ ETemporaryFile WriteTemporaryFile(const TDataFile& File, std::uint32_t Signature
     if (!Written) return TEMPORARY_NOT_WRITTEN;
     const std::string Path = GetFilePath(File.Type, true);
     if (TemporaryFileLoads(File.Type, Path)) return TEMPORARY_WRITTEN;
-    std::remove(Path.c_str());
+    RemoveFile(Path);
     return TEMPORARY_REFUSED;
 }
 
@@ -128,6 +130,9 @@ void ReportWriteFailure(unsigned Type, bool Refused) {
     auto Text = std::make_unique<char[]>(FAILURE_TEXT_SIZE);
     if (Refused) {
         FormatBounded(Text.get(), FAILURE_TEXT_SIZE, REFUSED_FILE_TEXT, GetFilePath(Type, false));
+    } else if (PatchWriteFailure() != 0) {
+        FormatBounded(Text.get(), FAILURE_TEXT_SIZE, "Cannot create temporary file:\n%s\n%s.", GetFilePath(Type, true),
+                      std::strerror(PatchWriteFailure()));
     } else {
         FormatBounded(Text.get(), FAILURE_TEXT_SIZE, "Cannot create temporary file:\n%s", GetFilePath(Type, true));
     }

@@ -1,8 +1,9 @@
 #include "net/error_report.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 
 #include "foundation/error.h"
@@ -14,6 +15,7 @@
 #include "net/frame.h"
 #include "net/packet_dispatch.h"
 #include "net/stored_error_reports.h"
+#include "platform/files.h"
 #include "world/creature.h"
 
 namespace {
@@ -113,10 +115,16 @@ void WriteErrorReport(std::ostream& Out, const TMyException& Error) {
 bool AppendErrorReport(const TMyException& Error) try {
     // Before the folders are settled there is no error file to write to.
     if (GetUserDirectory()[0] == 0) return false;
-    std::ofstream File(GetFilePath(FILE_ERROR_REPORT, false), std::ios::app);
-    if (!File.is_open()) return false;
-    WriteErrorReport(File, Error);
-    return File.good();
+    std::ostringstream Report;
+    WriteErrorReport(Report, Error);
+    const std::string Text = Report.str();
+    const std::string Path = GetFilePath(FILE_ERROR_REPORT, false);
+    const int Failure = AppendToFile(Path, Text);
+    if (Failure == 0) return true;
+    // The report is not lost where the user folder takes none: the error stream gets it with the place and reason.
+    std::fprintf(stderr, "The error report could not be written to %s: %s.\nIt follows here:%s\n", Path.c_str(),
+                 std::strerror(Failure), Text.c_str());
+    return false;
 } catch (...) {
     return false;
 }

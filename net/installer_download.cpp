@@ -6,6 +6,7 @@
 #include <random>
 
 #include "foundation/web_host.h"
+#include "platform/files.h"
 #include "platform/transfer_library.h"
 
 namespace {
@@ -102,7 +103,7 @@ std::string DownloadInstaller(const std::string& Folder) {
     if (Folder.empty()) return "";
     const std::string Path = Folder + "/" + UniqueInstallerName();
     // Created exclusively: a name that is taken, or a link planted under it, fails instead of being written through.
-    std::unique_ptr<std::FILE, TFileCloser> File(std::fopen(Path.c_str(), "wbx"));
+    std::unique_ptr<std::FILE, TFileCloser> File(CreateNewFile(Path));
     if (File == nullptr) return "";
     bool Fetched = false;
     // The library's global state was started with the network (or, if its start is still running, the library
@@ -115,6 +116,6 @@ std::string DownloadInstaller(const std::string& Folder) {
     }
     const bool Closed = std::fclose(File.release()) == 0;
     if (Fetched && Closed) return Path;
-    std::remove(Path.c_str());
+    RemoveFile(Path);
     return "";
 }

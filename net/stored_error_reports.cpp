@@ -13,6 +13,7 @@
 #include "net/account.h"
 #include "net/frame.h"
 #include "net/client_messages.h"
+#include "platform/files.h"
 
 namespace {
 // Type byte, four length words, the frame's header and the cipher padding.
@@ -173,7 +174,7 @@ const char* GetErrorReportComment(int Number) {
     return Report != nullptr ? Report->Comment : "";
 }
 
-void DeleteErrorFile() { std::remove(GetFilePath(FILE_ERROR_REPORT, false)); }
+void DeleteErrorFile() { RemoveFile(GetFilePath(FILE_ERROR_REPORT, false)); }
 
 void HideSecrets(std::string& Text) {
     const TAccountManager& Account = TAccountManager::getInstance();

@@ -33,6 +33,7 @@
 #include "panels/console_text_window.h"
 #include "panels/cooldown_bar.h"
 #include "panels/text_window.h"
+#include "platform/files.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -564,7 +565,8 @@ bool CConsoleWindow::saveCurrentChannel() try {
     struct TFileCloser {
         void operator()(std::FILE* File) const { std::fclose(File); }
     };
-    std::unique_ptr<std::FILE, TFileCloser> File(std::fopen(Path.c_str(), "a"));
+    // A link planted under the name is refused, not followed out of the user folder.
+    std::unique_ptr<std::FILE, TFileCloser> File(OpenForAppend(Path));
     if (!File) return false;
     CTextBuffer* Buffer = getCurrentTextBuffer();
     const std::time_t Now = std::time(nullptr);

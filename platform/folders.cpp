@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/files.h"
+
 namespace {
 std::string GetHomeFolder() {
     const char* Home = std::getenv("HOME");
@@ -52,6 +54,9 @@ bool CreateFolder(const std::string& Path, bool Private) {
     if (IsFolder(Path)) return true;
     const auto Parent = Path.find_last_of('/');
     if (Parent != std::string::npos && Parent > 0 && !CreateFolder(Path.substr(0, Parent), Private)) return false;
-    if (mkdir(Path.c_str(), Private ? 0700 : 0777) == 0) return true;
-    return errno == EEXIST && IsFolder(Path);
+    const int Failure = MakeFolder(Path, Private);
+    if (Failure == 0) return true;
+    // A link to a folder stands in for one among the desktop's folders; MakeFolder alone refuses it.
+    errno = Failure;
+    return Failure == EEXIST && IsFolder(Path);
 }

@@ -1,18 +1,20 @@
 #include "platform/single_instance.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace {
 int LockFile = -1;
 }  // namespace
 
 ESingleInstanceLock AcquireSingleInstanceLock(const std::string& Path, std::string& Reason) {
-    const int File = open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a link: a dangling one planted in the user folder would have the lock made outside it.
+    const int File = OpenLockFile(Path);
     if (File < 0) {
         Reason = std::strerror(errno);
         return ESingleInstanceLock::FAILED;

@@ -1,5 +1,6 @@
 #include "world/automap.h"
 
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -193,22 +194,23 @@ void LoadAutomapBlock(int Slot, int bx, int by, int bz) try {
 }
 PASS_ON(Slot, bx)
 
-void SaveAutomapBlock(int Slot) try {
+int SaveAutomapBlock(int Slot) try {
     TAutomapBlock& Block = AutomapBlocks.at(Slot);
-    if (Block.bx == -1 || !Block.Changed) return;
+    if (Block.bx == -1 || !Block.Changed) return 0;
     CHECK_AS(In(Block.bx, 0, MAX_FILE_BLOCK_NUMBER), "In(Block.bx,0,999)", Block.bx);
     CHECK_AS(In(Block.by, 0, MAX_FILE_BLOCK_NUMBER), "In(Block.by,0,999)", Block.by);
     CHECK_AS(In(Block.bz, 0, MAX_FILE_FLOOR_NUMBER), "In(Block.bz,0, 99)", Block.bz);
     const std::string FileName = GetAutomapFileName(Block.bx, Block.by, Block.bz);
     char Message[FILE_MESSAGE_LENGTH];
     TWriteBinaryFile File;
+    const auto Failure = [&File] { return File.failure() != 0 ? File.failure() : EIO; };
     try {
         File.open(FileName);
     } catch (const TMyException&) {
         // The block stays marked changed, here and below, so the next save tries again.
         FormatBounded(Message, sizeof Message, "Could not save file '%s'!", FileName.c_str());
         ReportFileProblem(Message);
-        return;
+        return Failure();
     }
     // The file is written under a temporary name and renamed over the old one at the end, so a failure leaves
     // the old file whole.
@@ -217,18 +219,24 @@ void SaveAutomapBlock(int Slot) try {
     } catch (const TMyException&) {
         FormatBounded(Message, sizeof Message, "Error while saving file '%s'!", FileName.c_str());
         ReportFileProblem(Message);
-        return;
+        return Failure();
     } catch (const std::exception&) {
         FormatBounded(Message, sizeof Message, "Error while saving file '%s'!", FileName.c_str());
         ReportFileProblem(Message);
-        return;
+        return Failure();
     }
     Block.Changed = false;
+    return 0;
 }
 PASS_ON(Slot)
 
-void SaveAutomap() try {
-    for (int Slot = 0; Slot < AUTOMAP_BLOCKS; ++Slot) SaveAutomapBlock(Slot);
+int SaveAutomap() try {
+    int First = 0;
+    for (int Slot = 0; Slot < AUTOMAP_BLOCKS; ++Slot) {
+        const int Failure = SaveAutomapBlock(Slot);
+        if (First == 0) First = Failure;
+    }
+    return First;
 }
 PASS_ON()
 

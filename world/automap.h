@@ -74,8 +74,10 @@ TAutomapBlock& GetAutomapBlock(int bx, int by, int bz);
 // A missing file gives an empty block; an unreadable one is reported and gives an empty block too.
 void LoadAutomapBlock(int Slot, int bx, int by, int bz);
 // Writes a changed block to its file; a failed save is reported and leaves the block marked changed.
-void SaveAutomapBlock(int Slot);
-void SaveAutomap();
+// Each returns the system's error number of the first block that could not be saved (EIO where none is known), else
+// 0; the player has had a notice of each failure.
+int SaveAutomapBlock(int Slot);
+int SaveAutomap();
 void ExitAutomap();
 
 // Records the colour and speed of a window field on the player's floor.

@@ -7,6 +7,7 @@
 #include "foundation/command_line.h"
 #include "foundation/paths.h"
 #include "net/error_report.h"
+#include "platform/files.h"
 #include "platform/termination_signals.h"
 #include "startup/start_up.h"
 
@@ -39,6 +40,7 @@ bool AnsweredWithoutStart(const std::string& CommandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepFileSizeLimitFromKilling();
     std::string CommandLine;
     for (int Argument = 1; Argument < argc; ++Argument) {
         if (!CommandLine.empty()) CommandLine += ' ';

@@ -1,6 +1,8 @@
 // The control layer's start and stop over the forged data files in private folders: the configuration file read
 // at the start (an unreadable one told in a box) and written at the stop, a start without the object types, and
 // data files the start refuses.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,7 +15,9 @@
 #include "foundation/paths.h"
 #include "foundation/program_error.h"
 #include "tests/support/startup/shell_driver.h"
+#include "world/automap.h"
 #include "world/object_types.h"
+#include "world/world_hooks.h"
 
 namespace {
 constexpr const char* PLAIN_TEXT =
@@ -231,4 +235,38 @@ TEST_F(ControlStart, ADataFileShortOfWhatIsDrawnAsksForAReinstall) {
     }
     // The forged files start.
     InitControl(false);
+}
+
+// The disk filling during play: the stop keeps the last saved files whole and tells the player, in the platform's
+// box, what of the session was lost, in which folder and why (the box's text also goes to the error stream, which is
+// all of it the headless driver shows).
+TEST_F(ControlStart, ASessionTheUserFolderCannotTakeIsToldInABoxAtTheStop) {
+    const std::string Saved = "Version = 1098\r\nLightEffects = no\r\n";
+    writeConfiguration(Saved);
+    InitControl(false);
+    const TWorldHooks Hooks = WorldHooks();
+    WorldHooks().ShowNotice = [](const char*) {};
+    GetAutomapBlock(100, 100, 7).Changed = true;
+    // Through a pipe: a file would be cut by the limit as well.
+    int Told[2] = {-1, -1};
+    ASSERT_EQ(pipe(Told), 0);
+    const std::string Outcome = InProgramChildUnderFileSizeLimit(100, [&] {
+        dup2(Told[1], STDERR_FILENO);
+        ExitControl();
+    });
+    close(Told[1]);
+    WorldHooks() = Hooks;
+    EXPECT_EQ(Outcome, "passed");
+    std::string Text;
+    char Chunk[512];
+    for (ssize_t Got; (Got = read(Told[0], Chunk, sizeof Chunk)) > 0;) Text.append(Chunk, static_cast<std::size_t>(Got));
+    close(Told[0]);
+    const std::string User = Folders.file("data/Olvek");
+    EXPECT_EQ(Text,
+              "Not saved\nThe settings of this session could not be saved in the folder\n'" + User +
+                  "':\nFile too large.\nThe automap of this session could not be saved in the folder\n'" + User +
+                  "/Automap':\nFile too large.\n\nThe files there are those of the last save. Please make room there "
+                  "or allow writing into it.\n");
+    EXPECT_EQ(readConfiguration(), Saved);
+    GetAutomapBlock(100, 100, 7).Changed = false;
 }

@@ -2,9 +2,7 @@
 // wait for the login server to close, install, load, and log in again with the new file's signature.
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -150,27 +148,24 @@ TEST(TDataUpdate, AnUpdateTheUserFolderCannotTakeIsDroppedAndTheLoginOpensWithTh
         PostControlMessage(INSTALL_OBJECT_TYPE_FILE, 0, 0);
         PostControlMessage(LOAD_OBJECT_TYPES, 0, 0);
         PostControlMessage(RELOGIN, 0, 0);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit Previous{};
-        getrlimit(RLIMIT_FSIZE, &Previous);
-        rlimit Limit = Previous;
-        if (Case.Hindrance == SIZE_LIMIT) Limit.rlim_cur = 64 * 1024;
-        setrlimit(RLIMIT_FSIZE, &Limit);
-        ProcessControlMessages();
-        setrlimit(RLIMIT_FSIZE, &Previous);
+        // The program's start keeps the file size limit from ending it: the write fails with the reason instead.
+        const std::string Outcome = InProgramChildUnderFileSizeLimit(Case.Hindrance == SIZE_LIMIT ? 64 * 1024 : 0, [&] {
+            ProcessControlMessages();
+            ASSERT_EQ(Opened.size(), 2u);
+            EXPECT_EQ(Opened[0].Type, MESSAGE_BOX);
+            EXPECT_EQ(Opened[0].Caption, "Update not saved");
+            EXPECT_EQ(Opened[0].Text, "The update of Olvek.dat could not be saved in your user folder\n'" + User +
+                                          "':\n" + Case.Reason +
+                                          ".\n\nPlease make room there or allow writing into it,\n"
+                                          "then log in again: the update is sent once more.");
+            EXPECT_EQ(Opened[1].Type, ENTER_GAME);
+            EXPECT_EQ(GetConnectionState(), OFFLINE);
+            EXPECT_EQ(GetControlMessageQueue().size(), 0);
+        });
+        EXPECT_EQ(Outcome, "passed");
         const bool FolderStays = std::filesystem::exists(Copy + ".tmp"), CopyMade = std::filesystem::exists(Copy);
         if (Case.Hindrance == SMALL_FILE_SYSTEM) umount2(User.c_str(), MNT_DETACH);
 
-        ASSERT_EQ(Opened.size(), 2u);
-        EXPECT_EQ(Opened[0].Type, MESSAGE_BOX);
-        EXPECT_EQ(Opened[0].Caption, "Update not saved");
-        EXPECT_EQ(Opened[0].Text, "The update of Olvek.dat could not be saved in your user folder\n'" + User +
-                                      "':\n" + Case.Reason +
-                                      ".\n\nPlease make room there or allow writing into it,\n"
-                                      "then log in again: the update is sent once more.");
-        EXPECT_EQ(Opened[1].Type, ENTER_GAME);
-        EXPECT_EQ(GetConnectionState(), OFFLINE);
-        EXPECT_EQ(GetControlMessageQueue().size(), 0);
         EXPECT_FALSE(std::filesystem::exists(Temporary));
         EXPECT_EQ(FolderStays, Case.Hindrance == FOLDER_IN_THE_WAY);
         EXPECT_FALSE(CopyMade);

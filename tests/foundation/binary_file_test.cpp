@@ -1,8 +1,6 @@
 #include "foundation/binary_file.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -209,31 +207,29 @@ TEST(TWriteBinaryFile, OpenFailuresKeepTheFirstFile) {
 TEST(TWriteBinaryFile, FailedWriteKeepsTheOldFile) {
     TTemporaryFolder Folder;
     WriteFileBytes(Folder.file("Olvek.cfg"), {'o', 'l', 'd'});
-    // A file size limit makes the system refuse the writes, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit Previous{};
-    getrlimit(RLIMIT_FSIZE, &Previous);
-    rlimit Limit = Previous;
-    Limit.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &Limit);
-    const TBytes Block(8096, 1);
-    {
-        TWriteBinaryFile File;
-        File.open(Folder.file("Olvek.cfg"));
-        EXPECT_FAILS_WITH(File.writeBytes(Block.data(), 8096), "failed to write file (Count = 8096)");
-        File.close();
-    }
-    {
-        TWriteBinaryFile File;
-        File.open(Folder.file("Olvek.cfg"));
-        auto FillBuffer = [&] {
-            for (int Quad = 0; Quad < 2024; ++Quad) File.writeQuad(Quad);
-        };
-        EXPECT_FAILS_WITH(FillBuffer(), "failed to write file (m_BufferFillState = 8096)");
-        // The bytes stay waiting, so a further byte finds no room and fails the same way.
-        EXPECT_FAILS_WITH(File.writeByte(1), "failed to write file (m_BufferFillState = 8096)");
-    }
-    setrlimit(RLIMIT_FSIZE, &Previous);
+    // A file size limit makes the system refuse the writes, as a full disk would; the program's start keeps the
+    // limit from ending it.
+    const std::string Outcome = InProgramChildUnderFileSizeLimit(100, [&] {
+        const TBytes Block(8096, 1);
+        {
+            TWriteBinaryFile File;
+            File.open(Folder.file("Olvek.cfg"));
+            EXPECT_FAILS_WITH(File.writeBytes(Block.data(), 8096), "failed to write file (Count = 8096)");
+            EXPECT_EQ(File.failure(), EFBIG);
+            File.close();
+        }
+        {
+            TWriteBinaryFile File;
+            File.open(Folder.file("Olvek.cfg"));
+            auto FillBuffer = [&] {
+                for (int Quad = 0; Quad < 2024; ++Quad) File.writeQuad(Quad);
+            };
+            EXPECT_FAILS_WITH(FillBuffer(), "failed to write file (m_BufferFillState = 8096)");
+            // The bytes stay waiting, so a further byte finds no room and fails the same way.
+            EXPECT_FAILS_WITH(File.writeByte(1), "failed to write file (m_BufferFillState = 8096)");
+        }
+    });
+    EXPECT_EQ(Outcome, "passed");
     EXPECT_EQ(ReadFileBytes(Folder.file("Olvek.cfg")), (TBytes{'o', 'l', 'd'}));
     EXPECT_FALSE(std::filesystem::exists(Folder.file("Olvek.cfg.tmp")));
 }

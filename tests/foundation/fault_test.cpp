@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -127,5 +129,34 @@ TEST(InstallFaultReport, BadPointerLeavesReportAndExitCodeOne) {
         // The date line is written by hand in the handler; it must read as the C library writes it.
         const std::string DateLine = Report.substr(Report.find('\n', 2 + Rule.size() + 1) + 1, 25);
         EXPECT_TRUE(DateLine == std::ctime(&Before) || DateLine == std::ctime(&After)) << DateLine;
+    }
+}
+
+// A user folder that takes no report leaves the fault on the error stream, with the place it could not go and why.
+TEST(InstallFaultReport, AReportTheFolderCannotTakeGoesToTheErrorStreamWithThePlaceAndReason) {
+    struct {
+        const char* Situation;
+        const char* Name;  // in the temporary folder
+        const char* Reason;
+    } Cases[] = {
+        {"the user folder is gone", "gone/Error.txt", "No such file or directory"},
+        {"a folder stands in the report's place", "Error.txt", "Is a directory"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Situation);
+        TTemporaryFolder Folder;
+        std::filesystem::create_directories(Folder.file("Error.txt/inside"));
+        const std::string ReportPath = Folder.file(Case.Name), Stream = Folder.file("stderr");
+        const int ExitCode = ExitCodeOf([&] {
+            std::freopen(Stream.c_str(), "w", stderr);
+            InstallFaultReport(ReportPath, "10.98");
+            volatile std::uintptr_t Address = 0x1C;
+            _exit(*reinterpret_cast<volatile int*>(Address));
+        });
+        EXPECT_EQ(ExitCode, 1);
+        const std::string Told = ReadFile(Stream);
+        EXPECT_THAT(Told, ::testing::StartsWith("The fault report could not be written to " + ReportPath + ": " +
+                                                Case.Reason + ".\nIt follows here:\n+"));
+        EXPECT_THAT(Told, ::testing::HasSubstr("access violation (read attempt at 0000001C)"));
     }
 }

@@ -1,9 +1,6 @@
 #include "foundation/paths.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -237,17 +234,12 @@ TEST_F(TPathsFixture, AnInstallThatCannotBeWrittenKeepsBothFilesAndSaysWhy) {
         WriteText(GetFilePath(FILE_OBJECT_TYPES, true), std::string(100000, 'n'));
         std::filesystem::remove_all(InUse + ".tmp");
         if (!Case.Limited) std::filesystem::create_directories(InUse + ".tmp/inside");
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit Previous{};
-        getrlimit(RLIMIT_FSIZE, &Previous);
-        rlimit Limit = Previous;
-        if (Case.Limited) Limit.rlim_cur = 64 * 1024;
-        setrlimit(RLIMIT_FSIZE, &Limit);
-        std::string Reason;
-        const bool Installed = InstallTemporaryFile(FILE_OBJECT_TYPES, &Reason);
-        setrlimit(RLIMIT_FSIZE, &Previous);
-        EXPECT_FALSE(Installed);
-        EXPECT_EQ(Reason, Case.Reason);
+        const std::string Outcome = InProgramChildUnderFileSizeLimit(Case.Limited ? 64 * 1024 : 0, [&] {
+            std::string Reason;
+            EXPECT_FALSE(InstallTemporaryFile(FILE_OBJECT_TYPES, &Reason));
+            EXPECT_EQ(Reason, Case.Reason);
+        });
+        EXPECT_EQ(Outcome, "passed");
         EXPECT_EQ(ReadText(InUse), "old data");
         EXPECT_EQ(ReadText(GetFilePath(FILE_OBJECT_TYPES, true)).size(), 100000u);
         EXPECT_EQ(std::filesystem::is_directory(InUse + ".tmp"), !Case.Limited);

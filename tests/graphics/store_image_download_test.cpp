@@ -98,6 +98,18 @@ TEST(StorePictures, EveryPictureTheDemoStoreNamesIsServed) {
     }
 }
 
+// A link planted in the cache in a picture's folder's place would have the download written outside the user folder:
+// the picture is not cached and not shown instead.
+TEST_F(StoreImageDownload, APictureIsNeverCachedThroughALinkInItsFoldersPlace) {
+    const std::filesystem::path Cache = std::filesystem::path(User.path()) / "ImageCache";
+    std::filesystem::create_directories(Cache);
+    const TPlantedLink Link((Cache / "sword").string(), EPlanted::TO_FOLDER);
+    const std::map<std::string, EImageState> Ended = fetch({"sword"});
+    ASSERT_EQ(Ended.count("sword"), 1u);
+    EXPECT_EQ(Ended.at("sword"), IMAGE_FAILED);
+    EXPECT_TRUE(Link.outsideUnchanged());
+}
+
 TEST_F(StoreImageDownload, OffersArriveAndRefusedAnswersEndOnTheFallback) {
     const std::vector<std::string> Offers(std::begin(STORE_PICTURE_IDS), std::end(STORE_PICTURE_IDS));
     const std::vector<std::string> Refused = {STORE_ID_MISSING,  STORE_ID_GONE, STORE_ID_NOT_PNG,

@@ -206,6 +206,7 @@ TEST_F(TTransfer, UnusableResultsAreNotInstalled) {
         std::string Content;
         const char* Text;
         const char* File;
+        bool FolderInTheWay = false;  // where the temporary file is written
     } Cases[] = {
         // A delta for a file that no longer starts with the signature the program loaded.
         {"signature", 30, 0x12345678, std::string("\x3F\x04\x00\x00\x00", 5), "Cannot create temporary file:\n",
@@ -213,9 +214,14 @@ TEST_F(TTransfer, UnusableResultsAreNotInstalled) {
         // A whole object-type file that does not load: refused, naming the file it was for.
         {"broken", 31, 0, "not an object-type file", "The received file was refused: this client cannot read it.\n",
          "Olvek.dat"},
+        // A file the cache folder cannot take names the system's reason.
+        {"unwritable", 31, 0, "any content", "Cannot create temporary file:\n", "Olvek_dat.bak\nIs a directory.",
+         true},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
+        const std::string InTheWay = GetFilePath(FILE_OBJECT_TYPES, true) + std::string(".tmp");
+        if (Case.FolderInTheWay) std::filesystem::create_directories(InTheWay + "/inside");
         SetConnectionState(ADMIN_RECEIVED);
         ResetReceiveBuffer();
         Write(GetFilePath(FILE_OBJECT_TYPES, false), "ABCDEFGH");
@@ -230,6 +236,7 @@ TEST_F(TTransfer, UnusableResultsAreNotInstalled) {
         EXPECT_EQ(GetConnectionState(), OFFLINE);
         EXPECT_FALSE(std::filesystem::exists(GetFilePath(FILE_OBJECT_TYPES, true)));
         ObjectTypeFileSignature = 0;
+        std::filesystem::remove_all(InTheWay);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "net/error_report.h"
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
+#include "foundation/paths.h"
 #include "graphics/surface.h"
 #include "net/account.h"
 #include "net/packet_dispatch.h"
@@ -52,4 +54,17 @@ TEST(WriteErrorReport, HasTheFormTheReaderExpectsAndCarriesNoSecrets) {
     Account.clearCharacters();
     Account.setPassword("");
     Account.SessionKey.clear();
+}
+
+// A user folder that takes no report leaves it on the error stream, with the place it could not go and why.
+TEST(AppendErrorReport, AReportTheFolderCannotTakeGoesToTheErrorStreamWithThePlaceAndReason) {
+    TTemporaryFolder User;
+    InitPaths(User.path());
+    std::filesystem::create_directories(User.file("Error.txt/inside"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(AppendErrorReport(TMyException("dir/map.cpp", 42, "bad map", "", 0, "", 0, "")));
+    const std::string Told = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(Told, ::testing::StartsWith("The error report could not be written to " + User.file("Error.txt") +
+                                            ": Is a directory.\nIt follows here:\n"));
+    EXPECT_THAT(Told, HasSubstr("bad map"));
 }

@@ -1,5 +1,6 @@
 #include "panels/console_window.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -85,6 +86,20 @@ TEST_F(ConsoleWindow, AChannelNamedWithAPathIsSavedInsideTheUserFolder) {
     ASSERT_TRUE(Console->saveCurrentChannel());
     EXPECT_NE(ReadFile(UserFolder->file("___x.txt")), "");
     EXPECT_EQ(ReadFile(UserFolder->path() + "/../x.txt"), "");
+}
+
+// A link planted under the log's name is refused: the save fails, and the file it points to, or the missing one a
+// dangling link names, stays as it was.
+TEST_F(ConsoleWindow, ASaveNeverWritesThroughALinkUnderTheLogsName) {
+    addLine(GetDefaultTextBuffer(), "hello there");
+    for (const bool Dangling : {false, true}) {
+        SCOPED_TRACE(Dangling ? "dangling" : "to a file");
+        const std::string Path = UserFolder->file("Local Chat.txt");
+        const TPlantedLink Link(Path, Dangling ? EPlanted::DANGLING : EPlanted::TO_FILE);
+        EXPECT_FALSE(Console->saveCurrentChannel());
+        EXPECT_TRUE(Link.outsideUnchanged());
+        std::filesystem::remove(Path);
+    }
 }
 
 TEST_F(ConsoleWindow, CtrlEClosesAChannelButNeverThePermanentTabs) {

@@ -1,16 +1,91 @@
 #include "tests/support/support.h"
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/sleep.h"
+
+namespace {
+constexpr char PLANTED_CONTENT[] = "outside bytes";
+
+// The failed expectations of the running test so far.
+int FailedParts() {
+    const ::testing::TestInfo* Test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (Test == nullptr) return 0;
+    int Failed = 0;
+    for (int Part = 0; Part < Test->result()->total_part_count(); ++Part)
+        if (Test->result()->GetTestPartResult(Part).failed()) ++Failed;
+    return Failed;
+}
+
+std::string ReadWholeFile(const std::string& Path) {
+    std::ifstream File(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(File), {});
+}
+}  // namespace
+
+TPlantedLink::TPlantedLink(const std::string& At, EPlanted Kind) {
+    static int Made = 0;
+    Outside = std::string(OLVEK_BUILD_DIR) + "/test-scratch/outside." + std::to_string(getpid()) + "." +
+              std::to_string(++Made);
+    std::filesystem::remove_all(Outside);
+    std::filesystem::create_directories(Outside);
+    std::ofstream(Outside + "/outside", std::ios::binary) << PLANTED_CONTENT;
+    if (Kind == EPlanted::TO_FOLDER)
+        std::filesystem::create_directory_symlink(Outside, At);
+    else
+        std::filesystem::create_symlink(Outside + (Kind == EPlanted::DANGLING ? "/missing" : "/outside"), At);
+}
+
+TPlantedLink::~TPlantedLink() {
+    std::error_code Ignored;
+    std::filesystem::remove_all(Outside, Ignored);
+}
+
+bool TPlantedLink::outsideUnchanged() const {
+    int Entries = 0;
+    for ([[maybe_unused]] const auto& Entry : std::filesystem::directory_iterator(Outside)) ++Entries;
+    return Entries == 1 && ReadWholeFile(Outside + "/outside") == PLANTED_CONTENT;
+}
+
+std::string InProgramChildUnderFileSizeLimit(long long Limit, const std::function<void()>& Work) {
+    std::fflush(nullptr);
+    const int FailedBefore = FailedParts();
+    const pid_t Child = fork();
+    if (Child < 0) return "not started";
+    if (Child == 0) {
+        KeepFileSizeLimitFromKilling();
+        if (Limit > 0) {
+            rlimit Bound{};
+            getrlimit(RLIMIT_FSIZE, &Bound);
+            Bound.rlim_cur = static_cast<rlim_t>(Limit);
+            setrlimit(RLIMIT_FSIZE, &Bound);
+        }
+        Work();
+        std::fflush(nullptr);
+        // Nothing of the test program's own end may run in the copy.
+        _exit(FailedParts() > FailedBefore ? 1 : 0);
+    }
+    int Status = 0;
+    while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(Status)) return "killed by signal " + std::to_string(WTERMSIG(Status));
+    return WIFEXITED(Status) && WEXITSTATUS(Status) == 0 ? "passed" : "failed";
+}
 
 std::string FixturePath(const std::string& Name) { return std::string(OLVEK_FIXTURES_DIR) + "/" + Name; }
 

@@ -1,6 +1,7 @@
 // Helpers shared by the tests: failure messages, fixture paths and a clock the test drives.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -53,6 +54,30 @@ public:
 private:
     std::string Path;
 };
+
+// A file outside the user folder with known bytes, and a link planted at At inside it: to that file, to a name beside
+// it that does not exist, or to the folder that holds it. A writer must neither change the file nor make another.
+enum class EPlanted { TO_FILE, DANGLING, TO_FOLDER };
+class TPlantedLink {
+public:
+    TPlantedLink(const std::string& At, EPlanted Kind);
+    ~TPlantedLink();
+    TPlantedLink(const TPlantedLink&) = delete;
+    TPlantedLink& operator=(const TPlantedLink&) = delete;
+    // The outside file holds its first bytes, the missing name is still missing, and the outside folder holds
+    // nothing else.
+    bool outsideUnchanged() const;
+    const std::string& outsideFolder() const { return Outside; }
+
+private:
+    std::string Outside;  // beside the test's own temporary folders, never inside one
+};
+
+// Runs Work in a forked child that starts as the program does (platform/files.h: KeepFileSizeLimitFromKilling) and
+// may write no file beyond Limit bytes (RLIMIT_FSIZE; 0 leaves the limit as it is). The child's own expectations
+// fail the test: the result is "passed" when Work ended without a failure, else how the child ended ("failed",
+// "killed by signal N").
+std::string InProgramChildUnderFileSizeLimit(long long Limit, const std::function<void()>& Work);
 
 // The folders the program meets at start, all inside one fresh temporary folder: "program" as the current folder,
 // "data" and "cache" as the XDG data and cache folders. The current folder and both variables are put back when

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "tools/testserver/accounts.h"
 #include "tools/testserver/game_session.h"
@@ -201,6 +202,7 @@ void Serve(TListener& Listener, bool LoginSide, const TServerOptions& Options, c
 }  // namespace
 
 int main(int Count, char** Arguments) {
+    KeepFileSizeLimitFromKilling();
     if (Count == 2 && (std::string(Arguments[1]) == "--help" || std::string(Arguments[1]) == "-h")) {
         std::printf("%s", USAGE);
         return 0;
