@@ -47,11 +47,20 @@ std::string GetExecutableFolder() {
     return Folder;
 }
 
-bool CreateFolder(const std::string& Path, bool Private) {
-    if (Path.empty()) return false;
+bool CreateFolder(const std::string& Path, bool Private, TFolderFailure* Failure) {
+    const auto Fail = [&](int Error) {
+        if (Failure != nullptr) *Failure = {Path, Error};
+        return false;
+    };
+    if (Path.empty()) return Fail(ENOENT);
     if (IsFolder(Path)) return true;
     const auto Parent = Path.find_last_of('/');
-    if (Parent != std::string::npos && Parent > 0 && !CreateFolder(Path.substr(0, Parent), Private)) return false;
+    if (Parent != std::string::npos && Parent > 0 && !CreateFolder(Path.substr(0, Parent), Private, Failure))
+        return false;
     if (mkdir(Path.c_str(), Private ? 0700 : 0777) == 0) return true;
-    return errno == EEXIST && IsFolder(Path);
+    if (errno != EEXIST) return Fail(errno);
+    // Something stands in the folder's place: what the system says of it when followed is the reason.
+    struct stat Status {};
+    if (stat(Path.c_str(), &Status) != 0) return Fail(errno);
+    return S_ISDIR(Status.st_mode) ? true : Fail(ENOTDIR);
 }
