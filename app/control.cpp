@@ -15,6 +15,7 @@
 #include "app/tooltip.h"
 #include "chat/market_state.h"
 #include "chat/talk.h"
+#include "foundation/checked_copies.h"
 #include "foundation/clipboard.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
@@ -68,11 +69,13 @@ constexpr const char* BROKEN_COPY_KEPT_TEXT =
 
 // A user copy of a data file is checked as an update is before it was installed: one damaged since (a full disk, a
 // copy by hand) would otherwise stop the program at every start, or at the first drawing of what it lacks. The
-// installed file is read instead, and the box opens in the first game pass.
+// installed file is read instead, and the box opens in the first game pass. A copy found sound is read again only
+// after it changed; the sprites' check depends on the object types loaded too.
 void SetDamagedUserCopyAside(unsigned Type, bool (*IsUsable)(const char* FileName)) {
     if (!UsesUserCopy(Type)) return;
     const std::string Copy = GetFilePath(Type, false);
-    if (IsUsable(Copy.c_str())) return;
+    const std::uint32_t Context = Type == FILE_SPRITES ? ObjectTypeFileSignature : 0;
+    if (CheckedCopyIsUsable(Copy, Context, IsUsable)) return;
     const std::string Name = FileNameFromPath(Copy);
     std::string Reason;
     auto Text = std::make_unique<char[]>(BROKEN_COPY_TEXT_SIZE);

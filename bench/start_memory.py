@@ -3,8 +3,9 @@
 
 Start: the client (with OLVEK_EXIT_AFTER_FIRST_FRAME, so that it ends as soon as its first frame is shown) against
 build/bench/least_sdl_window (a plain window, its surface filled and shown), interleaved, from spawn to exit. The
-client runs twice per round: with "engine 0" on the command line (nothing probed) and with engine 0 only in its
-configuration (the engines probed in a child process while it starts).
+client runs three times per round: with "engine 0" on the command line (nothing probed), with engine 0 only in its
+configuration (the engines probed in a child process while it starts), and with "engine 0" named and a user folder
+that holds copies of the three data files (as a server's updates leave them), which the start reads from there.
 Memory: VmRSS of the client on its title screen, a few seconds after the start.
 
 usage: bench/start_memory.py [BUILD_DIR] [ROUNDS]   (SDL_VIDEODRIVER defaults to offscreen)
@@ -28,8 +29,12 @@ ENV.setdefault("SDL_VIDEODRIVER", "offscreen")
 ENV.setdefault("SDL_AUDIODRIVER", "dummy")
 
 
-def user_folder(configured_engine):
+def user_folder(configured_engine, with_copies=False):
     folder = tempfile.mkdtemp(prefix="olvek-start-")
+    if with_copies:
+        # Copied with their times: a copy changed moments before a start is checked at every start.
+        for name in ("Olvek.dat", "Olvek.spr", "Olvek.pic"):
+            shutil.copy2(os.path.join(DATA, name), os.path.join(folder, name))
     if configured_engine is not None:
         # The configuration the client writes on leaving, cut to the engine line.
         with open(os.path.join(folder, "Olvek.cfg"), "w", encoding="latin-1") as config:
@@ -79,16 +84,19 @@ def main():
     print(f"load average before: {os.getloadavg()}")
     named = user_folder(None)
     configured = user_folder(0)
-    baseline, ours_named, ours_configured = [], [], []
+    copies = user_folder(None, with_copies=True)
+    baseline, ours_named, ours_configured, ours_copies = [], [], [], []
     for _ in range(ROUNDS):
         baseline.append(timed(least))
         ours_named.append(timed(lambda: run_client(["engine", "0", "path", named], True)))
         ours_configured.append(timed(lambda: run_client(["path", configured], True)))
+        ours_copies.append(timed(lambda: run_client(["engine", "0", "path", copies], True)))
     print("start to first frame, ms (spawn to exit), %d interleaved rounds" % ROUNDS)
     print("  " + describe("least SDL window", baseline))
     print("  " + describe("client, engine 0 named", ours_named))
     print("  " + describe("client, engine 0 configured (probe child)", ours_configured))
-    for name, ours in (("named", ours_named), ("configured", ours_configured)):
+    print("  " + describe("client, engine 0 named, user copies of the data files", ours_copies))
+    for name, ours in (("named", ours_named), ("configured", ours_configured), ("user copies", ours_copies)):
         ratios = [o / b for o, b in zip(ours, baseline)]
         print(f"  ratio {name}: median of medians {statistics.median(ours) / statistics.median(baseline):.2f}, "
               f"per round median {statistics.median(ratios):.2f} [{min(ratios):.2f}-{max(ratios):.2f}]")
@@ -100,6 +108,7 @@ def main():
     print(f"load average after: {os.getloadavg()}")
     shutil.rmtree(named, ignore_errors=True)
     shutil.rmtree(configured, ignore_errors=True)
+    shutil.rmtree(copies, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -75,6 +75,7 @@ TBuddyData& TBuddyManager::addBuddy(std::uint32_t CharacterID) {
     if (isBuddy(CharacterID)) return NULL_BUDDY;
     TBuddyData& Buddy = Buddies.emplace_back(CharacterID);
     ByID.emplace(CharacterID, std::prev(Buddies.end()));
+    IndexStale = true;
     return Buddy;
 }
 
@@ -88,32 +89,34 @@ void TBuddyManager::removeBuddy(std::uint32_t CharacterID) {
     if (Found == ByID.end()) return;
     Buddies.erase(Found->second);
     ByID.erase(Found);
+    IndexStale = true;
 }
 
 void TBuddyManager::clear() {
     ByID.clear();
     Buddies.clear();
+    IndexStale = true;
 }
 
 void TBuddyManager::setName(TBuddyData& Buddy, const char* Name) {
     Buddy.Name = Name;
-    Changed = true;
+    OrderStale = true;
 }
 
 void TBuddyManager::setIcon(TBuddyData& Buddy, std::uint8_t Icon) {
     Buddy.Icon = Icon;
-    Changed = true;
+    OrderStale = true;
 }
 
 void TBuddyManager::setState(TBuddyData& Buddy, int BuddyState, bool Announce) {
     Buddy.setState(BuddyState, Announce);
-    Changed = true;
+    OrderStale = true;
 }
 
 void TBuddyManager::sort(int Method) {
     std::stable_sort(SortMethods.begin(), SortMethods.end(),
                      [Method](int a, int b) { return a != Method && b == Method; });
-    Changed = true;
+    OrderStale = true;
 }
 
 int TBuddyManager::getSortMethod(int Index) const try {
@@ -124,7 +127,7 @@ PASS_ON(Index)
 
 void TBuddyManager::setHideOffline(bool HideOffline) {
     this->HideOffline = HideOffline;
-    Changed = true;
+    OrderStale = true;
 }
 
 void TBuddyManager::updateBuddyState(std::uint32_t CharacterID, int BuddyState) try {
@@ -142,41 +145,54 @@ PASS_ON(CharacterID, BuddyState)
 
 // std::list::sort is a stable merge sort: one pass by all the keys, the most significant first, gives what one pass
 // for each key, the least significant first, would.
-void TBuddyManager::sortIfChanged() {
-    if (!Changed) return;
-    Changed = false;
-    Buddies.sort([this](const TBuddyData& a, const TBuddyData& b) {
-        if (HideOffline)
-            if (const int Difference = Compare(BUDDY_SORT_BY_STATUS, a, b); Difference != 0) return Difference < 0;
-        for (int Index = NUMBER_OF_SORT_METHODS - 1; Index >= 0; --Index)
-            if (const int Difference = Compare(SortMethods[Index], a, b); Difference != 0) return Difference < 0;
-        return false;
-    });
-}
-
-TBuddyManager::TBuddyList& TBuddyManager::sorted() {
-    sortIfChanged();
-    return Buddies;
+void TBuddyManager::refreshOrder() {
+    if (OrderStale) {
+        OrderStale = false;
+        IndexStale = true;
+        Buddies.sort([this](const TBuddyData& a, const TBuddyData& b) {
+            ++OrderingSteps;
+            if (HideOffline)
+                if (const int Difference = Compare(BUDDY_SORT_BY_STATUS, a, b); Difference != 0) return Difference < 0;
+            for (int Index = NUMBER_OF_SORT_METHODS - 1; Index >= 0; --Index)
+                if (const int Difference = Compare(SortMethods[Index], a, b); Difference != 0) return Difference < 0;
+            return false;
+        });
+    }
+    if (!IndexStale) return;
+    IndexStale = false;
+    Order.clear();
+    Order.reserve(Buddies.size());
+    ShownCount = -1;
+    for (auto Entry = Buddies.begin(); Entry != Buddies.end(); ++Entry) {
+        // Online entries lead while offline ones are hidden; the first that is not online ends the shown ones.
+        if (HideOffline && ShownCount < 0 && Entry->BuddyState != BUDDYSTATE_ONLINE)
+            ShownCount = static_cast<int>(Order.size());
+        Order.push_back(Entry);
+    }
+    if (ShownCount < 0) ShownCount = static_cast<int>(Order.size());
+    OrderingSteps += Order.size();
 }
 
 int TBuddyManager::getNumberOfShownBuddies() {
-    TBuddyList& List = sorted();
-    if (!HideOffline) return static_cast<int>(List.size());
-    return static_cast<int>(std::distance(List.begin(), getShownEnd()));
+    refreshOrder();
+    return ShownCount;
 }
 
 TBuddyData& TBuddyManager::getBuddyAt(int Index) {
-    if (Index < 0 || Index >= getNumberOfShownBuddies()) return NULL_BUDDY;
-    return *std::next(sorted().begin(), Index);
+    refreshOrder();
+    if (Index < 0 || Index >= ShownCount) return NULL_BUDDY;
+    return *Order[static_cast<std::size_t>(Index)];
 }
 
-TBuddyManager::TBuddyList::iterator TBuddyManager::begin() { return sorted().begin(); }
+TBuddyManager::TBuddyList::iterator TBuddyManager::begin() {
+    refreshOrder();
+    return Buddies.begin();
+}
 
 TBuddyManager::TBuddyList::iterator TBuddyManager::getShownEnd() {
-    TBuddyList& List = sorted();
-    if (!HideOffline) return List.end();
-    return std::find_if(List.begin(), List.end(),
-                        [](const TBuddyData& Buddy) { return Buddy.BuddyState != BUDDYSTATE_ONLINE; });
+    refreshOrder();
+    return static_cast<std::size_t>(ShownCount) < Order.size() ? Order[static_cast<std::size_t>(ShownCount)]
+                                                               : Buddies.end();
 }
 
 TBuddyManager& GetBuddyList() {

@@ -6,6 +6,7 @@
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 enum EBuddyState : int { BUDDYSTATE_OFFLINE = 0, BUDDYSTATE_ONLINE = 1, BUDDYSTATE_PENDING = 2 };
 // The sort methods, also the context menu's "Sort by name", "Sort by type" and "Sort by status".
@@ -62,9 +63,9 @@ public:
     // Every entry goes; the sort methods and the hidden offline entries stay.
     void clear();
 
-    // What the order reads changes only here. The list is sorted again when it is next read: the server sends
-    // every entry and every status change on its own, a list may hold thousands, and sorting all of them for each
-    // would freeze the client.
+    // What the order reads changes only here. The list is sorted again when it is next read, once for all the
+    // changes since: the server sends every entry and every status change on its own, a list may hold thousands,
+    // and sorting all of them for each would freeze the client.
     void setName(TBuddyData& Buddy, const char* Name);
     void setIcon(TBuddyData& Buddy, std::uint8_t Icon);
     // Fails for a state beyond pending; Announce as for a status change.
@@ -79,24 +80,32 @@ public:
     // A status change from the server: announced, and shown as "<name> has logged in." when the buddy is to be.
     void updateBuddyState(std::uint32_t CharacterID, int BuddyState);
 
-    // The shown entries, in the order of a stable sort by the three methods, the last the most significant.
+    // The shown entries, in the order of a stable sort by the three methods, the last the most significant. The
+    // panel reads them row by row with a count now and then, each frame: a read costs the same for any row.
     int getNumberOfShownBuddies();
     TBuddyData& getBuddyAt(int Index);
     TBuddyList::iterator begin();
     // After the last shown entry.
     TBuddyList::iterator getShownEnd();
 
+    // The entries compared while sorting and passed while indexing since the list was made: what keeping the order
+    // costs, for the tests' bound on it.
+    std::uint64_t getOrderingSteps() const { return OrderingSteps; }
+
 private:
-    void sortIfChanged();
-    // The entries in the order shown: every reader of the order takes them from here, so that none reads an order
-    // that a change since the last sort has made stale.
-    TBuddyList& sorted();
+    // Every reader of the order calls this first, so that none reads an order or an index that a change since has
+    // made stale: sorts after a change of what the order reads, indexes after any change.
+    void refreshOrder();
 
     TBuddyList Buddies;
     std::unordered_map<std::uint32_t, TBuddyList::iterator> ByID;
     std::array<int, NUMBER_OF_SORT_METHODS> SortMethods{BUDDY_SORT_BY_TYPE, BUDDY_SORT_BY_NAME, BUDDY_SORT_BY_STATUS};
     bool HideOffline = false;
-    bool Changed = false;  // something the order reads changed since the last sort
+    bool OrderStale = false;                  // something the order reads changed since the last sort
+    bool IndexStale = true;                   // an entry came or went, or the order changed, since Order was made
+    std::vector<TBuddyList::iterator> Order;  // every entry, in the list's order
+    int ShownCount = 0;                       // the entries of Order shown, from its first
+    std::uint64_t OrderingSteps = 0;
 };
 
 // The one list, created on first use.

@@ -57,6 +57,8 @@ CDownloadOlvek11SetupDialog::CDownloadOlvek11SetupDialog() {
     update();
     SetInstallerProgressReceiver(
         [this](std::int64_t _Total, std::int64_t _Received) { return onProgress(_Total, _Received); });
+    std::string Unused;
+    MakeTemporaryFolder(Unused);  // where it cannot be had, the download fails and says so
     const std::string Folder = GetTemporaryFilePath("");
     Download = std::async(std::launch::async, DownloadInstaller, Folder.substr(0, Folder.find_last_not_of('/') + 1));
 }

@@ -9,6 +9,7 @@
 
 #include "foundation/container.h"
 #include "foundation/error.h"
+#include "foundation/program_error.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 
@@ -158,24 +159,100 @@ std::string DecideProgramFolder() {
     return Current.string();
 }
 
+// The system's words for why Failure's folder cannot be had; a link to nothing is told as such, as the system's
+// "No such file or directory" would send the player looking for a folder that seems to be there.
+std::string FolderFailureReason(const TFolderFailure& Failure) {
+    std::error_code Ignored;
+    if (Failure.Error == ENOENT &&
+        std::filesystem::is_symlink(std::filesystem::symlink_status(Failure.Folder, Ignored)))
+        return "it is a link to something that does not exist";
+    if (Failure.Error == ENOTDIR && std::filesystem::exists(Failure.Folder, Ignored))
+        return "something other than a folder stands there (" + std::string(std::strerror(ENOTDIR)) + ")";
+    return std::strerror(Failure.Error);
+}
+
+// What the player can do about a folder that could not be had for the reason Error.
+const char* FolderFailureAdvice(int Error) {
+    switch (Error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "Please make sure that you may write there";
+        case ENOSPC:
+        case EDQUOT:
+            return "Please make room on its disk";
+        case ENAMETOOLONG:
+            return "Please choose a folder with a shorter path";
+        case ENOTDIR:
+        case ENOENT:
+        case ELOOP:
+            return "Please put a folder in its place";
+        default:
+            return "Please mend it";
+    }
+}
+
+// The hint of a fatal code for a folder that could not be made: the folder, the reason, what to do.
+std::string FolderFailureHint(const char* What, const TFolderFailure& Failure) {
+    return std::string(What) + "\n'" + Failure.Folder + "'\ncannot be made: " + FolderFailureReason(Failure) + ".\n\n" +
+           FolderFailureAdvice(Failure.Error) + ",\nor start Olvek with 'path FOLDER' to use another folder.";
+}
+
+[[noreturn]] void ThrowFolderFailure(PROGRAM_ERROR Code, const char* What, const TFolderFailure& Failure) {
+    SetProgramErrorDetail(Code, "", FolderFailureHint(What, Failure));
+    throw Code;
+}
+
+// A folder given with "path" is never made: what is wrong with it is told instead.
+[[noreturn]] void ThrowUnusableGivenFolder(const std::string& Folder) {
+    std::error_code Reached, Ignored;
+    const std::filesystem::file_status Status = std::filesystem::status(Folder, Reached);
+    const bool Link = std::filesystem::is_symlink(std::filesystem::symlink_status(Folder, Ignored));
+    const bool Missing = Reached.value() == ENOENT;
+    std::string Wrong;
+    if (Link && Missing)
+        Wrong = "is a link to something that does not exist";
+    else if (Reached && !Missing)
+        Wrong = "cannot be reached: " + std::string(std::strerror(Reached.value()));
+    else if (!std::filesystem::exists(Status))
+        Wrong = "does not exist";
+    else
+        Wrong = "is not a folder";
+    SetProgramErrorDetail(FATAL_CANNOT_CREATE_USER_DIR, "",
+                          "The user folder given with 'path'\n'" + Folder + "'\n" + Wrong +
+                              ".\n\nOlvek does not make this folder: please make it, or start Olvek with\n"
+                              "'path FOLDER' naming an existing folder.");
+    throw FATAL_CANNOT_CREATE_USER_DIR;
+}
+
 std::string DecideUserFolder(const std::string& Path) {
     if (!Path.empty()) return Path;
     std::string DataHome = GetUserDataHome();
-    if (DataHome.empty() || !CreateFolder(DataHome, true)) throw FATAL_NO_USER_DIR;
+    if (DataHome.empty()) {
+        SetProgramErrorDetail(FATAL_NO_USER_DIR, "",
+                              "No folder for user data is known: neither XDG_DATA_HOME nor HOME names one,\n"
+                              "and the system names no home folder for this user.\n\n"
+                              "Please set HOME, or start Olvek with 'path FOLDER'.");
+        throw FATAL_NO_USER_DIR;
+    }
+    TFolderFailure Failure;
+    if (!CreateFolder(DataHome, true, &Failure)) ThrowFolderFailure(FATAL_NO_USER_DIR, "The user data folder", Failure);
     StripTrailingSeparators(DataHome);
     const std::string Folder = DataHome + PATH_SEPARATOR + PRODUCT_FOLDER;
     UserDir = Folder;
-    if (!CreateFolder(Folder, false)) throw FATAL_CANNOT_CREATE_USER_DIR;
+    if (!CreateFolder(Folder, false, &Failure))
+        ThrowFolderFailure(FATAL_CANNOT_CREATE_USER_DIR, "The user folder", Failure);
     return Folder;
 }
 
+// The cache folder only holds updates in progress: one the player cannot use fails the update that needs it (see
+// MakeTemporaryFolder), never the start, which only tries to make it. Empty when no cache folder is known.
 std::string DecideTemporaryFolder() {
     std::string CacheHome = GetUserCacheHome();
     StripTrailingSeparators(CacheHome);
-    if (CacheHome.empty()) throw FATAL_NO_TEMP_DIR;
-    // Updates wait here before they replace program files, so no other user may write into it.
+    if (CacheHome.empty()) return {};
     const std::string Folder = CacheHome + PATH_SEPARATOR + PRODUCT_FOLDER;
-    if (!CreateFolder(Folder, true)) throw FATAL_NO_TEMP_DIR;
+    CreateFolder(Folder, true);
     return Folder;
 }
 
@@ -214,6 +291,7 @@ void InitPaths(const std::string& Path) {
     ProgramDir.clear();
     UserDir.clear();
     TempDir.clear();
+    ClearProgramErrorDetail();
     for (int Buffer = 0; Buffer < PATH_BUFFERS; ++Buffer) std::memset(PathBuffers.at(Buffer), 0, PATH_LENGTH);
     NextPathBuffer = 0;
     std::fill(std::begin(UserCopyPassedOver), std::end(UserCopyPassedOver), false);
@@ -224,9 +302,11 @@ void InitPaths(const std::string& Path) {
     UserDir = DecideUserFolder(Path);
     StripTrailingSeparators(UserDir);
     // A folder given on the command line is not created: a mistyped one must not quietly start a new one.
-    std::error_code Failure;
-    if (!std::filesystem::is_directory(UserDir, Failure)) throw FATAL_CANNOT_CREATE_USER_DIR;
-    if (!CreateFolder(UserDir + PATH_SEPARATOR + AUTOMAP_FOLDER, false)) throw FATAL_CANNOT_CREATE_USER_DIR;
+    std::error_code Status;
+    if (!std::filesystem::is_directory(UserDir, Status)) ThrowUnusableGivenFolder(UserDir);
+    TFolderFailure Failure;
+    if (!CreateFolder(UserDir + PATH_SEPARATOR + AUTOMAP_FOLDER, false, &Failure))
+        ThrowFolderFailure(FATAL_CANNOT_CREATE_USER_DIR, "The folder", Failure);
 
     TempDir = DecideTemporaryFolder();
 }
@@ -270,6 +350,21 @@ const char* GetChatLogFileName(const char* ChatName) try {
 PASS_ON()
 
 const char* GetUserDirectory() { return UserDir.c_str(); }
+
+const char* GetTemporaryDirectory() { return TempDir.c_str(); }
+
+bool MakeTemporaryFolder(std::string& Reason) {
+    if (TempDir.empty()) {
+        Reason = "no cache folder is known: neither XDG_CACHE_HOME nor HOME names one";
+        return false;
+    }
+    // Updates wait here before they replace program files, so no other user may write into it.
+    TFolderFailure Failure;
+    if (CreateFolder(TempDir, true, &Failure)) return true;
+    Reason = Failure.Folder == TempDir ? FolderFailureReason(Failure)
+                                       : "'" + Failure.Folder + "' cannot be made: " + FolderFailureReason(Failure);
+    return false;
+}
 
 std::vector<TAutomapBlockNumber> ListAutomapFiles() try {
     std::vector<TAutomapBlockNumber> Blocks;

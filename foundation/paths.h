@@ -34,8 +34,9 @@ void SetDataFoldersBesideExecutable(std::vector<std::string> Folders);
 // Program folder: the first folder beside the executable that holds the three data files, else the current folder
 // when it holds them, else the first folder beside the executable that exists, else the current folder.
 // User folder: Path when given, else the desktop's data folder with "Olvek" (created when missing). Temporary
-// folder: a private "Olvek" folder in the desktop's cache folder. The automap folder is created in the user
-// folder. Throws the fatal codes 20 to 23.
+// folder: a private "Olvek" folder in the desktop's cache folder, made when it can be (see MakeTemporaryFolder). The
+// automap folder is created in the user folder. Throws the fatal codes 20, 22 and 23; for 22 and 23 the error's
+// detail (foundation/program_error.h) names the folder and the system's reason.
 void InitPaths(const std::string& Path);
 
 // Each path function returns one of five buffers used in turn: a path stays valid until five more are made.
@@ -50,6 +51,11 @@ const char* GetAutomapFileName(int x, int y, int z);
 // strange file are replaced, and the name is cut to a bounded length.
 const char* GetChatLogFileName(const char* ChatName);
 const char* GetUserDirectory();
+// The folder of updates in progress; empty when the system names no cache folder.
+const char* GetTemporaryDirectory();
+// Makes the temporary folder, private to its owner, unless it exists (the start only tries to): an update makes
+// it before its first file. False when it cannot be had, with Reason naming why ("Permission denied").
+bool MakeTemporaryFolder(std::string& Reason);
 
 // The blocks whose automap files exist, in the order the folder lists them; only names the program writes
 // ("%03d%03d%02d.map") within x, y 0..255 and z 0..15 count.

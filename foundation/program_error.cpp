@@ -67,6 +67,12 @@ constexpr TProgramErrorTexts TEXTS[FATAL_LAST + 1] = {
      "Please avoid changing the screen resolution of Windows\nor other programs while Olvek is running."},
 };
 
+struct TProgramErrorDetail {
+    int Code = 0;
+    std::string Message, Hint;
+};
+TProgramErrorDetail ProgramErrorDetail;
+
 const char* FilePathOrEmpty(int File) {
     try {
         return GetFilePath(static_cast<unsigned>(File), false);
@@ -87,6 +93,8 @@ const char* Fill(char (&Text)[TEXT_SIZE], const char* Format, const char* Path) 
 const char* GetProgramErrorText(int Code) {
     static char Text[TEXT_SIZE];
     if (!In(Code, 1, static_cast<int>(FATAL_LAST))) return Fill(Text, "Unknown error.", "");
+    if (Code == ProgramErrorDetail.Code && !ProgramErrorDetail.Message.empty())
+        return ProgramErrorDetail.Message.c_str();
     const TProgramErrorTexts& Entry = TEXTS[Code];
     return Fill(Text, Entry.Message, Entry.File >= 0 ? FilePathOrEmpty(Entry.File) : "");
 }
@@ -99,5 +107,12 @@ const char* GetProgramErrorHint(int Code) {
                       "Please submit a detailed bugreport including the error code number to", SUPPORT_ADDRESS);
         return Text;
     }
+    if (Code == ProgramErrorDetail.Code && !ProgramErrorDetail.Hint.empty()) return ProgramErrorDetail.Hint.c_str();
     return Fill(Text, TEXTS[Code].Hint, GetUserDirectory());
 }
+
+void SetProgramErrorDetail(int Code, const std::string& Message, const std::string& Hint) {
+    ProgramErrorDetail = {Code, Message, Hint};
+}
+
+void ClearProgramErrorDetail() { ProgramErrorDetail = {}; }

@@ -55,10 +55,12 @@ bool LeadingNumber(const std::string& Name, std::int64_t& Number) {
     return std::from_chars(Name.data(), Digits, Number).ec == std::errc();
 }
 
-// The folder's entries with a number for a name, greatest name first.
+// The folder's entries with a number for a name, greatest name first; none where the folder cannot be read.
 std::vector<std::pair<fs::path, std::int64_t>> NumberedFiles(const fs::path& Folder) {
     std::vector<fs::path> Entries;
-    for (const fs::directory_entry& Entry : fs::directory_iterator(Folder)) Entries.push_back(Entry.path());
+    std::error_code Failure;
+    for (fs::directory_iterator Entry(Folder, Failure), End; !Failure && Entry != End; Entry.increment(Failure))
+        Entries.push_back(Entry->path());
     std::sort(Entries.begin(), Entries.end());
     std::vector<std::pair<fs::path, std::int64_t>> Files;
     for (auto Entry = Entries.rbegin(); Entry != Entries.rend(); ++Entry) {
@@ -254,18 +256,24 @@ TImageInfo TImageProvider::getImageInfo(const std::string& Identifier) try {
     const auto Remembered = ImageStates.find(Identifier);
     if (Remembered != ImageStates.end() && GetMilliseconds() - RememberedAt[Identifier] < REMEMBER_MS)
         return Remembered->second;
+    if (pollDownload(Identifier)) return ImageStates[Identifier];
     const fs::path Folder = ImageFolder(GetUserDirectory(), Identifier);
-    if (!fs::exists(Folder)) {
-        fs::create_directories(Folder);
+    std::error_code Failure;
+    if (!fs::is_directory(Folder, Failure)) {
+        // A picture that cannot be cached is not fetched: it stays unshown while its folder cannot be made, and
+        // once it can (the disk has room again), its download waits the delay of a failed one.
+        if (!fs::create_directories(Folder, Failure) && !fs::is_directory(Folder, Failure)) {
+            RetryNotBefore[Identifier] = GetMilliseconds() + Limits.RetryDelayMs;
+            return setImageInfo(Identifier, {IMAGE_FAILED, 0, Now});
+        }
         return setImageInfo(Identifier, {IMAGE_PENDING, 0, Now});
     }
-    if (pollDownload(Identifier)) return ImageStates[Identifier];
     if (PendingDownloads.count(Identifier) != 0) return setImageInfo(Identifier, {IMAGE_PENDING, 0, Now});
     const auto [Newest, Tick] = FindNewestImageFile(Folder);
     if (!Newest.empty()) {
         if (Tick >= 0 && Now - std::uint64_t(Tick) < VALID_TICKS)
             return setImageInfo(Identifier, {IMAGE_AVAILABLE, std::uint64_t(Tick), Now});
-        fs::remove(Newest);
+        fs::remove(Newest, Failure);
     }
     return setImageInfo(Identifier, {IMAGE_PENDING, 0, Now});
 }

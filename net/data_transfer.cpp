@@ -29,6 +29,10 @@ constexpr int FILE_NUMBER_PATCHER = 4;
 constexpr int FILE_NUMBER_ERROR_DISPLAY = 5;
 constexpr int FAILURE_TEXT_SIZE = PATH_LENGTH + 160;  // the path, the system's reason and the words around them
 constexpr const char* REFUSED_FILE_TEXT = "The received file was refused: this client cannot read it.\n%s";
+constexpr int CACHE_FAILURE_TEXT_SIZE = 2 * PATH_LENGTH + 400;
+constexpr const char* CACHE_FAILURE_TEXT =
+    "The update of %s could not be saved in the cache folder\n'%s':\n%s.\n\nPlease make room there or allow "
+    "writing into it,\nthen log in again: the update is sent once more.";
 constexpr const char* PROGRAM_UPDATE_TEXT =
     "This version of Olvek is out of date, and program updates cannot be installed on this system.\n\n"
     "Please install the new version of Olvek, then log in again.";
@@ -142,6 +146,23 @@ void ReportWriteFailure(unsigned Type, bool Refused) {
     PostControlMessage(MESSAGE_BOX, "Error", Text.release());  // the message owns the text
 }
 
+// The cache folder is made when an update first needs it. One that cannot be had drops the update, as a user
+// folder that cannot take it does: the player is back at the login with the folder and the reason.
+bool TemporaryFolderReady(unsigned Type) {
+    std::string Reason;
+    if (MakeTemporaryFolder(Reason)) return true;
+    const std::string Name = FileNameFromPath(GetFilePath(Type, false));
+    auto Text = std::make_unique<char[]>(CACHE_FAILURE_TEXT_SIZE);
+    FormatBounded(Text.get(), CACHE_FAILURE_TEXT_SIZE, CACHE_FAILURE_TEXT, Name.c_str(), GetTemporaryDirectory(),
+                  Reason.c_str());
+    SetConnectionState(OFFLINE);
+    Disconnect(false);
+    GetControlMessageQueue().clear();
+    PostControlMessage(MESSAGE_BOX, "Update not saved", Text.release());  // the message owns the text
+    PostControlMessage(ENTER_GAME, 0, 0);
+    return false;
+}
+
 // Waits for the login connection to close, swaps the file in, reloads it and logs in again.
 void QueueInstallation(const TDataFile& File) {
     PostControlMessageFront(File.InstallMessage, 0, 0);
@@ -155,6 +176,11 @@ void CompleteTransfer(std::uint32_t ObjectTypeSignature, std::uint32_t SpriteSig
     CheckFileNumber(PatchFileNumber);
     const std::uint32_t SIGNATURES[] = {ObjectTypeSignature, SpriteSignature, PictureSignature};
     const TDataFile& File = DataFile(PatchFileNumber);
+    if (!TemporaryFolderReady(File.Type)) {
+        PatchData.reset();
+        PatchProgress = PATCH_PROGRESS_NONE;
+        return;
+    }
     const ETemporaryFile Result = WriteTemporaryFile(File, SIGNATURES[PatchFileNumber - FIRST_DATA_FILE]);
     PatchData.reset();
     if (Result == TEMPORARY_WRITTEN) {

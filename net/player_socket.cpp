@@ -17,6 +17,7 @@
 
 #include "appstate/message_queue.h"
 #include "foundation/error.h"
+#include "foundation/program_error.h"
 #include "foundation/text.h"
 #include "foundation/web_host.h"
 #include "net/account.h"
@@ -307,6 +308,20 @@ void EndConnectionOnBadMessage(const TMyException& Error) {
     PostCharacterList();
 }
 
+// A start of the transfer library that ran out of memory is told as such: the network settings have nothing to do
+// with it.
+[[noreturn]] void ThrowTransferLibraryFailure() {
+    const TTransferStartFailure Failure = GetTransferStartFailure();
+    if (Failure.OutOfMemory) {
+        SetProgramErrorDetail(FATAL_SOCKET_LIBRARY, "Not enough memory to start the network library.",
+                              "Olvek ran out of memory while it loaded and started the transfer library\n(" +
+                                  Failure.Words +
+                                  ").\n\nPlease close other programs, or raise the memory limit of this session\n"
+                                  "(ulimit -v), then start Olvek again.");
+    }
+    throw FATAL_SOCKET_LIBRARY;
+}
+
 // Hands complete frames to the dispatcher; answers false when a bad message ended the connection.
 bool DispatchFrames() {
     try {
@@ -519,7 +534,7 @@ void ExitNetwork() {
 }
 
 bool PollNetwork() try {
-    if (PollTransferLibrary()) throw FATAL_SOCKET_LIBRARY;
+    if (PollTransferLibrary()) ThrowTransferLibraryFailure();
     DeliverHostLookup();
     return PlayerSocket != nullptr && PlayerSocket->poll();
 }

@@ -49,14 +49,22 @@ std::string GetExecutableFolder() {
     return Folder;
 }
 
-bool CreateFolder(const std::string& Path, bool Private) {
-    if (Path.empty()) return false;
+bool CreateFolder(const std::string& Path, bool Private, TFolderFailure* Failure) {
+    const auto Fail = [&](int Error) {
+        if (Failure != nullptr) *Failure = {Path, Error};
+        return false;
+    };
+    if (Path.empty()) return Fail(ENOENT);
     if (IsFolder(Path)) return true;
     const auto Parent = Path.find_last_of('/');
-    if (Parent != std::string::npos && Parent > 0 && !CreateFolder(Path.substr(0, Parent), Private)) return false;
-    const int Failure = MakeFolder(Path, Private);
-    if (Failure == 0) return true;
-    // A link to a folder stands in for one among the desktop's folders; MakeFolder alone refuses it.
-    errno = Failure;
-    return Failure == EEXIST && IsFolder(Path);
+    if (Parent != std::string::npos && Parent > 0 && !CreateFolder(Path.substr(0, Parent), Private, Failure))
+        return false;
+    const int Error = MakeFolder(Path, Private);
+    if (Error == 0) return true;
+    if (Error != EEXIST) return Fail(Error);
+    // A link to a folder stands in for one among the desktop's folders; MakeFolder alone refuses it. Something else
+    // in the folder's place: what the system says of it when followed is the reason.
+    struct stat Status {};
+    if (stat(Path.c_str(), &Status) != 0) return Fail(errno);
+    return S_ISDIR(Status.st_mode) ? true : Fail(ENOTDIR);
 }

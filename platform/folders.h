@@ -13,6 +13,13 @@ std::string GetUserCacheHome();
 // does not say.
 std::string GetExecutableFolder();
 
+// Why a folder could not be had: the folder that failed (Path or one of its parents) and the system's error
+// number. Something other than a folder in its place is ENOTDIR; a link to nothing ENOENT, a loop of links ELOOP.
+struct TFolderFailure {
+    std::string Folder;
+    int Error = 0;
+};
+
 // Creates the folder and any missing parents; Private ones are readable by their owner only. True when the
-// folder exists afterwards.
-bool CreateFolder(const std::string& Path, bool Private);
+// folder exists afterwards; else Failure, when given, says where and why.
+bool CreateFolder(const std::string& Path, bool Private, TFolderFailure* Failure = nullptr);

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <future>
 #include <mutex>
 
@@ -19,14 +21,29 @@ bool Resolve(void* Library, const char* Name, TFunction& Function) {
 TTransferLibrary Loaded;
 bool LoadedComplete = false;
 std::once_flag LoadOnce;
+// Written before StartFailed is set, read only after it was seen set.
+TTransferStartFailure Failure;
+
+// The loader says "failed to map segment from shared object" when the address space or memory is exhausted, and
+// names ENOMEM's words where a mapping or allocation of its own fails.
+bool LoaderRanOutOfMemory(const std::string& Words) {
+    return Words.find("failed to map segment") != std::string::npos ||
+           Words.find(std::strerror(ENOMEM)) != std::string::npos;
+}
 
 void Load() {
     void* Library = nullptr;
+    std::string FirstWords;
     for (const char* Name : LIBRARY_NAMES) {
         Library = dlopen(Name, RTLD_NOW | RTLD_LOCAL);
         if (Library != nullptr) break;
+        const char* Words = dlerror();
+        if (FirstWords.empty() && Words != nullptr) FirstWords = Words;
     }
-    if (Library == nullptr) return;
+    if (Library == nullptr) {
+        Failure = {LoaderRanOutOfMemory(FirstWords), FirstWords};
+        return;
+    }
     LoadedComplete = Resolve(Library, "curl_global_init", Loaded.global_init) &&
                      Resolve(Library, "curl_global_cleanup", Loaded.global_cleanup) &&
                      Resolve(Library, "curl_easy_init", Loaded.easy_init) &&
@@ -34,6 +51,7 @@ void Load() {
                      Resolve(Library, "curl_easy_perform", Loaded.easy_perform) &&
                      Resolve(Library, "curl_easy_getinfo", Loaded.easy_getinfo) &&
                      Resolve(Library, "curl_easy_cleanup", Loaded.easy_cleanup);
+    if (!LoadedComplete) Failure = {false, "a function of the library is missing"};
 }
 
 // The start asked for and not launched yet, the start under way, and the finished starts that succeeded and
@@ -47,9 +65,15 @@ std::atomic<bool> StartFailed = false;
 
 bool StartGlobalState(long Flags) {
     const TTransferLibrary* Library = GetTransferLibrary();
-    const bool Started = Library != nullptr && Library->global_init(Flags) == CURLE_OK;
-    if (!Started) StartFailed = true;
-    return Started;
+    if (Library == nullptr) {
+        StartFailed = true;
+        return false;
+    }
+    const CURLcode Result = Library->global_init(Flags);
+    if (Result == CURLE_OK) return true;
+    Failure = {Result == CURLE_OUT_OF_MEMORY, "its start failed with code " + std::to_string(Result)};
+    StartFailed = true;
+    return false;
 }
 
 // Waits for the start under way, if any, and counts it.
@@ -92,6 +116,11 @@ bool PollTransferLibrary() {
         LaunchWantedStart();
     }
     return StartFailed;
+}
+
+TTransferStartFailure GetTransferStartFailure() {
+    if (!StartFailed) return {};
+    return Failure;
 }
 
 void EndTransferLibrary() {

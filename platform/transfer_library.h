@@ -2,6 +2,8 @@
 #pragma once
 #include <curl/curl.h>
 
+#include <string>
+
 // The library's functions the program calls. The two taking "..." are called with one value of the type the
 // option names, as the library's own declarations are.
 struct TTransferLibrary {
@@ -28,3 +30,11 @@ bool PollTransferLibrary();
 // Ends the last start: one asked for but not launched is dropped, one under way is waited for, and the global
 // state it started is ended.
 void EndTransferLibrary();
+
+// Why the start failed, once PollTransferLibrary has said so: the loader's or the library's words, and whether
+// memory ran out (the library's segments could not be mapped, or its start reported no memory).
+struct TTransferStartFailure {
+    bool OutOfMemory = false;
+    std::string Words;
+};
+TTransferStartFailure GetTransferStartFailure();

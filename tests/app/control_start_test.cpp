@@ -3,6 +3,7 @@
 // data files the start refuses.
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -199,6 +200,27 @@ TEST_F(ControlStart, ADamagedUserCopyIsSetAsideAndTheInstalledFileRead) {
     InitControl(false);
     EXPECT_EQ(GetControlMessageQueue().size(), 0);
     EXPECT_EQ(std::string(GetFilePath(FILE_SPRITES, false)), GetUserFilePath("Olvek.spr"));
+}
+
+// A copy found sound is remembered and not read at the next start; damaged after that, it is read again and set aside
+// all the same.
+TEST_F(ControlStart, ACopyDamagedAfterItWasFoundSoundIsSetAside) {
+    const std::string Copy = GetUserFilePath("Olvek.spr");
+    const auto Earlier = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::ofstream(Copy, std::ios::binary) << DemoFile("Olvek.spr");
+    std::filesystem::last_write_time(Copy, Earlier);
+    InitControl(false);
+    EXPECT_EQ(GetControlMessageQueue().size(), 0);
+    ExitControl();
+    EXPECT_TRUE(std::filesystem::exists(GetUserFilePath("CheckedCopies.txt")));
+
+    std::ofstream(Copy, std::ios::binary) << SpritesPastTheEnd();
+    InitPaths("");
+    InitControl(false);
+    ASSERT_EQ(GetControlMessageQueue().size(), 1);
+    EXPECT_STREQ(PeekControlMessage().Data1.pointer<const char>(), "Damaged data file");
+    EXPECT_TRUE(std::filesystem::exists(Copy + ".bad"));
+    EXPECT_FALSE(std::filesystem::exists(Copy));
 }
 
 // A data file the program cannot draw from in full stops the start with the box that asks for a re-install, as an

@@ -3,6 +3,8 @@
 #include <sched.h>
 #include <sys/mount.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +105,60 @@ TEST(TDataUpdate, AnUpdateIsInstalledAndLoadedAndTheLoginRepeatedWithTheNewSigna
     LoadObjectTypeFile();
     EXPECT_EQ(ObjectTypeFileSignature, Updated);
     FreeObjectTypes();
+
+    ExitNetwork();
+    SetLoginEndpointsForTests({});
+    GetControlMessageQueue().clear();
+    SetConnectionState(OFFLINE);
+    Account.setPassword("");
+    DialogHooks() = Dialogs;
+}
+
+// The cache folder, which only holds updates in progress, is made by the first update that needs it; where it cannot
+// be made, that update is dropped with the folder and the reason, and the player is back at the login.
+TEST(TDataUpdate, AnUpdateTheCacheFolderCannotTakeIsDroppedWithTheFolderAndTheReason) {
+    TPrivateFolders Folder;
+    InstallLayerHooks();
+    const TDialogHooks Dialogs = DialogHooks();
+    DialogHooks().CreateDialog = NoteOpened;
+    const std::string Forged = std::string(OLVEK_BUILD_DIR) + "/data/Olvek.dat";
+    std::ofstream(Folder.file("blocker")) << "a file where the cache folder should be";
+    setenv("XDG_CACHE_HOME", Folder.file("blocker").c_str(), 1);
+    InitPaths("");
+    std::ofstream(GetFilePath(FILE_OBJECT_TYPES, false)) << "the outdated object types";
+    Opened.clear();
+    GetControlMessageQueue().clear();
+    SetConnectionState(OFFLINE);
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.clearCharacters();
+    Account.setLogin("tester");
+    Account.setPassword("open-sesame");
+    Account.setToken("");
+
+    TTestServer Server({"--send-file", "1:" + Forged, "--block-size", "700"});
+    StartLoginAt(Server.loginPort());
+    const auto Box = [] {
+        return std::find_if(Opened.begin(), Opened.end(),
+                            [](const TOpened& Entry) { return Entry.Type == MESSAGE_BOX; });
+    };
+    for (int Pass = 0; Pass < 5000 && Box() == Opened.end(); ++Pass) {
+        PollNetwork();
+        ProcessControlMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ProcessControlMessages();
+    ASSERT_NE(Box(), Opened.end()) << Server.log();
+    EXPECT_EQ(Box()->Caption, "Update not saved");
+    EXPECT_EQ(Box()->Text, "The update of Olvek.dat could not be saved in the cache folder\n'" +
+                               Folder.file("blocker/Olvek") + "':\n'" + Folder.file("blocker") +
+                               "' cannot be made: something other than a folder stands there (Not a "
+                               "directory).\n\nPlease make room there or allow writing into it,\n"
+                               "then log in again: the update is sent once more.");
+    ASSERT_NE(Box() + 1, Opened.end());
+    EXPECT_EQ((Box() + 1)->Type, ENTER_GAME);
+    EXPECT_EQ(GetConnectionState(), OFFLINE);
+    EXPECT_FALSE(std::filesystem::exists(Folder.file("data/Olvek/Olvek.dat")));
+    EXPECT_EQ(Content(GetFilePath(FILE_OBJECT_TYPES, false)), "the outdated object types");
 
     ExitNetwork();
     SetLoginEndpointsForTests({});

@@ -295,3 +295,38 @@ TEST_F(BuddyList, TheSortAndTheHiddenOfflineGoToTheFileAndComeBack) {
     ClearConfigSections();
     SetDefaultPreferences();
 }
+
+// The panel reads every shown row with a count every 20 rows, each frame, while status changes arrive one at a time:
+// after a change, such a reading costs one sort and one pass over the list, whatever the row.
+TEST_F(BuddyList, ReadingEveryRowAfterAChangeCostsOneSort) {
+    constexpr int ENTRIES = 10000;
+    constexpr std::uint64_t BOUND = ENTRIES * 16;  // a merge sort's n log2 n comparisons (14 n) and the pass
+    std::mt19937 Random(112);
+    for (int Entry = 0; Entry < ENTRIES; ++Entry) {
+        const std::string Name = "Name " + std::to_string(Random() % 100000);
+        add(static_cast<std::uint32_t>(Entry + 1), Name.c_str(), static_cast<int>(Random() % 4),
+            Random() % 2 == 0 ? BUDDYSTATE_ONLINE : BUDDYSTATE_OFFLINE);
+    }
+    TBuddyManager& List = GetBuddyList();
+    for (const bool HideOffline : {false, true}) {
+        SCOPED_TRACE(HideOffline);
+        List.setHideOffline(HideOffline);
+        List.begin();
+        for (const std::uint32_t Changed : {17u, 4711u}) {
+            TBuddyData& Buddy = List.findBuddy(Changed);
+            List.setState(Buddy, Buddy.getState() == BUDDYSTATE_ONLINE ? BUDDYSTATE_OFFLINE : BUDDYSTATE_ONLINE, false);
+            const std::uint64_t Before = List.getOrderingSteps();
+            std::vector<std::uint32_t> Rows;
+            int Count = 0;
+            for (int Row = 0; Row == 0 || Row < Count; ++Row) {
+                if (Row % 20 == 0) Count = List.getNumberOfShownBuddies();
+                if (Row < Count) Rows.push_back(List.getBuddyAt(Row).CharacterID);
+            }
+            EXPECT_LE(List.getOrderingSteps() - Before, BOUND);
+            std::vector<std::uint32_t> Walked;
+            for (auto Entry = List.begin(); Entry != List.getShownEnd(); ++Entry) Walked.push_back(Entry->CharacterID);
+            EXPECT_EQ(Rows, Walked);
+            EXPECT_EQ(Rows.size() < static_cast<std::size_t>(ENTRIES), HideOffline);
+        }
+    }
+}

@@ -1,11 +1,16 @@
 #include "foundation/paths.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "foundation/program_error.h"
 #include "platform/folders.h"
 #include "tests/support/support.h"
 
@@ -82,21 +87,10 @@ TEST_F(TPathsFixture, PathOptionNamesAnExistingUserFolder) {
 
 TEST_F(TPathsFixture, FoldersThatCannotBeMadeAreFatal) {
     WriteText(Folder.file("blocker"), "a file where a folder should be");
-    struct {
-        const char* Variable;
-        std::string Value;
-        int Code;
-    } Cases[] = {
-        {"XDG_DATA_HOME", Folder.file("blocker/data"), FATAL_NO_USER_DIR},
-        {"XDG_CACHE_HOME", Folder.file("blocker/cache"), FATAL_NO_TEMP_DIR},
-    };
-    for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.Variable);
-        const std::string Kept = std::getenv(Case.Variable);
-        setenv(Case.Variable, Case.Value.c_str(), 1);
-        EXPECT_EQ(FatalCode([] { InitPaths(""); }), Case.Code);
-        setenv(Case.Variable, Kept.c_str(), 1);
-    }
+    const std::string Kept = std::getenv("XDG_DATA_HOME");
+    setenv("XDG_DATA_HOME", Folder.file("blocker/data").c_str(), 1);
+    EXPECT_EQ(FatalCode([] { InitPaths(""); }), FATAL_NO_USER_DIR);
+    setenv("XDG_DATA_HOME", Kept.c_str(), 1);
     std::filesystem::remove_all(Folder.file("data"));
     std::filesystem::create_directories(Folder.file("data"));
     WriteText(Folder.file("data/Olvek"), "a file where the user folder should be");
@@ -107,6 +101,157 @@ TEST_F(TPathsFixture, FoldersThatCannotBeMadeAreFatal) {
     std::filesystem::current_path(Folder.file("gone"));
     std::filesystem::remove(Folder.file("gone"));
     EXPECT_EQ(FatalCode([] { InitPaths(""); }), FATAL_NO_PROGRAM_DIR);
+}
+
+// A folder the start cannot use is named in the box with the system's reason and the advice that fits; a folder
+// given with "path" is never made, so the box says what is wrong with it rather than asking for write access.
+TEST_F(TPathsFixture, AFolderTheStartCannotUseIsNamedWithItsReason) {
+    const std::string Blocker = Folder.file("blocker"), Dangling = Folder.file("dangling"), Loop = Folder.file("loop");
+    WriteText(Blocker, "a file where a folder should be");
+    std::filesystem::create_symlink(Folder.file("nowhere"), Dangling);
+    std::filesystem::create_symlink(Loop, Loop);
+    std::filesystem::create_directories(Folder.file("mine"));
+    WriteText(Folder.file("mine/Automap"), "a file where the automap folder should be");
+    // A user folder whose automap folder's path is longer than the system takes.
+    std::string Long = Folder.path();
+    while (Long.size() < 3900) Long += "/" + std::string(100, 'x');
+    Long += "/" + std::string(4090 - Long.size() - 1, 'y');
+    std::filesystem::create_directories(Long);
+    const std::string Kept = std::getenv("XDG_DATA_HOME"), KeptHome = std::getenv("HOME");
+    const std::string OTHER_THAN_A_FOLDER =
+        "cannot be made: something other than a folder stands there (Not a directory)";
+    struct {
+        const char* Situation;
+        std::string Path, DataHome, Home;  // the option path; XDG_DATA_HOME and HOME, unset when empty
+        int Code;
+        std::vector<std::string> Said;
+    } Cases[] = {
+        {"path names nothing",
+         Folder.file("missing"),
+         Kept,
+         KeptHome,
+         FATAL_CANNOT_CREATE_USER_DIR,
+         {"given with 'path'\n'" + Folder.file("missing") + "'\ndoes not exist.", "Olvek does not make this folder"}},
+        {"path names a file",
+         Blocker,
+         Kept,
+         KeptHome,
+         FATAL_CANNOT_CREATE_USER_DIR,
+         {"'" + Blocker + "'\nis not a folder."}},
+        {"path names a link to nothing",
+         Dangling,
+         Kept,
+         KeptHome,
+         FATAL_CANNOT_CREATE_USER_DIR,
+         {"'" + Dangling + "'\nis a link to something that does not exist."}},
+        {"path names a loop of links",
+         Loop,
+         Kept,
+         KeptHome,
+         FATAL_CANNOT_CREATE_USER_DIR,
+         {"'" + Loop + "'\ncannot be reached: Too many levels of symbolic links."}},
+        {"a file in the automap folder's place",
+         Folder.file("mine"),
+         Kept,
+         KeptHome,
+         FATAL_CANNOT_CREATE_USER_DIR,
+         {"'" + Folder.file("mine/Automap") + "'\n" + OTHER_THAN_A_FOLDER, "Please put a folder in its place"}},
+        {"a path too long",
+         Long,
+         Kept,
+         KeptHome,
+         FATAL_CANNOT_CREATE_USER_DIR,
+         {"'" + Long + "/Automap'\ncannot be made: File name too long.", "a shorter path"}},
+        {"XDG_DATA_HOME names a file",
+         "",
+         Blocker,
+         KeptHome,
+         FATAL_NO_USER_DIR,
+         {"The user data folder\n'" + Blocker + "'\n" + OTHER_THAN_A_FOLDER}},
+        {"XDG_DATA_HOME names a link to nothing",
+         "",
+         Dangling,
+         KeptHome,
+         FATAL_NO_USER_DIR,
+         {"'" + Dangling + "'\ncannot be made: it is a link to something that does not exist."}},
+        {"XDG_DATA_HOME names a loop of links",
+         "",
+         Loop,
+         KeptHome,
+         FATAL_NO_USER_DIR,
+         {"'" + Loop + "'\ncannot be made: Too many levels of symbolic links."}},
+        {"HOME names a file", "", "", Blocker, FATAL_NO_USER_DIR, {"'" + Blocker + "'\n" + OTHER_THAN_A_FOLDER}},
+        {"a file in the user folder's place",
+         "",
+         Folder.file("mine"),
+         KeptHome,
+         FATAL_CANNOT_CREATE_USER_DIR,
+         {"The user folder\n'" + Folder.file("mine/Olvek") + "'\n"}},
+    };
+    WriteText(Folder.file("mine/Olvek"), "a file where the user folder should be");
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Situation);
+        for (const auto& [Variable, Value] : {std::pair{"XDG_DATA_HOME", Case.DataHome}, std::pair{"HOME", Case.Home}})
+            Value.empty() ? unsetenv(Variable) : setenv(Variable, Value.c_str(), 1);
+        EXPECT_EQ(FatalCode([&] { InitPaths(Case.Path); }), Case.Code);
+        const std::string Hint = GetProgramErrorHint(Case.Code);
+        for (const std::string& Said : Case.Said) EXPECT_THAT(Hint, ::testing::HasSubstr(Said));
+        EXPECT_THAT(Hint, ::testing::Not(::testing::HasSubstr("write access")));
+    }
+    setenv("XDG_DATA_HOME", Kept.c_str(), 1);
+    setenv("HOME", KeptHome.c_str(), 1);
+    // A later start that goes through shows no detail of an earlier one.
+    InitPaths("");
+    EXPECT_THAT(GetProgramErrorHint(FATAL_CANNOT_CREATE_USER_DIR), ::testing::HasSubstr("write access"));
+}
+
+// Root writes into any folder whatever its permissions: a read-only home folder is made by a mount, in a mount
+// namespace of this thread's own, where the system allows one.
+TEST_F(TPathsFixture, AReadOnlyHomeIsNamedWithItsReason) {
+    const std::string Home = Folder.file("home"), KeptHome = std::getenv("HOME");
+    std::filesystem::create_directories(Home);
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(Home.c_str(), Home.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, Home.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        GTEST_SKIP() << "this system lets the test mount nothing";
+    }
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", Home.c_str(), 1);
+    EXPECT_EQ(FatalCode([] { InitPaths(""); }), FATAL_NO_USER_DIR);
+    setenv("HOME", KeptHome.c_str(), 1);
+    umount2(Home.c_str(), MNT_DETACH);
+    EXPECT_THAT(GetProgramErrorHint(FATAL_NO_USER_DIR),
+                ::testing::HasSubstr("'" + Home +
+                                     "/.local'\ncannot be made: Read-only file system.\n\n"
+                                     "Please make sure that you may write there"));
+}
+
+// The cache folder only holds updates in progress: whatever is wrong with it, the start goes on, and the first
+// update that needs it makes it or names why it cannot.
+TEST_F(TPathsFixture, ACacheFolderThatCannotBeMadeFailsOnlyTheUpdate) {
+    WriteText(Folder.file("blocker"), "a file where a folder should be");
+    std::filesystem::create_symlink(Folder.file("nowhere"), Folder.file("dangling"));
+    struct {
+        const char* Situation;
+        std::string CacheHome;
+        std::string Reason;
+    } Cases[] = {
+        {"a file in its place", Folder.file("blocker"),
+         "'" + Folder.file("blocker") + "' cannot be made: something other than a folder stands there"},
+        {"a link to nothing in its parent's place", Folder.file("dangling"),
+         "'" + Folder.file("dangling") + "' cannot be made: it is a link to something that does not exist"},
+    };
+    const std::string Kept = std::getenv("XDG_CACHE_HOME");
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Situation);
+        setenv("XDG_CACHE_HOME", Case.CacheHome.c_str(), 1);
+        EXPECT_EQ(FatalCode([] { InitPaths(""); }), 0);
+        EXPECT_STREQ(GetTemporaryDirectory(), (Case.CacheHome + "/Olvek").c_str());
+        std::string Reason;
+        EXPECT_FALSE(MakeTemporaryFolder(Reason));
+        EXPECT_THAT(Reason, ::testing::HasSubstr(Case.Reason));
+    }
+    setenv("XDG_CACHE_HOME", Kept.c_str(), 1);
 }
 
 TEST_F(TPathsFixture, SixthPathReusesTheFirstBuffer) {

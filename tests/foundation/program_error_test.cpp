@@ -22,8 +22,9 @@ TEST(GetProgramErrorText, FolderErrorsOfTheStart) {
         {22, "Cannot find user's application data directory.",
          "Please ensure your operation system provides a directory\nfor user specific application data files."},
         {23, "Cannot create folder within user's application data directory.",
-         "Please ensure you have 'write access' to your\nuser specific application data directory at\n'" +
-             Folder.file("not-there") + "'"},
+         "The user folder given with 'path'\n'" + Folder.file("not-there") +
+             "'\ndoes not exist.\n\nOlvek does not make this folder: please make it, or start Olvek with\n"
+             "'path FOLDER' naming an existing folder."},
         {29, "A Olvek client is already running.", "You can run only one Olvek client at once."},
         {0, "Unknown error.",
          "Please submit a detailed bugreport including the error code number to "

@@ -1,6 +1,13 @@
 #include "net/player_socket.h"
 
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -9,6 +16,7 @@
 #include "appstate/message_queue.h"
 #include "foundation/buffer.h"
 #include "foundation/paths.h"
+#include "foundation/program_error.h"
 #include "foundation/xtea.h"
 #include "graphics/draw_statistics.h"
 #include "graphics/surface.h"
@@ -578,3 +586,63 @@ TEST_F(TConnection, PerformanceReportIsSentOnlyWhenAskedForAndAlwaysStartsAnew) 
     SurfaceExitInstance();
     CloseDescriptor(Server);
 }
+
+// The sanitizers' shadow memory needs more address space than any limit leaves.
+#if defined(__SANITIZE_ADDRESS__)
+#define OLVEK_PLAYER_SOCKET_ADDRESS_LIMIT 0
+#elif defined(__has_feature)
+#define OLVEK_PLAYER_SOCKET_ADDRESS_LIMIT !__has_feature(address_sanitizer)
+#else
+#define OLVEK_PLAYER_SOCKET_ADDRESS_LIMIT 1
+#endif
+#if OLVEK_PLAYER_SOCKET_ADDRESS_LIMIT
+namespace {
+// Leaves the process about Spare bytes of address space: a limit 256 MB above what it maps now, then all of that
+// mapped but for Spare. Small allocations still succeed; a library's segments, or a thread's stack, no longer fit.
+void LeaveAddressSpace(std::size_t Spare) {
+    constexpr std::size_t CHUNK = 1 << 20;
+    unsigned long long Pages = 0;
+    if (std::FILE* Statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(Statm, "%llu", &Pages) != 1) Pages = 0;
+        std::fclose(Statm);
+    }
+    rlimit Limit{};
+    getrlimit(RLIMIT_AS, &Limit);
+    Limit.rlim_cur = Pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE)) + (256ull << 20);
+    setrlimit(RLIMIT_AS, &Limit);
+    std::vector<void*> Taken;
+    Taken.reserve(4096);
+    for (void* Chunk = nullptr;
+         (Chunk = mmap(nullptr, CHUNK, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) != MAP_FAILED;)
+        Taken.push_back(Chunk);
+    for (std::size_t Given = 0; Given < Spare / CHUNK && !Taken.empty(); ++Given) {
+        munmap(Taken.back(), CHUNK);
+        Taken.pop_back();
+    }
+}
+}  // namespace
+
+// Out of memory while the network's transfer library is loaded and started, the box says so, and not that the
+// network settings are wrong.
+TEST(PlayerSocketStart, ATransferLibraryThatFindsNoMemoryIsToldAsSuch) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            LeaveAddressSpace(2 << 20);
+            InitNetwork({});
+            for (int Pass = 0; Pass < 10000; ++Pass) {
+                try {
+                    PollNetwork();
+                } catch (PROGRAM_ERROR Code) {
+                    std::fprintf(stderr, "%d: %s\n%s\n", int(Code), GetProgramErrorText(Code),
+                                 GetProgramErrorHint(Code));
+                    std::exit(std::strstr(GetProgramErrorHint(Code), "network settings") == nullptr ? 0 : 3);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            std::exit(2);
+        },
+        ::testing::ExitedWithCode(0), "7: Not enough memory to start the network library.\nOlvek ran out of memory");
+}
+#endif
+#undef OLVEK_PLAYER_SOCKET_ADDRESS_LIMIT

@@ -2,7 +2,12 @@
 // opens it, the first category's offers with their pictures from the server's picture port, and "Get Coins". The
 // screenshots on each engine are for a person to look at.
 #include <SDL.h>
+#include <sched.h>
+#include <sys/mount.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -78,6 +83,46 @@ TEST_F(TStoreScreens, ShowOnEachEngine) {
             PASS_LIMIT));
         ASSERT_TRUE(Driver->runPasses(2));
         EXPECT_TRUE(Driver->screenshot("store_offers" + Suffix));
+        Driver.reset();
+        Server.reset();
+    }
+}
+
+// Root writes into any folder whatever its permissions: the user folder is made read-only by a mount, in a mount
+// namespace of this thread's own (the downloads' threads start from it), where the system allows one.
+bool MakeUserFolderReadOnly(const std::string& Folder) {
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount(Folder.c_str(), Folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           mount(nullptr, Folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+// The store's pictures are cached in the user folder; where their folder cannot be made, the store shows them not
+// and plays on.
+TEST_F(TStoreScreens, TheStorePlaysOnWhereItsPicturesCannotBeCached) {
+    for (const bool ReadOnly : {false, true}) {
+        SCOPED_TRACE(ReadOnly ? "a read-only user folder" : "a file named ImageCache");
+        startServerAndClient({"--store-link", "0"});
+        ASSERT_FALSE(HasFatalFailure());
+        enterWorldAsAldric();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string User = Driver->folders().file("data/Olvek");
+        std::filesystem::remove_all(User + "/ImageCache");
+        if (!ReadOnly) {
+            std::ofstream(User + "/ImageCache") << "a file where the picture cache should be";
+        } else if (!MakeUserFolderReadOnly(User)) {
+            std::printf("skipped the read-only user folder: this system lets the test mount nothing\n");
+            continue;
+        }
+        openStoreByItsLink();
+        ASSERT_FALSE(HasFatalFailure());
+        CIngameShopDialog& Store = *OpenStore();
+        Store.OfferListPage->OfferList->selectLine(0);
+        Store.OfferListPage->handleEvent(2);  // the line chosen: its picture in the details panel
+        ASSERT_TRUE(Driver->runPasses(20));
+        EXPECT_TRUE(Driver->running());
+        EXPECT_EQ(TImageProvider::getInstance()->getImageInfo("sword").State, IMAGE_FAILED);
+        EXPECT_FALSE(std::filesystem::is_directory(User + "/ImageCache"));
+        if (ReadOnly) umount2(User.c_str(), MNT_DETACH);
         Driver.reset();
         Server.reset();
     }
