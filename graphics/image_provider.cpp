@@ -259,10 +259,14 @@ TImageInfo TImageProvider::getImageInfo(const std::string& Identifier) try {
     if (pollDownload(Identifier)) return ImageStates[Identifier];
     const fs::path Folder = ImageFolder(GetUserDirectory(), Identifier);
     std::error_code Failure;
-    if (!fs::is_directory(Folder, Failure)) {
+    // Plain folders only, never a link: what is read or removed below stays inside the user folder.
+    if (!fs::is_directory(fs::symlink_status(Folder.parent_path(), Failure)) ||
+        !fs::is_directory(fs::symlink_status(Folder, Failure))) {
         // A picture that cannot be cached is not fetched: it stays unshown while its folder cannot be made, and
         // once it can (the disk has room again), its download waits the delay of a failed one.
-        if (!fs::create_directories(Folder, Failure) && !fs::is_directory(Folder, Failure)) {
+        // Level by level through the door: a link planted at the cache folder never takes the pictures out.
+        if (MakeFolder((fs::path(GetUserDirectory()) / CACHE_FOLDER).string(), false) != 0 ||
+            MakeFolder(Folder.string(), false) != 0) {
             RetryNotBefore[Identifier] = GetMilliseconds() + Limits.RetryDelayMs;
             return setImageInfo(Identifier, {IMAGE_FAILED, 0, Now});
         }
@@ -273,7 +277,7 @@ TImageInfo TImageProvider::getImageInfo(const std::string& Identifier) try {
     if (!Newest.empty()) {
         if (Tick >= 0 && Now - std::uint64_t(Tick) < VALID_TICKS)
             return setImageInfo(Identifier, {IMAGE_AVAILABLE, std::uint64_t(Tick), Now});
-        fs::remove(Newest, Failure);
+        RemoveFile(Newest.string());
     }
     return setImageInfo(Identifier, {IMAGE_PENDING, 0, Now});
 }

@@ -102,12 +102,17 @@ TEST(StorePictures, EveryPictureTheDemoStoreNamesIsServed) {
 // the picture is not cached and not shown instead.
 TEST_F(StoreImageDownload, APictureIsNeverCachedThroughALinkInItsFoldersPlace) {
     const std::filesystem::path Cache = std::filesystem::path(User.path()) / "ImageCache";
-    std::filesystem::create_directories(Cache);
-    const TPlantedLink Link((Cache / "sword").string(), EPlanted::TO_FOLDER);
-    const std::map<std::string, EImageState> Ended = fetch({"sword"});
-    ASSERT_EQ(Ended.count("sword"), 1u);
-    EXPECT_EQ(Ended.at("sword"), IMAGE_FAILED);
-    EXPECT_TRUE(Link.outsideUnchanged());
+    // The link in the picture's folder's place, and in the cache folder's place.
+    for (const bool WholeCache : {false, true}) {
+        SCOPED_TRACE(WholeCache ? "the cache folder" : "the picture's folder");
+        std::filesystem::remove_all(Cache);
+        if (!WholeCache) std::filesystem::create_directories(Cache);
+        const TPlantedLink Link((WholeCache ? Cache : Cache / "sword").string(), EPlanted::TO_FOLDER);
+        const std::map<std::string, EImageState> Ended = fetch({"sword"});
+        ASSERT_EQ(Ended.count("sword"), 1u);
+        EXPECT_EQ(Ended.at("sword"), IMAGE_FAILED);
+        EXPECT_TRUE(Link.outsideUnchanged());
+    }
 }
 
 TEST_F(StoreImageDownload, OffersArriveAndRefusedAnswersEndOnTheFallback) {
