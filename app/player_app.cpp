@@ -45,7 +45,8 @@ constexpr const char* USER_FOLDER_FAILURE_TEXT =
 
 constexpr const char* LOST_DISPLAY_TEXT =
     "Olvek lost its display '%s': the display server ended, or the connection to it was cut.\n"
-    "The game ends as 'Exit Game' ends it: the connection is closed and the settings are saved.\n";
+    "The game ends as 'Exit Game' ends it: the connection is closed and the settings are saved.\n"
+    "Start Olvek again once the display is back.\n";
 constexpr const char* LOST_DISPLAY_SAVE_FAILED_TEXT = "The settings could not be saved: %s\n";
 
 CPlayerApp* CurrentApp = nullptr;
@@ -55,7 +56,8 @@ CPlayerApp* CurrentApp = nullptr;
 int EndAfterLostDisplay(const char* DisplayName) {
     std::fprintf(stderr, LOST_DISPLAY_TEXT, DisplayName);
     try {
-        if (MainFrame != nullptr) MainFrame->KeepPlacement();
+        // A window already gone has left its placement in the preferences.
+        if (MainFrame != nullptr && MainFrame->exists()) MainFrame->KeepPlacement();
         ExitControlWithoutDisplay();
     } catch (const TMyException& Error) {
         std::fprintf(stderr, LOST_DISPLAY_SAVE_FAILED_TEXT, Error.getMessage().c_str());
