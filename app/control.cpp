@@ -56,6 +56,8 @@ struct TStarted {
     bool Network = false;
 };
 TStarted Started;
+// From the configuration's reading to its writing at the stop, which a display lost meanwhile does instead.
+bool ConfigurationPending = false;
 CMainFrame* ControlFrame = nullptr;  // set while the frame's window exists; the frame clears it in ExitControl
 
 constexpr const char* BROKEN_COPY_CAPTION = "Damaged data file";
@@ -119,6 +121,7 @@ void StartControl(bool GameMaster) {
     InitHelp();
     int Version = 0;
     if (!ReadConfiguration(Version)) ReportUnreadableConfiguration(Version);
+    ConfigurationPending = true;
     InitTalk();
     Started.Talk = true;
     SetDamagedUserCopyAside(FILE_PICTURES, PictureFileIsUsable);
@@ -169,6 +172,15 @@ void InitControl(bool GameMaster) try {
 }
 PASS_ON(GameMaster)
 
+// Also in the middle of ExitControl, whose release of the engine may be where the loss is found.
+void ExitControlWithoutDisplay() {
+    if (Started.Network) ExitNetwork();
+    if (!ConfigurationPending) return;
+    ConfigurationPending = false;
+    const int SettingsFailure = WriteConfiguration();
+    TellUnsavedSession(SettingsFailure, SaveAutomap());
+}
+
 void RegisterFrameCallbacks(CMainFrame& Frame) {
     ControlFrame = &Frame;
     ClearPacketTypes();
@@ -201,6 +213,7 @@ void ExitControl() {
     if (Was.Sprites) FreeSpriteFile();
     ReleaseGraphics();
     FreeMessageOfTheDay();
+    ConfigurationPending = false;
     const int SettingsFailure = WriteConfiguration();
     if (Was.Talk) ExitTalk();
     ExitMarket();

@@ -11,6 +11,9 @@ class CMainFrame;
 void InitControl(bool GameMaster);
 // Ends what InitControl and the start-up began and writes the configuration file; safe to call more than once.
 void ExitControl();
+// The stop of a program whose display went away, which must not be asked for anything more: the connection ends,
+// the configuration file and the automap are written; nothing else is let go. Once, as ExitControl writes once.
+void ExitControlWithoutDisplay();
 // The frame's window exists: its services serve the quit, patch and web-page messages from now on.
 void RegisterFrameCallbacks(CMainFrame& Frame);
 

@@ -10,6 +10,7 @@
 #include "app/input_routing.h"
 #include "app/main_window.h"
 #include "app/tooltip.h"
+#include "app/window_title.h"
 #include "appstate/action_state.h"
 #include "appstate/preferences.h"
 #include "appstate/timer_ticks.h"
@@ -71,15 +72,6 @@ void GuardStep(const char* Text, const char* Name, int Value, Step&& Work) {
 
 constexpr const char* ENGINE_NAMES[] = {"DirectX5", "OpenGL", "DirectX9"};
 
-// The player is told when the engine asked for does not run, and which one draws instead.
-void SayFallback(int Asked, int Running) {
-    if (Asked == Running || !In(Asked, 0, 2) || !In(Running, 0, 2)) return;
-    char Text[128];
-    FormatBounded(Text, sizeof Text, "The %s engine could not be started, %s is used instead.", ENGINE_NAMES[Asked],
-                  ENGINE_NAMES[Running]);
-    SetStatusMessage(Text);
-}
-
 void SwitchEngine(int Engine) {
     // A switch asked for now supersedes an engine that late findings of the start-up probe would still change to.
     TakeSettledEngineChange();
@@ -99,7 +91,7 @@ void SwitchEngine(int Engine) {
     if (!Passed) {
         curEngine = oldEngine;
         GuardStep("SurfaceExitInstance after test failed", "", 0, [] { SurfaceExitInstance(); });
-        SayFallback(Engine, oldEngine);
+        SayEngineFallback(Engine, oldEngine);
     }
     GuardStep("InitSurfaces failed", "engine", curEngine, [] { GetCurrentSurface()->InitSurfaces(); });
     Preferences.Engine = curEngine;
@@ -171,6 +163,17 @@ void DrawPointer() {
 }
 }  // namespace
 
+// The status line shows only in the game; where none runs the window's caption, which the game's start takes back,
+// carries the word.
+void SayEngineFallback(int Asked, int Running) {
+    if (Asked == Running || !In(Asked, 0, 2) || !In(Running, 0, 2)) return;
+    char Text[128];
+    FormatBounded(Text, sizeof Text, "The %s engine could not be started, %s is used instead.", ENGINE_NAMES[Asked],
+                  ENGINE_NAMES[Running]);
+    SetStatusMessage(Text);
+    if (GetConnectionState() != GAME_RUNNING) SetFrameTitle(Text);
+}
+
 int GetLatencySkin(int Latency) {
     if (In(Latency, 0, MEDIUM_LATENCY - 1)) return LATENCY_GOOD_SKIN;
     if (In(Latency, MEDIUM_LATENCY, BAD_LATENCY - 1)) return LATENCY_MEDIUM_SKIN;
@@ -200,7 +203,7 @@ void CheckSurface(bool Force) try {
     if (!ApplyViewMode(Force)) {
         const int Refused = curEngine;
         SwitchGraphicsEngine(ENGINE_DIRECTX5);
-        SayFallback(Refused, curEngine);
+        SayEngineFallback(Refused, curEngine);
         // The fall-back has no surfaces yet; without them no frame could be drawn.
         if (!ApplyViewMode(Force)) throw FATAL_GRAPHICS_ENGINE;
     }

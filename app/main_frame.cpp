@@ -12,6 +12,7 @@
 #include "app/timer_tick.h"
 #include "app/window_title.h"
 #include "chat/status_line.h"
+#include "foundation/clock.h"
 #include "foundation/error.h"
 #include "graphics/surface.h"
 #include "platform/web_page.h"
@@ -33,6 +34,8 @@ constexpr EWindowCursor CURSORS[] = {CURSOR_NONE, CURSOR_SYSTEM_ARROW, CURSOR_SY
                                      CURSOR_USE,  CURSOR_USE,          CURSOR_HELP};
 
 constexpr const char* NO_FULLSCREEN_TEXT = "Full screen is not available here. The game stays in its window.";
+// How long a window manager may take to give the full screen asked for: a busy desktop's takes more than a second.
+constexpr long long FULLSCREEN_GRANT_MILLISECONDS = 3000;
 
 bool IsModifier(int Code) { return Code == KEY_SHIFT || Code == KEY_CTRL || Code == KEY_ALT; }
 
@@ -241,6 +244,7 @@ PASS_ON(Delta)
 
 void CMainFrame::OnSize(int Width, int Height, bool Minimized) try {
     if (Minimized) return;
+    FollowFullscreen();
     // The event brings SDL's record of the size, which a full-screen switch the display refused leaves wrong.
     int ReadWidth = 0, ReadHeight = 0;
     GetClientSize(ReadWidth, ReadHeight);
@@ -279,22 +283,26 @@ void CMainFrame::OnClose() try {
 }
 PASS_ON()
 
-void CMainFrame::OnTimer() try { HandleTimerTick(); }
+// A full screen asked for is looked for at each tick while it is awaited: its grant may bring no size event, where
+// SDL recorded the full size already when it asked.
+void CMainFrame::OnTimer() try {
+    if (FullscreenAskedUntil != 0) FollowFullscreen();
+    HandleTimerTick();
+}
 PASS_ON()
 
-// A full screen the display does not give (an X display without a window manager leaves the window as it was)
-// leaves the window as it is: the view mode, which the options show, goes back to the window, and the status line
-// says why.
+// The display gives full screen when it likes: at once, after its window manager's while, or never (an X display
+// without a window manager leaves the window as it was). Until it does the window keeps its layout at the size it
+// has; a full screen not given within a generous wait counts as refused, and the view mode, which the options show,
+// goes back to the window, with the status line saying why.
 void CMainFrame::SetViewMode(int Mode) try {
     if (Preferences.ViewMode == WINDOWED_MODE) SavedPlacement = GetMainWindowPlacement();
+    FullscreenAskedUntil = 0;
     Preferences.ViewMode = Mode;
     if (Mode == FULLSCREEN_MODE) {
         SetMainWindowFullscreen(true);
         DrawFrame(true);
-        if (!FullscreenInForce()) {
-            SetViewMode(WINDOWED_MODE);
-            SetStatusMessage(NO_FULLSCREEN_TEXT);
-        }
+        if (!FullscreenInForce()) FullscreenAskedUntil = GetMilliseconds() + FULLSCREEN_GRANT_MILLISECONDS;
         int Width = 0, Height = 0;
         GetClientSize(Width, Height);
         ResizeMainWindow(Width, Height);
@@ -305,6 +313,24 @@ void CMainFrame::SetViewMode(int Mode) try {
     PlaceMainWindow(SavedPlacement);
 }
 PASS_ON(Mode)
+
+// Full screen follows what the display shows: a full screen given late is taken up, one the display takes back on
+// its own (its window manager leaving it) leaves the client in its window.
+void CMainFrame::FollowFullscreen() {
+    if (Preferences.ViewMode != FULLSCREEN_MODE) return;
+    if (FullscreenInForce()) {
+        if (FullscreenAskedUntil == 0) return;
+        FullscreenAskedUntil = 0;
+        int Width = 0, Height = 0;
+        GetClientSize(Width, Height);
+        ResizeMainWindow(Width, Height);
+        return;
+    }
+    const bool Asked = FullscreenAskedUntil != 0;
+    if (Asked && GetMilliseconds() < FullscreenAskedUntil) return;
+    SetViewMode(WINDOWED_MODE);
+    if (Asked) SetStatusMessage(NO_FULLSCREEN_TEXT);
+}
 
 void CMainFrame::Quit() {
     Closing = true;
@@ -340,13 +366,18 @@ void CMainFrame::DestroyWindow() try {
 PASS_ON()
 
 void CMainFrame::OnDestroy() {
-    if (Preferences.ViewMode == WINDOWED_MODE) SavedPlacement = GetMainWindowPlacement();
-    Preferences.WindowedMode = {SavedPlacement.x, SavedPlacement.y, SavedPlacement.Width, SavedPlacement.Height,
-                                GetMainWindowPlacement().Maximized};
+    KeepPlacement();
     // The engine lets go of the window before the window goes.
     ReleaseGraphics();
     CloseMainWindow();
     Window = nullptr;
+}
+
+// SDL's record of the window, which asks the display nothing.
+void CMainFrame::KeepPlacement() {
+    if (Preferences.ViewMode == WINDOWED_MODE) SavedPlacement = GetMainWindowPlacement();
+    Preferences.WindowedMode = {SavedPlacement.x, SavedPlacement.y, SavedPlacement.Width, SavedPlacement.Height,
+                                GetMainWindowPlacement().Maximized};
 }
 
 void CMainFrame::CenterFrameWindow() {

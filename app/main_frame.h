@@ -70,6 +70,9 @@ public:
     void OpenURL(const std::string& Address);
     void UpdateCursor();
     void DestroyWindow();
+    // The windowed placement goes into the preferences, as when the window goes; also for a window whose display
+    // is gone.
+    void KeepPlacement();
 
     int FrameModifiers = 0;  // 0x200 Shift, 0x400 Ctrl, 0x800 Alt held at the last key message
 
@@ -77,12 +80,14 @@ private:
     void CenterFrameWindow();
     void PlaceFromPreferences();
     void OnDestroy();
+    void FollowFullscreen();
     void pointerInControlTerms(int& x, int& y) const;
 
     bool& PatchPending;  // the application's, which owns this frame and so outlives it
     SDL_Window* Window = nullptr;
     TWindowPlacement SavedPlacement;
     bool Closing = false;
+    long long FullscreenAskedUntil = 0;  // while a full screen asked for is awaited, the end of the wait
     bool LeftHeld = false;
     bool RightHeld = false;
     int WheelRemainder = 0;

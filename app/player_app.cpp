@@ -5,6 +5,7 @@
 
 #include "app/control.h"
 #include "app/fatal_error.h"
+#include "app/frame_drawing.h"
 #include "app/game_step.h"
 #include "app/input_routing.h"
 #include "app/main_frame.h"
@@ -25,6 +26,7 @@
 #include "net/error_report.h"
 #include "net/player_socket.h"
 #include "net/stored_error_reports.h"
+#include "platform/display_loss.h"
 #include "platform/large_memory.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
@@ -41,7 +43,29 @@ constexpr const char* USER_FOLDER_FAILURE_TEXT =
     "Olvek cannot use its user folder\n'%s':\nthe file '%s' there cannot be opened (%s).\n\n"
     "Please make sure that you may write into this folder, or start Olvek\nwith 'path FOLDER' to use another one.";
 
+constexpr const char* LOST_DISPLAY_TEXT =
+    "Olvek lost its display '%s': the display server ended, or the connection to it was cut.\n"
+    "The game ends as 'Exit Game' ends it: the connection is closed and the settings are saved.\n"
+    "Start Olvek again once the display is back.\n";
+constexpr const char* LOST_DISPLAY_SAVE_FAILED_TEXT = "The settings could not be saved: %s\n";
+
 CPlayerApp* CurrentApp = nullptr;
+
+// The display went away under the program: it ends as "Exit Game" ends it, without the display, which cannot be asked
+// for anything more; the window's own end and the engine's are left to the system.
+int EndAfterLostDisplay(const char* DisplayName) {
+    std::fprintf(stderr, LOST_DISPLAY_TEXT, DisplayName);
+    try {
+        // A window already gone has left its placement in the preferences.
+        if (MainFrame != nullptr && MainFrame->exists()) MainFrame->KeepPlacement();
+        ExitControlWithoutDisplay();
+    } catch (const TMyException& Error) {
+        std::fprintf(stderr, LOST_DISPLAY_SAVE_FAILED_TEXT, Error.getMessage().c_str());
+    } catch (...) {
+        std::fprintf(stderr, LOST_DISPLAY_SAVE_FAILED_TEXT, "unknown error");
+    }
+    return EXIT_SUCCESS;
+}
 
 // The program's usual shape of error at its top: a fatal code passes; anything else becomes a TMyException of
 // this place, which the caller hands to HandleExceptionAndExit.
@@ -88,11 +112,14 @@ bool TakeSingleInstanceLock() {
     return false;
 }
 
-// Every failure of the engine's start becomes the one fatal code of a graphics start.
+// Every failure of the engine's start becomes the one fatal code of a graphics start. An engine named or configured
+// that the detection finds unusable gives way to another, which the player is told of.
 void StartGraphics(SDL_Window* Window) {
     try {
         TWindowHandle Handle = Window;
+        const int Asked = In(CommandLineEngine, 0, 2) ? CommandLineEngine : Preferences.Engine;
         DetectGraphicsEngines(&Handle);
+        SayEngineFallback(Asked, curEngine);
         GetCurrentSurface()->InitSurfaces();
         InitVideoCaches();
     } catch (...) {
@@ -136,6 +163,7 @@ void CPlayerApp::startUp() {
         Frame.reset();
         return;
     }
+    EndWhenTheDisplayIsLost(EndAfterLostDisplay);
     if (!GameMaster && !TakeSingleInstanceLock()) {
         Frame.reset();
         return;

@@ -44,9 +44,7 @@ void CGUIButton::setRadioButtonGroup(TRadioButtonGroup* Group) try {
 }
 PASS_ON()
 
-bool CGUIButton::isDown() {
-    return (RadioButtonGroup != nullptr && RadioButtonGroup->Selected == this) || (Pressed && PointerInside);
-}
+bool CGUIButton::isDown() { return isChosen() || (Pressed && PointerInside); }
 
 void CGUIButton::testInside(int x, int y) { PointerInside = In(x, 0, Width - 1) && In(y, 0, Height - 1); }
 

@@ -52,6 +52,8 @@ protected:
     // Where's the pointer: the release position, or the last mouse move when NewInsideTest is false.
     bool takeClick(int x, int y, bool NewInsideTest);
     void showTooltip(const char* Text);
+    // The selection of its radio group, which shows as chosen also while the button is inactive.
+    bool isChosen() const { return RadioButtonGroup != nullptr && RadioButtonGroup->Selected == this; }
 
     int ButtonUp = 0;
     int ButtonDown = 0;

@@ -36,7 +36,7 @@ PASS_ON()
 
 std::string CGUITextButton::getShownText() const {
     if (!FitCaption) return Text;
-    const TTextStyle& Shown = Active ? Style : SkinProperties.Buttons.InactiveText;
+    const TTextStyle& Shown = captionStyle();
     char Caption[TEXT_BUTTON_CAPTION_SIZE];
     CopyBounded(Caption, Text, sizeof(Caption));
     AbbreviateText(Caption, GetNumberOfFittingCharacters(Shown.FontNumber, Caption, Width, false));
@@ -48,10 +48,13 @@ void CGUITextButton::draw(int Surface, int x, int y) try {
     const int Shift = isDown() ? SkinProperties.Buttons.PressedOffset : 0;
     int X = 0, Y = 0;
     AlignTextPosition(X, Y, x, y, Width, Height, Style);
-    PrintText(Surface, X + Shift, Y + Shift, Active ? Style : SkinProperties.Buttons.InactiveText,
-              getShownText().c_str());
+    PrintText(Surface, X + Shift, Y + Shift, captionStyle(), getShownText().c_str());
 }
 PASS_ON(Surface)
+
+const TTextStyle& CGUITextButton::captionStyle() const {
+    return Active || isChosen() ? Style : SkinProperties.Buttons.InactiveText;
+}
 
 void CGUITextButton::handleMouseIdle(int x, int y) {
     if (getShownText() == Text)

@@ -29,6 +29,9 @@ public:
     bool FitCaption = false;
 
 private:
+    // Greyed while inactive, unless the button is the one chosen of its group.
+    const TTextStyle& captionStyle() const;
+
     char Text[TEXT_BUTTON_CAPTION_SIZE] = {};
     TTextStyle Style;
 };

@@ -16,27 +16,126 @@ namespace {
 using TKeycodeToKeysym = KeySym (*)(Display*, KeyCode, int, int);
 using TGetKeyboardState = Status (*)(Display*, unsigned int, XkbStatePtr);
 using TKeysymToModifiers = unsigned int (*)(Display*, KeySym);
+using TUseExtension = Bool (*)(Display*, int*, int*);
+using TGetKeyboardMapping = KeySym* (*)(Display*, KeyCode, int, int*);
+using TGetModifierMapping = XModifierKeymap* (*)(Display*);
+using TFreeModifierMapping = int (*)(XModifierKeymap*);
+using TQueryPointer = Bool (*)(Display*, Window, Window*, Window*, int*, int*, int*, int*, unsigned int*);
+using TFree = int (*)(void*);
+using TDisplayKeycodes = int (*)(Display*, int*, int*);
 
 // The functions of libX11 this needs. libX11 is in the process whenever SDL runs on an X display, which is the only
 // time this is asked; it is looked up there, never loaded, so that the program runs where it is missing. Null
-// members where it is not there.
+// members where it is not there. The core protocol's calls serve a display, or an Xlib, without the keyboard
+// extension.
 struct TXFunctions {
     TKeycodeToKeysym KeycodeToKeysym = nullptr;
     TGetKeyboardState GetState = nullptr;
     TKeysymToModifiers KeysymToModifiers = nullptr;
+    TUseExtension UseExtension = nullptr;
+    TGetKeyboardMapping GetKeyboardMapping = nullptr;
+    TGetModifierMapping GetModifierMapping = nullptr;
+    TFreeModifierMapping FreeModifierMapping = nullptr;
+    TQueryPointer QueryPointer = nullptr;
+    TFree Free = nullptr;
+    TDisplayKeycodes DisplayKeycodes = nullptr;
 };
+
+template <typename TFunction>
+void LookUp(void* Library, const char* Name, TFunction& Function) {
+    Function = reinterpret_cast<TFunction>(dlsym(Library, Name));
+}
 
 const TXFunctions& XFunctions() {
     static const TXFunctions Functions = [] {
         TXFunctions Found;
         void* Library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
         if (Library == nullptr) return Found;
-        Found.KeycodeToKeysym = reinterpret_cast<TKeycodeToKeysym>(dlsym(Library, "XkbKeycodeToKeysym"));
-        Found.GetState = reinterpret_cast<TGetKeyboardState>(dlsym(Library, "XkbGetState"));
-        Found.KeysymToModifiers = reinterpret_cast<TKeysymToModifiers>(dlsym(Library, "XkbKeysymToModifiers"));
+        LookUp(Library, "XkbKeycodeToKeysym", Found.KeycodeToKeysym);
+        LookUp(Library, "XkbGetState", Found.GetState);
+        LookUp(Library, "XkbKeysymToModifiers", Found.KeysymToModifiers);
+        LookUp(Library, "XkbUseExtension", Found.UseExtension);
+        LookUp(Library, "XGetKeyboardMapping", Found.GetKeyboardMapping);
+        LookUp(Library, "XGetModifierMapping", Found.GetModifierMapping);
+        LookUp(Library, "XFreeModifiermap", Found.FreeModifierMapping);
+        LookUp(Library, "XQueryPointer", Found.QueryPointer);
+        LookUp(Library, "XFree", Found.Free);
+        LookUp(Library, "XDisplayKeycodes", Found.DisplayKeycodes);
         return Found;
     }();
     return Functions;
+}
+
+// Whether Xlib speaks the keyboard extension with this display: a server without it, or an Xlib told to leave it
+// (XKB_DISABLE), answers only the core protocol, and the extension's calls then tell nothing.
+bool KeyboardExtensionUsable(Display* Shown) {
+    const TXFunctions& X = XFunctions();
+    int Major = XkbMajorVersion, Minor = XkbMinorVersion;
+    return X.UseExtension != nullptr && X.KeycodeToKeysym != nullptr && X.GetState != nullptr &&
+           X.KeysymToModifiers != nullptr && X.UseExtension(Shown, &Major, &Minor) != 0;
+}
+
+// The first symbol of a key in the core keyboard mapping.
+KeySym CoreSymbolOfKey(Display* Shown, KeyCode Keycode) {
+    const TXFunctions& X = XFunctions();
+    if (X.GetKeyboardMapping == nullptr || X.Free == nullptr || X.DisplayKeycodes == nullptr) return NoSymbol;
+    // The server refuses a key outside its range with an error, which Xlib's handler answers by ending the program.
+    int Lowest = 0, Highest = 0;
+    X.DisplayKeycodes(Shown, &Lowest, &Highest);
+    if (Keycode < Lowest || Keycode > Highest) return NoSymbol;
+    int PerKey = 0;
+    KeySym* Symbols = X.GetKeyboardMapping(Shown, Keycode, 1, &PerKey);
+    if (Symbols == nullptr) return NoSymbol;
+    const KeySym First = PerKey > 0 ? Symbols[0] : NoSymbol;
+    X.Free(Symbols);
+    return First;
+}
+
+KeySym SymbolOfKey(Display* Shown, KeyCode Keycode) {
+    if (KeyboardExtensionUsable(Shown)) return XFunctions().KeycodeToKeysym(Shown, Keycode, 0, 0);
+    return CoreSymbolOfKey(Shown, Keycode);
+}
+
+// The modifier bits of the core protocol whose keys carry Symbol; 0 where no key does.
+unsigned CoreModifiersOfSymbol(Display* Shown, KeySym Symbol) {
+    const TXFunctions& X = XFunctions();
+    if (X.GetModifierMapping == nullptr || X.FreeModifierMapping == nullptr) return 0;
+    XModifierKeymap* Mapping = X.GetModifierMapping(Shown);
+    if (Mapping == nullptr) return 0;
+    unsigned Mask = 0;
+    for (int Modifier = 0; Modifier < 8; ++Modifier) {
+        for (int Key = 0; Key < Mapping->max_keypermod; ++Key) {
+            const KeyCode Keycode = Mapping->modifiermap[Modifier * Mapping->max_keypermod + Key];
+            if (Keycode != 0 && CoreSymbolOfKey(Shown, Keycode) == Symbol) Mask |= 1u << Modifier;
+        }
+    }
+    X.FreeModifierMapping(Mapping);
+    return Mask;
+}
+
+// The display's modifier state with its locks, in Locked, and the bits of the lock keys, in NumLock and ScrollLock.
+// False where the display does not tell.
+bool DisplaysModifierState(Display* Shown, unsigned& Locked, unsigned& NumLock, unsigned& ScrollLock) {
+    const TXFunctions& X = XFunctions();
+    if (KeyboardExtensionUsable(Shown)) {
+        XkbStateRec Keyboard{};
+        if (X.GetState(Shown, XkbUseCoreKbd, &Keyboard) != 0) return false;
+        Locked = Keyboard.locked_mods;
+        NumLock = X.KeysymToModifiers(Shown, XK_Num_Lock);
+        ScrollLock = X.KeysymToModifiers(Shown, XK_Scroll_Lock);
+        return true;
+    }
+    // The core protocol tells the modifiers in force, the locked ones among them, with the pointer's position.
+    if (X.QueryPointer == nullptr) return false;
+    Window Root = 0, Child = 0;
+    int RootX = 0, RootY = 0, WindowX = 0, WindowY = 0;
+    unsigned State = 0;
+    if (X.QueryPointer(Shown, DefaultRootWindow(Shown), &Root, &Child, &RootX, &RootY, &WindowX, &WindowY, &State) == 0)
+        return false;
+    Locked = State;
+    NumLock = CoreModifiersOfSymbol(Shown, XK_Num_Lock);
+    ScrollLock = CoreModifiersOfSymbol(Shown, XK_Scroll_Lock);
+    return true;
 }
 
 // The modifier a key holds in SDL, by the symbol the layout puts on it (as SDL itself takes it), so that a key
@@ -70,9 +169,8 @@ int ModifierOfSymbol(KeySym Symbol) {
 }
 
 int ModifierOfKey(Display* Shown, unsigned Keycode) {
-    const TKeycodeToKeysym Symbol = XFunctions().KeycodeToKeysym;
-    if (Symbol == nullptr || Keycode > 255) return KMOD_NONE;
-    return ModifierOfSymbol(Symbol(Shown, static_cast<KeyCode>(Keycode), 0, 0));
+    if (Keycode > 255) return KMOD_NONE;
+    return ModifierOfSymbol(SymbolOfKey(Shown, static_cast<KeyCode>(Keycode)));
 }
 
 // The modifier SDL counts for its own key symbol.
@@ -125,22 +223,20 @@ int ModifiersOfHeldKeys(const XKeymapEvent& Keymap, int Counted) {
 // The lock keys as the display's keyboard holds them locked now. A lock that no modifier of the display stands for
 // (Scroll Lock on many layouts) is not told: SDL's own count of it stays.
 int LocksOfTheDisplay(Display* Shown, int Counted) {
-    const TXFunctions& X = XFunctions();
-    XkbStateRec Keyboard{};
-    if (X.GetState == nullptr || X.KeysymToModifiers == nullptr || X.GetState(Shown, XkbUseCoreKbd, &Keyboard) != 0)
-        return Counted;
+    unsigned Locked = 0, NumLock = 0, ScrollLock = 0;
+    if (!DisplaysModifierState(Shown, Locked, NumLock, ScrollLock)) return Counted;
     const struct {
         unsigned Mask;
         int Lock;
     } LOCKS[] = {
         {LockMask, KMOD_CAPS},
-        {X.KeysymToModifiers(Shown, XK_Num_Lock), KMOD_NUM},
-        {X.KeysymToModifiers(Shown, XK_Scroll_Lock), KMOD_SCROLL},
+        {NumLock, KMOD_NUM},
+        {ScrollLock, KMOD_SCROLL},
     };
     int State = Counted;
     for (const auto& Entry : LOCKS) {
         if (Entry.Mask == 0) continue;
-        State = (Keyboard.locked_mods & Entry.Mask) != 0 ? State | Entry.Lock : State & ~Entry.Lock;
+        State = (Locked & Entry.Mask) != 0 ? State | Entry.Lock : State & ~Entry.Lock;
     }
     return State;
 }

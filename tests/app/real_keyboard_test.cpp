@@ -28,6 +28,10 @@
 #include "world/map.h"
 
 namespace {
+// xdotool needs the keyboard extension, which XKB_DISABLE takes from this process's Xlib in the run that tries the
+// core protocol: the variable is the client's alone.
+constexpr const char* XDOTOOL = "env -u XKB_DISABLE xdotool ";
+
 bool SaidByAldric(const std::string& Text) {
     CTextBuffer* Buffer = GetDefaultTextBuffer();
     for (int Number = 0; Buffer != nullptr && Number < Buffer->getLineCount(); ++Number) {
@@ -58,7 +62,8 @@ protected:
         const char* Driver = SDL_getenv("SDL_VIDEODRIVER");
         if (Driver != nullptr && std::string(Driver) != "x11") GTEST_SKIP() << "no X display here";
         if (SDL_getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display here";
-        if (std::system("xdotool version >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+        if (std::system((std::string(XDOTOOL) + "version >/dev/null 2>&1").c_str()) != 0)
+            GTEST_SKIP() << "xdotool is not installed";
     }
     // The server and the client, then the keyboard focus given to the window under the pointer, which SDL gave its
     // window when it showed it where no window manager runs.
@@ -71,7 +76,7 @@ protected:
     // xdotool with Words, the client's passes before and after, so that it has read what the server sent.
     void xdo(const std::string& Words) {
         ASSERT_TRUE(Driver->runPasses(2));
-        ASSERT_EQ(std::system(("xdotool " + Words).c_str()), 0) << Words;
+        ASSERT_EQ(std::system((XDOTOOL + Words).c_str()), 0) << Words;
         ASSERT_TRUE(Driver->runPasses(4));
     }
     // The screen point of the window's client point x, y.

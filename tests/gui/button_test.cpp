@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "foundation/clock.h"
 #include "graphics/font.h"
@@ -253,6 +255,33 @@ TEST_F(Button, ACaptionShiftsByOnePixelWhileDownAndGreysWhileInactive) {
     Text->Active = false;
     const TDrawCall Inactive = FirstGlyph();
     EXPECT_EQ(Inactive.Target, Up.Target);
+}
+
+// The chosen member of a radio group that may not be changed (the engine in use, where the others cannot start)
+// shows as chosen: down, its caption shifted and in its own colours, never greyed.
+TEST_F(Button, AnInactiveChosenRadioButtonLooksChosen) {
+    TRadioButtonGroup Group;
+    CGUITextButton* Chosen = add(new CGUITextButton("OpenGL", UP, DOWN, nullptr, 10, 20, &Receiver, 802));
+    Chosen->setRadioButtonGroup(&Group);
+    Group.Selected = Chosen;
+    const auto Drawn = [&] {
+        takeCalls();
+        Chosen->draw(SCREEN_SURFACE, 10, 10);
+        std::vector<std::tuple<int, int, int, int, int, int>> Calls;
+        for (const TDrawCall& Call : takeCalls())
+            Calls.emplace_back(Call.Target.x, Call.Target.y, Call.Picture, Call.SourceX, Call.SourceY,
+                               Call.Color.R << 16 | Call.Color.G << 8 | Call.Color.B);
+        return Calls;
+    };
+    const auto ActiveLook = Drawn();
+    for (const int InactiveSkin : {0, INACTIVE}) {
+        SCOPED_TRACE(InactiveSkin);
+        if (InactiveSkin != 0) Chosen->setInactiveSkin(InactiveSkin);
+        Chosen->Active = false;
+        EXPECT_EQ(drawnSkin(*Chosen), DOWN);
+        EXPECT_EQ(Drawn(), ActiveLook);
+        Chosen->Active = true;
+    }
 }
 
 TEST_F(Button, ATextureSitsOnTheButtonAndStaysWhenItIsDown) {

@@ -1,7 +1,12 @@
 // Full screen ticked in the graphics options, on each engine: the client is laid out at the size its window has,
 // and the options show the mode in force.
 #include <SDL.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "app/main_window.h"
@@ -18,6 +23,67 @@
 namespace {
 constexpr int FULL_SCREEN_OK_EVENT = 1;
 constexpr int WINDOW_WIDTH = 800, WINDOW_HEIGHT = 600;
+constexpr const char* NO_FULL_SCREEN_TEXT = "Full screen is not available here. The game stays in its window.";
+// Far beyond the client's wait for a full screen: only a hang reaches it.
+constexpr auto FULL_SCREEN_GUARD = std::chrono::seconds(60);
+
+// Runs the client's passes until Condition holds, within the guard.
+bool PassUntil(TShellDriver& Driver, const std::function<bool()>& Condition) {
+    const auto Deadline = std::chrono::steady_clock::now() + FULL_SCREEN_GUARD;
+    while (!Condition()) {
+        if (std::chrono::steady_clock::now() > Deadline || !Driver.runPasses(1)) return Condition();
+    }
+    return true;
+}
+
+// Asks for full screen as the graphics options' Ok does with "Fullscreen" ticked; false where the engine lists no
+// mode, and so offers none.
+bool AskForFullScreen() {
+    CGraphicsOptionsDialog Options;
+    if (Options.getModeList()->getNumberOfLines() == 0) return false;
+    Options.getFullscreen()->setChecked(true);
+    Options.handleEvent(FULL_SCREEN_OK_EVENT);
+    return true;
+}
+
+bool OptionsShowFullScreen() { return CGraphicsOptionsDialog().getFullscreen()->isChecked(); }
+
+bool RefusalShown() { return GetStatusMessageTicks() > 0 && std::string(GetStatusMessage()) == NO_FULL_SCREEN_TEXT; }
+
+// A window manager as slow as a busy desktop's (slow_window_manager.c), running while the object lives.
+class TSlowWindowManager {
+public:
+    explicit TSlowWindowManager(int GrantMilliseconds) {
+        int Output[2] = {-1, -1};
+        if (pipe(Output) != 0) return;
+        Manager = fork();
+        if (Manager == 0) {
+            dup2(Output[1], STDOUT_FILENO);
+            const std::string Grant = std::to_string(GrantMilliseconds);
+            execl(OLVEK_SLOW_WINDOW_MANAGER, OLVEK_SLOW_WINDOW_MANAGER, Grant.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(Output[1]);
+        // "ready" once it manages the display; nothing when it cannot.
+        char Line[8] = {};
+        Ready = read(Output[0], Line, 5) == 5 && std::string(Line) == "ready";
+        close(Output[0]);
+    }
+    ~TSlowWindowManager() {
+        if (Manager <= 0) return;
+        kill(Manager, SIGKILL);
+        waitpid(Manager, nullptr, 0);
+    }
+    TSlowWindowManager(const TSlowWindowManager&) = delete;
+    TSlowWindowManager& operator=(const TSlowWindowManager&) = delete;
+    bool ready() const { return Ready; }
+    // It leaves the full screen it gave, on its own.
+    void takeBack() const { kill(Manager, SIGUSR1); }
+
+private:
+    pid_t Manager = -1;
+    bool Ready = false;
+};
 }  // namespace
 
 // An X display without a window manager leaves the window as it was: the client stays in it, at its size, says why,
@@ -30,32 +96,86 @@ TEST(TFullScreen, TheLayoutFollowsTheWindowsSizeAndTheOptionsShowTheModeInForce)
         PlaceMainWindow({60, 50, WINDOW_WIDTH, WINDOW_HEIGHT, false});
         ASSERT_TRUE(Driver.runPasses(3));
         SetStatusMessage(nullptr);
-        {
-            CGraphicsOptionsDialog Options;
-            // An engine that lists no mode offers no full screen (OpenGL on the offscreen display).
-            if (Options.getModeList()->getNumberOfLines() == 0) continue;
-            Options.getFullscreen()->setChecked(true);
-            Options.handleEvent(FULL_SCREEN_OK_EVENT);
-        }
+        // An engine that lists no mode offers no full screen (OpenGL on the offscreen display).
+        if (!AskForFullScreen()) continue;
         ASSERT_TRUE(Driver.runPasses(3));
-
         int Width = 0, Height = 0;
         const bool OnX = XWindowSize(Driver.window(), Width, Height);
+        // The display is given its while to make up its mind.
+        if (OnX) {
+            ASSERT_TRUE(PassUntil(Driver, [] { return Preferences.ViewMode == WINDOWED_MODE; }));
+        }
+        XWindowSize(Driver.window(), Width, Height);
         // Offscreen, SDL's record is all there is of the window.
         if (!OnX) SDL_GetWindowSize(Driver.window(), &Width, &Height);
         EXPECT_EQ(MainWindowWidth, Width);
         EXPECT_EQ(MainWindowHeight, Height);
-        const bool Checked = CGraphicsOptionsDialog().getFullscreen()->isChecked();
+        const bool Checked = OptionsShowFullScreen();
         if (OnX) {
             EXPECT_EQ(Width, WINDOW_WIDTH);
             EXPECT_EQ(Height, WINDOW_HEIGHT);
             EXPECT_EQ(Preferences.ViewMode, WINDOWED_MODE);
             EXPECT_FALSE(Checked);
-            EXPECT_STREQ(GetStatusMessage(), "Full screen is not available here. The game stays in its window.");
+            EXPECT_STREQ(GetStatusMessage(), NO_FULL_SCREEN_TEXT);
         } else {
             EXPECT_EQ(Preferences.ViewMode, FULLSCREEN_MODE);
             EXPECT_TRUE(Checked);
         }
         ASSERT_TRUE(Driver.screenshot("full_screen_ticked_engine_" + std::to_string(Engine)));
+    }
+}
+
+// A window manager that gives full screen 700 ms after it is asked for, as a busy desktop's does: the client takes it
+// up whenever it comes, lays out at the screen's size and the options show it; when the window manager later leaves
+// full screen on its own, the client follows it back into its window. Neither is a refusal.
+TEST(TFullScreen, ASlowWindowManagersFullScreenIsTakenUpAndItsLeavingFollowed) {
+    const char* VideoDriver = SDL_getenv("SDL_VIDEODRIVER");
+    if ((VideoDriver != nullptr && std::string(VideoDriver) != "x11") || SDL_getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X display here";
+    constexpr int GRANT_MILLISECONDS = 700;
+    const struct {
+        int Engine;
+        bool TakenBack;  // the window manager leaves the full screen once the client has taken it up
+    } Cases[] = {{0, false}, {2, false}, {0, true}, {2, true}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE("engine " + std::to_string(Case.Engine) + (Case.TakenBack ? ", taken back" : ""));
+        TSlowWindowManager Manager(GRANT_MILLISECONDS);
+        ASSERT_TRUE(Manager.ready());
+        TShellDriver Driver("engine " + std::to_string(Case.Engine));
+        ASSERT_TRUE(Driver.running());
+        int ScreenWidth = 0, ScreenHeight = 0;
+        GetDesktopSize(ScreenWidth, ScreenHeight);
+        PlaceMainWindow({60, 50, WINDOW_WIDTH, WINDOW_HEIGHT, false});
+        ASSERT_TRUE(Driver.runPasses(3));
+        SetStatusMessage(nullptr);
+        ASSERT_TRUE(AskForFullScreen());
+
+        int Width = 0, Height = 0;
+        ASSERT_TRUE(PassUntil(Driver,
+                              [&] {
+                                  return XWindowSize(Driver.window(), Width, Height) && Width == ScreenWidth &&
+                                         Height == ScreenHeight && MainWindowWidth == ScreenWidth;
+                              }))
+            << "window " << Width << "x" << Height << ", laid out at " << MainWindowWidth << "x" << MainWindowHeight;
+        EXPECT_EQ(MainWindowHeight, ScreenHeight);
+        EXPECT_EQ(Preferences.ViewMode, FULLSCREEN_MODE);
+        EXPECT_TRUE(OptionsShowFullScreen());
+        if (!Case.TakenBack) {
+            EXPECT_FALSE(RefusalShown());
+            continue;
+        }
+        Manager.takeBack();
+
+        ASSERT_TRUE(PassUntil(Driver, [] { return Preferences.ViewMode == WINDOWED_MODE; }));
+        ASSERT_TRUE(PassUntil(Driver,
+                              [&] {
+                                  return XWindowSize(Driver.window(), Width, Height) && Width == WINDOW_WIDTH &&
+                                         MainWindowWidth == Width;
+                              }))
+            << "window " << Width << "x" << Height << ", laid out at " << MainWindowWidth << "x" << MainWindowHeight;
+        EXPECT_EQ(Height, WINDOW_HEIGHT);
+        EXPECT_EQ(MainWindowHeight, Height);
+        EXPECT_FALSE(OptionsShowFullScreen());
+        EXPECT_FALSE(RefusalShown());
     }
 }

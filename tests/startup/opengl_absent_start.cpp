@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "app/input_routing.h"
+#include "app/window_title.h"
 #include "appstate/action_state.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
@@ -26,6 +28,11 @@
 #include "tests/support/startup/shell_driver.h"
 
 namespace {
+constexpr const char* DIRECTX9_FALLBACK_CAPTION =
+    "Olvek - The DirectX9 engine could not be started, DirectX5 is used instead.";
+constexpr const char* OPENGL_FALLBACK_CAPTION =
+    "Olvek - The OpenGL engine could not be started, DirectX5 is used instead.";
+
 // Without the preloaded library the system's OpenGL would load, and the tests would show nothing.
 bool OpenGLLoads() {
     for (const char* Library : {"libGL.so.1", "libEGL.so.1"})
@@ -35,6 +42,28 @@ bool OpenGLLoads() {
         }
     return false;
 }
+
+// A user folder of its own: the driver's scratch folder takes the test's name, and is made afresh when the driver
+// starts, which would take a configuration written into a folder of that name with it.
+class TUserFolder {
+public:
+    TUserFolder()
+        : Path(std::string(OLVEK_BUILD_DIR) + "/test-scratch/opengl-absent-user." + std::to_string(getpid())) {
+        std::filesystem::remove_all(Path);
+        std::filesystem::create_directories(Path);
+    }
+    ~TUserFolder() {
+        std::error_code Ignored;
+        std::filesystem::remove_all(Path, Ignored);
+    }
+    TUserFolder(const TUserFolder&) = delete;
+    TUserFolder& operator=(const TUserFolder&) = delete;
+    const std::string& path() const { return Path; }
+    std::string file(const std::string& Name) const { return Path + "/" + Name; }
+
+private:
+    std::string Path;
+};
 
 std::string ReadAll(const std::string& Path) {
     std::stringstream Text;
@@ -49,16 +78,17 @@ TEST(StartWithoutOpenGL, TheSoftwareEngineRunsAndTheOthersAreGreyed) {
         const char* Name;
         const char* Configured;  // the user folder's configuration; null for a new user folder
         const char* CommandLine;
+        const char* Caption;  // the title screen's word to the player
     } Cases[] = {
-        {"a new user folder", nullptr, ""},
-        {"a configuration naming DirectX9", "Engine = 2", ""},
-        {"a configuration naming OpenGL", "Engine = 1", ""},
-        {"DirectX9 on the command line", nullptr, "engine 2 "},
-        {"OpenGL on the command line", nullptr, "engine 1 "},
+        {"a new user folder", nullptr, "", "Olvek"},
+        {"a configuration naming DirectX9", "Engine = 2", "", DIRECTX9_FALLBACK_CAPTION},
+        {"a configuration naming OpenGL", "Engine = 1", "", OPENGL_FALLBACK_CAPTION},
+        {"DirectX9 on the command line", nullptr, "engine 2 ", DIRECTX9_FALLBACK_CAPTION},
+        {"OpenGL on the command line", nullptr, "engine 1 ", OPENGL_FALLBACK_CAPTION},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        TTemporaryFolder UserFolder;
+        TUserFolder UserFolder;
         if (Case.Configured != nullptr) {
             std::ofstream Configuration(UserFolder.file("Olvek.cfg"), std::ios::binary);
             Configuration << "Version = 1098\r\n" << Case.Configured << "\r\n";
@@ -70,6 +100,7 @@ TEST(StartWithoutOpenGL, TheSoftwareEngineRunsAndTheOthersAreGreyed) {
         EXPECT_EQ(curEngine, ENGINE_DIRECTX5);
         EXPECT_EQ(Preferences.Engine, ENGINE_DIRECTX5) << "the next start takes the software engine at once";
         EXPECT_EQ(EngineAvailabilityFlags, 0);
+        EXPECT_EQ(GetWindowTitle(), Case.Caption);
 
         PostControlMessage(ADVANCED_GRAPHICS_OPTIONS, 0, 0);
         ASSERT_TRUE(Driver.waitUntil([] { return ModalWindow != nullptr; }));

@@ -19,9 +19,9 @@
 #include "tests/support/startup/shell_driver.h"
 
 namespace {
-// The largest difference of a colour channel between two screenshots of the same size; 256 when they cannot be read
-// or differ in size.
-int LargestDifference(const std::string& First, const std::string& Second) {
+// The largest difference of a colour channel between two screenshots of the same size, within Area where one is
+// given; 256 when they cannot be read or differ in size.
+int LargestDifference(const std::string& First, const std::string& Second, TRectangle Area = {}) {
     using TOwnedSurface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
     auto Load = [](const std::string& Path) {
         const TOwnedSurface Loaded(SDL_LoadBMP(Path.c_str()), SDL_FreeSurface);
@@ -30,9 +30,10 @@ int LargestDifference(const std::string& First, const std::string& Second) {
     };
     const TOwnedSurface A = Load(First), B = Load(Second);
     if (!A || !B || A->w != B->w || A->h != B->h) return 256;
+    if (Area.width == 0) Area = {0, 0, A->w, A->h};
     int Largest = 0;
-    for (int y = 0; y < A->h; ++y)
-        for (int x = 0; x < A->w * 3; ++x) {
+    for (int y = Area.y; y < Area.bottom(); ++y)
+        for (int x = Area.x * 3; x < Area.right() * 3; ++x) {
             const int Difference = std::abs(static_cast<const std::uint8_t*>(A->pixels)[y * A->pitch + x] -
                                             static_cast<const std::uint8_t*>(B->pixels)[y * B->pitch + x]);
             Largest = std::max(Largest, Difference);
@@ -78,6 +79,36 @@ TEST(TOptionsScreens, EachDialogOnEachEngine) {
             ASSERT_TRUE(Driver.runPasses(1));
         }
     }
+}
+
+// An engine named on the command line runs untested: the others, OpenGL among them, are greyed, and the one running
+// still shows as chosen, as it does where the others may be chosen.
+TEST(TOptionsScreens, TheEngineNamedOnTheCommandLineShowsChosenThoughTheButtonsAreGreyed) {
+    TShellDriver Driver("engine 1");
+    ASSERT_TRUE(Driver.running());
+    Preferences.WindowsMousepointer = true;
+    TRectangle Shown;
+    for (const int Flags : {OPENGL_AVAILABLE | DIRECTX9_AVAILABLE, 0}) {
+        SCOPED_TRACE(Flags);
+        EngineAvailabilityFlags = Flags;
+        PostControlMessage(ADVANCED_GRAPHICS_OPTIONS, 0, 0);
+        ASSERT_TRUE(Driver.waitUntil([] { return OpenDialog() != nullptr; }));
+        auto* Body = dynamic_cast<CAdvancedGraphicsOptionsDialog*>(OpenDialog()->getDialog());
+        ASSERT_NE(Body, nullptr);
+        CGUITextButton* OpenGL = Body->getEngineButton(CAdvancedGraphicsOptionsDialog::BUTTON_OPENGL);
+        EXPECT_EQ(OpenGL->Active, Flags != 0);
+        EXPECT_EQ(Body->getPressedEngineButton(), static_cast<CGUIButton*>(OpenGL));
+        const TRectangle Dialog = OpenDialog()->getRect(), Inner = Body->getRect(), Button = OpenGL->getRect();
+        Shown = {Dialog.x + Inner.x + Button.x, Dialog.y + Inner.y + Button.y, Button.width, Button.height};
+        ASSERT_TRUE(Driver.runPasses(2));
+        ASSERT_TRUE(Driver.screenshot("options_named_engine_" + std::string(Flags != 0 ? "choosable" : "greyed")));
+        CloseModalWindow();
+        SetActionState(ACTIONSTATE_NONE);
+        ASSERT_TRUE(Driver.runPasses(1));
+    }
+    EXPECT_EQ(LargestDifference(TShellDriver::screenshotPath("options_named_engine_choosable"),
+                                TShellDriver::screenshotPath("options_named_engine_greyed"), Shown),
+              0);
 }
 
 TEST(TOptionsScreens, TheEngineSwitchedFromTheDialogKeepsThePicture) {

@@ -88,11 +88,32 @@ void TCoveringWindow::take() {
     Cover = 0;
 }
 
+namespace {
+// Where Xlib leaves the keyboard extension aside (XKB_DISABLE): the modifiers in force, and the modifier bits of the
+// Num Lock key in the core modifier mapping.
+bool CoreNumLock(Display* Server, bool& On) {
+    Window Root = 0, Child = 0;
+    int RootX = 0, RootY = 0, x = 0, y = 0;
+    unsigned State = 0;
+    if (!XQueryPointer(Server, DefaultRootWindow(Server), &Root, &Child, &RootX, &RootY, &x, &y, &State)) return false;
+    const KeyCode NumLock = XKeysymToKeycode(Server, XK_Num_Lock);
+    XModifierKeymap* Mapping = XGetModifierMapping(Server);
+    unsigned Mask = 0;
+    for (int Modifier = 0; Modifier < 8; ++Modifier)
+        for (int Key = 0; Key < Mapping->max_keypermod; ++Key)
+            if (NumLock != 0 && Mapping->modifiermap[Modifier * Mapping->max_keypermod + Key] == NumLock)
+                Mask |= 1u << Modifier;
+    XFreeModifiermap(Mapping);
+    On = (State & Mask) != 0;
+    return Mask != 0;
+}
+}  // namespace
+
 bool NumLockOfTheDisplay(SDL_Window* Shown, bool& On) {
     Display* Server = DisplayOf(Shown);
     if (Server == nullptr) return false;
     XkbStateRec Keyboard{};
-    if (XkbGetState(Server, XkbUseCoreKbd, &Keyboard) != Success) return false;
+    if (XkbGetState(Server, XkbUseCoreKbd, &Keyboard) != Success) return CoreNumLock(Server, On);
     On = (Keyboard.locked_mods & XkbKeysymToModifiers(Server, XK_Num_Lock)) != 0;
     return true;
 }
