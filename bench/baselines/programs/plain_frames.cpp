@@ -2,12 +2,12 @@
 // the driver's own defaults: the yardstick of bench/frame_time.py. Each frame redraws a captured picture of the
 // client in the demo world cell by cell, as a map is drawn: an opaque copy of each 32 x 32 cell (the ground), then a
 // colour-keyed copy of each (what stands on the ground), then a light quad over each multiplied in with vertex
-// colours, all into an image texture that is then copied to the window and shown. The light is white, so the window shows the
-// captured picture.
+// colours, all into an image texture that is then copied to the window and shown. The light is white, so the window
+// shows the captured picture.
 //
 // usage: plain_frames PICTURE.bmp SECONDS
 // The window takes the picture's size. After a second to settle it times every frame from the start of one to the
-// start of the next for the rest of the run and prints one line "frames" followed by the times in microseconds.
+// start of the next for SECONDS and prints one line "frames" followed by the times in microseconds.
 #include <SDL.h>
 
 #include <chrono>
