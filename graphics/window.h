@@ -7,7 +7,7 @@ struct SDL_Surface;
 struct SDL_Window;
 
 // Makes the window, a plain one without OpenGL; the first call starts the video system for the rest of the run,
-// first having Mesa's software rasteriser draw on the calling thread unless LP_NUM_THREADS is set.
+// first having Mesa's software rasteriser draw on four threads unless LP_NUM_THREADS is set.
 // Fails with the system's reason.
 SDL_Window* OpenMainWindow(const char* Title, int Width, int Height, bool Visible);
 

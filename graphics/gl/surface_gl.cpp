@@ -11,24 +11,32 @@
 
 #include "appstate/preferences.h"
 #include "foundation/error.h"
-#include "foundation/stopwatch.h"
 #include "graphics/engine_detection.h"
 #include "graphics/gl/extensions.h"
 #include "graphics/window.h"
 
 namespace {
 
-// The allocator keeps memory freed between pieces still in use, so the heap's resident size would follow the
-// heaviest moment drawn so far and grow with each new one (by a tenth over half an hour of play). Handed back at this
-// pace, what stays resident follows what is in use; the pages given back cost a fault when taken again.
-constexpr std::uint64_t HEAP_RETURN_INTERVAL_MICROSECONDS = 30'000'000;
+// Mesa's software rasteriser takes the memory of its scenes anew for every flush, in blocks of 64 KB and a little, and
+// frees it once the scene is drawn. The allocator's defaults move their thresholds with what was freed last: after a
+// large piece (a texture's pixels) its mapping threshold rises to that size, so later large pieces land in the heap,
+// where what lies freed between pieces still in use stays resident and the heap followed the heaviest moment drawn so
+// far. Handing all free pages back at once (malloc_trim) held one frame for 20 to 60 ms, and giving the scene blocks
+// back as they are freed faults them in again every frame, which took seconds a frame here. Fixed thresholds bound
+// the growth where it arises: pieces of a megabyte and more are mapped apart and given back when freed, and the free
+// top of the heap is kept up to a bound for the next scene, beyond which a free gives it back at once. The settings
+// hold while the engine has its window; the allocator's defaults come back when it goes (an engine switch).
+constexpr int APART_MAPPED_SIZE = 1 << 20;
+constexpr int KEPT_FREE_HEAP = 32 << 20;
+constexpr int DEFAULT_MMAP_THRESHOLD = 128 << 10, DEFAULT_TRIM_THRESHOLD = 128 << 10;
 
-void ReturnFreedHeapNowAndThen() {
-    static std::uint64_t Last = GetMicroseconds();
-    const std::uint64_t Now = GetMicroseconds();
-    if (Now - Last < HEAP_RETURN_INTERVAL_MICROSECONDS) return;
-    Last = Now;
-    malloc_trim(0);
+bool HeapBounded = false;
+
+void BoundHeapForScenes(bool Bound) {
+    if (Bound == HeapBounded) return;
+    HeapBounded = Bound;
+    mallopt(M_MMAP_THRESHOLD, Bound ? APART_MAPPED_SIZE : DEFAULT_MMAP_THRESHOLD);
+    mallopt(M_TRIM_THRESHOLD, Bound ? KEPT_FREE_HEAP : DEFAULT_TRIM_THRESHOLD);
 }
 
 constexpr int SPRITE_PAGE_WIDTH = 512;
@@ -93,6 +101,8 @@ bool SameMode(const TDisplayMode& Wanted, const TDisplayMode& Listed) {
 
 std::unique_ptr<CSurface> CreateSurfaceGL() { return std::make_unique<CSurfaceGL>(); }
 
+bool HeapBoundedForScenes() { return HeapBounded; }
+
 CSurfaceGL::CSurfaceGL() {
     NumberOfSpriteSurfaces = 0;
     for (TEdgeRect& Edges : Rect) Edges = {};
@@ -110,6 +120,7 @@ CSurfaceGL::~CSurfaceGL() {
 
 void CSurfaceGL::releaseContext() {
     if (RenderContext != nullptr && DeviceContext.exists()) wglMakeCurrent(DeviceContext, nullptr);
+    if (RenderContext != nullptr) BoundHeapForScenes(false);
     RenderContext.reset();
     mainHGLRC = nullptr;
     mainHDC = {};
@@ -213,6 +224,7 @@ bool CSurfaceGL::setViewMode(TWindowHandle* Window, int VMode, const TDisplayMod
         RenderContext = wglCreateContext(DeviceContext);
         if (RenderContext == nullptr) return false;
         CHECK_AS(wglMakeCurrent(DeviceContext, RenderContext.get()), "wglMakeCurrent(DeviceContext,RenderContext)");
+        BoundHeapForScenes(true);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glAlphaFunc(GL_GREATER, 0.0f);
@@ -523,7 +535,6 @@ void CSurfaceGL::presentFrame() try {
     waitForNextFrame();
     publishFrameCounters(Rect[SCREEN_SURFACE].right, Rect[SCREEN_SURFACE].bottom, DisplayMode.BitsPerPixel);
     SwapBuffers(DeviceContext);
-    ReturnFreedHeapNowAndThen();
 }
 PASS_ON()
 

@@ -10,17 +10,11 @@
 #include "appstate/preferences.h"
 #include "graphics/window.h"
 #include "tests/graphics/colours.h"
+#include "tests/graphics/sanitizer_heap.h"
 #include "tests/support/support.h"
 
 namespace {
 constexpr TColor DX9_BACKGROUND{20, 40, 80};
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool HEAP_OF_THE_SANITIZER = true;
-#elif defined(__has_feature)
-constexpr bool HEAP_OF_THE_SANITIZER = __has_feature(address_sanitizer);
-#else
-constexpr bool HEAP_OF_THE_SANITIZER = false;
-#endif
 
 bool Near(TColor A, TColor B, int Tolerance) {
     return std::abs(A.R - B.R) <= Tolerance && std::abs(A.G - B.G) <= Tolerance && std::abs(A.B - B.B) <= Tolerance;

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <malloc.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "graphics/gl/extensions.h"
 #include "graphics/window.h"
 #include "tests/graphics/colours.h"
+#include "tests/graphics/sanitizer_heap.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -357,6 +360,54 @@ TEST_F(OpenGLEngine, PresentReturnsOnceTheDriverHasDrawnTheFrame) {
         GetSynciv(Drawn, GL_SYNC_STATUS, 1, nullptr, &Status);
         DeleteSync(Drawn);
         EXPECT_EQ(Status, GL_SIGNALED);
+    }
+}
+
+// The heap's settings for the rasteriser's scenes belong to this engine's window: the memory of a frame freed at the
+// top of the heap stays for the next, and a piece as large as a texture's pixels goes back to the system when freed.
+// When the engine goes, as at a switch to another, they end.
+TEST_F(OpenGLEngine, TheHeapsSettingsForScenesHoldWhileTheEngineHasItsWindow) {
+    if (HEAP_OF_THE_SANITIZER) GTEST_SKIP() << "the sanitizer's allocator keeps no heap of this kind";
+    // 16 MB in pieces as large as the rasteriser's scene blocks, freed in the order taken: whether the heap kept them.
+    const auto FrameKept = [] {
+        constexpr int BLOCK = 64 << 10, BLOCKS = 256;
+        std::vector<std::unique_ptr<char[]>> Blocks;
+        for (int Number = 0; Number < BLOCKS; ++Number) {
+            Blocks.push_back(std::make_unique<char[]>(BLOCK));
+            Blocks.back()[BLOCK - 1] = 1;
+        }
+        const std::size_t Grown = mallinfo2().arena;
+        Blocks.clear();
+        return mallinfo2().arena + BLOCK >= Grown;
+    };
+    const auto LargeMappedApart = [] {
+        constexpr std::size_t LARGE = 2 << 20;
+        const std::size_t Before = mallinfo2().hblkhd;
+        char* volatile Piece = static_cast<char*>(std::malloc(LARGE));
+        const bool Apart = mallinfo2().hblkhd >= Before + LARGE;
+        std::free(Piece);
+        return Apart;
+    };
+    const struct {
+        const char* Step;
+        std::function<void()> Take;
+        bool Held;
+    } Steps[] = {{"started", [&] { startWindowed(); }, true},
+                 {"ended", [&] { Engine.ExitSurfaces(); }, false},
+                 {"started again",
+                  [&] {
+                      Engine.InitSurfaces();
+                      startWindowed();
+                  },
+                  true}};
+    for (const auto& Step : Steps) {
+        SCOPED_TRACE(Step.Step);
+        Step.Take();
+        EXPECT_EQ(HeapBoundedForScenes(), Step.Held);
+        if (Step.Held) {
+            EXPECT_TRUE(FrameKept());
+            EXPECT_TRUE(LargeMappedApart());
+        }
     }
 }
 

@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Frame time of the client in play, beside a plain SDL_Renderer program in a process of its own.
+
+Runs build/bench/frames_in_world (the client in the demo world, play as in bench/programs/play_in_world, the
+frame-rate overlay on and no frame-rate limit, so that frames come as fast as they can) per engine and window size,
+on a quiet machine and beside as many busy processes as this script may use cores, and reads the frame times of the
+engine's own frame-time ring. As the yardstick, build/bench/plain_frames draws a captured picture of the client at
+the same size (taken first on engine 0) with SDL_Renderer in its own process, with no environment set by us but the
+display's. Everything runs interleaved: for each round, each load, each size, each engine, each client, then the
+plain program. The machine is the cores this script may run on: pin it with taskset to measure on a few quiet ones.
+
+Per line: the median, 99th percentile and longest frame time, frames per second (frames over their summed time), the
+resident memory of the process when it ended and at its peak, the median's ratio to the plain program's in the same
+load and size, and beside busy processes the ratio to the same client's quiet median.
+
+usage: bench/frame_time.py [options] [CLIENT ...]
+  CLIENT: LABEL=PATH_OF_frames_in_world[:VAR=VALUE...][:ENGINES=1,2] (default: build=build/bench/frames_in_world); the
+  VARs are set for that client only, so that one build can run with and without a driver setting; ENGINES runs that
+  client on those engines only.
+  --engines 0,1,2  --sizes 800x600,1280x1024  --rounds 1  --seconds 12  --plain PATH_OF_plain_frames
+  (SDL_VIDEODRIVER defaults to offscreen for every program)
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import threading
+import time
+
+ENV = dict(os.environ)
+ENV.setdefault("SDL_VIDEODRIVER", "offscreen")
+ENV.setdefault("SDL_AUDIODRIVER", "dummy")
+
+
+def percentile(values, share):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(share * len(ordered)))]
+
+
+def memory(pid):
+    """Resident and peak resident MB of a running process; None once it has gone."""
+    try:
+        with open(f"/proc/{pid}/status") as lines:
+            fields = dict(line.split(":", 1) for line in lines if ":" in line)
+        return int(fields["VmRSS"].split()[0]) / 1024.0, int(fields["VmHWM"].split()[0]) / 1024.0
+    except (OSError, KeyError, ValueError):
+        return None
+
+
+def run(command, env, timeout):
+    """Frame times (microseconds) of one run and the last resident and peak memory seen; ends the script with the
+    program's own words where it fails."""
+    process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    output = {}
+    readers = [threading.Thread(target=lambda name=name: output.__setitem__(name, getattr(process, name).read()))
+               for name in ("stdout", "stderr")]
+    for reader in readers:
+        reader.start()
+    last = (0.0, 0.0)
+    deadline = time.monotonic() + timeout
+    while process.poll() is None:
+        if time.monotonic() > deadline:
+            process.kill()
+            break
+        seen = memory(process.pid)
+        if seen is not None:
+            last = seen
+        time.sleep(0.25)
+    for reader in readers:
+        reader.join()
+    frames = [line for line in output.get("stdout", "").splitlines() if line.startswith("frames")]
+    if process.returncode != 0 or not frames:
+        raise SystemExit(f"{' '.join(command)} ended with {process.returncode}: {output.get('stderr', '')[-2000:]}")
+    times = [int(value) for value in frames[-1].split()[1:]]
+    if not times:
+        raise SystemExit(f"{' '.join(command)} drew no frame")
+    return times, last
+
+
+def summary(times):
+    return {"median": statistics.median(times) / 1000.0, "p99": percentile(times, 0.99) / 1000.0,
+            "max": max(times) / 1000.0, "fps": 1e6 * len(times) / sum(times)}
+
+
+class Busy:
+    """As many processes that only spin as this script may use cores, on the same cores."""
+
+    def __init__(self, count):
+        self.processes = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(count)]
+
+    def close(self):
+        for process in self.processes:
+            process.kill()
+            process.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("clients", nargs="*", default=["build=build/bench/frames_in_world"])
+    parser.add_argument("--engines", default="0,1,2")
+    parser.add_argument("--sizes", default="800x600,1280x1024")
+    parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--seconds", type=float, default=12.0)
+    parser.add_argument("--loads", default="quiet,busy")
+    parser.add_argument("--plain", default=None)
+    options = parser.parse_args()
+
+    clients = []
+    for client in options.clients:
+        label, _, rest = client.partition("=")
+        path, *settings = rest.split(":")
+        env = dict(ENV)
+        env.update(setting.split("=", 1) for setting in settings)
+        only = env.pop("ENGINES", None)
+        clients.append((label, os.path.abspath(path), env, only.split(",") if only else None))
+    first_build = os.path.dirname(os.path.dirname(clients[0][1]))
+    plain = os.path.abspath(options.plain or os.path.join(first_build, "bench", "plain_frames"))
+    engines = options.engines.split(",")
+    sizes = [tuple(int(side) for side in size.split("x")) for size in options.sizes.split(",")]
+    loads = options.loads.split(",")
+    cores = len(os.sched_getaffinity(0))
+    seconds = options.seconds
+    timeout = seconds + 90
+
+    # The pictures the plain program draws: the client itself in the demo world at each size, on engine 0.
+    pictures = {}
+    for width, height in sizes:
+        shot = f"frame-time-{width}x{height}"
+        run([clients[0][1], "0", "1", str(width), str(height), shot], clients[0][2], timeout)
+        pictures[(width, height)] = os.path.join(first_build, "screenshots", shot + ".bmp")
+
+    print(f"machine: {cores} cores {sorted(os.sched_getaffinity(0))}; busy = {cores} spinning processes on them; "
+          f"{options.rounds} round(s) of {seconds:.0f} s a run; load average {os.getloadavg()}")
+    results = {}  # (label, engine, size, load) -> list of (times, memory)
+    for _ in range(options.rounds):
+        for load in loads:
+            busy = Busy(cores) if load == "busy" else None
+            try:
+                for size in sizes:
+                    width, height = size
+                    for engine in engines:
+                        for label, path, env, only in clients:
+                            if only is not None and engine not in only:
+                                continue
+                            key = (label, engine, size, load)
+                            outcome = run([path, engine, str(int(seconds)), str(width), str(height)], env,
+                                          timeout)
+                            results.setdefault(key, []).append(outcome)
+                    outcome = run([plain, pictures[size], str(seconds)], ENV, timeout)
+                    results.setdefault(("plain", "-", size, load), []).append(outcome)
+            finally:
+                if busy is not None:
+                    busy.close()
+
+    def joined(key):
+        outcomes = results[key]
+        return [t for times, _ in outcomes for t in times], outcomes[-1][1]
+
+    print(f"{'client':>12} {'engine':>6} {'size':>9} {'load':>5} | {'median':>7} {'p99':>7} {'max':>7} ms "
+          f"{'fps':>6} | {'RSS':>5} {'peak':>5} MB | {'/plain':>6} {'busy/quiet':>10} {'p99/median':>10}")
+    for key in sorted(results, key=lambda k: (k[2], k[3], k[0] == "plain", k[1], k[0])):
+        label, engine, size, load = key
+        times, (rss, peak) = joined(key)
+        figures = summary(times)
+        plain_times, _ = joined(("plain", "-", size, load))
+        to_plain = figures["median"] / summary(plain_times)["median"]
+        quiet = ("quiet" if load == "busy" else None)
+        busy_ratio = ""
+        if quiet is not None and (label, engine, size, quiet) in results:
+            busy_ratio = f"{figures['median'] / summary(joined((label, engine, size, quiet))[0])['median']:.2f}"
+        print(f"{label:>12} {engine:>6} {size[0]:>4}x{size[1]:<4} {load:>5} | {figures['median']:7.2f} "
+              f"{figures['p99']:7.2f} {figures['max']:7.1f} ms {figures['fps']:6.1f} | {rss:5.0f} {peak:5.0f} MB | "
+              f"{to_plain:6.2f} {busy_ratio:>10} {figures['p99'] / figures['median']:10.2f}")
+    print(f"load average after: {os.getloadavg()}")
+
+
+if __name__ == "__main__":
+    main()
