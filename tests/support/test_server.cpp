@@ -17,7 +17,8 @@
 #include <thread>
 
 namespace {
-constexpr int START_WAIT_MS = 10000;
+// A bound for a server that never announces its ports; on a machine busy with builds the start took over 10 s.
+constexpr int START_WAIT_MS = 60000;
 
 std::string ServerPath() { return std::string(OLVEK_BUILD_DIR) + "/tools/testserver/olvek-testserver"; }
 
