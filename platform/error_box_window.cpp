@@ -87,8 +87,8 @@ void Print(SDL_Surface* Picture, int x, int y, const std::string& Line) {
     const int Row = Picture->pitch / 4;
     for (const char Character : Line) {
         const int Glyph = GlyphOf(Character);
-        const std::uint8_t* Cell = BoxFont.Ink.data() + static_cast<std::size_t>(Glyph) * BoxFont.CellWidth *
-                                                            BoxFont.CellHeight;
+        const std::uint8_t* Cell =
+            BoxFont.Ink.data() + static_cast<std::size_t>(Glyph) * BoxFont.CellWidth * BoxFont.CellHeight;
         for (int Down = 0; Down < BoxFont.CellHeight; ++Down)
             for (int Across = 0; Across < BoxFont.CellWidth; ++Across) {
                 const int Px = x + Across, Py = y + Down;
@@ -210,8 +210,19 @@ bool UnpackErrorBoxFont(const std::string& Bytes) {
     return true;
 }
 
+bool VideoDriverShowsWindows() {
+    const char* Driver = SDL_GetCurrentVideoDriver();
+    if (Driver == nullptr) Driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (Driver == nullptr) return true;
+    return SDL_strcasecmp(Driver, "offscreen") != 0 && SDL_strcasecmp(Driver, "dummy") != 0;
+}
+
 bool ShowErrorBoxWindow(const char* Caption, const char* Text) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!VideoDriverShowsWindows()) {
+        SDL_SetError("no display answers (SDL fell back on its \"%s\" driver)", SDL_GetCurrentVideoDriver());
+        return false;
+    }
     const TBoxLayout Layout = LayOut(Text);
     TBoxWindow Box;
     // Without a font the title at least says what happened.

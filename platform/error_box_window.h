@@ -27,6 +27,11 @@ std::string PackedErrorBoxFont();
 // Takes a font packed as above as the box's font. False, and the font left as it was, where Bytes do not hold one.
 bool UnpackErrorBoxFont(const std::string& Bytes);
 
+// Whether the video driver (the running one, else the one named in SDL_VIDEODRIVER) shows windows on a screen. SDL
+// falls back on its offscreen driver where no display answers: a box there would wait for a player nobody sees.
+bool VideoDriverShowsWindows();
+
 // Shows Text (UTF-8; '\n' ends a line) under Caption in a window of its own and waits until the player closes it:
-// the Ok button clicked, Return, Escape or the window's close button. False at once where no window can be shown.
+// the Ok button clicked, Return, Escape or the window's close button. False at once where no window can be shown,
+// a headless video driver included.
 bool ShowErrorBoxWindow(const char* Caption, const char* Text);

@@ -25,14 +25,6 @@
 std::vector<std::string> ErrorBoxCommand;
 
 namespace {
-// The headless drivers have no screen to show a box on: it would wait on a display nobody looks at.
-bool ScreenAvailable() {
-    const char* Driver = SDL_GetCurrentVideoDriver();
-    if (Driver == nullptr) Driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (Driver == nullptr) return true;
-    return SDL_strcasecmp(Driver, "offscreen") != 0 && SDL_strcasecmp(Driver, "dummy") != 0;
-}
-
 std::string WithoutCarriageReturns(const char* Text) {
     std::string Result;
     for (const char* Character = Text; *Character != 0; ++Character)
@@ -171,7 +163,7 @@ void ShowErrorMessageBox(const char* Caption, const char* Text) {
     const std::string Lines = WithoutCarriageReturns(Text);
     std::fprintf(stderr, "%s\n%s\n", Caption, Lines.c_str());
     std::fflush(stderr);
-    if (ErrorBoxCommand.empty() && !ScreenAvailable()) return;
+    if (ErrorBoxCommand.empty() && !VideoDriverShowsWindows()) return;
     ShowBoxInChildProcess(Latin1ToUtf8(Caption), Latin1ToUtf8(Lines));
 }
 
@@ -201,6 +193,7 @@ int RunErrorBox(int Count, char** Words) {
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Words[2], Words[3], nullptr) == 0) return 0;
     const std::string Reason = SDL_GetError();
     if (ShowErrorBoxWindow(Words[2], Words[3])) return 0;
-    std::fprintf(stderr, "%s: the box cannot be shown: %s\n", ERROR_BOX_PROGRAM, Reason.c_str());
+    std::fprintf(stderr, "%s: the box cannot be shown: %s; nor a window of its own: %s\n", ERROR_BOX_PROGRAM,
+                 Reason.c_str(), SDL_GetError());
     return 1;
 }

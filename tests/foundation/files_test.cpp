@@ -53,8 +53,10 @@ struct TDoorOpening {
     int (*Open)(const std::string& Path);
 };
 constexpr TDoorOpening DOOR_OPENINGS[] = {
-    {"OpenForAppend", DoorAppendStream},      {"AppendToFile", DoorAppendText},
-    {"AppendToFileFromSignal", DoorAppendFromSignal}, {"OpenLockFile", DoorLock},
+    {"OpenForAppend", DoorAppendStream},
+    {"AppendToFile", DoorAppendText},
+    {"AppendToFileFromSignal", DoorAppendFromSignal},
+    {"OpenLockFile", DoorLock},
     {"CreateNewFile", DoorCreateNew},
 };
 }  // namespace
@@ -75,12 +77,17 @@ TEST(Files, NoOpeningWritesThroughALinkOrIntoSomethingButAPlainFile) {
             const std::string Path = User.file("Error.txt");
             std::unique_ptr<TPlantedLink> Link;
             if (Case.Planted == LINK || Case.Planted == DANGLING_LINK)
-                Link = std::make_unique<TPlantedLink>(Path, Case.Planted == LINK ? EPlanted::TO_FILE : EPlanted::DANGLING);
-            if (Case.Planted == PIPE) ASSERT_EQ(mkfifo(Path.c_str(), 0600), 0);
+                Link =
+                    std::make_unique<TPlantedLink>(Path, Case.Planted == LINK ? EPlanted::TO_FILE : EPlanted::DANGLING);
+            if (Case.Planted == PIPE) {
+                ASSERT_EQ(mkfifo(Path.c_str(), 0600), 0);
+            }
             if (Case.Planted == FOLDER) std::filesystem::create_directory(Path);
             // A pipe must fail at once rather than hold the writer until a reader comes.
             EXPECT_NE(Opening.Open(Path), 0);
-            if (Link) EXPECT_TRUE(Link->outsideUnchanged());
+            if (Link) {
+                EXPECT_TRUE(Link->outsideUnchanged());
+            }
         }
     }
 }
@@ -97,7 +104,9 @@ TEST(Files, WritersMakeAMissingFileAndAppendToAPlainOne) {
         }
         const std::string Made = DoorFileText(Path);
         EXPECT_EQ(Opening.Open(Path), 0);
-        if (Opening.Open != DoorLock) EXPECT_EQ(DoorFileText(Path), Made + "new");
+        if (Opening.Open != DoorLock) {
+            EXPECT_EQ(DoorFileText(Path), Made + "new");
+        }
         struct stat Status {};
         ASSERT_EQ(stat(Path.c_str(), &Status), 0);
         EXPECT_EQ(Status.st_mode & 0077, 0u);

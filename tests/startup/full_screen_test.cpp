@@ -146,6 +146,10 @@ TEST(TFullScreen, ASlowWindowManagersFullScreenIsTakenUpAndItsLeavingFollowed) {
         int ScreenWidth = 0, ScreenHeight = 0;
         GetDesktopSize(ScreenWidth, ScreenHeight);
         PlaceMainWindow({60, 50, WINDOW_WIDTH, WINDOW_HEIGHT, false});
+        // The window manager gives the new window the keyboard, and SDL tells it a while later: a change of the
+        // activation leaves full screen, so the request waits until it is through.
+        ASSERT_TRUE(
+            PassUntil(Driver, [&] { return (SDL_GetWindowFlags(Driver.window()) & SDL_WINDOW_INPUT_FOCUS) != 0; }));
         ASSERT_TRUE(Driver.runPasses(3));
         SetStatusMessage(nullptr);
         ASSERT_TRUE(AskForFullScreen());
