@@ -1,13 +1,13 @@
 #include "graphics/dx9/surface_dx9.h"
 
 #include <SDL.h>
-#include <malloc.h>
 
 #include <algorithm>
 
 #include "appstate/preferences.h"
 #include "graphics/dx/surface_dx.h"
 #include "graphics/engine_detection.h"
+#include "graphics/scene_heap.h"
 #include "graphics/window.h"
 
 namespace {
@@ -48,28 +48,6 @@ void GetDesktopSize(TWindowHandle Window, int* Width, int* Height) {
     SDL_GetWindowSize(Window, &WindowWidth, &WindowHeight);
     *Width = std::max(Mode.w, WindowWidth);
     *Height = std::max(Mode.h, WindowHeight);
-}
-
-// A software rasteriser takes the memory of its bins anew for every scene (some megabytes a frame in play) and frees it
-// once the scene is drawn. The allocator's default gives such memory back to the system as soon as it lies at the top
-// of the heap, so every frame faulted the same pages in again and unmapped them, on the drawing threads too. Kept up
-// to a bound, it is reused; pieces of a megabyte and more (textures) are still mapped apart and given back when freed.
-// The settings hold while the engine draws on its device, which the probe of the engines never does; when the device
-// goes (a switch to another engine, a new device), the allocator's defaults come back and what was kept is given back.
-// The allocator no longer moves its mapping threshold by itself once it was set, which only maps large pieces apart
-// sooner.
-constexpr int KEPT_FREE_HEAP = 32 << 20;
-constexpr int APART_MAPPED_SIZE = 1 << 20;
-constexpr int DEFAULT_MMAP_THRESHOLD = 128 << 10, DEFAULT_TRIM_THRESHOLD = 128 << 10;
-
-bool HeapKept = false;
-
-void KeepFreedHeapForScenes(bool Keep) {
-    if (Keep == HeapKept) return;
-    HeapKept = Keep;
-    mallopt(M_MMAP_THRESHOLD, Keep ? APART_MAPPED_SIZE : DEFAULT_MMAP_THRESHOLD);
-    mallopt(M_TRIM_THRESHOLD, Keep ? KEPT_FREE_HEAP : DEFAULT_TRIM_THRESHOLD);
-    if (!Keep) malloc_trim(0);
 }
 
 // A corner of a light polygon: where it lies, in pixel edges of the work surface, and its light.
@@ -144,8 +122,6 @@ private:
     CD3DTexture9* Texture;
 };
 }  // namespace
-
-bool HeapKeptForScenes() { return HeapKept; }
 
 bool LoadDirect3D9() {
     Direct3DCreate9 = GetDirect3DCreate9();

@@ -127,8 +127,5 @@ private:
 
 std::unique_ptr<CSurface> CreateSurfaceDX9();
 
-// Whether the heap keeps freed memory for the software rasteriser's next scene: only while this engine has a device.
-bool HeapKeptForScenes();
-
 // Whether the Direct3D-9-like layer is there; remembers its entry point. Never raises.
 bool LoadDirect3D9();

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,31 +12,10 @@
 #include "foundation/error.h"
 #include "graphics/engine_detection.h"
 #include "graphics/gl/extensions.h"
+#include "graphics/scene_heap.h"
 #include "graphics/window.h"
 
 namespace {
-
-// Mesa's software rasteriser takes the memory of its scenes anew for every flush, in blocks of 64 KB and a little, and
-// frees it once the scene is drawn. The allocator's defaults move their thresholds with what was freed last: after a
-// large piece (a texture's pixels) its mapping threshold rises to that size, so later large pieces land in the heap,
-// where what lies freed between pieces still in use stays resident and the heap followed the heaviest moment drawn so
-// far. Handing all free pages back at once (malloc_trim) held one frame for 20 to 60 ms, and giving the scene blocks
-// back as they are freed faults them in again every frame, which took seconds a frame here. Fixed thresholds bound
-// the growth where it arises: pieces of a megabyte and more are mapped apart and given back when freed, and the free
-// top of the heap is kept up to a bound for the next scene, beyond which a free gives it back at once. The settings
-// hold while the engine has its window; the allocator's defaults come back when it goes (an engine switch).
-constexpr int APART_MAPPED_SIZE = 1 << 20;
-constexpr int KEPT_FREE_HEAP = 32 << 20;
-constexpr int DEFAULT_MMAP_THRESHOLD = 128 << 10, DEFAULT_TRIM_THRESHOLD = 128 << 10;
-
-bool HeapBounded = false;
-
-void BoundHeapForScenes(bool Bound) {
-    if (Bound == HeapBounded) return;
-    HeapBounded = Bound;
-    mallopt(M_MMAP_THRESHOLD, Bound ? APART_MAPPED_SIZE : DEFAULT_MMAP_THRESHOLD);
-    mallopt(M_TRIM_THRESHOLD, Bound ? KEPT_FREE_HEAP : DEFAULT_TRIM_THRESHOLD);
-}
 
 constexpr int SPRITE_PAGE_WIDTH = 512;
 constexpr int SPRITE_PAGE_HEIGHT = 512;
@@ -101,8 +79,6 @@ bool SameMode(const TDisplayMode& Wanted, const TDisplayMode& Listed) {
 
 std::unique_ptr<CSurface> CreateSurfaceGL() { return std::make_unique<CSurfaceGL>(); }
 
-bool HeapBoundedForScenes() { return HeapBounded; }
-
 CSurfaceGL::CSurfaceGL() {
     NumberOfSpriteSurfaces = 0;
     for (TEdgeRect& Edges : Rect) Edges = {};
@@ -120,7 +96,7 @@ CSurfaceGL::~CSurfaceGL() {
 
 void CSurfaceGL::releaseContext() {
     if (RenderContext != nullptr && DeviceContext.exists()) wglMakeCurrent(DeviceContext, nullptr);
-    if (RenderContext != nullptr) BoundHeapForScenes(false);
+    if (RenderContext != nullptr) KeepFreedHeapForScenes(false);
     RenderContext.reset();
     mainHGLRC = nullptr;
     mainHDC = {};
@@ -224,7 +200,7 @@ bool CSurfaceGL::setViewMode(TWindowHandle* Window, int VMode, const TDisplayMod
         RenderContext = wglCreateContext(DeviceContext);
         if (RenderContext == nullptr) return false;
         CHECK_AS(wglMakeCurrent(DeviceContext, RenderContext.get()), "wglMakeCurrent(DeviceContext,RenderContext)");
-        BoundHeapForScenes(true);
+        KeepFreedHeapForScenes(true);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glAlphaFunc(GL_GREATER, 0.0f);

@@ -120,9 +120,6 @@ private:
 
 std::unique_ptr<CSurface> CreateSurfaceGL();
 
-// Whether the heap maps the software rasteriser's scene blocks apart: only while this engine has its window.
-bool HeapBoundedForScenes();
-
 // Whether the main window has a pixel format of the driver's own for OpenGL, neither generic nor generic-accelerated.
 bool HasAcceleratedPixelFormat(TWindowHandle Window);
 

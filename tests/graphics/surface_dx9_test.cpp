@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "appstate/preferences.h"
+#include "graphics/scene_heap.h"
 #include "graphics/window.h"
 #include "tests/graphics/colours.h"
 #include "tests/graphics/sanitizer_heap.h"

@@ -12,6 +12,7 @@
 #include "appstate/preferences.h"
 #include "graphics/engine_detection.h"
 #include "graphics/gl/extensions.h"
+#include "graphics/scene_heap.h"
 #include "graphics/window.h"
 #include "tests/graphics/colours.h"
 #include "tests/graphics/sanitizer_heap.h"
@@ -403,7 +404,7 @@ TEST_F(OpenGLEngine, TheHeapsSettingsForScenesHoldWhileTheEngineHasItsWindow) {
     for (const auto& Step : Steps) {
         SCOPED_TRACE(Step.Step);
         Step.Take();
-        EXPECT_EQ(HeapBoundedForScenes(), Step.Held);
+        EXPECT_EQ(HeapKeptForScenes(), Step.Held);
         if (Step.Held) {
             EXPECT_TRUE(FrameKept());
             EXPECT_TRUE(LargeMappedApart());
