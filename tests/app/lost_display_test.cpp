@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "tests/support/startup/shell_driver.h"
+#include "tests/support/support.h"
 
 namespace {
 // Far beyond what a start or an end takes: only a hang reaches it.
@@ -65,20 +66,6 @@ private:
     std::string Name;  // empty where the server did not start
 };
 
-// The exit code, 128 and the signal's number for an end by a signal, or -1 when it still runs at the guard.
-int ExitCodeOfTheClient(pid_t Child) {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(LOST_DISPLAY_GUARD_SECONDS);
-    do {
-        int Status = 0;
-        if (waitpid(Child, &Status, WNOHANG) == Child)
-            return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (std::chrono::steady_clock::now() < Deadline);
-    kill(Child, SIGKILL);
-    waitpid(Child, nullptr, 0);
-    return -1;
-}
-
 std::string TextOf(const std::string& Path) {
     std::stringstream Text;
     Text << std::ifstream(Path).rdbuf();
@@ -127,7 +114,7 @@ TEST(TLostDisplay, TheClientEndsAsExitGameDoesWithItsConfigurationWrittenAndSays
             Server.end(Case.ServerSignal);
         else
             EXPECT_TRUE(RunOnTheDisplay(Server.name(), "xdotool search --onlyvisible --name '^Olvek$' windowkill"));
-        EXPECT_EQ(ExitCodeOfTheClient(Child), 0);
+        EXPECT_EQ(ExitCodeWithin(Child, std::chrono::seconds(LOST_DISPLAY_GUARD_SECONDS)), 0);
         EXPECT_TRUE(std::filesystem::exists(Folders.file("data/Olvek/Olvek.cfg")));
         EXPECT_NE(TextOf(ErrorStream).find("Olvek lost its display '" + Server.name() + "'"), std::string::npos)
             << TextOf(ErrorStream);

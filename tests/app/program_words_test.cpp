@@ -50,19 +50,7 @@ TProgramOutcome RunWithEnvironment(const std::string& Program, const std::vector
         _exit(127);
     }
     TProgramOutcome Outcome;
-    const auto Deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(PROGRAM_WORDS_HANG_GUARD_MILLISECONDS);
-    int Status = 0;
-    while (waitpid(Child, &Status, WNOHANG) != Child) {
-        if (std::chrono::steady_clock::now() > Deadline) {
-            kill(Child, SIGKILL);
-            waitpid(Child, &Status, 0);
-            Status = -1;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (Status != -1) Outcome.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+    Outcome.ExitCode = ExitCodeWithin(Child, std::chrono::milliseconds(PROGRAM_WORDS_HANG_GUARD_MILLISECONDS));
     Outcome.Output = ReadWhole(OutputPath);
     Outcome.Errors = ReadWhole(ErrorPath);
     return Outcome;

@@ -23,6 +23,7 @@
 #include "platform/termination_signals.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/app/dialog_texts.h"
+#include "tests/support/support.h"
 
 namespace {
 // Far beyond what the ends take: only a hang reaches it.
@@ -34,27 +35,31 @@ struct TTerminationCase {
 };
 constexpr TTerminationCase TERMINATION_CASES[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
 
-// The exit code, 128 and the signal's number for an end by a signal, or -1 when it still runs at the guard.
-int ExitCodeWithinGuard(pid_t Child) {
-    const auto Deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS);
-    do {
-        int Status = 0;
-        if (waitpid(Child, &Status, WNOHANG) == Child)
-            return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (std::chrono::steady_clock::now() < Deadline);
-    kill(Child, SIGKILL);
-    waitpid(Child, nullptr, 0);
-    return -1;
-}
-
 bool InstanceLockHeld(const std::string& Path) {
     const int File = open(Path.c_str(), O_RDWR | O_CLOEXEC);
     if (File < 0) return false;
     const bool Held = flock(File, LOCK_EX | LOCK_NB) != 0;
     close(File);
     return Held;
+}
+
+std::string LockOf(const TPrivateFolders& Folders) { return Folders.file("data/Olvek/OlvekPlayerMutex"); }
+
+// The program started from Folders (with hang-up ignored where asked, as nohup starts it), once it holds its
+// instance lock or the guard ran out.
+pid_t StartedProgram(const TPrivateFolders& Folders, bool HangUpIgnored) {
+    const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
+    const pid_t Child = fork();
+    if (Child == 0) {
+        if (HangUpIgnored) signal(SIGHUP, SIG_IGN);
+        execl(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto Deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS);
+    while (!InstanceLockHeld(LockOf(Folders)) && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return Child;
 }
 
 // Whether Descriptor reaches its end (every writer gone) within the guard.
@@ -144,20 +149,10 @@ TEST(TTerminationOfTheProgram, EachSignalEndsItWithExitCode0AndTheConfigurationW
         SCOPED_TRACE(Case.Name);
         TPrivateFolders Folders;
         TShellDriver::linkDataFiles(Folders);
-        const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
-        const pid_t Child = fork();
-        if (Child == 0) {
-            execl(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        const std::string Lock = Folders.file("data/Olvek/OlvekPlayerMutex");
-        const auto Deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS);
-        while (!InstanceLockHeld(Lock) && std::chrono::steady_clock::now() < Deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(InstanceLockHeld(Lock));
+        const pid_t Child = StartedProgram(Folders, false);
+        ASSERT_TRUE(InstanceLockHeld(LockOf(Folders)));
         ASSERT_EQ(kill(Child, Case.Signal), 0);
-        EXPECT_EQ(ExitCodeWithinGuard(Child), 0);
+        EXPECT_EQ(ExitCodeWithin(Child, std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS)), 0);
         EXPECT_TRUE(std::filesystem::exists(Folders.file("data/Olvek/Olvek.cfg")));
     }
 }
@@ -182,7 +177,7 @@ TEST(TTerminationOfTheProgram, ASignalEndsTheFatalBox) {
     ASSERT_EQ(poll(&Readable, 1, TERMINATION_HANG_GUARD_MILLISECONDS), 1);
     ASSERT_EQ(read(BoxShown[0], &Byte, 1), 1);
     ASSERT_EQ(kill(Child, SIGTERM), 0);
-    EXPECT_EQ(ExitCodeWithinGuard(Child), 3);
+    EXPECT_EQ(ExitCodeWithin(Child, std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS)), 3);
     // The box's own process, the last writer, has gone with it.
     EXPECT_TRUE(EndOfStreamWithinGuard(BoxShown[0]));
     close(BoxShown[0]);
@@ -199,7 +194,7 @@ TEST(TTerminationOfTheProgram, NoProcessOfAClientKilledUnderItsBoxIsLeft) {
         setpgid(0, 0);
         _exit(KillTheProgramUnderItsBox(Program));
     }
-    EXPECT_EQ(ExitCodeWithinGuard(Watcher), 0);
+    EXPECT_EQ(ExitCodeWithin(Watcher, std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS)), 0);
 }
 
 // A signal the caller set to be ignored (nohup, a script's background job) stays ignored and asks for no end; the
@@ -230,18 +225,8 @@ TEST(TTerminationOfTheProgram, ASignalIgnoredAtTheStartStaysIgnored) {
 TEST(TTerminationOfTheProgram, AProgramStartedWithHangUpIgnoredSurvivesAHangUp) {
     TPrivateFolders Folders;
     TShellDriver::linkDataFiles(Folders);
-    const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
-    const pid_t Child = fork();
-    if (Child == 0) {
-        signal(SIGHUP, SIG_IGN);
-        execl(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    const std::string Lock = Folders.file("data/Olvek/OlvekPlayerMutex");
-    const auto Deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS);
-    while (!InstanceLockHeld(Lock) && std::chrono::steady_clock::now() < Deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const pid_t Child = StartedProgram(Folders, true);
+    const std::string Lock = LockOf(Folders);
     ASSERT_TRUE(InstanceLockHeld(Lock));
     ASSERT_EQ(kill(Child, SIGHUP), 0);
     // The kernel's own word on what the running program does with the signals: SIGHUP ignored, SIGTERM caught.
@@ -256,7 +241,7 @@ TEST(TTerminationOfTheProgram, AProgramStartedWithHangUpIgnoredSurvivesAHangUp) 
     EXPECT_NE(Caught & (1ull << (SIGTERM - 1)), 0u);
     EXPECT_TRUE(InstanceLockHeld(Lock));
     ASSERT_EQ(kill(Child, SIGTERM), 0);
-    EXPECT_EQ(ExitCodeWithinGuard(Child), 0);
+    EXPECT_EQ(ExitCodeWithin(Child, std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS)), 0);
     EXPECT_TRUE(std::filesystem::exists(Folders.file("data/Olvek/Olvek.cfg")));
 }
 
@@ -296,7 +281,7 @@ TEST(TTerminationOfTheStart, ASignalWhileTheProbeNeverAnswersEndsTheProgram) {
         std::ifstream(Begun) >> Probe;
         ASSERT_GT(Probe, 0);
         ASSERT_EQ(kill(Child, Case.Signal), 0);
-        EXPECT_EQ(ExitCodeWithinGuard(Child), 0);
+        EXPECT_EQ(ExitCodeWithin(Child, std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS)), 0);
         EXPECT_TRUE(std::filesystem::exists(Folders.file("data/Olvek/Olvek.cfg")));
         EXPECT_NE(kill(Probe, 0), 0) << "the probe is left running";
         if (kill(Probe, 0) == 0) kill(Probe, SIGKILL);

@@ -26,6 +26,7 @@
 #include "graphics/surface.h"
 #include "gui/text_button.h"
 #include "tests/support/startup/shell_driver.h"
+#include "tests/support/support.h"
 
 namespace {
 constexpr const char* DIRECTX9_FALLBACK_CAPTION =
@@ -138,15 +139,5 @@ TEST(StartWithoutOpenGL, TheProgramShowsItsFirstFrame) {
     // A program that stopped on an error box under a display waits for a click there: it is ended after a bound far
     // above a start's length.
     constexpr int BOUND_SECONDS = 120;
-    int Status = 0;
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(BOUND_SECONDS);
-    while (waitpid(Child, &Status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > Deadline) {
-            kill(Child, SIGKILL);
-            waitpid(Child, &Status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << ReadAll(ErrorPath);
+    EXPECT_EQ(ExitCodeWithin(Child, std::chrono::seconds(BOUND_SECONDS)), 0) << ReadAll(ErrorPath);
 }

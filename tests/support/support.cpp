@@ -1,13 +1,14 @@
 #include "tests/support/support.h"
 
 #include <sched.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -157,4 +158,17 @@ TDrivenClock::~TDrivenClock() {
     }
     const std::uint64_t Lead = Now - Real;
     SetClockForTests([Lead] { return RealMonotonicNanoseconds() + Lead; });
+}
+
+int ExitCodeWithin(pid_t Child, std::chrono::milliseconds Bound) {
+    const auto Deadline = std::chrono::steady_clock::now() + Bound;
+    do {
+        int Status = 0;
+        if (waitpid(Child, &Status, WNOHANG) == Child)
+            return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < Deadline);
+    kill(Child, SIGKILL);
+    waitpid(Child, nullptr, 0);
+    return -1;
 }

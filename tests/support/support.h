@@ -1,5 +1,8 @@
 // Helpers shared by the tests: failure messages, fixture paths and a clock the test drives.
 #pragma once
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -118,3 +121,7 @@ public:
 private:
     std::uint64_t Now = 0;
 };
+
+// How a child process ended within Bound: its exit code, or 128 and the signal's number where a signal ended it; -1
+// where it still ran at the bound (it is killed then).
+int ExitCodeWithin(pid_t Child, std::chrono::milliseconds Bound);
