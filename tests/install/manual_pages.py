@@ -3,18 +3,18 @@
 (what --help prints) is read from the program itself, the options of the page from its OPTIONS section (the term of
 each .TP paragraph).
 
-usage: manual_pages.py SOURCE_DIR BUILD_DIR
+usage: manual_pages.py SOURCE_DIR BUILD_DIR FORGE (a build that takes its fixtures from another has no forge of its own)
 """
 import os
 import re
 import subprocess
 import sys
 
-SOURCE, BUILD = sys.argv[1], sys.argv[2]
+SOURCE, BUILD, FORGE = sys.argv[1], sys.argv[2], sys.argv[3]
 PROGRAMS = [
-    ("app/olvek", "packaging/olvek.6"),
-    ("tools/testserver/olvek-testserver", "packaging/olvek-testserver.1"),
-    ("tools/forge/olvek-forge", "packaging/olvek-forge.1"),
+    (os.path.join(BUILD, "app/olvek"), "packaging/olvek.6"),
+    (os.path.join(BUILD, "tools/testserver/olvek-testserver"), "packaging/olvek-testserver.1"),
+    (FORGE, "packaging/olvek-forge.1"),
 ]
 
 
@@ -48,7 +48,7 @@ def page_options(text):
 def main():
     failures = []
     for program, page in PROGRAMS:
-        ran = subprocess.run([os.path.join(BUILD, program), "--help"], capture_output=True, text=True, timeout=60)
+        ran = subprocess.run([program, "--help"], capture_output=True, text=True, timeout=60)
         if ran.returncode != 0:
             failures.append(f"{program} --help exited with {ran.returncode}: {ran.stderr}")
             continue
