@@ -827,7 +827,19 @@ void CDirectDraw::releaseWindowBacking() {
 }
 
 TColor CDDSurface::readPixel(int X, int Y) {
-    if (!map() || !In(X, 0, Width - 1) || !In(Y, 0, Height - 1)) return TColor();
+    TColor Pixel;
+    readPixels(X, Y, 1, 1, &Pixel);
+    return Pixel;
+}
+
+void CDDSurface::readPixels(int Left, int Top, int Columns, int Rows, TColor* Out) {
+    const bool Mapped = map();
+    for (int Y = Top; Y < Top + Rows; ++Y)
+        for (int X = Left; X < Left + Columns; ++X) *Out++ = Mapped ? mappedPixel(X, Y) : TColor();
+}
+
+TColor CDDSurface::mappedPixel(int X, int Y) const {
+    if (!In(X, 0, Width - 1) || !In(Y, 0, Height - 1)) return TColor();
     const int Bytes = Format.bytesPerPixel();
     const bool InWindow = Backing != nullptr && X < BackingWidth && Y < BackingHeight;
     const std::uint8_t* Row = Backing == nullptr || InWindow ? Pixels + static_cast<long>(Y) * Pitch

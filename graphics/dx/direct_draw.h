@@ -142,11 +142,15 @@ public:
     // testing them. For surfaces written seldom and copied from often (sprite pages).
     void keepOpaqueRuns() { KeepsOpaqueRuns = true; }
 
-    // Read-back in 8-bit components, for checks of what was drawn.
+    // Read-back in 8-bit components, for checks of what was drawn; black outside the surface.
     TColor readPixel(int X, int Y);
+    // The same for Columns x Rows pixels from (Left, Top), row by row into Out, with the surface mapped once: a
+    // window's surface is looked up anew at each mapping.
+    void readPixels(int Left, int Top, int Columns, int Rows, TColor* Out);
 
 private:
     friend class CDirectDraw;
+    TColor mappedPixel(int X, int Y) const;
     CDDSurface(CDirectDraw* Owner, int Width, int Height, const TDDPixelFormat& Format, int MemoryKind);
 
     // Points Pixels and Pitch at the current memory (for the primary: the window surface, fetched anew each time).

@@ -89,9 +89,7 @@ std::vector<TColor> CSurfaceDX::readPixels(int Number, TRect Area) {
     std::vector<TColor> Pixels(static_cast<std::size_t>(std::max(Area.width, 0) * std::max(Area.height, 0)));
     CDDSurface* Target = existing(Number);
     if (Target == nullptr) return Pixels;
-    auto Pixel = Pixels.begin();
-    for (int Y = Area.y; Y < Area.bottom(); ++Y)
-        for (int X = Area.x; X < Area.right(); ++X) *Pixel++ = Target->readPixel(X, Y);
+    if (!Pixels.empty()) Target->readPixels(Area.x, Area.y, Area.width, Area.height, Pixels.data());
     return Pixels;
 }
 
