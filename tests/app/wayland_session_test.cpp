@@ -2,6 +2,7 @@
 // SDL takes its Wayland driver. What the compositor shows is read from its output window on the X server, and the
 // keys and clicks go in through that window, which the compositor forwards to the focused client.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -83,6 +84,13 @@ class TWaylandSession : public TDemoSession {
 protected:
     void SetUp() override {
         if (!OnNestedCompositor()) GTEST_SKIP() << "not a client of a nested Wayland compositor (tests/app/on-weston)";
+        // SDL unloads the Wayland and EGL libraries when a test's video stops, and what Mesa's EGL still holds through
+        // them then counts as leaked, from a library the leak checker can no longer name. They stay loaded for the
+        // process's life here, as in the client, which keeps its video to the end.
+        for (const char* Library : {"libwayland-client.so.0", "libwayland-egl.so.1", "libwayland-cursor.so.0",
+                                    "libxkbcommon.so.0", "libdecor-0.so.0", "libEGL_mesa.so.0",
+                                    "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(Library, RTLD_LAZY | RTLD_NODELETE);
     }
 
     // Passes until the compositor shows the title's logo; then the pointer put on it, which tells where the
