@@ -87,9 +87,9 @@ protected:
         // SDL unloads the Wayland and EGL libraries when a test's video stops, and what Mesa's EGL still holds through
         // them then counts as leaked, from a library the leak checker can no longer name. They stay loaded for the
         // process's life here, as in the client, which keeps its video to the end.
-        for (const char* Library : {"libwayland-client.so.0", "libwayland-egl.so.1", "libwayland-cursor.so.0",
-                                    "libxkbcommon.so.0", "libdecor-0.so.0", "libEGL_mesa.so.0",
-                                    "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        for (const char* Library :
+             {"libwayland-client.so.0", "libwayland-egl.so.1", "libwayland-cursor.so.0", "libxkbcommon.so.0",
+              "libdecor-0.so.0", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
             dlopen(Library, RTLD_LAZY | RTLD_NODELETE);
     }
 
@@ -161,7 +161,8 @@ TEST_F(TWaylandSession, EachEngineShowsTheTitleLogsInThroughTheCompositorAndSwit
         findTheWindow();
         ASSERT_FALSE(HasFatalFailure());
 
-        auto* Enter = Find<CGUITextButton>(MainWindow, [](CGUITextButton& B) { return B.getText() == std::string("Enter Game"); });
+        auto* Enter = Find<CGUITextButton>(MainWindow,
+                                           [](CGUITextButton& B) { return B.getText() == std::string("Enter Game"); });
         ASSERT_NE(Enter, nullptr);
         int x = 0, y = 0;
         Middle(Enter, x, y);
@@ -313,8 +314,8 @@ TEST_F(TWaylandSession, AFatalBoxShowsInAWindowOfItsOwnThatReturnOrItsButtonClos
         } else {
             const TColourOnCompositor Button = ColourOnCompositor(BUTTON);
             ASSERT_GT(Button.Count, 0);
-            ASSERT_TRUE(OnCompositorDisplay("mousemove " + std::to_string(Button.x) + " " +
-                                            std::to_string(Button.y) + " click 1"));
+            ASSERT_TRUE(OnCompositorDisplay("mousemove " + std::to_string(Button.x) + " " + std::to_string(Button.y) +
+                                            " click 1"));
         }
         EXPECT_EQ(Program.exitCode(), 1) << Program.errors();
         EXPECT_NE(Program.errors().find("/nonexistent/olvek-user"), std::string::npos) << Program.errors();
