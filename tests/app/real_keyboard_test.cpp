@@ -32,17 +32,6 @@ namespace {
 // core protocol: the variable is the client's alone.
 constexpr const char* XDOTOOL = "env -u XKB_DISABLE xdotool ";
 
-bool SaidByAldric(const std::string& Text) {
-    CTextBuffer* Buffer = GetDefaultTextBuffer();
-    for (int Number = 0; Buffer != nullptr && Number < Buffer->getLineCount(); ++Number) {
-        const CTextLine* Line = Buffer->seekLine(Number);
-        if (Line->getText() == Text && Line->getMode() == TALK_SAY && Line->getSpeaker() != nullptr &&
-            std::string(Line->getSpeaker()) == "Aldric")
-            return true;
-    }
-    return false;
-}
-
 // How often the server read the client message Name so far.
 int Count(const std::string& Log, const std::string& Name) {
     int Found = 0;
@@ -168,7 +157,7 @@ TEST_F(TRealKeyboard, InTheWorldAClickWalksAndALineIsSaidAfterAModifierReleasedO
         const std::string Line = std::string("hello after ") + Modifier;
         xdo("type '" + Line + "'");
         xdo("key Return");
-        ASSERT_TRUE(Driver->waitUntil([&] { return SaidByAldric(Line); }, PASS_LIMIT));
+        ASSERT_TRUE(Driver->waitUntil([&] { return SaidInChatBy("Aldric", Line); }, PASS_LIMIT));
     }
     EXPECT_EQ(Server->log().find("game message 140"), std::string::npos) << "a click looked";
 
@@ -232,7 +221,7 @@ TEST_F(TRealKeyboard, TheKeypadFollowsTheNumLockTheDisplayShowsWhereverItChanged
         input()->clear();
         xdo("type '" + Line + "'");
         xdo("key Return");
-        ASSERT_TRUE(Driver->waitUntil([&] { return SaidByAldric(Line); }, PASS_LIMIT));
+        ASSERT_TRUE(Driver->waitUntil([&] { return SaidInChatBy("Aldric", Line); }, PASS_LIMIT));
         EXPECT_EQ(Count(Server->log(), "CGOSOUTH") - South, On ? 0 : 1);
         EXPECT_EQ(Count(Server->log(), "CGONORTH") - North, On ? 0 : 1);
     }

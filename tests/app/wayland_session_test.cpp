@@ -69,17 +69,6 @@ TLogoOnCompositor LogoOnCompositor() {
     return Logo;
 }
 
-bool SaidByAldricOnWayland(const std::string& Text) {
-    CTextBuffer* Buffer = GetDefaultTextBuffer();
-    for (int Number = 0; Buffer != nullptr && Number < Buffer->getLineCount(); ++Number) {
-        const CTextLine* Line = Buffer->seekLine(Number);
-        if (Line->getText() == Text && Line->getMode() == TALK_SAY && Line->getSpeaker() != nullptr &&
-            std::string(Line->getSpeaker()) == "Aldric")
-            return true;
-    }
-    return false;
-}
-
 class TWaylandSession : public TDemoSession {
 protected:
     void SetUp() override {
@@ -191,7 +180,7 @@ TEST_F(TWaylandSession, EachEngineShowsTheTitleLogsInThroughTheCompositorAndSwit
         const std::string Line = "hello from engine " + std::to_string(Next);
         play("type '" + Line + "'");
         play("key Return");
-        EXPECT_TRUE(Driver->waitUntil([&] { return SaidByAldricOnWayland(Line); }, PASS_LIMIT));
+        EXPECT_TRUE(Driver->waitUntil([&] { return SaidInChatBy("Aldric", Line); }, PASS_LIMIT));
         TearDown();
     }
 }

@@ -6,8 +6,12 @@
 
 #include "app/input_routing.h"
 #include "app/main_window.h"
-#include "gui/composite.h"
 #include "appstate/message_queue.h"
+#include "chat/talk.h"
+#include "chat/talk_mode.h"
+#include "chat/text_buffer.h"
+#include "chat/text_line.h"
+#include "gui/composite.h"
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/host_data.h"
@@ -84,8 +88,8 @@ void TDemoSession::closeDialog() {
                std::to_string(R.height);
     };
     if (Outside(Frame, Width, Height))
-        return ::testing::AssertionFailure() << "the dialog at " << Show(Frame) << " in a window of " << Width << " x "
-                                             << Height;
+        return ::testing::AssertionFailure()
+               << "the dialog at " << Show(Frame) << " in a window of " << Width << " x " << Height;
     // Every part of the frame inside it, and every part of the body, at any depth, above the separator line over the
     // buttons: a body cut by the window cuts what it holds too.
     constexpr int BUTTON_ROW = 40;  // the separator line's distance from the frame's bottom
@@ -118,9 +122,7 @@ void TDemoSession::closeDialog() {
 void TDemoSession::dragAndResizeTheDialog() {
     const auto DragIntoTheCorners = [this] {
         const int Width = MainWindow->getWidth(), Height = MainWindow->getHeight();
-        const struct {
-            int x, y;
-        } Corners[] = {{0, 0}, {Width - 1, Height - 1}, {Width - 1, 0}, {0, Height - 1}};
+        const struct { int x, y; } Corners[] = {{0, 0}, {Width - 1, Height - 1}, {Width - 1, 0}, {0, Height - 1}};
         for (const auto& Corner : Corners) {
             SCOPED_TRACE(std::to_string(Corner.x) + ", " + std::to_string(Corner.y));
             ASSERT_NE(ModalWindow, nullptr);
@@ -166,4 +168,15 @@ void TDemoSession::walkTo(int x, int y) {
             200);
     }
     FAIL() << "did not reach " << x << "," << y;
+}
+
+bool SaidInChatBy(const std::string& Speaker, const std::string& Text) {
+    CTextBuffer* Buffer = GetDefaultTextBuffer();
+    for (int Number = 0; Buffer != nullptr && Number < Buffer->getLineCount(); ++Number) {
+        const CTextLine* Line = Buffer->seekLine(Number);
+        if (Line->getText() == Text && Line->getMode() == TALK_SAY && Line->getSpeaker() != nullptr &&
+            Speaker == Line->getSpeaker())
+            return true;
+    }
+    return false;
 }

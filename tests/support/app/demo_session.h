@@ -47,3 +47,6 @@ protected:
     std::unique_ptr<TTestServer> Server;
     std::unique_ptr<TShellDriver> Driver;
 };
+
+// Whether the chat shows Text said by the character Speaker.
+bool SaidInChatBy(const std::string& Speaker, const std::string& Text);
