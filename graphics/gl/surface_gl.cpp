@@ -23,6 +23,8 @@ constexpr int SURFACE_GL_MINIMUM_MODE_WIDTH = 600;
 constexpr int SURFACE_GL_MINIMUM_MODE_HEIGHT = 500;
 constexpr int ENGINE_COLOR_BITS = 32;
 constexpr int CONTENTS_CONSUMERS = 3;
+// A frame of the game window asks some 1,500 copies; a larger queue only holds more memory.
+constexpr std::size_t MOST_QUEUED_CORNERS = 4 * 4096;
 
 // The pixel buffer's format: drawn into, not shown, fully accelerated, with alpha for transparent texels.
 constexpr int PIXEL_BUFFER_ATTRIBUTES[] = {
@@ -298,6 +300,7 @@ void CSurfaceGL::setScreenProjection() {
 }
 
 void CSurfaceGL::updateWindowRect() try {
+    drawQueuedQuads();
     readClientRect();
     // The pixel buffer's context keeps its own projection; the screen's is set again when it is selected.
     if (RenderContext != nullptr && CurrentTargetSurface == SCREEN_SURFACE) setScreenProjection();
@@ -307,6 +310,7 @@ PASS_ON()
 // --- Surfaces ---
 
 bool CSurfaceGL::createTexture(int Number, int Width, int Height) {
+    drawQueuedQuads();
     TGLSurface& Record = Surface[Number];
     Record.TextureWidth = PowerOfTwoAtLeast(Width);
     Record.TextureHeight = PowerOfTwoAtLeast(Height);
@@ -320,7 +324,7 @@ bool CSurfaceGL::createTexture(int Number, int Width, int Height) {
     if (Record.Texture == 0) return false;
     ++GLObjectCounts.Textures;
     glBindTexture(GL_TEXTURE_2D, Record.Texture);
-    setAntialiasing(Preferences.Antialiasing);
+    applyFilter(Preferences.Antialiasing);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // The contents stay undefined until drawn.
@@ -375,6 +379,7 @@ bool CSurfaceGL::CreatePixelBuffer() try {
 PASS_ON()
 
 void CSurfaceGL::DestroyPixelBuffer() try {
+    drawQueuedQuads();
     if (PixelBuffer == nullptr) return;
     if (PixelBufferRC != nullptr && wglGetCurrentContext() == PixelBufferRC.get()) wglMakeCurrent(mainHDC, mainHGLRC);
     PixelBufferRC.reset();
@@ -386,6 +391,7 @@ void CSurfaceGL::DestroyPixelBuffer() try {
 PASS_ON(PixelBuffer)
 
 void CSurfaceGL::releaseSurfaces() try {
+    drawQueuedQuads();
     for (int Number = 0; Number < NUMBER_OF_SURFACES_GL; ++Number) {
         TGLSurface& Record = Surface[Number];
         if (Record.Texture != 0) {
@@ -428,6 +434,7 @@ void CSurfaceGL::setTargetSurface(int Number) try {
     CHECK_AS(In(Number, 0, NUMBER_OF_SURFACES_GL - 1), "In(Surface,0,NUMBER_OF_SURFACES_GL-1)", Number);
     if (Number == CurrentTargetSurface) return;
     CHECK_AS(mainHGLRC != nullptr, "mainHGLRC!=NULL", Number);
+    drawQueuedQuads();
     CHECK_AS(Number == SCREEN_SURFACE || (Surface[Number].Texture != 0 && PixelBufferRC != nullptr),
              "Surface[_Surface].Texture!=0", Number);
     ++TargetSwitchCount;
@@ -485,7 +492,7 @@ void CSurfaceGL::selectOffscreen(int Number) {
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, New.Texture);
-    setAntialiasing(false);
+    applyFilter(false);
     glColor3ub(255, 255, 255);
     glBegin(GL_QUADS);
     glTexCoord2d(0, 0);
@@ -509,6 +516,7 @@ void CSurfaceGL::addDirtyRectangle(int X, int Y, int Width, int Height) {
 void CSurfaceGL::presentFrame() try {
     if (ViewMode == NO_VIEW_MODE) return;
     waitForNextFrame();
+    drawQueuedQuads();
     publishFrameCounters(Rect[SCREEN_SURFACE].right, Rect[SCREEN_SURFACE].bottom, DisplayMode.BitsPerPixel);
     SwapBuffers(DeviceContext);
 }
@@ -517,6 +525,7 @@ PASS_ON()
 // --- Filled shapes ---
 
 void CSurfaceGL::clear(int Number, int R, int G, int B, int Alpha) try {
+    drawQueuedQuads();
     setTargetSurface(Number);
     glClearColor(R / 255.0f, G / 255.0f, B / 255.0f, (Alpha & 255) / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -525,6 +534,7 @@ PASS_ON(Number)
 
 // Points and lines go through pixel centres, so that they cover the pixels the software engine sets.
 void CSurfaceGL::drawPoint(int Number, int X, int Y, int R, int G, int B) try {
+    drawQueuedQuads();
     setTargetSurface(Number);
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_POINTS);
@@ -537,6 +547,7 @@ void CSurfaceGL::drawPoint(int Number, int X, int Y, int R, int G, int B) try {
 PASS_ON(Number)
 
 void CSurfaceGL::fillRectangle(int Number, int X, int Y, int Width, int Height, int R, int G, int B, int Alpha) try {
+    drawQueuedQuads();
     setTargetSurface(Number);
     glDisable(GL_TEXTURE_2D);
     {
@@ -552,6 +563,7 @@ PASS_ON(Number)
 
 void CSurfaceGL::fillRectangleClipped(int Number, int X, int Y, int Width, int Height, int R, int G, int B, TRect Clip,
                                       int Alpha) try {
+    drawQueuedQuads();
     TEdgeRect Dest = Edges(X, Y, Width, Height);
     TEdgeRect Scratch = Dest;
     if (!clipRectangle(Clip, &Dest, &Scratch)) return;
@@ -569,6 +581,7 @@ void CSurfaceGL::fillRectangleClipped(int Number, int X, int Y, int Width, int H
 PASS_ON(Number)
 
 void CSurfaceGL::drawHorizontalLine(int Number, int X, int Y, int Length, int R, int G, int B) try {
+    drawQueuedQuads();
     setTargetSurface(Number);
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_LINES);
@@ -581,6 +594,7 @@ void CSurfaceGL::drawHorizontalLine(int Number, int X, int Y, int Length, int R,
 PASS_ON(Number)
 
 void CSurfaceGL::drawVerticalLine(int Number, int X, int Y, int Length, int R, int G, int B) try {
+    drawQueuedQuads();
     setTargetSurface(Number);
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_LINES);
@@ -593,6 +607,7 @@ void CSurfaceGL::drawVerticalLine(int Number, int X, int Y, int Length, int R, i
 PASS_ON(Number)
 
 void CSurfaceGL::drawLightQuads(int Number, int Count, const TRect* Rects, const TColor* CornerColors) try {
+    drawQueuedQuads();
     setTargetSurface(Number);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
     glEnable(GL_BLEND);
@@ -637,6 +652,7 @@ void CSurfaceGL::uploadPixels(int Number, int X, int Y, int Width, int Height,
 
 void CSurfaceGL::writePixels(int Number, int X, int Y, int Width, int Height, const std::uint8_t* Data,
                              bool HasAlpha) try {
+    drawQueuedQuads();
     checkUpload(Number, X, Y, Width, Height);
     if (Number != AUTOMAP_SURFACE) setTargetSurface(Number);
     const TColor Key = Surface[Number].ColorKey;
@@ -660,6 +676,7 @@ PASS_ON(Number)
 
 void CSurfaceGL::writeColorizedPixels(int Number, int X, int Y, int Width, int Height, const std::uint8_t* Data,
                                       const std::uint8_t* Mask, const TColor* Colors) try {
+    drawQueuedQuads();
     CHECK_AS(Number != SCREEN_SURFACE, "ToSurface!=SCREEN_SURFACE", Number);
     checkUpload(Number, X, Y, Width, Height);
     setTargetSurface(Number);
@@ -687,6 +704,11 @@ void CSurfaceGL::setColorKeyRGB(int Number, int R, int G, int B) try {
 PASS_ON(Number)
 
 void CSurfaceGL::setAntialiasing(bool On) {
+    drawQueuedQuads();
+    applyFilter(On);
+}
+
+void CSurfaceGL::applyFilter(bool On) {
     const GLint Filter = On ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, Filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, Filter);
@@ -694,30 +716,41 @@ void CSurfaceGL::setAntialiasing(bool On) {
 
 // --- Textured copies ---
 
+// The driver keeps texture coordinates as floats whichever form they are given in, so they are queued as floats.
 void CSurfaceGL::drawTexturedQuad(int ToSurface, const TEdgeRect& Dest, int FromSurface, const TEdgeRect& Source,
-                                  bool Filter, bool SinglePrecision) {
+                                  bool Filter) {
     CHECK_AS(In(FromSurface, 0, NUMBER_OF_SURFACES_GL - 1), "In(FromSurface,0,NUMBER_OF_SURFACES_GL-1)", FromSurface);
     const TGLSurface& From = Surface[FromSurface];
     CHECK_AS(From.Texture != 0, "Surface[FromSurface].Texture!=0", FromSurface);
-    const double S0 = double(Source.left) / From.TextureWidth, S1 = double(Source.right) / From.TextureWidth;
-    const double T0 = double(Source.top) / From.TextureHeight, T1 = double(Source.bottom) / From.TextureHeight;
+    const auto S = [&From](int X) { return float(double(X) / From.TextureWidth); };
+    const auto T = [&From](int Y) { return float(double(Y) / From.TextureHeight); };
     setTargetSurface(ToSurface);
+    if (FromSurface != QueuedFromSurface || Filter != QueuedFilter || QueuedQuads.size() >= MOST_QUEUED_CORNERS)
+        drawQueuedQuads();
+    QueuedFromSurface = FromSurface;
+    QueuedFilter = Filter;
+    QueuedQuads.push_back({S(Source.left), T(Source.top), Dest.left, Dest.top});
+    QueuedQuads.push_back({S(Source.left), T(Source.bottom), Dest.left, Dest.bottom});
+    QueuedQuads.push_back({S(Source.right), T(Source.bottom), Dest.right, Dest.bottom});
+    QueuedQuads.push_back({S(Source.right), T(Source.top), Dest.right, Dest.top});
+}
+
+void CSurfaceGL::drawQueuedQuads() {
+    if (QueuedQuads.empty()) return;
+    // Emptied however the draw ends: corners of a failed draw must not come back in the next one.
+    struct TEmptied {
+        std::vector<TQuadCorner>& Queue;
+        ~TEmptied() { Queue.clear(); }
+    } Emptied{QueuedQuads};
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, From.Texture);
-    setAntialiasing(Filter);
+    glBindTexture(GL_TEXTURE_2D, Surface[QueuedFromSurface].Texture);
+    applyFilter(QueuedFilter);
     glColor3ub(255, 255, 255);
-    const auto Corner = [SinglePrecision](double S, double T, int X, int Y) {
-        if (SinglePrecision)
-            glTexCoord2f(float(S), float(T));
-        else
-            glTexCoord2d(S, T);
-        glVertex2i(X, Y);
-    };
     glBegin(GL_QUADS);
-    Corner(S0, T0, Dest.left, Dest.top);
-    Corner(S0, T1, Dest.left, Dest.bottom);
-    Corner(S1, T1, Dest.right, Dest.bottom);
-    Corner(S1, T0, Dest.right, Dest.top);
+    for (const TQuadCorner& Corner : QueuedQuads) {
+        glTexCoord2f(Corner.S, Corner.T);
+        glVertex2i(Corner.X, Corner.Y);
+    }
     glEnd();
 }
 
@@ -726,7 +759,7 @@ void CSurfaceGL::copyRectangleClipped(int ToSurface, int X, int Y, int FromSurfa
     TEdgeRect Dest = Edges(X, Y, FromRect.width, FromRect.height);
     TEdgeRect Source = Edges(FromRect.x, FromRect.y, FromRect.width, FromRect.height);
     if (!clipRectangle(Clip, &Dest, &Source)) return;
-    drawTexturedQuad(ToSurface, Dest, FromSurface, Source, false, false);
+    drawTexturedQuad(ToSurface, Dest, FromSurface, Source, false);
     ++DrawOperationCount;
     DrawnPixelCount += FromRect.width * FromRect.height;
     addDirtyRectangle(Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top);
@@ -740,7 +773,7 @@ void CSurfaceGL::copyRectangleTransparentClipped(int ToSurface, int X, int Y, in
 
 int CSurfaceGL::stretchRectangle(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect) try {
     drawTexturedQuad(ToSurface, Edges(ToRect.x, ToRect.y, ToRect.width, ToRect.height), FromSurface,
-                     Edges(FromRect.x, FromRect.y, FromRect.width, FromRect.height), Preferences.Antialiasing, false);
+                     Edges(FromRect.x, FromRect.y, FromRect.width, FromRect.height), Preferences.Antialiasing);
     ++DrawOperationCount;
     DrawnPixelCount += ToRect.width * ToRect.height;
     addDirtyRectangle(ToRect.x, ToRect.y, ToRect.width, ToRect.height);
@@ -755,7 +788,7 @@ void CSurfaceGL::stretchRectangleTransparent(int ToSurface, TRect ToRect, int Fr
         return;
     }
     drawTexturedQuad(ToSurface, Edges(ToRect.x, ToRect.y, ToRect.width, ToRect.height), FromSurface,
-                     Edges(FromRect.x, FromRect.y, FromRect.width, FromRect.height), Preferences.Antialiasing, true);
+                     Edges(FromRect.x, FromRect.y, FromRect.width, FromRect.height), Preferences.Antialiasing);
     ++DrawOperationCount;
     DrawnPixelCount += ToRect.width * ToRect.height;
     addDirtyRectangle(ToRect.x, ToRect.y, ToRect.width, ToRect.height);
@@ -787,6 +820,7 @@ bool CSurfaceGL::drawnInPixelBuffer(int Number) const {
 }
 
 std::vector<TColor> CSurfaceGL::readPixels(int Number, TRect Area) try {
+    drawQueuedQuads();
     std::vector<TColor> Result(static_cast<std::size_t>(std::max(Area.width, 0) * std::max(Area.height, 0)));
     if (Result.empty() || !In(Number, 0, NUMBER_OF_SURFACES_GL - 1) || mainHGLRC == nullptr) return Result;
     std::vector<std::uint8_t> Pixels(Result.size() * 4);
@@ -834,6 +868,7 @@ std::vector<TColor> CSurfaceGL::readPixels(int Number, TRect Area) try {
 PASS_ON(Number)
 
 std::array<std::uint8_t, 4> CSurfaceGL::readTexel(int Number, int X, int Y) try {
+    drawQueuedQuads();
     CHECK_AS(In(Number, 0, NUMBER_OF_SURFACES_GL - 1), "In(Surface,0,NUMBER_OF_SURFACES_GL-1)", Number);
     std::array<std::uint8_t, 4> Texel{};
     const TGLSurface& Record = Surface[Number];

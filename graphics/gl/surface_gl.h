@@ -113,9 +113,23 @@ private:
     void releaseContext();
     void checkUpload(int Number, int X, int Y, int Width, int Height);
     void uploadPixels(int Number, int X, int Y, int Width, int Height, const std::vector<std::uint8_t>& Pixels);
-    // One textured quad from Source (edges in source pixels) onto Dest of the target.
-    void drawTexturedQuad(int ToSurface, const TEdgeRect& Dest, int FromSurface, const TEdgeRect& Source, bool Filter,
-                          bool SinglePrecision);
+    // One textured quad from Source (edges in source pixels) onto Dest of the target; queued, see QueuedQuads.
+    void drawTexturedQuad(int ToSurface, const TEdgeRect& Dest, int FromSurface, const TEdgeRect& Source, bool Filter);
+    // Draws the queued quads and empties the queue. Every other path that touches GL calls it first, so that the
+    // queued quads are drawn in the state, and before the changes, that their copies were asked in.
+    void drawQueuedQuads();
+    void applyFilter(bool On);
+
+    // The textured quads asked since the last draw, all from one texture with one filter onto the current target:
+    // they go to the driver as one draw, since each draw costs Mesa's software rasteriser far more than the few
+    // pixels of a typical copy. Four corners a quad, each texture coordinates then the target's pixel.
+    struct TQuadCorner {
+        float S, T;
+        int X, Y;
+    };
+    std::vector<TQuadCorner> QueuedQuads;
+    int QueuedFromSurface = -1;
+    bool QueuedFilter = false;
 };
 
 std::unique_ptr<CSurface> CreateSurfaceGL();

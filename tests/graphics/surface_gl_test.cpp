@@ -294,6 +294,38 @@ TEST_F(OpenGLEngine, CopiesAreClippedAndLeaveOutTransparentTexels) {
                       "FromSurface != SCREEN_SURFACE");
 }
 
+// Copies are drawn together later; whatever comes between two of them must still land in the order it was asked.
+TEST_F(OpenGLEngine, CopiesDrawnTogetherKeepTheirOrderAgainstFillsUploadsFiltersAndTargets) {
+    startWindowed();
+    fill(SCREEN_SURFACE, BLACK);
+    Engine.writePixels(SPRITE_SURFACE, 0, 0, 8, 8, SolidImage(8, 8, RED).data(), false);
+    Engine.writePixels(SPRITE_SURFACE + 1, 0, 0, 8, 8, SolidImage(8, 8, GREEN).data(), false);
+    Engine.setTargetSurface(SCREEN_SURFACE);
+    const auto Copy = [this](int X, int Page) { Engine.copyRectangle(SCREEN_SURFACE, X, 0, Page, {0, 0, 8, 8}); };
+
+    Copy(0, SPRITE_SURFACE);  // from page 0, page 1 over it, page 0 again over both
+    Copy(4, SPRITE_SURFACE + 1);
+    Copy(6, SPRITE_SURFACE);
+    Engine.fillRectangle(SCREEN_SURFACE, 20, 0, 8, 8, 0, 0, 255, 255);
+    Copy(20, SPRITE_SURFACE);  // a copy over a fill, then a fill over the copy
+    Engine.fillRectangle(SCREEN_SURFACE, 24, 0, 4, 8, 255, 255, 255, 255);
+    Copy(40, SPRITE_SURFACE);  // a copy asked before its source changes shows the old picture
+    Engine.writePixels(SPRITE_SURFACE, 0, 0, 8, 8, SolidImage(8, 8, BLUE).data(), false);
+    Copy(50, SPRITE_SURFACE);
+    Engine.copyRectangle(TEMP_SURFACE, 0, 0, SPRITE_SURFACE, {0, 0, 8, 8});  // a copy into another target
+    Engine.copyRectangle(SCREEN_SURFACE, 60, 0, TEMP_SURFACE, {0, 0, 8, 8});
+    Engine.setAntialiasing(true);  // a filter asked between copies holds for the later ones only
+    Engine.stretchRectangle(SCREEN_SURFACE, {70, 0, 16, 16}, SPRITE_SURFACE + 1, {0, 0, 8, 8});
+
+    const struct {
+        int X;
+        TColor Expected;
+    } Pixels[] = {{1, RED}, {5, GREEN}, {7, RED}, {13, RED}, {21, RED}, {25, WHITE}, {41, RED}, {51, BLUE},
+                  {61, BLUE}, {71, GREEN}, {85, GREEN}};
+    for (const auto& Pixel : Pixels) EXPECT_EQ(at(SCREEN_SURFACE, Pixel.X, 2), Pixel.Expected) << "x " << Pixel.X;
+    EXPECT_EQ(Engine.readTexel(TEMP_SURFACE, 3, 3), TTexel({0, 0, 255, 255}));
+}
+
 TEST_F(OpenGLEngine, TransparentStretchesGoThroughTheWorkSurfacesAndLightMultiplies) {
     startWindowed();
     fill(SCREEN_SURFACE, BLACK);
