@@ -417,6 +417,7 @@ TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
     if (Lost) return D3DERR_DEVICELOST;
     if (!InsideSurface(Source, Parameters.BackBufferWidth, Parameters.BackBufferHeight)) return D3DERR_INVALIDCALL;
     flushRecorded();
+    endRecordings();
     SDL_SetRenderTarget(Renderer, nullptr);
     // A window of the area's size takes the pixels as they are; any other is drawn over, scaled.
     if (Copies != nullptr && Copies->copyToWindow(BackBufferName, Source)) {

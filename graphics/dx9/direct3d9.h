@@ -219,6 +219,9 @@ private:
     void flushRecorded(const std::vector<const CD3DTexture9*>* Only = nullptr);
     // Does the recorded drawing Source shows, and what it needs.
     void flushRecordedFor(CD3DTexture9* Source);
+    // The frame is done: what each target's tiles were drawn with since the last present counts as one recording,
+    // however many times something read them in between, so a frame drawn again names them as it did.
+    void endRecordings();
     void replay(const TRecordedDraw& Recorded, const TEdgeRect& Area);
     TD3DResult copyPixels(CD3DTexture9* From, const TEdgeRect& Area, CD3DTexture9* To);
     TD3DResult bindTarget(CD3DTexture9* Target);

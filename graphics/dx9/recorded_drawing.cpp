@@ -352,6 +352,11 @@ void CD3DDevice9::flushRecordedFor(CD3DTexture9* Source) {
     flushRecorded(&Needed);
 }
 
+void CD3DDevice9::endRecordings() {
+    for (CD3DTexture9* Alive : Textures) Alive->Tiles.endRecording();
+    BackBufferTiles.endRecording();
+}
+
 void CD3DDevice9::flushRecorded(const std::vector<const CD3DTexture9*>* Only) {
     if (Recorded.empty()) return;
     std::vector<TRecordedDraw> Drawing, Kept;
