@@ -268,6 +268,8 @@ bool TTileHashes::readUnder(const TEdgeRect& Area) const {
     return false;
 }
 
+void TTileHashes::forgetReads() { std::fill(Read.begin(), Read.end(), 0); }
+
 void TTileHashes::hashPixels(const TEdgeRect& Area, const std::uint32_t* Pixels) {
     const TTileRange Range = tilesUnder(Area);
     for (int Row = Range.FirstRow; Row <= Range.LastRow; ++Row)

@@ -72,6 +72,8 @@ public:
     std::uint64_t readArea(std::uint64_t Hash, const TEdgeRect& Area, std::uint8_t* Alpha = nullptr);
     // Whether recorded drawing reads a tile under Area: writing there first would change what it reads.
     bool readUnder(const TEdgeRect& Area) const;
+    // The drawing that read the tiles is done: none is read any more.
+    void forgetReads();
     // Fingerprints Area from the pixels written there (a dynamic texture after an upload; Pixels is the whole
     // texture, Width pixels a row), now and pending alike: a tile written whole by its pixels, one written in part by
     // what it held and the pixels of the part.
