@@ -95,7 +95,7 @@ CD3DTexture9::~CD3DTexture9() {
 TD3DResult CD3DTexture9::lockRect(const TEdgeRect& Area, std::uint32_t** Pixels, int* Pitch) {
     if (RenderTarget || Locked || !InsideSurface(Area, Width, Height)) return D3DERR_INVALIDCALL;
     // Recorded drawing reads the pixels as they are now.
-    if (Owner != nullptr && Tiles.readUnder(Area)) Owner->flushRecorded();
+    if (Owner != nullptr && Tiles.readUnder(Area)) Owner->flushReadersOf(this);
     Locked = true;
     LockedArea = Area;
     *Pixels = Copy.data() + static_cast<std::size_t>(Area.top) * Width + Area.left;
@@ -417,6 +417,7 @@ TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
     if (Lost) return D3DERR_DEVICELOST;
     if (!InsideSurface(Source, Parameters.BackBufferWidth, Parameters.BackBufferHeight)) return D3DERR_INVALIDCALL;
     flushRecorded();
+    endRecordings();
     SDL_SetRenderTarget(Renderer, nullptr);
     // A window of the area's size takes the pixels as they are; any other is drawn over, scaled.
     if (Copies != nullptr && Copies->copyToWindow(BackBufferName, Source)) {

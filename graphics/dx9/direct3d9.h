@@ -219,6 +219,12 @@ private:
     void flushRecorded(const std::vector<const CD3DTexture9*>* Only = nullptr);
     // Does the recorded drawing Source shows, and what it needs.
     void flushRecordedFor(CD3DTexture9* Source);
+    // Before Written is drawn over or written: does the recorded drawing that reads it, and what that needs. The
+    // rest waits, so that a target that does not read it keeps its frame's drawing in one piece.
+    void flushReadersOf(CD3DTexture9* Written);
+    // The frame is done: what each target's tiles were drawn with since the last present counts as one recording,
+    // however many times something read them in between, so a frame drawn again names them as it did.
+    void endRecordings();
     void replay(const TRecordedDraw& Recorded, const TEdgeRect& Area);
     TD3DResult copyPixels(CD3DTexture9* From, const TEdgeRect& Area, CD3DTexture9* To);
     TD3DResult bindTarget(CD3DTexture9* Target);

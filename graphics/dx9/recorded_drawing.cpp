@@ -190,7 +190,7 @@ void CD3DDevice9::recordDraw(int Count, int Blend) {
     for (int First = 0; First + 3 <= Count; First += 3)
         Around = Enclosing(Around, TrianglePixels(&Positions[2 * static_cast<std::size_t>(First)], Drawable));
     // Drawing over pixels that recorded drawing still has to read would change what it reads.
-    if (Tiles.readUnder(Around)) flushRecorded();
+    if (Target != nullptr && Tiles.readUnder(Around)) flushReadersOf(Target);
     // Drawing from a texture that is drawn into: that drawing is done now, and the rasteriser works on it while
     // the frame goes on.
     if (Texture != nullptr && Texture != Target && Texture->RecordedWrites) flushRecordedFor(Texture);
@@ -294,7 +294,7 @@ void CD3DDevice9::recordFill(const TEdgeRect& Area, std::uint32_t Color) {
     const TEdgeRect Drawable = drawableArea();
     const TEdgeRect Filled = Intersection(Area, Drawable);
     if (Empty(Filled)) return;
-    if (Tiles.readUnder(Filled)) flushRecorded();
+    if (Target != nullptr && Tiles.readUnder(Filled)) flushReadersOf(Target);
     if (Target != nullptr) Target->RecordedWrites = true;
     TRecordedDraw Made;
     Made.Kind = TRecordedDraw::FILL;
@@ -317,7 +317,7 @@ void CD3DDevice9::recordFill(const TEdgeRect& Area, std::uint32_t Color) {
 
 void CD3DDevice9::recordCopy(CD3DTexture9* From, const TEdgeRect& Area, CD3DTexture9* To) {
     TTileHashes& Tiles = To->Tiles;
-    if (Tiles.readUnder(Area)) flushRecorded();
+    if (Tiles.readUnder(Area)) flushReadersOf(To);
     if (From->RecordedWrites) flushRecordedFor(From);
     To->RecordedWrites = true;
     TRecordedDraw Made;
@@ -350,6 +350,33 @@ void CD3DDevice9::flushRecordedFor(CD3DTexture9* Source) {
                 std::find(Needed.begin(), Needed.end(), Made.Source) == Needed.end())
                 Needed.push_back(Made.Source);
     flushRecorded(&Needed);
+}
+
+void CD3DDevice9::endRecordings() {
+    for (CD3DTexture9* Alive : Textures) Alive->Tiles.endRecording();
+    BackBufferTiles.endRecording();
+}
+
+void CD3DDevice9::flushReadersOf(CD3DTexture9* Written) {
+    std::vector<const CD3DTexture9*> Needed;
+    for (const TRecordedDraw& Made : Recorded) {
+        if (Made.Source != Written) continue;
+        // The back buffer's drawing is done only with all the rest.
+        if (Made.Target == nullptr) {
+            flushRecorded();
+            return;
+        }
+        if (std::find(Needed.begin(), Needed.end(), Made.Target) == Needed.end()) Needed.push_back(Made.Target);
+    }
+    // What the readers read, as far as it is drawn into.
+    for (std::size_t Index = 0; Index < Needed.size(); ++Index)
+        for (const TRecordedDraw& Made : Recorded)
+            if (Made.Target == Needed[Index] && Made.Source != nullptr && Made.Source->RecordedWrites &&
+                std::find(Needed.begin(), Needed.end(), Made.Source) == Needed.end())
+                Needed.push_back(Made.Source);
+    if (!Needed.empty()) flushRecorded(&Needed);
+    // Nothing that waits reads it now.
+    Written->Tiles.forgetReads();
 }
 
 void CD3DDevice9::flushRecorded(const std::vector<const CD3DTexture9*>* Only) {

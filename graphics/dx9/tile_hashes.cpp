@@ -216,8 +216,9 @@ void TTileHashes::settle() {
             const std::uint64_t Inside = blocksCovered(Tile % Columns, Tile / Columns, Of.Drawable);
             PendingAlpha[Index].Opaque |= Of.FreshAlpha.Opaque & Inside;
             PendingAlpha[Index].Binary |= Of.FreshAlpha.Binary & Inside;
-        } else if (Of.Replacing && LastReplacing[Index] == Of.Fresh) {
-            // The same replacements over what they made last time leave it as it is.
+        } else if (Of.Replacing && !Of.PartDone && LastReplacing[Index] == Of.Fresh) {
+            // The same replacements over what they made last time leave it as it is; not once some of them were
+            // done over it, which may have changed what the rest would only have repeated.
             Pending[Index] = Current[Index];
             PendingAlpha[Index].Opaque |= CurrentAlpha[Index].Opaque;
             PendingAlpha[Index].Binary |= CurrentAlpha[Index].Binary;
@@ -266,6 +267,8 @@ bool TTileHashes::readUnder(const TEdgeRect& Area) const {
             if (Read[index(Column, Row)] != 0) return true;
     return false;
 }
+
+void TTileHashes::forgetReads() { std::fill(Read.begin(), Read.end(), 0); }
 
 void TTileHashes::hashPixels(const TEdgeRect& Area, const std::uint32_t* Pixels) {
     const TTileRange Range = tilesUnder(Area);
@@ -358,11 +361,15 @@ std::vector<TEdgeRect> TTileHashes::changedAreas() const {
 void TTileHashes::commit(bool KeepReads) {
     Current = Pending;
     CurrentAlpha = PendingAlpha;
+    for (const int Tile : Touched) Recording[static_cast<std::size_t>(Tile)].PartDone = true;
+    if (!KeepReads) std::fill(Read.begin(), Read.end(), 0);
+}
+
+void TTileHashes::endRecording() {
     for (const int Tile : Touched) {
         TRecordingOfTile& Of = Recording[static_cast<std::size_t>(Tile)];
         LastReplacing[static_cast<std::size_t>(Tile)] = Of.State == RECORDING && Of.Replacing ? Of.Fresh : 0;
         Of = {};
     }
     Touched.clear();
-    if (!KeepReads) std::fill(Read.begin(), Read.end(), 0);
 }

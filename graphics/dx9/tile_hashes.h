@@ -72,6 +72,8 @@ public:
     std::uint64_t readArea(std::uint64_t Hash, const TEdgeRect& Area, std::uint8_t* Alpha = nullptr);
     // Whether recorded drawing reads a tile under Area: writing there first would change what it reads.
     bool readUnder(const TEdgeRect& Area) const;
+    // The drawing that read the tiles is done: none is read any more.
+    void forgetReads();
     // Fingerprints Area from the pixels written there (a dynamic texture after an upload; Pixels is the whole
     // texture, Width pixels a row), now and pending alike: a tile written whole by its pixels, one written in part by
     // what it held and the pixels of the part.
@@ -81,8 +83,11 @@ public:
     // The tiles whose drawing changed, as rectangles that do not overlap (pixels, inside the texture).
     std::vector<TEdgeRect> changedAreas() const;
     // The recorded drawing is done: the pending fingerprints are what the tiles hold. KeepReads: drawing that still
-    // waits reads them.
+    // waits reads them. The recording goes on: what is drawn until endRecording counts as one recording with what was
+    // done now, so that a frame whose drawing was done in several parts names its tiles as one done at once does.
     void commit(bool KeepReads);
+    // The recording, done in full (call after commit), ends: the next drawing starts a new one.
+    void endRecording();
 
 private:
     int index(int Column, int Row) const { return Row * Columns + Column; }
@@ -101,6 +106,7 @@ private:
     struct TRecordingOfTile {
         std::uint8_t State = UNTOUCHED;
         bool Replacing = true;
+        bool PartDone = false;  // part of it was done already: what the tile held before is gone from its pixels
         std::uint64_t Fresh = 0;
         TTileAlpha FreshAlpha;  // the alpha the recording alone leaves, known where it sets every pixel
         TEdgeRect Drawable;
