@@ -25,11 +25,10 @@ SDL_Window* MainWindow = nullptr;
 
 // Without a graphics card, OpenGL comes from Mesa's software rasteriser, which by default draws on a thread per core.
 // On the calling thread alone, the drawing got one share of a busy machine: beside two busy processes on two cores,
-// engine 1 at 800 x 600 took 97 ms a frame against 21 ms on the quiet cores. Four threads hold the drawing's share
-// (26 ms beside the busy processes, 23 ms quiet); more only add wake-ups, which cost more than the work they share in
-// this program's small frames. Each frame is still waited for before the next (the present's finish), so no scene
-// queues behind it in memory. The driver reads the setting when OpenGL starts; a value the user set stands, and a
-// graphics card's driver reads none of it. The programs the client starts (the browser of a link) do not inherit it.
+// engine 1 at 800 x 600 took 24 ms a frame on the calling thread against 16 ms on four threads (16 and 12 ms on the
+// quiet cores). Each frame is still waited for before the next (the present's finish), so no scene queues behind it
+// in memory. The driver reads the setting when OpenGL starts; a value the user set stands, and a graphics card's
+// driver reads none of it. The programs the client starts (the browser of a link) do not inherit it.
 void DrawSoftwareRasterOnFewThreads() { SetForThisProcessOnly("LP_NUM_THREADS", "4"); }
 
 // Started once and kept for the rest of the process: Mesa's EGL leaves memory behind whenever SDL unloads it,
