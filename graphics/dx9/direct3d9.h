@@ -219,6 +219,8 @@ private:
     void flushRecorded(const std::vector<const CD3DTexture9*>* Only = nullptr);
     // Does the recorded drawing Source shows, and what it needs.
     void flushRecordedFor(CD3DTexture9* Source);
+    // Does the recorded drawing of the Needed textures and of what they read.
+    void flushRecordedWithWhatItReads(std::vector<const CD3DTexture9*> Needed);
     // Before Written is drawn over or written: does the recorded drawing that reads it, and what that needs. The
     // rest waits, so that a target that does not read it keeps its frame's drawing in one piece.
     void flushReadersOf(CD3DTexture9* Written);

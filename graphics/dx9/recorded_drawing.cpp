@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "graphics/dx9/direct3d9.h"
 
@@ -339,11 +340,12 @@ void CD3DDevice9::recordCopy(CD3DTexture9* From, const TEdgeRect& Area, CD3DText
         }
 }
 
-void CD3DDevice9::flushRecordedFor(CD3DTexture9* Source) {
-    // The texture's drawing, and before it that of the textures it reads, as far as they are drawn into. The rest
-    // may wait: it reads nothing drawn after it, as drawing over what recorded drawing reads is never recorded
-    // behind it, and nothing of it is read by what is done now.
-    std::vector<const CD3DTexture9*> Needed{Source};
+void CD3DDevice9::flushRecordedFor(CD3DTexture9* Source) { flushRecordedWithWhatItReads({Source}); }
+
+// The textures' drawing, and before it that of the textures it reads, as far as they are drawn into. The rest may
+// wait: it reads nothing drawn after it, as drawing over what recorded drawing reads is never recorded behind it,
+// and nothing of it is read by what is done now.
+void CD3DDevice9::flushRecordedWithWhatItReads(std::vector<const CD3DTexture9*> Needed) {
     for (std::size_t Index = 0; Index < Needed.size(); ++Index)
         for (const TRecordedDraw& Made : Recorded)
             if (Made.Target == Needed[Index] && Made.Source != nullptr && Made.Source->RecordedWrites &&
@@ -368,13 +370,7 @@ void CD3DDevice9::flushReadersOf(CD3DTexture9* Written) {
         }
         if (std::find(Needed.begin(), Needed.end(), Made.Target) == Needed.end()) Needed.push_back(Made.Target);
     }
-    // What the readers read, as far as it is drawn into.
-    for (std::size_t Index = 0; Index < Needed.size(); ++Index)
-        for (const TRecordedDraw& Made : Recorded)
-            if (Made.Target == Needed[Index] && Made.Source != nullptr && Made.Source->RecordedWrites &&
-                std::find(Needed.begin(), Needed.end(), Made.Source) == Needed.end())
-                Needed.push_back(Made.Source);
-    if (!Needed.empty()) flushRecorded(&Needed);
+    if (!Needed.empty()) flushRecordedWithWhatItReads(std::move(Needed));
     // Nothing that waits reads it now.
     Written->Tiles.forgetReads();
 }
