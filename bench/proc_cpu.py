@@ -16,10 +16,32 @@ def ticks(path):
     return int(fields[11]) + int(fields[12])  # utime + stime
 
 
-def one_round(program, engine, seconds, failure):
+def variants(text):
+    """The builds a script compares, from "BUILD_DIR" or "LABEL=BUILD_DIR[:VAR=VALUE...]" separated by commas: a list
+    of (label, absolute build folder, environment)."""
+    made = []
+    for variant in text.split(","):
+        label, equals, rest = variant.partition("=")
+        if not equals:
+            label, rest = variant, variant
+        folder, *pieces = rest.split(":")
+        # A value may hold colons itself (DISPLAY=:99): a piece without "=" belongs to the setting before it.
+        settings = []
+        for piece in pieces:
+            if "=" in piece or not settings:
+                settings.append(piece)
+            else:
+                settings[-1] += ":" + piece
+        env = dict(ENV)
+        env.update(setting.split("=", 1) for setting in settings)
+        made.append((label, os.path.abspath(folder), env))
+    return made
+
+
+def one_round(program, engine, seconds, failure, env=None):
     """Percent of a core of the main thread and of the whole process over `seconds`, after the program's "in world"
     line and a second to settle; ends the script with `failure` where the line does not come."""
-    process = subprocess.Popen([program, engine, str(int(seconds) + 5)], env=ENV, stdout=subprocess.PIPE,
+    process = subprocess.Popen([program, engine, str(int(seconds) + 5)], env=env or ENV, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL, text=True)
     if process.stdout.readline().strip() != "in world":
         process.kill()

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "appstate/message_queue.h"
+#include "appstate/preferences.h"
+#include "graphics/surface.h"
 #include "net/account.h"
 #include "net/connection_state.h"
 #include "net/host_data.h"
@@ -38,6 +40,11 @@ int TWorldStart::enter() {
         },
         3000);
     if (!InWorld) return 3;
+    // A limit other than the configured one, for measuring at the rate a mended pacing would reach.
+    if (const char* Limit = std::getenv("OLVEK_BENCH_FRAME_LIMIT")) {
+        Preferences.ConfineFramerate = std::atoi(Limit);
+        GetCurrentSurface()->setFrameRateLimit(Preferences.ConfineFramerate);
+    }
     std::printf("in world\n");
     std::fflush(stdout);
     return 0;

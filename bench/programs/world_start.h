@@ -13,7 +13,8 @@ public:
     // Starts the server only; enter() starts the client. The program's arguments: the engine (default 0) and the
     // seconds to run in the world (default 20).
     TWorldStart(int argc, char** argv);
-    // 0 once the player stands in the world and "in world" is printed (the line the bench scripts wait for);
+    // 0 once the player stands in the world and "in world" is printed (the line the bench scripts wait for; with
+    // OLVEK_BENCH_FRAME_LIMIT set, the frame-rate limit is that number from then on);
     // otherwise the program's exit code: 1 the client did not start, 2 no character list, 3 the world never came.
     int enter();
     // The running client; only after enter() returned 0.
