@@ -26,7 +26,9 @@ SDL_Window* MainWindow = nullptr;
 // Without a graphics card, OpenGL comes from Mesa's software rasteriser, which by default draws on a thread per core.
 // On the calling thread alone, the drawing got one share of a busy machine: beside two busy processes on two cores,
 // engine 1 at 800 x 600 took 24 ms a frame on the calling thread against 16 ms on four threads (16 and 12 ms on the
-// quiet cores). Each frame is still waited for before the next (the present's finish), so no scene queues behind it
+// quiet cores); engine 2's median beside them 3.0 ms against 6.8 ms. The threads' wake-ups cost engine 2 idle in the
+// world 15.2 % of a core against 13.1 % on the calling thread, and nothing in play (30.1 % against 30.4 % at the
+// limit 60). Each frame is still waited for before the next (the present's finish), so no scene queues behind it
 // in memory. The driver reads the setting when OpenGL starts; a value the user set stands, and a graphics card's
 // driver reads none of it. The programs the client starts (the browser of a link) do not inherit it.
 void DrawSoftwareRasterOnFewThreads() { SetForThisProcessOnly("LP_NUM_THREADS", "4"); }
