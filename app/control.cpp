@@ -9,13 +9,13 @@
 #include "app/main_frame.h"
 #include "app/main_window.h"
 #include "appstate/action_state.h"
+#include "appstate/damaged_copy.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
 #include "app/status.h"
 #include "app/tooltip.h"
 #include "chat/market_state.h"
 #include "chat/talk.h"
-#include "foundation/checked_copies.h"
 #include "foundation/clipboard.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
@@ -60,35 +60,9 @@ TStarted Started;
 bool ConfigurationPending = false;
 CMainFrame* ControlFrame = nullptr;  // set while the frame's window exists; the frame clears it in ExitControl
 
-constexpr const char* BROKEN_COPY_CAPTION = "Damaged data file";
-constexpr int BROKEN_COPY_TEXT_SIZE = 2 * PATH_LENGTH + 400;
-constexpr const char* BROKEN_COPY_SET_ASIDE_TEXT =
-    "Your copy of %s in the user folder is damaged:\n'%s'\n\nIt has been renamed to '%s.bad', and Olvek uses the "
-    "installed file.\nShould the server have a newer one, it is sent at the next login.";
-constexpr const char* BROKEN_COPY_KEPT_TEXT =
-    "Your copy of %s in the user folder is damaged:\n'%s'\n\nOlvek uses the installed file, but cannot rename the "
-    "copy (%s).\nPlease remove it.";
-
-// A user copy of a data file is checked as an update is before it was installed: one damaged since (a full disk, a
-// copy by hand) would otherwise stop the program at every start, or at the first drawing of what it lacks. The
-// installed file is read instead, and the box opens in the first game pass. A copy found sound is read again only
-// after it changed; the sprites' check depends on the object types loaded too.
+// The sprites' check depends on the object types loaded too.
 void SetDamagedUserCopyAside(unsigned Type, bool (*IsUsable)(const char* FileName)) {
-    if (!UsesUserCopy(Type)) return;
-    const std::string Copy = GetFilePath(Type, false);
-    const std::uint32_t Context = Type == FILE_SPRITES ? ObjectTypeFileSignature : 0;
-    if (CheckedCopyIsUsable(Copy, Context, IsUsable)) return;
-    const std::string Name = FileNameFromPath(Copy);
-    std::string Reason;
-    auto Text = std::make_unique<char[]>(BROKEN_COPY_TEXT_SIZE);
-    if (SetUserCopyAside(Type, Reason)) {
-        FormatBounded(Text.get(), BROKEN_COPY_TEXT_SIZE, BROKEN_COPY_SET_ASIDE_TEXT, Name.c_str(), Copy.c_str(),
-                      Name.c_str());
-    } else {
-        FormatBounded(Text.get(), BROKEN_COPY_TEXT_SIZE, BROKEN_COPY_KEPT_TEXT, Name.c_str(), Copy.c_str(),
-                      Reason.c_str());
-    }
-    PostControlMessage(MESSAGE_BOX, BROKEN_COPY_CAPTION, Text.release());  // the message owns the text
+    CheckUserCopy(Type, Type == FILE_SPRITES ? ObjectTypeFileSignature : 0, IsUsable);
 }
 
 // The box opens in the first game pass; it owns its copy of the text.

@@ -22,8 +22,8 @@ struct TCheckedCopy {
     std::uint32_t Context = 0;
 };
 
-// The record's lines: name, size, modification time, device, file number, context. A line that does not read so is
-// dropped: it only means another check.
+// The record's lines: name, size, modification time, change time, device, file number, context. A line that does not
+// read so is dropped: it only means another check (so does a line of the earlier form, without the change time).
 std::vector<TCheckedCopy> ReadCheckedCopies(const std::string& Record) {
     std::vector<TCheckedCopy> Copies;
     std::ifstream File(Record);
@@ -32,8 +32,8 @@ std::vector<TCheckedCopy> ReadCheckedCopies(const std::string& Record) {
         std::istringstream Fields(Line);
         TCheckedCopy Copy;
         std::string Rest;
-        if (Fields >> Copy.Name >> Copy.Identity.Size >> Copy.Identity.ModifiedNanoseconds >> Copy.Identity.Device >>
-                Copy.Identity.Inode >> Copy.Context &&
+        if (Fields >> Copy.Name >> Copy.Identity.Size >> Copy.Identity.ModifiedNanoseconds >>
+                Copy.Identity.ChangedNanoseconds >> Copy.Identity.Device >> Copy.Identity.Inode >> Copy.Context &&
             !(Fields >> Rest))
             Copies.push_back(Copy);
     }
@@ -45,9 +45,10 @@ void WriteCheckedCopies(const std::string& Record, const std::vector<TCheckedCop
     std::FILE* File = OpenReplacement(Record);
     if (File == nullptr) return;
     for (const TCheckedCopy& Copy : Copies) {
-        const int Written = std::fprintf(File, "%s %llu %lld %llu %llu %lu\n", Copy.Name.c_str(),
+        const int Written = std::fprintf(File, "%s %llu %lld %lld %llu %llu %lu\n", Copy.Name.c_str(),
                                          static_cast<unsigned long long>(Copy.Identity.Size),
                                          static_cast<long long>(Copy.Identity.ModifiedNanoseconds),
+                                         static_cast<long long>(Copy.Identity.ChangedNanoseconds),
                                          static_cast<unsigned long long>(Copy.Identity.Device),
                                          static_cast<unsigned long long>(Copy.Identity.Inode),
                                          static_cast<unsigned long>(Copy.Context));

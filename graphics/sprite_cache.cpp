@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "appstate/damaged_copy.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
 #include "graphics/font.h"
@@ -382,7 +383,20 @@ TVideoCacheItem& GetVideoFontTile(int FontNumber, int TileX, int TileY, TColor C
 }
 PASS_ON(FontNumber, TileX)
 
-void LoadSprites() try { LoadSpriteFile(GetFilePath(FILE_SPRITES, false)); }
+namespace {
+// A user copy broken where it is loaded is set aside as the start's check does, and the installed file loaded
+// instead.
+void LoadDataFileOrInstalled(unsigned Type, void (*Load)(const char* FileName), PROGRAM_ERROR Broken) {
+    try {
+        Load(GetFilePath(Type, false));
+    } catch (PROGRAM_ERROR Code) {
+        if (Code != Broken || !SetBrokenUserCopyAside(Type)) throw;
+        Load(GetFilePath(Type, false));
+    }
+}
+}  // namespace
+
+void LoadSprites() try { LoadDataFileOrInstalled(FILE_SPRITES, LoadSpriteFile, FATAL_SPR_FILE_BROKEN); }
 PASS_ON()
 
 void InitSystemCaches() try {
@@ -392,7 +406,7 @@ void InitSystemCaches() try {
 PASS_ON()
 
 void InitGraphics() try {
-    LoadPictureFile(GetFilePath(FILE_PICTURES, false));
+    LoadDataFileOrInstalled(FILE_PICTURES, LoadPictureFile, FATAL_PIC_FILE_BROKEN);
     InitSystemCaches();
     InitFonts();
 }
@@ -419,7 +433,7 @@ void ReloadPictures() try {
     EmptySystemLevel(Cache64);
     ExitFonts();
     FreePictureFile();
-    LoadPictureFile(GetFilePath(FILE_PICTURES, false));
+    LoadDataFileOrInstalled(FILE_PICTURES, LoadPictureFile, FATAL_PIC_FILE_BROKEN);
     InitFonts();
 }
 PASS_ON()

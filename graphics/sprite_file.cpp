@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "appstate/damaged_copy.h"
 #include "foundation/binary_file.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
@@ -222,6 +223,57 @@ void ReadPictureHeaders(const char* FileName) {
     Pictures = std::move(Table);
 }
 
+bool SamePictureShapes(const std::vector<TPicture>& Table) {
+    if (Table.size() != Pictures.size()) return false;
+    for (std::size_t Index = 0; Index < Table.size(); ++Index) {
+        if (Table[Index].TilesX != Pictures[Index].TilesX || Table[Index].TilesY != Pictures[Index].TilesY)
+            return false;
+    }
+    return true;
+}
+
+// The sprite or picture file in use found broken while drawing from it. A user copy is set aside, and drawing goes
+// on from the installed file where that is the same version (the numbers drawn so far keep their meaning) and holds
+// what the copy's headers promised; else the session ends with a box saying that the next start reads the installed
+// file. False for the installed file itself, whose failure stays the caller's.
+bool GoOnWithInstalledSprites() {
+    if (SpriteFileName != GetFilePath(FILE_SPRITES, false) || !SetBrokenUserCopyAside(FILE_SPRITES)) return false;
+    const std::string Installed = GetFilePath(FILE_SPRITES, false);
+    try {
+        std::uint32_t Signature = 0;
+        std::vector<TSprite> Table = ReadSpriteTable(Installed.c_str(), Signature);
+        if (Signature == SpriteFileSignature && HoldsObjectTypeSprites(Table.size()) &&
+            Table.size() >= Sprites.size()) {
+            SpriteFileName = Installed;
+            NumberOfSprites = static_cast<std::uint32_t>(Table.size());
+            Sprites = std::move(Table);
+            return true;
+        }
+    } catch (const TMyException&) {
+        // Told below, as a file of another version is.
+    }
+    TellBrokenCopySetAside(FATAL_SPR_FILE_BROKEN, FILE_SPRITES);
+    return false;
+}
+
+bool GoOnWithInstalledPictures() {
+    if (PictureFileName != GetFilePath(FILE_PICTURES, false) || !SetBrokenUserCopyAside(FILE_PICTURES)) return false;
+    const std::string Installed = GetFilePath(FILE_PICTURES, false);
+    try {
+        std::uint32_t Signature = 0;
+        std::vector<TPicture> Table = ReadPictureTable(Installed.c_str(), Signature);
+        if (Signature == PictureFileSignature && SamePictureShapes(Table)) {
+            PictureFileName = Installed;
+            Pictures = std::move(Table);
+            return true;
+        }
+    } catch (const TMyException&) {
+        // Told below, as a file of another version is.
+    }
+    TellBrokenCopySetAside(FATAL_PIC_FILE_BROKEN, FILE_PICTURES);
+    return false;
+}
+
 }  // namespace
 
 void LoadSpriteFile(const char* FileName) try {
@@ -273,7 +325,8 @@ void ReadSprite(int SpriteNumber, std::uint8_t* Buffer) try {
         Sprite.ColorKey = DecodeSprite(File, Sprite.Offset, Buffer);
         File.close();
     } catch (const TMyException&) {
-        throw FATAL_SPR_FILE_BROKEN;
+        if (!GoOnWithInstalledSprites()) throw FATAL_SPR_FILE_BROKEN;
+        ReadSprite(SpriteNumber, Buffer);
     }
 }
 PASS_ON(SpriteNumber)
@@ -288,7 +341,8 @@ void ReadPictureTile(int PictureNumber, int TileX, int TileY, std::uint8_t* Buff
         DecodePictureTile(File, Picture, TileX, TileY, Buffer, HasAlpha);
         File.close();
     } catch (const TMyException&) {
-        throw FATAL_PIC_FILE_BROKEN;
+        if (!GoOnWithInstalledPictures()) throw FATAL_PIC_FILE_BROKEN;
+        ReadPictureTile(PictureNumber, TileX, TileY, Buffer, HasAlpha);
     }
 }
 PASS_ON(PictureNumber, TileX)

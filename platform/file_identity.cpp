@@ -10,6 +10,8 @@ bool GetFileIdentity(const std::string& Path, TFileIdentity& Identity) {
     Identity.Size = static_cast<std::uint64_t>(Status.st_size);
     Identity.ModifiedNanoseconds = static_cast<std::int64_t>(Status.st_mtim.tv_sec) * 1000000000 +
                                    static_cast<std::int64_t>(Status.st_mtim.tv_nsec);
+    Identity.ChangedNanoseconds = static_cast<std::int64_t>(Status.st_ctim.tv_sec) * 1000000000 +
+                                  static_cast<std::int64_t>(Status.st_ctim.tv_nsec);
     Identity.Device = static_cast<std::uint64_t>(Status.st_dev);
     Identity.Inode = static_cast<std::uint64_t>(Status.st_ino);
     return true;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "appstate/damaged_copy.h"
 #include "foundation/binary_file.h"
 #include "foundation/container.h"
 #include "foundation/error.h"
@@ -1206,11 +1207,18 @@ bool ObjectTypeFileIsUsable(const char* FileName) {
 void LoadObjectTypeFile() try {
     const char* FileName = GetFilePath(FILE_OBJECT_TYPES, false);
     if (!FileExists(FileName)) throw FATAL_DAT_FILE_MISSING;
+    bool Broken = false;
     try {
         LoadObjectTypes(FileName);
     } catch (const TMyException&) {
-        throw FATAL_DAT_FILE_BROKEN;
+        Broken = true;
+    } catch (PROGRAM_ERROR) {
+        Broken = true;
     }
+    if (!Broken) return;
+    // A user copy broken here is set aside as the start's check does, and the installed file read instead.
+    if (!SetBrokenUserCopyAside(FILE_OBJECT_TYPES)) throw FATAL_DAT_FILE_BROKEN;
+    LoadObjectTypeFile();
 }
 PASS_ON()
 

@@ -9,12 +9,16 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/control.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
+#include "foundation/checked_copies.h"
 #include "foundation/paths.h"
 #include "foundation/program_error.h"
+#include "graphics/sprite_file.h"
 #include "tests/support/startup/shell_driver.h"
 #include "world/automap.h"
 #include "world/object_types.h"
@@ -221,6 +225,163 @@ TEST_F(ControlStart, ACopyDamagedAfterItWasFoundSoundIsSetAside) {
     EXPECT_STREQ(PeekControlMessage().Data1.pointer<const char>(), "Damaged data file");
     EXPECT_TRUE(std::filesystem::exists(Copy + ".bad"));
     EXPECT_FALSE(std::filesystem::exists(Copy));
+}
+
+namespace {
+const auto AnHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+
+// Each data file damaged where its size stays: the types' first counts, the sprite count, the picture count. The
+// start's check and the load both find each.
+std::string TypesWithHugeCounts() {
+    std::string Types = DemoFile("Olvek.dat");
+    PutQuad(Types, 4, 0xFFFFFFFF);
+    return Types;
+}
+std::string SpritesCountedPastTheEnd() {
+    std::string Sprites = DemoFile("Olvek.spr");
+    PutQuad(Sprites, 4, 0x7FFFFFFF);
+    return Sprites;
+}
+std::string PicturesCountedPastTheEnd() {
+    std::string Pictures = DemoFile("Olvek.pic");
+    Pictures[4] = Pictures[5] = char(0xFF);
+    return Pictures;
+}
+
+// Written over the copy in place: the same file, its size and modification time kept (as `touch -r` keeps it).
+void DamageInPlace(const std::string& Copy, const std::string& Damaged) {
+    ASSERT_EQ(Damaged.size(), std::filesystem::file_size(Copy));
+    std::fstream(Copy, std::ios::in | std::ios::out | std::ios::binary) << Damaged;
+    std::filesystem::last_write_time(Copy, AnHourAgo);
+}
+
+// A sound copy of the demo file Name in the user folder, as an update of an earlier session leaves it.
+std::string WriteSoundCopy(const char* Name) {
+    const std::string Copy = GetUserFilePath(Name);
+    std::ofstream(Copy, std::ios::binary) << DemoFile(Name);
+    std::filesystem::last_write_time(Copy, AnHourAgo);
+    return Copy;
+}
+
+void ExpectSetAsideWithTheBox(const std::string& Copy) {
+    ASSERT_EQ(GetControlMessageQueue().size(), 1);
+    EXPECT_STREQ(PeekControlMessage().Data1.pointer<const char>(), "Damaged data file");
+    EXPECT_THAT(PeekControlMessage().Data2.pointer<const char>(), ::testing::HasSubstr("renamed to"));
+    EXPECT_TRUE(std::filesystem::exists(Copy + ".bad"));
+    EXPECT_FALSE(std::filesystem::exists(Copy));
+}
+
+struct TDamage {
+    unsigned File;
+    const char* Name;
+    std::string (*Damaged)();
+} const DAMAGES_IN_PLACE[] = {
+    {FILE_OBJECT_TYPES, "Olvek.dat", TypesWithHugeCounts},
+    {FILE_SPRITES, "Olvek.spr", SpritesCountedPastTheEnd},
+    {FILE_PICTURES, "Olvek.pic", PicturesCountedPastTheEnd},
+};
+}  // namespace
+
+// A copy found sound and remembered so, then damaged in place with its size and modification time kept, is checked
+// again at the next start (its change time moved on) and set aside: the player is not sent to re-install at every
+// start.
+TEST_F(ControlStart, ACopyDamagedInPlaceWithItsSizeAndTimeKeptIsSetAsideAtTheNextStart) {
+    for (const TDamage& Case : DAMAGES_IN_PLACE) {
+        SCOPED_TRACE(Case.Name);
+        InitPaths("");
+        const std::string Copy = WriteSoundCopy(Case.Name);
+        InitControl(false);
+        EXPECT_EQ(GetControlMessageQueue().size(), 0);
+        ExitControl();
+        // The file system's clock ticks coarsely: the damage falls in a later tick than the check.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        DamageInPlace(Copy, Case.Damaged());
+        InitPaths("");
+        EXPECT_EQ(FatalCode([] { InitControl(false); }), 0);
+        ExpectSetAsideWithTheBox(Copy);
+        EXPECT_NE(GetFilePath(Case.File, false), Copy);
+        ExitControl();
+        GetControlMessageQueue().clear();
+        std::filesystem::remove(Copy + ".bad");
+    }
+}
+
+// A copy that passes its check and still fails where it is loaded (here its record says sound, as one made within
+// the file system's clock tick of a change could) is set aside with the same box, and the start goes on with the
+// installed file rather than asking for a re-install that could not help.
+TEST_F(ControlStart, ACopyBrokenWhereItIsLoadedIsSetAsideAndTheStartGoesOn) {
+    const std::uint32_t TypesSignature = GetQuad(DemoFile("Olvek.dat"), 0);
+    for (const TDamage& Case : DAMAGES_IN_PLACE) {
+        SCOPED_TRACE(Case.Name);
+        InitPaths("");
+        const std::string Copy = WriteSoundCopy(Case.Name);
+        DamageInPlace(Copy, Case.Damaged());
+        CheckedCopyIsUsable(Copy, Case.File == FILE_SPRITES ? TypesSignature : 0, [](const char*) { return true; });
+        EXPECT_EQ(FatalCode([] { InitControl(false); }), 0);
+        ExpectSetAsideWithTheBox(Copy);
+        EXPECT_NE(GetFilePath(Case.File, false), Copy);
+        ExitControl();
+        GetControlMessageQueue().clear();
+        std::filesystem::remove(Copy + ".bad");
+    }
+}
+
+// A sound copy damaged during the session is found where a sprite or picture tile is drawn from it: set aside with
+// the same box, and drawing goes on from the installed file of the same version. A copy of another version cannot
+// be swapped for the installed file within the session: the session ends once, with a box that says so and that the
+// next start reads the installed file, which it does.
+TEST_F(ControlStart, ACopyBrokenWhileDrawingFromItIsSetAsideAndTheInstalledFileTakesItsPlace) {
+    struct {
+        const char* Name;
+        bool OtherVersion;
+        void (*Draw)();
+        int Code;
+    } Cases[] = {
+        {"Olvek.spr", false, [] { ReadSprite(1, std::vector<std::uint8_t>(RGB_TILE_BYTES).data()); }, 0},
+        {"Olvek.pic", false, [] { ReadPictureTile(1, 0, 0, std::vector<std::uint8_t>(RGBA_TILE_BYTES).data(), true); },
+         0},
+        {"Olvek.spr", true, [] { ReadSprite(1, std::vector<std::uint8_t>(RGB_TILE_BYTES).data()); },
+         FATAL_SPR_FILE_BROKEN},
+        {"Olvek.pic", true, [] { ReadPictureTile(1, 0, 0, std::vector<std::uint8_t>(RGBA_TILE_BYTES).data(), true); },
+         FATAL_PIC_FILE_BROKEN},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(std::string(Case.Name) + (Case.OtherVersion ? " of another version" : ""));
+        InitPaths("");
+        const std::string Copy = WriteSoundCopy(Case.Name);
+        std::string Content = DemoFile(Case.Name);
+        if (Case.OtherVersion) Content[0] = char(Content[0] ^ 0x5a);
+        std::ofstream(Copy, std::ios::binary) << Content;
+        InitControl(false);
+        ASSERT_EQ(GetControlMessageQueue().size(), 0);
+        // The first record drawn: sprite 1's or picture 1's first tile, its runs now passing the last pixel.
+        const bool Sprites = std::string(Case.Name) == "Olvek.spr";
+        const std::size_t Record = Sprites ? GetSprite(1).Offset + 3 : GetPicture(1).Offsets[0];
+        ASSERT_NE(Record, 3u);
+        PutQuad(Content, Record, 4 | 0xFFFFu << 16);
+        Content[Record + 4] = 1;
+        Content[Record + 5] = 0;
+        DamageInPlace(Copy, Content);
+        EXPECT_EQ(FatalCode(Case.Draw), Case.Code);
+        ExpectSetAsideWithTheBox(Copy);
+        if (Case.Code == 0) {
+            EXPECT_EQ(FatalCode(Case.Draw), 0);
+        } else {
+            EXPECT_EQ(GetProgramErrorText(Case.Code),
+                      "Your copy of " + std::string(Case.Name) + " in the user folder is damaged:\n'" + Copy + "'");
+            EXPECT_EQ(GetProgramErrorHint(Case.Code), "It has been renamed to '" + std::string(Case.Name) +
+                                                          ".bad'. Please start Olvek again:\nit reads the installed file.");
+            ClearProgramErrorDetail();
+        }
+        ExitControl();
+        GetControlMessageQueue().clear();
+        InitPaths("");
+        InitControl(false);
+        EXPECT_EQ(GetControlMessageQueue().size(), 0);
+        EXPECT_EQ(FatalCode(Case.Draw), 0);
+        ExitControl();
+        std::filesystem::remove(Copy + ".bad");
+    }
 }
 
 // A data file the program cannot draw from in full stops the start with the box that asks for a re-install, as an

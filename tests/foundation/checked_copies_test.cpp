@@ -1,9 +1,13 @@
 #include "foundation/checked_copies.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <thread>
 
 #include "foundation/paths.h"
 #include "tests/support/support.h"
@@ -47,8 +51,8 @@ protected:
 };
 }  // namespace
 
-// A copy found sound is not read again until its size, modification time or file changes, or what its check
-// depends on; a record that is damaged or planted only means that the copy is read.
+// A copy found sound is not read again until its size, modification time, change time or file changes, or what its
+// check depends on; a record that is damaged, planted or of the earlier form only means that the copy is read.
 TEST_F(CheckedCopies, ASoundCopyIsReadAgainOnlyAfterItChanged) {
     const std::string Copy = GetUserFilePath("Olvek.spr"), Record = GetUserFilePath("CheckedCopies.txt");
     const std::string Outside = Folders.file("outside.txt");
@@ -71,6 +75,25 @@ TEST_F(CheckedCopies, ASoundCopyIsReadAgainOnlyAfterItChanged) {
              // Made beside it and renamed over it, as an update is: a new file while the old one still stands.
              writeCopy("sprites", Copy + ".new");
              std::filesystem::rename(Copy + ".new", Copy);
+         },
+         7, 1},
+        {"the content in place, its size and modification time kept",
+         [](const std::string& Copy, const std::string&, const std::string&) {
+             // The file system's clock ticks coarsely: the change must fall in a later tick than the check.
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             std::ofstream(Copy, std::ios::binary | std::ios::in) << "SPRITES";
+             std::filesystem::last_write_time(Copy, Earlier);
+         },
+         7, 1},
+        {"a record of the earlier form, without the change time",
+         [](const std::string& Copy, const std::string& Record, const std::string&) {
+             struct stat Status {};
+             ASSERT_EQ(stat(Copy.c_str(), &Status), 0);
+             std::ostringstream Line;
+             Line << "Olvek.spr " << Status.st_size << ' '
+                  << Status.st_mtim.tv_sec * 1000000000LL + Status.st_mtim.tv_nsec << ' ' << Status.st_dev << ' '
+                  << Status.st_ino << " 7\n";
+             std::ofstream(Record, std::ios::binary) << Line.str();
          },
          7, 1},
         {"what the check depends on", [](const std::string&, const std::string&, const std::string&) {}, 8, 1},
