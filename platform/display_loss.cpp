@@ -56,11 +56,29 @@ bool XDriverMayRun() {
 }
 #endif
 
-// The Wayland connection the program's windows share, and libwayland's look at its error, where the video system
-// runs on a compositor.
-struct wl_display* WaylandDisplay = nullptr;
-int (*WaylandError)(struct wl_display*) = nullptr;
+// The window whose Wayland connection is watched, by its number (a window gone finds none), and the compositor's name.
+Uint32 WatchedWindow = 0;
 std::string WaylandName;
+
+// libwayland's look at a connection's failure, from the library SDL has loaded; looked up at each use, since SDL
+// unloads it when its video system ends.
+using TWaylandError = int (*)(struct wl_display*);
+TWaylandError WaylandErrorCall() {
+    void* Library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (Library == nullptr) return nullptr;
+    const auto Call = reinterpret_cast<TWaylandError>(dlsym(Library, "wl_display_get_error"));
+    dlclose(Library);  // the reference just taken; SDL's own keeps it loaded
+    return Call;
+}
+
+// The Wayland connection Window is on; null on any other display.
+struct wl_display* WaylandDisplayOf(SDL_Window* Window) {
+    if (Window == nullptr) return nullptr;
+    SDL_SysWMinfo Info;
+    SDL_VERSION(&Info.version);
+    if (SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_WAYLAND) return nullptr;
+    return Info.info.wl.display;
+}
 }  // namespace
 
 void EndWhenTheDisplayIsLost(int (*Lost)(const char* DisplayName)) {
@@ -79,15 +97,8 @@ void WatchTheDisplayOf(SDL_Window* Window) {
     if (std::strcmp(Driver, "x11") == 0) InstallXHandler(RTLD_NOLOAD);
 #endif
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
-    if (std::strcmp(Driver, "wayland") != 0 || WaylandDisplay != nullptr) return;
-    SDL_SysWMinfo Info;
-    SDL_VERSION(&Info.version);
-    if (SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_WAYLAND) return;
-    void* Library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
-    if (Library == nullptr) return;
-    WaylandError = reinterpret_cast<int (*)(struct wl_display*)>(dlsym(Library, "wl_display_get_error"));
-    if (WaylandError == nullptr) return;
-    WaylandDisplay = Info.info.wl.display;
+    if (std::strcmp(Driver, "wayland") != 0 || WaylandDisplayOf(Window) == nullptr) return;
+    WatchedWindow = SDL_GetWindowID(Window);
     const char* Name = std::getenv("WAYLAND_DISPLAY");
     WaylandName = Name != nullptr && *Name != 0 ? Name : "wayland-0";
 #endif
@@ -97,6 +108,9 @@ void EndIfTheDisplayIsLost() {
     // SDL sends its quit event once the connection failed (the compositor closed its end, or refused the program
     // with a protocol error); libwayland keeps the failure, which no request to close leaves. A connection never
     // comes back from it: every later request fails.
-    if (WaylandDisplay == nullptr || WaylandError == nullptr || WaylandError(WaylandDisplay) == 0) return;
+    if (WatchedWindow == 0) return;
+    struct wl_display* Display = WaylandDisplayOf(SDL_GetWindowFromID(WatchedWindow));
+    const TWaylandError Error = Display != nullptr ? WaylandErrorCall() : nullptr;
+    if (Error == nullptr || Error(Display) == 0) return;
     EndAsLost(WaylandName.c_str());
 }
