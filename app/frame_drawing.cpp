@@ -29,6 +29,7 @@
 #include "net/connection_state.h"
 #include "net/keep_alive.h"
 #include "platform/sleep.h"
+#include "platform/termination_signals.h"
 
 namespace {
 constexpr int LOST_SLEEP_MILLISECONDS = 10;
@@ -200,6 +201,9 @@ void CheckSurface(bool Force) try {
     // A software engine started before the probe answered moves on as the findings settle it, once they are in.
     FinishEngineDetection(false);
     if (const int Settled = TakeSettledEngineChange(); Settled >= 0) SwitchGraphicsEngine(Settled);
+    // Each step may take seconds on an engine's first frame (a context, its caches on a software rasteriser): a
+    // program asked to end goes on to its end, drawing nothing more.
+    if (TerminationRequested()) return;
     if (!ApplyViewMode(Force)) {
         const int Refused = curEngine;
         SwitchGraphicsEngine(ENGINE_DIRECTX5);
@@ -207,6 +211,7 @@ void CheckSurface(bool Force) try {
         // The fall-back has no surfaces yet; without them no frame could be drawn.
         if (!ApplyViewMode(Force)) throw FATAL_GRAPHICS_ENGINE;
     }
+    if (TerminationRequested()) return;
     if (GetCurrentSurface()->testAndClearLost(GRAPHICS_CACHES)) ReloadVideoCaches();
 }
 PASS_ON(Force)
@@ -241,6 +246,7 @@ private:
 // A frame; with Area, only what lies inside it may have changed since the last one.
 void DrawFrameInside(bool Force, const TRect* Area) {
     CheckSurface(Force);
+    if (TerminationRequested()) return;
     CSurface* Engine = GetCurrentSurface();
     if (Engine->isLost()) {
         SleepMilliseconds(LOST_SLEEP_MILLISECONDS);
@@ -267,6 +273,11 @@ void DrawFrameInside(bool Force, const TRect* Area) {
         (Drawn.X != Area->x || Drawn.Y != Area->y || Drawn.Width != Area->width || Drawn.Height != Area->height))
         RequestFrame();
     WatchedArea = Drawn;
+    // A frame broken off by a request to end (its pictures stop between their tiles) is not shown.
+    if (TerminationRequested()) {
+        RequestFrame();
+        return;
+    }
     Engine->presentFrame();
 }
 }  // namespace

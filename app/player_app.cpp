@@ -158,20 +158,22 @@ void CPlayerApp::startUp() {
     StartEngineProbe();
     ReadErrorReports();
 
+    // Before the frame makes the first connection to the display: a loss during the start ends as any other.
+    EndWhenTheDisplayIsLost(EndAfterLostDisplay);
     Frame = std::make_unique<CMainFrame>(GameMaster, m_PatchPending);
     if (!Frame->create()) {
         Frame.reset();
         return;
     }
-    EndWhenTheDisplayIsLost(EndAfterLostDisplay);
+    WatchTheDisplayOf(Frame->window());
     if (!GameMaster && !TakeSingleInstanceLock()) {
         Frame.reset();
         return;
     }
     StartGraphics(Frame->window());
     // Asked to end while the engines were probed or the engine started: the main loop's first pass ends the program
-    // as "Exit" does, with no window shown for it. The first frame starts an OpenGL engine's context, which cannot be
-    // broken off, and is looked at once it is made.
+    // as "Exit" does, with no window shown for it. The first frame makes an OpenGL engine's context, which cannot be
+    // broken off, and fills its caches: it stops after the context and between its steps and tiles.
     if (TerminationRequested()) return;
     DrawFrame(false);
     if (TerminationRequested()) return;

@@ -10,6 +10,7 @@
 #include "graphics/image_provider.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/sprite_file.h"
+#include "platform/termination_signals.h"
 #include "world/frame_time.h"
 #include "world/object.h"
 #include "world/object_types.h"
@@ -250,6 +251,9 @@ void DrawWholePicture(int Surface, int X, int Y, int PictureNumber) try {
     const TPicture& Picture = GetPicture(PictureNumber);
     for (int Row = 0; Row < Picture.TilesY; ++Row)
         for (int Column = 0; Column < Picture.TilesX; ++Column) {
+            // A tile first drawn is decoded into the engine's cache: a whole picture so takes seconds on a software
+            // rasteriser, which a program asked to end does not wait for (its frame is not shown).
+            if (TerminationRequested()) return;
             const TVideoCacheItem& Tile = GetVideoPictureTile(PictureNumber, Column, Row);
             GetCurrentSurface()->copyRectangleTransparent(Surface, X + TILE_SIZE * Column, Y + TILE_SIZE * Row,
                                                           SPRITE_SURFACE + Tile.Surface, SpriteSource(Tile),

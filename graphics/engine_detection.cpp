@@ -23,6 +23,7 @@
 #include "graphics/dx9/surface_dx9.h"
 #include "graphics/gl/surface_gl.h"
 #include "graphics/window.h"
+#include "platform/child_wait.h"
 #include "platform/termination_signals.h"
 
 namespace {
@@ -180,10 +181,15 @@ EProbeAnswer CollectChildProbe(TProbeResult& Result) {
     OpenGate();
     EProbeAnswer Answer = ReadResult(ChildProbe.Pipe, Result);
     close(ChildProbe.Pipe);
-    if (Answer == EProbeAnswer::HUNG || Answer == EProbeAnswer::TERMINATION) kill(ChildProbe.Child, SIGKILL);
-    int Status = 0;
-    while (waitpid(ChildProbe.Child, &Status, 0) < 0 && errno == EINTR) {
-    }
+    // Its end is part of its answer, within the same minute: a driver whose teardown hangs would hang this process
+    // at its own end as well.
+    const int Bound = Answer == EProbeAnswer::HUNG || Answer == EProbeAnswer::TERMINATION
+                          ? 0
+                          : static_cast<int>(std::clamp<long long>(ProbeTimeLeft(), 0, INT_MAX));
+    const TChildEnd End = WaitForChild(ChildProbe.Child, Bound);
+    const int Status = End.Status;
+    if (End.How == EChildEnd::OVERDUE && Answer != EProbeAnswer::TERMINATION) Answer = EProbeAnswer::HUNG;
+    if (End.How == EChildEnd::TERMINATION) Answer = EProbeAnswer::TERMINATION;
     ChildProbe = TChildProbe();
     if (Answer == EProbeAnswer::HUNG || Answer == EProbeAnswer::TERMINATION) {
         Result = TProbeResult();
@@ -351,9 +357,9 @@ bool ChildProbeFinished() {
     if (ChildProbe.Child < 0) return true;
     if (ChildProbe.Gate >= 0) return false;  // not begun yet
     pollfd Ready{ChildProbe.Pipe, POLLIN, 0};
-    // The child writes its findings in one go and ends: the pipe is readable once it wrote or died; one whose time
-    // is up is collected as hung.
-    return poll(&Ready, 1, 0) > 0 || ProbeTimeLeft() <= 0;
+    // The child writes its findings in one go and ends: the pipe is readable once it wrote or died, and its end,
+    // which the findings count on, is waited for by the frames; one whose time is up is collected as hung.
+    return (poll(&Ready, 1, 0) > 0 && ChildHasEnded(ChildProbe.Child)) || ProbeTimeLeft() <= 0;
 }
 }  // namespace
 

@@ -1,8 +1,18 @@
-// What the program does when its display goes away under it: the X server ended or killed (a logout), or the
-// program's connection to it cut (its window killed). Xlib's own answer ends the process at once, with nothing saved.
+// What the program does when its display goes away under it: the X server or the Wayland compositor ended or killed
+// (a logout), or the program's connection to it cut (its window killed). Xlib's own answer ends the process at once,
+// with nothing saved; SDL's Wayland driver turns the loss into a quit event, the player's own request to close.
 #pragma once
 
+struct SDL_Window;
+
 // Lost runs once the connection to the display is found broken, on the thread that found it, with the display's
-// name; it must not touch the display. The process then ends with the exit code it returns. Nothing where the video
-// system does not run on an X display (Wayland, the offscreen driver). Call while the video system runs.
+// name; it must not touch the display. The process then ends with the exit code it returns. Call before the video
+// system starts: on an X display Xlib's handler is taken over before the first connection is made, so that a loss
+// during the start ends the same way.
 void EndWhenTheDisplayIsLost(int (*Lost)(const char* DisplayName));
+// Once the video system runs: the display Window is on is watched, where the start could not (a Wayland
+// compositor, an X display whose library was not there before the video system loaded it).
+void WatchTheDisplayOf(SDL_Window* Window);
+// For the video system's quit event: where it came from a lost connection to the watched Wayland compositor, Lost
+// runs and the process ends; otherwise it returns, and the event is a request to close.
+void EndIfTheDisplayIsLost();

@@ -9,7 +9,6 @@
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/child_wait.h"
 #include "platform/clipboard.h"
 #include "platform/error_box_window.h"
 #include "platform/termination_signals.h"
@@ -146,8 +146,7 @@ void ShowBoxInChildProcess(const std::string& Caption, const std::string& Lines)
     WaitForBoxOrSignal(Alive[0]);
     close(Alive[0]);
     kill(-Child, SIGKILL);
-    while (waitpid(Child, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    WaitForChild(Child, 0);
 }
 
 pid_t BoxProcess = -1;
@@ -164,6 +163,9 @@ void ShowErrorMessageBox(const char* Caption, const char* Text) {
     std::fprintf(stderr, "%s\n%s\n", Caption, Lines.c_str());
     std::fflush(stderr);
     if (ErrorBoxCommand.empty() && !VideoDriverShowsWindows()) return;
+    // The program ends on the system's word: the error stream has it, and a box would hold the end (and the
+    // desktop's logout with it) until a second signal.
+    if (EndingOnTerminationSignal()) return;
     ShowBoxInChildProcess(Latin1ToUtf8(Caption), Latin1ToUtf8(Lines));
 }
 

@@ -5,7 +5,8 @@
 
 // Shows Text under Caption with the error icon and waits for the player, or for a signal that asks the program to end
 // while a TTerminationSignals lives (platform/termination_signals.h); the same goes to the error stream, so
-// it is seen also where no box can be shown (the headless video drivers show none). Both texts are Latin-1; "\r\n" ends
+// it is seen also where no box can be shown (the headless video drivers show none). Once such a signal has come, the
+// program ends on it and the error stream alone has the text. Both texts are Latin-1; "\r\n" ends
 // a line. The box is shown by the box program (ERROR_BOX_PROGRAM), started afresh: it shares no locks with this
 // process's threads, ends when this process ends, killed or not, and takes the signals' default actions.
 void ShowErrorMessageBox(const char* Caption, const char* Text);

@@ -14,6 +14,7 @@ constexpr int TERMINATION_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
 
 // Written by the handler, which may run on any thread: only a flag and a byte into the pipe.
 volatile sig_atomic_t SignalArrived = 0;
+volatile sig_atomic_t SignalEverArrived = 0;
 std::atomic<int> WakeWriter{-1};
 int WakeReader = -1;
 struct sigaction PreviousActions[std::size(TERMINATION_SIGNALS)];
@@ -22,6 +23,7 @@ bool SignalHandled[std::size(TERMINATION_SIGNALS)] = {};
 void NoteTerminationSignal(int) {
     const int SavedErrno = errno;
     SignalArrived = 1;
+    SignalEverArrived = 1;
     const int Writer = WakeWriter.load(std::memory_order_relaxed);
     if (Writer >= 0) {
         // A full pipe already wakes whoever waits on it.
@@ -46,6 +48,7 @@ TTerminationSignals::TTerminationSignals() {
         WakeWriter.store(Pipe[1]);
     }
     SignalArrived = 0;
+    SignalEverArrived = 0;
     struct sigaction Action {};
     Action.sa_handler = NoteTerminationSignal;
     sigemptyset(&Action.sa_mask);
@@ -70,6 +73,7 @@ TTerminationSignals::~TTerminationSignals() {
     if (WakeReader >= 0) close(WakeReader);
     WakeReader = -1;
     SignalArrived = 0;
+    SignalEverArrived = 0;
 }
 
 bool TakeTerminationRequest() {
@@ -80,5 +84,7 @@ bool TakeTerminationRequest() {
 }
 
 bool TerminationRequested() { return SignalArrived != 0; }
+
+bool EndingOnTerminationSignal() { return SignalEverArrived != 0; }
 
 int TerminationDescriptor() { return WakeReader; }

@@ -19,6 +19,9 @@ bool TakeTerminationRequest();
 // Whether a signal came that no TakeTerminationRequest has taken yet, leaving it for the main loop: for the steps of
 // the start, which stop early on it.
 bool TerminationRequested();
+// Whether a signal came at all while the TTerminationSignals lives, taken or not: the program is ending on the
+// system's word, and nothing may wait on the player any more (the desktop's logout waits for the program).
+bool EndingOnTerminationSignal();
 // A descriptor that becomes readable when a signal comes, for waits that must end on it; -1 while no
 // TTerminationSignals lives. Reading from it is left to TakeTerminationRequest.
 int TerminationDescriptor();

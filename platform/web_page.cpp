@@ -1,7 +1,6 @@
 #include "platform/web_page.h"
 
 #include <spawn.h>
-#include <sys/wait.h>
 
 #include <cctype>
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/child_environment.h"
+#include "platform/child_wait.h"
 #include "platform/clipboard.h"
 
 namespace {
@@ -31,7 +31,7 @@ bool PlainAddress(const std::string& Address) {
 }
 
 // The desktop's opener, found on the PATH, with the environment meant for the programs this one starts; waited for,
-// so that it leaves no zombie (it hands the page to the browser and ends).
+// so that it leaves no zombie (it hands the page to the browser and ends), until the program is asked to end.
 void RunDesktopOpener(const std::string& Address) {
     std::vector<std::string> Environment = ChildEnvironment();
     std::vector<char*> Entries;
@@ -46,9 +46,7 @@ void RunDesktopOpener(const std::string& Address) {
                      Address.c_str(), std::strerror(Failed));
         return;
     }
-    int Status = 0;
-    while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
-    }
+    WaitForChild(Child, -1);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/display_keyboard.h"
+#include "platform/display_loss.h"
 
 namespace {
 constexpr int WHEEL_UNITS_PER_NOTCH = 120;
@@ -263,6 +264,8 @@ void Translate(const SDL_Event& Event) {
             PushDisplayChange(static_cast<int>(Event.display.display));
             break;
         case SDL_QUIT:
+            // A lost compositor comes as this event too; it ends the program here.
+            EndIfTheDisplayIsLost();
             Push(WINDOW_CLOSE, [](TWindowMessage&) {});
             break;
         default:

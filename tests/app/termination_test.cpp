@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/control.h"
+#include "app/frame_drawing.h"
 #include "app/player_app.h"
+#include "foundation/stopwatch.h"
+#include "graphics/surface.h"
 #include "platform/message_box.h"
 #include "platform/termination_signals.h"
 #include "tests/support/app/demo_session.h"
@@ -28,6 +33,8 @@
 namespace {
 // Far beyond what the ends take: only a hang reaches it.
 constexpr int TERMINATION_HANG_GUARD_MILLISECONDS = 30000;
+// What an end on a signal may take, whatever waits: the desktop's logout waits for it.
+constexpr auto SIGNALLED_END_BOUND = std::chrono::seconds(2);
 
 struct TTerminationCase {
     int Signal;
@@ -143,6 +150,22 @@ TEST_F(TTermination, ASignalInTheWorldEndsTheClientAsExitGameDoes) {
     }
 }
 
+// A signal that comes while an engine makes its first frame (on a software rasteriser, seconds of compiled shaders
+// and filled caches) ends it after the step it is in: nothing more is drawn and nothing is shown.
+TEST_F(TTermination, ASignalDuringAnEnginesFirstFrameBreaksItOff) {
+    startServerAndClient({}, "engine 1");
+    ASSERT_FALSE(HasFatalFailure());
+    SwitchGraphicsEngine(2);
+    SwitchGraphicsEngine(1);
+    ASSERT_EQ(curEngine, 1);
+    TTerminationSignals Signals;
+    ASSERT_EQ(raise(SIGTERM), 0);
+    DrawFrame(false);
+    // The frame's clock starts once the surface is checked and the composition begins.
+    EXPECT_FALSE(GetCurrentSurface()->FrameStatistics->getStopwatch().isRunning());
+    EXPECT_TRUE(TakeTerminationRequest());
+}
+
 // The program itself, where the signal comes from outside, on a thread of the system's choice.
 TEST(TTerminationOfTheProgram, EachSignalEndsItWithExitCode0AndTheConfigurationWritten) {
     for (const TTerminationCase& Case : TERMINATION_CASES) {
@@ -197,6 +220,42 @@ TEST(TTerminationOfTheProgram, NoProcessOfAClientKilledUnderItsBoxIsLeft) {
     EXPECT_EQ(ExitCodeWithin(Watcher, std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS)), 0);
 }
 
+// A signal that finds the user folder unable to take the session's files (here a file-size limit, as a full disk):
+// the failure goes to the error stream and the program ends at once, with no "Not saved" box waiting on a player who
+// asked for the end. On a real display, where the box would show.
+TEST(TTerminationOfTheProgram, ASignalWhereNothingCanBeSavedEndsWithoutABox) {
+    if (!XDisplayWithXwininfo()) GTEST_SKIP() << "no X display with xwininfo here";
+    TPrivateFolders Folders;
+    TShellDriver::linkDataFiles(Folders);
+    int Told[2] = {-1, -1};
+    ASSERT_EQ(pipe(Told), 0);
+    const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
+    const pid_t Child = fork();
+    if (Child == 0) {
+        close(Told[0]);
+        dup2(Told[1], STDERR_FILENO);
+        const rlimit Bound{16, 16};
+        setrlimit(RLIMIT_FSIZE, &Bound);
+        execl(Program.c_str(), Program.c_str(), "engine", "0", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(Told[1]);
+    const auto Deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS);
+    while (!InstanceLockHeld(LockOf(Folders)) && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(InstanceLockHeld(LockOf(Folders)));
+    ASSERT_EQ(kill(Child, SIGTERM), 0);
+    EXPECT_EQ(ExitCodeWithin(Child, SIGNALLED_END_BOUND), 0);
+    std::string Text;
+    char Chunk[512];
+    pollfd Readable{Told[0], POLLIN, 0};
+    for (ssize_t Got; poll(&Readable, 1, 1000) == 1 && (Got = read(Told[0], Chunk, sizeof Chunk)) > 0;)
+        Text.append(Chunk, static_cast<std::size_t>(Got));
+    close(Told[0]);
+    EXPECT_NE(Text.find("Not saved\nThe settings of this session could not be saved"), std::string::npos) << Text;
+}
+
 // A signal the caller set to be ignored (nohup, a script's background job) stays ignored and asks for no end; the
 // others get the handler. Each signal in turn, in this process.
 TEST(TTerminationOfTheProgram, ASignalIgnoredAtTheStartStaysIgnored) {
@@ -245,45 +304,59 @@ TEST(TTerminationOfTheProgram, AProgramStartedWithHangUpIgnoredSurvivesAHangUp) 
     EXPECT_TRUE(std::filesystem::exists(Folders.file("data/Olvek/Olvek.cfg")));
 }
 
-// The program started beside a probe that never answers, from a new user folder: a signal while it waits for the
-// findings ends it as "Exit" does, and the probe goes with it.
+// The program started beside a probe that never answers, or that sends its findings and then hangs at its own end (a
+// driver's teardown), from a new user folder: a signal while it waits ends it as "Exit" does, and the probe goes
+// with it.
 TEST(TTerminationOfTheStart, ASignalWhileTheProbeNeverAnswersEndsTheProgram) {
-    for (const TTerminationCase& Case : TERMINATION_CASES) {
-        SCOPED_TRACE(Case.Name);
-        TPrivateFolders Folders;
-        TShellDriver::linkDataFiles(Folders);
-        // The program copied into a folder of its own, where the probe beside it is the stand-in.
-        const std::string Installed = Folders.file("installed");
-        std::filesystem::create_directories(Installed);
-        const std::string Program = Installed + "/olvek";
-        std::error_code Failed;
-        std::filesystem::create_hard_link(std::string(OLVEK_BUILD_DIR) + "/app/olvek", Program, Failed);
-        if (Failed) std::filesystem::copy_file(std::string(OLVEK_BUILD_DIR) + "/app/olvek", Program);
-        const std::string Begun = Folders.file("probe-begun");
-        {
-            std::ofstream Probe(Installed + "/olvek-engine-probe");
-            // Takes the go-ahead, says so with its process id, and never answers.
-            Probe << "#!/bin/sh\nhead -c 1 <&4 >/dev/null\necho $$ > '" << Begun << ".tmp'\nmv '" << Begun << ".tmp' '"
-                  << Begun << "'\nexec sleep 600\n";
+    const struct {
+        const char* Name;
+        const char* Findings;  // what the probe writes before it hangs
+        std::chrono::milliseconds Bound;
+    } Probes[] = {
+        {"no findings", "", std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS)},
+        // Nothing usable: three flags and three empty texts.
+        {"findings, then a hang",
+         "printf '\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000' >&3\nexec 3>&-\n",
+         SIGNALLED_END_BOUND},
+    };
+    for (const auto& Hang : Probes)
+        for (const TTerminationCase& Case : TERMINATION_CASES) {
+            SCOPED_TRACE(std::string(Hang.Name) + ", " + Case.Name);
+            TPrivateFolders Folders;
+            TShellDriver::linkDataFiles(Folders);
+            // The program copied into a folder of its own, where the probe beside it is the stand-in.
+            const std::string Installed = Folders.file("installed");
+            std::filesystem::create_directories(Installed);
+            const std::string Program = Installed + "/olvek";
+            std::error_code Failed;
+            std::filesystem::create_hard_link(std::string(OLVEK_BUILD_DIR) + "/app/olvek", Program, Failed);
+            if (Failed) std::filesystem::copy_file(std::string(OLVEK_BUILD_DIR) + "/app/olvek", Program);
+            const std::string Begun = Folders.file("probe-begun");
+            {
+                std::ofstream Probe(Installed + "/olvek-engine-probe");
+                // Takes the go-ahead, says so with its process id, and never answers.
+                Probe << "#!/bin/sh\nhead -c 1 <&4 >/dev/null\n"
+                      << Hang.Findings << "echo $$ > '" << Begun << ".tmp'\nmv '" << Begun << ".tmp' '" << Begun
+                      << "'\nexec sleep 600\n";
+            }
+            std::filesystem::permissions(Installed + "/olvek-engine-probe", std::filesystem::perms::owner_all);
+            const pid_t Child = fork();
+            if (Child == 0) {
+                execl(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            const auto Deadline =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS);
+            while (!std::filesystem::exists(Begun) && std::chrono::steady_clock::now() < Deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ASSERT_TRUE(std::filesystem::exists(Begun));
+            pid_t Probe = 0;
+            std::ifstream(Begun) >> Probe;
+            ASSERT_GT(Probe, 0);
+            ASSERT_EQ(kill(Child, Case.Signal), 0);
+            EXPECT_EQ(ExitCodeWithin(Child, Hang.Bound), 0);
+            EXPECT_TRUE(std::filesystem::exists(Folders.file("data/Olvek/Olvek.cfg")));
+            EXPECT_NE(kill(Probe, 0), 0) << "the probe is left running";
+            if (kill(Probe, 0) == 0) kill(Probe, SIGKILL);
         }
-        std::filesystem::permissions(Installed + "/olvek-engine-probe", std::filesystem::perms::owner_all);
-        const pid_t Child = fork();
-        if (Child == 0) {
-            execl(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        const auto Deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS);
-        while (!std::filesystem::exists(Begun) && std::chrono::steady_clock::now() < Deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(std::filesystem::exists(Begun));
-        pid_t Probe = 0;
-        std::ifstream(Begun) >> Probe;
-        ASSERT_GT(Probe, 0);
-        ASSERT_EQ(kill(Child, Case.Signal), 0);
-        EXPECT_EQ(ExitCodeWithin(Child, std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS)), 0);
-        EXPECT_TRUE(std::filesystem::exists(Folders.file("data/Olvek/Olvek.cfg")));
-        EXPECT_NE(kill(Probe, 0), 0) << "the probe is left running";
-        if (kill(Probe, 0) == 0) kill(Probe, SIGKILL);
-    }
 }
