@@ -43,7 +43,7 @@ constexpr const char* CONFIGURATION_FAILED_TEXT =
     "Olvek could not load the configuration file.\n\nAll settings in the options menu such as your\nhotkeys have "
     "been reset.";
 constexpr const char* NEWER_CONFIGURATION_TEXT =
-    "Olvek could not load the configuration file as it\nbelongs to a Olvek client newer than this one.\n\nAll "
+    "Olvek could not load the configuration file as it\nbelongs to an Olvek client newer than this one.\n\nAll "
     "settings in the options menu such as your\nhotkeys have been reset.";
 
 // What the start brought up, so that the stop after a failed start tears down only that.

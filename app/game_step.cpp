@@ -40,6 +40,7 @@
 #include "net/stored_error_reports.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
+#include "platform/sleep.h"
 #include "world/creature_walk.h"
 #include "world/object_types.h"
 #include "world/player.h"
@@ -72,13 +73,21 @@ constexpr const char* UPDATE_NOT_SAVED_TEXT =
     "The update of %s could not be saved in your user folder\n'%s':\n%s.\n\nPlease make room there or allow "
     "writing into it,\nthen log in again: the update is sent once more.";
 
+constexpr int FULLSCREEN_AWAITED_SLEEP_MILLISECONDS = 10;
+
 int LastHandledMessageType = 0;
 
 using TMessage = CMessageQueue::TMessageData;
 using TAction = int (*)(TMessage& Message);
 
+// While the display makes up its mind about a full screen, the pass waits as long as a frame would take instead.
 void DrawFrameIfShown() {
-    if (MainFrame != nullptr && MainFrame->exists()) DrawFrameWhenChanged();
+    if (MainFrame == nullptr || !MainFrame->exists()) return;
+    if (MainFrame->fullscreenAwaited()) {
+        SleepMilliseconds(FULLSCREEN_AWAITED_SLEEP_MILLISECONDS);
+        return;
+    }
+    DrawFrameWhenChanged();
 }
 
 // Without the layer that builds the message's window (a test of the layers below it), the message opens nothing

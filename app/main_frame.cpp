@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app/control.h"
+#include "app/frame_drawing.h"
 #include "app/input_routing.h"
 #include "app/main_window.h"
 #include "appstate/preferences.h"
@@ -293,15 +294,17 @@ PASS_ON()
 
 // The display gives full screen when it likes: at once, after its window manager's while, or never (an X display
 // without a window manager leaves the window as it was). Until it does the window keeps its layout at the size it
-// has; a full screen not given within a generous wait counts as refused, and the view mode, which the options show,
-// goes back to the window, with the status line saying why.
+// has and shows no frame, since the engine draws at the full screen's size; a full screen not given within a
+// generous wait counts as refused, and the view mode, which the options show, goes back to the window, with the
+// status line saying why. The engine changes its mode here without a frame: the next frame is drawn for the window
+// as it stands then, back at its place and size.
 void CMainFrame::SetViewMode(int Mode) try {
     if (Preferences.ViewMode == WINDOWED_MODE) SavedPlacement = GetMainWindowPlacement();
     FullscreenAskedUntil = 0;
     Preferences.ViewMode = Mode;
     if (Mode == FULLSCREEN_MODE) {
         SetMainWindowFullscreen(true);
-        DrawFrame(true);
+        CheckSurface(true);
         if (!FullscreenInForce()) FullscreenAskedUntil = GetMilliseconds() + FULLSCREEN_GRANT_MILLISECONDS;
         int Width = 0, Height = 0;
         GetClientSize(Width, Height);
@@ -309,8 +312,9 @@ void CMainFrame::SetViewMode(int Mode) try {
         return;
     }
     SetMainWindowFullscreen(false);
-    DrawFrame(false);
     PlaceMainWindow(SavedPlacement);
+    CheckSurface(false);
+    RequestFrame();
 }
 PASS_ON(Mode)
 

@@ -63,6 +63,9 @@ public:
     void OnTimer();
 
     void SetViewMode(int Mode);
+    // While a full screen asked for is awaited the engine draws at the full screen's size and the window has its
+    // own: no frame is shown until the display has made up its mind.
+    bool fullscreenAwaited() const { return FullscreenAskedUntil != 0; }
     void Quit();
     // Updates of programs come through the package manager: a patch request ends the program with a note.
     void StartPatcher();

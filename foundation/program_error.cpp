@@ -56,7 +56,7 @@ constexpr TProgramErrorTexts TEXTS[FATAL_LAST + 1] = {
     {"Cannot rename file '%s'.", ADMINISTRATION, FILE_PATCHER},
     {"Cannot rename file '%s'.", ADMINISTRATION, FILE_ERROR_DISPLAY},
     {"The application is corrupted.", REINSTALL},
-    {"A Olvek client is already running.", "You can run only one Olvek client at once."},
+    {"An Olvek client is already running.", "You can run only one Olvek client at once."},
     {"Cannot open X Server display.", "Please ensure your X Server is running properly."},
     {"X Server has no OpenGL extension.", "Please ensure your X Server features an OpenGL extension."},
     {"X Server has no TrueColor.", "Please switch your X Server to TrueColor mode (24 or 32 bit)."},

@@ -1,9 +1,11 @@
 # The version of the Debian packages of a build. The client's own version (what it sends to servers, what its error
-# reports name) stays the release's, read from net/error_report.cpp. A build from a git checkout adds the time and
-# the short name of its commit, Debian's form for builds between releases: 10.98+git20261216.144248.250db2b, which
-# sorts after 10.98 and after every build of an older commit, and before 10.99. The commit's time is taken in UTC,
-# so that builds of commits made in different time zones still sort by time. A tree without git (an export) is the
-# plain release, 10.98.
+# reports name) stays the release's, read from net/error_report.cpp. A build from a git checkout adds the time of its
+# commit, the number of commits it reaches and its short name, Debian's form for builds between releases:
+# 10.98+git20261216.144248.1432.250db2b, which sorts after 10.98 and after every build of an older commit, and
+# before 10.99. The commit's time is taken in UTC, so that builds of commits made in different time zones still sort
+# by time; the count orders a commit after its parent made in the same second, where the hashes' order is chance. A
+# tree without git (an export) is the plain release, 10.98, which sorts below every build of a git checkout: it
+# cannot know which commit it is.
 #
 # Read at configure time only. The configuration depends on the files git changes when HEAD moves (HEAD, its reflog,
 # the branch's reference, the packed references), so a new commit configures again once and an unchanged tree never.
@@ -41,9 +43,19 @@ function(olvek_package_version SOURCE RELEASE OUT_VERSION OUT_STAMP OUT_COMMIT O
   if(failed OR NOT line MATCHES "^([0-9a-f]+) ([0-9]+\\.[0-9]+) (.+)$")
     return()
   endif()
-  set(${OUT_VERSION} "${RELEASE}+git${CMAKE_MATCH_2}.${CMAKE_MATCH_1}" PARENT_SCOPE)
-  set(${OUT_STAMP} "${CMAKE_MATCH_3}" PARENT_SCOPE)
-  set(${OUT_COMMIT} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  set(commit "${CMAKE_MATCH_1}")
+  set(time "${CMAKE_MATCH_2}")
+  set(stamp "${CMAKE_MATCH_3}")
+  # The number of commits HEAD reaches, itself included: a commit reaches all that its parents reach and itself, so
+  # it counts more than each parent, a merge too. Commits of the same second sort by it, not by their hashes.
+  execute_process(COMMAND ${OLVEK_GIT} -C ${SOURCE} rev-list --count HEAD
+                  OUTPUT_VARIABLE count RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(failed OR NOT count MATCHES "^[0-9]+$")
+    return()
+  endif()
+  set(${OUT_VERSION} "${RELEASE}+git${time}.${count}.${commit}" PARENT_SCOPE)
+  set(${OUT_STAMP} "${stamp}" PARENT_SCOPE)
+  set(${OUT_COMMIT} "${commit}" PARENT_SCOPE)
 
   execute_process(COMMAND ${OLVEK_GIT} -C ${SOURCE} symbolic-ref -q HEAD
                   OUTPUT_VARIABLE branch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)

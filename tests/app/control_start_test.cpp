@@ -29,7 +29,7 @@ constexpr const char* PLAIN_TEXT =
     "Olvek could not load the configuration file.\n\nAll settings in the options menu such as your\nhotkeys have been "
     "reset.";
 constexpr const char* NEWER_TEXT =
-    "Olvek could not load the configuration file as it\nbelongs to a Olvek client newer than this one.\n\nAll "
+    "Olvek could not load the configuration file as it\nbelongs to an Olvek client newer than this one.\n\nAll "
     "settings in the options menu such as your\nhotkeys have been reset.";
 
 class ControlStart : public ::testing::Test {

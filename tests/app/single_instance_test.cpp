@@ -98,7 +98,7 @@ TEST(SingleInstance, ASecondStartStopsWithCode29UnlessInGameMasterMode) {
     const pid_t Second = StartProgram("", Folders.file("second.txt"));
     EXPECT_EQ(WaitForExit(Second, WAIT_MILLISECONDS), 1);
     EXPECT_EQ(ReadAll(Folders.file("second.txt")),
-              "Olvek Error\nA Olvek client is already running. (Error Code 29)\n\n"
+              "Olvek Error\nAn Olvek client is already running. (Error Code 29)\n\n"
               "You can run only one Olvek client at once.\n");
 
     const pid_t GameMaster = StartProgram("gamemaster", Folders.file("gamemaster.txt"));

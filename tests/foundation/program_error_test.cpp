@@ -25,7 +25,7 @@ TEST(GetProgramErrorText, FolderErrorsOfTheStart) {
          "The user folder given with 'path'\n'" + Folder.file("not-there") +
              "'\ndoes not exist.\n\nOlvek does not make this folder: please make it, or start Olvek with\n"
              "'path FOLDER' naming an existing folder."},
-        {29, "A Olvek client is already running.", "You can run only one Olvek client at once."},
+        {29, "An Olvek client is already running.", "You can run only one Olvek client at once."},
         {0, "Unknown error.",
          "Please submit a detailed bugreport including the error code number to "
          "support@olvek.invalid."},

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The package version each build gets (packaging/package_version.cmake, as the configuration runs it): the builds of
 two commits differ and sort, as dpkg compares versions, by the commits' times, also when the commits were made in
-different time zones; all sort after the release and before the next; a tree without git, or an export unpacked in
-some other checkout, is the plain release.
+different time zones; a commit made in its parent's second sorts after the parent whatever their hashes, a merge
+after both its parents; all sort after the release and before the next; a tree without git, or an export unpacked
+in some other checkout, is the plain release.
 
 usage: package_version.py SOURCE_DIR CMAKE
 """
@@ -31,12 +32,39 @@ def git(folder, *words, date=None):
                           check=True).stdout.strip()
 
 
-def commit(folder, content, date):
-    with open(os.path.join(folder, "file"), "w", encoding="utf-8") as file:
+def commit(folder, content, date, name="file"):
+    with open(os.path.join(folder, name), "w", encoding="utf-8") as file:
         file.write(content)
-    git(folder, "add", "file")
+    git(folder, "add", name)
     git(folder, "commit", "-q", "-m", content, date=date)
     return git(folder, "log", "-1", "--format=%h")
+
+
+def hash_sorts_below(lower, higher):
+    return subprocess.run(["dpkg", "--compare-versions", f"0+{lower}", "lt", f"0+{higher}"]).returncode == 0
+
+
+def commit_sorting_below(folder, content, date, *others):
+    """Commits CONTENT at DATE, trying messages until the new commit's short name sorts below those of OTHERS, the
+    case in which names alone would order the builds wrongly. The dates and names are fixed, so the search ends
+    alike on every run."""
+    for attempt in range(200):
+        made = commit(folder, f"{content} {attempt}", date)
+        if all(hash_sorts_below(made, other) for other in others):
+            return made
+        git(folder, "reset", "-q", "--hard", "HEAD~1")
+    raise SystemExit(f"no commit of {content} sorts below {others}")
+
+
+def merge_sorting_below(folder, branch, date, *others):
+    """Merges BRANCH at DATE, trying messages until the merge's short name sorts below those of OTHERS."""
+    for attempt in range(200):
+        git(folder, "merge", "-q", "--no-ff", "-m", f"merge {attempt}", branch, date=date)
+        made = git(folder, "log", "-1", "--format=%h")
+        if all(hash_sorts_below(made, other) for other in others):
+            return made
+        git(folder, "reset", "-q", "--hard", "HEAD~1")
+    raise SystemExit(f"no merge of {branch} sorts below {others}")
 
 
 def version_of(folder):
@@ -66,9 +94,9 @@ def main():
         commit(tree, "third", "2026-12-16T23:30:00+00:00")
         third = version_of(tree)
 
-        if first != f"{RELEASE}+git20261216.230000.{first_hash}":
+        if first != f"{RELEASE}+git20261216.230000.1.{first_hash}":
             failures.append(f"the first commit's version is {first}")
-        if second != f"{RELEASE}+git20261216.233000.{second_hash}":
+        if second != f"{RELEASE}+git20261216.233000.2.{second_hash}":
             failures.append(f"the second commit's version is {second}")
         if third == second:
             failures.append(f"two commits of the same second both have {third}")
@@ -81,6 +109,26 @@ def main():
         commit(tree, "evening", "2026-12-18T21:00:00+00:00")
         expect_order(second, morning, "the next day comes after")
         expect_order(morning, version_of(tree), "the evening comes after the morning")
+
+        # Commits in their parent's second, each with a short name that sorts below its parent's: the child, a commit
+        # on a side branch and one on the main line, and their merge, all in one second.
+        same_second = "2026-12-19T12:00:00+00:00"
+        parent_hash = commit(tree, "parent", same_second)
+        parent = version_of(tree)
+        commit_sorting_below(tree, "child", same_second, parent_hash)
+        child = version_of(tree)
+        expect_order(parent, child, "a commit comes after its parent of the same second")
+        git(tree, "branch", "side")
+        git(tree, "checkout", "-q", "side")
+        side_hash = commit(tree, "side", same_second, name="side")
+        side = version_of(tree)
+        git(tree, "checkout", "-q", "-")
+        line_hash = commit(tree, "line", same_second)
+        line = version_of(tree)
+        merge_sorting_below(tree, "side", same_second, side_hash, line_hash)
+        merged = version_of(tree)
+        expect_order(line, merged, "a merge comes after its first parent of the same second")
+        expect_order(side, merged, "a merge comes after its second parent of the same second")
 
         # An export: no git at all, or unpacked inside somebody's checkout.
         plain = os.path.join(top, "plain")

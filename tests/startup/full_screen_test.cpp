@@ -7,13 +7,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "app/main_window.h"
 #include "appstate/display_mode.h"
 #include "appstate/preferences.h"
 #include "chat/status_line.h"
 #include "dialogs/graphics_options_dialog.h"
+#include "graphics/surface.h"
 #include "graphics/window.h"
 #include "gui/checkbox.h"
 #include "gui/listbox.h"
@@ -22,7 +25,7 @@
 
 namespace {
 constexpr int FULL_SCREEN_OK_EVENT = 1;
-constexpr int WINDOW_WIDTH = 800, WINDOW_HEIGHT = 600;
+constexpr int WINDOW_X = 60, WINDOW_Y = 50, WINDOW_WIDTH = 800, WINDOW_HEIGHT = 600;
 constexpr const char* NO_FULL_SCREEN_TEXT = "Full screen is not available here. The game stays in its window.";
 // Far beyond the client's wait for a full screen: only a hang reaches it.
 constexpr auto FULL_SCREEN_GUARD = std::chrono::seconds(60);
@@ -86,14 +89,14 @@ private:
 };
 }  // namespace
 
-// An X display without a window manager leaves the window as it was: the client stays in it, at its size, says why,
-// and the options show the window. The offscreen display gives the full screen, and the options show it.
+// An X display without a window manager leaves the window as it was: the client stays in it, at its place and size,
+// shows no picture of another size while it waits and after, says why, and the options show the window. The offscreen display gives the full screen, and the options show it.
 TEST(TFullScreen, TheLayoutFollowsTheWindowsSizeAndTheOptionsShowTheModeInForce) {
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);
         TShellDriver Driver("engine " + std::to_string(Engine));
         ASSERT_TRUE(Driver.running());
-        PlaceMainWindow({60, 50, WINDOW_WIDTH, WINDOW_HEIGHT, false});
+        PlaceMainWindow({WINDOW_X, WINDOW_Y, WINDOW_WIDTH, WINDOW_HEIGHT, false});
         ASSERT_TRUE(Driver.runPasses(3));
         SetStatusMessage(nullptr);
         // An engine that lists no mode offers no full screen (OpenGL on the offscreen display).
@@ -101,9 +104,32 @@ TEST(TFullScreen, TheLayoutFollowsTheWindowsSizeAndTheOptionsShowTheModeInForce)
         ASSERT_TRUE(Driver.runPasses(3));
         int Width = 0, Height = 0;
         const bool OnX = XWindowSize(Driver.window(), Width, Height);
-        // The display is given its while to make up its mind.
+        // The display is given its while to make up its mind. The window never changes on a display without a
+        // window manager, so every frame shown meanwhile and after has its size (the last frame of each pass is
+        // looked at).
         if (OnX) {
-            ASSERT_TRUE(PassUntil(Driver, [] { return Preferences.ViewMode == WINDOWED_MODE; }));
+            std::set<std::pair<int, int>> FrameSizes;
+            const auto NoteFrame = [&] {
+                FrameSizes.insert({LastFrameCounters.ScreenWidth, LastFrameCounters.ScreenHeight});
+                return Preferences.ViewMode == WINDOWED_MODE;
+            };
+            ASSERT_TRUE(PassUntil(Driver, NoteFrame));
+            for (int Pass = 0; Pass < 3; ++Pass) {
+                ASSERT_TRUE(Driver.runPasses(1));
+                NoteFrame();
+            }
+            const std::set<std::pair<int, int>> WindowSize{{WINDOW_WIDTH, WINDOW_HEIGHT}};
+            EXPECT_EQ(FrameSizes, WindowSize);
+            int x = 0, y = 0;
+            ASSERT_TRUE(XWindowPosition(Driver.window(), x, y));
+            EXPECT_EQ(x, WINDOW_X);
+            EXPECT_EQ(y, WINDOW_Y);
+            // The place the configuration keeps is SDL's record of it.
+            const TWindowPlacement Kept = GetMainWindowPlacement();
+            EXPECT_EQ(Kept.x, WINDOW_X);
+            EXPECT_EQ(Kept.y, WINDOW_Y);
+            EXPECT_EQ(Kept.Width, WINDOW_WIDTH);
+            EXPECT_EQ(Kept.Height, WINDOW_HEIGHT);
         }
         XWindowSize(Driver.window(), Width, Height);
         // Offscreen, SDL's record is all there is of the window.
@@ -145,7 +171,7 @@ TEST(TFullScreen, ASlowWindowManagersFullScreenIsTakenUpAndItsLeavingFollowed) {
         ASSERT_TRUE(Driver.running());
         int ScreenWidth = 0, ScreenHeight = 0;
         GetDesktopSize(ScreenWidth, ScreenHeight);
-        PlaceMainWindow({60, 50, WINDOW_WIDTH, WINDOW_HEIGHT, false});
+        PlaceMainWindow({WINDOW_X, WINDOW_Y, WINDOW_WIDTH, WINDOW_HEIGHT, false});
         // The window manager gives the new window the keyboard, and SDL tells it a while later: a change of the
         // activation leaves full screen, so the request waits until it is through.
         ASSERT_TRUE(

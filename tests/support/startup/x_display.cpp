@@ -161,8 +161,16 @@ bool XWindowSize(SDL_Window* Window, int& Width, int& Height) {
     Height = Attributes.height;
     return true;
 }
+
+bool XWindowPosition(SDL_Window* Shown, int& x, int& y) {
+    Display* Server = DisplayOf(Shown);
+    if (Server == nullptr) return false;
+    Window Child = 0;
+    return XTranslateCoordinates(Server, WindowOf(Shown), DefaultRootWindow(Server), 0, 0, &x, &y, &Child) != 0;
+}
 #else
 bool XWindowSize(SDL_Window*, int&, int&) { return false; }
+bool XWindowPosition(SDL_Window*, int&, int&) { return false; }
 std::vector<std::uint32_t> PictureOnTheDisplay(SDL_Window*) { return {}; }
 bool PutThePointerBeside(SDL_Window*) { return false; }
 bool MapOnTheDisplay(SDL_Window*, bool) { return false; }

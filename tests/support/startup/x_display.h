@@ -17,6 +17,10 @@ bool LetTheKeyboardFocusFollowThePointer(SDL_Window* Window);
 // The size the X server gives Window, asked of the server itself. False where Window is on no X display.
 bool XWindowSize(SDL_Window* Window, int& Width, int& Height);
 
+// Where the X server shows Window's top left corner on the screen, asked of the server itself. False where Window is
+// on no X display.
+bool XWindowPosition(SDL_Window* Window, int& x, int& y);
+
 // What Window shows on its X display now, as the server holds it (not the client's own buffers), a pixel a value;
 // empty where Window is on no X display.
 std::vector<std::uint32_t> PictureOnTheDisplay(SDL_Window* Window);
