@@ -2,7 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
+#include <sys/pidfd.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -69,7 +69,7 @@ TChildEnd WaitForChild(pid_t Child, int BoundMilliseconds) {
     TChildEnd End;
     if (Child <= 0) return End;
     // Readable once the child has ended; opened while it is still ours to reap, so the number names no other process.
-    const int Process = static_cast<int>(syscall(SYS_pidfd_open, Child, 0));
+    const int Process = pidfd_open(Child, 0);
     const long long Deadline = BoundMilliseconds < 0 ? -1 : NowMilliseconds() + BoundMilliseconds;
     bool Terminated = false;
     if (!WaitUntil(Child, Process, Deadline, true, End.Status, Terminated)) {
