@@ -212,6 +212,14 @@ void CSurfaceDX9::flushVertices() {
     }
 }
 
+void CSurfaceDX9::drawBatchReading(const CD3DTexture9* Texture) {
+    if (curVertex == 0 || CurrentTextureSurface < 0) return;
+    // The screen has no texture of its own; as a source it stands for the automap upload.
+    const CD3DTexture9* Read = CurrentTextureSurface == SCREEN_SURFACE ? AutomapUploadTexture.get()
+                                                                       : Surface9[CurrentTextureSurface].get();
+    if (Read == Texture) flushVertices();
+}
+
 void CSurfaceDX9::colorFill(int Surface, const TEdgeRect& Area, std::uint32_t Color) {
     if (outsideFrameClip(Surface, Area.left, Area.top, Area.right, Area.bottom)) return;
     if (!selectTarget(Surface)) return;
@@ -488,6 +496,7 @@ PASS_ON(Surface)
 void CSurfaceDX9::writeBlock(CD3DTexture9* Texture, int Surface, int X, int Y, int Width, int Height,
                              const std::uint8_t* Data, bool HasAlpha) {
     if (Width == 0 || Height == 0) return;
+    drawBatchReading(Texture);
     TTextureLock Lock(Texture, Edges(X, Y, Width, Height));
     if (Lock.Pixels == nullptr) return;
     for (int Row = 0; Row < Height; ++Row) {
@@ -532,6 +541,7 @@ void CSurfaceDX9::writeColorizedPixels(int ToSurface, int x, int y, int Width, i
     CHECK_AS(In(ToSurface, SPRITE_SURFACE, NUMBER_OF_SURFACES_DX9 - 1),
              "In(ToSurface,SPRITE_SURFACE,NUMBER_OF_SURFACES_DX9-1)", ToSurface);
     CheckBlock(x, y, Width, Height, Rect[ToSurface]);
+    drawBatchReading(Surface9[ToSurface].get());
     TTextureLock Lock(Surface9[ToSurface].get(), Edges(x, y, Width, Height));
     if (Lock.Pixels == nullptr) return;
     for (int Row = 0; Row < Height; ++Row) {
