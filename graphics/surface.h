@@ -239,7 +239,7 @@ public:
     double NextFrameTime = 0;  // microseconds on the clock of GetMicroseconds
     bool FrameShownSinceStart = false;
     bool FrameTurnTaken = false;  // from waitForFrameTurn to the waitForNextFrame of the frame composed at that turn
-    double FrameInterval = 0;  // milliseconds
+    double FrameInterval = 0;     // milliseconds
     double FramesPerSecond = 0;
     int FrameRateLimit = NO_FRAME_RATE_LIMIT;
     std::unique_ptr<TTimingStatistics> FrameStatistics;

@@ -79,9 +79,8 @@ int main(int argc, char** argv) {
         const std::size_t Before = Frames.size();
         Reader.take(Frames);
         if (Frames.size() != Before)
-            Presented.push_back(std::chrono::duration_cast<std::chrono::microseconds>(
-                                    TPlayClock::now().time_since_epoch())
-                                    .count());
+            Presented.push_back(
+                std::chrono::duration_cast<std::chrono::microseconds>(TPlayClock::now().time_since_epoch()).count());
     });
     if (argc > 6 && !Driver.screenshot(argv[6])) {
         std::fprintf(stderr, "frames_in_world: cannot save the screenshot %s\n", argv[6]);

@@ -1,6 +1,6 @@
 // Engines that queue drawing must draw what reads a texture before the texture changes: random sequences of copies
-// from sprite pages and between targets, uploads into the pages, fills and frames, on every engine, read back and
-// compared with the software engine, which draws each operation at once.
+// from sprite pages and between targets, uploads into the pages and the automap, fills and frames, on every engine,
+// read back and compared with the software engine, which draws each operation at once.
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -23,6 +23,8 @@ constexpr int SEQUENCE_WINDOW_WIDTH = 320, SEQUENCE_WINDOW_HEIGHT = 240;
 constexpr TColor PAGE_KEY{255, 0, 255};
 const int PAGES_READ[] = {SPRITE_SURFACE, SPRITE_SURFACE + 1};
 const int TARGETS_DRAWN[] = {CACHE_SURFACE, TEMP_SURFACE, SCREEN_SURFACE};
+// The automap is both: its pictures are uploaded, drawn over and copied to the screen.
+const int READ_BACK[] = {CACHE_SURFACE, TEMP_SURFACE, SCREEN_SURFACE, AUTOMAP_SURFACE};
 
 // One sequence's operations, the same on every engine: it is drawn from its seed alone.
 class TSequence {
@@ -34,7 +36,7 @@ public:
         std::ostringstream Text;
         std::vector<TColor> Seen;
         const auto ReadTargets = [&] {
-            for (const int Target : TARGETS_DRAWN) {
+            for (const int Target : READ_BACK) {
                 const std::vector<TColor> Pixels = Engine.readPixels(Target, {0, 0, DRAWN, DRAWN});
                 Seen.insert(Seen.end(), Pixels.begin(), Pixels.end());
             }
@@ -43,6 +45,7 @@ public:
             Engine.setColorKey(Page, PAGE_KEY);
             upload(Engine, Page, 0, 0, DRAWN, DRAWN);
         }
+        upload(Engine, AUTOMAP_SURFACE, 0, 0, DRAWN, DRAWN);
         for (const int Target : TARGETS_DRAWN) Engine.fillRectangle(Target, {0, 0, DRAWN, DRAWN}, colour(), 255);
         for (int Operation = 0; Operation < SEQUENCE_LENGTH; ++Operation) {
             const int Kind = pick(10);
@@ -53,19 +56,19 @@ public:
                 Text << "copy " << Page << " " << From.x << "," << From.y << " " << From.width << "x" << From.height
                      << " to " << Target << " " << X << "," << Y << "; ";
                 Engine.copyRectangleTransparent(Target, X, Y, Page, From, PAGE_KEY);
-            } else if (Kind < 7) {  // an upload into a page, often where a copy read it
-                const int Page = PAGES_READ[pick(2)];
+            } else if (Kind < 7) {  // an upload into a page, often where a copy read it, or into the automap
+                const int Page = pick(4) == 0 ? AUTOMAP_SURFACE : PAGES_READ[pick(2)];
                 const TRect Into = rect();
                 Text << "upload " << Page << " " << Into.x << "," << Into.y << " " << Into.width << "x" << Into.height
                      << "; ";
                 upload(Engine, Page, Into.x, Into.y, Into.width, Into.height);
             } else if (Kind < 8) {  // a fill of a target
-                const int Target = TARGETS_DRAWN[pick(3)];
+                const int Target = READ_BACK[pick(4)];
                 const TRect Filled = rect();
                 Text << "fill " << Target << "; ";
                 Engine.fillRectangle(Target, Filled, colour(), 255);
             } else if (Kind < 9) {  // a copy between targets, as the map view goes from the cache to the screen
-                const int From = pick(2) == 0 ? CACHE_SURFACE : TEMP_SURFACE;
+                const int From = READ_BACK[pick(2) == 0 ? 0 : 1 + 2 * pick(2)];
                 const int Target = From == CACHE_SURFACE ? TEMP_SURFACE : SCREEN_SURFACE;
                 const TRect Area = rect();
                 const int X = pick(DRAWN - Area.width), Y = pick(DRAWN - Area.height);
@@ -91,21 +94,22 @@ private:
         return {pick(DRAWN - Width), pick(DRAWN - Height), Width, Height};
     }
     // Stripes of two colours, one of them at times the key, written plainly or recoloured.
-    void upload(CSurface& Engine, int Page, int X, int Y, int Width, int Height) {
-        const TColor A = colour(), B = pick(4) == 0 ? PAGE_KEY : colour();
+    void upload(CSurface& Engine, int Surface, int X, int Y, int Width, int Height) {
+        const bool Page = Surface != AUTOMAP_SURFACE;
+        const TColor A = colour(), B = Page && pick(4) == 0 ? PAGE_KEY : colour();
         std::vector<std::uint8_t> Pixels;
         for (int Row = 0; Row < Height; ++Row)
             for (int Column = 0; Column < Width; ++Column) {
                 const TColor& Colour = (Row / 3 + Column / 5) % 2 == 0 ? A : B;
                 Pixels.insert(Pixels.end(), {std::uint8_t(Colour.R), std::uint8_t(Colour.G), std::uint8_t(Colour.B)});
             }
-        if (pick(3) != 0) {
-            Engine.writePixels(Page, X, Y, Width, Height, Pixels.data(), false);
+        if (!Page || pick(3) != 0) {
+            Engine.writePixels(Surface, X, Y, Width, Height, Pixels.data(), false);
             return;
         }
         // Recoloured as outfits are: the stripes of A take a shade of the first colour, those of B stay.
         const TColor Colours[4] = {colour(), B, colour(), colour()};
-        Engine.writeColorizedPixels(Page, X, Y, Width, Height, Pixels.data(), nullptr, Colours);
+        Engine.writeColorizedPixels(Surface, X, Y, Width, Height, Pixels.data(), nullptr, Colours);
     }
 
     std::mt19937 Random;
@@ -157,8 +161,11 @@ TEST(QueuedDrawing, RandomSequencesOfCopiesUploadsFillsAndFramesDrawAlikeOnEvery
                     // The first few in full; the count tells how common it is.
                     if (++Differing <= 3)
                         ADD_FAILURE() << "sequence " << Sequence + 1 << " differs in read-back pixel " << Pixel
-                                      << " (surface " << TARGETS_DRAWN[Pixel / (DRAWN * DRAWN) % 3] << ", "
-                                      << Pixel % DRAWN << "," << Pixel / DRAWN % DRAWN << "): " << Software.Told[Sequence];
+                                      << " (surface " << READ_BACK[Pixel / (DRAWN * DRAWN) % 4] << ", " << Pixel % DRAWN
+                                      << "," << Pixel / DRAWN % DRAWN << ") " << int(Seen[Pixel].R) << ","
+                                      << int(Seen[Pixel].G) << "," << int(Seen[Pixel].B) << " for "
+                                      << int(Expected[Pixel].R) << "," << int(Expected[Pixel].G) << ","
+                                      << int(Expected[Pixel].B) << ": " << Software.Told[Sequence];
                     break;
                 }
         }

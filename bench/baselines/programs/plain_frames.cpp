@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
     }
     const auto Run = std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(std::atof(argv[2])));
     const int Limit = argc > 3 ? std::atoi(argv[3]) : 0;
-    const auto Interval = std::chrono::duration_cast<TClock::duration>(
-        std::chrono::duration<double>(Limit > 0 ? 1.0 / Limit : 0.0));
+    const auto Interval =
+        std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(Limit > 0 ? 1.0 / Limit : 0.0));
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("cannot start the video system");
     SDL_Surface* Picture = SDL_LoadBMP(argv[1]);
     if (Picture == nullptr) return Fail("cannot read the picture");
