@@ -300,8 +300,7 @@ bool WholeFrameDue(CSurface* Engine, std::int64_t Now) {
 // turn, the frame is shown at the same moment with what is true then: nothing comes later, and one frame serves all
 // that fell due before it.
 void WaitForFrameTurn(CSurface* Engine) {
-    if (Engine->isLost()) return;
-    if (const int Wait = Engine->millisecondsToNextFrame(); Wait > 0) SleepMilliseconds(Wait);
+    if (!Engine->isLost()) Engine->waitForFrameTurn();
 }
 }  // namespace
 

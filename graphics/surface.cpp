@@ -232,6 +232,7 @@ void CSurface::publishFrameCounters(int ScreenWidth, int ScreenHeight, int Color
 void CSurface::initFrameTiming() try {
     NextFrameTime = static_cast<double>(GetMicroseconds());
     FrameShownSinceStart = false;
+    FrameTurnTaken = false;
     FramesPerSecond = 0;
     FrameRateLimit = NO_FRAME_RATE_LIMIT;
     FrameInterval = 1000.0 / NO_FRAME_RATE_LIMIT;
@@ -246,9 +247,23 @@ void CSurface::setFrameRateLimit(int Limit) try {
     else
         FrameRateLimit = NO_FRAME_RATE_LIMIT;
     FrameInterval = 1000.0 / FrameRateLimit;
+    FrameTurnTaken = false;
     FrameStatistics->reset();
 }
 PASS_ON()
+
+double CSurface::takeNextTurn(double Now) {
+    if (!FrameShownSinceStart) {
+        // Counting the first interval from the engine's start would hold the first picture back by up to a whole
+        // interval (20 ms at the default limit) while the window stays empty.
+        FrameShownSinceStart = true;
+        NextFrameTime = Now - FrameInterval * 1000.0;
+    }
+    NextFrameTime += FrameInterval * 1000.0;
+    if (NextFrameTime > Now) return NextFrameTime - Now;
+    if (Now - NextFrameTime > 1) NextFrameTime = Now - 1;
+    return 0;
+}
 
 void CSurface::waitForNextFrame() try {
     const double Now = static_cast<double>(GetMicroseconds());
@@ -258,27 +273,24 @@ void CSurface::waitForNextFrame() try {
         LastRateTime = Now;
         FrameCounter = 0;
     }
-    if (!FrameShownSinceStart) {
-        // Counting the first interval from the engine's start would hold the first picture back by up to a whole
-        // interval (20 ms at the default limit) while the window stays empty.
-        FrameShownSinceStart = true;
-        NextFrameTime = Now - FrameInterval * 1000.0;
+    // Moving the schedule on again here would put the next turn a whole interval after the drawing ends, and find
+    // the frame late by the time it took to draw.
+    if (FrameTurnTaken) {
+        FrameTurnTaken = false;
+        return;
     }
-    NextFrameTime += FrameInterval * 1000.0;
-    if (NextFrameTime > Now) {
-        const auto Microseconds = static_cast<long long>(NextFrameTime - Now);
-        SleepMilliseconds(static_cast<int>(Microseconds / 1000));
-    } else if (Now - NextFrameTime > 1) {
-        NextFrameTime = Now - 1;
-    }
+    if (const double Ahead = takeNextTurn(Now); Ahead > 0)
+        SleepMilliseconds(static_cast<int>(static_cast<long long>(Ahead) / 1000));
 }
 PASS_ON()
 
-int CSurface::millisecondsToNextFrame() const {
-    if (ViewMode == NO_VIEW_MODE || !FrameShownSinceStart) return 0;
-    const double Wait = NextFrameTime + FrameInterval * 1000.0 - static_cast<double>(GetMicroseconds());
-    return Wait > 0 ? static_cast<int>(static_cast<long long>(Wait) / 1000) : 0;
+void CSurface::waitForFrameTurn() try {
+    if (ViewMode == NO_VIEW_MODE) return;
+    FrameTurnTaken = true;
+    if (const double Ahead = takeNextTurn(static_cast<double>(GetMicroseconds())); Ahead > 0)
+        SleepMilliseconds(static_cast<int>(static_cast<long long>(Ahead) / 1000));
 }
+PASS_ON()
 
 const TDisplayMode* NearestDisplayMode(const TDisplayMode* Modes, int Count, const TDisplayMode& Wanted) {
     const auto Distance = [&Wanted](const TDisplayMode& Mode) {

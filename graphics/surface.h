@@ -220,11 +220,13 @@ public:
     // Below 10 gives 10, above 200 no limit.
     void setFrameRateLimit(int Limit);
     // Sleeps until the next frame is due; a late frame restarts the schedule instead of catching up. The first frame
-    // after initFrameTiming is not held back: the limit spaces frames, and nothing was shown before it.
+    // after initFrameTiming is not held back: the limit spaces frames, and nothing was shown before it. A frame whose
+    // turn waitForFrameTurn took is shown at once: it was composed at its turn.
     void waitForNextFrame();
-    // How long waitForNextFrame would hold a frame presented now, in whole milliseconds (rounded down, as it sleeps);
-    // 0 when it would show it at once.
-    int millisecondsToNextFrame() const;
+    // The same wait before a frame is composed rather than before it is shown. The turn counts from when the
+    // composition begins, so the time the drawing takes is not added to the interval: a frame drawn in less than
+    // the interval comes once per interval. A late frame restarts the schedule here as in waitForNextFrame.
+    void waitForFrameTurn();
 
     TWindowHandle hWindow = nullptr;
     int ViewMode = NO_VIEW_MODE;
@@ -236,7 +238,8 @@ public:
     int NumberOfSpriteSurfaces = 0;
     double NextFrameTime = 0;  // microseconds on the clock of GetMicroseconds
     bool FrameShownSinceStart = false;
-    double FrameInterval = 0;  // milliseconds
+    bool FrameTurnTaken = false;  // from waitForFrameTurn to the waitForNextFrame of the frame composed at that turn
+    double FrameInterval = 0;     // milliseconds
     double FramesPerSecond = 0;
     int FrameRateLimit = NO_FRAME_RATE_LIMIT;
     std::unique_ptr<TTimingStatistics> FrameStatistics;
@@ -251,6 +254,11 @@ protected:
     int handOutDisplayModes(const std::vector<TDisplayMode>& Usable, TDisplayMode** Modes);
     // Publishes the counters of the frame just composed and starts them again.
     void publishFrameCounters(int ScreenWidth, int ScreenHeight, int ColorDepth);
+
+private:
+    // Moves the schedule on to the frame due next; the microseconds until it is due, 0 for a late frame, which
+    // restarts the schedule.
+    double takeNextTurn(double Now);
 };
 
 // The recolouring of writeColorizedPixels for one pixel; Mask is null without a mask. Recoloured, when given, tells

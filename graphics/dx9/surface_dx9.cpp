@@ -64,8 +64,8 @@ constexpr int MAX_LIGHT_QUAD_VERTICES = 2 * (MAX_CLIPPED_CORNERS - 2) * 3;
 constexpr float LIGHT_EDGE_SHIFT = 0.5f;
 
 TLightCorner Between(const TLightCorner& A, const TLightCorner& B, float Share) {
-    return {A.X + (B.X - A.X) * Share, A.Y + (B.Y - A.Y) * Share, A.R + (B.R - A.R) * Share,
-            A.G + (B.G - A.G) * Share, A.B + (B.B - A.B) * Share};
+    return {A.X + (B.X - A.X) * Share, A.Y + (B.Y - A.Y) * Share, A.R + (B.R - A.R) * Share, A.G + (B.G - A.G) * Share,
+            A.B + (B.B - A.B) * Share};
 }
 
 // The part of a triangle inside (0, 0, Width, Height) as a convex polygon, its light interpolated where the edges cut
@@ -210,6 +210,14 @@ void CSurfaceDX9::flushVertices() {
     } catch (const TMyException& Cause) {
         throw TMyException(__FILE__, __LINE__, "exception occurred", "DebugProgress", DebugProgress, "", 0, Cause);
     }
+}
+
+void CSurfaceDX9::drawBatchReading(const CD3DTexture9* Texture) {
+    if (curVertex == 0 || CurrentTextureSurface < 0) return;
+    // The screen has no texture of its own; as a source it stands for the automap upload.
+    const CD3DTexture9* Read =
+        CurrentTextureSurface == SCREEN_SURFACE ? AutomapUploadTexture.get() : Surface9[CurrentTextureSurface].get();
+    if (Read == Texture) flushVertices();
 }
 
 void CSurfaceDX9::colorFill(int Surface, const TEdgeRect& Area, std::uint32_t Color) {
@@ -488,6 +496,7 @@ PASS_ON(Surface)
 void CSurfaceDX9::writeBlock(CD3DTexture9* Texture, int Surface, int X, int Y, int Width, int Height,
                              const std::uint8_t* Data, bool HasAlpha) {
     if (Width == 0 || Height == 0) return;
+    drawBatchReading(Texture);
     TTextureLock Lock(Texture, Edges(X, Y, Width, Height));
     if (Lock.Pixels == nullptr) return;
     for (int Row = 0; Row < Height; ++Row) {
@@ -518,7 +527,16 @@ void CSurfaceDX9::writePixels(int Surface, int X, int Y, int Width, int Height, 
     if (AutomapUploadTexture == nullptr) return;
     writeBlock(AutomapUploadTexture.get(), Surface, X, Y, Width, Height, Data, false);
     setAntialiasing(false);
-    copyRectangle(AUTOMAP_SURFACE, 0, 0, SCREEN_SURFACE, {0, 0, AUTOMAP_UPLOAD_SIZE, AUTOMAP_UPLOAD_SIZE});
+    // Only the block, so that what was drawn on the automap around it stays; pixel centres onto texel centres, as
+    // every other copy.
+    if (Width > 0 && Height > 0 && selectTarget(AUTOMAP_SURFACE)) {
+        selectTexture(SCREEN_SURFACE);
+        const double Size = AUTOMAP_UPLOAD_SIZE;
+        addTexturedQuad(X, Y, X + Width, Y + Height, (X + 0.5) / Size, (X + Width + 0.5) / Size, (Y + 0.5) / Size,
+                        (Y + Height + 0.5) / Size, false);
+        ++DrawOperationCount;
+        DrawnPixelCount += Width * Height;
+    }
     flushVertices();
     setAntialiasing(Preferences.Antialiasing);
 }
@@ -532,6 +550,7 @@ void CSurfaceDX9::writeColorizedPixels(int ToSurface, int x, int y, int Width, i
     CHECK_AS(In(ToSurface, SPRITE_SURFACE, NUMBER_OF_SURFACES_DX9 - 1),
              "In(ToSurface,SPRITE_SURFACE,NUMBER_OF_SURFACES_DX9-1)", ToSurface);
     CheckBlock(x, y, Width, Height, Rect[ToSurface]);
+    drawBatchReading(Surface9[ToSurface].get());
     TTextureLock Lock(Surface9[ToSurface].get(), Edges(x, y, Width, Height));
     if (Lock.Pixels == nullptr) return;
     for (int Row = 0; Row < Height; ++Row) {

@@ -91,6 +91,8 @@ private:
     // Scaled: the quad does not map source pixel centres one to one onto the target's.
     void addTexturedQuad(int X1, int Y1, int X2, int Y2, double U1, double U2, double V1, double V2, bool Scaled);
     void flushVertices();
+    // What reads a texture is drawn before the texture changes: the batch still waiting may copy from it.
+    void drawBatchReading(const CD3DTexture9* Texture);
     // Colors: top left, top right, bottom left, bottom right.
     void addLightQuad(const TRect& Area, const TColor* Colors);
     bool lightCoversWorkSurface(int Count, const TRect* Rects);

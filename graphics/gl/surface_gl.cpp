@@ -655,6 +655,10 @@ void CSurfaceGL::writePixels(int Number, int X, int Y, int Width, int Height, co
     drawQueuedQuads();
     checkUpload(Number, X, Y, Width, Height);
     if (Number != AUTOMAP_SURFACE) setTargetSurface(Number);
+    // Drawing on the automap waits in the pixel buffer, whose copy back would cover the upload: it goes into the
+    // texture first, and the next drawing there starts from the texture with the upload in it.
+    else if (CurrentTargetSurface == AUTOMAP_SURFACE)
+        setTargetSurface(SCREEN_SURFACE);
     const TColor Key = Surface[Number].ColorKey;
     std::vector<std::uint8_t> Pixels(static_cast<std::size_t>(Width) * Height * 4);
     const int Step = HasAlpha ? 4 : 3;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/control.h"
 #include "app/frame_drawing.h"
@@ -240,6 +241,63 @@ TEST_F(FrameShell, AFrameIsComposedAtItsTurnAndServesWhatFellDueBeforeIt) {
     // The turn after the square's first frame: a frame interval later, to the millisecond the engine sleeps by.
     EXPECT_EQ(Composed[1], Start + static_cast<std::int64_t>(Engine->FrameInterval) - 1);
     EXPECT_EQ(Drawn, 2) << "the frame that took the square in and one for its three changes";
+}
+
+namespace {
+// A square that takes the given time of the driven clock to draw and asks for another frame at once, as a picture
+// that changes all the time does.
+class CSlowSquare : public CGUIElement {
+public:
+    CSlowSquare(TDrivenClock& Clock, int Milliseconds) : Clock(Clock), Milliseconds(Milliseconds) { setSize(20, 20); }
+    void draw(int Surface, int x, int y) override {
+        Clock.advanceMilliseconds(Milliseconds);
+        GetCurrentSurface()->fillRectangle(Surface, x, y, 20, 20, 200, 100, 0, 255);
+        RequestFrame();
+    }
+
+private:
+    TDrivenClock& Clock;
+    int Milliseconds;
+};
+}  // namespace
+
+// Frames come at the limit however long they take to draw, as long as it is less than the interval: the turn a frame
+// waits for before it is composed is the turn it is shown at. One that takes longer than the interval restarts the
+// schedule and comes when drawn, with no burst of frames after it.
+TEST_F(FrameShell, UnderTheLimitFramesArePresentedOneIntervalApartWhateverTheirDrawingTakesBelowIt) {
+    TShellDriver Driver("engine 0");
+    ASSERT_TRUE(Driver.running());
+    ASSERT_TRUE(Driver.runPasses(2));
+    CSurface* Engine = GetCurrentSurface();
+    const int Kept = Engine->FrameRateLimit;
+    struct {
+        int Limit, DrawingMilliseconds, Apart;
+    } Cases[] = {{50, 4, 20}, {50, 15, 20}, {25, 4, 40}, {50, 30, 30}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << "limit " << Case.Limit << ", drawing " << Case.DrawingMilliseconds << " ms");
+        TDrivenClock Clock;
+        SetSleepForTests([&Clock](int Milliseconds) { Clock.advanceMilliseconds(Milliseconds); });
+        Engine->setFrameRateLimit(Case.Limit);
+        auto* Square = new CSlowSquare(Clock, Case.DrawingMilliseconds);
+        MainWindow->appendChild(Square);  // the main window owns it
+        RequestFrame();
+        // The time each frame is presented at: the clock moves only while a frame waits or is drawn.
+        TTimingStatistics& Frames = *Engine->FrameStatistics;
+        std::vector<std::uint64_t> Presented;
+        for (int Pass = 0; Pass < 40 && Presented.size() < 12; ++Pass) {
+            const int Before = Frames.getPosition();
+            DrawFrameWhenChanged();
+            if (Frames.getPosition() != Before) Presented.push_back(Clock.nanoseconds() / 1000);
+        }
+        SetSleepForTests({});
+        MainWindow->deleteChild(Square);
+        ASSERT_EQ(Presented.size(), 12u);
+        // From the second frame on: the first may meet the schedule of what was drawn before.
+        for (std::size_t Frame = 2; Frame < Presented.size(); ++Frame)
+            EXPECT_NEAR(double(Presented[Frame] - Presented[Frame - 1]), Case.Apart * 1000.0, 1000.0) << Frame;
+        EXPECT_NEAR(double(Presented.back() - Presented[1]), 10 * Case.Apart * 1000.0, 1000.0);
+    }
+    Engine->setFrameRateLimit(Kept);
 }
 
 TEST_F(FrameShell, SwitchingEnginesKeepsTheWindowAndAFailedTestKeepsTheEngine) {

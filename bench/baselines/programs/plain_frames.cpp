@@ -5,15 +5,19 @@
 // colours, all into an image texture that is then copied to the window and shown. The light is white, so the window
 // shows the captured picture.
 //
-// usage: plain_frames PICTURE.bmp SECONDS
-// The window takes the picture's size. After a second to settle it times every frame from the start of one to the
-// start of the next for SECONDS and prints one line "frames" followed by the times in microseconds.
+// usage: plain_frames PICTURE.bmp SECONDS [LIMIT]
+// The window takes the picture's size. With LIMIT, frames a second, each frame waits for its turn before it is drawn,
+// the plain way: turns one interval apart, and a frame that missed its turn is drawn at once and starts the turns
+// anew. After a second to settle it times every frame from the start of one to the start of the next for SECONDS and
+// prints one line "frames" followed by the times in microseconds, then one line "presented" followed by the moments
+// each frame's present returned, in microseconds of the steady clock.
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -28,10 +32,13 @@ int Fail(const char* What) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: plain_frames PICTURE.bmp SECONDS\n");
+        std::fprintf(stderr, "usage: plain_frames PICTURE.bmp SECONDS [LIMIT]\n");
         return 64;
     }
     const auto Run = std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(std::atof(argv[2])));
+    const int Limit = argc > 3 ? std::atoi(argv[3]) : 0;
+    const auto Interval =
+        std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(Limit > 0 ? 1.0 / Limit : 0.0));
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("cannot start the video system");
     SDL_Surface* Picture = SDL_LoadBMP(argv[1]);
     if (Picture == nullptr) return Fail("cannot read the picture");
@@ -63,9 +70,19 @@ int main(int argc, char** argv) {
         }
 
     std::vector<std::uint64_t> Frames;
+    std::vector<std::int64_t> Presented;
     const TClock::time_point Begin = TClock::now(), Settled = Begin + std::chrono::seconds(1), End = Settled + Run;
-    TClock::time_point Last{};
+    TClock::time_point Last{}, Turn = Begin;
     for (TClock::time_point Now = Begin; Now < End; Now = TClock::now()) {
+        if (Limit > 0) {
+            Turn += Interval;
+            if (Turn > Now) {
+                std::this_thread::sleep_until(Turn);
+                Now = TClock::now();
+            } else {
+                Turn = Now;
+            }
+        }
         if (Now >= Settled && Last >= Settled)
             Frames.push_back(std::chrono::duration_cast<std::chrono::microseconds>(Now - Last).count());
         Last = Now;
@@ -86,9 +103,15 @@ int main(int argc, char** argv) {
         SDL_SetRenderTarget(Renderer, nullptr);
         SDL_RenderCopy(Renderer, Image, nullptr, nullptr);
         SDL_RenderPresent(Renderer);
+        if (Now >= Settled)
+            Presented.push_back(
+                std::chrono::duration_cast<std::chrono::microseconds>(TClock::now().time_since_epoch()).count());
     }
     std::string Line = "frames";
     for (const std::uint64_t Frame : Frames) Line += " " + std::to_string(Frame);
+    std::printf("%s\n", Line.c_str());
+    Line = "presented";
+    for (const std::int64_t Moment : Presented) Line += " " + std::to_string(Moment);
     std::printf("%s\n", Line.c_str());
     SDL_Quit();
     return 0;
