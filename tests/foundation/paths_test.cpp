@@ -3,8 +3,11 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +45,10 @@ TEST_F(TPathsFixture, StandardFoldersAreCreatedAndFillTheFileTable) {
     const std::string Program = Folder.file("program"), User = Folder.file("data/Olvek"),
                       Temporary = Folder.file("cache/Olvek");
     EXPECT_TRUE(std::filesystem::is_directory(User + "/Automap"));
+    // The cache folder waits for the first update that needs it.
+    EXPECT_FALSE(std::filesystem::exists(Temporary));
+    std::string Reason;
+    ASSERT_TRUE(MakeTemporaryFolder(Reason)) << Reason;
     EXPECT_EQ(std::filesystem::status(Temporary).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
     struct {
@@ -247,11 +254,69 @@ TEST_F(TPathsFixture, ACacheFolderThatCannotBeMadeFailsOnlyTheUpdate) {
         setenv("XDG_CACHE_HOME", Case.CacheHome.c_str(), 1);
         EXPECT_EQ(FatalCode([] { InitPaths(""); }), 0);
         EXPECT_STREQ(GetTemporaryDirectory(), (Case.CacheHome + "/Olvek").c_str());
-        std::string Reason;
-        EXPECT_FALSE(MakeTemporaryFolder(Reason));
+        std::string Reason, Advice;
+        EXPECT_FALSE(MakeTemporaryFolder(Reason, &Advice));
         EXPECT_THAT(Reason, ::testing::HasSubstr(Case.Reason));
+        EXPECT_EQ(Advice, "Please put a folder in its place");
     }
     setenv("XDG_CACHE_HOME", Kept.c_str(), 1);
+}
+
+// A cache folder or user folder that another user may write into is not used: another user could change an update
+// before it is installed, or what the client reads. The cache folder fails only the update, with the folder named;
+// the user folder fails the start.
+TEST_F(TPathsFixture, AFolderAnotherUserMayWriteIntoIsRefusedWithItsReason) {
+    const struct {
+        const char* Situation;
+        mode_t Mode;
+        bool OtherOwner;
+        const char* Reason;
+    } Cases[] = {
+        {"writable by all", 0777, false, "every user may write into it"},
+        {"another user's, writable by all", 0777, true, "it belongs to another user"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Situation);
+        if (Case.OtherOwner && geteuid() != 0) continue;  // only root may give a folder away
+        for (const std::string& Shared : {Folder.file("cache/Olvek"), Folder.file("data/Olvek")}) {
+            SCOPED_TRACE(Shared);
+            std::filesystem::create_directories(Shared);
+            ASSERT_EQ(chmod(Shared.c_str(), Case.Mode), 0);
+            if (Case.OtherOwner) ASSERT_EQ(chown(Shared.c_str(), 65534, 65534), 0);
+            const bool Cache = Shared == Folder.file("cache/Olvek");
+            EXPECT_EQ(FatalCode([] { InitPaths(""); }), Cache ? 0 : FATAL_CANNOT_CREATE_USER_DIR);
+            if (Cache) {
+                std::string Reason, Advice;
+                EXPECT_FALSE(MakeTemporaryFolder(Reason, &Advice));
+                EXPECT_THAT(Reason, ::testing::HasSubstr(Case.Reason));
+                EXPECT_THAT(Advice, ::testing::HasSubstr("only you may write into"));
+            } else {
+                const std::string Hint = GetProgramErrorHint(FATAL_CANNOT_CREATE_USER_DIR);
+                EXPECT_THAT(Hint, ::testing::HasSubstr("'" + Shared + "'\ncannot be used: " + Case.Reason));
+            }
+            std::filesystem::remove_all(Shared);
+        }
+    }
+}
+
+// The advice of an update not saved fits its reason: a file-size limit is no full disk, and something in the cache
+// folder's place is no missing right to write.
+TEST(UpdateFailureAdvice, FitsTheReason) {
+    const struct {
+        int Error;
+        const char* Advice;
+    } Cases[] = {
+        {ENOSPC, "Please make room on its disk"},
+        {EDQUOT, "Please make room on its disk"},
+        {EFBIG, "Please raise the limit on the size of files (ulimit -f) that Olvek is started with"},
+        {EACCES, "Please allow writing into it"},
+        {ENOTDIR, "Please put a folder in its place"},
+        {ELOOP, "Please put a folder in its place"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Error);
+        EXPECT_STREQ(UpdateFailureAdvice(Case.Error), Case.Advice);
+    }
 }
 
 TEST_F(TPathsFixture, SixthPathReusesTheFirstBuffer) {
