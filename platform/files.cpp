@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -105,6 +106,9 @@ struct TPlace {
 
 // 0, or the error number of the level that could not be opened.
 int Locate(const std::string& Path, TPlace& Place) {
+    // The system's own limit, kept beneath a root too: the program builds every path whole, and one it could not
+    // name whole is refused where it is first made.
+    if (Path.size() >= PATH_MAX) return ENAMETOOLONG;
     const TRoot* Root = RootOf(Path);
     if (Root == nullptr) {
         Place.Leaf = Path;

@@ -289,10 +289,14 @@ TEST(Files, ARootAnotherUserMayWriteIntoIsRefused) {
         const std::string Folder = User.file("Olvek");
         std::filesystem::create_directory(Folder);
         ASSERT_EQ(chmod(Folder.c_str(), Case.Mode), 0);
-        if (Case.OtherOwner) ASSERT_EQ(chown(Folder.c_str(), 65534, 65534), 0);
+        if (Case.OtherOwner) {
+            ASSERT_EQ(chown(Folder.c_str(), 65534, 65534), 0);
+        }
         std::string Reason;
         EXPECT_EQ(TakeUserRoot(Folder, EUserRoot::OWN_FOLDER, Reason), Case.Reason == nullptr ? 0 : ROOT_SHARED);
-        if (Case.Reason != nullptr) EXPECT_THAT(Reason, ::testing::HasSubstr(Case.Reason));
+        if (Case.Reason != nullptr) {
+            EXPECT_THAT(Reason, ::testing::HasSubstr(Case.Reason));
+        }
         EXPECT_EQ(TakeUserRoot(Folder, EUserRoot::DESKTOP_FOLDER, Reason), 0);
         ForgetUserRoots();
     }

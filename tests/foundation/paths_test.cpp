@@ -30,6 +30,13 @@ protected:
         SetDataFoldersBesideExecutable({"no-such-folder", std::filesystem::relative(Installed, GetExecutableFolder())});
     }
 
+    // The start, and the cache folder made as an update's transfer makes it.
+    static void InitPathsWithCacheFolder() {
+        InitPaths("");
+        std::string Reason;
+        ASSERT_TRUE(MakeTemporaryFolder(Reason)) << Reason;
+    }
+
     static void WriteText(const std::string& Path, const std::string& Text) { std::ofstream(Path) << Text; }
     static std::string ReadText(const std::string& Path) {
         std::ifstream Stream(Path);
@@ -282,7 +289,9 @@ TEST_F(TPathsFixture, AFolderAnotherUserMayWriteIntoIsRefusedWithItsReason) {
             SCOPED_TRACE(Shared);
             std::filesystem::create_directories(Shared);
             ASSERT_EQ(chmod(Shared.c_str(), Case.Mode), 0);
-            if (Case.OtherOwner) ASSERT_EQ(chown(Shared.c_str(), 65534, 65534), 0);
+            if (Case.OtherOwner) {
+                ASSERT_EQ(chown(Shared.c_str(), 65534, 65534), 0);
+            }
             const bool Cache = Shared == Folder.file("cache/Olvek");
             EXPECT_EQ(FatalCode([] { InitPaths(""); }), Cache ? 0 : FATAL_CANNOT_CREATE_USER_DIR);
             if (Cache) {
@@ -364,7 +373,7 @@ TEST_F(TPathsFixture, ListsOnlyWellFormedAutomapFiles) {
 }
 
 TEST_F(TPathsFixture, InstallingReplacesTheFileInUseWholly) {
-    InitPaths("");
+    InitPathsWithCacheFolder();
     WriteText(GetFilePath(3, false), "old data");
     EXPECT_FAILS_WITH(InstallTemporaryFile(3),
                       "temporary file does not exist, reason:\n" + std::string(GetFilePath(3, true)));
@@ -382,11 +391,14 @@ TEST_F(TPathsFixture, InstallingReplacesTheFileInUseWholly) {
     EXPECT_FALSE(FileExists(GetFilePath(3, true)));
     EXPECT_FALSE(FileExists(GetFilePath(3, false) + std::string(".tmp")));
 
-    // A file in use that cannot be replaced: both stay as they were.
+    // An update that cannot take the user copy's place (a folder stands there, which is no copy in use): both stay as
+    // they were.
     std::filesystem::create_directories(GetUserFilePath("Olvek.spr") + std::string("/inside"));
+    WriteText(GetProgramFilePath("Olvek.spr"), "installed sprites");
     WriteText(GetFilePath(4, true), "new sprites");
     EXPECT_FALSE(InstallTemporaryFile(4));
-    EXPECT_TRUE(std::filesystem::is_directory(GetFilePath(4, false) + std::string("/inside")));
+    EXPECT_TRUE(std::filesystem::is_directory(GetUserFilePath("Olvek.spr") + std::string("/inside")));
+    EXPECT_EQ(ReadText(GetProgramFilePath("Olvek.spr")), "installed sprites");
     EXPECT_EQ(ReadText(GetFilePath(4, true)), "new sprites");
 
     WriteText(GetFilePath(9, false), "export");
@@ -406,7 +418,7 @@ TEST_F(TPathsFixture, AnInstallNeverWritesThroughWhatStandsAtTheReplacementsName
         {"a link to nothing", true, Nowhere},
         {"a leftover of an earlier write", false, "half written"},
     };
-    InitPaths("");
+    InitPathsWithCacheFolder();
     const std::string InUse = GetUserFilePath("Olvek.dat"), Replacement = InUse + ".tmp";
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Situation);
@@ -436,7 +448,7 @@ TEST_F(TPathsFixture, AnInstallThatCannotBeWrittenKeepsBothFilesAndSaysWhy) {
         {"no room: a file size limit refuses the writes", true, "File too large"},
         {"a folder stands where the replacement is written", false, "Is a directory"},
     };
-    InitPaths("");
+    InitPathsWithCacheFolder();
     const std::string InUse = GetUserFilePath("Olvek.dat");
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Situation);
@@ -460,7 +472,7 @@ TEST_F(TPathsFixture, AnInstallThatCannotBeWrittenKeepsBothFilesAndSaysWhy) {
 // update takes its place.
 TEST_F(TPathsFixture, AUserCopySetAsideLeavesTheInstalledFileInUse) {
     WriteText(Folder.file("program/Olvek.spr"), "installed");
-    InitPaths("");
+    InitPathsWithCacheFolder();
     const std::string Copy = GetUserFilePath("Olvek.spr"), Installed = Folder.file("program/Olvek.spr");
     EXPECT_FALSE(UsesUserCopy(FILE_SPRITES));
     WriteText(Copy, "damaged");
@@ -525,7 +537,7 @@ TEST_F(TPathsFixture, AnUpdateGoesToTheUserFolderAndIsReadThereFromThenOn) {
     std::filesystem::create_directories(Installed + "/Olvek.dat.tmp");
     for (const char* Name : {"Olvek.dat", "Olvek.spr", "Olvek.pic"}) WriteText(Installed + "/" + Name, "installed");
     InstallBesideTheExecutable(Installed);
-    InitPaths("");
+    InitPathsWithCacheFolder();
     EXPECT_EQ(GetFilePath(FILE_OBJECT_TYPES, false), Installed + "/Olvek.dat");
 
     WriteText(GetFilePath(FILE_OBJECT_TYPES, true), "updated");
