@@ -489,7 +489,7 @@ bool SetUserCopyAside(unsigned Type, std::string& Reason) try {
 }
 PASS_ON(Type)
 
-bool FileExists(const std::string& Path) { return IsPlainFile(Path); }
+bool FileExists(const std::string& Path) { return PathExists(Path); }
 
 void StripTrailingSeparators(char* Text) {
     if (Text == nullptr) return;

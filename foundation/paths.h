@@ -81,7 +81,8 @@ bool UsesUserCopy(unsigned Type);
 // whose user copy is in use.
 bool SetUserCopyAside(unsigned Type, std::string& Reason);
 
-// Whether a plain file stands at Path; in the user's folders a link is none (platform/files.h: IsPlainFile).
+// Whether anything stands at Path; in the user's folders a link counts itself and is never followed
+// (platform/files.h: PathExists).
 bool FileExists(const std::string& Path);
 
 // Removes double quotes, slashes and backslashes from the end of Text, in place; null is left alone.

@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -42,8 +44,11 @@ struct TRoot {
     std::string Path;
     int Folder = -1;
 };
+// Taken on the main thread, read on others too (a store picture is stored by the thread that fetched it).
+std::mutex RootsLock;
 std::vector<TRoot> Roots;
-bool LevelByLevelOnly = false;
+std::atomic<bool> LevelByLevelOnly = false;
+std::atomic<bool> Openat2Missing = false;
 
 bool IsBeneath(const std::string& Path, const std::string& Root) {
     return Path.size() >= Root.size() && Path.compare(0, Root.size(), Root) == 0 &&
@@ -76,7 +81,6 @@ int SplitComponents(const std::string& Rest, std::vector<std::string>& Component
 // sandbox forbids it) each level is opened on its own, never following a link.
 int OpenFolderBeneath(int Root, const std::vector<std::string>& Components, std::size_t Count) {
     if (Count == 0) return fcntl(Root, F_DUPFD_CLOEXEC, 0);
-    static bool Openat2Missing = false;
     if (!Openat2Missing && !LevelByLevelOnly) {
         std::string Relative;
         for (std::size_t Index = 0; Index < Count; ++Index) Relative += (Index == 0 ? "" : "/") + Components[Index];
@@ -109,20 +113,32 @@ int Locate(const std::string& Path, TPlace& Place) {
     // The system's own limit, kept beneath a root too: the program builds every path whole, and one it could not
     // name whole is refused where it is first made.
     if (Path.size() >= PATH_MAX) return ENAMETOOLONG;
-    const TRoot* Root = RootOf(Path);
-    if (Root == nullptr) {
+    TDescriptor Root;
+    std::size_t RootLength = 0;
+    {
+        // A copy of the root's descriptor: the root may be let go of meanwhile.
+        const std::lock_guard Lock(RootsLock);
+        const TRoot* Found = RootOf(Path);
+        if (Found != nullptr) {
+            Root.reset(fcntl(Found->Folder, F_DUPFD_CLOEXEC, 0));
+            if (Root.get() < 0) return errno;
+            RootLength = Found->Path.size();
+        }
+    }
+    if (Root.get() < 0) {
         Place.Leaf = Path;
         return Path.empty() ? ENOENT : 0;
     }
     Place.Beneath = true;
     std::vector<std::string> Components;
-    if (const int Failure = SplitComponents(Path.substr(Root->Path.size()), Components); Failure != 0) return Failure;
+    if (const int Failure = SplitComponents(Path.substr(RootLength), Components); Failure != 0) return Failure;
     if (Components.empty()) {
-        Place.Folder = Root->Folder;
+        Place.Held.reset(Root.release());
+        Place.Folder = Place.Held.get();
         Place.Leaf = ".";
         return 0;
     }
-    Place.Held.reset(OpenFolderBeneath(Root->Folder, Components, Components.size() - 1));
+    Place.Held.reset(OpenFolderBeneath(Root.get(), Components, Components.size() - 1));
     if (Place.Held.get() < 0) return errno;
     Place.Folder = Place.Held.get();
     Place.Leaf = Components.back();
@@ -153,9 +169,9 @@ int CheckPlainFile(int File, long long MaxBytes) {
 }
 
 // O_NONBLOCK keeps a pipe planted under the name from holding the open until a writer or reader comes; on a plain
-// file it changes nothing.
+// file it changes nothing. Flags may hold O_NOFOLLOW.
 int OpenPlainFileAt(int Folder, const char* Leaf, int Flags, long long MaxBytes) {
-    const int File = openat(Folder, Leaf, Flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    const int File = openat(Folder, Leaf, Flags | O_CLOEXEC | O_NONBLOCK, 0600);
     if (File < 0) return -1;
     const int Failure = CheckPlainFile(File, MaxBytes);
     if (Failure == 0) return File;
@@ -164,13 +180,17 @@ int OpenPlainFileAt(int Folder, const char* Leaf, int Flags, long long MaxBytes)
     return -1;
 }
 
+// What is written is never written through a link; what is read beneath no root (the installation, which may hold
+// its data files as links) is read where a link leads.
 int OpenPlainFile(const std::string& Path, int Flags, long long MaxBytes) {
     TPlace Place;
     if (const int Failure = Locate(Path, Place); Failure != 0) {
         errno = Failure;
         return -1;
     }
-    return OpenPlainFileAt(Place.Folder, Place.Leaf.c_str(), Flags, MaxBytes);
+    const bool Reading = (Flags & O_ACCMODE) == O_RDONLY;
+    const int Follow = Reading && !Place.Beneath ? 0 : O_NOFOLLOW;
+    return OpenPlainFileAt(Place.Folder, Place.Leaf.c_str(), Flags | Follow, MaxBytes);
 }
 
 // A stream over a descriptor, which it then owns; on failure the descriptor is closed and errno kept.
@@ -321,7 +341,7 @@ int AppendToFile(const std::string& Name, const std::string& Text) {
 // Only open, fstat, write and close, on the path as named: resolving beneath a root would allocate, which a signal
 // handler must not. The last component is never followed.
 int AppendToFileFromSignal(const char* Path, const char* Data, std::size_t Length) {
-    const int File = OpenPlainFileAt(AT_FDCWD, Path, O_WRONLY | O_APPEND | O_CREAT, -1);
+    const int File = OpenPlainFileAt(AT_FDCWD, Path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, -1);
     if (File < 0) return errno;
     int Failure = 0;
     while (Length > 0) {
@@ -384,6 +404,7 @@ int TakeUserRoot(const std::string& Folder, EUserRoot Kind, std::string& Reason)
             return ROOT_SHARED;
         }
     }
+    const std::lock_guard Lock(RootsLock);
     for (auto Root = Roots.begin(); Root != Roots.end(); ++Root) {
         if (Root->Path != Folder) continue;
         close(Root->Folder);
@@ -395,6 +416,7 @@ int TakeUserRoot(const std::string& Folder, EUserRoot Kind, std::string& Reason)
 }
 
 void ForgetUserRoots() {
+    const std::lock_guard Lock(RootsLock);
     for (const TRoot& Root : Roots) close(Root.Folder);
     Roots.clear();
 }
@@ -428,12 +450,12 @@ int ReadFileContent(const std::string& Name, long long MaxBytes, std::string& Co
     }
 }
 
-bool IsPlainFile(const std::string& Path) {
+bool PathExists(const std::string& Path) {
     TPlace Place;
     if (Locate(Path, Place) != 0) return false;
     struct stat Status {};
     const int Follow = Place.Beneath ? AT_SYMLINK_NOFOLLOW : 0;
-    return fstatat(Place.Folder, Place.Leaf.c_str(), &Status, Follow) == 0 && S_ISREG(Status.st_mode);
+    return fstatat(Place.Folder, Place.Leaf.c_str(), &Status, Follow) == 0;
 }
 
 int FolderStatus(const std::string& Path) {

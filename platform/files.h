@@ -54,8 +54,9 @@ std::FILE* OpenForReading(const std::string& Name, long long MaxBytes);
 // The whole content of Name, opened as OpenForReading does: 0, or the error number (Content is then empty).
 int ReadFileContent(const std::string& Name, long long MaxBytes, std::string& Content);
 
-// Whether a plain file stands at Path; a link beneath a root is no file.
-bool IsPlainFile(const std::string& Path);
+// Whether anything stands at Path: beneath a root a link counts itself, never what it points to; beneath none, as
+// the system follows it.
+bool PathExists(const std::string& Path);
 
 // 0 when Path is a folder; else the error number: ENOTDIR for something else in its place, ELOOP for a link
 // beneath a root (one beneath no root is followed), ENOENT when nothing is there.

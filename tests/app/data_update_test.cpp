@@ -53,7 +53,7 @@ CGUIComponent* NoteOpened(TDialogRequest& Request) {
 // A 64 KB file system over Folder, seen by this thread alone; false where the system lets the test mount nothing.
 bool MountSmallFileSystem(const std::string& Folder) {
     return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           mount("tmpfs", Folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+           mount("tmpfs", Folder.c_str(), "tmpfs", 0, "size=64k,mode=0700") == 0;
 }
 
 std::string SignatureText(std::uint32_t Signature) {
@@ -190,17 +190,19 @@ TEST(TDataUpdate, AnUpdateTheUserFolderCannotTakeIsDroppedAndTheLoginOpensWithTh
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Reason);
         TPrivateFolders Folder;
+        const std::string User = Folder.file("data/Olvek"), Copy = User + "/Olvek.dat";
+        // Mounted before the start, which takes the user folder as it then is.
+        std::filesystem::create_directories(User);
+        if (Case.Hindrance == SMALL_FILE_SYSTEM && !MountSmallFileSystem(User)) {
+            std::printf("skipped the small file system: this system lets the test mount nothing\n");
+            continue;
+        }
         InitPaths("");
         std::ofstream(GetFilePath(FILE_OBJECT_TYPES, false)) << "the outdated object types";
         std::string Unused;
         ASSERT_TRUE(MakeTemporaryFolder(Unused)) << Unused;  // as the update's transfer made it
         const std::string Temporary = GetFilePath(FILE_OBJECT_TYPES, true);
         std::filesystem::copy_file(Forged, Temporary);
-        const std::string User = Folder.file("data/Olvek"), Copy = User + "/Olvek.dat";
-        if (Case.Hindrance == SMALL_FILE_SYSTEM && !MountSmallFileSystem(User)) {
-            std::printf("skipped the small file system: this system lets the test mount nothing\n");
-            continue;
-        }
         if (Case.Hindrance == FOLDER_IN_THE_WAY) std::filesystem::create_directories(Copy + ".tmp/inside");
         Opened.clear();
         GetControlMessageQueue().clear();

@@ -19,6 +19,7 @@
 #include "platform/single_instance.h"
 #include "tests/support/support.h"
 #include "world/automap.h"
+#include "world/world_hooks.h"
 
 namespace {
 void PlantedWriteFile(const std::string& Path, const std::string& Text) { std::ofstream(Path, std::ios::binary) << Text; }
@@ -98,12 +99,16 @@ namespace {
 constexpr const char* OUTSIDE_BLOCK = "12512507.map";  // the block of the mark below
 constexpr const char* OUTSIDE_BLOCK_CONTENT = "25 bytes of an outside fil";
 
-// Walking leaves a mark, and leaving saves the automap: its block is read first, then written.
+// Walking leaves a mark, and leaving saves the automap: its block is read first, then written. A block that cannot be
+// saved is told in a notice.
 void WalkAndLeave() {
+    const TWorldHooks Kept = WorldHooks();
+    WorldHooks().ShowNotice = [](const char*) {};
     InitMap();
     AddAutomapMark(32000, 32000, 7, "camp", 1);
     ExitAutomap();
     GetControlMessageQueue().clear();
+    WorldHooks() = Kept;
 }
 }  // namespace
 

@@ -391,14 +391,11 @@ TEST_F(TPathsFixture, InstallingReplacesTheFileInUseWholly) {
     EXPECT_FALSE(FileExists(GetFilePath(3, true)));
     EXPECT_FALSE(FileExists(GetFilePath(3, false) + std::string(".tmp")));
 
-    // An update that cannot take the user copy's place (a folder stands there, which is no copy in use): both stay as
-    // they were.
+    // A file in use that cannot be replaced: both stay as they were.
     std::filesystem::create_directories(GetUserFilePath("Olvek.spr") + std::string("/inside"));
-    WriteText(GetProgramFilePath("Olvek.spr"), "installed sprites");
     WriteText(GetFilePath(4, true), "new sprites");
     EXPECT_FALSE(InstallTemporaryFile(4));
-    EXPECT_TRUE(std::filesystem::is_directory(GetUserFilePath("Olvek.spr") + std::string("/inside")));
-    EXPECT_EQ(ReadText(GetProgramFilePath("Olvek.spr")), "installed sprites");
+    EXPECT_TRUE(std::filesystem::is_directory(GetFilePath(4, false) + std::string("/inside")));
     EXPECT_EQ(ReadText(GetFilePath(4, true)), "new sprites");
 
     WriteText(GetFilePath(9, false), "export");

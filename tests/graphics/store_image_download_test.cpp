@@ -196,13 +196,14 @@ TEST_F(StoreImageDownload, APictureFolderSwappedForALinkDuringTheTransferTakesNo
     TIngameShopManager::getInstance()->StoreImageUrl = "http://127.0.0.1:" + std::to_string(Held.port()) + "/store";
     const std::filesystem::path Cache = std::filesystem::path(User.path()) / "ImageCache";
     TImageProvider* Provider = TImageProvider::getInstance();
-    ASSERT_EQ(Provider->getImageInfo("sword").State, IMAGE_PENDING);
-    Provider->requestImage("sword");
+    // A picture no other test asks for: the provider remembers each picture's last failure.
+    ASSERT_EQ(Provider->getImageInfo("mount").State, IMAGE_PENDING);
+    Provider->requestImage("mount");
     ASSERT_TRUE(Held.waitForRequest());
-    std::filesystem::rename(Cache / "sword", Cache / "checked");
-    const TPlantedLink Link((Cache / "sword").string(), EPlanted::TO_FOLDER);
+    std::filesystem::rename(Cache / "mount", Cache / "checked");
+    const TPlantedLink Link((Cache / "mount").string(), EPlanted::TO_FOLDER);
     Held.release();
-    fetch({"sword"});
+    fetch({"mount"});
     EXPECT_TRUE(Link.outsideUnchanged());
     int Landed = 0;
     for ([[maybe_unused]] const auto& Entry : std::filesystem::directory_iterator(Cache / "checked")) ++Landed;
