@@ -195,13 +195,13 @@ TEST(TTerminationOfTheProgram, AHostileRecordOfCheckedCopiesNeitherHoldsNorFlood
         ASSERT_EQ(ExitCodeWithin(FirstFrame, std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS)), 0);
         const auto StartLength = std::chrono::steady_clock::now() - Started;
 
-        // Signalled once a start has had the time the first one took to its frame.
-        const auto SecondStarted = std::chrono::steady_clock::now();
+        // Signalled during its start, which the loop ends on reaching it: the start, as long as the first one took
+        // (twice over for a machine under load), and then two seconds.
         const pid_t Child = StartedProgram(Folders, false);
         ASSERT_TRUE(InstanceLockHeld(LockOf(Folders)));
-        std::this_thread::sleep_until(SecondStarted + StartLength);
         ASSERT_EQ(kill(Child, SIGTERM), 0);
-        EXPECT_EQ(ExitCodeWithin(Child, TERMINATION_BOUND), 0);
+        const auto Bound = std::chrono::duration_cast<std::chrono::milliseconds>(2 * StartLength + TERMINATION_BOUND);
+        EXPECT_EQ(ExitCodeWithin(Child, Bound), 0);
     }
 }
 
