@@ -70,8 +70,8 @@ constexpr const char* SHUTDOWN_TEXT =
     "restart Olvek and log in again.";
 constexpr int UPDATE_NOT_SAVED_SIZE = PATH_LENGTH + 400;
 constexpr const char* UPDATE_NOT_SAVED_TEXT =
-    "The update of %s could not be saved in your user folder\n'%s':\n%s.\n\nPlease make room there or allow "
-    "writing into it,\nthen log in again: the update is sent once more.";
+    "The update of %s could not be saved in your user folder\n'%s':\n%s.\n\n%s,\nthen log in again: the update is "
+    "sent once more.";
 
 constexpr int FULLSCREEN_AWAITED_SLEEP_MILLISECONDS = 10;
 
@@ -296,12 +296,13 @@ int WaitForOffline(TMessage&) {
 // reason: once there is room, the next login brings it again, without a restart.
 int Install(unsigned FileType) {
     std::string Reason;
-    if (InstallTemporaryFile(FileType, &Reason)) return ACTED;
+    int Error = 0;
+    if (InstallTemporaryFile(FileType, &Reason, &Error)) return ACTED;
     RemoveFile(GetFilePath(FileType, true));
     const std::string Name = FileNameFromPath(GetFilePath(FileType, false));
     auto Text = std::make_unique<char[]>(UPDATE_NOT_SAVED_SIZE);
     FormatBounded(Text.get(), UPDATE_NOT_SAVED_SIZE, UPDATE_NOT_SAVED_TEXT, Name.c_str(), GetUserDirectory(),
-                  Reason.c_str());
+                  Reason.c_str(), UpdateFailureAdvice(Error));
     GetControlMessageQueue().clear();
     PostControlMessage(MESSAGE_BOX, "Update not saved", Text.release());  // the message owns the text
     PostControlMessage(ENTER_GAME, 0, 0);

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
 
@@ -47,12 +46,8 @@ int SectionIndex(const char* Key) {
 // rather than followed; a copy that cannot be made is left unreported and the target stays as it was. The source is
 // read whole first: a configuration with long name lists runs to megabytes, and a string stream copied it twice more.
 void CopyFileContent(const std::string& From, const std::string& To) {
-    std::ifstream Source(From, std::ios::binary | std::ios::ate);
-    if (!Source) return;
-    const std::streamoff Size = Source.tellg();
-    if (Size < 0 || !Source.seekg(0)) return;
-    std::string Content(static_cast<std::size_t>(Size), '\0');
-    if (!Source.read(Content.data(), Size)) return;
+    std::string Content;
+    if (ReadFileContent(From, TReadScriptFile::MAX_FILE_BYTES, Content) != 0) return;
     ReplaceFileContent(To, Content.data(), Content.size());
 }
 
@@ -621,8 +616,7 @@ bool ReadConfiguration(int& Version) {
     SetDefaultPreferences();
     const std::string Name = GetFilePath(FILE_CONFIGURATION, false);
     // A folder in the file's place would take no save: the player hears of it now rather than losing every change.
-    std::error_code Failure;
-    if (std::filesystem::is_directory(Name, Failure)) {
+    if (FolderStatus(Name) == 0) {
         SetDefaultPreferences();
         Preferences.ConfigurationRead = true;
         return false;

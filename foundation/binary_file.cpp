@@ -8,9 +8,9 @@
 
 TReadBinaryFile::~TReadBinaryFile() { close(); }
 
-void TReadBinaryFile::open(const std::string& FileName) {
+void TReadBinaryFile::open(const std::string& FileName, long long MaxBytes) {
     if (File != nullptr) THROW_ERROR("file still open", Filename);
-    File = std::fopen(FileName.c_str(), "rb");
+    File = OpenForReading(FileName, MaxBytes);
     if (File == nullptr) THROW_ERROR("failed to open file", FileName);
     Filename = FileName;
 }
@@ -24,6 +24,13 @@ void TReadBinaryFile::close() {
     if (File == nullptr) return;
     std::fclose(File);
     File = nullptr;
+}
+
+long long TReadBinaryFile::size() {
+    checkOpen();
+    const long long Size = ReadFileSize(File);
+    if (Size < 0) THROW_ERROR("cannot determine file size", Filename);
+    return Size;
 }
 
 void TReadBinaryFile::checkOpen() const {

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-// Numbers are read lowest byte first; a text is a 16-bit length and that many bytes.
+// Numbers are read lowest byte first; a text is a 16-bit length and that many bytes. Offsets are of type int, so no
+// longer file is one of ours.
+constexpr long long MAX_BINARY_FILE_BYTES = 0x7FFFFFFF;
+
 class TReadBinaryFile {
 public:
     TReadBinaryFile() = default;
@@ -15,11 +18,14 @@ public:
     TReadBinaryFile(const TReadBinaryFile&) = delete;
     TReadBinaryFile& operator=(const TReadBinaryFile&) = delete;
 
-    void open(const std::string& FileName);
+    // Through the file door (platform/files.h): a plain file only, no link followed in the user's folders, and at most
+    // MaxBytes long; anything else fails to open.
+    void open(const std::string& FileName, long long MaxBytes = MAX_BINARY_FILE_BYTES);
     // Without a buffer of the handle's own, for a file opened to read a block or two: each read is then one read of
     // the system, and the handle neither asks for the file's size nor allocates a buffer.
     void openDirect(const std::string& FileName);
     void close();
+    long long size();       // of the open file, as it is now
     void seek(int Offset);  // a position past the end is allowed; the next read fails
     int tell();
     bool eof();  // also true when the position cannot be determined

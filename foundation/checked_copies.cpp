@@ -1,7 +1,6 @@
 #include "foundation/checked_copies.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -22,11 +21,18 @@ struct TCheckedCopy {
     std::uint32_t Context = 0;
 };
 
+// A line for each data file: a longer record is damage, and only means another check.
+constexpr long long MAX_RECORD_BYTES = 64 << 10;
+
 // The record's lines: name, size, modification time, change time, device, file number, context. A line that does not
-// read so is dropped: it only means another check (so does a line of the earlier form, without the change time).
+// read so is dropped: it only means another check (so does a line of the earlier form, without the change time). Read
+// through the door: a pipe, a device or a link in the record's place reads as no record rather than holding or
+// flooding the start.
 std::vector<TCheckedCopy> ReadCheckedCopies(const std::string& Record) {
     std::vector<TCheckedCopy> Copies;
-    std::ifstream File(Record);
+    std::string Content;
+    if (ReadFileContent(Record, MAX_RECORD_BYTES, Content) != 0) return Copies;
+    std::istringstream File(Content);
     std::string Line;
     while (std::getline(File, Line)) {
         std::istringstream Fields(Line);

@@ -19,10 +19,15 @@ constexpr const char* AUTOMAP_FOLDER = "Automap";
 constexpr int PATH_BUFFERS = 5;
 constexpr int CHAT_NAME_LENGTH = 64;
 constexpr int PATHS_COPY_CHUNK = 8096;
+// The data files are read with offsets of type int: a longer one is no file of ours.
+constexpr long long MAX_DATA_FILE_BYTES = 0x7FFFFFFF;
 
 std::string ProgramDir;
 std::string UserDir;
 std::string TempDir;
+// Why the cache folder found at the start may not hold updates (another user may write into it); empty when it may.
+std::string TempDirRefusal;
+bool TempDirTaken = false;
 std::vector<std::string> DataFoldersBesideExecutable;
 
 TRangeArray<char[PATH_LENGTH]> PathBuffers(0, PATH_BUFFERS - 1);
@@ -163,6 +168,9 @@ std::string DecideProgramFolder() {
 // "No such file or directory" would send the player looking for a folder that seems to be there.
 std::string FolderFailureReason(const TFolderFailure& Failure) {
     std::error_code Ignored;
+    // A link to a folder where the door follows none (a real loop of links keeps the system's words).
+    if (Failure.Error == ELOOP && std::filesystem::is_directory(Failure.Folder, Ignored))
+        return "a link stands there, and Olvek follows none inside its folders";
     if (Failure.Error == ENOENT &&
         std::filesystem::is_symlink(std::filesystem::symlink_status(Failure.Folder, Ignored)))
         return "it is a link to something that does not exist";
@@ -242,24 +250,48 @@ std::string DecideUserFolder(const std::string& Path) {
     UserDir = Folder;
     if (!CreateFolder(Folder, false, &Failure))
         ThrowFolderFailure(FATAL_CANNOT_CREATE_USER_DIR, "The user folder", Failure);
+    // Taken after the user folder is had: the player may have linked that to another disk.
+    std::string Unused;
+    TakeUserRoot(DataHome, EUserRoot::DESKTOP_FOLDER, Unused);
     return Folder;
 }
 
-// The cache folder only holds updates in progress: one the player cannot use fails the update that needs it (see
-// MakeTemporaryFolder), never the start, which only tries to make it. Empty when no cache folder is known.
+// The cache folder only holds updates in progress: it is made when an update first needs it (see
+// MakeTemporaryFolder), and one the player cannot use fails that update, never the start. What stands there at the
+// start is taken as it resolves then (the player may have linked it to another disk). Empty when no cache folder is
+// known.
 std::string DecideTemporaryFolder() {
     std::string CacheHome = GetUserCacheHome();
     StripTrailingSeparators(CacheHome);
     if (CacheHome.empty()) return {};
+    std::string Unused;
+    TakeUserRoot(CacheHome, EUserRoot::DESKTOP_FOLDER, Unused);
     const std::string Folder = CacheHome + PATH_SEPARATOR + PRODUCT_FOLDER;
-    CreateFolder(Folder, true);
+    std::string Refusal;
+    const int Taken = TakeUserRoot(Folder, EUserRoot::OWN_FOLDER, Refusal);
+    TempDirTaken = Taken == 0;
+    // Anything else than a shared folder (nothing there yet, a file in its place) is for the first update to make or
+    // name.
+    if (Taken == ROOT_SHARED) TempDirRefusal = Refusal;
     return Folder;
+}
+
+// The user folder holds the configuration, the automap and the user copies of the data files: one that another user
+// may write into is not used.
+void TakeUserFolder(const std::string& Folder) {
+    std::string Reason;
+    if (TakeUserRoot(Folder, EUserRoot::OWN_FOLDER, Reason) == 0) return;
+    SetProgramErrorDetail(FATAL_CANNOT_CREATE_USER_DIR, "",
+                          "The user folder\n'" + Folder + "'\ncannot be used: " + Reason +
+                              ".\n\nPlease make it a folder of your own that only you may write into,\n"
+                              "or start Olvek with 'path FOLDER' to use another folder.");
+    throw FATAL_CANNOT_CREATE_USER_DIR;
 }
 
 // Copies Source into a replacement of Target and renames it over Target, so that Target is never missing or
 // half written, even when the two lie on different file systems. 0 when done, else the system's error number.
 int ReplaceFileBy(const char* Target, const char* Source) {
-    std::FILE* Input = std::fopen(Source, "rb");
+    std::FILE* Input = OpenForReading(Source, MAX_DATA_FILE_BYTES);
     if (Input == nullptr) return errno;
     std::FILE* Output = OpenReplacement(Target);
     if (Output == nullptr) {
@@ -291,6 +323,9 @@ void InitPaths(const std::string& Path) {
     ProgramDir.clear();
     UserDir.clear();
     TempDir.clear();
+    TempDirRefusal.clear();
+    TempDirTaken = false;
+    ForgetUserRoots();
     ClearProgramErrorDetail();
     for (int Buffer = 0; Buffer < PATH_BUFFERS; ++Buffer) std::memset(PathBuffers.at(Buffer), 0, PATH_LENGTH);
     NextPathBuffer = 0;
@@ -304,6 +339,7 @@ void InitPaths(const std::string& Path) {
     // A folder given on the command line is not created: a mistyped one must not quietly start a new one.
     std::error_code Status;
     if (!std::filesystem::is_directory(UserDir, Status)) ThrowUnusableGivenFolder(UserDir);
+    TakeUserFolder(UserDir);
     TFolderFailure Failure;
     if (!CreateFolder(UserDir + PATH_SEPARATOR + AUTOMAP_FOLDER, false, &Failure))
         ThrowFolderFailure(FATAL_CANNOT_CREATE_USER_DIR, "The folder", Failure);
@@ -353,34 +389,69 @@ const char* GetUserDirectory() { return UserDir.c_str(); }
 
 const char* GetTemporaryDirectory() { return TempDir.c_str(); }
 
-bool MakeTemporaryFolder(std::string& Reason) {
-    if (TempDir.empty()) {
-        Reason = "no cache folder is known: neither XDG_CACHE_HOME nor HOME names one";
+bool MakeTemporaryFolder(std::string& Reason, std::string* Advice) {
+    const auto Refuse = [&](std::string Why, int Error) {
+        Reason = std::move(Why);
+        if (Advice != nullptr) *Advice = UpdateFailureAdvice(Error);
         return false;
-    }
+    };
+    if (TempDir.empty()) return Refuse("no cache folder is known: neither XDG_CACHE_HOME nor HOME names one", ENOENT);
+    if (!TempDirRefusal.empty()) return Refuse(TempDirRefusal, 0);
+    if (TempDirTaken) return true;
     // Updates wait here before they replace program files, so no other user may write into it.
     TFolderFailure Failure;
-    if (CreateFolder(TempDir, true, &Failure)) return true;
-    Reason = Failure.Folder == TempDir ? FolderFailureReason(Failure)
-                                       : "'" + Failure.Folder + "' cannot be made: " + FolderFailureReason(Failure);
-    return false;
+    if (!CreateFolder(TempDir, true, &Failure)) {
+        const std::string Why = Failure.Folder == TempDir
+                                    ? FolderFailureReason(Failure)
+                                    : "'" + Failure.Folder + "' cannot be made: " + FolderFailureReason(Failure);
+        return Refuse(Why, Failure.Error);
+    }
+    std::string Refusal;
+    if (const int Taken = TakeUserRoot(TempDir, EUserRoot::OWN_FOLDER_MADE, Refusal); Taken != 0)
+        return Refuse(Refusal, Taken == ROOT_SHARED ? 0 : Taken);
+    TempDirTaken = true;
+    return true;
+}
+
+const char* UpdateFailureAdvice(int Error) {
+    switch (Error) {
+        case 0:
+            return "Please make it a folder of your own that only you may write into,\nor remove it: Olvek makes it "
+                   "anew";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "Please allow writing into it";
+        case ENOSPC:
+        case EDQUOT:
+            return "Please make room on its disk";
+        case EFBIG:
+            return "Please raise the limit on the size of files (ulimit -f) that Olvek is started with";
+        case ENOTDIR:
+        case ENOENT:
+        case ELOOP:
+        case EEXIST:
+            return "Please put a folder in its place";
+        case EISDIR:
+            return "Please remove the folder that stands in the update's place";
+        default:
+            return "Please mend it";
+    }
 }
 
 std::vector<TAutomapBlockNumber> ListAutomapFiles() try {
     std::vector<TAutomapBlockNumber> Blocks;
-    std::error_code Failure;
-    const std::filesystem::path Folder = UserDir + PATH_SEPARATOR + AUTOMAP_FOLDER;
-    for (const auto& Entry : std::filesystem::directory_iterator(Folder, Failure)) {
+    std::vector<std::string> Names;
+    ListPlainFiles(UserDir + PATH_SEPARATOR + AUTOMAP_FOLDER, Names);
+    for (const std::string& Name : Names) {
         TAutomapBlockNumber Block;
-        if (Entry.is_regular_file(Failure) && ReadAutomapFileName(Entry.path().filename().string(), Block)) {
-            Blocks.push_back(Block);
-        }
+        if (ReadAutomapFileName(Name, Block)) Blocks.push_back(Block);
     }
     return Blocks;
 }
 PASS_ON()
 
-bool InstallTemporaryFile(unsigned Type, std::string* Reason) try {
+bool InstallTemporaryFile(unsigned Type, std::string* Reason, int* Error) try {
     const std::string Temporary = GetFilePath(Type, true);
     const std::string Current = GetFilePath(Type, false);
     if (!FileExists(Temporary)) THROW_ERROR("temporary file does not exist", Temporary);
@@ -394,6 +465,7 @@ bool InstallTemporaryFile(unsigned Type, std::string* Reason) try {
     const int Failure = ReplaceFileBy(Target.c_str(), Temporary.c_str());
     if (Failure != 0) {
         if (Reason != nullptr) *Reason = std::strerror(Failure);
+        if (Error != nullptr) *Error = Failure;
         return false;
     }
     RemoveFile(Temporary);
@@ -417,10 +489,7 @@ bool SetUserCopyAside(unsigned Type, std::string& Reason) try {
 }
 PASS_ON(Type)
 
-bool FileExists(const std::string& Path) {
-    std::error_code Failure;
-    return std::filesystem::exists(Path, Failure);
-}
+bool FileExists(const std::string& Path) { return PathExists(Path); }
 
 void StripTrailingSeparators(char* Text) {
     if (Text == nullptr) return;

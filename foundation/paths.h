@@ -34,9 +34,11 @@ void SetDataFoldersBesideExecutable(std::vector<std::string> Folders);
 // Program folder: the first folder beside the executable that holds the three data files, else the current folder
 // when it holds them, else the first folder beside the executable that exists, else the current folder.
 // User folder: Path when given, else the desktop's data folder with "Olvek" (created when missing). Temporary
-// folder: a private "Olvek" folder in the desktop's cache folder, made when it can be (see MakeTemporaryFolder). The
-// automap folder is created in the user folder. Throws the fatal codes 20, 22 and 23; for 22 and 23 the error's
-// detail (foundation/program_error.h) names the folder and the system's reason.
+// folder: a private "Olvek" folder in the desktop's cache folder, made when an update needs it (see
+// MakeTemporaryFolder). The automap folder is created in the user folder. The desktop's folders and Olvek's own are
+// taken as roots of the file door (platform/files.h) as they resolve now; a user folder another user may write into
+// is refused. Throws the fatal codes 20, 22 and 23; for 22 and 23 the error's detail (foundation/program_error.h)
+// names the folder and the reason.
 void InitPaths(const std::string& Path);
 
 // Each path function returns one of five buffers used in turn: a path stays valid until five more are made.
@@ -53,9 +55,13 @@ const char* GetChatLogFileName(const char* ChatName);
 const char* GetUserDirectory();
 // The folder of updates in progress; empty when the system names no cache folder.
 const char* GetTemporaryDirectory();
-// Makes the temporary folder, private to its owner, unless it exists (the start only tries to): an update makes
-// it before its first file. False when it cannot be had, with Reason naming why ("Permission denied").
-bool MakeTemporaryFolder(std::string& Reason);
+// Makes the temporary folder, private to its owner, unless it exists (the start does not make it): an update makes
+// it before its first file. False when it cannot be had or another user may write into it, with Reason naming why
+// ("Permission denied") and Advice, when given, what the player can do (UpdateFailureAdvice).
+bool MakeTemporaryFolder(std::string& Reason, std::string* Advice = nullptr);
+// What the player can do about an update that could not be saved in the cache folder for the system's reason Error;
+// 0 for a cache folder that another user may write into. No full stop at the end.
+const char* UpdateFailureAdvice(int Error);
 
 // The blocks whose automap files exist, in the order the folder lists them; only names the program writes
 // ("%03d%03d%02d.map") within x, y 0..255 and z 0..15 count.
@@ -63,8 +69,9 @@ std::vector<TAutomapBlockNumber> ListAutomapFiles();
 
 // Replaces the file in use of Type by its temporary file; a data file's update becomes the user folder's copy,
 // and the program folder's file stays as it is. False when the file cannot be replaced; both files are then
-// unchanged, and Reason, when given, holds the system's words for why ("No space left on device").
-bool InstallTemporaryFile(unsigned Type, std::string* Reason = nullptr);
+// unchanged, and Reason, when given, holds the system's words for why ("No space left on device"), and Error its
+// error number.
+bool InstallTemporaryFile(unsigned Type, std::string* Reason = nullptr, int* Error = nullptr);
 
 // Whether the data file in use of Type is the user folder's copy.
 bool UsesUserCopy(unsigned Type);
@@ -74,6 +81,8 @@ bool UsesUserCopy(unsigned Type);
 // whose user copy is in use.
 bool SetUserCopyAside(unsigned Type, std::string& Reason);
 
+// Whether anything stands at Path; in the user's folders a link counts itself and is never followed
+// (platform/files.h: PathExists).
 bool FileExists(const std::string& Path);
 
 // Removes double quotes, slashes and backslashes from the end of Text, in place; null is left alone.

@@ -19,9 +19,9 @@ bool IsLatinLetter(int Character) { return Character != EOF && IsLetter(static_c
 
 TReadScriptFile::~TReadScriptFile() { close(); }
 
-void TReadScriptFile::open(const std::string& FileName) {
+void TReadScriptFile::open(const std::string& FileName, long long MaxBytes) {
     if (File != nullptr) THROW_ERROR("file still open", Filename);
-    File = std::fopen(FileName.c_str(), "rb");
+    File = OpenForReading(FileName, MaxBytes);
     if (File == nullptr) THROW_ERROR("failed to open file", FileName);
     Filename = FileName;
     Line = 1;

@@ -19,13 +19,17 @@ enum TTokenKind {
 class TReadScriptFile {
 public:
     static constexpr int STRING_SIZE = 1000;
+    // The configuration is the longest script file: long name lists run it to megabytes, never to this.
+    static constexpr long long MAX_FILE_BYTES = 64LL << 20;
 
     TReadScriptFile() = default;
     ~TReadScriptFile();
     TReadScriptFile(const TReadScriptFile&) = delete;
     TReadScriptFile& operator=(const TReadScriptFile&) = delete;
 
-    void open(const std::string& FileName);
+    // Through the file door (platform/files.h): a plain file only, no link followed in the user's folders, and at most
+    // MaxBytes long; anything else fails to open.
+    void open(const std::string& FileName, long long MaxBytes = MAX_FILE_BYTES);
     void close();
     void nextToken();
     const char* readIdentifier();  // lower-cased

@@ -30,6 +30,9 @@ void UsePrivateFolders() {
     // Data files live in the program folder, which is the current one.
     std::filesystem::current_path(Folder);
     InitPaths(Folder + "/data");
+    // Made as an update's transfer makes it, for the fuzzers that write updates.
+    std::string Unused;
+    MakeTemporaryFolder(Unused);
 }
 
 const std::string& PrivateFolder() { return Folder; }

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "appstate/preferences.h"
@@ -33,7 +32,7 @@ constexpr int MAX_IDENTIFIER_LENGTH = 64;
 constexpr int GUI_PICTURE = 5;
 constexpr std::uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // A cache file is read whole before decoding; one larger than any download could be is not a picture of ours.
-constexpr std::uintmax_t MAX_CACHE_FILE_BYTES = 1 << 20;
+constexpr long long MAX_CACHE_FILE_BYTES = 1 << 20;
 
 TImageDownloadLimits Limits;
 
@@ -55,17 +54,16 @@ bool LeadingNumber(const std::string& Name, std::int64_t& Number) {
     return std::from_chars(Name.data(), Digits, Number).ec == std::errc();
 }
 
-// The folder's entries with a number for a name, greatest name first; none where the folder cannot be read.
+// The folder's plain files with a number for a name, greatest name first; none where the folder cannot be read
+// (a link in its place among them).
 std::vector<std::pair<fs::path, std::int64_t>> NumberedFiles(const fs::path& Folder) {
-    std::vector<fs::path> Entries;
-    std::error_code Failure;
-    for (fs::directory_iterator Entry(Folder, Failure), End; !Failure && Entry != End; Entry.increment(Failure))
-        Entries.push_back(Entry->path());
-    std::sort(Entries.begin(), Entries.end());
+    std::vector<std::string> Names;
+    ListPlainFiles(Folder.string(), Names);
+    std::sort(Names.begin(), Names.end());
     std::vector<std::pair<fs::path, std::int64_t>> Files;
-    for (auto Entry = Entries.rbegin(); Entry != Entries.rend(); ++Entry) {
+    for (auto Name = Names.rbegin(); Name != Names.rend(); ++Name) {
         std::int64_t Number = 0;
-        if (LeadingNumber(Entry->filename().string(), Number)) Files.emplace_back(*Entry, Number);
+        if (LeadingNumber(*Name, Number)) Files.emplace_back(Folder / *Name, Number);
     }
     return Files;
 }
@@ -121,17 +119,17 @@ void RestrictProtocols(const TTransferLibrary* Curl, CURL* Handle) {
 }
 
 // The received bytes go to a hidden name first and are renamed whole, so the folder never holds half a picture
-// under a number.
-bool StoreBody(const fs::path& Folder, std::uint64_t Tick, const std::string& Body) {
-    const std::string Final = (Folder / std::to_string(Tick)).string();
-    const std::string Partial = (Folder / (".download-" + std::to_string(Tick))).string();
+// under a number. Folder is the one checked before the transfer: a link put in its place meanwhile is not followed.
+bool StoreBody(const TFolderHandle& Folder, std::uint64_t Tick, const std::string& Body) {
+    const std::string Final = std::to_string(Tick);
+    const std::string Partial = ".download-" + std::to_string(Tick);
     // Made new: anything planted under the hidden name, a link above all, fails the store instead of being written
     // through; the rename then replaces whatever stands under the number, never what it points to.
-    std::FILE* File = CreateNewFile(Partial);
+    std::FILE* File = CreateNewFileIn(Folder, Partial);
     if (File == nullptr) return false;
     const bool Written = std::fwrite(Body.data(), 1, Body.size(), File) == Body.size();
-    if (std::fclose(File) != 0 || !Written || RenameFile(Partial, Final) != 0) {
-        RemoveFile(Partial);
+    if (std::fclose(File) != 0 || !Written || RenameFileIn(Folder, Partial, Final) != 0) {
+        RemoveFileIn(Folder, Partial);
         return false;
     }
     return true;
@@ -147,6 +145,9 @@ EImageState DownloadStoreImage(std::string Address, std::string Identifier, std:
         // Level by level and never through a link: one planted in the user folder must not take the picture out.
         if (MakeFolder((fs::path(DataDirectory) / CACHE_FOLDER).string(), false) != 0) return IMAGE_FAILED;
         if (MakeFolder(Folder.string(), false) != 0) return IMAGE_FAILED;
+        // Held across the transfer, which may take long: what is then written lands in this folder.
+        TFolderHandle Held;
+        if (OpenFolder(Folder.string(), Held) != 0) return IMAGE_FAILED;
         const TTransferLibrary* Curl = GetTransferLibrary();
         if (Curl == nullptr) return IMAGE_FAILED;
         TCurlHandle Handle(Curl->easy_init());
@@ -174,19 +175,17 @@ EImageState DownloadStoreImage(std::string Address, std::string Identifier, std:
         long Status = 0;
         Curl->easy_getinfo(H, CURLINFO_RESPONSE_CODE, &Status);
         if (Status != 200 || !StartsWithPngSignature(Download.Body)) return IMAGE_FAILED;
-        return StoreBody(Folder, Tick, Download.Body) ? IMAGE_AVAILABLE : IMAGE_FAILED;
+        return StoreBody(Held, Tick, Download.Body) ? IMAGE_AVAILABLE : IMAGE_FAILED;
     } catch (...) {
         return IMAGE_FAILED;
     }
 }
 
 bool ReadSmallFile(const fs::path& Path, std::vector<std::uint8_t>& Bytes) {
-    std::error_code Failure;
-    const std::uintmax_t Size = fs::file_size(Path, Failure);
-    if (Failure || Size > MAX_CACHE_FILE_BYTES) return false;
-    std::ifstream File(Path, std::ios::binary);
-    Bytes.assign(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
-    return bool(File) || File.eof();
+    std::string Content;
+    if (ReadFileContent(Path.string(), MAX_CACHE_FILE_BYTES, Content) != 0) return false;
+    Bytes.assign(Content.begin(), Content.end());
+    return true;
 }
 
 void ReadFallbackImage(std::uint8_t* Pixels) {
@@ -258,10 +257,8 @@ TImageInfo TImageProvider::getImageInfo(const std::string& Identifier) try {
         return Remembered->second;
     if (pollDownload(Identifier)) return ImageStates[Identifier];
     const fs::path Folder = ImageFolder(GetUserDirectory(), Identifier);
-    std::error_code Failure;
-    // Plain folders only, never a link: what is read or removed below stays inside the user folder.
-    if (!fs::is_directory(fs::symlink_status(Folder.parent_path(), Failure)) ||
-        !fs::is_directory(fs::symlink_status(Folder, Failure))) {
+    // Plain folders only, never a link at any level: what is read or removed below stays inside the user folder.
+    if (FolderStatus(Folder.string()) != 0) {
         // A picture that cannot be cached is not fetched: it stays unshown while its folder cannot be made, and
         // once it can (the disk has room again), its download waits the delay of a failed one.
         // Level by level through the door: a link planted at the cache folder never takes the pictures out.
@@ -321,8 +318,7 @@ bool DecodeStoreImageFile(const std::uint8_t* Data, std::size_t Size, std::vecto
 void DecodeStoreImage(const std::string& Identifier, std::uint8_t* Pixels, int& Width, int& Height) try {
     if (IsUsableImageIdentifier(Identifier)) {
         const fs::path Folder = ImageFolder(GetUserDirectory(), Identifier);
-        std::error_code Failure;
-        if (fs::is_directory(Folder, Failure)) {
+        if (FolderStatus(Folder.string()) == 0) {
             std::vector<std::uint8_t> Bytes, Decoded;
             for (const auto& [Path, Tick] : NumberedFiles(Folder)) {
                 if (!ReadSmallFile(Path, Bytes) || !DecodeStoreImageFile(Bytes.data(), Bytes.size(), Decoded)) continue;

@@ -40,12 +40,6 @@ void CheckFileName(const char* FileName) {
     CHECK_AS(std::strlen(FileName) < PATH_LENGTH, "strlen(FileName)<PATH_MAX");
 }
 
-std::uintmax_t FileSize(const char* FileName) {
-    std::error_code Error;
-    const std::uintmax_t Size = std::filesystem::file_size(FileName, Error);
-    if (Error) THROW_ERROR("failed to open file", Error.message(), FileName);
-    return Size;
-}
 
 void FillWithKey(std::uint8_t* Buffer, int BytesPerPixel, TColor Key) {
     const std::uint8_t Pixel[4] = {std::uint8_t(Key.R), std::uint8_t(Key.G), std::uint8_t(Key.B), 0};
@@ -155,9 +149,9 @@ void DecodePictureTile(TReadBinaryFile& File, const TPicture& Picture, int TileX
 }
 
 std::vector<TSprite> ReadSpriteTable(const char* FileName, std::uint32_t& Signature) {
-    const std::uintmax_t Size = FileSize(FileName);
     TReadBinaryFile File;
     File.open(FileName);
+    const std::uintmax_t Size = std::uintmax_t(File.size());
     Signature = File.readQuad();
     const std::uint32_t Count = File.readQuad();
     // The count is checked against the file before anything is allocated for it.
@@ -169,9 +163,9 @@ std::vector<TSprite> ReadSpriteTable(const char* FileName, std::uint32_t& Signat
 }
 
 std::vector<TPicture> ReadPictureTable(const char* FileName, std::uint32_t& Signature) {
-    const std::uintmax_t Size = FileSize(FileName);
     TReadBinaryFile File;
     File.open(FileName);
+    const std::uintmax_t Size = std::uintmax_t(File.size());
     Signature = File.readQuad();
     const int Count = File.readWord();
     std::vector<TPicture> Table(Count);

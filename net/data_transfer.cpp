@@ -30,9 +30,10 @@ constexpr int FILE_NUMBER_ERROR_DISPLAY = 5;
 constexpr int FAILURE_TEXT_SIZE = PATH_LENGTH + 160;  // the path, the system's reason and the words around them
 constexpr const char* REFUSED_FILE_TEXT = "The received file was refused: this client cannot read it.\n%s";
 constexpr int CACHE_FAILURE_TEXT_SIZE = 2 * PATH_LENGTH + 400;
+// The file, the folder, the reason, and the advice that fits the reason.
 constexpr const char* CACHE_FAILURE_TEXT =
-    "The update of %s could not be saved in the cache folder\n'%s':\n%s.\n\nPlease make room there or allow "
-    "writing into it,\nthen log in again: the update is sent once more.";
+    "The update of %s could not be saved in the cache folder\n'%s':\n%s.\n\n%s,\nthen log in again: the update is "
+    "sent once more.";
 constexpr const char* PROGRAM_UPDATE_TEXT =
     "This version of Olvek is out of date, and program updates cannot be installed on this system.\n\n"
     "Please install the new version of Olvek, then log in again.";
@@ -129,14 +130,32 @@ ETemporaryFile WriteTemporaryFile(const TDataFile& File, std::uint32_t Signature
     return TEMPORARY_REFUSED;
 }
 
-// A file that could not be written names its temporary path; a refused one says so and names the file it was for.
+// The update is dropped and the player is back at the login with the folder, the reason and what to do about it.
+void ReportUpdateNotSaved(unsigned Type, const std::string& Reason, const std::string& Advice) {
+    const std::string Name = FileNameFromPath(GetFilePath(Type, false));
+    auto Text = std::make_unique<char[]>(CACHE_FAILURE_TEXT_SIZE);
+    FormatBounded(Text.get(), CACHE_FAILURE_TEXT_SIZE, CACHE_FAILURE_TEXT, Name.c_str(), GetTemporaryDirectory(),
+                  Reason.c_str(), Advice.c_str());
+    SetConnectionState(OFFLINE);
+    Disconnect(false);
+    GetControlMessageQueue().clear();
+    PostControlMessage(MESSAGE_BOX, "Update not saved", Text.release());  // the message owns the text
+    PostControlMessage(ENTER_GAME, 0, 0);
+}
+
+// A file the cache folder could not take (a full disk, a file-size limit) is an update not saved, with advice for its
+// reason; a refused one says so and names the file it was for; a delta that does not fit the file in use names the
+// temporary file it could not make.
 void ReportWriteFailure(unsigned Type, bool Refused) {
+    if (!Refused && PatchWriteFailure() != 0) {
+        const std::string Written = FileNameFromPath(GetFilePath(Type, true));
+        ReportUpdateNotSaved(Type, Written + " could not be written: " + std::strerror(PatchWriteFailure()),
+                             UpdateFailureAdvice(PatchWriteFailure()));
+        return;
+    }
     auto Text = std::make_unique<char[]>(FAILURE_TEXT_SIZE);
     if (Refused) {
         FormatBounded(Text.get(), FAILURE_TEXT_SIZE, REFUSED_FILE_TEXT, GetFilePath(Type, false));
-    } else if (PatchWriteFailure() != 0) {
-        FormatBounded(Text.get(), FAILURE_TEXT_SIZE, "Cannot create temporary file:\n%s\n%s.", GetFilePath(Type, true),
-                      std::strerror(PatchWriteFailure()));
     } else {
         FormatBounded(Text.get(), FAILURE_TEXT_SIZE, "Cannot create temporary file:\n%s", GetFilePath(Type, true));
     }
@@ -149,17 +168,9 @@ void ReportWriteFailure(unsigned Type, bool Refused) {
 // The cache folder is made when an update first needs it. One that cannot be had drops the update, as a user
 // folder that cannot take it does: the player is back at the login with the folder and the reason.
 bool TemporaryFolderReady(unsigned Type) {
-    std::string Reason;
-    if (MakeTemporaryFolder(Reason)) return true;
-    const std::string Name = FileNameFromPath(GetFilePath(Type, false));
-    auto Text = std::make_unique<char[]>(CACHE_FAILURE_TEXT_SIZE);
-    FormatBounded(Text.get(), CACHE_FAILURE_TEXT_SIZE, CACHE_FAILURE_TEXT, Name.c_str(), GetTemporaryDirectory(),
-                  Reason.c_str());
-    SetConnectionState(OFFLINE);
-    Disconnect(false);
-    GetControlMessageQueue().clear();
-    PostControlMessage(MESSAGE_BOX, "Update not saved", Text.release());  // the message owns the text
-    PostControlMessage(ENTER_GAME, 0, 0);
+    std::string Reason, Advice;
+    if (MakeTemporaryFolder(Reason, &Advice)) return true;
+    ReportUpdateNotSaved(Type, Reason, Advice);
     return false;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -22,6 +22,8 @@ constexpr std::size_t TITLE_LIMIT = 100;
 constexpr std::size_t DATE_LIMIT = 50;
 constexpr std::size_t COMMENT_LIMIT = 512;
 constexpr const char* HIDDEN = "***";
+// Far beyond the newest reports the table keeps, each of a few lines.
+constexpr long long MAX_ERROR_FILE_BYTES = 64LL << 20;
 
 // Grown by doubling (block 0): a file of many reports must not cost a copy of the whole table per report.
 TDynamicArray<TErrorReport> ErrorReports(0, 0, 0, TErrorReport());
@@ -76,8 +78,8 @@ EReadState ReadReportLine(std::string& Line, EReadState State) {
 }
 
 // The reports the file begins, counted by their opening rules.
-int CountReportStarts(const char* Path) {
-    std::ifstream File(Path);
+int CountReportStarts(const std::string& Content) {
+    std::istringstream File(Content);
     int Starts = 0;
     std::string Line;
     while (std::getline(File, Line)) Starts += !Line.empty() && Line[0] == '+';
@@ -88,22 +90,20 @@ int CountReportStarts(const char* Path) {
 void ReadErrorReports() try {
     const char* Path = GetFilePath(FILE_ERROR_REPORT, false);
     if (!FileExists(Path)) return;
-    std::ifstream File(Path);
-    if (!File.is_open()) return;
+    // Through the door: a pipe, a device or a link in the file's place, or a file beyond any reports of ours, is not
+    // read, so it can neither hold nor flood the start.
+    std::string Content;
+    if (ReadFileContent(Path, MAX_ERROR_FILE_BYTES, Content) != 0) return;
     // Only the newest reports are kept: a server that keeps failing must not make every start slower.
-    int Skipped = CountReportStarts(Path) - MAX_STORED_ERROR_REPORTS;
+    int Skipped = CountReportStarts(Content) - MAX_STORED_ERROR_REPORTS;
     bool Skipping = Skipped > 0;
     EReadState State = OUTSIDE_REPORT;
+    std::istringstream File(Content);
     std::string Line;
-    for (;;) {
-        const bool Read = static_cast<bool>(std::getline(File, Line));
-        const bool Failed = File.bad();
-        if (!Read && !Failed) break;
-        if (Failed) Line += " (bad input file)";
+    while (std::getline(File, Line)) {
         if (!Line.empty() && Line.back() == '\r') Line.pop_back();
         if (!Line.empty() && Line[0] == '+') Skipping = Skipped-- > 0;
         if (!Skipping && !Line.empty()) State = ReadReportLine(Line, State);
-        if (Failed) break;
     }
 }
 PASS_ON()

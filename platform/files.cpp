@@ -1,34 +1,196 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace {
 std::string ReplacementName(const std::string& Name) { return Name + ".tmp"; }
 
-// Made new and only here: a link planted under the name fails the open rather than being followed.
-int CreateExclusively(const std::string& Path) {
-    return open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+// A descriptor owned while a call of the door runs.
+class TDescriptor {
+public:
+    explicit TDescriptor(int Value = -1) : Value(Value) {}
+    ~TDescriptor() {
+        if (Value >= 0) close(Value);
+    }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    void reset(int NewValue) {
+        if (Value >= 0) close(Value);
+        Value = NewValue;
+    }
+    int get() const { return Value; }
+    int release() { return std::exchange(Value, -1); }
+
+private:
+    int Value;
+};
+
+struct TRoot {
+    std::string Path;
+    int Folder = -1;
+};
+// Taken on the main thread, read on others too (a store picture is stored by the thread that fetched it).
+std::mutex RootsLock;
+std::vector<TRoot> Roots;
+std::atomic<bool> LevelByLevelOnly = false;
+std::atomic<bool> Openat2Missing = false;
+
+bool IsBeneath(const std::string& Path, const std::string& Root) {
+    return Path.size() >= Root.size() && Path.compare(0, Root.size(), Root) == 0 &&
+           (Path.size() == Root.size() || Path[Root.size()] == '/');
 }
 
-// O_NONBLOCK keeps a pipe planted under the name from holding the open until a reader comes; on a plain file it
-// changes nothing. Only open, fstat and close: safe in a signal handler.
-int OpenPlainFile(const char* Path, int Flags) {
-    const int File = open(Path, Flags | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-    if (File < 0) return -1;
+// The innermost root that holds Path: a folder of Olvek's own lies inside a desktop folder, and may lead elsewhere.
+const TRoot* RootOf(const std::string& Path) {
+    const TRoot* Found = nullptr;
+    for (const TRoot& Root : Roots) {
+        if (IsBeneath(Path, Root.Path) && (Found == nullptr || Root.Path.size() > Found->Path.size())) Found = &Root;
+    }
+    return Found;
+}
+
+// The components of a path beneath a root; ".." is refused as openat2 refuses it: it could climb out of the root.
+int SplitComponents(const std::string& Rest, std::vector<std::string>& Components) {
+    std::size_t Start = 0;
+    while (Start <= Rest.size()) {
+        const std::size_t End = std::min(Rest.find('/', Start), Rest.size());
+        const std::string Component = Rest.substr(Start, End - Start);
+        if (Component == "..") return EXDEV;
+        if (!Component.empty() && Component != ".") Components.push_back(Component);
+        Start = End + 1;
+    }
+    return 0;
+}
+
+// openat2 resolves the whole way in the kernel and refuses a link at any level; where the kernel lacks it (or a
+// sandbox forbids it) each level is opened on its own, never following a link.
+int OpenFolderBeneath(int Root, const std::vector<std::string>& Components, std::size_t Count) {
+    if (Count == 0) return fcntl(Root, F_DUPFD_CLOEXEC, 0);
+    if (!Openat2Missing && !LevelByLevelOnly) {
+        std::string Relative;
+        for (std::size_t Index = 0; Index < Count; ++Index) Relative += (Index == 0 ? "" : "/") + Components[Index];
+        open_how How{};
+        How.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+        How.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+        const long Folder = syscall(SYS_openat2, Root, Relative.c_str(), &How, sizeof How);
+        if (Folder >= 0) return static_cast<int>(Folder);
+        if (errno != ENOSYS && errno != EPERM && errno != E2BIG) return -1;
+        Openat2Missing = true;
+    }
+    TDescriptor Folder(fcntl(Root, F_DUPFD_CLOEXEC, 0));
+    for (std::size_t Index = 0; Index < Count && Folder.get() >= 0; ++Index) {
+        Folder.reset(openat(Folder.get(), Components[Index].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    return Folder.release();
+}
+
+// Where a path lies: the folder that holds its last component, and that component. Beneath no root the folder is
+// the current one and the component the whole path, as the system resolves it.
+struct TPlace {
+    TDescriptor Held;
+    int Folder = AT_FDCWD;
+    std::string Leaf;
+    bool Beneath = false;
+};
+
+// 0, or the error number of the level that could not be opened.
+int Locate(const std::string& Path, TPlace& Place) {
+    // The system's own limit, kept beneath a root too: the program builds every path whole, and one it could not
+    // name whole is refused where it is first made.
+    if (Path.size() >= PATH_MAX) return ENAMETOOLONG;
+    TDescriptor Root;
+    std::size_t RootLength = 0;
+    {
+        // A copy of the root's descriptor: the root may be let go of meanwhile.
+        const std::lock_guard Lock(RootsLock);
+        const TRoot* Found = RootOf(Path);
+        if (Found != nullptr) {
+            Root.reset(fcntl(Found->Folder, F_DUPFD_CLOEXEC, 0));
+            if (Root.get() < 0) return errno;
+            RootLength = Found->Path.size();
+        }
+    }
+    if (Root.get() < 0) {
+        Place.Leaf = Path;
+        return Path.empty() ? ENOENT : 0;
+    }
+    Place.Beneath = true;
+    std::vector<std::string> Components;
+    if (const int Failure = SplitComponents(Path.substr(RootLength), Components); Failure != 0) return Failure;
+    if (Components.empty()) {
+        Place.Held.reset(Root.release());
+        Place.Folder = Place.Held.get();
+        Place.Leaf = ".";
+        return 0;
+    }
+    Place.Held.reset(OpenFolderBeneath(Root.get(), Components, Components.size() - 1));
+    if (Place.Held.get() < 0) return errno;
+    Place.Folder = Place.Held.get();
+    Place.Leaf = Components.back();
+    return 0;
+}
+
+// Made new and only here: a link planted under the name fails the open rather than being followed.
+int CreateExclusivelyAt(int Folder, const std::string& Leaf) {
+    return openat(Folder, Leaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+int CreateExclusively(const std::string& Path) {
+    TPlace Place;
+    if (const int Failure = Locate(Path, Place); Failure != 0) {
+        errno = Failure;
+        return -1;
+    }
+    return CreateExclusivelyAt(Place.Folder, Place.Leaf);
+}
+
+// Anything but a plain file fails with EINVAL, a file longer than MaxBytes (when not negative) with EFBIG.
+int CheckPlainFile(int File, long long MaxBytes) {
     struct stat Status {};
-    int Failure = 0;
-    if (fstat(File, &Status) != 0) Failure = errno;
-    else if (!S_ISREG(Status.st_mode)) Failure = EINVAL;
+    if (fstat(File, &Status) != 0) return errno;
+    if (!S_ISREG(Status.st_mode)) return EINVAL;
+    if (MaxBytes >= 0 && static_cast<long long>(Status.st_size) > MaxBytes) return EFBIG;
+    return 0;
+}
+
+// O_NONBLOCK keeps a pipe planted under the name from holding the open until a writer or reader comes; on a plain
+// file it changes nothing. Flags may hold O_NOFOLLOW.
+int OpenPlainFileAt(int Folder, const char* Leaf, int Flags, long long MaxBytes) {
+    const int File = openat(Folder, Leaf, Flags | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (File < 0) return -1;
+    const int Failure = CheckPlainFile(File, MaxBytes);
     if (Failure == 0) return File;
     close(File);
     errno = Failure;
     return -1;
+}
+
+// What is written is never written through a link; what is read beneath no root (the installation, which may hold
+// its data files as links) is read where a link leads.
+int OpenPlainFile(const std::string& Path, int Flags, long long MaxBytes) {
+    TPlace Place;
+    if (const int Failure = Locate(Path, Place); Failure != 0) {
+        errno = Failure;
+        return -1;
+    }
+    const bool Reading = (Flags & O_ACCMODE) == O_RDONLY;
+    const int Follow = Reading && !Place.Beneath ? 0 : O_NOFOLLOW;
+    return OpenPlainFileAt(Place.Folder, Place.Leaf.c_str(), Flags | Follow, MaxBytes);
 }
 
 // A stream over a descriptor, which it then owns; on failure the descriptor is closed and errno kept.
@@ -46,6 +208,33 @@ std::FILE* StreamOver(int File, const char* Mode) {
 // The first failure's error number; a stream error whose number is lost counts as an input/output error.
 void NoteFailure(int& Failure, bool Done) {
     if (!Done && Failure == 0) Failure = errno != 0 ? errno : EIO;
+}
+
+int RemoveAt(int Folder, const std::string& Leaf) {
+    if (unlinkat(Folder, Leaf.c_str(), 0) == 0 || errno == ENOENT) return 0;
+    return errno;
+}
+
+int RemovePath(const std::string& Path) {
+    TPlace Place;
+    if (const int Failure = Locate(Path, Place); Failure != 0) return Failure == ENOENT ? 0 : Failure;
+    return RemoveAt(Place.Folder, Place.Leaf);
+}
+
+int RenamePath(const std::string& From, const std::string& To) {
+    TPlace Source, Target;
+    if (const int Failure = Locate(From, Source); Failure != 0) return Failure;
+    if (const int Failure = Locate(To, Target); Failure != 0) return Failure;
+    return renameat(Source.Folder, Source.Leaf.c_str(), Target.Folder, Target.Leaf.c_str()) == 0 ? 0 : errno;
+}
+
+// Another user who owns a folder of Olvek's, or may write into it, could change an update before it is installed or
+// plant what the client then reads: the player's words for that, or null for a folder that is the user's alone.
+const char* SharedFolderReason(const struct stat& Status) {
+    if (Status.st_uid != geteuid()) return "it belongs to another user, who could change what Olvek keeps there";
+    if ((Status.st_mode & S_IWOTH) != 0) return "every user may write into it";
+    if ((Status.st_mode & S_IWGRP) != 0 && Status.st_gid != getegid()) return "another group may write into it";
+    return nullptr;
 }
 }  // namespace
 
@@ -71,20 +260,24 @@ int ReadFileAt(std::FILE* File, long long Offset, void* Buffer, int Count) {
 }
 
 std::FILE* OpenReplacement(const std::string& Name) {
-    const std::string Replacement = ReplacementName(Name);
-    int File = CreateExclusively(Replacement);
+    TPlace Place;
+    if (const int Failure = Locate(ReplacementName(Name), Place); Failure != 0) {
+        errno = Failure;
+        return nullptr;
+    }
+    int File = CreateExclusivelyAt(Place.Folder, Place.Leaf);
     if (File < 0 && errno == EEXIST) {
-        // The leftover of a write that never ended, or something planted there: unlink takes a link itself away,
+        // The leftover of a write that never ended, or something planted there: unlinkat takes a link itself away,
         // never what it points to, and refuses a folder.
-        if (unlink(Replacement.c_str()) != 0 && errno != ENOENT) return nullptr;
-        File = CreateExclusively(Replacement);
+        if (unlinkat(Place.Folder, Place.Leaf.c_str(), 0) != 0 && errno != ENOENT) return nullptr;
+        File = CreateExclusivelyAt(Place.Folder, Place.Leaf);
     }
     if (File < 0) return nullptr;
     std::FILE* Stream = fdopen(File, "wb");
     if (Stream == nullptr) {
         const int Failure = errno;
         close(File);
-        unlink(Replacement.c_str());
+        unlinkat(Place.Folder, Place.Leaf.c_str(), 0);
         errno = Failure;
     }
     return Stream;
@@ -99,9 +292,12 @@ bool CommitReplacement(std::FILE* File, const std::string& Name) {
     NoteFailure(Failure, fsync(fileno(File)) == 0);
     NoteFailure(Failure, std::fclose(File) == 0);
     const std::string Replacement = ReplacementName(Name);
-    if (Failure == 0) NoteFailure(Failure, std::rename(Replacement.c_str(), Name.c_str()) == 0);
+    if (Failure == 0) {
+        const int Renamed = RenamePath(Replacement, Name);
+        if (Renamed != 0) Failure = Renamed;
+    }
     if (Failure == 0) return true;
-    unlink(Replacement.c_str());
+    RemovePath(Replacement);
     errno = Failure;
     return false;
 }
@@ -109,7 +305,7 @@ bool CommitReplacement(std::FILE* File, const std::string& Name) {
 void AbandonReplacement(std::FILE* File, const std::string& Name) {
     const int Failure = errno;
     std::fclose(File);
-    unlink(ReplacementName(Name).c_str());
+    RemovePath(ReplacementName(Name));
     errno = Failure;
 }
 
@@ -128,7 +324,7 @@ int ReplaceFileContent(const std::string& Name, const void* Data, std::size_t Si
 std::FILE* CreateNewFile(const std::string& Name) { return StreamOver(CreateExclusively(Name), "wb"); }
 
 std::FILE* OpenForAppend(const std::string& Name) {
-    return StreamOver(OpenPlainFile(Name.c_str(), O_WRONLY | O_APPEND), "a");
+    return StreamOver(OpenPlainFile(Name, O_WRONLY | O_APPEND | O_CREAT, -1), "a");
 }
 
 int AppendToFile(const std::string& Name, const std::string& Text) {
@@ -142,8 +338,10 @@ int AppendToFile(const std::string& Name, const std::string& Text) {
     return Failure;
 }
 
+// Only open, fstat, write and close, on the path as named: resolving beneath a root would allocate, which a signal
+// handler must not. The last component is never followed.
 int AppendToFileFromSignal(const char* Path, const char* Data, std::size_t Length) {
-    const int File = OpenPlainFile(Path, O_WRONLY | O_APPEND);
+    const int File = OpenPlainFileAt(AT_FDCWD, Path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, -1);
     if (File < 0) return errno;
     int Failure = 0;
     while (Length > 0) {
@@ -160,23 +358,165 @@ int AppendToFileFromSignal(const char* Path, const char* Data, std::size_t Lengt
     return Failure;
 }
 
-int OpenLockFile(const std::string& Name) { return OpenPlainFile(Name.c_str(), O_RDWR); }
+int OpenLockFile(const std::string& Name) { return OpenPlainFile(Name, O_RDWR | O_CREAT, -1); }
 
 int MakeFolder(const std::string& Path, bool Private) {
-    if (mkdir(Path.c_str(), Private ? 0700 : 0777) == 0) return 0;
+    TPlace Place;
+    if (const int Failure = Locate(Path, Place); Failure != 0) return Failure;
+    if (mkdirat(Place.Folder, Place.Leaf.c_str(), Private ? 0700 : 0777) == 0) return 0;
     const int Failure = errno;
     if (Failure != EEXIST) return Failure;
-    // mkdir never follows a link in the folder's place; lstat keeps a link to a folder from counting as one.
+    // mkdir never follows a link in the folder's place; AT_SYMLINK_NOFOLLOW keeps a link to a folder from counting as
+    // one.
     struct stat Status {};
-    if (lstat(Path.c_str(), &Status) == 0 && S_ISDIR(Status.st_mode)) return 0;
+    if (fstatat(Place.Folder, Place.Leaf.c_str(), &Status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(Status.st_mode))
+        return 0;
     return EEXIST;
 }
 
-int RemoveFile(const std::string& Path) {
-    if (unlink(Path.c_str()) == 0 || errno == ENOENT) return 0;
-    return errno;
+int RemoveFile(const std::string& Path) { return RemovePath(Path); }
+
+int RenameFile(const std::string& From, const std::string& To) { return RenamePath(From, To); }
+
+int TakeUserRoot(const std::string& Folder, EUserRoot Kind, std::string& Reason) {
+    TDescriptor Opened;
+    int Failure = 0;
+    if (Kind == EUserRoot::OWN_FOLDER_MADE) {
+        TPlace Place;
+        Failure = Locate(Folder, Place);
+        if (Failure == 0) {
+            Opened.reset(openat(Place.Folder, Place.Leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (Opened.get() < 0) Failure = errno;
+        }
+    } else {
+        Opened.reset(open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (Opened.get() < 0) Failure = errno;
+    }
+    struct stat Status {};
+    if (Failure == 0 && fstat(Opened.get(), &Status) != 0) Failure = errno;
+    if (Failure != 0) {
+        Reason = std::strerror(Failure);
+        return Failure;
+    }
+    if (Kind != EUserRoot::DESKTOP_FOLDER) {
+        if (const char* Shared = SharedFolderReason(Status); Shared != nullptr) {
+            Reason = Shared;
+            return ROOT_SHARED;
+        }
+    }
+    const std::lock_guard Lock(RootsLock);
+    for (auto Root = Roots.begin(); Root != Roots.end(); ++Root) {
+        if (Root->Path != Folder) continue;
+        close(Root->Folder);
+        Roots.erase(Root);
+        break;
+    }
+    Roots.push_back({Folder, Opened.release()});
+    return 0;
 }
 
-int RenameFile(const std::string& From, const std::string& To) {
-    return std::rename(From.c_str(), To.c_str()) == 0 ? 0 : errno;
+void ForgetUserRoots() {
+    const std::lock_guard Lock(RootsLock);
+    for (const TRoot& Root : Roots) close(Root.Folder);
+    Roots.clear();
+}
+
+void ResolveLevelByLevelForTests(bool LevelByLevel) { LevelByLevelOnly = LevelByLevel; }
+
+std::FILE* OpenForReading(const std::string& Name, long long MaxBytes) {
+    return StreamOver(OpenPlainFile(Name, O_RDONLY, MaxBytes), "rb");
+}
+
+int ReadFileContent(const std::string& Name, long long MaxBytes, std::string& Content) {
+    Content.clear();
+    TDescriptor File(OpenPlainFile(Name, O_RDONLY, MaxBytes));
+    if (File.get() < 0) return errno;
+    char Chunk[8192];
+    for (;;) {
+        const ssize_t Got = read(File.get(), Chunk, sizeof Chunk);
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got < 0) {
+            const int Failure = errno;
+            Content.clear();
+            return Failure;
+        }
+        if (Got == 0) return 0;
+        // The file may have grown since it was measured: the bound holds for what is read, too.
+        if (static_cast<long long>(Content.size() + static_cast<std::size_t>(Got)) > MaxBytes) {
+            Content.clear();
+            return EFBIG;
+        }
+        Content.append(Chunk, static_cast<std::size_t>(Got));
+    }
+}
+
+bool PathExists(const std::string& Path) {
+    TPlace Place;
+    if (Locate(Path, Place) != 0) return false;
+    struct stat Status {};
+    const int Follow = Place.Beneath ? AT_SYMLINK_NOFOLLOW : 0;
+    return fstatat(Place.Folder, Place.Leaf.c_str(), &Status, Follow) == 0;
+}
+
+int FolderStatus(const std::string& Path) {
+    TPlace Place;
+    if (const int Failure = Locate(Path, Place); Failure != 0) return Failure;
+    struct stat Status {};
+    const int Follow = Place.Beneath ? AT_SYMLINK_NOFOLLOW : 0;
+    if (fstatat(Place.Folder, Place.Leaf.c_str(), &Status, Follow) != 0) return errno;
+    if (S_ISDIR(Status.st_mode)) return 0;
+    return S_ISLNK(Status.st_mode) ? ELOOP : ENOTDIR;
+}
+
+int ListPlainFiles(const std::string& Folder, std::vector<std::string>& Names) {
+    Names.clear();
+    TPlace Place;
+    if (const int Failure = Locate(Folder, Place); Failure != 0) return Failure;
+    const int Follow = Place.Beneath ? O_NOFOLLOW : 0;
+    TDescriptor Opened(openat(Place.Folder, Place.Leaf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | Follow));
+    if (Opened.get() < 0) return errno;
+    DIR* Listing = fdopendir(Opened.get());
+    if (Listing == nullptr) return errno;
+    const int Descriptor = Opened.release();  // the listing owns it now
+    while (const dirent* Entry = readdir(Listing)) {
+        struct stat Status {};
+        if (fstatat(Descriptor, Entry->d_name, &Status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(Status.st_mode))
+            Names.emplace_back(Entry->d_name);
+    }
+    closedir(Listing);
+    return 0;
+}
+
+TFolderHandle::~TFolderHandle() {
+    if (Descriptor >= 0) close(Descriptor);
+}
+
+int OpenFolder(const std::string& Path, TFolderHandle& Folder) {
+    TPlace Place;
+    if (const int Failure = Locate(Path, Place); Failure != 0) return Failure;
+    const int Opened = openat(Place.Folder, Place.Leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (Opened < 0) return errno;
+    if (Folder.Descriptor >= 0) close(Folder.Descriptor);
+    Folder.Descriptor = Opened;
+    return 0;
+}
+
+// Only plain names: a separator in one would resolve beyond the held folder.
+std::FILE* CreateNewFileIn(const TFolderHandle& Folder, const std::string& Name) {
+    if (Name.find('/') != std::string::npos || Folder.Descriptor < 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    return StreamOver(CreateExclusivelyAt(Folder.Descriptor, Name), "wb");
+}
+
+int RenameFileIn(const TFolderHandle& Folder, const std::string& From, const std::string& To) {
+    if (From.find('/') != std::string::npos || To.find('/') != std::string::npos || Folder.Descriptor < 0)
+        return EINVAL;
+    return renameat(Folder.Descriptor, From.c_str(), Folder.Descriptor, To.c_str()) == 0 ? 0 : errno;
+}
+
+int RemoveFileIn(const TFolderHandle& Folder, const std::string& Name) {
+    if (Name.find('/') != std::string::npos || Folder.Descriptor < 0) return EINVAL;
+    return RemoveAt(Folder.Descriptor, Name);
 }

@@ -1,11 +1,18 @@
-// The one door through which the program writes, makes, renames or removes files and folders, and what the file
-// streams need of the system beyond the C library. Nothing here follows a link planted in the user's folders, throws
-// or raises a signal: a failure comes back as the system's error number (0 is success) or a null stream with errno
-// set, so that the caller can name the file and the reason.
+// The one door through which the program writes, makes, renames, removes and reads the files and folders of the user,
+// and what the file streams need of the system beyond the C library. Nothing here follows a link planted in the
+// user's folders, blocks on what stands in a file's place, throws or raises a signal: a failure comes back as the
+// system's error number (0 is success) or a null stream with errno set, so that the caller can name the file and the
+// reason.
+//
+// The user's folders are held as roots (TakeUserRoot): each is taken as it resolves when taken, links and all, as the
+// user placed it; every path beneath a root is then found from the root's own descriptor, a component at a time, and
+// a link at any level beneath it fails with ELOOP (or ENOTDIR) instead of being followed. A path beneath no root (the
+// program's installation) is opened as named, its last component never followed where the door writes.
 #pragma once
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Ignores SIGXFSZ, so that a write beyond the file-size limit (ulimit -f) fails with EFBIG instead of ending the
 // process. Every program of ours that writes files calls it first thing in main.
@@ -17,6 +24,71 @@ long long ReadFileSize(std::FILE* File);
 // Up to Count bytes of the open file from Offset, past the stream's buffer and without moving its position; fewer
 // only where the file ends. The count read, or -1 on an error.
 int ReadFileAt(std::FILE* File, long long Offset, void* Buffer, int Count);
+
+// What a root is, and how it is taken.
+enum class EUserRoot {
+    DESKTOP_FOLDER,  // a folder the desktop names for the user's data or cache: taken as it resolves now
+    OWN_FOLDER,      // a folder of Olvek's own: taken as it resolves now, refused where another user may write
+    OWN_FOLDER_MADE, // one made after the start: found beneath the roots taken before, then checked as OWN_FOLDER
+};
+
+// What TakeUserRoot answers for a folder of Olvek's own that another user may write into.
+constexpr int ROOT_SHARED = -1;
+
+// Takes Folder as a root of the user's folders (see above): 0. Else the error number of opening it as a folder, or
+// ROOT_SHARED where it is of Olvek's own and another user may write into it (owns it, or may write by its mode);
+// Reason then says why in the player's words. A root taken again is replaced.
+int TakeUserRoot(const std::string& Folder, EUserRoot Kind, std::string& Reason);
+
+// Lets go of every root; paths are then opened as named until roots are taken again.
+void ForgetUserRoots();
+
+// Tests resolve level by level with openat also where the kernel offers openat2, so that both ways are tried.
+void ResolveLevelByLevelForTests(bool LevelByLevel);
+
+// Opens Name for reading in binary mode: a plain file only (a pipe, a device or a folder fails with EINVAL, and the
+// open never waits for a writer), never through a link beneath a root, and at most MaxBytes long (EFBIG when
+// longer). Null with errno on failure.
+std::FILE* OpenForReading(const std::string& Name, long long MaxBytes);
+
+// The whole content of Name, opened as OpenForReading does: 0, or the error number (Content is then empty).
+int ReadFileContent(const std::string& Name, long long MaxBytes, std::string& Content);
+
+// Whether anything stands at Path: beneath a root a link counts itself, never what it points to; beneath none, as
+// the system follows it.
+bool PathExists(const std::string& Path);
+
+// 0 when Path is a folder; else the error number: ENOTDIR for something else in its place, ELOOP for a link
+// beneath a root (one beneath no root is followed), ENOENT when nothing is there.
+int FolderStatus(const std::string& Path);
+
+// The names of the plain files in the folder Folder, in the order the system lists them: 0, or the error number.
+int ListPlainFiles(const std::string& Folder, std::vector<std::string>& Names);
+
+// A folder held open: what is written in it after a slow step lands in the folder that was checked before it, even
+// when the path names another folder by then.
+class TFolderHandle {
+public:
+    TFolderHandle() = default;
+    ~TFolderHandle();
+    TFolderHandle(const TFolderHandle&) = delete;
+    TFolderHandle& operator=(const TFolderHandle&) = delete;
+    bool isOpen() const { return Descriptor >= 0; }
+
+private:
+    friend int OpenFolder(const std::string& Path, TFolderHandle& Folder);
+    friend std::FILE* CreateNewFileIn(const TFolderHandle& Folder, const std::string& Name);
+    friend int RenameFileIn(const TFolderHandle& Folder, const std::string& From, const std::string& To);
+    friend int RemoveFileIn(const TFolderHandle& Folder, const std::string& Name);
+    int Descriptor = -1;
+};
+
+// Opens the folder Path as the door resolves it (a link fails): 0 or the error number.
+int OpenFolder(const std::string& Path, TFolderHandle& Folder);
+// As CreateNewFile, RenameFile and RemoveFile for the plain names Name, From and To in the held folder.
+std::FILE* CreateNewFileIn(const TFolderHandle& Folder, const std::string& Name);
+int RenameFileIn(const TFolderHandle& Folder, const std::string& From, const std::string& To);
+int RemoveFileIn(const TFolderHandle& Folder, const std::string& Name);
 
 // Makes "<Name>.tmp" new for writing in binary mode, never through a link: whatever stands under that name (a
 // leftover, a link) is removed first, itself and not what it points to. Null when that fails, with errno telling

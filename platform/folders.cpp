@@ -1,7 +1,6 @@
 #include "platform/folders.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,11 +26,6 @@ std::string GetDesktopFolder(const char* Variable, const char* UnderHome) {
     if (Home.empty()) return {};
     return Home + UnderHome;
 }
-
-bool IsFolder(const std::string& Path) {
-    struct stat Status {};
-    return stat(Path.c_str(), &Status) == 0 && S_ISDIR(Status.st_mode);
-}
 }  // namespace
 
 std::string GetUserDataHome() { return GetDesktopFolder("XDG_DATA_HOME", "/.local/share"); }
@@ -55,16 +49,16 @@ bool CreateFolder(const std::string& Path, bool Private, TFolderFailure* Failure
         return false;
     };
     if (Path.empty()) return Fail(ENOENT);
-    if (IsFolder(Path)) return true;
+    if (FolderStatus(Path) == 0) return true;
     const auto Parent = Path.find_last_of('/');
     if (Parent != std::string::npos && Parent > 0 && !CreateFolder(Path.substr(0, Parent), Private, Failure))
         return false;
     const int Error = MakeFolder(Path, Private);
     if (Error == 0) return true;
     if (Error != EEXIST) return Fail(Error);
-    // A link to a folder stands in for one among the desktop's folders; MakeFolder alone refuses it. Something else
-    // in the folder's place: what the system says of it when followed is the reason.
-    struct stat Status {};
-    if (stat(Path.c_str(), &Status) != 0) return Fail(errno);
-    return S_ISDIR(Status.st_mode) ? true : Fail(ENOTDIR);
+    // Beneath no root, a link to a folder stands in for one among the desktop's folders, which MakeFolder alone
+    // refuses; beneath a root the door refuses it with ELOOP. Something else in the folder's place: what the door
+    // says of it is the reason.
+    const int Status = FolderStatus(Path);
+    return Status == 0 ? true : Fail(Status);
 }

@@ -31,6 +31,10 @@ constexpr int DEFAULT_MARK_TYPE = 9;
 constexpr int FILE_MESSAGE_LENGTH = 256;
 // x, y and type as four bytes each and the text's two length bytes: the least room a mark takes in a file.
 constexpr long long FILE_MARK_MINIMUM_SIZE = 14;
+// The colours, the speeds, the count and a mark with the longest text on every field: no block file of ours is
+// longer, and a longer one is not read.
+constexpr long long MAX_BLOCK_FILE_BYTES =
+    2LL * AUTOMAP_BLOCK_FIELDS + 4 + AUTOMAP_BLOCK_FIELDS * (FILE_MARK_MINIMUM_SIZE + AUTOMAP_MARK_TEXT_LENGTH);
 
 int BlockIndex(int x, int y) { return x % AUTOMAP_BLOCK_SIZE * AUTOMAP_BLOCK_SIZE + y % AUTOMAP_BLOCK_SIZE; }
 
@@ -57,17 +61,14 @@ void ResetSlot(TAutomapBlock& Block, int bx, int by, int bz) {
 
 void ReadBlockFile(TAutomapBlock& Block, const std::string& FileName) {
     TReadBinaryFile File;
-    File.open(FileName);
+    File.open(FileName, MAX_BLOCK_FILE_BYTES);
     File.readBytes(Block.Colors, AUTOMAP_BLOCK_FIELDS);
     File.readBytes(Block.Waypoints, AUTOMAP_BLOCK_FIELDS);
     if (File.eof()) return;
     const std::uint32_t Count = File.readQuad();
     // A count the rest of the file cannot hold is damage, not a promise: it must neither grow the mark array
     // nor, read as a signed number, place marks below the first slot.
-    std::error_code Failure;
-    const auto FileSize = std::filesystem::file_size(FileName, Failure);
-    if (Failure) THROW_ERROR("cannot determine file size", FileName);
-    const long long Room = (static_cast<long long>(FileSize) - File.tell()) / FILE_MARK_MINIMUM_SIZE;
+    const long long Room = (File.size() - File.tell()) / FILE_MARK_MINIMUM_SIZE;
     if (static_cast<long long>(Count) > Room) THROW_ERROR("impossible number of marks", FileName, Count);
     for (int i = 0; i < static_cast<int>(Count); ++i) {
         TAutomapMark Mark;

@@ -53,7 +53,7 @@ CGUIComponent* NoteOpened(TDialogRequest& Request) {
 // A 64 KB file system over Folder, seen by this thread alone; false where the system lets the test mount nothing.
 bool MountSmallFileSystem(const std::string& Folder) {
     return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           mount("tmpfs", Folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+           mount("tmpfs", Folder.c_str(), "tmpfs", 0, "size=64k,mode=0700") == 0;
 }
 
 std::string SignatureText(std::uint32_t Signature) {
@@ -152,7 +152,7 @@ TEST(TDataUpdate, AnUpdateTheCacheFolderCannotTakeIsDroppedWithTheFolderAndTheRe
     EXPECT_EQ(Box()->Text, "The update of Olvek.dat could not be saved in the cache folder\n'" +
                                Folder.file("blocker/Olvek") + "':\n'" + Folder.file("blocker") +
                                "' cannot be made: something other than a folder stands there (Not a "
-                               "directory).\n\nPlease make room there or allow writing into it,\n"
+                               "directory).\n\nPlease put a folder in its place,\n"
                                "then log in again: the update is sent once more.");
     ASSERT_NE(Box() + 1, Opened.end());
     EXPECT_EQ((Box() + 1)->Type, ENTER_GAME);
@@ -177,10 +177,12 @@ TEST(TDataUpdate, AnUpdateTheUserFolderCannotTakeIsDroppedAndTheLoginOpensWithTh
     struct {
         EHindrance Hindrance;
         const char* Reason;
+        const char* Advice;
     } Cases[] = {
-        {SMALL_FILE_SYSTEM, "No space left on device"},
-        {SIZE_LIMIT, "File too large"},
-        {FOLDER_IN_THE_WAY, "Is a directory"},
+        {SMALL_FILE_SYSTEM, "No space left on device", "Please make room on its disk"},
+        {SIZE_LIMIT, "File too large",
+         "Please raise the limit on the size of files (ulimit -f) that Olvek is started with"},
+        {FOLDER_IN_THE_WAY, "Is a directory", "Please remove the folder that stands in the update's place"},
     };
     const std::string Forged = std::string(OLVEK_BUILD_DIR) + "/data/Olvek.dat";
     const TDialogHooks Dialogs = DialogHooks();
@@ -188,15 +190,19 @@ TEST(TDataUpdate, AnUpdateTheUserFolderCannotTakeIsDroppedAndTheLoginOpensWithTh
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Reason);
         TPrivateFolders Folder;
-        InitPaths("");
-        std::ofstream(GetFilePath(FILE_OBJECT_TYPES, false)) << "the outdated object types";
-        const std::string Temporary = GetFilePath(FILE_OBJECT_TYPES, true);
-        std::filesystem::copy_file(Forged, Temporary);
         const std::string User = Folder.file("data/Olvek"), Copy = User + "/Olvek.dat";
+        // Mounted before the start, which takes the user folder as it then is.
+        std::filesystem::create_directories(User);
         if (Case.Hindrance == SMALL_FILE_SYSTEM && !MountSmallFileSystem(User)) {
             std::printf("skipped the small file system: this system lets the test mount nothing\n");
             continue;
         }
+        InitPaths("");
+        std::ofstream(GetFilePath(FILE_OBJECT_TYPES, false)) << "the outdated object types";
+        std::string Unused;
+        ASSERT_TRUE(MakeTemporaryFolder(Unused)) << Unused;  // as the update's transfer made it
+        const std::string Temporary = GetFilePath(FILE_OBJECT_TYPES, true);
+        std::filesystem::copy_file(Forged, Temporary);
         if (Case.Hindrance == FOLDER_IN_THE_WAY) std::filesystem::create_directories(Copy + ".tmp/inside");
         Opened.clear();
         GetControlMessageQueue().clear();
@@ -211,9 +217,8 @@ TEST(TDataUpdate, AnUpdateTheUserFolderCannotTakeIsDroppedAndTheLoginOpensWithTh
             EXPECT_EQ(Opened[0].Type, MESSAGE_BOX);
             EXPECT_EQ(Opened[0].Caption, "Update not saved");
             EXPECT_EQ(Opened[0].Text, "The update of Olvek.dat could not be saved in your user folder\n'" + User +
-                                          "':\n" + Case.Reason +
-                                          ".\n\nPlease make room there or allow writing into it,\n"
-                                          "then log in again: the update is sent once more.");
+                                          "':\n" + Case.Reason + ".\n\n" + Case.Advice +
+                                          ",\nthen log in again: the update is sent once more.");
             EXPECT_EQ(Opened[1].Type, ENTER_GAME);
             EXPECT_EQ(GetConnectionState(), OFFLINE);
             EXPECT_EQ(GetControlMessageQueue().size(), 0);

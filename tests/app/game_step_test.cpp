@@ -253,6 +253,8 @@ TEST_F(TAppGameStep, AFailedInstallDropsTheUpdateAndOpensTheLoginAfterTheBox) {
     InitPaths(Folder.path());
     // A sprite file in use that cannot be replaced: the user's copy, which an update replaces.
     std::filesystem::create_directories(std::string(GetUserFilePath("Olvek.spr")) + "/inside");
+    std::string Unused;
+    ASSERT_TRUE(MakeTemporaryFolder(Unused)) << Unused;  // as the update's transfer made it
     std::ofstream(GetFilePath(FILE_SPRITES, true)) << "new sprites";
     PostControlMessage(INSTALL_SPRITE_FILE, 0, 0);
     PostControlMessage(LOAD_SPRITES, 0, 0);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/export_data.h"
@@ -18,6 +19,7 @@
 #include "platform/single_instance.h"
 #include "tests/support/support.h"
 #include "world/automap.h"
+#include "world/world_hooks.h"
 
 namespace {
 void PlantedWriteFile(const std::string& Path, const std::string& Text) { std::ofstream(Path, std::ios::binary) << Text; }
@@ -88,6 +90,51 @@ TEST(TPlantedLinks, NoWriterChangesOrMakesAFileOutsideTheUserFolder) {
         InitPaths(User.path());
         const TPlantedLink Link(User.file(Case.Name), Case.Dangling ? EPlanted::DANGLING : EPlanted::TO_FILE);
         Case.Write();
+        EXPECT_TRUE(Link.outsideUnchanged());
+    }
+    Preferences = TPreferences();
+}
+
+namespace {
+constexpr const char* OUTSIDE_BLOCK = "12512507.map";  // the block of the mark below
+constexpr const char* OUTSIDE_BLOCK_CONTENT = "25 bytes of an outside fil";
+
+// Walking leaves a mark, and leaving saves the automap: its block is read first, then written. A block that cannot be
+// saved is told in a notice.
+void WalkAndLeave() {
+    const TWorldHooks Kept = WorldHooks();
+    WorldHooks().ShowNotice = [](const char*) {};
+    InitMap();
+    AddAutomapMark(32000, 32000, 7, "camp", 1);
+    ExitAutomap();
+    GetControlMessageQueue().clear();
+    WorldHooks() = Kept;
+}
+}  // namespace
+
+// A link planted at a folder beneath the user folder, in the automap folder's place or at a folder the client made
+// there: the client reads nothing through it and writes nothing through it, and a file of a block's name outside
+// keeps its bytes.
+TEST(TPlantedLinks, NoWriterFollowsALinkAtAFolderBeneathTheUserFolder) {
+    const struct {
+        const char* Folder;  // in the user folder
+        const char* Writer;
+        void (*Write)();
+    } Cases[] = {
+        {"Automap", "automap", WalkAndLeave},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(std::string(Case.Writer) + ", " + Case.Folder);
+        TTemporaryFolder User;
+        InitPaths(User.path());
+        std::filesystem::remove_all(User.file(Case.Folder));
+        const TPlantedLink Link(User.file(Case.Folder), EPlanted::TO_FOLDER);
+        const std::string Block = Link.outsideFolder() + "/" + OUTSIDE_BLOCK;
+        std::ofstream(Block, std::ios::binary) << OUTSIDE_BLOCK_CONTENT;
+        Case.Write();
+        std::ifstream Kept(Block, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(Kept), {}), OUTSIDE_BLOCK_CONTENT);
+        std::filesystem::remove(Block);
         EXPECT_TRUE(Link.outsideUnchanged());
     }
     Preferences = TPreferences();

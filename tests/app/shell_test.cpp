@@ -482,6 +482,8 @@ TEST_F(TShellDeathTest, AnErrorNothingHandledIsReportedAndShownAndReadBackAtTheN
     EXPECT_EXIT(Driver.app().Run(), ::testing::ExitedWithCode(1),
                 "Olvek Error - Debug Assertion\nThe Olvek client encountered a critical error and had to be stopped.");
     FrameInput() = RecordingInput();
+    // The child made the user folder anew from its own start: this process takes it as it now is, as a start would.
+    InitPaths(UserFolder);
 
     std::stringstream Content;
     Content << std::ifstream(ErrorFile).rdbuf();

@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,6 +178,53 @@ TEST(TTerminationOfTheProgram, EachSignalEndsItWithExitCode0AndTheConfigurationW
         ASSERT_EQ(kill(Child, Case.Signal), 0);
         EXPECT_EQ(ExitCodeWithin(Child, std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS)), 0);
         EXPECT_TRUE(std::filesystem::exists(Folders.file("data/Olvek/Olvek.cfg")));
+    }
+}
+
+// A record of checked copies that is hostile (a pipe that no one writes, a link to an endless device, garbage, a
+// folder) is no record: the program, with a user copy whose check it would spare, reaches its first frame and ends
+// on SIGTERM within two seconds, as with none.
+TEST(TTerminationOfTheProgram, AHostileRecordOfCheckedCopiesNeitherHoldsNorFloodsTheStart) {
+    constexpr auto TERMINATION_BOUND = std::chrono::seconds(2);
+    const struct {
+        const char* Record;
+        void (*Plant)(const std::string& Path);
+    } Cases[] = {
+        {"a pipe", [](const std::string& Path) { mkfifo(Path.c_str(), 0600); }},
+        {"a link to /dev/zero", [](const std::string& Path) { std::filesystem::create_symlink("/dev/zero", Path); }},
+        {"garbage",
+         [](const std::string& Path) {
+             std::ofstream Garbage(Path, std::ios::binary);
+             for (int Byte = 0; Byte < (1 << 20); ++Byte) Garbage.put(char(Byte * 7919 % 251));
+         }},
+        {"a folder", [](const std::string& Path) { std::filesystem::create_directories(Path + "/inside"); }},
+    };
+    const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Record);
+        TPrivateFolders Folders;
+        TShellDriver::linkDataFiles(Folders);
+        std::filesystem::create_directories(Folders.file("data/Olvek"));
+        std::filesystem::copy_file(std::string(OLVEK_DATA_DIR) + "/Olvek.dat", Folders.file("data/Olvek/Olvek.dat"));
+        Case.Plant(Folders.file("data/Olvek/CheckedCopies.txt"));
+
+        const auto Started = std::chrono::steady_clock::now();
+        const pid_t FirstFrame = fork();
+        if (FirstFrame == 0) {
+            setenv("OLVEK_EXIT_AFTER_FIRST_FRAME", "1", 1);
+            execl(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_EQ(ExitCodeWithin(FirstFrame, std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS)), 0);
+        const auto StartLength = std::chrono::steady_clock::now() - Started;
+
+        // Signalled during its start, which the loop ends on reaching it: the start, as long as the first one took
+        // (twice over for a machine under load), and then two seconds.
+        const pid_t Child = StartedProgram(Folders, false);
+        ASSERT_TRUE(InstanceLockHeld(LockOf(Folders)));
+        ASSERT_EQ(kill(Child, SIGTERM), 0);
+        const auto Bound = std::chrono::duration_cast<std::chrono::milliseconds>(2 * StartLength + TERMINATION_BOUND);
+        EXPECT_EQ(ExitCodeWithin(Child, Bound), 0);
     }
 }
 

@@ -5,11 +5,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/support.h"
 
@@ -167,4 +169,167 @@ TEST(Files, AWriteBeyondTheFileSizeLimitFailsWithItsReasonAndKeepsTheOldFile) {
     EXPECT_EQ(Outcome, "passed");
     EXPECT_EQ(DoorFileText(Replaced), "old settings");
     EXPECT_FALSE(std::filesystem::exists(Replaced + ".tmp"));
+}
+
+namespace {
+int DoorMakeFolder(const std::string& Path) { return MakeFolder(Path, false); }
+
+int DoorRemove(const std::string& Path) { return RemoveFile(Path); }
+
+int DoorRenameInto(const std::string& Path) {
+    const std::string Source = Path.substr(0, Path.find("/Linked/")) + "/source";
+    std::ofstream(Source) << "new";
+    return RenameFile(Source, Path);
+}
+
+int DoorRead(const std::string& Path) {
+    std::string Content;
+    return ReadFileContent(Path, 100, Content);
+}
+
+int DoorList(const std::string& Path) {
+    std::vector<std::string> Names;
+    return ListPlainFiles(Path.substr(0, Path.rfind('/')), Names);
+}
+
+int DoorHoldFolder(const std::string& Path) {
+    TFolderHandle Folder;
+    return OpenFolder(Path.substr(0, Path.rfind('/')), Folder);
+}
+
+// A root of the test's own, let go again when it ends.
+class TDoorRoot {
+public:
+    explicit TDoorRoot(const std::string& Folder) {
+        std::string Reason;
+        Taken = TakeUserRoot(Folder, EUserRoot::OWN_FOLDER, Reason) == 0;
+    }
+    ~TDoorRoot() {
+        ForgetUserRoots();
+        ResolveLevelByLevelForTests(false);
+    }
+    TDoorRoot(const TDoorRoot&) = delete;
+    TDoorRoot& operator=(const TDoorRoot&) = delete;
+    bool Taken = false;
+};
+}  // namespace
+
+// A link planted at a folder beneath a root, at the first level or deeper, is followed by no way through the door,
+// whether the kernel resolves the path (openat2) or the door opens it level by level.
+TEST(Files, NoWayThroughTheDoorFollowsALinkAtAFolderBeneathARoot) {
+    const TDoorOpening Ways[] = {
+        {"OpenForAppend", DoorAppendStream}, {"AppendToFile", DoorAppendText}, {"OpenLockFile", DoorLock},
+        {"CreateNewFile", DoorCreateNew},    {"ReplaceFileContent", DoorReplace}, {"MakeFolder", DoorMakeFolder},
+        {"RemoveFile", DoorRemove},          {"RenameFile", DoorRenameInto},     {"ReadFileContent", DoorRead},
+        {"ListPlainFiles", DoorList},        {"OpenFolder", DoorHoldFolder},
+    };
+    for (const bool LevelByLevel : {false, true}) {
+        for (const char* Below : {"Linked/planted", "Real/Linked/planted"}) {
+            for (const TDoorOpening& Way : Ways) {
+                SCOPED_TRACE(std::string(Way.Name) + " at " + Below + (LevelByLevel ? ", level by level" : ""));
+                TTemporaryFolder User;
+                std::filesystem::create_directory(User.file("Real"));
+                const std::string Path = User.file(Below);
+                const TPlantedLink Link(Path.substr(0, Path.rfind('/')), EPlanted::TO_FOLDER);
+                // The outside folder holds a file of the name, as an automap block's would stand there.
+                std::ofstream(Link.outsideFolder() + "/planted") << "outside";
+                const TDoorRoot Root(User.path());
+                ASSERT_TRUE(Root.Taken);
+                ResolveLevelByLevelForTests(LevelByLevel);
+                const int Failure = Way.Open(Path);
+                EXPECT_TRUE(Failure == ELOOP || Failure == ENOTDIR) << std::strerror(Failure);
+                EXPECT_EQ(DoorFileText(Link.outsideFolder() + "/planted"), "outside");
+                std::filesystem::remove(Link.outsideFolder() + "/planted");
+                EXPECT_TRUE(Link.outsideUnchanged());
+            }
+        }
+    }
+}
+
+// A folder held open before a slow step takes the write after it, though its path has been swapped for a link to an
+// outside folder meanwhile.
+TEST(Files, AHeldFolderTakesTheWriteAfterItsPathWasSwappedForALink) {
+    TTemporaryFolder User;
+    const std::string Folder = User.file("ImageCache");
+    std::filesystem::create_directory(Folder);
+    const TDoorRoot Root(User.path());
+    TFolderHandle Held;
+    ASSERT_EQ(OpenFolder(Folder, Held), 0);
+    std::filesystem::rename(Folder, User.file("Moved"));
+    const TPlantedLink Link(Folder, EPlanted::TO_FOLDER);
+    std::FILE* File = CreateNewFileIn(Held, ".partial");
+    ASSERT_NE(File, nullptr);
+    std::fputs("picture", File);
+    std::fclose(File);
+    EXPECT_EQ(RenameFileIn(Held, ".partial", "1"), 0);
+    EXPECT_EQ(DoorFileText(User.file("Moved/1")), "picture");
+    EXPECT_TRUE(Link.outsideUnchanged());
+    EXPECT_EQ(CreateNewFileIn(Held, "../escape"), nullptr);
+}
+
+// A folder of Olvek's own that another user may write into could have an update changed before it is installed: it is
+// refused with the reason; the desktop's folders (a shared /tmp as the cache home) are taken as they are.
+TEST(Files, ARootAnotherUserMayWriteIntoIsRefused) {
+    const struct {
+        const char* Situation;
+        mode_t Mode;
+        bool OtherOwner;
+        const char* Reason;  // null: taken
+    } Cases[] = {
+        {"private", 0700, false, nullptr},
+        {"readable by all", 0755, false, nullptr},
+        {"writable by all", 0777, false, "every user may write into it"},
+        {"another user's, writable by all", 0777, true, "it belongs to another user"},
+        {"another user's, private", 0700, true, "it belongs to another user"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Situation);
+        if (Case.OtherOwner && geteuid() != 0) continue;  // only root may give a folder away
+        TTemporaryFolder User;
+        const std::string Folder = User.file("Olvek");
+        std::filesystem::create_directory(Folder);
+        ASSERT_EQ(chmod(Folder.c_str(), Case.Mode), 0);
+        if (Case.OtherOwner) {
+            ASSERT_EQ(chown(Folder.c_str(), 65534, 65534), 0);
+        }
+        std::string Reason;
+        EXPECT_EQ(TakeUserRoot(Folder, EUserRoot::OWN_FOLDER, Reason), Case.Reason == nullptr ? 0 : ROOT_SHARED);
+        if (Case.Reason != nullptr) {
+            EXPECT_THAT(Reason, ::testing::HasSubstr(Case.Reason));
+        }
+        EXPECT_EQ(TakeUserRoot(Folder, EUserRoot::DESKTOP_FOLDER, Reason), 0);
+        ForgetUserRoots();
+    }
+}
+
+// What is read from the user's folders is a plain file of a bounded size, opened without waiting: a pipe with no
+// writer, a device, a folder, a link or a file beyond the bound fails at once with its reason.
+TEST(Files, ReadingTakesOnlyAPlainFileWithinItsBound) {
+    TTemporaryFolder User;
+    const TDoorRoot Root(User.path());
+    std::ofstream(User.file("record")) << "0123456789";
+    ASSERT_EQ(mkfifo(User.file("pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", User.file("zero"));
+    std::filesystem::create_symlink(User.file("record"), User.file("link"));
+    std::filesystem::create_directory(User.file("folder"));
+    const struct {
+        const char* Name;
+        long long Bound;
+        int Expected;
+    } Cases[] = {
+        {"record", 10, 0}, {"record", 9, EFBIG}, {"pipe", 100, EINVAL}, {"zero", 100, ELOOP},
+        {"link", 100, ELOOP}, {"folder", 100, EINVAL}, {"missing", 100, ENOENT},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(std::string(Case.Name) + " within " + std::to_string(Case.Bound));
+        std::string Content = "left over";
+        EXPECT_EQ(ReadFileContent(User.file(Case.Name), Case.Bound, Content), Case.Expected);
+        EXPECT_EQ(Content, Case.Expected == 0 ? "0123456789" : "");
+        std::FILE* File = OpenForReading(User.file(Case.Name), Case.Bound);
+        EXPECT_EQ(File == nullptr ? errno : 0, Case.Expected);
+        if (File != nullptr) std::fclose(File);
+    }
+    // A device beneath no root, named as it is, is no plain file either.
+    std::string Content;
+    EXPECT_EQ(ReadFileContent("/dev/zero", 100, Content), EINVAL);
 }

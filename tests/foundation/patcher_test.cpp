@@ -18,6 +18,9 @@ class TPatcherFixture : public ::testing::Test {
 protected:
     TPatcherFixture() {
         InitPaths("");
+        // As the transfer makes it before it writes the update.
+        std::string Unused;
+        MakeTemporaryFolder(Unused);
         OldPath = GetFilePath(FILE_OBJECT_TYPES, false);
         NewPath = GetFilePath(FILE_OBJECT_TYPES, true);
     }

@@ -3,8 +3,11 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +30,13 @@ protected:
         SetDataFoldersBesideExecutable({"no-such-folder", std::filesystem::relative(Installed, GetExecutableFolder())});
     }
 
+    // The start, and the cache folder made as an update's transfer makes it.
+    static void InitPathsWithCacheFolder() {
+        InitPaths("");
+        std::string Reason;
+        ASSERT_TRUE(MakeTemporaryFolder(Reason)) << Reason;
+    }
+
     static void WriteText(const std::string& Path, const std::string& Text) { std::ofstream(Path) << Text; }
     static std::string ReadText(const std::string& Path) {
         std::ifstream Stream(Path);
@@ -42,6 +52,10 @@ TEST_F(TPathsFixture, StandardFoldersAreCreatedAndFillTheFileTable) {
     const std::string Program = Folder.file("program"), User = Folder.file("data/Olvek"),
                       Temporary = Folder.file("cache/Olvek");
     EXPECT_TRUE(std::filesystem::is_directory(User + "/Automap"));
+    // The cache folder waits for the first update that needs it.
+    EXPECT_FALSE(std::filesystem::exists(Temporary));
+    std::string Reason;
+    ASSERT_TRUE(MakeTemporaryFolder(Reason)) << Reason;
     EXPECT_EQ(std::filesystem::status(Temporary).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
     struct {
@@ -247,11 +261,71 @@ TEST_F(TPathsFixture, ACacheFolderThatCannotBeMadeFailsOnlyTheUpdate) {
         setenv("XDG_CACHE_HOME", Case.CacheHome.c_str(), 1);
         EXPECT_EQ(FatalCode([] { InitPaths(""); }), 0);
         EXPECT_STREQ(GetTemporaryDirectory(), (Case.CacheHome + "/Olvek").c_str());
-        std::string Reason;
-        EXPECT_FALSE(MakeTemporaryFolder(Reason));
+        std::string Reason, Advice;
+        EXPECT_FALSE(MakeTemporaryFolder(Reason, &Advice));
         EXPECT_THAT(Reason, ::testing::HasSubstr(Case.Reason));
+        EXPECT_EQ(Advice, "Please put a folder in its place");
     }
     setenv("XDG_CACHE_HOME", Kept.c_str(), 1);
+}
+
+// A cache folder or user folder that another user may write into is not used: another user could change an update
+// before it is installed, or what the client reads. The cache folder fails only the update, with the folder named;
+// the user folder fails the start.
+TEST_F(TPathsFixture, AFolderAnotherUserMayWriteIntoIsRefusedWithItsReason) {
+    const struct {
+        const char* Situation;
+        mode_t Mode;
+        bool OtherOwner;
+        const char* Reason;
+    } Cases[] = {
+        {"writable by all", 0777, false, "every user may write into it"},
+        {"another user's, writable by all", 0777, true, "it belongs to another user"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Situation);
+        if (Case.OtherOwner && geteuid() != 0) continue;  // only root may give a folder away
+        for (const std::string& Shared : {Folder.file("cache/Olvek"), Folder.file("data/Olvek")}) {
+            SCOPED_TRACE(Shared);
+            std::filesystem::create_directories(Shared);
+            ASSERT_EQ(chmod(Shared.c_str(), Case.Mode), 0);
+            if (Case.OtherOwner) {
+                ASSERT_EQ(chown(Shared.c_str(), 65534, 65534), 0);
+            }
+            const bool Cache = Shared == Folder.file("cache/Olvek");
+            EXPECT_EQ(FatalCode([] { InitPaths(""); }), Cache ? 0 : FATAL_CANNOT_CREATE_USER_DIR);
+            if (Cache) {
+                std::string Reason, Advice;
+                EXPECT_FALSE(MakeTemporaryFolder(Reason, &Advice));
+                EXPECT_THAT(Reason, ::testing::HasSubstr(Case.Reason));
+                EXPECT_THAT(Advice, ::testing::HasSubstr("only you may write into"));
+            } else {
+                const std::string Hint = GetProgramErrorHint(FATAL_CANNOT_CREATE_USER_DIR);
+                EXPECT_THAT(Hint, ::testing::HasSubstr("'" + Shared + "'\ncannot be used: " + Case.Reason));
+            }
+            std::filesystem::remove_all(Shared);
+        }
+    }
+}
+
+// The advice of an update not saved fits its reason: a file-size limit is no full disk, and something in the cache
+// folder's place is no missing right to write.
+TEST(UpdateFailureAdvice, FitsTheReason) {
+    const struct {
+        int Error;
+        const char* Advice;
+    } Cases[] = {
+        {ENOSPC, "Please make room on its disk"},
+        {EDQUOT, "Please make room on its disk"},
+        {EFBIG, "Please raise the limit on the size of files (ulimit -f) that Olvek is started with"},
+        {EACCES, "Please allow writing into it"},
+        {ENOTDIR, "Please put a folder in its place"},
+        {ELOOP, "Please put a folder in its place"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Error);
+        EXPECT_STREQ(UpdateFailureAdvice(Case.Error), Case.Advice);
+    }
 }
 
 TEST_F(TPathsFixture, SixthPathReusesTheFirstBuffer) {
@@ -299,7 +373,7 @@ TEST_F(TPathsFixture, ListsOnlyWellFormedAutomapFiles) {
 }
 
 TEST_F(TPathsFixture, InstallingReplacesTheFileInUseWholly) {
-    InitPaths("");
+    InitPathsWithCacheFolder();
     WriteText(GetFilePath(3, false), "old data");
     EXPECT_FAILS_WITH(InstallTemporaryFile(3),
                       "temporary file does not exist, reason:\n" + std::string(GetFilePath(3, true)));
@@ -341,7 +415,7 @@ TEST_F(TPathsFixture, AnInstallNeverWritesThroughWhatStandsAtTheReplacementsName
         {"a link to nothing", true, Nowhere},
         {"a leftover of an earlier write", false, "half written"},
     };
-    InitPaths("");
+    InitPathsWithCacheFolder();
     const std::string InUse = GetUserFilePath("Olvek.dat"), Replacement = InUse + ".tmp";
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Situation);
@@ -371,7 +445,7 @@ TEST_F(TPathsFixture, AnInstallThatCannotBeWrittenKeepsBothFilesAndSaysWhy) {
         {"no room: a file size limit refuses the writes", true, "File too large"},
         {"a folder stands where the replacement is written", false, "Is a directory"},
     };
-    InitPaths("");
+    InitPathsWithCacheFolder();
     const std::string InUse = GetUserFilePath("Olvek.dat");
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Situation);
@@ -395,7 +469,7 @@ TEST_F(TPathsFixture, AnInstallThatCannotBeWrittenKeepsBothFilesAndSaysWhy) {
 // update takes its place.
 TEST_F(TPathsFixture, AUserCopySetAsideLeavesTheInstalledFileInUse) {
     WriteText(Folder.file("program/Olvek.spr"), "installed");
-    InitPaths("");
+    InitPathsWithCacheFolder();
     const std::string Copy = GetUserFilePath("Olvek.spr"), Installed = Folder.file("program/Olvek.spr");
     EXPECT_FALSE(UsesUserCopy(FILE_SPRITES));
     WriteText(Copy, "damaged");
@@ -460,7 +534,7 @@ TEST_F(TPathsFixture, AnUpdateGoesToTheUserFolderAndIsReadThereFromThenOn) {
     std::filesystem::create_directories(Installed + "/Olvek.dat.tmp");
     for (const char* Name : {"Olvek.dat", "Olvek.spr", "Olvek.pic"}) WriteText(Installed + "/" + Name, "installed");
     InstallBesideTheExecutable(Installed);
-    InitPaths("");
+    InitPathsWithCacheFolder();
     EXPECT_EQ(GetFilePath(FILE_OBJECT_TYPES, false), Installed + "/Olvek.dat");
 
     WriteText(GetFilePath(FILE_OBJECT_TYPES, true), "updated");

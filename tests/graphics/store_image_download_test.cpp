@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "chat/ingame_shop.h"
@@ -89,6 +91,78 @@ protected:
     std::map<std::string, std::uint64_t> EndedAtMs;  // driven clock
 };
 
+namespace {
+// A picture server on loopback that answers its one request only when released: a transfer as slow as the test
+// wants, during which the test changes the folders.
+class THeldPictureServer {
+public:
+    THeldPictureServer() {
+        Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in Address{};
+        Address.sin_family = AF_INET;
+        Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t Length = sizeof(Address);
+        ::bind(Listener, reinterpret_cast<sockaddr*>(&Address), sizeof(Address));
+        ::listen(Listener, 1);
+        ::getsockname(Listener, reinterpret_cast<sockaddr*>(&Address), &Length);
+        Port = ntohs(Address.sin_port);
+        Thread = std::thread([this] { serve(); });
+    }
+    ~THeldPictureServer() {
+        release();
+        Thread.join();
+        ::close(Listener);
+    }
+    THeldPictureServer(const THeldPictureServer&) = delete;
+    THeldPictureServer& operator=(const THeldPictureServer&) = delete;
+
+    std::uint16_t port() const { return Port; }
+    bool waitForRequest() {
+        std::unique_lock Lock(Mutex);
+        return Changed.wait_for(Lock, std::chrono::seconds(10), [this] { return Requested; });
+    }
+    void release() {
+        std::lock_guard Lock(Mutex);
+        Released = true;
+        Changed.notify_all();
+    }
+
+private:
+    void serve() {
+        pollfd Entry{Listener, POLLIN, 0};
+        if (::poll(&Entry, 1, 10000) != 1) return;
+        const int Client = ::accept4(Listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (Client < 0) return;
+        std::string Request;
+        char Chunk[512];
+        while (Request.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t Got = ::recv(Client, Chunk, sizeof(Chunk), 0);
+            if (Got <= 0) break;
+            Request.append(Chunk, std::size_t(Got));
+        }
+        std::unique_lock Lock(Mutex);
+        Requested = true;
+        Changed.notify_all();
+        Changed.wait_for(Lock, std::chrono::seconds(10), [this] { return Released; });
+        Lock.unlock();
+        const std::vector<std::uint8_t> Png = StorePicturePng("sword", 64);
+        const std::string Answer = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                                   std::to_string(Png.size()) + "\r\nConnection: close\r\n\r\n" +
+                                   std::string(Png.begin(), Png.end());
+        ::send(Client, Answer.data(), Answer.size(), MSG_NOSIGNAL);
+        ::close(Client);
+    }
+
+    int Listener = -1;
+    std::uint16_t Port = 0;
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Requested = false;
+    bool Released = false;
+    std::thread Thread;
+};
+}  // namespace
+
 // A picture the store names that the server does not serve would stay an hourglass in the store.
 TEST(StorePictures, EveryPictureTheDemoStoreNamesIsServed) {
     for (const std::string& Name : StorePictureNames()) {
@@ -113,6 +187,27 @@ TEST_F(StoreImageDownload, APictureIsNeverCachedThroughALinkInItsFoldersPlace) {
         EXPECT_EQ(Ended.at("sword"), IMAGE_FAILED);
         EXPECT_TRUE(Link.outsideUnchanged());
     }
+}
+
+// The picture's folder, checked before a slow transfer, swapped for a link to an outside folder while the server is
+// slow: the picture lands in the folder that was checked, and nothing outside changes.
+TEST_F(StoreImageDownload, APictureFolderSwappedForALinkDuringTheTransferTakesNothingOutside) {
+    THeldPictureServer Held;
+    TIngameShopManager::getInstance()->StoreImageUrl = "http://127.0.0.1:" + std::to_string(Held.port()) + "/store";
+    const std::filesystem::path Cache = std::filesystem::path(User.path()) / "ImageCache";
+    TImageProvider* Provider = TImageProvider::getInstance();
+    // A picture no other test asks for: the provider remembers each picture's last failure.
+    ASSERT_EQ(Provider->getImageInfo("mount").State, IMAGE_PENDING);
+    Provider->requestImage("mount");
+    ASSERT_TRUE(Held.waitForRequest());
+    std::filesystem::rename(Cache / "mount", Cache / "checked");
+    const TPlantedLink Link((Cache / "mount").string(), EPlanted::TO_FOLDER);
+    Held.release();
+    fetch({"mount"});
+    EXPECT_TRUE(Link.outsideUnchanged());
+    int Landed = 0;
+    for ([[maybe_unused]] const auto& Entry : std::filesystem::directory_iterator(Cache / "checked")) ++Landed;
+    EXPECT_EQ(Landed, 1);
 }
 
 TEST_F(StoreImageDownload, OffersArriveAndRefusedAnswersEndOnTheFallback) {

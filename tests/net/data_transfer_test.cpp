@@ -214,8 +214,10 @@ TEST_F(TTransfer, UnusableResultsAreNotInstalled) {
         // A whole object-type file that does not load: refused, naming the file it was for.
         {"broken", 31, 0, "not an object-type file", "The received file was refused: this client cannot read it.\n",
          "Olvek.dat"},
-        // A file the cache folder cannot take names the system's reason.
-        {"unwritable", 31, 0, "any content", "Cannot create temporary file:\n", "Olvek_dat.bak\nIs a directory.",
+        // A file the cache folder cannot take is an update not saved, with the system's reason and what to do.
+        {"unwritable", 31, 0, "any content", "The update of Olvek.dat could not be saved in the cache folder\n",
+         "Olvek_dat.bak could not be written: Is a directory.\n\nPlease remove the folder that stands in the update's "
+         "place,\nthen log in again: the update is sent once more.",
          true},
     };
     for (const auto& Case : Cases) {
@@ -232,7 +234,7 @@ TEST_F(TTransfer, UnusableResultsAreNotInstalled) {
 
         const auto Box = TakeBoxText();
         EXPECT_THAT(Box, ::testing::StartsWith(Case.Text));
-        EXPECT_THAT(Box, ::testing::EndsWith(std::string("/") + Case.File));
+        EXPECT_THAT(Box, ::testing::EndsWith(Case.FolderInTheWay ? Case.File : std::string("/") + Case.File));
         EXPECT_EQ(GetConnectionState(), OFFLINE);
         EXPECT_FALSE(std::filesystem::exists(GetFilePath(FILE_OBJECT_TYPES, true)));
         ObjectTypeFileSignature = 0;
@@ -314,4 +316,22 @@ TEST_F(TTransfer, CancelAndAbortDropTheTransfer) {
     EXPECT_EQ(PatchData, nullptr);
     EXPECT_EQ(GetConnectionState(), OFFLINE);
     EXPECT_TRUE(TakeQueuedTypes().empty());
+}
+
+// A write that fails in a cache folder that is there is an update not saved, with advice that fits its reason: a
+// file-size limit is no full disk. The program's start keeps the limit from ending it (see the child's start).
+TEST_F(TTransfer, AnUpdateBeyondTheFileSizeLimitIsNotSavedWithAdviceForTheLimit) {
+    const TBytes Content = SpriteFile(20000);
+    const std::string Outcome = InProgramChildUnderFileSizeLimit(4096, [&] {
+        PostControlMessage(RELOGIN, 0, 0);
+        Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, static_cast<std::uint32_t>(Content.size())));
+        Receive(Block(Content));
+        EXPECT_EQ(TakeBoxText(), "The update of Olvek.spr could not be saved in the cache folder\n'" +
+                                     std::string(GetTemporaryDirectory()) +
+                                     "':\nOlvek_spr.bak could not be written: File too large.\n\nPlease raise the "
+                                     "limit on the size of files (ulimit -f) that Olvek is started with,\nthen log in "
+                                     "again: the update is sent once more.");
+        EXPECT_EQ(GetConnectionState(), OFFLINE);
+    });
+    EXPECT_EQ(Outcome, "passed");
 }
