@@ -2,7 +2,10 @@
 
 #include <poll.h>
 #include <signal.h>
+// The C library's header of this version declares its calls without C linkage.
+extern "C" {
 #include <sys/pidfd.h>
+}
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
