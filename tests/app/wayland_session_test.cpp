@@ -322,17 +322,23 @@ TEST_F(TWaylandSession, AFatalBoxShowsInAWindowOfItsOwnThatReturnOrItsButtonClos
         ASSERT_TRUE(TWaylandProgram::waitFor([&] { return ColourOnCompositor(BOX).Count > Before + BOX_AREA; }))
             << "no box on the compositor: " << Program.errors();
         if (ByKey) {
-            // The words a player reads there: the text on the error stream, and the button's label.
-            const TCompositorPicture Picture = CompositorPicture();
-            const TBoxOnCompositor Box = BoxOnCompositor(Picture, BOX, 240, 60);
-            ASSERT_GT(Box.Width, 0);
-            const TPixelReader Pixel = [&](int x, int y) {
-                return x < Picture.Width && y < Picture.Height ? Picture.at(x, y) : ERROR_BOX_BACKGROUND;
-            };
-            const std::string Words = OneLine(ReadErrorBoxText(Pixel, Box.x, Box.y, Box.Width, Box.Height));
+            // The words a player reads there: the text on the error stream, and the button's label. The pointer,
+            // which the compositor draws over the box, goes to a corner first.
+            ASSERT_TRUE(OnCompositorDisplay("mousemove 0 0"));
+            std::string Words, Label;
+            TWaylandProgram::waitFor([&] {
+                const TCompositorPicture Picture = CompositorPicture();
+                const TBoxOnCompositor Box = BoxOnCompositor(Picture, BOX, 240, 60);
+                const TPixelReader Pixel = [&](int x, int y) {
+                    return x < Picture.Width && y < Picture.Height ? Picture.at(x, y) : ERROR_BOX_BACKGROUND;
+                };
+                Words = OneLine(ReadErrorBoxText(Pixel, Box.x, Box.y, Box.Width, Box.Height));
+                Label = ReadErrorBoxButton(Pixel, Box.x, Box.y, Box.Width, Box.Height);
+                return Box.Width > 0 && !Words.empty() && Words.find('~') == std::string::npos;
+            });
             EXPECT_NE(Words.find("/nonexistent/olvek-user"), std::string::npos) << Words;
             EXPECT_NE(OneLine(Program.errors()).find(Words), std::string::npos) << Words;
-            EXPECT_EQ(ReadErrorBoxButton(Pixel, Box.x, Box.y, Box.Width, Box.Height), "Ok");
+            EXPECT_EQ(Label, "Ok");
 
             ASSERT_TRUE(OnCompositorDisplay("key Return"));
         } else {

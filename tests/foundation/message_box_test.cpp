@@ -86,7 +86,9 @@ TEST(ErrorBoxProgram, ABoxThatCannotStartOrEndsAtOnceIsToldWithHowItEnded) {
         const std::string Text = "Olvek Error\nThe user folder is missing.\n";
         ASSERT_EQ(Errors.substr(0, Text.size()), Text);
         const std::string After = Errors.substr(Text.size());
-        if (Case.Told.empty()) EXPECT_EQ(After, "");
+        if (Case.Told.empty()) {
+            EXPECT_EQ(After, "");
+        }
         for (const std::string& Words : Case.Told) EXPECT_NE(After.find(Words), std::string::npos) << After;
     }
 }
