@@ -211,6 +211,8 @@ void CheckSurface(bool Force) try {
         // The fall-back has no surfaces yet; without them no frame could be drawn.
         if (!ApplyViewMode(Force)) throw FATAL_GRAPHICS_ENGINE;
     }
+    // An engine that draws here is available whatever a probe found, or whether one ran at all.
+    NoteEngineRuns(curEngine);
     if (TerminationRequested()) return;
     if (GetCurrentSurface()->testAndClearLost(GRAPHICS_CACHES)) ReloadVideoCaches();
 }

@@ -76,7 +76,7 @@ CAdvancedGraphicsOptionsDialog::CAdvancedGraphicsOptionsDialog() {
     if (Full) {
         for (CGUITextButton* Button : EngineButtons) Button->Active = false;
     } else {
-        FinishEngineDetection(true);
+        ProbeEnginesForOptions();
         EngineButtons[BUTTON_DIRECTX9]->Active = (EngineAvailabilityFlags & DIRECTX9_AVAILABLE) != 0;
         EngineButtons[BUTTON_OPENGL]->Active = (EngineAvailabilityFlags & OPENGL_AVAILABLE) != 0;
         followEngine();

@@ -234,9 +234,8 @@ std::vector<std::string> ProbeCommand() {
 std::vector<std::string> EngineProbeCommand;
 int EngineProbeTimeLimit = 60000;
 
-void StartEngineProbe() {
-    // Once the video system runs, the probe would not be started before it, as the engines need.
-    if (IsEngineNumber(CommandLineEngine) || ChildProbe.Child >= 0 || SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
+namespace {
+void SpawnEngineProbe() {
     const std::vector<std::string> Command = ProbeCommand();
     if (Command.empty()) return;
     int Ends[2], GateEnds[2];
@@ -281,6 +280,13 @@ void StartEngineProbe() {
     }
     ChildProbe = {Child, Ends[0], GateEnds[1]};
 }
+}  // namespace
+
+void StartEngineProbe() {
+    // Once the video system runs, the probe would not be started before it, as the engines need.
+    if (IsEngineNumber(CommandLineEngine) || ChildProbe.Child >= 0 || SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
+    SpawnEngineProbe();
+}
 
 void ReleaseEngineProbe() { OpenGate(); }
 
@@ -313,9 +319,19 @@ namespace {
 // collected later by FinishEngineDetection, which settles the engine by the same rules.
 bool DetectionDeferred = false;
 int SettledEngineChange = -1;
+// Whether the engines' findings are in, from a probe that answered or from one that crashed or hung.
+bool EnginesProbed = false;
+// Findings of a probe started while an engine named on the command line runs only tell which engines are available:
+// the engine stays, and so does the configuration.
+bool EngineStays = false;
+
+std::uint8_t AvailabilityFlagOf(int Engine) {
+    return Engine == ENGINE_OPENGL ? OPENGL_AVAILABLE : Engine == ENGINE_DIRECTX9 ? DIRECTX9_AVAILABLE : 0;
+}
 
 // Steps 4 to 6 of the detection: the availability flags, the adapter texts and the engine, from what the probe found.
 int SettleEngine(int Configured, const TProbeResult& Probed) {
+    EnginesProbed = true;
     curEngine = Configured;
     bool Settled = IsEngineNumber(Configured);
     for (int Index = 0; Index < 3; ++Index) OpenGLAdapterTexts[Index] = Probed.AdapterTexts[Index];
@@ -337,8 +353,10 @@ int SettleEngine(int Configured, const TProbeResult& Probed) {
 }
 
 // False when the program was asked to end while the child probed: nothing was found then, and nothing is to be
-// settled from it.
-bool Probe(TProbeResult& Probed) {
+// settled from it. A child without findings leaves the probe to this process only before an engine runs here: the
+// probe's tests would take the running engine's surface down (an engine that cannot be probed then counts as not
+// found).
+bool Probe(TProbeResult& Probed, bool EngineRuns) {
     // Whatever goes wrong while probing leaves no engine that could be trusted to start.
     try {
         const EProbeAnswer Answer = CollectChildProbe(Probed);
@@ -346,7 +364,7 @@ bool Probe(TProbeResult& Probed) {
         if (Answer == EProbeAnswer::HUNG)
             std::fprintf(stderr, "The engine probe gave no answer within %d s: OpenGL counts as not usable here.\n",
                          EngineProbeTimeLimit / 1000);
-        if (Answer == EProbeAnswer::NOTHING) Probed = ProbeHere();
+        if (Answer == EProbeAnswer::NOTHING && !EngineRuns) Probed = ProbeHere();
     } catch (...) {
         throw FATAL_GRAPHICS_ENGINE;
     }
@@ -368,6 +386,7 @@ void DetectGraphicsEngines(TWindowHandle* Window) {
     DetectionDeferred = false;
     SettledEngineChange = -1;
     EngineFindingsPending = false;
+    EnginesProbed = EngineStays = false;
     if (IsEngineNumber(CommandLineEngine)) {
         curEngine = Preferences.Engine = CommandLineEngine;
         return;
@@ -379,7 +398,7 @@ void DetectGraphicsEngines(TWindowHandle* Window) {
         return;
     }
     TProbeResult Probed;
-    if (!Probe(Probed)) {
+    if (!Probe(Probed, false)) {
         // Asked to end before the engines were known: the software engine, which starts at once, carries the
         // program to its end, and the configuration keeps the engine as it was.
         curEngine = ENGINE_DIRECTX5;
@@ -392,18 +411,36 @@ bool FinishEngineDetection(bool Wait) {
     if (!DetectionDeferred) return true;
     if (!Wait && !ChildProbeFinished()) return false;
     DetectionDeferred = false;
+    const bool Stays = EngineStays;
+    EngineStays = false;
     const int Running = curEngine;
     TProbeResult Probed;
-    if (!Probe(Probed)) {
+    if (!Probe(Probed, true)) {
         EngineFindingsPending = false;
         return true;
     }
     const int Settled = SettleEngine(ENGINE_DIRECTX5, Probed);
     curEngine = Running;
-    Preferences.Engine = Settled;
-    if (Settled != Running) SettledEngineChange = Settled;
+    if (!Stays) {
+        Preferences.Engine = Settled;
+        if (Settled != Running) SettledEngineChange = Settled;
+    }
     EngineFindingsPending = false;
     return true;
+}
+
+void NoteEngineRuns(int Engine) { EngineAvailabilityFlags |= AvailabilityFlagOf(Engine); }
+
+void ProbeEnginesForOptions() {
+    NoteEngineRuns(curEngine);
+    if (!EnginesProbed && !DetectionDeferred && ChildProbe.Child < 0) {
+        SpawnEngineProbe();
+        if (ChildProbe.Child >= 0) {
+            OpenGate();
+            DetectionDeferred = EngineStays = true;
+        }
+    }
+    FinishEngineDetection(true);
 }
 
 int TakeSettledEngineChange() {

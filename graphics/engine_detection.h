@@ -27,6 +27,15 @@ bool FinishEngineDetection(bool Wait);
 // OpenGL), once; -1 otherwise. The frame's surface check switches to it.
 int TakeSettledEngineChange();
 
+// Counts Engine as available: it runs, or ran, here.
+void NoteEngineRuns(int Engine);
+
+// What the graphics options need before they show which engines may be chosen: the engine running counts as
+// available, and findings still owed are collected, waiting for them within the probe's time limit. Where the engines
+// were never probed (an engine named on the command line starts untested), a probe is started in a child process now
+// and waited for so; its findings only add to the available engines, the running one and the configuration stay.
+void ProbeEnginesForOptions();
+
 // Collects the findings, then makes sure the current engine exists: what the system information needs before it
 // reads the flags.
 void PrepareEngineFindings();
@@ -58,4 +67,3 @@ extern int EngineProbeTimeLimit;
 // The probe program's work: waits until its parent lets it begin, tries the engines and writes what it found to the
 // file its parent gave it. Returns the program's exit status.
 int RunEngineProbe();
-

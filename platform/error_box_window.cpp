@@ -8,14 +8,18 @@
 #include <utility>
 #include <vector>
 
+#include "platform/error_box_glyphs.h"
+
 namespace {
 TErrorBoxFont BoxFont;
 
-constexpr int MARGIN = 16;
+constexpr int MARGIN = ERROR_BOX_MARGIN;
 constexpr int MOST_TEXT_WIDTH = 600;
 constexpr int BUTTON_WIDTH = 86;
-constexpr int BUTTON_HEIGHT = 24;
-constexpr std::uint32_t BACKGROUND = 0xFF3C3C3C, INK = 0xFFE8E8E8, BUTTON = 0xFF6A6A6A, BUTTON_EDGE = 0xFFB8B8B8;
+constexpr int BUTTON_HEIGHT = ERROR_BOX_BUTTON_HEIGHT;
+constexpr std::uint32_t OPAQUE = 0xFF000000;
+constexpr std::uint32_t BACKGROUND = OPAQUE | ERROR_BOX_BACKGROUND, INK = OPAQUE | ERROR_BOX_INK,
+                        BUTTON = OPAQUE | 0x6A6A6A, BUTTON_EDGE = OPAQUE | 0xB8B8B8;
 
 constexpr std::size_t GLYPHS = 224;  // the codes 32 .. 255
 // The packed font: its mark, the four sizes a byte each, a width a byte for each glyph, then the ink a bit a pixel.
@@ -28,7 +32,8 @@ bool HasGlyphs(const TErrorBoxFont& Font) {
            Font.Ink.size() == GLYPHS * Font.CellWidth * Font.CellHeight;
 }
 
-bool HasGlyphs() { return HasGlyphs(BoxFont); }
+// The font handed down where there is one, so that the box looks like the program's dialogs; else the box's own.
+const TErrorBoxFont& DrawingFont() { return HasGlyphs(BoxFont) ? BoxFont : ErrorBoxOwnFont(); }
 
 // The glyph codes of UTF-8 text: Latin-1 where it is, '?' beyond it.
 std::string ToLatin1(const char* Text) {
@@ -54,8 +59,9 @@ int GlyphOf(char Character) {
 }
 
 int TextWidth(const std::string& Line) {
+    const TErrorBoxFont& Font = DrawingFont();
     int Width = 0;
-    for (const char Character : Line) Width += BoxFont.Widths[GlyphOf(Character)] + BoxFont.Spacing;
+    for (const char Character : Line) Width += Font.Widths[GlyphOf(Character)] + Font.Spacing;
     return Width;
 }
 
@@ -83,20 +89,20 @@ std::vector<std::string> LaidOut(const std::string& Text) {
 void Fill(SDL_Surface* Picture, const SDL_Rect& Area, std::uint32_t Colour) { SDL_FillRect(Picture, &Area, Colour); }
 
 void Print(SDL_Surface* Picture, int x, int y, const std::string& Line) {
+    const TErrorBoxFont& Font = DrawingFont();
     auto* Pixels = static_cast<std::uint32_t*>(Picture->pixels);
     const int Row = Picture->pitch / 4;
     for (const char Character : Line) {
         const int Glyph = GlyphOf(Character);
-        const std::uint8_t* Cell =
-            BoxFont.Ink.data() + static_cast<std::size_t>(Glyph) * BoxFont.CellWidth * BoxFont.CellHeight;
-        for (int Down = 0; Down < BoxFont.CellHeight; ++Down)
-            for (int Across = 0; Across < BoxFont.CellWidth; ++Across) {
+        const std::uint8_t* Cell = Font.Ink.data() + static_cast<std::size_t>(Glyph) * Font.CellWidth * Font.CellHeight;
+        for (int Down = 0; Down < Font.CellHeight; ++Down)
+            for (int Across = 0; Across < Font.CellWidth; ++Across) {
                 const int Px = x + Across, Py = y + Down;
-                if (Cell[Down * BoxFont.CellWidth + Across] != 0 && Px >= 0 && Py >= 0 && Px < Picture->w &&
+                if (Cell[Down * Font.CellWidth + Across] != 0 && Px >= 0 && Py >= 0 && Px < Picture->w &&
                     Py < Picture->h)
                     Pixels[Py * Row + Px] = INK;
             }
-        x += BoxFont.Widths[Glyph] + BoxFont.Spacing;
+        x += Font.Widths[Glyph] + Font.Spacing;
     }
 }
 
@@ -110,11 +116,9 @@ struct TBoxLayout {
 TBoxLayout LayOut(const char* Text) {
     TBoxLayout Layout;
     int TextWidthMost = 0;
-    if (HasGlyphs()) {
-        Layout.Lines = LaidOut(ToLatin1(Text));
-        for (const std::string& Line : Layout.Lines) TextWidthMost = std::max(TextWidthMost, TextWidth(Line));
-    }
-    const int TextHeight = static_cast<int>(Layout.Lines.size()) * BoxFont.LineHeight;
+    Layout.Lines = LaidOut(ToLatin1(Text));
+    for (const std::string& Line : Layout.Lines) TextWidthMost = std::max(TextWidthMost, TextWidth(Line));
+    const int TextHeight = static_cast<int>(Layout.Lines.size()) * DrawingFont().LineHeight;
     Layout.Width = std::max(TextWidthMost, 240) + 2 * MARGIN;
     Layout.Height = MARGIN + TextHeight + MARGIN + BUTTON_HEIGHT + MARGIN;
     Layout.Button = {(Layout.Width - BUTTON_WIDTH) / 2, Layout.Height - MARGIN - BUTTON_HEIGHT, BUTTON_WIDTH,
@@ -129,14 +133,13 @@ SDL_Surface* Drawn(const TBoxLayout& Layout) {
     const SDL_Rect& B = Layout.Button;
     Fill(Picture, B, BUTTON_EDGE);
     Fill(Picture, {B.x + 1, B.y + 1, B.w - 2, B.h - 2}, BUTTON);
-    if (HasGlyphs()) {
-        int y = MARGIN;
-        for (const std::string& Line : Layout.Lines) {
-            Print(Picture, MARGIN, y, Line);
-            y += BoxFont.LineHeight;
-        }
-        Print(Picture, B.x + (B.w - TextWidth("Ok")) / 2, B.y + (B.h - BoxFont.CellHeight) / 2 + 1, "Ok");
+    const TErrorBoxFont& Font = DrawingFont();
+    int y = MARGIN;
+    for (const std::string& Line : Layout.Lines) {
+        Print(Picture, MARGIN, y, Line);
+        y += Font.LineHeight;
     }
+    Print(Picture, B.x + (B.w - TextWidth("Ok")) / 2, B.y + (B.h - Font.CellHeight) / 2 + 1, "Ok");
     return Picture;
 }
 
@@ -176,7 +179,7 @@ bool Ends(const SDL_Event& Event, Uint32 Window, const SDL_Rect& Button) {
 void SetErrorBoxFont(TErrorBoxFont Font) { BoxFont = std::move(Font); }
 
 std::string PackedErrorBoxFont() {
-    if (!HasGlyphs() || BoxFont.CellWidth > LARGEST_CELL || BoxFont.CellHeight > LARGEST_CELL) return {};
+    if (!HasGlyphs(BoxFont) || BoxFont.CellWidth > LARGEST_CELL || BoxFont.CellHeight > LARGEST_CELL) return {};
     std::string Bytes(PACKED_FONT_MARK, PACKED_FONT_MARK_LENGTH);
     for (const int Size : {BoxFont.CellWidth, BoxFont.CellHeight, BoxFont.Spacing, BoxFont.LineHeight}) {
         if (Size < 0 || Size > 255) return {};
@@ -210,6 +213,18 @@ bool UnpackErrorBoxFont(const std::string& Bytes) {
     return true;
 }
 
+TErrorBoxPicture ErrorBoxPicture(const char* Text) {
+    SDL_Surface* Drawing = Drawn(LayOut(Text));
+    if (Drawing == nullptr) return {};
+    TErrorBoxPicture Picture{Drawing->w, Drawing->h, {}};
+    const int Row = Drawing->pitch / 4;
+    for (int y = 0; y < Drawing->h; ++y)
+        for (int x = 0; x < Drawing->w; ++x)
+            Picture.Pixels.push_back(static_cast<const std::uint32_t*>(Drawing->pixels)[y * Row + x] & ~OPAQUE);
+    SDL_FreeSurface(Drawing);
+    return Picture;
+}
+
 bool VideoDriverShowsWindows() {
     const char* Driver = SDL_GetCurrentVideoDriver();
     if (Driver == nullptr) Driver = SDL_getenv("SDL_VIDEODRIVER");
@@ -225,10 +240,8 @@ bool ShowErrorBoxWindow(const char* Caption, const char* Text) {
     }
     const TBoxLayout Layout = LayOut(Text);
     TBoxWindow Box;
-    // Without a font the title at least says what happened.
-    const std::string Title = HasGlyphs() ? std::string(Caption) : std::string(Caption) + ": " + Text;
-    Box.Window = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Layout.Width,
-                                  Layout.Height, SDL_WINDOW_SHOWN);
+    Box.Window = SDL_CreateWindow(Caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Layout.Width, Layout.Height,
+                                  SDL_WINDOW_SHOWN);
     if (Box.Window == nullptr) return false;
     Box.Renderer = SDL_CreateRenderer(Box.Window, -1, 0);
     if (Box.Renderer == nullptr) return false;

@@ -1,6 +1,6 @@
 // The error box in a plain window of the program's own, for where the desktop's box cannot be shown (SDL's box on
-// Wayland runs a program, zenity, that many systems lack): the text and an Ok button, drawn with the glyphs of one of
-// the program's own fonts.
+// Wayland runs a program, zenity, that many systems lack): the text and an Ok button, drawn with the glyphs of the
+// program's dialog font once that is handed down, and with the box's own font (platform/error_box_glyphs.h) before.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,7 +17,7 @@ struct TErrorBoxFont {
     std::vector<std::uint8_t> Ink;
 };
 
-// Handed down once the program's fonts are built; until then the box shows no text in its window, only in its title.
+// Handed down once the program's fonts are built; until then the box draws with its own font.
 void SetErrorBoxFont(TErrorBoxFont Font);
 
 // The font handed down, packed for the box's own process, which has no pictures to build one from: empty while none
@@ -26,6 +26,21 @@ std::string PackedErrorBoxFont();
 
 // Takes a font packed as above as the box's font. False, and the font left as it was, where Bytes do not hold one.
 bool UnpackErrorBoxFont(const std::string& Bytes);
+
+// What a reader of the box's picture finds: the first line of the text MARGIN pixels in from the top left corner, in
+// INK on BACKGROUND (0xRRGGBB), the button BUTTON_HEIGHT high and MARGIN above the bottom edge.
+inline constexpr int ERROR_BOX_MARGIN = 16;
+inline constexpr int ERROR_BOX_BUTTON_HEIGHT = 24;
+inline constexpr std::uint32_t ERROR_BOX_BACKGROUND = 0x3C3C3C, ERROR_BOX_INK = 0xE8E8E8;
+
+// The box's picture for Text (UTF-8) as its window shows it: a pixel a value (0xRRGGBB) in rows of Width. Empty
+// where no picture can be made.
+struct TErrorBoxPicture {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;
+};
+TErrorBoxPicture ErrorBoxPicture(const char* Text);
 
 // Whether the video driver (the running one, else the one named in SDL_VIDEODRIVER) shows windows on a screen. SDL
 // falls back on its offscreen driver where no display answers: a box there would wait for a player nobody sees.

@@ -32,8 +32,6 @@ std::string WithoutCarriageReturns(const char* Text) {
     return Result;
 }
 
-// The box program of an installed client lies in the installation's private folder of programs
-// (OLVEK_PRIVATE_PROGRAM_FOLDER, relative to the client's folder); in the build tree it lies beside the client.
 std::vector<std::string> BoxCommand() {
     if (!ErrorBoxCommand.empty()) return ErrorBoxCommand;
     char Path[PATH_MAX];
@@ -41,17 +39,32 @@ std::vector<std::string> BoxCommand() {
     if (Length <= 0) return {ERROR_BOX_PROGRAM};
     std::string Program(Path, static_cast<std::size_t>(Length));
     Program.erase(Program.rfind('/') + 1);
-    std::string Folder = Program + OLVEK_PRIVATE_PROGRAM_FOLDER + "/";
-    if (access((Folder + ERROR_BOX_PROGRAM).c_str(), X_OK) != 0) Folder = Program;
-    return {Folder + ERROR_BOX_PROGRAM};
+    return {ErrorBoxProgramFor(Program)};
 }
 
 // Until the box's process and all it started have gone (the last of them closes Alive), or a termination signal
-// comes.
-void WaitForBoxOrSignal(int Alive) {
+// comes. Whether the box went by itself.
+bool WaitForBoxOrSignal(int Alive) {
     pollfd Waits[2] = {{Alive, POLLIN, 0}, {TerminationDescriptor(), POLLIN, 0}};  // poll skips a descriptor of -1
     while (poll(Waits, 2, -1) < 0 && errno == EINTR) {
     }
+    return Waits[0].revents != 0 && Waits[1].revents == 0;
+}
+
+// A box that ended otherwise than closed by the player (it cannot reach a display, it lacks a library, it crashed)
+// was not seen: the error stream says so, with how it ended, since the box's own words may not have come.
+void ReportBoxThatFailed(const std::string& Program, int Status) {
+    if (WIFEXITED(Status) && WEXITSTATUS(Status) == 0) return;
+    if (WIFEXITED(Status))
+        std::fprintf(stderr, "The error box %s ended with exit status %d without being shown", Program.c_str(),
+                     WEXITSTATUS(Status));
+    else if (WIFSIGNALED(Status))
+        std::fprintf(stderr, "The error box %s ended by signal %d (%s) without being shown", Program.c_str(),
+                     WTERMSIG(Status), strsignal(WTERMSIG(Status)));
+    else
+        return;
+    std::fprintf(stderr, "; the text above says why the client stopped.\n");
+    std::fflush(stderr);
 }
 
 // The box program leads a process group of its own, so that a signal here ends it with whatever SDL starts for the
@@ -143,10 +156,11 @@ void ShowBoxInChildProcess(const std::string& Caption, const std::string& Lines)
         std::fflush(stderr);
         return;
     }
-    WaitForBoxOrSignal(Alive[0]);
+    const bool WentByItself = WaitForBoxOrSignal(Alive[0]);
     close(Alive[0]);
     kill(-Child, SIGKILL);
-    WaitForChild(Child, 0);
+    const TChildEnd End = WaitForChild(Child, 1000);
+    if (WentByItself && End.How == EChildEnd::ENDED) ReportBoxThatFailed(Program, End.Status);
 }
 
 pid_t BoxProcess = -1;
@@ -157,6 +171,13 @@ void EndWithTheBoxProcess() {
     if (getppid() != BoxProcess) _exit(1);
 }
 }  // namespace
+
+std::string ErrorBoxProgramFor(const std::string& ClientFolder) {
+    const std::string Private = ClientFolder + OLVEK_PRIVATE_PROGRAM_FOLDER + "/";
+    for (const std::string& Folder : {Private, ClientFolder})
+        if (access((Folder + ERROR_BOX_PROGRAM).c_str(), F_OK) == 0) return Folder + ERROR_BOX_PROGRAM;
+    return (access(Private.c_str(), F_OK) == 0 ? Private : ClientFolder) + ERROR_BOX_PROGRAM;
+}
 
 void ShowErrorMessageBox(const char* Caption, const char* Text) {
     const std::string Lines = WithoutCarriageReturns(Text);

@@ -15,6 +15,12 @@ void ShowErrorMessageBox(const char* Caption, const char* Text);
 // it finds the engine probe; a client in the build tree beside itself.
 inline constexpr const char* ERROR_BOX_PROGRAM = "olvek-error-box";
 
+// Where the client in ClientFolder (ending in '/') starts its box program: in the installation's private folder of
+// programs where the program stands there, run bit or not, so that a failed start names the file at fault; else beside
+// the client (the build tree); where neither holds it, the private folder where that exists, as an installed client
+// has it.
+std::string ErrorBoxProgramFor(const std::string& ClientFolder);
+
 // The box program and its first arguments; empty (the client's case): ERROR_BOX_PROGRAM in the private folder.
 // Tests put a box of their own there, which is started also under the headless drivers. The program gets, after
 // these, this process's id, the caption and the text (UTF-8), and the descriptor BOX_ALIVE_FILE, which it and all

@@ -29,9 +29,11 @@
 #include "graphics/engine_detection.h"
 #include "gui/text_button.h"
 #include "net/connection_state.h"
+#include "platform/error_box_window.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/app/dialog_texts.h"
+#include "tests/support/error_box_reading.h"
 #include "tests/support/startup/compositor.h"
 #include "tests/support/support.h"
 #include "world/creature.h"
@@ -284,8 +286,29 @@ TColourOnCompositor ColourOnCompositor(std::uint32_t Colour) {
     return Found;
 }
 
+// Where the compositor shows a box of BOX_WIDTH x BOX_HEIGHT at least in Colour: its top left corner and its size.
+struct TBoxOnCompositor {
+    int x = 0, y = 0, Width = 0, Height = 0;
+};
+TBoxOnCompositor BoxOnCompositor(const TCompositorPicture& Picture, std::uint32_t Colour, int LeastWidth,
+                                 int LeastHeight) {
+    auto Is = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < Picture.Width && y < Picture.Height && Picture.at(x, y) == Colour;
+    };
+    for (int y = 0; y < Picture.Height; ++y)
+        for (int x = 0; x < Picture.Width; ++x) {
+            if (!Is(x, y) || Is(x - 1, y) || Is(x, y - 1)) continue;
+            TBoxOnCompositor Box{x, y, 0, 0};
+            while (Is(x + Box.Width, y)) ++Box.Width;
+            while (Is(x, y + Box.Height)) ++Box.Height;
+            if (Box.Width >= LeastWidth && Box.Height >= LeastHeight) return Box;
+        }
+    return {};
+}
+
 // A fatal error's box, where SDL's box cannot be shown (no zenity here), comes in a window of the program's own on
-// the compositor; Return, or a click on its button, closes it and the program ends.
+// the compositor, its words readable before any data file is read; Return, or a click on its button, closes it and
+// the program ends.
 TEST_F(TWaylandSession, AFatalBoxShowsInAWindowOfItsOwnThatReturnOrItsButtonCloses) {
     if (std::system("command -v zenity >/dev/null 2>&1") == 0) GTEST_SKIP() << "zenity shows SDL's own box here";
     constexpr std::uint32_t BOX = 0x3C3C3C, BUTTON = 0x6A6A6A;
@@ -299,6 +322,24 @@ TEST_F(TWaylandSession, AFatalBoxShowsInAWindowOfItsOwnThatReturnOrItsButtonClos
         ASSERT_TRUE(TWaylandProgram::waitFor([&] { return ColourOnCompositor(BOX).Count > Before + BOX_AREA; }))
             << "no box on the compositor: " << Program.errors();
         if (ByKey) {
+            // The words a player reads there: the text on the error stream, and the button's label. The pointer,
+            // which the compositor draws over the box, goes to a corner first.
+            ASSERT_TRUE(OnCompositorDisplay("mousemove 0 0"));
+            std::string Words, Label;
+            TWaylandProgram::waitFor([&] {
+                const TCompositorPicture Picture = CompositorPicture();
+                const TBoxOnCompositor Box = BoxOnCompositor(Picture, BOX, 240, 60);
+                const TPixelReader Pixel = [&](int x, int y) {
+                    return x < Picture.Width && y < Picture.Height ? Picture.at(x, y) : ERROR_BOX_BACKGROUND;
+                };
+                Words = OneLine(ReadErrorBoxText(Pixel, Box.x, Box.y, Box.Width, Box.Height));
+                Label = ReadErrorBoxButton(Pixel, Box.x, Box.y, Box.Width, Box.Height);
+                return Box.Width > 0 && !Words.empty() && Words.find('~') == std::string::npos;
+            });
+            EXPECT_NE(Words.find("/nonexistent/olvek-user"), std::string::npos) << Words;
+            EXPECT_NE(OneLine(Program.errors()).find(Words), std::string::npos) << Words;
+            EXPECT_EQ(Label, "Ok");
+
             ASSERT_TRUE(OnCompositorDisplay("key Return"));
         } else {
             const TColourOnCompositor Button = ColourOnCompositor(BUTTON);

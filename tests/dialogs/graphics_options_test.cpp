@@ -145,7 +145,7 @@ TEST_F(GraphicsOptionsTest, EngineButtonsFollowDetectionViewModeAndTheEngineInUs
     } Cases[] = {
         {WINDOWED_MODE, OPENGL_AVAILABLE | DIRECTX9_AVAILABLE, ENGINE_OPENGL, {true, true, true}, 2},
         {WINDOWED_MODE, OPENGL_AVAILABLE, ENGINE_DIRECTX5, {true, false, true}, 0},
-        {WINDOWED_MODE, 0, ENGINE_DIRECTX9, {true, false, false}, 1},
+        {WINDOWED_MODE, 0, ENGINE_DIRECTX9, {true, true, false}, 1},  // the engine running can be chosen
         {FULLSCREEN_MODE, OPENGL_AVAILABLE | DIRECTX9_AVAILABLE, ENGINE_OPENGL, {false, false, false}, -1},
     };
     for (const auto& Case : Cases) {

@@ -271,6 +271,33 @@ TEST(DetectGraphicsEngines, AProbeWithoutFindingsIsProbedHereUnlessItHungOrCrash
     }
 }
 
+namespace {
+// The configured software engine runs while a probe that ends without findings is collected: the engines are not
+// probed here then, where the probe's tests would take the running engine's surface down, and count as not found.
+// Exit codes name the fault.
+[[noreturn]] void CollectSilentProbeBesideARunningEngineAndExit() {
+    CommandLineEngine = -1;
+    Preferences.Engine = ENGINE_DIRECTX5;
+    EngineAvailabilityFlags = 0;
+    EngineProbeCommand = {"/bin/true"};
+    StartEngineProbe();
+    TWindowHandle Window = OpenMainWindow("test", 320, 240, false);
+    DetectGraphicsEngines(&Window);
+    if (!EngineFindingsPending) std::_Exit(60);
+    CSurface* Running = GetCurrentSurface();
+    ReleaseEngineProbe();
+    if (!FinishEngineDetection(true)) std::_Exit(61);
+    if (GetCurrentSurface() != Running || curEngine != ENGINE_DIRECTX5) std::_Exit(62);
+    if (EngineAvailabilityFlags != 0 || Preferences.Engine != ENGINE_DIRECTX5) std::_Exit(63);
+    std::_Exit(0);
+}
+}  // namespace
+
+TEST(DetectGraphicsEngines, AProbeWithoutFindingsBesideARunningEngineLeavesItsSurface) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CollectSilentProbeBesideARunningEngineAndExit(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(DetectGraphicsEngines, ATerminationSignalEndsTheWaitForTheProbe) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(TerminateWhileProbingAndExit(), ::testing::ExitedWithCode(0), "");

@@ -25,7 +25,7 @@ CLIENT_FILES = ["./usr/games/olvek", "./usr/libexec/olvek/olvek-engine-probe",
                 "./usr/libexec/olvek/olvek-error-box", "./usr/share/games/olvek/Olvek.dat",
                 "./usr/share/man/man6/olvek.6.gz", "./usr/share/doc/olvek/copyright",
                 "./usr/share/doc/olvek/changelog.gz"]
-CLIENT_RECOMMENDS = ["libgl1", "libglx-mesa0", "libgl1-mesa-dri"]
+CLIENT_RECOMMENDS = ["libgl1", "libglx-mesa0", "libgl1-mesa-dri", "libegl1", "libegl-mesa0"]
 
 
 def fail(text):

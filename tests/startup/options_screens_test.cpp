@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "app/input_routing.h"
 #include "appstate/action_state.h"
@@ -71,8 +74,7 @@ TEST(TOptionsScreens, EachDialogOnEachEngine) {
             PostControlMessage(Dialog.Type, 0, 0);
             ASSERT_TRUE(Driver.waitUntil([] { return OpenDialog() != nullptr; }));
             ASSERT_TRUE(Driver.runPasses(2));
-            EXPECT_TRUE(
-                Driver.screenshot("options_" + std::string(Dialog.Name) + "_engine_" + std::to_string(Engine)));
+            EXPECT_TRUE(Driver.screenshot("options_" + std::string(Dialog.Name) + "_engine_" + std::to_string(Engine)));
             CloseModalWindow();
             SetActionState(ACTIONSTATE_NONE);
             GetControlMessageQueue().clear();
@@ -81,34 +83,56 @@ TEST(TOptionsScreens, EachDialogOnEachEngine) {
     }
 }
 
-// An engine named on the command line runs untested: the others, OpenGL among them, are greyed, and the one running
-// still shows as chosen, as it does where the others may be chosen.
-TEST(TOptionsScreens, TheEngineNamedOnTheCommandLineShowsChosenThoughTheButtonsAreGreyed) {
-    TShellDriver Driver("engine 1");
-    ASSERT_TRUE(Driver.running());
-    Preferences.WindowsMousepointer = true;
-    TRectangle Shown;
-    for (const int Flags : {OPENGL_AVAILABLE | DIRECTX9_AVAILABLE, 0}) {
-        SCOPED_TRACE(Flags);
-        EngineAvailabilityFlags = Flags;
-        PostControlMessage(ADVANCED_GRAPHICS_OPTIONS, 0, 0);
-        ASSERT_TRUE(Driver.waitUntil([] { return OpenDialog() != nullptr; }));
-        auto* Body = dynamic_cast<CAdvancedGraphicsOptionsDialog*>(OpenDialog()->getDialog());
+// An engine named on the command line starts untested; the options probe the engines when they open, in a child
+// process beside the running engine, which stays, as does the configuration. The engine that runs, and one that ran
+// before a switch, can be chosen whatever the probe found: here the client's probe (both engines usable through
+// Mesa) and a probe that ends without findings.
+TEST(TOptionsScreens, AfterANamedEngineAndASwitchTheOptionsOfferEveryEngineThatRuns) {
+    struct {
+        const char* Name;
+        std::vector<std::string> Probe;
+        bool DirectX9Found;
+    } Cases[] = {
+        {"the client's probe", {std::string(OLVEK_BUILD_DIR) + "/app/olvek-engine-probe"}, true},
+        {"a probe without findings", {"/bin/true"}, false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EngineAvailabilityFlags = 0;
+        EngineProbeCommand = Case.Probe;
+        TShellDriver Driver("engine 1");
+        ASSERT_TRUE(Driver.running());
+        // Opens the options and reads which engines may be chosen: DirectX5, DirectX9, OpenGL.
+        auto Offered = [&] {
+            PostControlMessage(ADVANCED_GRAPHICS_OPTIONS, 0, 0);
+            EXPECT_TRUE(Driver.waitUntil([] { return OpenDialog() != nullptr; }));
+            auto* Body = OpenDialog() != nullptr
+                             ? dynamic_cast<CAdvancedGraphicsOptionsDialog*>(OpenDialog()->getDialog())
+                             : nullptr;
+            std::vector<bool> Active;
+            for (int Number = 0; Body != nullptr && Number < CAdvancedGraphicsOptionsDialog::ENGINE_BUTTONS; ++Number)
+                Active.push_back(Body->getEngineButton(Number)->Active);
+            return std::make_pair(Body, Active);
+        };
+        auto [Body, Active] = Offered();
         ASSERT_NE(Body, nullptr);
-        CGUITextButton* OpenGL = Body->getEngineButton(CAdvancedGraphicsOptionsDialog::BUTTON_OPENGL);
-        EXPECT_EQ(OpenGL->Active, Flags != 0);
-        EXPECT_EQ(Body->getPressedEngineButton(), static_cast<CGUIButton*>(OpenGL));
-        const TRectangle Dialog = OpenDialog()->getRect(), Inner = Body->getRect(), Button = OpenGL->getRect();
-        Shown = {Dialog.x + Inner.x + Button.x, Dialog.y + Inner.y + Button.y, Button.width, Button.height};
+        EXPECT_EQ(Active, (std::vector<bool>{true, Case.DirectX9Found, true}));
+        EXPECT_EQ(curEngine, ENGINE_OPENGL);
+        EXPECT_EQ(Preferences.Engine, ENGINE_OPENGL);
+        EXPECT_EQ(TakeSettledEngineChange(), -1);
+        ClickInBody(*OpenDialog(), Body->getEngineButton(CAdvancedGraphicsOptionsDialog::BUTTON_DIRECTX5));
+        EXPECT_EQ(curEngine, ENGINE_DIRECTX5);
+        OpenDialog()->handleKey(27);
+        ASSERT_TRUE(Driver.waitUntil([] { return OpenDialog() == nullptr; }));
         ASSERT_TRUE(Driver.runPasses(2));
-        ASSERT_TRUE(Driver.screenshot("options_named_engine_" + std::string(Flags != 0 ? "choosable" : "greyed")));
+        std::tie(Body, Active) = Offered();
+        ASSERT_NE(Body, nullptr);
+        EXPECT_EQ(Active, (std::vector<bool>{true, Case.DirectX9Found, true}));
         CloseModalWindow();
         SetActionState(ACTIONSTATE_NONE);
         ASSERT_TRUE(Driver.runPasses(1));
     }
-    EXPECT_EQ(LargestDifference(TShellDriver::screenshotPath("options_named_engine_choosable"),
-                                TShellDriver::screenshotPath("options_named_engine_greyed"), Shown),
-              0);
+    EngineProbeCommand.clear();
 }
 
 TEST(TOptionsScreens, TheEngineSwitchedFromTheDialogKeepsThePicture) {
@@ -124,7 +148,8 @@ TEST(TOptionsScreens, TheEngineSwitchedFromTheDialogKeepsThePicture) {
     TShellDriver Driver("engine 0");
     ASSERT_TRUE(Driver.running());
     Preferences.WindowsMousepointer = true;
-    // An engine named on the command line skips the detection: both others count as found.
+    // An engine named on the command line skips the detection, and the options find no probe program beside the
+    // tests: both others count as found.
     EngineAvailabilityFlags = OPENGL_AVAILABLE | DIRECTX9_AVAILABLE;
     ASSERT_TRUE(Driver.runPasses(2));
     ASSERT_TRUE(Driver.screenshot("options_switch_reference"));
@@ -134,9 +159,9 @@ TEST(TOptionsScreens, TheEngineSwitchedFromTheDialogKeepsThePicture) {
         ASSERT_TRUE(Driver.waitUntil([] { return OpenDialog() != nullptr; }));
         auto* Body = dynamic_cast<CAdvancedGraphicsOptionsDialog*>(OpenDialog()->getDialog());
         ASSERT_NE(Body, nullptr);
-        CGUITextButton* Button = Body->getEngineButton(Engine == ENGINE_OPENGL
-                                                           ? CAdvancedGraphicsOptionsDialog::BUTTON_OPENGL
-                                                           : CAdvancedGraphicsOptionsDialog::BUTTON_DIRECTX9);
+        CGUITextButton* Button =
+            Body->getEngineButton(Engine == ENGINE_OPENGL ? CAdvancedGraphicsOptionsDialog::BUTTON_OPENGL
+                                                          : CAdvancedGraphicsOptionsDialog::BUTTON_DIRECTX9);
         ASSERT_TRUE(Button->Active);
         ClickInBody(*OpenDialog(), Button);
         EXPECT_EQ(curEngine, Engine);
