@@ -24,6 +24,7 @@
 #include "dialogs/store_sub_dialogs.h"
 #include "dialogs/transaction_history_page.h"
 #include "graphics/image_provider.h"
+#include "platform/files.h"
 #include "graphics/font.h"
 #include "gui/button.h"
 #include "gui/layout.h"
@@ -112,6 +113,10 @@ TEST_F(TStoreScreens, TheStorePlaysOnWhereItsPicturesCannotBeCached) {
         } else if (!MakeUserFolderReadOnly(User)) {
             std::printf("skipped the read-only user folder: this system lets the test mount nothing\n");
             continue;
+        } else {
+            // The client holds its user folder as it was when taken: taken again, as a start finds it read-only.
+            std::string Reason;
+            ASSERT_EQ(TakeUserRoot(User, EUserRoot::OWN_FOLDER, Reason), 0) << Reason;
         }
         openStoreByItsLink();
         ASSERT_FALSE(HasFatalFailure());
