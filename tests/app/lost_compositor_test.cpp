@@ -100,6 +100,15 @@ bool HasAnAutomapFile(const std::string& Folder) {
     return false;
 }
 
+// The client ends within 2 s of the loss; the sanitizers' build draws its last frames several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int LOST_COMPOSITOR_END_SECONDS = 6;
+#elif defined(__has_feature)
+constexpr int LOST_COMPOSITOR_END_SECONDS = __has_feature(address_sanitizer) ? 6 : 2;
+#else
+constexpr int LOST_COMPOSITOR_END_SECONDS = 2;
+#endif
+
 class TLostCompositor : public TDemoSession {};
 }  // namespace
 
@@ -160,7 +169,7 @@ TEST_F(TLostCompositor, TheClientEndsAsExitGameDoesWithItsFilesWrittenAndSaysWhy
         close(Told[0]);
         ASSERT_FALSE(UserFolder.empty()) << "exit code " << ExitCodeWithin(Child, std::chrono::seconds(1));
         Compositor.end(Case.CompositorSignal);
-        EXPECT_EQ(ExitCodeWithin(Child, std::chrono::seconds(2)), 0);
+        EXPECT_EQ(ExitCodeWithin(Child, std::chrono::seconds(LOST_COMPOSITOR_END_SECONDS)), 0);
         EXPECT_TRUE(std::filesystem::exists(UserFolder + "/Olvek.cfg"));
         if (Case.InTheWorld) {
             EXPECT_TRUE(HasAnAutomapFile(UserFolder));
