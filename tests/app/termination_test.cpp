@@ -195,7 +195,7 @@ TEST(TTerminationOfTheProgram, AHostileRecordOfCheckedCopiesNeitherHoldsNorFlood
         {"garbage",
          [](const std::string& Path) {
              std::ofstream Garbage(Path, std::ios::binary);
-             for (int Byte = 0; Byte < (1 << 20); ++Byte) Garbage.put(char(Byte * 7919 % 251));
+             for (int Byte = 0; Byte < (1 << 20); ++Byte) Garbage.put(char(static_cast<unsigned>(Byte) * 7919U % 251U));
          }},
         {"a folder", [](const std::string& Path) { std::filesystem::create_directories(Path + "/inside"); }},
     };
