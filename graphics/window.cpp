@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "foundation/error.h"
+#include "foundation/program_error.h"
 #include "platform/child_environment.h"
 #include "platform/clipboard.h"
 #include "platform/display_choice.h"
@@ -58,19 +59,38 @@ void StartVideoOnce() {
 }
 
 // Loaded once the first window needs it and kept from then on (see above). False while it cannot be loaded: the
-// system's OpenGL library (libGL, or EGL without a display server) may be missing.
+// system's OpenGL library (libGL, or EGL without a display server) may be missing. The reason of the last failed
+// load stays for the words to the player, which come after other calls into SDL.
+std::string OpenGLLoadFailure;
 bool KeepOpenGLLoaded() {
     static bool Loaded = false;
     if (!Loaded && SDL_GL_LoadLibrary(nullptr) == 0) Loaded = true;
+    if (!Loaded) OpenGLLoadFailure = SDL_GetError();
     return Loaded;
 }
 
-// Found once, on a small hidden window: X11 and the headless drivers keep one, Wayland and KMSDRM do not.
+// Where the driver keeps no framebuffer for a window, every engine shows its frames through OpenGL, which comes
+// through EGL there: without it no window can show anything (SDL's Wayland driver cannot even make one), and the
+// player is told what is missing rather than that a window failed.
+[[noreturn]] void NothingCanShowFrames() {
+    const char* Driver = SDL_GetCurrentVideoDriver();
+    SetProgramErrorDetail(
+        FATAL_GRAPHICS_LIBRARY,
+        std::string("Cannot show a window: the video driver \"") + (Driver != nullptr ? Driver : "?") +
+            "\" shows every frame through OpenGL, which comes through EGL, and EGL cannot start (" +
+            OpenGLLoadFailure + ").",
+        "Please install EGL with its Mesa driver (on Debian: libegl1, libegl-mesa0 and libgl1-mesa-dri) or the\n"
+        "graphics card's driver, or start Olvek on an X server (SDL_VIDEODRIVER=x11).");
+    throw FATAL_GRAPHICS_LIBRARY;
+}
+
+// Found once, on a small hidden window: X11 and the headless drivers keep one, Wayland and KMSDRM do not. SDL's
+// Wayland driver makes every window an EGL one, and without EGL makes none: it keeps none either.
 bool DriverKeepsWindowFramebuffers() {
     static const bool Keeps = [] {
         SDL_Window* Trial = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                                              SDL_WINDOW_HIDDEN);
-        if (Trial == nullptr) return true;
+        if (Trial == nullptr) return false;
         const bool Has = SDL_GetWindowSurface(Trial) != nullptr;
         SDL_DestroyWindow(Trial);
         return Has;
@@ -95,7 +115,10 @@ SDL_Window* OpenMainWindow(const char* Title, int Width, int Height, bool Visibl
     // keeps no framebuffer for a window, the software engine shows its frames through OpenGL too, and the window is
     // made for it at once: SDL 2.26 remaking a shown window on Wayland can crash on the old window's late events.
     Uint32 Flags = SDL_WINDOW_RESIZABLE | (Visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-    if (!DriverKeepsWindowFramebuffers() && KeepOpenGLLoaded()) Flags |= SDL_WINDOW_OPENGL;
+    if (!DriverKeepsWindowFramebuffers()) {
+        if (!KeepOpenGLLoaded()) NothingCanShowFrames();
+        Flags |= SDL_WINDOW_OPENGL;
+    }
     MainWindow = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height, Flags);
     if (MainWindow == nullptr) THROW_ERROR("cannot create the window", SDL_GetError(), Width, Height);
     return MainWindow;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "net/error_report.h"
+#include "tests/support/startup/compositor.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -110,6 +111,49 @@ TEST(TProgramWords, AVideoDriverOrDisplayThatCannotStartIsToldWithItsReason) {
         EXPECT_THAT(Outcome.Errors, ::testing::HasSubstr(Case.Expected));
         EXPECT_THAT(Outcome.Errors, ::testing::HasSubstr("(Error Code 30)"));
     }
+}
+
+// A Wayland compositor, and no EGL to show a frame on it: the library missing (libegl1), or there but with no driver
+// (libegl-mesa0). Every engine ends through the fatal error with its code, saying why and what to install, on the
+// error stream; the error box cannot show either (no zenity on the path, and its own window needs EGL on Wayland),
+// which the stream says too. Runs as a client of a compositor: tests/app/on-weston.
+TEST(TProgramWords, WithoutEGLOnWaylandTheStartSaysWhatToInstall) {
+    if (!OnNestedCompositor()) GTEST_SKIP() << "not a client of a nested Wayland compositor (tests/app/on-weston)";
+    const std::string Compositor = std::getenv("WAYLAND_DISPLAY");
+    const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
+    ASSERT_NE(Runtime, nullptr);
+    const struct {
+        const char* Missing;
+        const char* Environment;
+        const char* Reason;
+    } Causes[] = {
+        {"the EGL library", "LD_PRELOAD=" OLVEK_OPENGL_ABSENT_LIBRARY, "(Could not load EGL library)"},
+        {"EGL's driver", "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent", "(Could not get EGL display)"},
+    };
+    for (const auto& Cause : Causes)
+        for (const char* Engine : {"0", "1", "2"}) {
+            SCOPED_TRACE(std::string(Cause.Missing) + " missing, engine " + Engine);
+            TTemporaryFolder Folder;
+            std::vector<std::string> Environment = WithoutDisplay(Folder);
+            // A zenity on the path would show SDL's own box and wait for the player.
+            for (std::string& Entry : Environment)
+                if (Entry.rfind("PATH=", 0) == 0) Entry = "PATH=" + Folder.path();
+            Environment.push_back("WAYLAND_DISPLAY=" + Compositor);
+            Environment.push_back(std::string("XDG_RUNTIME_DIR=") + Runtime);
+            Environment.push_back("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0");
+            Environment.push_back(Cause.Environment);
+            const TProgramOutcome Outcome = RunWithEnvironment(
+                ClientProgram(), {"engine", Engine, "path", Folder.path()}, Environment, Folder);
+            EXPECT_EQ(Outcome.ExitCode, 1) << Outcome.Errors;
+            for (const std::string& Said :
+                 {std::string("Olvek Error\nCannot show a window: the video driver \"wayland\" shows every frame "
+                              "through OpenGL, which comes through EGL, and EGL cannot start ") +
+                      Cause.Reason + ". (Error Code 8)",
+                  std::string("Please install EGL with its Mesa driver (on Debian: libegl1, libegl-mesa0 and "
+                              "libgl1-mesa-dri)"),
+                  std::string("without being shown; the text above says why the client stopped.")})
+                EXPECT_THAT(Outcome.Errors, ::testing::HasSubstr(Said));
+        }
 }
 
 // As Linux programs do, and so also where no window could be made: the words and the version, and nothing started.
