@@ -17,6 +17,7 @@
 #include "chat/status_line.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"
+#include "foundation/program_error.h"
 #include "foundation/stopwatch.h"
 #include "foundation/system_information.h"
 #include "foundation/text.h"
@@ -33,6 +34,9 @@
 
 namespace {
 constexpr int LOST_SLEEP_MILLISECONDS = 10;
+// Bits per pixel of the shallowest screen that an engine (OpenGL) draws on, and of the shallowest that all draw on.
+constexpr int MINIMUM_DRAWN_DEPTH = 15;
+constexpr int EVERY_ENGINES_DEPTH = 16;
 constexpr int GRAPHICS_CACHES = 1;  // the consumer number of the sprite caches in testAndClearLost
 constexpr TColor BACKGROUND{24, 28, 36};
 
@@ -116,6 +120,42 @@ bool ApplyViewMode(bool Force) {
     if (Preferences.ViewMode == FULLSCREEN_MODE && Engine->ViewMode == FULLSCREEN_MODE)
         Preferences.FullscreenMode = Engine->DisplayMode;
     return true;
+}
+
+// As ApplyViewMode; false also where the screen is shallower than the engine draws on, which another engine may not be.
+// On such a screen an engine may fail before it reads the depth (X11 gives an 8-bit window no framebuffer): any failure
+// there is taken for one of the depth.
+bool ApplyViewModeHere(bool Force) {
+    try {
+        return ApplyViewMode(Force);
+    } catch (PROGRAM_ERROR Code) {
+        if (Code != FATAL_COLOUR_DEPTH && !In(GetDesktopDepth(), 1, EVERY_ENGINES_DEPTH - 1)) throw;
+        return false;
+    }
+}
+
+// An engine that cannot draw on this window gives way to the software engine, and where the screen refuses that too
+// (15 bits per pixel), to OpenGL. Where none draws, a screen of too few colours is told as such: the player can only
+// change the desktop's depth, as no engine offers another one.
+void FallBackFrom(int Refused, bool Force) {
+    for (const int Engine : {ENGINE_DIRECTX5, ENGINE_OPENGL}) {
+        if (Engine == Refused) continue;
+        SwitchGraphicsEngine(Engine);
+        // The fall-back has no surfaces yet; without them no frame could be drawn.
+        if (curEngine == Engine && ApplyViewModeHere(Force)) {
+            SayEngineFallback(Refused, curEngine);
+            return;
+        }
+    }
+    const int Depth = GetDesktopDepth();
+    if (Depth <= 0 || Depth >= MINIMUM_DRAWN_DEPTH) throw FATAL_GRAPHICS_ENGINE;
+    char Text[160];
+    FormatBounded(Text, sizeof Text, "The screen has a colour depth of %d bit, on which no graphics engine can draw.",
+                  Depth);
+    SetProgramErrorDetail(FATAL_COLOUR_DEPTH, Text,
+                          "Please set the desktop to a colour depth of 24 bit (TrueColor); OpenGL also draws on 15 "
+                          "and 16 bit, the other engines on 16 bit.");
+    throw FATAL_COLOUR_DEPTH;
 }
 
 void DrawMainWindow() {
@@ -204,13 +244,7 @@ void CheckSurface(bool Force) try {
     // Each step may take seconds on an engine's first frame (a context, its caches on a software rasteriser): a
     // program asked to end goes on to its end, drawing nothing more.
     if (TerminationRequested()) return;
-    if (!ApplyViewMode(Force)) {
-        const int Refused = curEngine;
-        SwitchGraphicsEngine(ENGINE_DIRECTX5);
-        SayEngineFallback(Refused, curEngine);
-        // The fall-back has no surfaces yet; without them no frame could be drawn.
-        if (!ApplyViewMode(Force)) throw FATAL_GRAPHICS_ENGINE;
-    }
+    if (!ApplyViewModeHere(Force)) FallBackFrom(curEngine, Force);
     // An engine that draws here is available whatever a probe found, or whether one ran at all.
     NoteEngineRuns(curEngine);
     if (TerminationRequested()) return;

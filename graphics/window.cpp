@@ -394,6 +394,14 @@ void GetDesktopSize(int& Width, int& Height) {
     Height = Mode.h;
 }
 
+int GetDesktopDepth() {
+    SDL_DisplayMode Mode{};
+    const int Display = MainWindow != nullptr ? SDL_GetWindowDisplayIndex(MainWindow) : 0;
+    if (SDL_GetDesktopDisplayMode(Display < 0 ? 0 : Display, &Mode) == 0 && SDL_BITSPERPIXEL(Mode.format) > 0)
+        return static_cast<int>(SDL_BITSPERPIXEL(Mode.format));
+    return ReadDisplayedWindowDepth(MainWindow);
+}
+
 void GetPointerPosition(int& x, int& y) { SDL_GetMouseState(&x, &y); }
 
 void PostWindowClose() {

@@ -80,6 +80,9 @@ void CaptureMouse(bool Captured);
 // Zero sizes while no window is open; the size the display server gives the window where it tells.
 void GetClientSize(int& Width, int& Height);
 void GetDesktopSize(int& Width, int& Height);
+// The colour depth of the desktop the window stands on, in bits per pixel (15 for a 5-5-5 screen): the video system's
+// word, or where it knows no format for the screen, the X server's for the window; 0 where neither says.
+int GetDesktopDepth();
 // The pointer's last known position in client coordinates.
 void GetPointerPosition(int& x, int& y);
 

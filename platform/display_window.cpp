@@ -22,25 +22,39 @@ TGetWindowAttributes GetWindowAttributes() {
     return Function;
 }
 #endif
-}  // namespace
 
-bool ReadDisplayedWindowSize(SDL_Window* Window, int& Width, int& Height) {
+struct TXWindowAttributes {
+    bool Read = false;
+    int Width = 0, Height = 0, Depth = 0;
+};
+
+// What the X server says of Window; nothing read where Window is on no X display or the server cannot tell.
+TXWindowAttributes ReadXWindowAttributes(SDL_Window* Window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo Info;
     SDL_VERSION(&Info.version);
     if (Window == nullptr || SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_X11)
-        return false;
+        return {};
     const TGetWindowAttributes Attributes = GetWindowAttributes();
     XWindowAttributes Read{};
-    if (Attributes == nullptr || Attributes(Info.info.x11.display, Info.info.x11.window, &Read) == 0) return false;
-    if (Read.width <= 0 || Read.height <= 0) return false;
-    Width = Read.width;
-    Height = Read.height;
-    return true;
+    if (Attributes == nullptr || Attributes(Info.info.x11.display, Info.info.x11.window, &Read) == 0) return {};
+    return {true, Read.width, Read.height, Read.depth};
 #else
     (void)Window;
-    (void)Width;
-    (void)Height;
-    return false;
+    return {};
 #endif
+}
+}  // namespace
+
+bool ReadDisplayedWindowSize(SDL_Window* Window, int& Width, int& Height) {
+    const TXWindowAttributes Read = ReadXWindowAttributes(Window);
+    if (!Read.Read || Read.Width <= 0 || Read.Height <= 0) return false;
+    Width = Read.Width;
+    Height = Read.Height;
+    return true;
+}
+
+int ReadDisplayedWindowDepth(SDL_Window* Window) {
+    const TXWindowAttributes Read = ReadXWindowAttributes(Window);
+    return Read.Read && Read.Depth > 0 ? Read.Depth : 0;
 }

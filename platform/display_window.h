@@ -7,3 +7,7 @@ struct SDL_Window;
 // the window as it was, and SDL keeps the size it asked for. Width and Height become the size the X server gives
 // Window; false, with both left as they were, where Window is on no X display or the server cannot tell.
 bool ReadDisplayedWindowSize(SDL_Window* Window, int& Width, int& Height);
+
+// The depth in bits per pixel that the X server gives Window, which SDL does not tell where it knows no pixel format
+// for it (an 8-bit screen); 0 where Window is on no X display or the server cannot tell.
+int ReadDisplayedWindowDepth(SDL_Window* Window);

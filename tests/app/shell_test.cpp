@@ -547,14 +547,16 @@ TEST_F(TShellDeathTest, AnEngineThatCannotStartGivesCode13) {
         "mode.");
 }
 
-TEST_F(TShellDeathTest, TheSoftwareEngineAtFifteenBitsStopsAtItsFirstFrameWithCode9) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            DDMachine.DisplayBitsPerPixel = 15;
-            TShellDriver Driver("gamemaster engine 0");
-        },
-        ::testing::ExitedWithCode(1),
-        "Olvek Error\nToo low color depth detected. \\(Error Code 9\\)\n\n"
-        "Please switch to a graphics mode with a color depth of at least 16 bit.");
+// Engines 0 and 2 draw on 16 bits per pixel at least; OpenGL also on 15, and takes over there.
+TEST_F(TShell, EnginesZeroAndTwoAtFifteenBitsGiveWayToOpenGL) {
+    for (const int Engine : {ENGINE_DIRECTX5, ENGINE_DIRECTX9}) {
+        SCOPED_TRACE(Engine);
+        DDMachine.DisplayBitsPerPixel = 15;
+        TShellDriver Driver("gamemaster engine " + std::to_string(Engine));
+        const bool Ran = Driver.running() && Driver.runPasses(2);
+        DDMachine.DisplayBitsPerPixel = 0;
+        ASSERT_TRUE(Ran);
+        EXPECT_EQ(curEngine, ENGINE_OPENGL);
+        EXPECT_THAT(SDL_GetWindowTitle(Driver.window()), ::testing::HasSubstr("is used instead"));
+    }
 }
