@@ -158,7 +158,16 @@ TEST(TFullScreen, ASlowWindowManagersFullScreenIsTakenUpAndItsLeavingFollowed) {
     const char* VideoDriver = SDL_getenv("SDL_VIDEODRIVER");
     if ((VideoDriver != nullptr && std::string(VideoDriver) != "x11") || SDL_getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "no X display here";
+    // When the window manager leaves full screen, SDL asks for it again at once (the window still counts as full screen
+    // to it) until the client lets it go; a grant that comes before the client's answer is taken up as a new full
+    // screen. The sanitizers' build, beside other tests, answers later than 700 ms now and then.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int GRANT_MILLISECONDS = 2500;
+#elif defined(__has_feature)
+    constexpr int GRANT_MILLISECONDS = __has_feature(address_sanitizer) ? 2500 : 700;
+#else
     constexpr int GRANT_MILLISECONDS = 700;
+#endif
     const struct {
         int Engine;
         bool TakenBack;  // the window manager leaves the full screen once the client has taken it up
