@@ -84,13 +84,20 @@ bool KeepOpenGLLoaded() {
     throw FATAL_GRAPHICS_LIBRARY;
 }
 
+// SDL's Wayland driver makes every window an EGL one: without EGL it makes none. Elsewhere (an X screen of a depth
+// nothing draws on) a window without a framebuffer of its own is told later, with its cause.
+bool WindowsNeedEGL() {
+    const char* Driver = SDL_GetCurrentVideoDriver();
+    return Driver != nullptr && std::strcmp(Driver, "wayland") == 0;
+}
+
 // Found once, on a small hidden window: X11 and the headless drivers keep one, Wayland and KMSDRM do not. SDL's
 // Wayland driver makes every window an EGL one, and without EGL makes none: it keeps none either.
 bool DriverKeepsWindowFramebuffers() {
     static const bool Keeps = [] {
         SDL_Window* Trial = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                                              SDL_WINDOW_HIDDEN);
-        if (Trial == nullptr) return false;
+        if (Trial == nullptr) return !WindowsNeedEGL();
         const bool Has = SDL_GetWindowSurface(Trial) != nullptr;
         SDL_DestroyWindow(Trial);
         return Has;
@@ -116,8 +123,10 @@ SDL_Window* OpenMainWindow(const char* Title, int Width, int Height, bool Visibl
     // made for it at once: SDL 2.26 remaking a shown window on Wayland can crash on the old window's late events.
     Uint32 Flags = SDL_WINDOW_RESIZABLE | (Visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     if (!DriverKeepsWindowFramebuffers()) {
-        if (!KeepOpenGLLoaded()) NothingCanShowFrames();
-        Flags |= SDL_WINDOW_OPENGL;
+        if (KeepOpenGLLoaded())
+            Flags |= SDL_WINDOW_OPENGL;
+        else if (WindowsNeedEGL())
+            NothingCanShowFrames();
     }
     MainWindow = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height, Flags);
     if (MainWindow == nullptr) THROW_ERROR("cannot create the window", SDL_GetError(), Width, Height);

@@ -160,7 +160,8 @@ TEST(TFullScreen, ASlowWindowManagersFullScreenIsTakenUpAndItsLeavingFollowed) {
         GTEST_SKIP() << "no X display here";
     // When the window manager leaves full screen, SDL asks for it again at once (the window still counts as full screen
     // to it) until the client lets it go; a grant that comes before the client's answer is taken up as a new full
-    // screen. The sanitizers' build, beside other tests, answers later than 700 ms now and then; the grant still comes well within the client's 3 s wait.
+    // screen. The sanitizers' build, beside other tests, answers later than 700 ms now and then; the grant still
+    // comes well within the client's 3 s wait.
 #if defined(__SANITIZE_ADDRESS__)
     constexpr int GRANT_MILLISECONDS = 1500;
 #elif defined(__has_feature)
