@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "appstate/message_queue.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -101,13 +102,7 @@ bool HasAnAutomapFile(const std::string& Folder) {
 }
 
 // The client ends within 2 s of the loss; the sanitizers' build draws its last frames several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int LOST_COMPOSITOR_END_SECONDS = 6;
-#elif defined(__has_feature)
-constexpr int LOST_COMPOSITOR_END_SECONDS = __has_feature(address_sanitizer) ? 6 : 2;
-#else
-constexpr int LOST_COMPOSITOR_END_SECONDS = 2;
-#endif
+constexpr int LOST_COMPOSITOR_END_SECONDS = UNDER_THE_SANITIZERS ? 6 : 2;
 
 class TLostCompositor : public TDemoSession {};
 }  // namespace

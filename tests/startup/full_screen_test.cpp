@@ -20,6 +20,7 @@
 #include "graphics/window.h"
 #include "gui/checkbox.h"
 #include "gui/listbox.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/startup/shell_driver.h"
 #include "tests/support/startup/x_display.h"
 
@@ -162,13 +163,7 @@ TEST(TFullScreen, ASlowWindowManagersFullScreenIsTakenUpAndItsLeavingFollowed) {
     // to it) until the client lets it go; a grant that comes before the client's answer is taken up as a new full
     // screen. The sanitizers' build, beside other tests, answers later than 700 ms now and then; the grant still
     // comes well within the client's 3 s wait.
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int GRANT_MILLISECONDS = 1500;
-#elif defined(__has_feature)
-    constexpr int GRANT_MILLISECONDS = __has_feature(address_sanitizer) ? 1500 : 700;
-#else
-    constexpr int GRANT_MILLISECONDS = 700;
-#endif
+    constexpr int GRANT_MILLISECONDS = UNDER_THE_SANITIZERS ? 1500 : 700;
     const struct {
         int Engine;
         bool TakenBack;  // the window manager leaves the full screen once the client has taken it up
