@@ -38,9 +38,10 @@ def variants(text):
     return made
 
 
-def one_round(program, engine, seconds, failure, env=None):
+def one_round(program, engine, seconds, failure, env=None, watched=()):
     """Percent of a core of the main thread and of the whole process over `seconds`, after the program's "in world"
-    line and a second to settle; ends the script with `failure` where the line does not come."""
+    line and a second to settle, then that of each other process whose /proc stat path `watched` names over the same
+    window; ends the script with `failure` where the line does not come."""
     process = subprocess.Popen([program, engine, str(int(seconds) + 5)], env=env or ENV, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL, text=True)
     if process.stdout.readline().strip() != "in world":
@@ -51,10 +52,13 @@ def one_round(program, engine, seconds, failure, env=None):
     whole = f"/proc/{process.pid}/stat"
     begin = time.perf_counter()
     main_before, whole_before = ticks(main_thread), ticks(whole)
+    others_before = [ticks(path) for path in watched]
     time.sleep(seconds)
     main_after, whole_after = ticks(main_thread), ticks(whole)
+    others_after = [ticks(path) for path in watched]
     elapsed = time.perf_counter() - begin
     process.terminate()  # the program's test server ends with it
     process.wait()
     percent = lambda before, after: 100.0 * (after - before) / TICKS / elapsed
-    return percent(main_before, main_after), percent(whole_before, whole_after)
+    return (percent(main_before, main_after), percent(whole_before, whole_after),
+            *(percent(before, after) for before, after in zip(others_before, others_after)))

@@ -18,6 +18,7 @@
 #include "platform/clipboard.h"
 #include "platform/display_choice.h"
 #include "platform/display_window.h"
+#include "platform/wayland_frames.h"
 
 bool DisplayChanged = false;
 
@@ -181,14 +182,16 @@ SDL_Window* GetMainWindow() { return MainWindow; }
 
 namespace {
 // Where the video driver keeps no framebuffer for a window (Wayland, the console's KMS), the software engine's frames
-// are kept in a surface of our own, of the window's size and the format X gives the window's framebuffer, and shown
-// through a renderer's streaming texture: the same pixels reach the screen.
+// are kept in a surface of our own, of the window's size and the format X gives the window's framebuffer. On Wayland
+// they go to the compositor in buffers of shared memory, each present carrying the changed area alone; elsewhere,
+// and where the compositor offers no shared memory, through a renderer's streaming texture, which copies and swaps
+// the whole window through OpenGL each frame. The same pixels reach the screen.
 struct TRenderedFrame {
     SDL_Window* Window = nullptr;
-    SDL_Renderer* Renderer = nullptr;
+    SDL_Renderer* Renderer = nullptr;  // null while the frames go through shared memory
     SDL_Texture* Texture = nullptr;
     SDL_Surface* Frame = nullptr;
-    bool Fresh = false;  // the texture holds nothing yet
+    bool Fresh = false;  // the screen holds nothing of this frame yet
 };
 TRenderedFrame Rendered;
 
@@ -210,9 +213,10 @@ SDL_Surface* RenderedFrame() {
         return Rendered.Frame;
     DropRenderedPicture();
     Rendered.Frame = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_RGB888);
-    Rendered.Texture =
-        SDL_CreateTexture(Rendered.Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, Width, Height);
-    if (Rendered.Frame == nullptr || Rendered.Texture == nullptr) {
+    if (Rendered.Renderer != nullptr)
+        Rendered.Texture =
+            SDL_CreateTexture(Rendered.Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, Width, Height);
+    if (Rendered.Frame == nullptr || (Rendered.Renderer != nullptr && Rendered.Texture == nullptr)) {
         std::fprintf(stderr, "cannot make the window's frame of %d x %d: %s\n", Width, Height, SDL_GetError());
         DropRenderedPicture();
     }
@@ -243,6 +247,10 @@ SDL_Surface* GetWindowFrame(SDL_Window* Window) {
     if (SDL_Surface* Own = SDL_GetWindowSurface(Window)) return Own;
     if (SDL_GetRenderer(Window) != nullptr) return nullptr;  // another engine's
     ReleaseWindowFrame(Rendered.Window);
+    if (StartWaylandFrames(Window)) {
+        Rendered.Window = Window;
+        return RenderedFrame();
+    }
     // The OpenGL renderer first, as the other engines use OpenGL on this window; then whatever the driver offers.
     SDL_Renderer* Renderer = nullptr;
     if (MakeWindowOpenGL(Window)) Renderer = SDL_CreateRenderer(Window, OpenGLRendererIndex(), 0);
@@ -260,6 +268,11 @@ bool ShowWindowFrame(SDL_Window* Window, const SDL_Rect& Area) {
     if (Window == nullptr) return false;
     if (Rendered.Window != Window) return SDL_UpdateWindowSurfaceRects(Window, &Area, 1) == 0;
     if (Rendered.Frame == nullptr) return false;
+    if (Rendered.Renderer == nullptr) {
+        const bool Shown = ShowWaylandFrame(Rendered.Frame, Area, Rendered.Fresh);
+        Rendered.Fresh = false;
+        return Shown;
+    }
     // A buffer swapped in may hold any older picture: the whole frame goes to the screen each time.
     const SDL_Rect Whole{0, 0, Rendered.Frame->w, Rendered.Frame->h};
     SDL_Rect Part = Whole;
@@ -278,7 +291,10 @@ bool ShowWindowFrame(SDL_Window* Window, const SDL_Rect& Area) {
 void ReleaseWindowFrame(SDL_Window* Window) {
     if (Rendered.Window == nullptr || Rendered.Window != Window) return;
     DropRenderedPicture();
-    SDL_DestroyRenderer(Rendered.Renderer);
+    if (Rendered.Renderer != nullptr)
+        SDL_DestroyRenderer(Rendered.Renderer);
+    else
+        StopWaylandFrames();
     Rendered = TRenderedFrame();
 }
 

@@ -28,8 +28,9 @@ void CloseMainWindow();
 SDL_Window* GetMainWindow();
 
 // The software engine's frame for Window, in memory: the video driver's framebuffer of the window where it keeps one
-// (X11); where it keeps none (Wayland, the console's KMS), a surface of ours shown through an SDL renderer made on the
-// window, which then stays until ReleaseWindowFrame. Like SDL's framebuffer it is made anew when the window's size
+// (X11); where it keeps none (Wayland, the console's KMS), a surface of ours, shown on Wayland through buffers of
+// shared memory given to the compositor, elsewhere (or where the compositor offers none) through an SDL renderer made
+// on the window; either stays until ReleaseWindowFrame. Like SDL's framebuffer it is made anew when the window's size
 // changed. Null when neither can be had; the error stream then says why and what to install.
 SDL_Surface* GetWindowFrame(SDL_Window* Window);
 // Shows Area of Window's frame on the screen; false when it cannot.
@@ -37,7 +38,7 @@ bool ShowWindowFrame(SDL_Window* Window, const SDL_Rect& Area);
 // Gives up the renderer and the surface that showed Window's frame, so that another engine can make its own renderer or
 // context on the window; nothing when the driver's framebuffer served.
 void ReleaseWindowFrame(SDL_Window* Window);
-// Whether Window's frame is shown through a renderer of GetWindowFrame (not another engine's).
+// Whether Window's frame is shown by GetWindowFrame's own means (shared memory or its renderer, not another engine's).
 bool WindowFrameRendered(SDL_Window* Window);
 
 // Set by the frame window whenever the display settings change while it is windowed; the OpenGL engine reads and

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -377,6 +378,18 @@ int MakeFolder(const std::string& Path, bool Private) {
 int RemoveFile(const std::string& Path) { return RemovePath(Path); }
 
 int RenameFile(const std::string& From, const std::string& To) { return RenamePath(From, To); }
+
+int MakeSharedMemory(std::size_t Bytes) {
+    const int Memory = memfd_create("olvek-frame", MFD_CLOEXEC);
+    if (Memory < 0) return -1;
+    if (ftruncate(Memory, static_cast<off_t>(Bytes)) != 0) {
+        const int Failure = errno;
+        close(Memory);
+        errno = Failure;
+        return -1;
+    }
+    return Memory;
+}
 
 int TakeUserRoot(const std::string& Folder, EUserRoot Kind, std::string& Reason) {
     TDescriptor Opened;

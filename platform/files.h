@@ -137,3 +137,7 @@ int RemoveFile(const std::string& Path);
 
 // Renames From to To, replacing a file or link named To (never following it). 0 or the error number.
 int RenameFile(const std::string& From, const std::string& To);
+
+// Memory of Bytes bytes that another process can map, a file in no folder (made with memfd_create): its descriptor,
+// closed on exec, or -1 with errno. A display server takes such a descriptor to read a window's pixels.
+int MakeSharedMemory(std::size_t Bytes);

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <iterator>
 
 namespace {
@@ -88,3 +90,19 @@ bool TerminationRequested() { return SignalArrived != 0; }
 bool EndingOnTerminationSignal() { return SignalEverArrived != 0; }
 
 int TerminationDescriptor() { return WakeReader; }
+
+EDescriptorWait WaitForReadable(int Descriptor, int BoundMilliseconds) {
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMilliseconds);
+    for (;;) {
+        if (SignalArrived != 0) return EDescriptorWait::TERMINATION;
+        const auto Left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now()).count();
+        pollfd Waits[2] = {{Descriptor, POLLIN, 0}, {WakeReader, POLLIN, 0}};  // poll skips a descriptor of -1
+        const int Result = poll(Waits, 2, static_cast<int>(Left > 0 ? Left : 0));
+        if (Result < 0 && errno == EINTR) continue;  // a signal's handler ran: the flag above tells which
+        if (Result < 0 || (Waits[0].revents & POLLNVAL) != 0) return EDescriptorWait::FAILED;
+        if (Waits[1].revents != 0 || SignalArrived != 0) return EDescriptorWait::TERMINATION;
+        if (Waits[0].revents != 0) return EDescriptorWait::READY;
+        if (Left <= 0) return EDescriptorWait::OVERDUE;
+    }
+}

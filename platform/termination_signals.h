@@ -25,3 +25,15 @@ bool EndingOnTerminationSignal();
 // A descriptor that becomes readable when a signal comes, for waits that must end on it; -1 while no
 // TTerminationSignals lives. Reading from it is left to TakeTerminationRequest.
 int TerminationDescriptor();
+
+// How a wait for a descriptor ended.
+enum class EDescriptorWait {
+    READY,        // it can be read, or its peer hung up (a read then tells)
+    OVERDUE,      // the bound passed first
+    TERMINATION,  // a termination signal came first, left for the main loop
+    FAILED,       // the descriptor cannot be waited on
+};
+// The one way the program waits for a descriptor of something outside (a display server's connection) to become
+// readable: at most BoundMilliseconds (0: a look that never waits), and not past a termination signal while a
+// TTerminationSignals lives. Something outside that never answers cannot hold the program.
+EDescriptorWait WaitForReadable(int Descriptor, int BoundMilliseconds);

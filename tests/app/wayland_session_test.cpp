@@ -27,6 +27,7 @@
 #include "chat/text_buffer.h"
 #include "chat/text_line.h"
 #include "graphics/engine_detection.h"
+#include "graphics/window.h"
 #include "gui/text_button.h"
 #include "net/connection_state.h"
 #include "platform/error_box_window.h"
@@ -184,6 +185,93 @@ TEST_F(TWaylandSession, EachEngineShowsTheTitleLogsInThroughTheCompositorAndSwit
         play("key Return");
         EXPECT_TRUE(Driver->waitUntil([&] { return SaidInChatBy("Aldric", Line); }, PASS_LIMIT));
         TearDown();
+    }
+}
+
+// How many pixels of the window the compositor shows otherwise than engine 0 drew them in its frame, with the first.
+struct TFrameOnCompositor {
+    int Differing = 0;
+    std::string First;
+};
+TFrameOnCompositor CompareFrameOnCompositor(SDL_Window* Window, int Left, int Top) {
+    const SDL_Surface* Frame = GetWindowFrame(Window);
+    const TCompositorPicture Picture = CompositorPicture();
+    TFrameOnCompositor Found;
+    if (Frame == nullptr || Left < 0 || Top < 0 || Left + Frame->w > Picture.Width || Top + Frame->h > Picture.Height)
+        return {1, "the frame does not lie on the compositor's output"};
+    for (int y = 0; y < Frame->h; ++y) {
+        const auto* Row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(Frame->pixels) + y * Frame->pitch);
+        for (int x = 0; x < Frame->w; ++x) {
+            const std::uint32_t Drawn = Row[x] & 0xFFFFFF, Shown = Picture.at(Left + x, Top + y);
+            if (Drawn == Shown) continue;
+            if (Found.Differing++ == 0) {
+                std::ostringstream Text;
+                Text << "at " << x << "," << y << std::hex << " drawn " << Drawn << " shown " << Shown;
+                Found.First = Text.str();
+            }
+        }
+    }
+    return Found;
+}
+
+// Engine 0's frames reach the compositor as drawn: presents of a part of the window alone, one after another, frames
+// of the player stepping, after a resize, and after a switch to each other engine and back. The client is not run
+// while the compositor is read, so its last frame stands.
+TEST_F(TWaylandSession, TheSoftwareEnginesFramesShowOnTheCompositorAsDrawn) {
+    startServerAndClient({}, "engine 0");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(curEngine, 0);
+    findTheWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    enterWorldAsAldric();
+    ASSERT_FALSE(HasFatalFailure());
+    // The pointer, which the compositor draws over the window, goes beside it.
+    ASSERT_GT(Left, 8);
+    ASSERT_TRUE(OnCompositorDisplay("mousemove " + std::to_string(Left / 2) + " " + std::to_string(Top + 20)));
+    const auto ShowsTheFrame = [&](const char* When) {
+        SCOPED_TRACE(When);
+        TFrameOnCompositor Found;
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while ((Found = CompareFrameOnCompositor(Driver->window(), Left, Top)).Differing != 0 &&
+               std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(Found.Differing, 0) << Found.First;
+    };
+    ASSERT_TRUE(Driver->runPasses(3));
+    ShowsTheFrame("in the world");
+    // Presents of a part of the window alone, as the engine makes them for what changed: each buffer the compositor
+    // gets must hold the parts changed while another was shown too.
+    for (int Part = 0; Part < 6; ++Part) {
+        SDL_Surface* Frame = GetWindowFrame(Driver->window());
+        ASSERT_NE(Frame, nullptr);
+        const SDL_Rect Area{20 + Part * 40, 30 + Part * 25, 30, 20};
+        SDL_FillRect(Frame, &Area, SDL_MapRGB(Frame->format, 40 * Part, 255 - 40 * Part, 128));
+        ASSERT_TRUE(ShowWindowFrame(Driver->window(), Area));
+        ShowsTheFrame("a part of the window");
+    }
+    for (const SDL_Scancode Key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT}) {
+        Driver->pressKey(Key);
+        for (int Pass = 0; Pass < 4; ++Pass) {
+            ASSERT_TRUE(Driver->runPasses(1));
+            ShowsTheFrame("a step");
+        }
+    }
+    SetMainWindowSize(700, 560);
+    ASSERT_TRUE(Driver->runPasses(5));
+    ShowsTheFrame("after a resize");
+    Driver->pressKey(SDL_SCANCODE_DOWN);
+    ASSERT_TRUE(Driver->runPasses(2));
+    ShowsTheFrame("a step after the resize");
+    for (const int Other : {1, 2}) {
+        SCOPED_TRACE(Other);
+        SwitchGraphicsEngine(Other);
+        ASSERT_TRUE(Driver->runPasses(5));
+        ASSERT_EQ(curEngine, Other);
+        SwitchGraphicsEngine(0);
+        ASSERT_TRUE(Driver->runPasses(5));
+        ASSERT_EQ(curEngine, 0);
+        ShowsTheFrame("back from another engine");
     }
 }
 

@@ -1,0 +1,19 @@
+// A frame drawn in memory shown on a window of SDL's Wayland driver through buffers of shared memory handed to the
+// compositor (wl_shm), each present carrying only the changed area: SDL gives such a window no framebuffer, and its
+// renderer would copy and swap the whole window through OpenGL for every frame.
+#pragma once
+
+struct SDL_Rect;
+struct SDL_Surface;
+struct SDL_Window;
+
+// Starts showing frames on Window this way, for one window at a time; false where it cannot be (not a Wayland
+// window, libwayland-client too old, no shared memory from the compositor, or it did not answer within a few
+// seconds or a termination signal came first): the caller then shows its frames otherwise.
+bool StartWaylandFrames(SDL_Window* Window);
+// Shows Area of Frame (32 bits a pixel, x-R-G-B, of the window's size in pixels) on the window; Whole after Frame was
+// made anew. False when the compositor's connection has failed. A present that finds every buffer still held by the
+// compositor is kept and goes with the next.
+bool ShowWaylandFrame(const SDL_Surface* Frame, const SDL_Rect& Area, bool Whole);
+// Gives up the buffers, leaving on the window the picture last shown until something else is attached to it.
+void StopWaylandFrames();
