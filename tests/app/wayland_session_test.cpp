@@ -188,7 +188,8 @@ TEST_F(TWaylandSession, EachEngineShowsTheTitleLogsInThroughTheCompositorAndSwit
     }
 }
 
-// How many pixels of the window the compositor shows otherwise than engine 0 drew them in its frame, with the first.
+// How many pixels of the window the compositor shows otherwise than engine 0 drew them in its frame, with the first:
+// of the part on the compositor's output, where the compositor put the window.
 struct TFrameOnCompositor {
     int Differing = 0;
     std::string First;
@@ -196,13 +197,16 @@ struct TFrameOnCompositor {
 TFrameOnCompositor CompareFrameOnCompositor(SDL_Window* Window, int Left, int Top) {
     const SDL_Surface* Frame = GetWindowFrame(Window);
     const TCompositorPicture Picture = CompositorPicture();
+    SDL_Rect Output{};
+    if (Frame == nullptr || SDL_GetDisplayBounds(0, &Output) != 0 || Left < 0 || Top < 0 ||
+        Output.w > Picture.Width || Output.h > Picture.Height)
+        return {1, "no frame, or no output to find it on"};
+    const int Width = std::min(Frame->w, Output.w - Left), Height = std::min(Frame->h, Output.h - Top);
     TFrameOnCompositor Found;
-    if (Frame == nullptr || Left < 0 || Top < 0 || Left + Frame->w > Picture.Width || Top + Frame->h > Picture.Height)
-        return {1, "the frame does not lie on the compositor's output"};
-    for (int y = 0; y < Frame->h; ++y) {
+    for (int y = 0; y < Height; ++y) {
         const auto* Row =
             reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(Frame->pixels) + y * Frame->pitch);
-        for (int x = 0; x < Frame->w; ++x) {
+        for (int x = 0; x < Width; ++x) {
             const std::uint32_t Drawn = Row[x] & 0xFFFFFF, Shown = Picture.at(Left + x, Top + y);
             if (Drawn == Shown) continue;
             if (Found.Differing++ == 0) {

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -332,4 +333,16 @@ TEST(Files, ReadingTakesOnlyAPlainFileWithinItsBound) {
     // A device beneath no root, named as it is, is no plain file either.
     std::string Content;
     EXPECT_EQ(ReadFileContent("/dev/zero", 100, Content), EINVAL);
+}
+
+// Memory for a display server: of the size asked, in no folder, and not handed to the programs the client starts.
+TEST(Files, SharedMemoryHasItsSizeAndStaysOutOfStartedPrograms) {
+    const int Memory = MakeSharedMemory(3 * 4096 + 5);
+    ASSERT_GE(Memory, 0) << std::strerror(errno);
+    struct stat Status {};
+    ASSERT_EQ(fstat(Memory, &Status), 0);
+    EXPECT_EQ(Status.st_size, 3 * 4096 + 5);
+    EXPECT_EQ(Status.st_nlink, 0u);
+    EXPECT_NE(fcntl(Memory, F_GETFD) & FD_CLOEXEC, 0);
+    close(Memory);
 }
