@@ -220,7 +220,7 @@ TFrameOnCompositor CompareFrameOnCompositor(SDL_Window* Window, int Left, int To
 }
 
 // Engine 0's frames reach the compositor as drawn: presents of a part of the window alone, one after another, frames
-// of the player stepping, after a resize, and after a switch to each other engine and back. The client is not run
+// of the player stepping, after a resize, after a switch to each other engine and back, and in full screen. The client is not run
 // while the compositor is read, so its last frame stands.
 TEST_F(TWaylandSession, TheSoftwareEnginesFramesShowOnTheCompositorAsDrawn) {
     startServerAndClient({}, "engine 0");
@@ -277,6 +277,12 @@ TEST_F(TWaylandSession, TheSoftwareEnginesFramesShowOnTheCompositorAsDrawn) {
         ASSERT_EQ(curEngine, 0);
         ShowsTheFrame("back from another engine");
     }
+    // The window now covers the pointer's place: the compositor draws no pointer over it.
+    SDL_ShowCursor(SDL_DISABLE);
+    SetMainWindowFullscreen(true);
+    ASSERT_TRUE(Driver->runPasses(5));
+    Left = Top = 0;
+    ShowsTheFrame("in full screen");
 }
 
 std::string WaylandReadAll(const std::string& Path) {
