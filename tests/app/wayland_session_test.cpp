@@ -198,8 +198,8 @@ TFrameOnCompositor CompareFrameOnCompositor(SDL_Window* Window, int Left, int To
     const SDL_Surface* Frame = GetWindowFrame(Window);
     const TCompositorPicture Picture = CompositorPicture();
     SDL_Rect Output{};
-    if (Frame == nullptr || SDL_GetDisplayBounds(0, &Output) != 0 || Left < 0 || Top < 0 ||
-        Output.w > Picture.Width || Output.h > Picture.Height)
+    if (Frame == nullptr || SDL_GetDisplayBounds(0, &Output) != 0 || Left < 0 || Top < 0 || Output.w > Picture.Width ||
+        Output.h > Picture.Height)
         return {1, "no frame, or no output to find it on"};
     const int Width = std::min(Frame->w, Output.w - Left), Height = std::min(Frame->h, Output.h - Top);
     TFrameOnCompositor Found;
@@ -220,8 +220,8 @@ TFrameOnCompositor CompareFrameOnCompositor(SDL_Window* Window, int Left, int To
 }
 
 // Engine 0's frames reach the compositor as drawn: presents of a part of the window alone, one after another, frames
-// of the player stepping, after a resize, after a switch to each other engine and back, and in full screen. The client is not run
-// while the compositor is read, so its last frame stands.
+// of the player stepping, after a resize, after a switch to each other engine and back, and in full screen. The client
+// is not run while the compositor is read, so its last frame stands.
 TEST_F(TWaylandSession, TheSoftwareEnginesFramesShowOnTheCompositorAsDrawn) {
     startServerAndClient({}, "engine 0");
     ASSERT_FALSE(HasFatalFailure());
