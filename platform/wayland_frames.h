@@ -13,7 +13,8 @@ struct SDL_Window;
 bool StartWaylandFrames(SDL_Window* Window);
 // Shows Area of Frame (32 bits a pixel, x-R-G-B, of the window's size in pixels) on the window; Whole after Frame was
 // made anew. False when the compositor's connection has failed. A present that finds every buffer still held by the
-// compositor is kept and goes with the next.
+// compositor waits a tenth of a second at most for one (never past a termination signal); after that its area goes
+// with the next present.
 bool ShowWaylandFrame(const SDL_Surface* Frame, const SDL_Rect& Area, bool Whole);
 // Gives up the buffers, leaving on the window the picture last shown until something else is attached to it.
 void StopWaylandFrames();
