@@ -144,12 +144,10 @@ EProbeAnswer ReadResult(int File, TProbeResult& Result) {
     for (;;) {
         const long long Left = ProbeTimeLeft();
         if (Left <= 0) return EProbeAnswer::HUNG;
-        pollfd Waits[2] = {{File, POLLIN, 0}, {TerminationDescriptor(), POLLIN, 0}};  // -1 is skipped
-        const int Ready = poll(Waits, 2, static_cast<int>(std::min<long long>(Left, INT_MAX)));
-        if (Ready < 0 && errno == EINTR) continue;
-        if (Ready < 0) return EProbeAnswer::NOTHING;
-        if ((Waits[1].revents & POLLIN) != 0) return EProbeAnswer::TERMINATION;
-        if (Ready == 0) continue;
+        const EDescriptorWait Waited = WaitForReadable(File, static_cast<int>(std::min<long long>(Left, INT_MAX)));
+        if (Waited == EDescriptorWait::FAILED) return EProbeAnswer::NOTHING;
+        if (Waited == EDescriptorWait::TERMINATION) return EProbeAnswer::TERMINATION;
+        if (Waited == EDescriptorWait::OVERDUE) continue;
         const ssize_t Read = read(File, Buffer, sizeof Buffer);
         if (Read < 0 && errno == EINTR) continue;
         if (Read < 0) return EProbeAnswer::NOTHING;

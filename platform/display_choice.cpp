@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <netdb.h>
-#include <poll.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,6 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/termination_signals.h"
 
 namespace {
 // SDL's names, in the order SDL itself tries them.
@@ -43,12 +44,11 @@ bool ParseDisplay(const std::string& Display, TDisplayAddress& Address) {
            Address.Host.find('/') == std::string::npos;
 }
 
-bool WaitFor(int Socket, short Events) {
-    pollfd Ready{Socket, Events, 0};
-    int Result;
-    while ((Result = poll(&Ready, 1, X_SERVER_ANSWER_MILLISECONDS)) < 0 && errno == EINTR) {
-    }
-    return Result == 1 && (Ready.revents & Events) != 0;
+// A connection being made: a server that neither takes nor refuses it within the bound, or a termination signal,
+// counts as none answering.
+bool Connected(int Socket) {
+    return WaitForDescriptor(Socket, EDescriptorReadiness::WRITABLE, X_SERVER_ANSWER_MILLISECONDS) ==
+           EDescriptorWait::READY;
 }
 
 int ConnectedSocket(const sockaddr* Address, socklen_t Length, int Family) {
@@ -57,7 +57,7 @@ int ConnectedSocket(const sockaddr* Address, socklen_t Length, int Family) {
     if (connect(Socket, Address, Length) == 0) return Socket;
     int Failure = 0;
     socklen_t Size = sizeof Failure;
-    if (errno == EINPROGRESS && WaitFor(Socket, POLLOUT) &&
+    if (errno == EINPROGRESS && Connected(Socket) &&
         getsockopt(Socket, SOL_SOCKET, SO_ERROR, &Failure, &Size) == 0 && Failure == 0)
         return Socket;
     close(Socket);

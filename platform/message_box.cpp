@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
@@ -44,12 +43,7 @@ std::vector<std::string> BoxCommand() {
 
 // Until the box's process and all it started have gone (the last of them closes Alive), or a termination signal
 // comes. Whether the box went by itself.
-bool WaitForBoxOrSignal(int Alive) {
-    pollfd Waits[2] = {{Alive, POLLIN, 0}, {TerminationDescriptor(), POLLIN, 0}};  // poll skips a descriptor of -1
-    while (poll(Waits, 2, -1) < 0 && errno == EINTR) {
-    }
-    return Waits[0].revents != 0 && Waits[1].revents == 0;
-}
+bool WaitForBoxOrSignal(int Alive) { return WaitForReadable(Alive, -1) == EDescriptorWait::READY; }
 
 // A box that ended otherwise than closed by the player (it cannot reach a display, it lacks a library, it crashed)
 // was not seen: the error stream says so, with how it ended, since the box's own words may not have come.

@@ -6,9 +6,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <iterator>
 
 namespace {
@@ -91,18 +93,23 @@ bool EndingOnTerminationSignal() { return SignalEverArrived != 0; }
 
 int TerminationDescriptor() { return WakeReader; }
 
-EDescriptorWait WaitForReadable(int Descriptor, int BoundMilliseconds) {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMilliseconds);
+EDescriptorWait WaitForDescriptor(int Descriptor, EDescriptorReadiness Readiness, int BoundMilliseconds) {
+    const short Events = Readiness == EDescriptorReadiness::READABLE ? POLLIN : POLLOUT;
+    const bool Bounded = BoundMilliseconds >= 0;
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Bounded ? BoundMilliseconds : 0);
     for (;;) {
         if (SignalArrived != 0) return EDescriptorWait::TERMINATION;
         const auto Left =
             std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now()).count();
-        pollfd Waits[2] = {{Descriptor, POLLIN, 0}, {WakeReader, POLLIN, 0}};  // poll skips a descriptor of -1
-        const int Result = poll(Waits, 2, static_cast<int>(Left > 0 ? Left : 0));
+        const int Timeout = !Bounded ? -1 : static_cast<int>(std::clamp<long long>(Left, 0, INT_MAX));
+        pollfd Waits[2] = {{Descriptor, Events, 0}, {WakeReader, POLLIN, 0}};  // poll skips a descriptor of -1
+        const int Result = poll(Waits, 2, Timeout);
         if (Result < 0 && errno == EINTR) continue;  // a signal's handler ran: the flag above tells which
         if (Result < 0 || (Waits[0].revents & POLLNVAL) != 0) return EDescriptorWait::FAILED;
-        if (Waits[1].revents != 0 || SignalArrived != 0) return EDescriptorWait::TERMINATION;
+        if (SignalArrived != 0) return EDescriptorWait::TERMINATION;
+        // A byte of a request already taken (its handler wrote it after the taking drained the pipe) wakes no wait.
+        if (Waits[1].revents != 0) DrainWakePipe();
         if (Waits[0].revents != 0) return EDescriptorWait::READY;
-        if (Left <= 0) return EDescriptorWait::OVERDUE;
+        if (Bounded && Left <= 0) return EDescriptorWait::OVERDUE;
     }
 }

@@ -28,12 +28,19 @@ int TerminationDescriptor();
 
 // How a wait for a descriptor ended.
 enum class EDescriptorWait {
-    READY,        // it can be read, or its peer hung up (a read then tells)
+    READY,        // it is ready as asked, or its peer hung up (a read or write then tells)
     OVERDUE,      // the bound passed first
     TERMINATION,  // a termination signal came first, left for the main loop
     FAILED,       // the descriptor cannot be waited on
 };
-// The one way the program waits for a descriptor of something outside (a display server's connection) to become
-// readable: at most BoundMilliseconds (0: a look that never waits), and not past a termination signal while a
-// TTerminationSignals lives. Something outside that never answers cannot hold the program.
-EDescriptorWait WaitForReadable(int Descriptor, int BoundMilliseconds);
+// What a wait waits for: something to read (or the peer's end), or room to write (a connection made).
+enum class EDescriptorReadiness { READABLE, WRITABLE };
+// The one way the program waits for a descriptor of something outside (a display server's connection, a child's
+// pipe): at most BoundMilliseconds (0: a look that never waits; negative: no bound, for a wait only the player or a
+// signal ends), and not past a termination signal while a TTerminationSignals lives. Something outside that never
+// answers cannot hold the program beyond the bound, nor a signal's request to end. tools/check-descriptor-waits
+// fails on a wait that goes around it.
+EDescriptorWait WaitForDescriptor(int Descriptor, EDescriptorReadiness Readiness, int BoundMilliseconds);
+inline EDescriptorWait WaitForReadable(int Descriptor, int BoundMilliseconds) {
+    return WaitForDescriptor(Descriptor, EDescriptorReadiness::READABLE, BoundMilliseconds);
+}

@@ -1,4 +1,4 @@
-// The wait for a descriptor of something outside: readable, its bound, a termination signal, a closed descriptor.
+// The wait for a descriptor of something outside: ready, its bound, a termination signal, a closed descriptor.
 #include <signal.h>
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include "platform/termination_signals.h"
 #include "tests/support/support.h"
 
-TEST(WaitForReadable, EndsWhenTheDescriptorIsReadableOrHungUpAtItsBoundOrASignal) {
+TEST(WaitForDescriptor, EndsWhenTheDescriptorIsReadyOrHungUpAtItsBoundOrASignal) {
     int Pipe[2];
     ASSERT_EQ(pipe(Pipe), 0);
     EXPECT_EQ(WaitForReadable(Pipe[0], 0), EDescriptorWait::OVERDUE);
@@ -33,6 +33,20 @@ TEST(WaitForReadable, EndsWhenTheDescriptorIsReadableOrHungUpAtItsBoundOrASignal
     EXPECT_EQ(WaitForReadable(Pipe[0], 60000), EDescriptorWait::TERMINATION);
     EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(30));
     EXPECT_EQ(WaitForReadable(Pipe[0], 60000), EDescriptorWait::TERMINATION);  // until the main loop takes it
+    EXPECT_TRUE(TakeTerminationRequest());
+    // Room to write; a wait without a bound (the error box's, which the player ends) ends at readiness or a signal.
+    EXPECT_EQ(WaitForDescriptor(Pipe[1], EDescriptorReadiness::WRITABLE, 60000), EDescriptorWait::READY);
+    std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(write(Pipe[1], "x", 1), 1);
+    }).join();
+    EXPECT_EQ(WaitForReadable(Pipe[0], -1), EDescriptorWait::READY);
+    ASSERT_EQ(read(Pipe[0], &Byte, 1), 1);
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kill(getpid(), SIGTERM);
+    }).detach();
+    EXPECT_EQ(WaitForReadable(Pipe[0], -1), EDescriptorWait::TERMINATION);
     EXPECT_TRUE(TakeTerminationRequest());
     close(Pipe[0]);
     close(Pipe[1]);
