@@ -30,8 +30,9 @@ std::string WholeFile(const std::string& Path) {
     return Text.str();
 }
 
-// The client started on Engine in a new user folder, ending after its first frame; its error stream goes to Errors.
-pid_t StartedOnEngine(const TPrivateFolders& Folders, const char* Engine, const std::string& Errors) {
+// The client started on Engine in the new user folder the folders (whose environment the child inherits) made, ending
+// after its first frame; its error stream goes to Errors.
+pid_t StartedOnEngine(const TPrivateFolders&, const char* Engine, const std::string& Errors) {
     const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
     const pid_t Child = fork();
     if (Child == 0) {
