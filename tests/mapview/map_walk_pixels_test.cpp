@@ -38,7 +38,7 @@ struct TStep {
 // East, then south-east and north-west: straight and diagonal, each a new step from the field before.
 constexpr TStep WALK_STEPS[] = {{1, 0}, {1, 1}, {-1, -1}};
 // Pixels walked at the frames drawn: from the step's start to its last frame.
-constexpr int WALK_MOMENTS[] = {1, 2, 13, 31};
+constexpr int WALK_MOMENTS[] = {1, 13, 31};
 
 void SetNight() {
     SetAmbientLight(WALK_NIGHT, WALK_WHITE);
