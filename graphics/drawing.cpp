@@ -130,24 +130,24 @@ void DrawSprite(int Surface, int X, int Y, int SpriteNumber, TRect Clip) try {
 }
 PASS_ON(Surface, SpriteNumber)
 
-void DrawTempSprite(int X, int Y, int SpriteNumber, int Surface) try {
+void DrawTempSprite(int X, int Y, int SpriteNumber) try {
     if (SpriteNumber == 0) return;
     CheckSpriteNumber(SpriteNumber);
     const TVideoCacheItem& Item = GetVideoSprite(SpriteNumber);
-    GetCurrentSurface()->copyRectangleTransparent(Surface, X, Y, SPRITE_SURFACE + Item.Surface, SpriteSource(Item),
+    GetCurrentSurface()->copyRectangleTransparent(TEMP_SURFACE, X, Y, SPRITE_SURFACE + Item.Surface, SpriteSource(Item),
                                                   GetSprite(SpriteNumber).ColorKey);
 }
 PASS_ON(SpriteNumber)
 
-void DrawTempSpriteColorized(int X, int Y, int SpriteNumber, int MaskNumber, const TColor* Colors, int Surface) try {
+void DrawTempSpriteColorized(int X, int Y, int SpriteNumber, int MaskNumber, const TColor* Colors) try {
     if (MaskNumber == 0) {
-        DrawTempSprite(X, Y, SpriteNumber, Surface);
+        DrawTempSprite(X, Y, SpriteNumber);
         return;
     }
     CheckSpriteNumber(SpriteNumber);
     CheckMaskNumber(MaskNumber);
     const TVideoCacheItem& Item = GetVideoColorizedSprite(SpriteNumber, MaskNumber, Colors);
-    GetCurrentSurface()->copyRectangleTransparent(Surface, X, Y, SPRITE_SURFACE + Item.Surface, SpriteSource(Item),
+    GetCurrentSurface()->copyRectangleTransparent(TEMP_SURFACE, X, Y, SPRITE_SURFACE + Item.Surface, SpriteSource(Item),
                                                   GetSprite(SpriteNumber).ColorKey);
 }
 PASS_ON(SpriteNumber, MaskNumber)

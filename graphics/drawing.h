@@ -11,11 +11,9 @@ class TObject;
 
 // Sprite number 0 draws nothing.
 void DrawSprite(int Surface, int X, int Y, int SpriteNumber, TRect Clip);
-// Onto the map image's surface, unclipped.
-void DrawTempSprite(int X, int Y, int SpriteNumber, int Surface = TEMP_SURFACE);
+void DrawTempSprite(int X, int Y, int SpriteNumber);
 // MaskNumber 0 draws the plain sprite. Colors: head, body, legs, feet.
-void DrawTempSpriteColorized(int X, int Y, int SpriteNumber, int MaskNumber, const TColor* Colors,
-                             int Surface = TEMP_SURFACE);
+void DrawTempSpriteColorized(int X, int Y, int SpriteNumber, int MaskNumber, const TColor* Colors);
 // BackColor: a colour that does not occur in the sprite.
 void DrawSpriteStretched(int Surface, int SpriteNumber, TRect Rectangle, TColor BackColor, TRect Clip);
 void DrawSpriteStretchedColorized(int Surface, int SpriteNumber, TRect Rectangle, int MaskNumber, const TColor* Colors,

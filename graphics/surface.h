@@ -78,10 +78,6 @@ constexpr bool InsideSurface(const TEdgeRect& Area, int Width, int Height) {
 constexpr TEdgeRect FIXED_SURFACE_RECTS[SPRITE_SURFACE] = {
     {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 480, 352}, {0, 0, 550, 440}, {0, 0, 512, 384}, {0, 0, 106, 106},
 };
-// Past the sprite pages, made only by an engine that redraws only what changed (drawsOnlyChangedTiles): the map view
-// draws on it with every field where the world puts it, so that the picture holds still while the player steps.
-constexpr int FIXED_MAP_SURFACE = SPRITE_SURFACE + NUMBER_OF_SPRITE_SURFACES;
-constexpr TEdgeRect FIXED_MAP_SURFACE_RECT{0, 0, 544, 416};
 
 // A clip rectangle that clips nothing.
 constexpr TRect UNLIMITED_CLIP = {0, 0, 0x1FFFFFFF, 0x1FFFFFFF};
@@ -170,9 +166,6 @@ public:
     virtual bool testAndClearLost(int Type);
     virtual bool isLost() = 0;
     virtual bool supportsLightEffects() = 0;
-    // Whether drawing that repeats what a part of a surface already holds costs next to nothing: such an engine
-    // gains when a picture that moves is drawn where it stays put and only the shown part is moved.
-    virtual bool drawsOnlyChangedTiles() const { return false; }
     // 0 not created, 1 video memory, 2 system memory.
     virtual int getSurfaceMemory(int Surface) = 0;
     virtual void InitSurfaces() = 0;

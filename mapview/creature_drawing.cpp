@@ -25,6 +25,7 @@ namespace {
 constexpr int CREATURE_DRAWING_FIELD = 32;
 constexpr int MARK_THICKNESS = 2;
 constexpr int CREATURE_DRAWING_FLAG_DISPLACED = 25;
+constexpr TRect CREATURE_DRAWING_MAP_IMAGE{0, 0, MAP_IMAGE_WIDTH, MAP_IMAGE_HEIGHT};
 constexpr int INVISIBILITY_EFFECT = 13;
 constexpr int MOUNTED_PATTERN = 2;
 constexpr int MASK_LAYERS = 2;
@@ -133,7 +134,7 @@ void CMapWindow::drawCreature(int CX, int CY, int DX, int DY, int rz, TCreature*
         const int Phase = InvisibilityPhase();
         const std::uint32_t Sprite = GetEffectSpriteID(INVISIBILITY_EFFECT, 1, 1, 1, 1, 1, 1, Phase);
         flushFieldsUnder(CX, CY);
-        DrawTempSprite(CX + TargetX, CY + TargetY, static_cast<int>(Sprite), MapTarget);
+        DrawTempSprite(CX, CY, static_cast<int>(Sprite));
     }
     if (SecondPass) return;
     const bool IsPlayer = Creature->CreatureID == GetPlayerID();
@@ -149,7 +150,7 @@ void CMapWindow::drawCreatureMarks(int CX, int CY, const TCreature& Creature) {
     TRect M{CX, CY, CREATURE_DRAWING_FIELD, CREATURE_DRAWING_FIELD};
     auto Frame = [&](TColor Colour) {
         flushFieldsUnder(M.x, M.y);
-        Engine->drawFrameClipped(MapTarget, onTarget(M), MARK_THICKNESS, Colour, onTarget(DrawnImage));
+        Engine->drawFrameClipped(TEMP_SURFACE, M, MARK_THICKNESS, Colour, CREATURE_DRAWING_MAP_IMAGE);
         M = {M.x + MARK_THICKNESS, M.y + MARK_THICKNESS, M.width - 2 * MARK_THICKNESS, M.height - 2 * MARK_THICKNESS};
     };
     const TColor Target = Creature.CreatureID != 0 ? TargetColour(Creature.CreatureID) : NO_TARGET;

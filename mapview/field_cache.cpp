@@ -30,14 +30,11 @@ void DrawPiece(int Surface, int X, int Y, int Sprite, TRect Clip) {
         DrawSprite(Surface, X, Y, Sprite, Clip);
 }
 
-// Whether the cell of a field whose top-left corner lies at (sx, sy) of the map image reaches into Area.
-bool CellReaches(int sx, int sy, const TRect& Area) {
-    return Area.x - FIELD_CACHE_FIELD_SIZE < sx && sx < Area.right() && Area.y - FIELD_CACHE_FIELD_SIZE < sy &&
-           sy < Area.bottom();
+// Whether the cell of a field whose top-left corner lies at (sx, sy) of the map image shows in it.
+bool CellShows(int sx, int sy) {
+    return -FIELD_CACHE_FIELD_SIZE < sx && sx < MAP_IMAGE_WIDTH && -FIELD_CACHE_FIELD_SIZE < sy &&
+           sy < MAP_IMAGE_HEIGHT;
 }
-
-// Whether the cell shows in the map image: the cache holds a cell for each field that can.
-bool CellShows(int sx, int sy) { return CellReaches(sx, sy, {0, 0, MAP_IMAGE_WIDTH, MAP_IMAGE_HEIGHT}); }
 
 TRect CellOf(const TFieldCacheRecord& Record) {
     return {Record.CacheX, Record.CacheY, FIELD_CACHE_FIELD_SIZE, FIELD_CACHE_FIELD_SIZE};
@@ -96,9 +93,9 @@ bool CMapWindow::drawSpriteAt(int x, int y, int rz, bool Changing, int SpriteNum
         for (int Index = 0; Index < Count; ++Index) flushField(Touched[Index].FieldX, Touched[Index].FieldY);
         if (Count == 0) return false;
         if (Mask != 0)
-            DrawTempSpriteColorized(x + TargetX, y + TargetY, SpriteNumber, Mask, Colours, MapTarget);
+            DrawTempSpriteColorized(x, y, SpriteNumber, Mask, Colours);
         else
-            DrawTempSprite(x + TargetX, y + TargetY, SpriteNumber, MapTarget);
+            DrawTempSprite(x, y, SpriteNumber);
         return Shown;
     }
     for (int Index = 0; Index < Count; ++Index)
@@ -111,36 +108,33 @@ PASS_ON(SpriteNumber)
 void CMapWindow::addSpriteToField(int FieldX, int FieldY, int Sprite, int DX, int DY) try {
     if (!InWindow(FieldX, FieldY)) return;
     const int sx = FieldX * FIELD_CACHE_FIELD_SIZE - ScrollX, sy = FieldY * FIELD_CACHE_FIELD_SIZE - ScrollY;
-    if (!CellReaches(sx, sy, DrawnImage)) return;
-    // A field outside the map image that the target holds all the same (it may come into sight within the step) is
-    // drawn piece by piece, as a flushed one is.
-    const bool Cached = CellShows(sx, sy);
-    TFieldCacheRecord* Record = Cached ? &getFieldCache(FieldX, FieldY) : nullptr;
-    if (Cached && Record->FrameCount == FIELD_CACHE_PIECES) flushField(FieldX, FieldY);
-    if (!Cached || Record->Flushed) {
-        const int Left = std::max(sx, DrawnImage.x), Top = std::max(sy, DrawnImage.y);
-        const TRect Visible = {Left, Top, std::min(sx + FIELD_CACHE_FIELD_SIZE, DrawnImage.right()) - Left,
-                               std::min(sy + FIELD_CACHE_FIELD_SIZE, DrawnImage.bottom()) - Top};
-        DrawPiece(MapTarget, sx + DX + TargetX, sy + DY + TargetY, Sprite, onTarget(Visible));
+    if (!CellShows(sx, sy)) return;
+    TFieldCacheRecord& Record = getFieldCache(FieldX, FieldY);
+    if (Record.FrameCount == FIELD_CACHE_PIECES) flushField(FieldX, FieldY);
+    if (Record.Flushed) {
+        const int Left = std::max(sx, 0), Top = std::max(sy, 0);
+        const TRect Visible = {Left, Top, std::min(sx + FIELD_CACHE_FIELD_SIZE, MAP_IMAGE_WIDTH) - Left,
+                               std::min(sy + FIELD_CACHE_FIELD_SIZE, MAP_IMAGE_HEIGHT) - Top};
+        DrawPiece(TEMP_SURFACE, sx + DX, sy + DY, Sprite, Visible);
         return;
     }
-    const int Piece = Record->FrameCount;
-    if (Piece == Record->CachedCount) {
-        DrawPiece(CACHE_SURFACE, Record->CacheX + DX, Record->CacheY + DY, Sprite, CellOf(*Record));
-        StorePiece(*Record, Piece, Sprite, DX, DY);
-        ++Record->CachedCount;
-        ++Record->FrameCount;
+    const int Piece = Record.FrameCount;
+    if (Piece == Record.CachedCount) {
+        DrawPiece(CACHE_SURFACE, Record.CacheX + DX, Record.CacheY + DY, Sprite, CellOf(Record));
+        StorePiece(Record, Piece, Sprite, DX, DY);
+        ++Record.CachedCount;
+        ++Record.FrameCount;
         return;
     }
-    if (Record->Sprites[Piece] == Sprite && Record->OffsetsX[Piece] == DX && Record->OffsetsY[Piece] == DY) {
-        ++Record->FrameCount;
+    if (Record.Sprites[Piece] == Sprite && Record.OffsetsX[Piece] == DX && Record.OffsetsY[Piece] == DY) {
+        ++Record.FrameCount;
         return;
     }
     // The field changed here: the confirmed pieces stay, the rest of the cell goes.
-    StorePiece(*Record, Piece, Sprite, DX, DY);
-    RedrawCell(*Record, Piece + 1);
-    ++Record->FrameCount;
-    Record->CachedCount = Record->FrameCount;
+    StorePiece(Record, Piece, Sprite, DX, DY);
+    RedrawCell(Record, Piece + 1);
+    ++Record.FrameCount;
+    Record.CachedCount = Record.FrameCount;
 }
 PASS_ON(FieldX, FieldY)
 
@@ -155,7 +149,7 @@ void CMapWindow::flushField(int FieldX, int FieldY) try {
         Record.CachedCount = Record.FrameCount;
     }
     Record.Flushed = 1;
-    GetCurrentSurface()->copyRectangle(MapTarget, sx + TargetX, sy + TargetY, CACHE_SURFACE, CellOf(Record));
+    GetCurrentSurface()->copyRectangle(TEMP_SURFACE, sx, sy, CACHE_SURFACE, CellOf(Record));
 }
 PASS_ON(FieldX, FieldY)
 

@@ -34,12 +34,6 @@ constexpr TColor UNSEEN_GROUND{0, 0, 0};
 // What a map-image pixel that nothing covers shows: a colour no picture uses, so a gap is plain to see.
 constexpr TColor MAP_IMAGE_BACKGROUND{255, 255, 0};
 constexpr TRect MAP_DRAWING_MAP_IMAGE{0, 0, MAP_IMAGE_WIDTH, MAP_IMAGE_HEIGHT};
-// The picture on which every field lies where the world puts it: the map image and the field the player's walk may
-// move into sight on each side. It holds still while the player steps, so that an engine that redraws only what
-// changed redraws only what moves on it.
-constexpr int FIXED_IMAGE_WIDTH = MAP_IMAGE_WIDTH + 2 * MAP_DRAWING_FIELD;
-constexpr int FIXED_IMAGE_HEIGHT = MAP_IMAGE_HEIGHT + 2 * MAP_DRAWING_FIELD;
-static_assert(FIXED_MAP_SURFACE_RECT.right == FIXED_IMAGE_WIDTH && FIXED_MAP_SURFACE_RECT.bottom == FIXED_IMAGE_HEIGHT);
 
 int FieldIndex(int rx, int ry) { return rx * MAPSIZE_Y + ry; }
 
@@ -152,8 +146,7 @@ void CMapWindow::draw(int Surface, int X, int Y) try {
     MoveMissiles();
     ScrollX = Player->getWalkOffsetX() + MAP_DRAWING_FIELD;
     ScrollY = Player->getWalkOffsetY() + MAP_DRAWING_FIELD;
-    placeMapImage(*Engine);
-    Engine->clear(MapTarget, MAP_IMAGE_BACKGROUND, MAP_DRAWING_OPAQUE);
+    Engine->clear(TEMP_SURFACE, MAP_IMAGE_BACKGROUND, MAP_DRAWING_OPAQUE);
     const int K = GetMapFloorOffset();
     HighestFloor = MAPSIZE_Z - 1;
     cutAwayUpperFloors(K);
@@ -176,8 +169,6 @@ void CMapWindow::draw(int Surface, int X, int Y) try {
     GatheredFloor = -1;
     for (int rx = 0; rx < MAPSIZE_X; ++rx)
         for (int ry = 0; ry < MAPSIZE_Y; ++ry) flushField(rx, ry);
-    if (MapTarget != TEMP_SURFACE)
-        Engine->copyRectangle(TEMP_SURFACE, 0, 0, MapTarget, onTarget(MAP_DRAWING_MAP_IMAGE));
     if (LightOn) drawLightQuads();
     copyMapImage(Surface, X, Y);
     drawCreatureLabels(Surface, X, Y);
@@ -219,20 +210,6 @@ void CMapWindow::findFirstVisibleFloors() {
                     break;
                 }
         }
-}
-
-void CMapWindow::placeMapImage(const CSurface& Engine) {
-    if (!Engine.drawsOnlyChangedTiles()) {
-        MapTarget = TEMP_SURFACE;
-        TargetX = TargetY = 0;
-        DrawnImage = MAP_DRAWING_MAP_IMAGE;
-        return;
-    }
-    // The field left of and above the map image's first (rx, ry = 1) at the picture's corner whatever the walk.
-    MapTarget = FIXED_MAP_SURFACE;
-    TargetX = ScrollX;
-    TargetY = ScrollY;
-    DrawnImage = {-ScrollX, -ScrollY, FIXED_IMAGE_WIDTH, FIXED_IMAGE_HEIGHT};
 }
 
 void CMapWindow::copyMapImage(int Surface, int X, int Y) {
@@ -412,9 +389,9 @@ void CMapWindow::drawObject(int x, int y, int rz, TObject& Object, int AbsX, int
         State.Step = 6;
         if (Object.HasMark) {
             flushField(x / MAP_DRAWING_FIELD + 1, y / MAP_DRAWING_FIELD + 1);
-            GetCurrentSurface()->drawFrameClipped(
-                MapTarget, onTarget({x - State.DX, y - State.DY, MAP_DRAWING_FIELD, MAP_DRAWING_FIELD}), 1,
-                Object.MarkColor, onTarget(DrawnImage));
+            GetCurrentSurface()->drawFrameClipped(TEMP_SURFACE,
+                                                  {x - State.DX, y - State.DY, MAP_DRAWING_FIELD, MAP_DRAWING_FIELD}, 1,
+                                                  Object.MarkColor, MAP_DRAWING_MAP_IMAGE);
         }
     } catch (PROGRAM_ERROR) {
         throw;

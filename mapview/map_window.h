@@ -111,11 +111,6 @@ public:
     // holds still while a frame is drawn, so each field's objects are looked up once a floor.
     void gatherFloorObjects(int rz);
     void drawFieldCreatures(int x, int y, int rx, int ry, int rz, int E, bool SecondPass);
-    // Where this frame draws the map image: straight onto TEMP_SURFACE, or, where the engine redraws only what
-    // changed, with every field where the world puts it onto a larger picture, from which the shown part is copied.
-    void placeMapImage(const CSurface& Engine);
-    // A map-image rectangle where the frame draws it on MapTarget.
-    TRect onTarget(TRect Area) const { return {Area.x + TargetX, Area.y + TargetY, Area.width, Area.height}; }
     void copyMapImage(int Surface, int X, int Y);
     // The part of the map image the window shows: all of it stretched, the middle when cut to a smaller window.
     TRect shownImagePart() const;
@@ -184,11 +179,7 @@ public:
     int FloorCreatureStart[MAPSIZE_X * MAPSIZE_Y + 1] = {};
     int GatheredFloor = -1;                             // the floor whose fields' objects FloorObjects holds
     TFieldObjects FloorObjects[MAPSIZE_X * MAPSIZE_Y];  // index rx * 14 + ry
-    TRect ShownImage;                                   // the part of the map image this frame's window shows
-    int MapTarget = TEMP_SURFACE;                       // the surface this frame draws the map image on
-    int TargetX = 0, TargetY = 0;                       // where the map image's corner lies on it
-    // The part of the map image (in its coordinates) that the target holds.
-    TRect DrawnImage{0, 0, MAP_IMAGE_WIDTH, MAP_IMAGE_HEIGHT};
+    TRect ShownImage;          // the part of the map image this frame's window shows
     bool OneToOne = false;     // the last frame copied the map image unstretched (NoStretching 1)
     int CropX = 0, CropY = 0;  // and cut this much off its left and top
     TFieldCacheRecord FieldCache[FIELD_CACHE_COLUMNS * FIELD_CACHE_ROWS];  // index col * 12 + row

@@ -269,8 +269,6 @@ void CSurfaceDX9::copyRectangleClipped(int ToSurface, int X, int Y, int FromSurf
     TEdgeRect Dest = Edges(X, Y, FromRect.width, FromRect.height);
     TEdgeRect Source = Edges(FromRect);
     if (!clipRectangle(Clip, &Dest, &Source)) return;
-    // A copy over the whole work surface is a new picture, as its clearing is.
-    if (ToSurface == TEMP_SURFACE && Dest == Rect[TEMP_SURFACE]) takeBackWorkSurface();
     if (!selectTarget(ToSurface)) return;
     selectTexture(FromSurface);
     double U1 = 0, U2 = 1, V1 = 0, V2 = 1;
@@ -549,8 +547,8 @@ void CSurfaceDX9::writeColorizedPixels(int ToSurface, int x, int y, int Width, i
     CHECK_AS(ToSurface != SCREEN_SURFACE, "ToSurface!=SCREEN_SURFACE");
     CHECK_AS(x >= 0 && y >= 0 && Width > 0 && Height > 0, "x>=0 && y>=0 && Width>0 && Height>0");
     // Only the sprite pages can be locked.
-    CHECK_AS(In(ToSurface, SPRITE_SURFACE, FIXED_MAP_SURFACE - 1), "In(ToSurface,SPRITE_SURFACE,FIXED_MAP_SURFACE-1)",
-             ToSurface);
+    CHECK_AS(In(ToSurface, SPRITE_SURFACE, NUMBER_OF_SURFACES_DX9 - 1),
+             "In(ToSurface,SPRITE_SURFACE,NUMBER_OF_SURFACES_DX9-1)", ToSurface);
     CheckBlock(x, y, Width, Height, Rect[ToSurface]);
     drawBatchReading(Surface9[ToSurface].get());
     TTextureLock Lock(Surface9[ToSurface].get(), Edges(x, y, Width, Height));
@@ -571,8 +569,6 @@ PASS_ON(ToSurface)
 
 void CSurfaceDX9::setAntialiasing(bool On) { Antialiasing = On; }
 
-bool CSurfaceDX9::drawsOnlyChangedTiles() const { return D3D9Machine.ChangedTilesOnly; }
-
 void CSurfaceDX9::setFrameClip(const TRect* Area) {
     // Quads still waiting were meant for the clip they were added under.
     if (Device != nullptr) flushVertices();
@@ -590,9 +586,8 @@ void CSurfaceDX9::InitSurfaces() try {
     for (int Number = 0; Number < NUMBER_OF_SURFACES_DX9; ++Number) {
         SurfaceMemory[Number] = 0;
         ColorKey[Number] = 0;
-        Rect[Number] = Number < SPRITE_SURFACE ? FIXED_SURFACE_RECTS[Number]
-                       : Number == FIXED_MAP_SURFACE
-                           ? FIXED_MAP_SURFACE_RECT
+        Rect[Number] = Number < SPRITE_SURFACE
+                           ? FIXED_SURFACE_RECTS[Number]
                            : TEdgeRect{0, 0, SURFACE_DX9_SPRITE_PAGE_SIZE, SURFACE_DX9_SPRITE_PAGE_SIZE};
     }
     DirectDraw = CDirectDraw::create();
@@ -782,12 +777,10 @@ bool CSurfaceDX9::createSurfaces() try {
         createTexture(&Surface9[Number], Rect[Number].right, Rect[Number].bottom, true,
                       Failures[Number - TEMP_SURFACE]);
     NumberOfSpriteSurfaces = 0;
-    for (int Number = SPRITE_SURFACE; Number < FIXED_MAP_SURFACE; ++Number) {
+    for (int Number = SPRITE_SURFACE; Number < NUMBER_OF_SURFACES_DX9; ++Number) {
         createTexture(&Surface9[Number], Rect[Number].right, Rect[Number].bottom, false, FATAL_NO_SPRITE_SURFACE);
         ++NumberOfSpriteSurfaces;
     }
-    createTexture(&Surface9[FIXED_MAP_SURFACE], Rect[FIXED_MAP_SURFACE].right, Rect[FIXED_MAP_SURFACE].bottom, true,
-                  FATAL_NO_STRETCH_SURFACE);
     Lost = false;
     SurfacesRecreated = true;
     return true;

@@ -9,7 +9,7 @@
 #include "graphics/dx9/direct3d9.h"
 #include "graphics/surface.h"
 
-constexpr int NUMBER_OF_SURFACES_DX9 = FIXED_MAP_SURFACE + 1;
+constexpr int NUMBER_OF_SURFACES_DX9 = 22;
 constexpr int MAX_BATCH_QUADS = 1600;
 constexpr int VERTICES_PER_QUAD = 6;
 constexpr int MAX_BATCH_VERTICES = MAX_BATCH_QUADS * VERTICES_PER_QUAD;
@@ -61,7 +61,6 @@ public:
     void setSurfaceRect(int Surface, int X, int Y, int Width, int Height) override;
     bool isLost() override { return Lost; }
     bool supportsLightEffects() override { return Direct3D != nullptr; }
-    bool drawsOnlyChangedTiles() const override;
     int getSurfaceMemory(int Surface) override;
     void InitSurfaces() override;
     void ExitSurfaces() override;

@@ -89,16 +89,12 @@ TEST_F(Direct3D9Engine, CreatesTheSurfaceTableOnceUntilARebuildIsAsked) {
     ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, true));
     EXPECT_TRUE(Engine.testAndClearLost(2));
 
-    EXPECT_FAILS_WITH(Engine.getSurfaceRect(NUMBER_OF_SURFACES_DX9, nullptr),
-                      "In(Surface,0,NUMBER_OF_SURFACES_DX9-1) [bug0000290]");
+    EXPECT_FAILS_WITH(Engine.getSurfaceRect(22, nullptr), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1) [bug0000290]");
     EXPECT_FAILS_WITH(Engine.getSurfaceMemory(-1), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
-    EXPECT_FAILS_WITH(Engine.setSurfaceRect(NUMBER_OF_SURFACES_DX9, 0, 0, 1, 1),
+    EXPECT_FAILS_WITH(Engine.setSurfaceRect(22, 0, 0, 1, 1), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
+    EXPECT_FAILS_WITH(Engine.fillRectangle(22, 0, 0, 1, 1, 0, 0, 0, 255), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
+    EXPECT_FAILS_WITH(Engine.copyRectangleClipped(22, 0, 0, SPRITE_SURFACE, {0, 0, 8, 8}, {100, 100, 1, 1}),
                       "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
-    EXPECT_FAILS_WITH(Engine.fillRectangle(NUMBER_OF_SURFACES_DX9, 0, 0, 1, 1, 0, 0, 0, 255),
-                      "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
-    EXPECT_FAILS_WITH(
-        Engine.copyRectangleClipped(NUMBER_OF_SURFACES_DX9, 0, 0, SPRITE_SURFACE, {0, 0, 8, 8}, {100, 100, 1, 1}),
-        "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
 }
 
 TEST_F(Direct3D9Engine, UploadsSettleTransparencyByKeyOrByTheirOwnAlpha) {
@@ -139,8 +135,7 @@ TEST_F(Direct3D9Engine, BadUploadsFailBeforeAnythingIsWritten) {
     EXPECT_FAILS_WITH(Engine.writePixels(SPRITE_SURFACE, 508, 0, 8, 8, Data.data(), false), Block);
     EXPECT_FAILS_WITH(Engine.writePixels(SPRITE_SURFACE, 0, -1, 8, 8, Data.data(), false), Block);
     EXPECT_FAILS_WITH(Engine.writePixels(AUTOMAP_SURFACE, 100, 0, 8, 8, Data.data(), false), Block);
-    EXPECT_FAILS_WITH(Engine.writePixels(NUMBER_OF_SURFACES_DX9, 0, 0, 8, 8, Data.data(), false),
-                      "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
+    EXPECT_FAILS_WITH(Engine.writePixels(22, 0, 0, 8, 8, Data.data(), false), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
     EXPECT_FAILS_WITH(Engine.writeColorizedPixels(SPRITE_SURFACE, 508, 0, 8, 8, Data.data(), nullptr, Colors), Block);
     EXPECT_FAILS_WITH(Engine.writeColorizedPixels(SPRITE_SURFACE, 0, 0, 0, 8, Data.data(), nullptr, Colors),
                       "x>=0 && y>=0 && Width>0 && Height>0");
@@ -149,7 +144,7 @@ TEST_F(Direct3D9Engine, BadUploadsFailBeforeAnythingIsWritten) {
     EXPECT_FAILS_WITH(Engine.writeColorizedPixels(SCREEN_SURFACE, 0, 0, 8, 8, Data.data(), nullptr, Colors),
                       "ToSurface!=SCREEN_SURFACE");
     EXPECT_FAILS_WITH(Engine.writeColorizedPixels(TEMP_SURFACE, 0, 0, 8, 8, Data.data(), nullptr, Colors),
-                      "In(ToSurface,SPRITE_SURFACE,FIXED_MAP_SURFACE-1)");
+                      "In(ToSurface,SPRITE_SURFACE,NUMBER_OF_SURFACES_DX9-1)");
     EXPECT_FAILS_WITH(Engine.setColorKeyRGB(-1, 0, 0, 0), "In(ToSurface,0,NUMBER_OF_SURFACES_DX9-1)");
     EXPECT_EQ(Engine.readValue(SPRITE_SURFACE, 509, 0), 0u);
     EXPECT_EQ(Engine.readValue(SPRITE_SURFACE, 0, 0), 0u);
