@@ -7,6 +7,7 @@
 
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
+#include "graphics/dx9/direct3d9.h"
 #include "graphics/surface.h"
 #include "net/account.h"
 #include "net/connection_state.h"
@@ -23,6 +24,8 @@ int TWorldStart::enter() {
     Endpoint.HostName = "127.0.0.1";
     Endpoint.Port = Server.loginPort();
     SetLoginEndpointsForTests({Endpoint});
+    // Engine 2 swapping the whole window at every present, as the baseline of presenting only what changed.
+    if (std::getenv("OLVEK_BENCH_FULL_PRESENT") != nullptr) D3D9Machine.PartialPresent = false;
     Driver.emplace("engine " + Engine);
     if (!Driver->running()) return 1;
     TAccountManager& Account = TAccountManager::getInstance();

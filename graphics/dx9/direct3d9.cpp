@@ -47,9 +47,27 @@ void KeepInsideTexture(float* Positions, float* Coordinates) {
 SDL_Rect ToSDL(const TEdgeRect& Area) { return {Area.left, Area.top, Area.right - Area.left, Area.bottom - Area.top}; }
 
 // A device never outlives its window, but SDL sends its losses to everyone: each device marks itself.
+// Whether a window event leaves the window's pixels as they were: any other may have spoilt them.
+bool KeepsWindowPixels(Uint8 WindowEvent) {
+    switch (WindowEvent) {
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_CLOSE:
+        case SDL_WINDOWEVENT_TAKE_FOCUS:
+        case SDL_WINDOWEVENT_HIT_TEST:
+            return true;
+        default:
+            return false;
+    }
+}
+
 int WatchForLoss(void* Device, SDL_Event* Event) {
     if (Event->type == SDL_RENDER_TARGETS_RESET || Event->type == SDL_RENDER_DEVICE_RESET)
         static_cast<CD3DDevice9*>(Device)->markLost();
+    if (Event->type == SDL_WINDOWEVENT && !KeepsWindowPixels(Event->window.event))
+        static_cast<CD3DDevice9*>(Device)->markWindowStale();
     return 0;
 }
 
@@ -175,6 +193,7 @@ CD3DDevice9::~CD3DDevice9() {
 
 TD3DResult CD3DDevice9::reset(const TD3DPresentParameters&) {
     Lost = false;
+    WindowStale = true;
     return D3D_OK;
 }
 
@@ -196,6 +215,7 @@ TD3DResult CD3DDevice9::growBackBuffer(int Width, int Height) {
     SDL_RenderCopy(Renderer, BackBuffer.get(), &Kept, &Kept);
     BackBuffer = std::move(Grown);
     BackBufferTiles.resize(Width, Height);
+    WindowStale = true;
     if (Copies != nullptr) BackBufferName = Copies->nameOf(BackBuffer.get());
     Parameters.BackBufferWidth = Width;
     Parameters.BackBufferHeight = Height;
@@ -298,6 +318,7 @@ TD3DResult CD3DDevice9::colorFill(const TEdgeRect* Area, std::uint32_t Color) {
     if (Target == nullptr && Scissor && Area == nullptr) Area = &ScissorArea;
     const bool Whole =
         Area == nullptr || (Area->left <= 0 && Area->top <= 0 && Area->right >= Width && Area->bottom >= Height);
+    if (Target == nullptr) noteDrawn(Area != nullptr ? *Area : drawableArea());
     if (Whole && !(Target == nullptr && Scissor)) return SDL_RenderClear(Renderer) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
     const SDL_Rect Rect = ToSDL(*Area);
     return SDL_RenderFillRect(Renderer, &Rect) == 0 ? D3D_OK : D3DERR_INVALIDCALL;
@@ -395,6 +416,7 @@ TD3DResult CD3DDevice9::draw(const TVertex9* Vertices, int Count) {
     } else {
         SDL_SetRenderDrawBlendMode(Renderer, Blending ? static_cast<SDL_BlendMode>(BlendMode) : SDL_BLENDMODE_NONE);
     }
+    if (Target == nullptr) noteDrawn(drawableArea());
     const int Result = SDL_RenderGeometryRaw(Renderer, Bound, Positions.data(), 2 * sizeof(float),
                                              reinterpret_cast<const SDL_Color*>(Colors.data()), 4, Coordinates.data(),
                                              2 * sizeof(float), Count, nullptr, 0, 0);
@@ -419,6 +441,20 @@ TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
     flushRecorded();
     endRecordings();
     SDL_SetRenderTarget(Renderer, nullptr);
+    // Where the window keeps what the last present showed, only what was drawn since goes to it: a swap would send
+    // the whole window again each frame.
+    const TEdgeRect Changed = Intersection(DrawnSincePresent, Source);
+    const bool Part = D3D9Machine.PartialPresent && !WindowStale && Source == Presented && Copies != nullptr &&
+                      Copies->presentsParts();
+    DrawnSincePresent = {};
+    if (Part && Empty(Changed)) {
+        SDL_RenderFlush(Renderer);
+        return bindTarget(Target);
+    }
+    if (Part && Copies->presentPart(BackBufferName, Source, Changed)) {
+        ++D3DCounters.DirectCopies;
+        return bindTarget(Target);
+    }
     // A window of the area's size takes the pixels as they are; any other is drawn over, scaled.
     if (Copies != nullptr && Copies->copyToWindow(BackBufferName, Source)) {
         ++D3DCounters.DirectCopies;
@@ -427,6 +463,8 @@ TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
         SDL_RenderCopy(Renderer, BackBuffer.get(), &Area, nullptr);
     }
     SDL_RenderPresent(Renderer);
+    WindowStale = false;
+    Presented = Source;
     return bindTarget(Target);
 }
 

@@ -58,6 +58,7 @@ struct TD3D9Machine {
     int TextureLimit = -1;           // textures a device can make before it refuses; -1: no limit
     bool GLCopies = true;            // whether the renderer's OpenGL may copy pixels itself
     bool ChangedTilesOnly = true;    // render targets redraw only the tiles whose drawing changed
+    bool PartialPresent = true;      // a present shows only what was drawn since the last, where the window keeps the rest
 };
 extern TD3D9Machine D3D9Machine;
 
@@ -140,7 +141,12 @@ public:
     TD3DResult testCooperativeLevel() const { return Lost ? D3DERR_DEVICENOTRESET : D3D_OK; }
     TD3DResult reset(const TD3DPresentParameters& Parameters);
     // Ends the device as SDL's target or device reset would; tests call it through the event.
-    void markLost() { Lost = true; }
+    void markLost() {
+        Lost = true;
+        WindowStale = true;
+    }
+    // The window's pixels may not be those the last present showed: the next present shows the whole back buffer.
+    void markWindowStale() { WindowStale = true; }
 
     TD3DResult createTexture(int Width, int Height, bool RenderTarget, std::unique_ptr<CD3DTexture9>* Texture);
     // Null selects the back buffer.
@@ -253,7 +259,14 @@ private:
     std::vector<float> Positions;         // scratch for the half-pixel shift
     std::vector<float> Coordinates;
     std::vector<std::uint8_t> Colors;
+    // Drawing on the back buffer reaches Area (while the back buffer is the target; a replay names it itself).
+    void noteDrawn(const TEdgeRect& Area) { DrawnSincePresent = Enclosing(DrawnSincePresent, Area); }
     TTileHashes BackBufferTiles;
+    // What a present needs to show: the back buffer's pixels drawn since the last present, within the area it
+    // showed; all of them when the window is stale.
+    TEdgeRect DrawnSincePresent;
+    TEdgeRect Presented;
+    bool WindowStale = true;
     std::vector<TEdgeRect> BackBufferChangedAreas;
     bool CoverHint = false;
     TEdgeRect CoverArea;

@@ -5,6 +5,9 @@
 
 #include <cstring>
 
+// Last: X's headers define names such as None and Bool.
+#include <SDL_syswm.h>
+
 // The calls of the renderer's context the copies use, all found through SDL.
 struct TGLCopyFunctions {
     decltype(&glGetError) GetError = nullptr;
@@ -100,8 +103,31 @@ std::unique_ptr<CGLCopies> CGLCopies::open(SDL_Renderer* Renderer, SDL_Texture* 
                                reinterpret_cast<void*>(GL->BlitFramebuffer)};
     for (const void* Function : Functions)
         if (Function == nullptr) return nullptr;
-    return std::unique_ptr<CGLCopies>(
+    auto Made = std::unique_ptr<CGLCopies>(
         new CGLCopies(Renderer, SDL_RenderGetWindow(Renderer), Context, std::move(GL)));
+    Made->findSubBufferCopy();
+    return Made;
+}
+
+void CGLCopies::findSubBufferCopy() {
+    SDL_SysWMinfo Info{};
+    SDL_VERSION(&Info.version);
+    if (Window == nullptr || SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_X11 ||
+        Info.info.x11.display == nullptr)
+        return;
+    // Under EGL no GLX drawable is current, so the window's own is found only where GLX draws into it, as SDL's does.
+    using TGetCurrentDrawable = unsigned long (*)();
+    using TQueryExtensions = const char* (*)(::Display*, int);
+    const auto GetCurrentDrawable = reinterpret_cast<TGetCurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    const auto QueryExtensions = reinterpret_cast<TQueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    if (GetCurrentDrawable == nullptr || QueryExtensions == nullptr) return;
+    activate();
+    if (GetCurrentDrawable() != Info.info.x11.window) return;
+    const char* Extensions = QueryExtensions(Info.info.x11.display, DefaultScreen(Info.info.x11.display));
+    if (Extensions == nullptr || std::strstr(Extensions, "GLX_MESA_copy_sub_buffer") == nullptr) return;
+    CopySubBuffer = reinterpret_cast<TCopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    XDisplay = Info.info.x11.display;
+    XDrawable = Info.info.x11.window;
 }
 
 CGLCopies::CGLCopies(SDL_Renderer* Renderer, SDL_Window* Window, void* Context,
@@ -140,11 +166,22 @@ bool CGLCopies::copy(unsigned From, unsigned To, const TEdgeRect& Area) {
     return GL->GetError() == GL_NO_ERROR;
 }
 
-bool CGLCopies::copyToWindow(unsigned From, const TEdgeRect& Area) {
+bool CGLCopies::copyToWindow(unsigned From, const TEdgeRect& Area) { return blitToWindow(From, Area, Area); }
+
+bool CGLCopies::presentPart(unsigned From, const TEdgeRect& Area, const TEdgeRect& Part) {
+    if (CopySubBuffer == nullptr || !blitToWindow(From, Area, Part)) return false;
+    // Counted from the window's bottom row, as OpenGL counts; the copy flushes the drawing before it.
+    CopySubBuffer(XDisplay, XDrawable, Part.left - Area.left, Area.bottom - Part.bottom, Part.right - Part.left,
+                  Part.bottom - Part.top);
+    return true;
+}
+
+bool CGLCopies::blitToWindow(unsigned From, const TEdgeRect& Area, const TEdgeRect& Part) {
     int Width = 0, Height = 0;
     if (From == 0 || SDL_GetRenderTarget(Renderer) != nullptr ||
         SDL_GetRendererOutputSize(Renderer, &Width, &Height) != 0 || Area.right - Area.left != Width ||
-        Area.bottom - Area.top != Height || Width <= 0 || Height <= 0)
+        Area.bottom - Area.top != Height || Width <= 0 || Height <= 0 || Empty(Part) ||
+        !Contains(Area, Part))
         return false;
     activate();
     ForgetErrors(*GL);
@@ -156,7 +193,7 @@ bool CGLCopies::copyToWindow(unsigned From, const TEdgeRect& Area) {
     if (GL->CheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
     // The window's rows count from the bottom, a texture's from the top: turned over, the copy keeps every row's
     // place on the screen, and OpenGL moves the rows as they lie in memory.
-    GL->BlitFramebuffer(Area.left, Area.top, Area.right, Area.bottom, 0, Height, Width, 0, GL_COLOR_BUFFER_BIT,
-                        GL_NEAREST);
+    GL->BlitFramebuffer(Part.left, Part.top, Part.right, Part.bottom, Part.left - Area.left, Area.bottom - Part.top,
+                        Part.right - Area.left, Area.bottom - Part.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     return GL->GetError() == GL_NO_ERROR;
 }

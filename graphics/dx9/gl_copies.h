@@ -29,15 +29,29 @@ public:
     // Area of a texture onto the whole window, which must have the area's size, colour and alpha unchanged. The
     // renderer's target must be the window. False: nothing was copied.
     bool copyToWindow(unsigned From, const TEdgeRect& Area);
+    // Whether presentPart can work: the window's OpenGL is GLX with the copy of part of its back buffer to the window
+    // (Mesa's), so the rest of the window keeps the pixels the last present gave it.
+    bool presentsParts() const { return CopySubBuffer != nullptr; }
+    // Part (inside Area) of a texture onto the window where copyToWindow puts it, and only that part shown: the
+    // window keeps its other pixels. The renderer's target must be the window. False: nothing was shown.
+    bool presentPart(unsigned From, const TEdgeRect& Area, const TEdgeRect& Part);
 
 private:
     CGLCopies(SDL_Renderer* Renderer, SDL_Window* Window, void* Context, std::unique_ptr<TGLCopyFunctions> Functions);
     // The renderer's queued draws done, and its context current.
     void activate();
+    // The part of Area (a texture's, of the window's size) onto the same place of the window's back buffer.
+    bool blitToWindow(unsigned From, const TEdgeRect& Area, const TEdgeRect& Part);
+    // Finds the copy of part of the back buffer to the window where the window's drawable is the current one's.
+    void findSubBufferCopy();
 
     SDL_Renderer* Renderer;  // outlives this: the device frees the copies first
     SDL_Window* Window;
     void* Context;  // the renderer's OpenGL context
     std::unique_ptr<TGLCopyFunctions> GL;
     unsigned ReadFramebuffer = 0;  // made at the first copy to the window
+    using TCopySubBuffer = void (*)(void* Display, unsigned long Drawable, int X, int Y, int Width, int Height);
+    TCopySubBuffer CopySubBuffer = nullptr;  // null: every present swaps the whole window
+    void* XDisplay = nullptr;  // for CopySubBuffer
+    unsigned long XDrawable = 0;  // the window's
 };

@@ -445,6 +445,7 @@ void CD3DDevice9::flushRecorded(const std::vector<const CD3DTexture9*>* Only) {
 
 void CD3DDevice9::replay(const TRecordedDraw& Made, const TEdgeRect& Area) {
     SDL_SetRenderTarget(Renderer, Made.Target != nullptr ? Made.Target->Texture.get() : BackBuffer.get());
+    if (Made.Target == nullptr) noteDrawn(Area);
     const SDL_Rect Clip = SDLArea(Area);
     SDL_RenderSetClipRect(Renderer, &Clip);
     if (Made.Kind == TRecordedDraw::FILL) {
