@@ -449,10 +449,12 @@ TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
     DrawnSincePresent = {};
     if (Part && Empty(Changed)) {
         SDL_RenderFlush(Renderer);
+        ++D3DCounters.PartPresents;
         return bindTarget(Target);
     }
     if (Part && Copies->presentPart(BackBufferName, Source, Changed)) {
         ++D3DCounters.DirectCopies;
+        ++D3DCounters.PartPresents;
         return bindTarget(Target);
     }
     // A window of the area's size takes the pixels as they are; any other is drawn over, scaled.

@@ -47,6 +47,7 @@ struct TD3DCounters {
     int TextureSwitches = 0;
     int ColorFills = 0;  // fills and clears
     int DirectCopies = 0;  // copies OpenGL made without drawing
+    int PartPresents = 0;  // presents that showed only what changed, the window keeping the rest
 };
 extern TD3DCounters D3DCounters;
 

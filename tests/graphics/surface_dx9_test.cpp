@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "graphics/window.h"
 #include "tests/graphics/colours.h"
 #include "tests/graphics/sanitizer_heap.h"
+#include "tests/support/startup/x_display.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -434,6 +436,67 @@ TEST_F(Direct3D9Engine, TheLightAndThePresentCopyThePixelsAsTheyAreWithOrWithout
         EXPECT_EQ(Shows(629, 479), DX9_BACKGROUND);
         EXPECT_EQ(Shows(320, 240), DX9_BACKGROUND);
     }
+}
+
+// Where the window keeps its pixels between presents, a present shows only what was drawn since the last one: the
+// window on the display (as the X server holds it) shows the whole frame after small changes far apart, after nothing
+// changed, after its pixels were spoilt (covered, unmapped, resized) and with a device made anew.
+TEST_F(Direct3D9Engine, TheWindowOnTheDisplayShowsTheWholeFrameAfterEachPresent) {
+    constexpr int WIDTH = 640, HEIGHT = 480;
+    int Width = 0, Height = 0;
+    if (!XWindowSize(Window, Width, Height)) GTEST_SKIP() << "no X display here";
+    SDL_ShowWindow(Window);
+    startWindowed();
+    std::vector<std::uint32_t> Frame(WIDTH * HEIGHT);
+    const auto Fill = [&](TRect Area, TColor Color) {
+        Engine.fillRectangle(SCREEN_SURFACE, Area, Color, 255);
+        for (int y = Area.y; y < Area.y + Area.height; ++y)
+            for (int x = Area.x; x < Area.x + Area.width; ++x)
+                Frame[static_cast<std::size_t>(y) * WIDTH + x] = std::uint32_t(Color.R) << 16 | Color.G << 8 | Color.B;
+    };
+    const auto Settle = [] {
+        for (int Pass = 0; Pass < 3; ++Pass) SDL_PumpEvents();
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Before;
+        std::vector<std::pair<TRect, TColor>> Fills;
+    } CASES[] = {
+        {"the first frame", [] {}, {{{0, 0, WIDTH, HEIGHT}, DX9_BACKGROUND}}},
+        {"a corner at the top left", [] {}, {{{0, 0, 3, 2}, RED}}},
+        {"a corner at the bottom right", [] {}, {{{630, 470, 10, 10}, BLUE}}},
+        {"two changes far apart", [] {}, {{{100, 50, 20, 10}, GREEN}, {{500, 400, 7, 9}, WHITE}}},
+        {"no change", [] {}, {}},
+        {"a cover taken away", [&] { TCoveringWindow Cover(Window); Settle(); }, {{{300, 200, 5, 5}, RED}}},
+        {"an unmap and a map", [&] {
+             MapOnTheDisplay(Window, false);
+             Settle();
+             MapOnTheDisplay(Window, true);
+         }, {{{1, 470, 4, 10}, GREEN}}},
+        {"a resize and back", [&] {
+             SDL_SetWindowSize(Window, WIDTH / 2, HEIGHT / 2);
+             Settle();
+             SDL_SetWindowSize(Window, WIDTH, HEIGHT);
+         }, {{{600, 0, 40, 1}, BLUE}}},
+        {"a device made anew", [&] { ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, true)); },
+         {{{0, 0, WIDTH, HEIGHT}, DX9_BACKGROUND}, {{320, 240, 1, 1}, WHITE}}},
+        {"a small change after it", [] {}, {{{319, 239, 1, 1}, RED}}},
+    };
+    D3DCounters = TD3DCounters();
+    for (const auto& Case : CASES) {
+        SCOPED_TRACE(Case.Name);
+        Case.Before();
+        Settle();
+        for (const auto& [Area, Color] : Case.Fills) Fill(Area, Color);
+        Engine.presentFrame();
+        const std::vector<std::uint32_t> Shown = PictureOnTheDisplay(Window);
+        ASSERT_EQ(Shown.size(), Frame.size());
+        int Wrong = 0, FirstWrong = -1;
+        for (std::size_t Pixel = 0; Pixel < Frame.size(); ++Pixel)
+            if ((Shown[Pixel] & 0xFFFFFF) != Frame[Pixel] && Wrong++ == 0) FirstWrong = static_cast<int>(Pixel);
+        EXPECT_EQ(Wrong, 0) << "the first at " << FirstWrong % WIDTH << "," << FirstWrong / WIDTH;
+    }
+    if (D3DCounters.PartPresents == 0) GTEST_SKIP() << "the window's OpenGL shows no part of its back buffer alone here";
 }
 
 // Quads that light the whole work surface (the map view's) draw the lit picture into a spare texture that then takes
