@@ -45,7 +45,7 @@ struct TD3DCounters {
     int Batches = 0;     // scenes begun
     int TargetSwitches = 0;
     int TextureSwitches = 0;
-    int ColorFills = 0;  // fills and clears
+    int ColorFills = 0;    // fills and clears
     int DirectCopies = 0;  // copies OpenGL made without drawing
     int PartPresents = 0;  // presents that showed only what changed, the window keeping the rest
 };
@@ -59,7 +59,7 @@ struct TD3D9Machine {
     int TextureLimit = -1;           // textures a device can make before it refuses; -1: no limit
     bool GLCopies = true;            // whether the renderer's OpenGL may copy pixels itself
     bool ChangedTilesOnly = true;    // render targets redraw only the tiles whose drawing changed
-    bool PartialPresent = true;      // a present shows only what was drawn since the last, where the window keeps the rest
+    bool PartialPresent = true;      // a present sends only what changed where the window keeps the rest
 };
 extern TD3D9Machine D3D9Machine;
 

@@ -103,8 +103,8 @@ std::unique_ptr<CGLCopies> CGLCopies::open(SDL_Renderer* Renderer, SDL_Texture* 
                                reinterpret_cast<void*>(GL->BlitFramebuffer)};
     for (const void* Function : Functions)
         if (Function == nullptr) return nullptr;
-    auto Made = std::unique_ptr<CGLCopies>(
-        new CGLCopies(Renderer, SDL_RenderGetWindow(Renderer), Context, std::move(GL)));
+    auto Made =
+        std::unique_ptr<CGLCopies>(new CGLCopies(Renderer, SDL_RenderGetWindow(Renderer), Context, std::move(GL)));
     Made->findSubBufferCopy();
     return Made;
 }
@@ -118,7 +118,8 @@ void CGLCopies::findSubBufferCopy() {
     // Under EGL no GLX drawable is current, so the window's own is found only where GLX draws into it, as SDL's does.
     using TGetCurrentDrawable = unsigned long (*)();
     using TQueryExtensions = const char* (*)(::Display*, int);
-    const auto GetCurrentDrawable = reinterpret_cast<TGetCurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    const auto GetCurrentDrawable =
+        reinterpret_cast<TGetCurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
     const auto QueryExtensions = reinterpret_cast<TQueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
     if (GetCurrentDrawable == nullptr || QueryExtensions == nullptr) return;
     activate();
@@ -180,8 +181,7 @@ bool CGLCopies::blitToWindow(unsigned From, const TEdgeRect& Area, const TEdgeRe
     int Width = 0, Height = 0;
     if (From == 0 || SDL_GetRenderTarget(Renderer) != nullptr ||
         SDL_GetRendererOutputSize(Renderer, &Width, &Height) != 0 || Area.right - Area.left != Width ||
-        Area.bottom - Area.top != Height || Width <= 0 || Height <= 0 || Empty(Part) ||
-        !Contains(Area, Part))
+        Area.bottom - Area.top != Height || Width <= 0 || Height <= 0 || Empty(Part) || !Contains(Area, Part))
         return false;
     activate();
     ForgetErrors(*GL);

@@ -52,6 +52,6 @@ private:
     unsigned ReadFramebuffer = 0;  // made at the first copy to the window
     using TCopySubBuffer = void (*)(void* Display, unsigned long Drawable, int X, int Y, int Width, int Height);
     TCopySubBuffer CopySubBuffer = nullptr;  // null: every present swaps the whole window
-    void* XDisplay = nullptr;  // for CopySubBuffer
-    unsigned long XDrawable = 0;  // the window's
+    void* XDisplay = nullptr;                // for CopySubBuffer
+    unsigned long XDrawable = 0;             // the window's
 };

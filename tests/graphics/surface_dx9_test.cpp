@@ -467,18 +467,28 @@ TEST_F(Direct3D9Engine, TheWindowOnTheDisplayShowsTheWholeFrameAfterEachPresent)
         {"a corner at the bottom right", [] {}, {{{630, 470, 10, 10}, BLUE}}},
         {"two changes far apart", [] {}, {{{100, 50, 20, 10}, GREEN}, {{500, 400, 7, 9}, WHITE}}},
         {"no change", [] {}, {}},
-        {"a cover taken away", [&] { TCoveringWindow Cover(Window); Settle(); }, {{{300, 200, 5, 5}, RED}}},
-        {"an unmap and a map", [&] {
+        {"a cover taken away",
+         [&] {
+             TCoveringWindow Cover(Window);
+             Settle();
+         },
+         {{{300, 200, 5, 5}, RED}}},
+        {"an unmap and a map",
+         [&] {
              MapOnTheDisplay(Window, false);
              Settle();
              MapOnTheDisplay(Window, true);
-         }, {{{1, 470, 4, 10}, GREEN}}},
-        {"a resize and back", [&] {
+         },
+         {{{1, 470, 4, 10}, GREEN}}},
+        {"a resize and back",
+         [&] {
              SDL_SetWindowSize(Window, WIDTH / 2, HEIGHT / 2);
              Settle();
              SDL_SetWindowSize(Window, WIDTH, HEIGHT);
-         }, {{{600, 0, 40, 1}, BLUE}}},
-        {"a device made anew", [&] { ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, true)); },
+         },
+         {{{600, 0, 40, 1}, BLUE}}},
+        {"a device made anew",
+         [&] { ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, true)); },
          {{{0, 0, WIDTH, HEIGHT}, DX9_BACKGROUND}, {{320, 240, 1, 1}, WHITE}}},
         {"a small change after it", [] {}, {{{319, 239, 1, 1}, RED}}},
     };
@@ -496,7 +506,8 @@ TEST_F(Direct3D9Engine, TheWindowOnTheDisplayShowsTheWholeFrameAfterEachPresent)
             if ((Shown[Pixel] & 0xFFFFFF) != Frame[Pixel] && Wrong++ == 0) FirstWrong = static_cast<int>(Pixel);
         EXPECT_EQ(Wrong, 0) << "the first at " << FirstWrong % WIDTH << "," << FirstWrong / WIDTH;
     }
-    if (D3DCounters.PartPresents == 0) GTEST_SKIP() << "the window's OpenGL shows no part of its back buffer alone here";
+    if (D3DCounters.PartPresents == 0)
+        GTEST_SKIP() << "the window's OpenGL shows no part of its back buffer alone here";
 }
 
 // Quads that light the whole work surface (the map view's) draw the lit picture into a spare texture that then takes
