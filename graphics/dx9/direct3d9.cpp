@@ -46,7 +46,6 @@ void KeepInsideTexture(float* Positions, float* Coordinates) {
 
 SDL_Rect ToSDL(const TEdgeRect& Area) { return {Area.left, Area.top, Area.right - Area.left, Area.bottom - Area.top}; }
 
-// A device never outlives its window, but SDL sends its losses to everyone: each device marks itself.
 // Whether a window event leaves the window's pixels as they were: any other may have spoilt them.
 bool KeepsWindowPixels(Uint8 WindowEvent) {
     switch (WindowEvent) {
@@ -63,6 +62,7 @@ bool KeepsWindowPixels(Uint8 WindowEvent) {
     }
 }
 
+// A device never outlives its window, but SDL sends its losses to everyone: each device marks itself.
 int WatchForLoss(void* Device, SDL_Event* Event) {
     if (Event->type == SDL_RENDER_TARGETS_RESET || Event->type == SDL_RENDER_DEVICE_RESET)
         static_cast<CD3DDevice9*>(Device)->markLost();

@@ -154,8 +154,9 @@ TEST_F(TGameEntry, TheServerForgettingThePlayersCreatureEndsNothing) {
         Driver->typeText(Name);
         Driver->pressKey(SDL_SCANCODE_RETURN);
         ASSERT_TRUE(Driver->waitUntil([] { return ModalWindow == nullptr; }, PASS_LIMIT));
-        if (std::string(Name) == "Aldric")
+        if (std::string(Name) == "Aldric") {
             EXPECT_STREQ(GetStatusMessage(), "You cannot set up a private message channel with yourself.");
+        }
     }
     EXPECT_TRUE(serverLogs("COPENPRIVATECHANNEL name=\"Bob\""));
     EXPECT_TRUE(Driver->runPasses(10));
@@ -184,7 +185,9 @@ TEST_F(TGameEntry, AnEmptyOrOverlongServerDialogShowsAndIsAnswered) {
         EXPECT_TRUE(Driver->runPasses(5));
         EXPECT_TRUE(Driver->screenshot(std::string(Case.Fault) == "empty-dialog" ? "empty_server_dialog"
                                                                                  : "long_server_dialog"));
-        if (!Case.Button.empty()) EXPECT_TRUE(ModalWindowShows(Case.Button));
+        if (!Case.Button.empty()) {
+            EXPECT_TRUE(ModalWindowShows(Case.Button));
+        }
         closeDialog();
         EXPECT_TRUE(Driver->runPasses(10));
         EXPECT_TRUE(Driver->running());

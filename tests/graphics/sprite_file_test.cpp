@@ -374,7 +374,9 @@ TEST_F(SpriteFileTest, ASpriteFileShortOfTheObjectTypesSpritesIsBroken) {
         const bool Enough = Count >= 12;
         EXPECT_EQ(SpriteFileIsUsable(Path.c_str()), Enough);
         EXPECT_EQ(FatalCode([&] { LoadSpriteFile(Path.c_str()); }), Enough ? 0 : FATAL_SPR_FILE_BROKEN);
-        if (Enough) EXPECT_EQ(NumberOfSprites, Count);
+        if (Enough) {
+            EXPECT_EQ(NumberOfSprites, Count);
+        }
         EXPECT_EQ(SpriteFileHoldsObjectTypeSprites(), Enough);
     }
     EXPECT_STREQ(GetProgramErrorHint(FATAL_SPR_FILE_BROKEN), "Please re-install the program.");
