@@ -28,7 +28,50 @@ int (*WhenLost)(const char* DisplayName) = nullptr;
 #if defined(SDL_VIDEO_DRIVER_X11)
 using TIOErrorHandler = int (*)(Display*);
 using TSetIOErrorHandler = TIOErrorHandler (*)(TIOErrorHandler);
+using TErrorHandler = int (*)(Display*, XErrorEvent*);
+using TSetErrorHandler = TErrorHandler (*)(TErrorHandler);
+using TGetErrorText = int (*)(Display*, int, char*, int);
 bool XHandlerInstalled = false;
+TSetErrorHandler SetErrorHandler = nullptr;
+TGetErrorText GetErrorText = nullptr;
+
+// The kinds of refused requests already told: the error, the request and its extension's minor number.
+struct TRefusal {
+    int Error, Request, Minor;
+};
+constexpr int TOLD_KINDS = 32;
+TRefusal Told[TOLD_KINDS];
+int ToldCount = 0;
+
+// Xlib calls this for every request the X server refuses, from within whatever call waited for the answer (SDL's,
+// Mesa's, ours); its own would end the process. A refusal is the request's alone: the connection stays, and the
+// program goes on without what the request would have done, so it is told once for each kind and play goes on.
+// Nothing here may send a request.
+int NoteRefusedRequest(Display* Shown, XErrorEvent* Error) {
+    const TRefusal Kind{Error->error_code, Error->request_code, Error->minor_code};
+    for (int Index = 0; Index < ToldCount; ++Index)
+        if (Told[Index].Error == Kind.Error && Told[Index].Request == Kind.Request && Told[Index].Minor == Kind.Minor)
+            return 0;
+    if (ToldCount == TOLD_KINDS) return 0;
+    Told[ToldCount++] = Kind;
+    char Text[128] = "unknown error";
+    if (GetErrorText != nullptr) GetErrorText(Shown, Kind.Error, Text, sizeof Text);
+    const char* Name = Shown != nullptr && DisplayString(Shown) != nullptr ? DisplayString(Shown) : "";
+    std::fprintf(stderr,
+                 "The X display %s refused a request of the client (request %d.%d): %s. The game goes on; should the "
+                 "window look wrong, move or resize it.\n",
+                 Name, Kind.Request, Kind.Minor, Text);
+    std::fflush(stderr);
+    return 0;
+}
+
+// Ours is the base handler: SDL and Mesa set theirs for a while around some requests and put back the one they
+// found. SDL's video system keeps one of its own under them from its start to its end, which on the first refusal
+// puts the desktop's display mode back, full screen or not, then calls the one it found, Xlib's, which ends the
+// process: ours takes its place too, each time a window of the program is watched.
+void TakeRefusals() {
+    if (SetErrorHandler != nullptr) SetErrorHandler(NoteRefusedRequest);
+}
 
 // Xlib calls this when the connection breaks and ends the process itself if it returns: it never returns. The
 // connection is dead and Xlib's lock on it may be held, so nothing here or in Lost may ask the display for anything.
@@ -44,6 +87,9 @@ void InstallXHandler(int Flags) {
     const auto SetHandler = reinterpret_cast<TSetIOErrorHandler>(dlsym(Library, "XSetIOErrorHandler"));
     if (SetHandler == nullptr) return;
     SetHandler(EndOnLostDisplay);
+    SetErrorHandler = reinterpret_cast<TSetErrorHandler>(dlsym(Library, "XSetErrorHandler"));
+    GetErrorText = reinterpret_cast<TGetErrorText>(dlsym(Library, "XGetErrorText"));
+    TakeRefusals();
     XHandlerInstalled = true;
 }
 
@@ -94,7 +140,10 @@ void WatchTheDisplayOf(SDL_Window* Window) {
     if (Driver == nullptr || Window == nullptr) return;
 #if defined(SDL_VIDEO_DRIVER_X11)
     // Looked up in the process, never loaded, as the keyboard's watch does: SDL has libX11 there on an X display.
-    if (std::strcmp(Driver, "x11") == 0) InstallXHandler(RTLD_NOLOAD);
+    if (std::strcmp(Driver, "x11") == 0) {
+        InstallXHandler(RTLD_NOLOAD);
+        TakeRefusals();
+    }
 #endif
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
     if (std::strcmp(Driver, "wayland") != 0 || WaylandDisplayOf(Window) == nullptr) return;

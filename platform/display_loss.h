@@ -10,6 +10,9 @@ struct SDL_Window;
 // system starts: on an X display Xlib's handler is taken over before the first connection is made, so that a loss
 // during the start ends the same way.
 void EndWhenTheDisplayIsLost(int (*Lost)(const char* DisplayName));
+// On an X display, a request that the X server refuses (a protocol error) is told once for each kind on the error
+// stream, and the program goes on, where Xlib's own answer would end it.
+//
 // Once the video system runs: the display Window is on is watched, where the start could not (a Wayland
 // compositor, an X display whose library was not there before the video system loaded it).
 void WatchTheDisplayOf(SDL_Window* Window);

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "graphics/dx9/gl_copies.h"
 #include "graphics/window.h"
+#include "platform/display_window.h"
 
 TD3DCounters D3DCounters;
 TD3D9Machine D3D9Machine;
@@ -43,6 +45,9 @@ void KeepInsideTexture(float* Positions, float* Coordinates) {
             Coordinate = Inside;
         }
 }
+
+// An area's size as the area of that size at the origin.
+TEdgeRect SizeOf(const TEdgeRect& Area) { return {0, 0, Area.right - Area.left, Area.bottom - Area.top}; }
 
 SDL_Rect ToSDL(const TEdgeRect& Area) { return {Area.left, Area.top, Area.right - Area.left, Area.bottom - Area.top}; }
 
@@ -444,8 +449,16 @@ TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
     // Where the window keeps what the last present showed, only what was drawn since goes to it: a swap would send
     // the whole window again each frame.
     const TEdgeRect Changed = Intersection(DrawnSincePresent, Source);
-    const bool Part = D3D9Machine.PartialPresent && !WindowStale && Source == Presented && Copies != nullptr &&
-                      Copies->presentsParts();
+    const bool MayPart = D3D9Machine.PartialPresent && Copies != nullptr && Copies->presentsParts();
+    // The window's size changes on the X server first; the window's OpenGL gives its buffers the new size only at
+    // the first drawing after a swap, and SDL learns it from an event later still. A part copied meanwhile lands
+    // shifted by the difference (counted from the bottom row), or reaches beyond the buffers, which the server
+    // refuses. So a part goes only where the server's size, SDL's and the area agree, and agreed already at the
+    // present before the last whole swap: that swap then reached the window with buffers of this size.
+    const TEdgeRect ServerSize = MayPart ? displayedSize() : TEdgeRect{};
+    const bool SizesAgree = !Empty(ServerSize) && ServerSize == SizeOf(Source) && rendererSize() == SizeOf(Source);
+    const bool Part = MayPart && !WindowStale && Source == Presented && SizesAgree && ServerSize == SwappedAtSize;
+    const TEdgeRect SizeBefore = std::exchange(ServerSizeBefore, ServerSize);
     DrawnSincePresent = {};
     if (Part && Empty(Changed)) {
         SDL_RenderFlush(Renderer);
@@ -465,9 +478,22 @@ TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
         SDL_RenderCopy(Renderer, BackBuffer.get(), &Area, nullptr);
     }
     SDL_RenderPresent(Renderer);
+    SwappedAtSize = SizesAgree && ServerSize == SizeBefore ? ServerSize : TEdgeRect{};
     WindowStale = false;
     Presented = Source;
     return bindTarget(Target);
+}
+
+TEdgeRect CD3DDevice9::displayedSize() const {
+    int Width = 0, Height = 0;
+    if (!ReadDisplayedWindowSize(Parameters.DeviceWindow, Width, Height)) return {};
+    return {0, 0, Width, Height};
+}
+
+TEdgeRect CD3DDevice9::rendererSize() const {
+    int Width = 0, Height = 0;
+    if (SDL_GetRendererOutputSize(Renderer, &Width, &Height) != 0) return {};
+    return {0, 0, Width, Height};
 }
 
 TD3DResult CD3DDevice9::readTarget(const TEdgeRect& Area, std::uint32_t* Pixels) {

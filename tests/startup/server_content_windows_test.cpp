@@ -33,6 +33,7 @@
 #include "dialogs/store_sub_dialogs.h"
 #include "dialogs/transaction_history_page.h"
 #include "foundation/error.h"
+#include "gui/text_button.h"
 #include "net/session_hooks.h"
 #include "panels/buddylist_window.h"
 #include "tests/support/app/free_column.h"

@@ -12,6 +12,7 @@
 #include "chat/premium.h"
 #include "dialogs/ingame_shop_dialog.h"
 #include "dialogs/offer_list_page.h"
+#include "gui/button.h"
 #include "gui/listbox.h"
 #include "panels/store_button_window.h"
 #include "tests/support/app/component_search.h"

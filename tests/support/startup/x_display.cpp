@@ -168,7 +168,26 @@ bool XWindowPosition(SDL_Window* Shown, int& x, int& y) {
     Window Child = 0;
     return XTranslateCoordinates(Server, WindowOf(Shown), DefaultRootWindow(Server), 0, 0, &x, &y, &Child) != 0;
 }
+bool ResizeOnTheDisplay(SDL_Window* Shown, int Width, int Height) {
+    Display* Server = DisplayOf(Shown);
+    if (Server == nullptr) return false;
+    XResizeWindow(Server, WindowOf(Shown), static_cast<unsigned>(Width), static_cast<unsigned>(Height));
+    XFlush(Server);
+    return true;
+}
+
+bool SendARefusedRequest(SDL_Window* Shown) {
+    Display* Server = DisplayOf(Shown);
+    if (Server == nullptr) return false;
+    XSetWindowAttributes Attributes{};
+    XCreateWindow(Server, DefaultRootWindow(Server), 0, 0, 0, 0, 0, CopyFromParent, InputOutput, CopyFromParent, 0,
+                  &Attributes);
+    XSync(Server, False);
+    return true;
+}
 #else
+bool ResizeOnTheDisplay(SDL_Window*, int, int) { return false; }
+bool SendARefusedRequest(SDL_Window*) { return false; }
 bool XWindowSize(SDL_Window*, int&, int&) { return false; }
 bool XWindowPosition(SDL_Window*, int&, int&) { return false; }
 std::vector<std::uint32_t> PictureOnTheDisplay(SDL_Window*) { return {}; }

@@ -50,3 +50,11 @@ private:
 
 // Whether the keyboard of Window's X display has Num Lock on now, in On. False where Window is on no X display.
 bool NumLockOfTheDisplay(SDL_Window* Window, bool& On);
+
+// Window resized on its X display by another client's request, as a desktop does when the player drags its corner:
+// SDL hears of it afterwards. With a window manager the request goes to it. False where Window is on no X display.
+bool ResizeOnTheDisplay(SDL_Window* Window, int Width, int Height);
+
+// A request that the X server refuses (BadValue: a window of width 0), sent on the connection of Window's display
+// that the client itself uses, and waited for. False where Window is on no X display.
+bool SendARefusedRequest(SDL_Window* Window);
