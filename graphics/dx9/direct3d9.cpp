@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <utility>
 
 #include "graphics/dx9/gl_copies.h"
 #include "graphics/window.h"
@@ -450,15 +449,16 @@ TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
     // the whole window again each frame.
     const TEdgeRect Changed = Intersection(DrawnSincePresent, Source);
     const bool MayPart = D3D9Machine.PartialPresent && Copies != nullptr && Copies->presentsParts();
-    // The window's size changes on the X server first; the window's OpenGL gives its buffers the new size only at
-    // the first drawing after a swap, and SDL learns it from an event later still. A part copied meanwhile lands
-    // shifted by the difference (counted from the bottom row), or reaches beyond the buffers, which the server
-    // refuses. So a part goes only where the server's size, SDL's and the area agree, and agreed already at the
-    // present before the last whole swap: that swap then reached the window with buffers of this size.
+    // The window's size changes on the X server first. The window's OpenGL takes it for its buffers at the first
+    // drawing after a swap, and SDL learns it from an event later still. A part copied onto buffers of another size
+    // lands shifted by the difference (rows count from the bottom) or reaches beyond them, which the server refuses;
+    // a whole swap from buffers of an earlier size shows a shifted frame. So the server is asked for the size at each
+    // present and after each whole swap: the buffers have the size it gave after the last swap where it gives the
+    // same now, as the buffers took theirs in between.
     const TEdgeRect ServerSize = MayPart ? displayedSize() : TEdgeRect{};
     const bool SizesAgree = !Empty(ServerSize) && ServerSize == SizeOf(Source) && rendererSize() == SizeOf(Source);
-    const bool Part = MayPart && !WindowStale && Source == Presented && SizesAgree && ServerSize == SwappedAtSize;
-    const TEdgeRect SizeBefore = std::exchange(ServerSizeBefore, ServerSize);
+    const bool BuffersFit = SizesAgree && ServerSize == SizeAfterSwap;
+    const bool Part = MayPart && !WindowStale && Source == Presented && BuffersFit && SwapShowedFrame;
     DrawnSincePresent = {};
     if (Part && Empty(Changed)) {
         SDL_RenderFlush(Renderer);
@@ -470,6 +470,23 @@ TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
         ++D3DCounters.PartPresents;
         return bindTarget(Target);
     }
+    swapWhole(Source);
+    SwapShowedFrame = BuffersFit;
+    SizeAfterSwap = MayPart ? displayedSize() : TEdgeRect{};
+    if (MayPart && SizesAgree && !BuffersFit) {
+        // The buffers may have had an earlier size of the window; they take the one the server gave just now, and a
+        // second swap shows the frame whole, where no other frame may come for a long while (a still picture).
+        swapWhole(Source);
+        const TEdgeRect Again = displayedSize();
+        SwapShowedFrame = SizeAfterSwap == ServerSize && Again == ServerSize;
+        SizeAfterSwap = Again;
+    }
+    WindowStale = false;
+    Presented = Source;
+    return bindTarget(Target);
+}
+
+void CD3DDevice9::swapWhole(const TEdgeRect& Source) {
     // A window of the area's size takes the pixels as they are; any other is drawn over, scaled.
     if (Copies != nullptr && Copies->copyToWindow(BackBufferName, Source)) {
         ++D3DCounters.DirectCopies;
@@ -478,10 +495,6 @@ TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
         SDL_RenderCopy(Renderer, BackBuffer.get(), &Area, nullptr);
     }
     SDL_RenderPresent(Renderer);
-    SwappedAtSize = SizesAgree && ServerSize == SizeBefore ? ServerSize : TEdgeRect{};
-    WindowStale = false;
-    Presented = Source;
-    return bindTarget(Target);
 }
 
 TEdgeRect CD3DDevice9::displayedSize() const {

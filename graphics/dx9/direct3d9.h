@@ -239,6 +239,8 @@ private:
     TD3DResult bindTarget(CD3DTexture9* Target);
     // Gives the renderer the back buffer's clip, or none; for while the back buffer is the target.
     TD3DResult applyScissor();
+    // The whole back buffer's Source onto the window and a swap.
+    void swapWhole(const TEdgeRect& Source);
     // The window's size as the X server gives it, {0, 0, width, height}; empty where the window is on none.
     TEdgeRect displayedSize() const;
     // SDL's size of the window, at which the renderer draws, as displayedSize gives it.
@@ -272,11 +274,10 @@ private:
     TEdgeRect DrawnSincePresent;
     TEdgeRect Presented;
     bool WindowStale = true;
-    // The window's size as the X server gave it ({0, 0, width, height}; empty where not asked or unknown) at the
-    // last present, and at the last whole swap where the sizes agreed before and at it: the size of the window's
-    // buffers since, which a part must fit.
-    TEdgeRect ServerSizeBefore;
-    TEdgeRect SwappedAtSize;
+    // The window's size as the X server gave it right after the last whole swap ({0, 0, width, height}; empty where
+    // not asked or unknown), and whether that swap showed the frame whole: parts may follow only such a swap.
+    TEdgeRect SizeAfterSwap;
+    bool SwapShowedFrame = false;
     std::vector<TEdgeRect> BackBufferChangedAreas;
     bool CoverHint = false;
     TEdgeRect CoverArea;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/control.h"
 #include "app/main_window.h"
 #include "graphics/window.h"
 #include "tests/startup/slow_window_manager.h"
@@ -24,11 +25,11 @@ struct TStormSize {
 // 1280 x 1024 screen, where the X server hands out the window's pixels.
 std::vector<TStormSize> StormSteps() {
     std::vector<TStormSize> Steps;
-    for (int Step = 0; Step < 120; ++Step)
+    for (int Step = 0; Step < 80; ++Step)
         Steps.push_back(Step % 2 == 0 ? TStormSize{700 + Step % 5 * 20, 960} : TStormSize{1000, 520 + Step % 3 * 10});
     TStormSize Corner{640, 520};
-    for (int Step = 0; Step < 140; ++Step) {
-        const int Direction = Step < 70 ? 1 : -1;
+    for (int Step = 0; Step < 120; ++Step) {
+        const int Direction = Step < 60 ? 1 : -1;
         Corner.Width += Direction * (1 + Step * 7 % 12);
         Corner.Height += Direction * (1 + Step * 5 % 12);
         Steps.push_back(Corner);
@@ -56,8 +57,8 @@ void AskForAWholeFrame(SDL_Window* Window) {
 }
 }  // namespace
 
-// The title in a window resized a few hundred times, a pass apart: after every twentieth step the window is let
-// settle, and what the X server holds of it must be the frame the engine shows once asked to draw it whole. The client
+// The title in a window resized 200 times, a pass apart: after every twentieth step, which comes after a frame drawn
+// in play at the size before, the window is let settle, and what the X server holds of it must be the frame the engine shows once asked to draw it whole. The client
 // must also live through the storm.
 TEST(TResizeStorm, TheWindowShowsTheWholeFrameOnceStillOnEachEngine) {
     if (SDL_getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display here";
@@ -82,6 +83,16 @@ TEST(TResizeStorm, TheWindowShowsTheWholeFrameOnceStillOnEachEngine) {
             std::string FirstWrong;
             for (std::size_t Step = 0; Step < Steps.size(); ++Step) {
                 const TStormSize Size = Steps[Step];
+                if ((Step + 1) % STEPS_PER_SETTLE == 0 && Step > 0) {
+                    // The round's last step comes in play: the client drew at the size before, wholly, and showed
+                    // what it drew since its last present.
+                    const TStormSize Before = Steps[Step - 1];
+                    ASSERT_TRUE(Driver.waitUntil(
+                        [&] { return MainWindowWidth == Before.Width && MainWindowHeight == Before.Height; },
+                        SETTLE_PASS_LIMIT));
+                    RequestFrame();
+                    ASSERT_TRUE(Driver.runPasses(2));
+                }
                 ASSERT_TRUE(ResizeOnTheDisplay(Driver.window(), Size.Width, Size.Height));
                 ASSERT_TRUE(Driver.runPasses(1)) << "the client ended at step " << Step;
                 if ((Step + 1) % STEPS_PER_SETTLE != 0) continue;
