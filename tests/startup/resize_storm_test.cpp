@@ -55,73 +55,81 @@ void AskForAWholeFrame(SDL_Window* Window) {
     Event.window.windowID = SDL_GetWindowID(Window);
     SDL_PushEvent(&Event);
 }
-}  // namespace
 
 // The title in a window resized 200 times, a pass apart: after every twentieth step, which comes after a frame drawn
-// in play at the size before, the window is let settle, and what the X server holds of it must be the frame the engine shows once asked to draw it whole. The client
-// must also live through the storm.
-TEST(TResizeStorm, TheWindowShowsTheWholeFrameOnceStillOnEachEngine) {
-    if (SDL_getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display here";
+// in play at the size before, the window is let settle, and what the X server holds of it must be the frame the
+// engine shows once asked to draw it whole. The client must also live through the storm.
+void WalkEachEngineThroughAStorm(bool WithWindowManager) {
     const std::vector<TStormSize> Steps = StormSteps();
-    for (const bool WithWindowManager : {false, true}) {
-        std::optional<TSlowWindowManager> Manager;
-        if (WithWindowManager) {
-            Manager.emplace(0);
-            ASSERT_TRUE(Manager->ready());
-        }
-        for (int Engine = 0; Engine < ENGINES; ++Engine) {
-            SCOPED_TRACE("engine " + std::to_string(Engine) + (WithWindowManager ? " with" : " without") +
-                         " a window manager");
-            TShellDriver Driver("gamemaster engine " + std::to_string(Engine));
-            ASSERT_TRUE(Driver.running());
-            PlaceMainWindow({0, 0, 800, 600, false});
-            // Nothing but the storm changes the title: no pointer over it, no change of the keyboard's focus.
-            ASSERT_TRUE(PutThePointerBeside(Driver.window()));
-            ASSERT_TRUE(LetTheKeyboardFocusFollowThePointer(Driver.window()));
-            ASSERT_TRUE(Driver.runPasses(20));
-            int WrongRounds = 0, Rounds = 0;
-            std::string FirstWrong;
-            for (std::size_t Step = 0; Step < Steps.size(); ++Step) {
-                const TStormSize Size = Steps[Step];
-                if ((Step + 1) % STEPS_PER_SETTLE == 0 && Step > 0) {
-                    // The round's last step comes in play: the client drew at the size before, wholly, and showed
-                    // what it drew since its last present.
-                    const TStormSize Before = Steps[Step - 1];
-                    ASSERT_TRUE(Driver.waitUntil(
-                        [&] { return MainWindowWidth == Before.Width && MainWindowHeight == Before.Height; },
-                        SETTLE_PASS_LIMIT));
-                    RequestFrame();
-                    ASSERT_TRUE(Driver.runPasses(2));
-                }
-                ASSERT_TRUE(ResizeOnTheDisplay(Driver.window(), Size.Width, Size.Height));
-                ASSERT_TRUE(Driver.runPasses(1)) << "the client ended at step " << Step;
-                if ((Step + 1) % STEPS_PER_SETTLE != 0) continue;
-                int Width = 0, Height = 0;
-                ASSERT_TRUE(Driver.waitUntil(
-                    [&] {
-                        return XWindowSize(Driver.window(), Width, Height) && Width == Size.Width &&
-                               Height == Size.Height && MainWindowWidth == Width && MainWindowHeight == Height;
-                    },
-                    SETTLE_PASS_LIMIT))
-                    << "step " << Step << ": the window is " << Width << "x" << Height << ", laid out at "
-                    << MainWindowWidth << "x" << MainWindowHeight;
-                ASSERT_TRUE(Driver.runPasses(STILL_PASSES));
-                const std::vector<std::uint32_t> Still = ShownPixels(Driver.window());
-                AskForAWholeFrame(Driver.window());
-                ASSERT_TRUE(Driver.runPasses(STILL_PASSES));
-                const std::vector<std::uint32_t> Whole = ShownPixels(Driver.window());
-                ASSERT_EQ(Whole.size(), static_cast<std::size_t>(Size.Width) * Size.Height);
-                ++Rounds;
-                int Differing = 0;
-                for (std::size_t Pixel = 0; Pixel < Whole.size(); ++Pixel) Differing += Still[Pixel] != Whole[Pixel];
-                if (Differing == 0) continue;
-                if (WrongRounds++ == 0)
-                    FirstWrong = "step " + std::to_string(Step) + " at " + std::to_string(Size.Width) + "x" +
-                                 std::to_string(Size.Height) + ": " + std::to_string(Differing) + " pixels";
-            }
-            EXPECT_EQ(WrongRounds, 0) << "of " << Rounds << " still rounds; the first " << FirstWrong;
-        }
+    std::optional<TSlowWindowManager> Manager;
+    if (WithWindowManager) {
+        Manager.emplace(0);
+        ASSERT_TRUE(Manager->ready());
     }
+    for (int Engine = 0; Engine < ENGINES; ++Engine) {
+        SCOPED_TRACE("engine " + std::to_string(Engine) + (WithWindowManager ? " with" : " without") +
+                     " a window manager");
+        TShellDriver Driver("gamemaster engine " + std::to_string(Engine));
+        ASSERT_TRUE(Driver.running());
+        PlaceMainWindow({0, 0, 800, 600, false});
+        // Nothing but the storm changes the title: no pointer over it, no change of the keyboard's focus.
+        ASSERT_TRUE(PutThePointerBeside(Driver.window()));
+        ASSERT_TRUE(LetTheKeyboardFocusFollowThePointer(Driver.window()));
+        ASSERT_TRUE(Driver.runPasses(20));
+        int WrongRounds = 0, Rounds = 0;
+        std::string FirstWrong;
+        for (std::size_t Step = 0; Step < Steps.size(); ++Step) {
+            const TStormSize Size = Steps[Step];
+            if ((Step + 1) % STEPS_PER_SETTLE == 0 && Step > 0) {
+                // The round's last step comes in play: the client drew at the size before, wholly, and showed
+                // what it drew since its last present.
+                const TStormSize Before = Steps[Step - 1];
+                ASSERT_TRUE(Driver.waitUntil(
+                    [&] { return MainWindowWidth == Before.Width && MainWindowHeight == Before.Height; },
+                    SETTLE_PASS_LIMIT));
+                RequestFrame();
+                ASSERT_TRUE(Driver.runPasses(2));
+            }
+            ASSERT_TRUE(ResizeOnTheDisplay(Driver.window(), Size.Width, Size.Height));
+            ASSERT_TRUE(Driver.runPasses(1)) << "the client ended at step " << Step;
+            if ((Step + 1) % STEPS_PER_SETTLE != 0) continue;
+            int Width = 0, Height = 0;
+            ASSERT_TRUE(Driver.waitUntil(
+                [&] {
+                    return XWindowSize(Driver.window(), Width, Height) && Width == Size.Width &&
+                           Height == Size.Height && MainWindowWidth == Width && MainWindowHeight == Height;
+                },
+                SETTLE_PASS_LIMIT))
+                << "step " << Step << ": the window is " << Width << "x" << Height << ", laid out at "
+                << MainWindowWidth << "x" << MainWindowHeight;
+            ASSERT_TRUE(Driver.runPasses(STILL_PASSES));
+            const std::vector<std::uint32_t> Still = ShownPixels(Driver.window());
+            AskForAWholeFrame(Driver.window());
+            ASSERT_TRUE(Driver.runPasses(STILL_PASSES));
+            const std::vector<std::uint32_t> Whole = ShownPixels(Driver.window());
+            ASSERT_EQ(Whole.size(), static_cast<std::size_t>(Size.Width) * Size.Height);
+            ++Rounds;
+            int Differing = 0;
+            for (std::size_t Pixel = 0; Pixel < Whole.size(); ++Pixel) Differing += Still[Pixel] != Whole[Pixel];
+            if (Differing == 0) continue;
+            if (WrongRounds++ == 0)
+                FirstWrong = "step " + std::to_string(Step) + " at " + std::to_string(Size.Width) + "x" +
+                             std::to_string(Size.Height) + ": " + std::to_string(Differing) + " pixels";
+        }
+        EXPECT_EQ(WrongRounds, 0) << "of " << Rounds << " still rounds; the first " << FirstWrong;
+    }
+}
+}  // namespace
+
+// The rows without and with a window manager run apart, each in an X server of its own.
+TEST(TResizeStorm, TheWindowShowsTheWholeFrameOnceStillOnEachEngineWithoutAWindowManager) {
+    if (SDL_getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display here";
+    WalkEachEngineThroughAStorm(false);
+}
+
+TEST(TResizeStorm, TheWindowShowsTheWholeFrameOnceStillOnEachEngineUnderAWindowManager) {
+    if (SDL_getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display here";
+    WalkEachEngineThroughAStorm(true);
 }
 
 // A request of the client's own connection that the X server refuses, twice: the client says so once on the error
