@@ -416,7 +416,14 @@ TEST_F(Direct3D9Engine, TheLightAndThePresentCopyThePixelsAsTheyAreWithOrWithout
         Engine.fillRectangle(SCREEN_SURFACE, {0, 0, 3, 2}, RED, 255);
         Engine.fillRectangle(SCREEN_SURFACE, {630, 470, 10, 10}, BLUE, 255);
         Engine.presentFrame();
-        EXPECT_EQ(D3DCounters.DirectCopies, GLCopies ? 3 : 0);
+        // Copied once; on an X display twice, as the first present of a device swaps again for buffers of the
+        // window's size.
+        if (GLCopies) {
+            EXPECT_GE(D3DCounters.DirectCopies, 3);
+            EXPECT_LE(D3DCounters.DirectCopies, 4);
+        } else {
+            EXPECT_EQ(D3DCounters.DirectCopies, 0);
+        }
         SDL_Renderer* Renderer = SDL_GetRenderer(Window);
         ASSERT_NE(Renderer, nullptr);
         SDL_Texture* Target = SDL_GetRenderTarget(Renderer);
