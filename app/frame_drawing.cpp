@@ -342,7 +342,7 @@ void WaitForFrameTurn(CSurface* Engine) {
 
 void DrawFrameWhenChanged() try {
     // The engine probe's findings, once in, may move the engine on: the frame's surface check does that.
-    if (EngineFindingsPending && FinishEngineDetection(false)) RequestFrame();
+    if (EngineFindingsAwaited() && FinishEngineDetection(false)) RequestFrame();
     CSurface* Engine = GetCurrentSurface();
     std::int64_t Now = GetPictureMilliseconds();
     if (!WholeFrameDue(Engine, Now) && Now < WatchedArea.NextChange) {
