@@ -146,6 +146,7 @@ void FallBackFrom(int Refused, bool Force) {
             SayEngineFallback(Refused, curEngine);
             return;
         }
+        if (TerminationRequested()) return;
     }
     const int Depth = GetDesktopDepth();
     if (Depth <= 0 || Depth >= MINIMUM_DRAWN_DEPTH) throw FATAL_GRAPHICS_ENGINE;
@@ -244,7 +245,8 @@ void CheckSurface(bool Force) try {
     // Each step may take seconds on an engine's first frame (a context, its caches on a software rasteriser): a
     // program asked to end goes on to its end, drawing nothing more.
     if (TerminationRequested()) return;
-    if (!ApplyViewModeHere(Force)) FallBackFrom(curEngine, Force);
+    // An engine broken off by a request to end is no engine that cannot draw: nothing takes its place.
+    if (!ApplyViewModeHere(Force) && !TerminationRequested()) FallBackFrom(curEngine, Force);
     // An engine that draws here is available whatever a probe found, or whether one ran at all.
     NoteEngineRuns(curEngine);
     if (TerminationRequested()) return;

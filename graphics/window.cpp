@@ -18,6 +18,7 @@
 #include "platform/clipboard.h"
 #include "platform/display_choice.h"
 #include "platform/display_window.h"
+#include "platform/termination_signals.h"
 #include "platform/wayland_frames.h"
 
 bool DisplayChanged = false;
@@ -141,6 +142,9 @@ bool MakeWindowOpenGL(SDL_Window* Window) {
     // Without the library the renderer below would tear the window down to remake it, only to fail: the window the
     // program falls back to the software engine in is left as it is.
     if (!KeepOpenGLLoaded()) return false;
+    // Loading OpenGL made a context, and the renderer below makes another, each seconds on a software rasteriser of
+    // one thread: a program asked to end meanwhile leaves the window as it is.
+    if (TerminationRequested()) return false;
     // SDL has no call that turns a window into an OpenGL one, but its OpenGL renderer remakes the window it is
     // given as one, under the same handle, size, place and state, and leaves it so when it goes.
     const int Driver = OpenGLRendererIndex();
