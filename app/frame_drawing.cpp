@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -214,6 +215,9 @@ void SayEngineFallback(int Asked, int Running) {
                   ENGINE_NAMES[Running]);
     SetStatusMessage(Text);
     if (GetConnectionState() != GAME_RUNNING) SetFrameTitle(Text);
+    // The caption and the status line go with the window; whoever started the program from a terminal or a script
+    // reads it there.
+    std::fprintf(stderr, "%s\n", Text);
 }
 
 int GetLatencySkin(int Latency) {

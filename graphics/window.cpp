@@ -228,11 +228,32 @@ SDL_Surface* RenderedFrame() {
     return Rendered.Frame;
 }
 
+// The least depth of an X screen whose windows SDL gives a framebuffer.
+constexpr int LEAST_X_FRAMEBUFFER_DEPTH = 15;
+
 void SayNothingPresents(const char* Reason) {
     static bool Said = false;
     if (Said) return;
     Said = true;
     const char* Driver = SDL_GetCurrentVideoDriver();
+    if (Driver != nullptr && std::strcmp(Driver, "x11") == 0) {
+        // Already on X: a screen of too few colours is what the player can mend, else the display's OpenGL.
+        const int Depth = GetDesktopDepth();
+        if (Depth > 0 && Depth < LEAST_X_FRAMEBUFFER_DEPTH)
+            std::fprintf(stderr,
+                         "The X screen has a colour depth of %d bit, on which the window gets no framebuffer, and no "
+                         "OpenGL renderer could show the frames instead (%s). Set the desktop to a colour depth of 24 "
+                         "bit (TrueColor).\n",
+                         Depth, Reason);
+        else
+            std::fprintf(stderr,
+                         "The X server gives the window no framebuffer, and no OpenGL renderer could show the frames "
+                         "instead (%s). Install OpenGL for this display (on Debian: libgl1-mesa-dri, or the graphics "
+                         "card's driver).\n",
+                         Reason);
+        std::fflush(stderr);
+        return;
+    }
     std::fprintf(stderr,
                  "The video driver \"%s\" gives the window no framebuffer, and no OpenGL or OpenGL ES renderer could "
                  "show the frames instead (%s). Install OpenGL for this display (on Debian: libegl1 and "
