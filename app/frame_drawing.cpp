@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -146,6 +147,7 @@ void FallBackFrom(int Refused, bool Force) {
             SayEngineFallback(Refused, curEngine);
             return;
         }
+        if (TerminationRequested()) return;
     }
     const int Depth = GetDesktopDepth();
     if (Depth <= 0 || Depth >= MINIMUM_DRAWN_DEPTH) throw FATAL_GRAPHICS_ENGINE;
@@ -213,6 +215,9 @@ void SayEngineFallback(int Asked, int Running) {
                   ENGINE_NAMES[Running]);
     SetStatusMessage(Text);
     if (GetConnectionState() != GAME_RUNNING) SetFrameTitle(Text);
+    // The caption and the status line go with the window; whoever started the program from a terminal or a script
+    // reads it there.
+    std::fprintf(stderr, "%s\n", Text);
 }
 
 int GetLatencySkin(int Latency) {
@@ -244,7 +249,8 @@ void CheckSurface(bool Force) try {
     // Each step may take seconds on an engine's first frame (a context, its caches on a software rasteriser): a
     // program asked to end goes on to its end, drawing nothing more.
     if (TerminationRequested()) return;
-    if (!ApplyViewModeHere(Force)) FallBackFrom(curEngine, Force);
+    // An engine broken off by a request to end is no engine that cannot draw: nothing takes its place.
+    if (!ApplyViewModeHere(Force) && !TerminationRequested()) FallBackFrom(curEngine, Force);
     // An engine that draws here is available whatever a probe found, or whether one ran at all.
     NoteEngineRuns(curEngine);
     if (TerminationRequested()) return;
@@ -342,7 +348,7 @@ void WaitForFrameTurn(CSurface* Engine) {
 
 void DrawFrameWhenChanged() try {
     // The engine probe's findings, once in, may move the engine on: the frame's surface check does that.
-    if (EngineFindingsPending && FinishEngineDetection(false)) RequestFrame();
+    if (EngineFindingsAwaited() && FinishEngineDetection(false)) RequestFrame();
     CSurface* Engine = GetCurrentSurface();
     std::int64_t Now = GetPictureMilliseconds();
     if (!WholeFrameDue(Engine, Now) && Now < WatchedArea.NextChange) {

@@ -16,8 +16,8 @@ void CheckSurface(bool Force);
 // Changes the engine in use; when the new engine's test fails the old one runs again and the preference keeps its
 // value. Errors are reported with the step that failed.
 void SwitchGraphicsEngine(int Engine);
-// Tells the player that the engine Asked for does not run and Running draws instead: on the status line, and where no
-// game runs in the window's caption. Nothing when they are the same.
+// Tells the player that the engine Asked for does not run and Running draws instead: on the status line, on the error
+// stream, and where no game runs in the window's caption. Nothing when they are the same.
 void SayEngineFallback(int Asked, int Running);
 
 bool IsFrameRateOverlayShown();

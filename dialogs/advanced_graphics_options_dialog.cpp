@@ -73,12 +73,12 @@ CAdvancedGraphicsOptionsDialog::CAdvancedGraphicsOptionsDialog() {
         appendChild(EngineButtons[Number]);
     }
     EngineGroup.Selected = nullptr;
+    EnginesChoosable = !Full;
     if (Full) {
         for (CGUITextButton* Button : EngineButtons) Button->Active = false;
     } else {
         ProbeEnginesForOptions();
-        EngineButtons[BUTTON_DIRECTX9]->Active = (EngineAvailabilityFlags & DIRECTX9_AVAILABLE) != 0;
-        EngineButtons[BUTTON_OPENGL]->Active = (EngineAvailabilityFlags & OPENGL_AVAILABLE) != 0;
+        followAvailableEngines();
         followEngine();
     }
 
@@ -123,7 +123,15 @@ void CAdvancedGraphicsOptionsDialog::followEngine() {
     if (Boxes[ANTIALIASING] != nullptr) Boxes[ANTIALIASING]->setActive(curEngine != ENGINE_DIRECTX5);
 }
 
+void CAdvancedGraphicsOptionsDialog::followAvailableEngines() {
+    if (!EnginesChoosable) return;
+    EngineButtons[BUTTON_DIRECTX9]->Active = (EngineAvailabilityFlags & DIRECTX9_AVAILABLE) != 0;
+    EngineButtons[BUTTON_OPENGL]->Active = (EngineAvailabilityFlags & OPENGL_AVAILABLE) != 0;
+}
+
 void CAdvancedGraphicsOptionsDialog::draw(int Surface, int x, int y) {
+    // The engine probe runs beside the page, and the frames collect its findings as they come.
+    followAvailableEngines();
     CGUIComposite::draw(Surface, x, y);
     PrintText(Surface, x, y + LIGHT_TEXT_Y, LABEL_STYLE, lightText().c_str());
     PrintText(Surface, x, y + FRAME_RATE_TEXT_Y, LABEL_STYLE, frameRateText().c_str());

@@ -29,6 +29,9 @@ public:
     std::string frameRateText() const;
     // Presses the current engine's button and lets antialiasing follow the engine.
     void followEngine();
+    // Outside full screen, offers the engines found usable so far: the engine probe may still be running when the
+    // page opens, and what it finds later shows at the next frame.
+    void followAvailableEngines();
 
     CGUITextButton* getEngineButton(int Number) const { return EngineButtons[Number]; }
     CGUIButton* getPressedEngineButton() const { return EngineGroup.Selected; }
@@ -44,4 +47,5 @@ private:
     CGUIButtonSlider* LightSlider = nullptr;
     CGUIButtonSlider* FrameRateSlider = nullptr;
     std::array<CGUICheckbox*, BOXES> Boxes{};
+    bool EnginesChoosable = false;  // outside full screen
 };

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
@@ -372,10 +371,11 @@ bool Probe(TProbeResult& Probed, bool EngineRuns) {
 bool ChildProbeFinished() {
     if (ChildProbe.Child < 0) return true;
     if (ChildProbe.Gate >= 0) return false;  // not begun yet
-    pollfd Ready{ChildProbe.Pipe, POLLIN, 0};
     // The child writes its findings in one go and ends: the pipe is readable once it wrote or died, and its end,
-    // which the findings count on, is waited for by the frames; one whose time is up is collected as hung.
-    return (poll(&Ready, 1, 0) > 0 && ChildHasEnded(ChildProbe.Child)) || ProbeTimeLeft() <= 0;
+    // which the findings count on, is waited for by the frames; one whose time is up is collected as hung. A look
+    // that never waits: the frames go on meanwhile.
+    return (WaitForReadable(ChildProbe.Pipe, 0) == EDescriptorWait::READY && ChildHasEnded(ChildProbe.Child)) ||
+           ProbeTimeLeft() <= 0;
 }
 }  // namespace
 
@@ -433,13 +433,15 @@ void ProbeEnginesForOptions() {
     NoteEngineRuns(curEngine);
     if (!EnginesProbed && !DetectionDeferred && ChildProbe.Child < 0) {
         SpawnEngineProbe();
-        if (ChildProbe.Child >= 0) {
-            OpenGate();
-            DetectionDeferred = EngineStays = true;
-        }
+        if (ChildProbe.Child >= 0) DetectionDeferred = EngineStays = true;
     }
-    FinishEngineDetection(true);
+    // The page shows what is known now and what the frames collect later: a child not yet let begin (a software
+    // engine started before its first frame was shown) begins now.
+    if (DetectionDeferred) OpenGate();
+    FinishEngineDetection(false);
 }
+
+bool EngineFindingsAwaited() { return DetectionDeferred; }
 
 int TakeSettledEngineChange() {
     const int Change = SettledEngineChange;
@@ -448,6 +450,7 @@ int TakeSettledEngineChange() {
 }
 
 void PrepareEngineFindings() {
-    FinishEngineDetection(true);
+    // Findings that only add to the engines the options offer are not worth a wait: what is known goes.
+    FinishEngineDetection(!EngineStays);
     GetCurrentSurface();
 }

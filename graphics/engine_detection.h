@@ -31,10 +31,14 @@ int TakeSettledEngineChange();
 void NoteEngineRuns(int Engine);
 
 // What the graphics options need before they show which engines may be chosen: the engine running counts as
-// available, and findings still owed are collected, waiting for them within the probe's time limit. Where the engines
-// were never probed (an engine named on the command line starts untested), a probe is started in a child process now
-// and waited for so; its findings only add to the available engines, the running one and the configuration stay.
+// available, and findings already in are collected; nothing waits. Where the engines were never probed (an engine
+// named on the command line starts untested), a probe is started in a child process now; its findings only add to the
+// available engines, the running one and the configuration stay. Findings still owed are collected by the frames
+// (FinishEngineDetection without Wait) as they come, so the options read EngineAvailabilityFlags as they draw.
 void ProbeEnginesForOptions();
+
+// Whether a probe's findings are still to be collected by FinishEngineDetection.
+bool EngineFindingsAwaited();
 
 // Collects the findings, then makes sure the current engine exists: what the system information needs before it
 // reads the flags.

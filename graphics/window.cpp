@@ -18,6 +18,7 @@
 #include "platform/clipboard.h"
 #include "platform/display_choice.h"
 #include "platform/display_window.h"
+#include "platform/termination_signals.h"
 #include "platform/wayland_frames.h"
 
 bool DisplayChanged = false;
@@ -141,6 +142,9 @@ bool MakeWindowOpenGL(SDL_Window* Window) {
     // Without the library the renderer below would tear the window down to remake it, only to fail: the window the
     // program falls back to the software engine in is left as it is.
     if (!KeepOpenGLLoaded()) return false;
+    // Loading OpenGL made a context, and the renderer below makes another, each seconds on a software rasteriser of
+    // one thread: a program asked to end meanwhile leaves the window as it is.
+    if (TerminationRequested()) return false;
     // SDL has no call that turns a window into an OpenGL one, but its OpenGL renderer remakes the window it is
     // given as one, under the same handle, size, place and state, and leaves it so when it goes.
     const int Driver = OpenGLRendererIndex();
@@ -224,11 +228,32 @@ SDL_Surface* RenderedFrame() {
     return Rendered.Frame;
 }
 
+// The least depth of an X screen whose windows SDL gives a framebuffer.
+constexpr int LEAST_X_FRAMEBUFFER_DEPTH = 15;
+
 void SayNothingPresents(const char* Reason) {
     static bool Said = false;
     if (Said) return;
     Said = true;
     const char* Driver = SDL_GetCurrentVideoDriver();
+    if (Driver != nullptr && std::strcmp(Driver, "x11") == 0) {
+        // Already on X: a screen of too few colours is what the player can mend, else the display's OpenGL.
+        const int Depth = GetDesktopDepth();
+        if (Depth > 0 && Depth < LEAST_X_FRAMEBUFFER_DEPTH)
+            std::fprintf(stderr,
+                         "The X screen has a colour depth of %d bit, on which the window gets no framebuffer, and no "
+                         "OpenGL renderer could show the frames instead (%s). Set the desktop to a colour depth of 24 "
+                         "bit (TrueColor).\n",
+                         Depth, Reason);
+        else
+            std::fprintf(stderr,
+                         "The X server gives the window no framebuffer, and no OpenGL renderer could show the frames "
+                         "instead (%s). Install OpenGL for this display (on Debian: libgl1-mesa-dri, or the graphics "
+                         "card's driver).\n",
+                         Reason);
+        std::fflush(stderr);
+        return;
+    }
     std::fprintf(stderr,
                  "The video driver \"%s\" gives the window no framebuffer, and no OpenGL or OpenGL ES renderer could "
                  "show the frames instead (%s). Install OpenGL for this display (on Debian: libegl1 and "

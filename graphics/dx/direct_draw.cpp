@@ -1046,6 +1046,17 @@ TDDResult CDirectDraw::getDisplayMode(TDisplayMode* Mode, TDDPixelFormat* Format
     SDL_Surface* Surface = windowSurface();
     if (Surface == nullptr) return DDERR_GENERIC;
     *Format = displayFormat();
+    // A window that an engine drawing through OpenGL left behind shows this engine's frames through a renderer, in
+    // a frame of 32 bits on any screen: the screen's own depth tells whether the engine may draw there, the same
+    // however the window was made (an engine named on a 15-bit screen gives way to OpenGL whichever engine it was).
+    SDL_DisplayMode Desktop{};
+    if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(Window)), &Desktop) == 0) {
+        const int DesktopBits = BitsOf(Desktop.format);
+        if (DesktopBits > 0 && DesktopBits < 16 && DesktopBits < Format->BitsPerPixel) {
+            Format->BitsPerPixel = DesktopBits;
+            Format->RedMask = Format->GreenMask = Format->BlueMask = 0;
+        }
+    }
     *Mode = {Surface->w, Surface->h, Format->BitsPerPixel, 0};
     return DD_OK;
 }

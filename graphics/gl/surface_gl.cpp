@@ -14,6 +14,7 @@
 #include "graphics/gl/extensions.h"
 #include "graphics/scene_heap.h"
 #include "graphics/window.h"
+#include "platform/termination_signals.h"
 
 namespace {
 
@@ -191,6 +192,10 @@ bool CSurfaceGL::setViewMode(TWindowHandle* Window, int VMode, const TDisplayMod
     hWindow = *Window;
     // The main window is made plain; it learns OpenGL when this engine first starts on it.
     if (!MakeWindowOpenGL(hWindow)) return false;
+    // Making the window an OpenGL one made two contexts, and the window's own comes next, each seconds on a software
+    // rasteriser of one thread: a program asked to end meanwhile goes to its end with no context and no surfaces,
+    // which the next view mode makes.
+    if (TerminationRequested()) return true;
     readClientRect();
     changeVideoMode(VMode, GMode);
     DeviceContext = GetDC(hWindow);
@@ -346,6 +351,13 @@ bool CSurfaceGL::createSurfaces() try {
     for (int Page = 0; Page < NUMBER_OF_SPRITE_SURFACES; ++Page) {
         if (!Create(SPRITE_SURFACE + Page)) throw FATAL_NO_SPRITE_SURFACE;
         ++NumberOfSpriteSurfaces;
+    }
+    // The pixel buffer's context takes as long again as the window's: a program asked to end meanwhile makes none
+    // and goes to its end, drawing nothing more. Without surfaces the view mode reads none, so that a later one makes
+    // them all.
+    if (TerminationRequested()) {
+        releaseSurfaces();
+        return true;
     }
     if (!CreatePixelBuffer()) throw FATAL_GRAPHICS_ENGINE;
     // The main context is current again, so the screen is the target whatever was selected before.

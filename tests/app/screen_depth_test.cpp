@@ -30,13 +30,14 @@ std::string WholeFile(const std::string& Path) {
     return Text.str();
 }
 
-// The client started on Engine in the new user folder the folders (whose environment the child inherits) made, ending
-// after its first frame; its error stream goes to Errors.
-pid_t StartedOnEngine(const TPrivateFolders&, const char* Engine, const std::string& Errors) {
+// The client started on Engine in the new user folder the folders (whose environment the child inherits) made, with
+// ExitAfterFirstFrame ending after its first frame without saving anything; its error stream goes to Errors.
+pid_t StartedOnEngine(const TPrivateFolders&, const char* Engine, const std::string& Errors,
+                      bool ExitAfterFirstFrame = true) {
     const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
     const pid_t Child = fork();
     if (Child == 0) {
-        setenv("OLVEK_EXIT_AFTER_FIRST_FRAME", "1", 1);
+        if (ExitAfterFirstFrame) setenv("OLVEK_EXIT_AFTER_FIRST_FRAME", "1", 1);
         dup2(open(Errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
         execl(Program.c_str(), Program.c_str(), "engine", Engine, static_cast<char*>(nullptr));
         _exit(127);
@@ -55,17 +56,36 @@ bool ToldWithinGuard(const std::string& Errors, const std::string& Text) {
 }
 }  // namespace
 
-// On 15 bits per pixel only OpenGL draws: engines 0 and 2 give way to it and the title shows. On 8 bits none draws,
-// and the box says the screen's depth and the one the desktop must offer, not a video mode the player cannot choose.
+// On 15 bits per pixel only OpenGL draws: engines 0 and 2 give way to it, say so on the error stream as in the caption,
+// the title shows, and the engine that ran is saved. On 8 bits none draws, and the box says the screen's depth and
+// the one the desktop must offer, not a video mode the player cannot choose; what goes to the error stream before it
+// fits a program already on X.
 TEST(TScreenDepth, AnEngineThatCannotDrawOnTheScreenGivesWayOrTheBoxNamesTheDepth) {
     const int Depth = ScreenDepthOfTheRun();
     if (Depth == 0) GTEST_SKIP() << "runs in the CTests that give it a screen of 15 or 8 bits per pixel";
-    for (const char* Engine : {"0", "1", "2"}) {
-        SCOPED_TRACE(std::string("engine ") + Engine);
+    const struct {
+        const char* Engine;
+        const char* GivesWay;  // on 15 bits; empty where the engine draws
+    } Engines[] = {
+        {"0", "The DirectX5 engine could not be started, OpenGL is used instead."},
+        {"1", ""},
+        {"2", "The DirectX9 engine could not be started, OpenGL is used instead."},
+    };
+    for (const auto& Row : Engines) {
+        SCOPED_TRACE(std::string("engine ") + Row.Engine);
         TPrivateFolders Folders;
         TShellDriver::linkDataFiles(Folders);
         const std::string Errors = Folders.file("errors.txt");
-        const pid_t Client = StartedOnEngine(Folders, Engine, Errors);
+        const bool GivesWay = Depth >= 15 && *Row.GivesWay != 0;
+        const pid_t Client = StartedOnEngine(Folders, Row.Engine, Errors, !GivesWay);
+        if (GivesWay) {
+            // Told as it gives way, then ended as "Exit" would: the engine that runs is the one saved.
+            EXPECT_TRUE(ToldWithinGuard(Errors, Row.GivesWay)) << WholeFile(Errors);
+            kill(Client, SIGTERM);
+            EXPECT_EQ(ExitCodeWithin(Client, SCREEN_DEPTH_HANG_GUARD), 0) << WholeFile(Errors);
+            EXPECT_THAT(WholeFile(Folders.file("data/Olvek/Olvek.cfg")), ::testing::HasSubstr("\nEngine = 1\r\n"));
+            continue;
+        }
         if (Depth >= 15) {
             EXPECT_EQ(ExitCodeWithin(Client, SCREEN_DEPTH_HANG_GUARD), 0) << WholeFile(Errors);
             continue;
@@ -78,5 +98,8 @@ TEST(TScreenDepth, AnEngineThatCannotDrawOnTheScreenGivesWayOrTheBoxNamesTheDept
         EXPECT_THAT(Told, ::testing::HasSubstr("colour depth of 8 bit"));
         EXPECT_THAT(Told, ::testing::HasSubstr("desktop to a colour depth of 24 bit"));
         EXPECT_THAT(Told, ::testing::Not(::testing::HasSubstr("another video graphics mode")));
+        // Advice for another display system, or to install what does not help a screen of too few colours, misleads.
+        EXPECT_THAT(Told, ::testing::Not(::testing::HasSubstr("SDL_VIDEODRIVER=x11")));
+        EXPECT_THAT(Told, ::testing::Not(::testing::HasSubstr("Install OpenGL")));
     }
 }

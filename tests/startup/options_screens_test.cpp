@@ -2,7 +2,10 @@
 // the engine switched from the advanced graphics options while the program runs.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -18,7 +21,10 @@
 #include "foundation/system_information.h"
 #include "graphics/engine_detection.h"
 #include "graphics/surface.h"
+#include "foundation/stopwatch.h"
+#include "gui/checkbox.h"
 #include "gui/text_button.h"
+#include "tests/support/app/component_search.h"
 #include "tests/support/startup/shell_driver.h"
 
 namespace {
@@ -116,6 +122,11 @@ TEST(TOptionsScreens, AfterANamedEngineAndASwitchTheOptionsOfferEveryEngineThatR
         };
         auto [Body, Active] = Offered();
         ASSERT_NE(Body, nullptr);
+        // The probe runs beside the page, which offers what it finds at the frame after its answer.
+        ASSERT_TRUE(Driver.waitUntil([] { return !EngineFindingsAwaited(); }, 2000));
+        ASSERT_TRUE(Driver.runPasses(1));
+        for (int Number = 0; Number < CAdvancedGraphicsOptionsDialog::ENGINE_BUTTONS; ++Number)
+            Active[Number] = Body->getEngineButton(Number)->Active;
         EXPECT_EQ(Active, (std::vector<bool>{true, Case.DirectX9Found, true}));
         EXPECT_EQ(curEngine, ENGINE_OPENGL);
         EXPECT_EQ(Preferences.Engine, ENGINE_OPENGL);
@@ -133,6 +144,69 @@ TEST(TOptionsScreens, AfterANamedEngineAndASwitchTheOptionsOfferEveryEngineThatR
         ASSERT_TRUE(Driver.runPasses(1));
     }
     EngineProbeCommand.clear();
+}
+
+// The engine page opened while an engine named on the command line runs, beside a probe that holds its answer: the
+// page opens at once with the engine that runs, frames go on being drawn and the player's click is answered while the
+// probe is silent, and the engines it then finds are offered. A probe waited for in the page's making held the window
+// until the probe's time ran out, and the hung probe left the other engines greyed.
+TEST(TOptionsScreens, TheEnginePageDrawsAndAnswersWhileTheProbeRunsAndFillsInWhenItAnswers) {
+    EngineAvailabilityFlags = 0;
+    TShellDriver Driver("engine 0");
+    ASSERT_TRUE(Driver.running());
+    const std::string Begun = Driver.folders().file("probe-begun"), Answer = Driver.folders().file("probe-answer");
+    // Takes the go-ahead, says so, and answers only when told: both hardware engines usable, then the three texts'
+    // lengths, 0.
+    std::string Findings = "\\001\\001\\001";
+    for (int Byte = 0; Byte < 12; ++Byte) Findings += "\\000";
+    EngineProbeCommand = {"/bin/sh", "-c",
+                          "head -c 1 <&4 >/dev/null; : > '" + Begun + "'; while [ ! -e '" + Answer +
+                              "' ]; do sleep 0.02; done; printf '" + Findings + "' >&3"};
+    // Long enough for the test under load, short enough that a page waiting for the probe fails it soon.
+    struct TProbeRestored {
+        int TimeLimit = EngineProbeTimeLimit;
+        ~TProbeRestored() {
+            EngineProbeTimeLimit = TimeLimit;
+            EngineProbeCommand.clear();
+        }
+    } Restored;
+    EngineProbeTimeLimit = 8000;
+    const auto Posted = std::chrono::steady_clock::now();
+    PostControlMessage(ADVANCED_GRAPHICS_OPTIONS, 0, 0);
+    ASSERT_TRUE(Driver.waitUntil([] { return OpenDialog() != nullptr; }));
+    auto* Body = dynamic_cast<CAdvancedGraphicsOptionsDialog*>(OpenDialog()->getDialog());
+    ASSERT_NE(Body, nullptr);
+    auto Offered = [&] {
+        std::vector<bool> Active;
+        for (int Number = 0; Number < CAdvancedGraphicsOptionsDialog::ENGINE_BUTTONS; ++Number)
+            Active.push_back(Body->getEngineButton(Number)->Active);
+        return Active;
+    };
+    // Frames drawn and a click answered while the probe, which has begun, holds its answer.
+    ASSERT_TRUE(Driver.waitUntil([&] { return std::filesystem::exists(Begun); }, 500));
+    const int FramesBefore = GetCurrentSurface()->FrameStatistics->getPosition();
+    ASSERT_TRUE(Driver.runPasses(5));
+    CGUICheckbox* Pointer = Body->getBox(CAdvancedGraphicsOptionsDialog::WINDOWS_POINTER);
+    const bool Checked = Pointer->isChecked();
+    int x = 0, y = 0;
+    Middle(Pointer, x, y);
+    Driver.click(SDL_BUTTON_LEFT, x, y);
+    ASSERT_TRUE(Driver.waitUntil([&] { return Pointer->isChecked() != Checked; }, 20));
+    ASSERT_TRUE(Driver.runPasses(5));
+    const auto Answered = std::chrono::steady_clock::now() - Posted;
+    EXPECT_FALSE(std::filesystem::exists(Answer));
+    EXPECT_LT(Answered, std::chrono::milliseconds(EngineProbeTimeLimit / 2));
+    EXPECT_GE((GetCurrentSurface()->FrameStatistics->getPosition() - FramesBefore + TTimingStatistics::CAPACITY) %
+                  TTimingStatistics::CAPACITY,
+              10);
+    EXPECT_EQ(Offered(), (std::vector<bool>{true, false, false}));
+    // The answer fills the page in.
+    { std::ofstream(Answer) << "answer"; }
+    EXPECT_TRUE(Driver.waitUntil([&] { return Offered() == std::vector<bool>{true, true, true}; }, 500));
+    EXPECT_EQ(curEngine, ENGINE_DIRECTX5);
+    EXPECT_EQ(Preferences.Engine, ENGINE_DIRECTX5);
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
 }
 
 TEST(TOptionsScreens, TheEngineSwitchedFromTheDialogKeepsThePicture) {
