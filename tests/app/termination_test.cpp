@@ -29,6 +29,7 @@
 #include "platform/termination_signals.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/app/dialog_texts.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -225,6 +226,42 @@ TEST(TTerminationOfTheProgram, AHostileRecordOfCheckedCopiesNeitherHoldsNorFlood
         ASSERT_EQ(kill(Child, SIGTERM), 0);
         const auto Bound = std::chrono::duration_cast<std::chrono::milliseconds>(2 * StartLength + TERMINATION_BOUND);
         EXPECT_EQ(ExitCodeWithin(Child, Bound), 0);
+    }
+}
+
+// A user copy of the object types grown far beyond any the counts allow (2,000,000,000 bytes, sparse) is refused
+// unread: the program, signalled while it starts, ends within a second and never holds more than a real start does.
+TEST(TTerminationOfTheProgram, AHugeDataCopyNeitherHoldsTheSignalNorFillsMemory) {
+    constexpr auto HUGE_COPY_END_BOUND = std::chrono::seconds(1);
+    constexpr long HUGE_COPY_MOST_KILOBYTES = 100 * 1024;
+    TPrivateFolders Folders;
+    TShellDriver::linkDataFiles(Folders);
+    std::filesystem::create_directories(Folders.file("data/Olvek"));
+    const std::string Copy = Folders.file("data/Olvek/Olvek.dat");
+    std::filesystem::copy_file(std::string(OLVEK_DATA_DIR) + "/Olvek.dat", Copy);
+    std::filesystem::resize_file(Copy, 2000000000);
+    const pid_t Child = StartedProgram(Folders, false);
+    ASSERT_TRUE(InstanceLockHeld(LockOf(Folders)));
+    ASSERT_EQ(kill(Child, SIGTERM), 0);
+    const auto Signalled = std::chrono::steady_clock::now();
+    int Status = 0;
+    rusage Usage{};
+    pid_t Ended = 0;
+    while ((Ended = wait4(Child, &Status, WNOHANG, &Usage)) == 0 &&
+           std::chrono::steady_clock::now() - Signalled < std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto Took = std::chrono::steady_clock::now() - Signalled;
+    if (Ended != Child) {
+        kill(Child, SIGKILL);
+        waitpid(Child, nullptr, 0);
+    }
+    ASSERT_EQ(Ended, Child) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    EXPECT_LE(Took, HUGE_COPY_END_BOUND)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(Took).count() << " ms after the signal";
+    // The sanitizers' shadow memory alone passes the bound.
+    if (!UNDER_THE_SANITIZERS) {
+        EXPECT_LT(Usage.ru_maxrss, HUGE_COPY_MOST_KILOBYTES) << "kilobytes at most";
     }
 }
 
