@@ -80,6 +80,15 @@ bool EndOfStreamWithinGuard(int Descriptor) {
     return false;
 }
 
+// Whether Child has its own handler of SIGTERM installed: the signal caught (a bit of its mask in the kernel's status).
+bool CatchesTermination(pid_t Child) {
+    std::ifstream Status("/proc/" + std::to_string(Child) + "/status");
+    std::string Line;
+    while (std::getline(Status, Line))
+        if (Line.rfind("SigCgt:", 0) == 0) return (std::stoull(Line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+    return false;
+}
+
 // A box that no player answers: it tells through this descriptor that it stands, then waits.
 constexpr int BOX_SHOWN_FILE = 9;
 const std::vector<std::string> BOX_NOBODY_ANSWERS = {"/bin/sh", "-c", "printf b >&9; exec sleep 600", "box"};
@@ -240,8 +249,18 @@ TEST(TTerminationOfTheProgram, AHugeDataCopyNeitherHoldsTheSignalNorFillsMemory)
     const std::string Copy = Folders.file("data/Olvek/Olvek.dat");
     std::filesystem::copy_file(std::string(OLVEK_DATA_DIR) + "/Olvek.dat", Copy);
     std::filesystem::resize_file(Copy, 2000000000);
-    const pid_t Child = StartedProgram(Folders, false);
-    ASSERT_TRUE(InstanceLockHeld(LockOf(Folders)));
+    // Signalled as soon as it takes the signal, early in its start, before the data files are read.
+    const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
+    const pid_t Child = fork();
+    if (Child == 0) {
+        execl(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto Deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS);
+    while (!CatchesTermination(Child) && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(CatchesTermination(Child));
     ASSERT_EQ(kill(Child, SIGTERM), 0);
     const auto Signalled = std::chrono::steady_clock::now();
     int Status = 0;
