@@ -121,9 +121,13 @@ std::vector<std::uint8_t> TReadBinaryFile::readWholeFile(const std::string& File
     return Bytes;
 }
 
-std::unique_ptr<std::uint8_t[]> TReadBinaryFile::readWholeFile(const std::string& FileName, std::size_t& Size) {
+std::unique_ptr<std::uint8_t[]> TReadBinaryFile::readWholeFile(const std::string& FileName, std::size_t& Size,
+                                                               long long MaxBytes) {
     TReadBinaryFile Whole;
-    Whole.open(FileName);
+    Whole.File = OpenForReading(FileName, MaxBytes);
+    if (Whole.File == nullptr && errno == EFBIG) THROW_ERROR("file too long", FileName, MaxBytes);
+    if (Whole.File == nullptr) THROW_ERROR("failed to open file", FileName);
+    Whole.Filename = FileName;
     std::setvbuf(Whole.File, nullptr, _IONBF, 0);
     const long long FileSize = ReadFileSize(Whole.File);
     CHECK(In(FileSize, 0, INT_MAX), FileSize);

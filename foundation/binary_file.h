@@ -39,8 +39,10 @@ public:
     int readAt(int Offset, void* Buffer, int Count);
     // A whole file in one read, with the errors of open and of a read past the end.
     static std::vector<std::uint8_t> readWholeFile(const std::string& FileName);
-    // The same into memory that is not cleared first; Size is set to the file's size.
-    static std::unique_ptr<std::uint8_t[]> readWholeFile(const std::string& FileName, std::size_t& Size);
+    // The same into memory that is not cleared first; Size is set to the file's size. A file longer than MaxBytes is
+    // refused before anything is read or allocated for it ("file too long").
+    static std::unique_ptr<std::uint8_t[]> readWholeFile(const std::string& FileName, std::size_t& Size,
+                                                         long long MaxBytes = MAX_BINARY_FILE_BYTES);
 
 private:
     void checkOpen() const;

@@ -60,7 +60,8 @@ bool WaitUntil(pid_t Child, int Process, long long Deadline, bool Signals, int& 
             const timespec Pause{0, LOOK_MILLISECONDS * 1000000L};
             nanosleep(&Pause, nullptr);
         }
-        if (Ready > 0 && (Waits[1].revents & POLLIN) != 0) {
+        // The wake of a request already taken is no request: the child goes on.
+        if (Ready > 0 && Waits[1].revents != 0 && TerminationWakeIsARequest()) {
             Terminated = true;
             return false;
         }

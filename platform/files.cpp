@@ -50,6 +50,7 @@ std::mutex RootsLock;
 std::vector<TRoot> Roots;
 std::atomic<bool> LevelByLevelOnly = false;
 std::atomic<bool> Openat2Missing = false;
+std::atomic<int> SharedMemoryRefusal = 0;
 
 bool IsBeneath(const std::string& Path, const std::string& Root) {
     return Path.size() >= Root.size() && Path.compare(0, Root.size(), Root) == 0 &&
@@ -379,7 +380,13 @@ int RemoveFile(const std::string& Path) { return RemovePath(Path); }
 
 int RenameFile(const std::string& From, const std::string& To) { return RenamePath(From, To); }
 
+void RefuseSharedMemoryForTests(int Error) { SharedMemoryRefusal = Error; }
+
 int MakeSharedMemory(std::size_t Bytes) {
+    if (SharedMemoryRefusal != 0) {
+        errno = SharedMemoryRefusal;
+        return -1;
+    }
     const int Memory = memfd_create("olvek-frame", MFD_CLOEXEC);
     if (Memory < 0) return -1;
     if (ftruncate(Memory, static_cast<off_t>(Bytes)) != 0) {

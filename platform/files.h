@@ -141,3 +141,6 @@ int RenameFile(const std::string& From, const std::string& To);
 // Memory of Bytes bytes that another process can map, a file in no folder (made with memfd_create): its descriptor,
 // closed on exec, or -1 with errno. A display server takes such a descriptor to read a window's pixels.
 int MakeSharedMemory(std::size_t Bytes);
+// From now on MakeSharedMemory fails with Error (EPERM, ENOSYS), as where a container's profile refuses memfd_create;
+// 0 gives it back.
+void RefuseSharedMemoryForTests(int Error);

@@ -93,6 +93,13 @@ bool EndingOnTerminationSignal() { return SignalEverArrived != 0; }
 
 int TerminationDescriptor() { return WakeReader; }
 
+bool TerminationWakeIsARequest() {
+    if (SignalArrived != 0) return true;
+    if (WakeReader >= 0) DrainWakePipe();
+    // A signal that came while the descriptor was emptied has written its byte after the flag: the flag tells.
+    return SignalArrived != 0;
+}
+
 EDescriptorWait WaitForDescriptor(int Descriptor, EDescriptorReadiness Readiness, int BoundMilliseconds) {
     const short Events = Readiness == EDescriptorReadiness::READABLE ? POLLIN : POLLOUT;
     const bool Bounded = BoundMilliseconds >= 0;
@@ -106,9 +113,8 @@ EDescriptorWait WaitForDescriptor(int Descriptor, EDescriptorReadiness Readiness
         const int Result = poll(Waits, 2, Timeout);
         if (Result < 0 && errno == EINTR) continue;  // a signal's handler ran: the flag above tells which
         if (Result < 0 || (Waits[0].revents & POLLNVAL) != 0) return EDescriptorWait::FAILED;
+        if (Waits[1].revents != 0 && TerminationWakeIsARequest()) return EDescriptorWait::TERMINATION;
         if (SignalArrived != 0) return EDescriptorWait::TERMINATION;
-        // A byte of a request already taken (its handler wrote it after the taking drained the pipe) wakes no wait.
-        if (Waits[1].revents != 0) DrainWakePipe();
         if (Waits[0].revents != 0) return EDescriptorWait::READY;
         if (Bounded && Left <= 0) return EDescriptorWait::OVERDUE;
     }

@@ -23,8 +23,12 @@ bool TerminationRequested();
 // system's word, and nothing may wait on the player any more (the desktop's logout waits for the program).
 bool EndingOnTerminationSignal();
 // A descriptor that becomes readable when a signal comes, for waits that must end on it; -1 while no
-// TTerminationSignals lives. Reading from it is left to TakeTerminationRequest.
+// TTerminationSignals lives. Reading from it is left to TakeTerminationRequest and to the next call.
 int TerminationDescriptor();
+// For a wait that found TerminationDescriptor readable: whether a request is pending (left for the main loop). A byte
+// left by a request already taken (its handler wrote it after the taking emptied the descriptor) is read away, so that
+// it ends no wait.
+bool TerminationWakeIsARequest();
 
 // How a wait for a descriptor ended.
 enum class EDescriptorWait {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -243,6 +244,27 @@ SDL_Rect Union(const SDL_Rect& A, const SDL_Rect& B) {
     SDL_UnionRect(&A, &B, &Result);
     return Result;
 }
+
+// Whether the compositor can be handed memory here at all: a container's profile may refuse memfd_create (EPERM, or
+// ENOSYS where it hides the call). Where it cannot, the error stream says so once, as the frames then take a slower way.
+bool SharedMemoryGiven() {
+    const int Probe = MakeSharedMemory(1);
+    if (Probe >= 0) {
+        close(Probe);
+        return true;
+    }
+    static bool Said = false;
+    if (!Said) {
+        Said = true;
+        std::fprintf(stderr,
+                     "The system refuses the shared memory in which Olvek hands its frames to the Wayland compositor "
+                     "(memfd_create: %s), as some container profiles do: the window shows them through an SDL "
+                     "renderer instead, which takes more of the processor.\n",
+                     std::strerror(errno));
+        std::fflush(stderr);
+    }
+    return false;
+}
 }  // namespace
 
 bool StartWaylandFrames(SDL_Window* Window) {
@@ -250,7 +272,7 @@ bool StartWaylandFrames(SDL_Window* Window) {
     SDL_SysWMinfo Info;
     SDL_VERSION(&Info.version);
     if (Window == nullptr || SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_WAYLAND ||
-        Info.info.wl.display == nullptr || Info.info.wl.surface == nullptr || !WaylandLoaded())
+        Info.info.wl.display == nullptr || Info.info.wl.surface == nullptr || !WaylandLoaded() || !SharedMemoryGiven())
         return false;
     Shown.Display = Info.info.wl.display;
     Shown.Surface = Info.info.wl.surface;

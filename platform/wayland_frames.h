@@ -8,8 +8,9 @@ struct SDL_Surface;
 struct SDL_Window;
 
 // Starts showing frames on Window this way, for one window at a time; false where it cannot be (not a Wayland
-// window, libwayland-client too old, no shared memory from the compositor, or it did not answer within a few
-// seconds or a termination signal came first): the caller then shows its frames otherwise.
+// window, libwayland-client too old, shared memory refused by the system, which the error stream then says once, no
+// shared memory from the compositor, or it did not answer within a few seconds or a termination signal came first):
+// the caller then shows its frames otherwise.
 bool StartWaylandFrames(SDL_Window* Window);
 // Shows Area of Frame (32 bits a pixel, x-R-G-B, of the window's size in pixels) on the window; Whole after Frame was
 // made anew. False when the compositor's connection has failed. A present that finds every buffer still held by the

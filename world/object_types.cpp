@@ -1128,7 +1128,7 @@ void ReadObjectTypeTables(const char* FileName, TTypeTables& Tables) {
     auto Kept = std::make_unique<TKeptFile>();
     Kept->FileName = FileName;
     std::size_t Size = 0;
-    Kept->Bytes = TReadBinaryFile::readWholeFile(FileName, Size);
+    Kept->Bytes = TReadBinaryFile::readWholeFile(FileName, Size, MAX_OBJECT_TYPE_FILE_BYTES);
     Kept->Reader =
         std::make_unique<TObjectTypeReader>(Kept->Bytes.get(), Size, Kept->FileName.c_str(), Tables.SpriteIDs);
     TObjectTypeReader& File = *Kept->Reader;

@@ -186,6 +186,15 @@ private:
     TOpenAnimationArena Animations{new TAnimationArena};
 };
 
+// The counts would let a file grow far past what any machine holds (65,535 outfits of up to 255 groups of up to
+// 16,384 sprite ids each: over a terabyte), so the format sets no bound worth having. The file is read whole, and its
+// tables cost as much again: the bound is what the start can read and hold at once without keeping the player or a
+// termination signal waiting. Every entry the 16-bit counts allow (65,436 items, 65,535 each of outfits, effects and
+// missiles) at 128 bytes, its flags and a group of a few pictures, fits in 32 MiB: a hundred times the largest file
+// made so far, read in a few hundredths of a second. A longer file is refused unread ("file too long"), as a
+// damaged one is.
+constexpr long long MAX_OBJECT_TYPE_FILE_BYTES = 32LL << 20;
+
 // Loading. A file that cannot be read fully throws; fatal codes pass unchanged.
 void LoadObjectTypes(const char* FileName);
 // Whether a whole object-type file reads without error; the loaded types stay untouched.

@@ -29,6 +29,7 @@
 #include "platform/termination_signals.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/app/dialog_texts.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -76,6 +77,15 @@ bool EndOfStreamWithinGuard(int Descriptor) {
     pollfd Readable{Descriptor, POLLIN, 0};
     while (poll(&Readable, 1, TERMINATION_HANG_GUARD_MILLISECONDS) == 1)
         if (read(Descriptor, &Byte, 1) <= 0) return true;
+    return false;
+}
+
+// Whether Child has its own handler of SIGTERM installed: the signal caught (a bit of its mask in the kernel's status).
+bool CatchesTermination(pid_t Child) {
+    std::ifstream Status("/proc/" + std::to_string(Child) + "/status");
+    std::string Line;
+    while (std::getline(Status, Line))
+        if (Line.rfind("SigCgt:", 0) == 0) return (std::stoull(Line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
     return false;
 }
 
@@ -225,6 +235,52 @@ TEST(TTerminationOfTheProgram, AHostileRecordOfCheckedCopiesNeitherHoldsNorFlood
         ASSERT_EQ(kill(Child, SIGTERM), 0);
         const auto Bound = std::chrono::duration_cast<std::chrono::milliseconds>(2 * StartLength + TERMINATION_BOUND);
         EXPECT_EQ(ExitCodeWithin(Child, Bound), 0);
+    }
+}
+
+// A user copy of the object types grown far beyond any the counts allow (2,000,000,000 bytes, sparse) is refused
+// unread: the program, signalled while it starts, ends within a second and never holds more than a real start does.
+TEST(TTerminationOfTheProgram, AHugeDataCopyNeitherHoldsTheSignalNorFillsMemory) {
+    constexpr auto HUGE_COPY_END_BOUND = std::chrono::seconds(1);
+    constexpr long HUGE_COPY_MOST_KILOBYTES = 100 * 1024;
+    TPrivateFolders Folders;
+    TShellDriver::linkDataFiles(Folders);
+    std::filesystem::create_directories(Folders.file("data/Olvek"));
+    const std::string Copy = Folders.file("data/Olvek/Olvek.dat");
+    std::filesystem::copy_file(std::string(OLVEK_DATA_DIR) + "/Olvek.dat", Copy);
+    std::filesystem::resize_file(Copy, 2000000000);
+    // Signalled as soon as it takes the signal, early in its start, before the data files are read.
+    const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
+    const pid_t Child = fork();
+    if (Child == 0) {
+        execl(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto Deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS);
+    while (!CatchesTermination(Child) && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(CatchesTermination(Child));
+    ASSERT_EQ(kill(Child, SIGTERM), 0);
+    const auto Signalled = std::chrono::steady_clock::now();
+    int Status = 0;
+    rusage Usage{};
+    pid_t Ended = 0;
+    while ((Ended = wait4(Child, &Status, WNOHANG, &Usage)) == 0 &&
+           std::chrono::steady_clock::now() - Signalled < std::chrono::milliseconds(TERMINATION_HANG_GUARD_MILLISECONDS))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto Took = std::chrono::steady_clock::now() - Signalled;
+    if (Ended != Child) {
+        kill(Child, SIGKILL);
+        waitpid(Child, nullptr, 0);
+    }
+    ASSERT_EQ(Ended, Child) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    EXPECT_LE(Took, HUGE_COPY_END_BOUND)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(Took).count() << " ms after the signal";
+    // The sanitizers' shadow memory alone passes the bound.
+    if (!UNDER_THE_SANITIZERS) {
+        EXPECT_LT(Usage.ru_maxrss, HUGE_COPY_MOST_KILOBYTES) << "kilobytes at most";
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -31,6 +32,7 @@
 #include "gui/text_button.h"
 #include "net/connection_state.h"
 #include "platform/error_box_window.h"
+#include "platform/files.h"
 #include "tests/support/app/component_search.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/app/dialog_texts.h"
@@ -217,6 +219,45 @@ TFrameOnCompositor CompareFrameOnCompositor(SDL_Window* Window, int Left, int To
         }
     }
     return Found;
+}
+
+// Waits until the compositor shows engine 0's frame as drawn, or a bound far above its repaint passes.
+TFrameOnCompositor FrameShownWithin(SDL_Window* Window, int Left, int Top) {
+    TFrameOnCompositor Found;
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((Found = CompareFrameOnCompositor(Window, Left, Top)).Differing != 0 &&
+           std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return Found;
+}
+
+// Where the system refuses shared memory (memfd_create fails with EPERM, as under some container profiles), engine 0
+// shows its frames through the renderer instead, and the error stream says why, once.
+TEST_F(TWaylandSession, WithSharedMemoryRefusedTheSoftwareEngineShowsItsFramesThroughTheRenderer) {
+    struct TRefusal {
+        TRefusal() { RefuseSharedMemoryForTests(EPERM); }
+        ~TRefusal() { RefuseSharedMemoryForTests(0); }
+    } Refusal;
+    testing::internal::CaptureStderr();
+    startServerAndClient({}, "engine 0");
+    const std::string Said = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(curEngine, 0);
+    EXPECT_NE(Said.find("refuses the shared memory"), std::string::npos) << Said;
+    EXPECT_NE(Said.find("memfd_create: Operation not permitted"), std::string::npos) << Said;
+    findTheWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(Left, 8);
+    ASSERT_TRUE(OnCompositorDisplay("mousemove " + std::to_string(Left / 2) + " " + std::to_string(Top + 20)));
+    enterWorldAsAldric();
+    ASSERT_FALSE(HasFatalFailure());
+    testing::internal::CaptureStderr();
+    Driver->pressKey(SDL_SCANCODE_RIGHT);
+    ASSERT_TRUE(Driver->runPasses(4));
+    const std::string SaidLater = testing::internal::GetCapturedStderr();
+    const TFrameOnCompositor Shown = FrameShownWithin(Driver->window(), Left, Top);
+    EXPECT_EQ(Shown.Differing, 0) << Shown.First;
+    EXPECT_EQ(SaidLater.find("refuses the shared memory"), std::string::npos) << "said more than once";
 }
 
 // Engine 0's frames reach the compositor as drawn: presents of a part of the window alone, one after another, frames

@@ -2,12 +2,14 @@
 // end is killed and reaped at once.
 #include "platform/child_wait.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "platform/termination_signals.h"
@@ -58,4 +60,22 @@ TEST(WaitForChild, GivesTheChildsOwnEndAndKillsOneThatOutlivesTheBoundOrASignal)
     EXPECT_LT(MillisecondsSince(Start), 1000);
     EXPECT_TRUE(Reaped(HangsToo));
     EXPECT_TRUE(TakeTerminationRequest());
+}
+
+// A byte in the wake descriptor with no request behind it (one a handler wrote after the main loop had taken its
+// request) ends no wait: the child, a browser opener say, goes on to its own end.
+TEST(WaitForChild, AWakeLeftFromATakenRequestEndsNoWait) {
+    TTerminationSignals Signals;
+    // Written as the handler writes it: a second writer of the same pipe, opened through the reader's entry.
+    const int Writer = open(("/proc/self/fd/" + std::to_string(TerminationDescriptor())).c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(Writer, 0);
+    ASSERT_EQ(write(Writer, "x", 1), 1);
+    close(Writer);
+    ASSERT_FALSE(TerminationRequested());
+    const pid_t Ends = ChildThatEnds(100, 5);
+    const TChildEnd Ended = WaitForChild(Ends, 10000);
+    EXPECT_EQ(Ended.How, EChildEnd::ENDED);
+    EXPECT_TRUE(WIFEXITED(Ended.Status) && WEXITSTATUS(Ended.Status) == 5);
+    EXPECT_TRUE(Reaped(Ends));
+    EXPECT_FALSE(TakeTerminationRequest());
 }

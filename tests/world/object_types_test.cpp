@@ -744,3 +744,21 @@ TEST_F(ObjectTypesTest, CheckingAFileLeavesTheLoadedTypesAlone) {
     EXPECT_EQ(ObjectTypeFileSignature, Signature);
     EXPECT_EQ(GetObjectWidth(DEMO_OAK), Width);
 }
+
+// Whatever follows the last missile is not read, yet a file longer than any the counts allow is refused before a byte of
+// it is read or held: a copy grown to gigabytes (sparse, so the test writes nothing) neither fills memory nor holds
+// the start. Up to the bound a file still loads.
+TEST_F(ObjectTypesTest, AFileLongerThanTheBoundIsRefusedUnread) {
+    const struct {
+        long long Bytes;
+        bool Usable;
+    } Cases[] = {{MAX_OBJECT_TYPE_FILE_BYTES, true}, {MAX_OBJECT_TYPE_FILE_BYTES + 1, false}, {2000000000, false}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Bytes);
+        const std::string Padded = Folder.file("padded.dat");
+        TDatBytes().header(100, 1, 1, 1, 0xCAFE).plain().plainOutfit().plain().plainMissile().save(Padded);
+        std::filesystem::resize_file(Padded, static_cast<std::uintmax_t>(Case.Bytes));
+        EXPECT_EQ(ObjectTypeFileIsUsable(Padded.c_str()), Case.Usable);
+        if (!Case.Usable) EXPECT_FAILS_WITH(LoadObjectTypes(Padded.c_str()), "file too long");
+    }
+}
