@@ -25,6 +25,11 @@ bool EndingOnTerminationSignal();
 // A descriptor that becomes readable when a signal comes, for waits that must end on it; -1 while no
 // TTerminationSignals lives. Reading from it is left to TakeTerminationRequest.
 int TerminationDescriptor();
+// For a watch of the program's end on a thread of its own: waits until a termination signal has come while a
+// TTerminationSignals lives (true, at once where one came already), or until ReleaseTerminationNotice(true) (false).
+bool WaitForTerminationNotice();
+// Ends the waits of WaitForTerminationNotice (true), or lets them wait again (false).
+void ReleaseTerminationNotice(bool Released);
 
 // How a wait for a descriptor ended.
 enum class EDescriptorWait {
@@ -40,7 +45,10 @@ enum class EDescriptorReadiness { READABLE, WRITABLE };
 // signal ends), and not past a termination signal while a TTerminationSignals lives. Something outside that never
 // answers cannot hold the program beyond the bound, nor a signal's request to end. tools/check-descriptor-waits
 // fails on a wait that goes around it.
-EDescriptorWait WaitForDescriptor(int Descriptor, EDescriptorReadiness Readiness, int BoundMilliseconds);
+// Past a signal only where SignalsEnd is false: for a watch that must look at something outside precisely because
+// a signal has not ended the program (it is bounded all the same).
+EDescriptorWait WaitForDescriptor(int Descriptor, EDescriptorReadiness Readiness, int BoundMilliseconds,
+                                  bool SignalsEnd = true);
 inline EDescriptorWait WaitForReadable(int Descriptor, int BoundMilliseconds) {
     return WaitForDescriptor(Descriptor, EDescriptorReadiness::READABLE, BoundMilliseconds);
 }
