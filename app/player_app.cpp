@@ -26,6 +26,7 @@
 #include "net/error_report.h"
 #include "net/player_socket.h"
 #include "net/stored_error_reports.h"
+#include "platform/display_hang_watch.h"
 #include "platform/display_loss.h"
 #include "platform/large_memory.h"
 #include "platform/single_instance.h"
@@ -48,13 +49,17 @@ constexpr const char* LOST_DISPLAY_TEXT =
     "The game ends as 'Exit Game' ends it: the connection is closed and the settings are saved.\n"
     "Start Olvek again once the display is back.\n";
 constexpr const char* LOST_DISPLAY_SAVE_FAILED_TEXT = "The settings could not be saved: %s\n";
+constexpr const char* SILENT_DISPLAY_TEXT =
+    "Olvek's display '%s' does not answer: its server is stopped or frozen, or the connection to it hangs.\n"
+    "The game ends as the system asked, as 'Exit Game' ends it: the connection is closed and the settings are saved.\n"
+    "Start Olvek again once the display answers.\n";
 
 CPlayerApp* CurrentApp = nullptr;
 
-// The display went away under the program: it ends as "Exit Game" ends it, without the display, which cannot be asked
-// for anything more; the window's own end and the engine's are left to the system.
-int EndAfterLostDisplay(const char* DisplayName) {
-    std::fprintf(stderr, LOST_DISPLAY_TEXT, DisplayName);
+// The end as "Exit Game" makes it, without the display, which cannot be asked for anything more; the window's own
+// end and the engine's are left to the system.
+int EndWithoutDisplay(const char* Text, const char* DisplayName) {
+    std::fprintf(stderr, Text, DisplayName);
     try {
         // A window already gone has left its placement in the preferences.
         if (MainFrame != nullptr && MainFrame->exists()) MainFrame->KeepPlacement();
@@ -66,6 +71,13 @@ int EndAfterLostDisplay(const char* DisplayName) {
     }
     return EXIT_SUCCESS;
 }
+
+// The display went away under the program.
+int EndAfterLostDisplay(const char* DisplayName) { return EndWithoutDisplay(LOST_DISPLAY_TEXT, DisplayName); }
+
+// The display stopped answering and holds the main thread, which a signal asked to end the program: on the watch's
+// thread, the main thread stopped for good where it waits.
+int EndAfterSilentDisplay(const char* DisplayName) { return EndWithoutDisplay(SILENT_DISPLAY_TEXT, DisplayName); }
 
 // The program's usual shape of error at its top: a fatal code passes; anything else becomes a TMyException of
 // this place, which the caller hands to HandleExceptionAndExit.
@@ -160,6 +172,7 @@ void CPlayerApp::startUp() {
 
     // Before the frame makes the first connection to the display: a loss during the start ends as any other.
     EndWhenTheDisplayIsLost(EndAfterLostDisplay);
+    HangWatch = std::make_unique<TDisplayHangWatch>(EndAfterSilentDisplay);
     Frame = std::make_unique<CMainFrame>(GameMaster, m_PatchPending);
     if (!Frame->create()) {
         Frame.reset();

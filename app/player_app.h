@@ -4,6 +4,7 @@
 #include <string>
 
 class CMainFrame;
+class TDisplayHangWatch;
 
 class CPlayerApp {
 public:
@@ -30,6 +31,8 @@ private:
     void endFrame();
 
     std::string CommandLineText;
+    // Ends the program on a signal where the display holds it, also while the frame goes.
+    std::unique_ptr<TDisplayHangWatch> HangWatch;
     std::unique_ptr<CMainFrame> Frame;
     long long NextTick = 0;  // milliseconds of the next 100 ms tick
     int LastPointerX = -1;

@@ -49,6 +49,11 @@ void StartVideoOnce() {
     // event, a second request, and in the game a second exit question behind the first.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     const bool OnlyDisplays = LimitVideoToDisplays();
+    // SDL's connection would wait for a server that takes it and never answers, as long as the server stays so.
+    if (const std::string Silent = UnansweringDisplayText(); !Silent.empty()) {
+        std::fprintf(stderr, "%s\n", Silent.c_str());
+        throw FATAL_NO_DISPLAY;
+    }
     std::string Said;
     if (!StartVideoSystem(Said)) {
         // A driver the user named that cannot start is as much a display the program cannot reach as none at all.

@@ -18,6 +18,7 @@
 
 #include "platform/child_wait.h"
 #include "platform/clipboard.h"
+#include "platform/display_choice.h"
 #include "platform/error_box_window.h"
 #include "platform/termination_signals.h"
 
@@ -181,6 +182,8 @@ void ShowErrorMessageBox(const char* Caption, const char* Text) {
     // The program ends on the system's word: the error stream has it, and a box would hold the end (and the
     // desktop's logout with it) until a second signal.
     if (EndingOnTerminationSignal()) return;
+    // A display server that never answered the program would hold the box's own connection the same way.
+    if (DisplayFoundSilent()) return;
     ShowBoxInChildProcess(Latin1ToUtf8(Caption), Latin1ToUtf8(Lines));
 }
 

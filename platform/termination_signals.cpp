@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <semaphore.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -22,6 +23,14 @@ volatile sig_atomic_t SignalEverArrived = 0;
 std::atomic<int> WakeWriter{-1};
 int WakeReader = -1;
 struct sigaction PreviousActions[std::size(TERMINATION_SIGNALS)];
+
+// Posted by the handler at each signal, for the watch of an end that does not come (sem_post may be called from a
+// handler; a pipe would be drained by the main loop before the watch saw it).
+struct TSignalNotice {
+    sem_t Posted;
+    TSignalNotice() { sem_init(&Posted, 0, 0); }
+} SignalNotice;
+std::atomic<bool> NoticeReleased{false};
 bool SignalHandled[std::size(TERMINATION_SIGNALS)] = {};
 
 void NoteTerminationSignal(int) {
@@ -34,6 +43,7 @@ void NoteTerminationSignal(int) {
         const ssize_t Written = write(Writer, "x", 1);
         (void)Written;
     }
+    sem_post(&SignalNotice.Posted);
     errno = SavedErrno;
 }
 
@@ -100,21 +110,40 @@ bool TerminationWakeIsARequest() {
     return SignalArrived != 0;
 }
 
-EDescriptorWait WaitForDescriptor(int Descriptor, EDescriptorReadiness Readiness, int BoundMilliseconds) {
+bool WaitForTerminationNotice() {
+    for (;;) {
+        if (NoticeReleased.load()) return false;
+        if (SignalEverArrived != 0) return true;
+        if (sem_wait(&SignalNotice.Posted) != 0 && errno != EINTR) return false;
+    }
+}
+
+void ReleaseTerminationNotice(bool Released) {
+    NoticeReleased.store(Released);
+    if (Released) sem_post(&SignalNotice.Posted);
+}
+
+EDescriptorWait WaitForDescriptor(int Descriptor, EDescriptorReadiness Readiness, int BoundMilliseconds,
+                                  bool SignalsEnd) {
     const short Events = Readiness == EDescriptorReadiness::READABLE ? POLLIN : POLLOUT;
-    const bool Bounded = BoundMilliseconds >= 0;
+    // A wait past signals needs a bound, or nothing would end it.
+    const bool Bounded = BoundMilliseconds >= 0 || !SignalsEnd;
+    if (!SignalsEnd) BoundMilliseconds = std::max(BoundMilliseconds, 0);
+    const int Wake = SignalsEnd ? WakeReader : -1;
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Bounded ? BoundMilliseconds : 0);
     for (;;) {
-        if (SignalArrived != 0) return EDescriptorWait::TERMINATION;
+        if (SignalsEnd && SignalArrived != 0) return EDescriptorWait::TERMINATION;
         const auto Left =
             std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now()).count();
         const int Timeout = !Bounded ? -1 : static_cast<int>(std::clamp<long long>(Left, 0, INT_MAX));
-        pollfd Waits[2] = {{Descriptor, Events, 0}, {WakeReader, POLLIN, 0}};  // poll skips a descriptor of -1
+        pollfd Waits[2] = {{Descriptor, Events, 0}, {Wake, POLLIN, 0}};  // poll skips a descriptor of -1
         const int Result = poll(Waits, 2, Timeout);
         if (Result < 0 && errno == EINTR) continue;  // a signal's handler ran: the flag above tells which
         if (Result < 0 || (Waits[0].revents & POLLNVAL) != 0) return EDescriptorWait::FAILED;
+        // The wake descriptor is watched only where signals end the wait; a byte of a request already taken (its
+        // handler wrote it after the taking drained the pipe) is read away and wakes no wait.
         if (Waits[1].revents != 0 && TerminationWakeIsARequest()) return EDescriptorWait::TERMINATION;
-        if (SignalArrived != 0) return EDescriptorWait::TERMINATION;
+        if (SignalsEnd && SignalArrived != 0) return EDescriptorWait::TERMINATION;
         if (Waits[0].revents != 0) return EDescriptorWait::READY;
         if (Bounded && Left <= 0) return EDescriptorWait::OVERDUE;
     }

@@ -29,6 +29,11 @@ int TerminationDescriptor();
 // left by a request already taken (its handler wrote it after the taking emptied the descriptor) is read away, so that
 // it ends no wait.
 bool TerminationWakeIsARequest();
+// For a watch of the program's end on a thread of its own: waits until a termination signal has come while a
+// TTerminationSignals lives (true, at once where one came already), or until ReleaseTerminationNotice(true) (false).
+bool WaitForTerminationNotice();
+// Ends the waits of WaitForTerminationNotice (true), or lets them wait again (false).
+void ReleaseTerminationNotice(bool Released);
 
 // How a wait for a descriptor ended.
 enum class EDescriptorWait {
@@ -44,7 +49,10 @@ enum class EDescriptorReadiness { READABLE, WRITABLE };
 // signal ends), and not past a termination signal while a TTerminationSignals lives. Something outside that never
 // answers cannot hold the program beyond the bound, nor a signal's request to end. tools/check-descriptor-waits
 // fails on a wait that goes around it.
-EDescriptorWait WaitForDescriptor(int Descriptor, EDescriptorReadiness Readiness, int BoundMilliseconds);
+// Past a signal only where SignalsEnd is false: for a watch that must look at something outside precisely because
+// a signal has not ended the program (it is bounded all the same).
+EDescriptorWait WaitForDescriptor(int Descriptor, EDescriptorReadiness Readiness, int BoundMilliseconds,
+                                  bool SignalsEnd = true);
 inline EDescriptorWait WaitForReadable(int Descriptor, int BoundMilliseconds) {
     return WaitForDescriptor(Descriptor, EDescriptorReadiness::READABLE, BoundMilliseconds);
 }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +66,10 @@ public:
 
     bool ready() const { return Ready; }
     const std::string& runtime() const { return Runtime; }
+    // Stops it (SIGSTOP) or lets it go on (SIGCONT).
+    void signal(int Signal) const {
+        if (Compositor > 0) kill(Compositor, Signal);
+    }
     void end(int Signal) {
         if (Compositor <= 0) return;
         kill(Compositor, Signal);
@@ -175,4 +180,50 @@ TEST_F(TLostCompositor, TheClientEndsAsExitGameDoesWithItsFilesWrittenAndSaysWhy
             << CompositorErrorText(ErrorStream);
         std::filesystem::remove_all(std::filesystem::path(UserFolder).parent_path().parent_path());
     }
+}
+
+// A compositor stopped under the client (SIGSTOP, as a frozen one) holds it wherever libwayland waits for an answer,
+// which a signal does not end: SIGTERM still ends the program within 2 s as "Exit Game" does, with the configuration
+// written. The program itself, started as a native client once it holds its instance lock (its window made).
+TEST_F(TLostCompositor, ASignalEndsTheClientWhoseCompositorStopped) {
+    const char* Display = std::getenv("DISPLAY");
+    if (Display == nullptr || *Display == 0 || std::getenv("SDL_VIDEODRIVER") != nullptr)
+        GTEST_SKIP() << "no X display to nest the compositor in (run under xvfb-run)";
+    if (std::system("command -v weston >/dev/null") != 0) GTEST_SKIP() << "weston is not installed";
+    TOwnCompositor Compositor;
+    ASSERT_TRUE(Compositor.ready());
+    TPrivateFolders Folders;
+    TShellDriver::linkDataFiles(Folders);
+    const std::string ErrorStream = Folders.file("stderr.txt");
+    const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
+    const pid_t Child = fork();
+    if (Child == 0) {
+        const int Error = open(ErrorStream.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(Error, STDERR_FILENO);
+        unsetenv("DISPLAY");
+        setenv("XDG_RUNTIME_DIR", Compositor.runtime().c_str(), 1);
+        setenv("WAYLAND_DISPLAY", LOST_COMPOSITOR_SOCKET, 1);
+        setenv("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0", 1);
+        execl(Program.c_str(), Program.c_str(), "engine", "0", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(Child, 0);
+    const std::string Lock = Folders.file("data/Olvek/OlvekPlayerMutex");
+    const auto LockHeld = [&] {
+        const int File = open(Lock.c_str(), O_RDWR | O_CLOEXEC);
+        if (File < 0) return false;
+        const bool Held = flock(File, LOCK_EX | LOCK_NB) != 0;
+        close(File);
+        return Held;
+    };
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(LOST_COMPOSITOR_GUARD_SECONDS);
+    while (!LockHeld() && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(LockHeld()) << CompositorErrorText(ErrorStream);
+    Compositor.signal(SIGSTOP);
+    ASSERT_EQ(kill(Child, SIGTERM), 0);
+    EXPECT_EQ(ExitCodeWithin(Child, std::chrono::seconds(LOST_COMPOSITOR_END_SECONDS)), 0)
+        << CompositorErrorText(ErrorStream);
+    EXPECT_TRUE(std::filesystem::exists(Folders.file("data/Olvek/Olvek.cfg")));
+    Compositor.signal(SIGCONT);
 }

@@ -1,4 +1,5 @@
-// The wait for a descriptor of something outside: ready, its bound, a termination signal, a closed descriptor.
+// The wait for a descriptor of something outside: ready, its bound, a termination signal, a closed descriptor; and
+// the notice of a signal for a watch on another thread.
 #include <signal.h>
 #include <unistd.h>
 
@@ -33,6 +34,11 @@ TEST(WaitForDescriptor, EndsWhenTheDescriptorIsReadyOrHungUpAtItsBoundOrASignal)
     EXPECT_EQ(WaitForReadable(Pipe[0], 60000), EDescriptorWait::TERMINATION);
     EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(30));
     EXPECT_EQ(WaitForReadable(Pipe[0], 60000), EDescriptorWait::TERMINATION);  // until the main loop takes it
+    // The watch of an end that does not come looks outside past the pending signal, at most for its bound (none
+    // given: it only looks).
+    EXPECT_EQ(WaitForDescriptor(Pipe[0], EDescriptorReadiness::READABLE, 30, false), EDescriptorWait::OVERDUE);
+    EXPECT_EQ(WaitForDescriptor(Pipe[0], EDescriptorReadiness::READABLE, -1, false), EDescriptorWait::OVERDUE);
+    EXPECT_TRUE(WaitForTerminationNotice());
     EXPECT_TRUE(TakeTerminationRequest());
     // Room to write; a wait without a bound (the error box's, which the player ends) ends at readiness or a signal.
     EXPECT_EQ(WaitForDescriptor(Pipe[1], EDescriptorReadiness::WRITABLE, 60000), EDescriptorWait::READY);
