@@ -285,7 +285,9 @@ int Locate(const std::string& Path, TPlace& Place) {
     return 0;
 }
 
-// Moves Place on to where the link at its last component leads, when the player made it: 0, or the error number.
+// Moves Place on to where the link at its last component leads, when the player made it: 0, or the error number. A
+// link is followed to a plain file, a folder, a further link or nothing; never to a device or a pipe, whose very open
+// may act (and whose place a replacement would take).
 int FollowLastLink(TPlace& Place) {
     std::string Target;
     const int Holder = FollowLink(Place.Folder, Place.Leaf, Place.Walk, Target);
@@ -293,6 +295,10 @@ int FollowLastLink(TPlace& Place) {
     Place.Held.reset(Holder);
     Place.Folder = Holder;
     Place.Leaf = Target;
+    struct stat Status {};
+    if (fstatat(Place.Folder, Place.Leaf.c_str(), &Status, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(Status.st_mode) &&
+        !S_ISDIR(Status.st_mode) && !S_ISLNK(Status.st_mode))
+        return EINVAL;
     return 0;
 }
 

@@ -352,3 +352,51 @@ TEST(Files, SharedMemoryHasItsSizeAndStaysOutOfStartedPrograms) {
     EXPECT_NE(fcntl(Memory, F_GETFD) & FD_CLOEXEC, 0);
     close(Memory);
 }
+
+// A write through a link the player made replaces the content of the file it names, in that file's own folder, and the
+// link stays; a link to a pipe or device is never replaced, a loop of links ends, and another user's link is replaced
+// itself while its target keeps its bytes.
+TEST(Files, AReplacementThroughThePlayersLinkReplacesTheFileItNamesAndKeepsTheLink) {
+    const struct {
+        const char* Situation;
+        const char* Link;  // the link's target; null: another user's link to "elsewhere/file"
+        int Expected;
+        const char* Landed;  // the file that holds "new" afterwards, beneath the test's folder
+    } Cases[] = {
+        {"to a file", "../elsewhere/file", 0, "elsewhere/file"},
+        {"to a missing file", "../elsewhere/missing", 0, "elsewhere/missing"},
+        {"through a second link", "../elsewhere/link", 0, "elsewhere/file"},
+        {"to a pipe", "../elsewhere/pipe", EINVAL, nullptr},
+        {"to itself", "name", ELOOP, nullptr},
+        {"of another user", nullptr, 0, "user/name"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Situation);
+        if (Case.Link == nullptr && !TPlantedLink::isAnotherUsers()) continue;  // only root may give a link away
+        TTemporaryFolder Folder;
+        std::filesystem::create_directories(Folder.file("user"));
+        std::filesystem::create_directories(Folder.file("elsewhere"));
+        std::ofstream(Folder.file("elsewhere/file")) << "old";
+        ASSERT_EQ(mkfifo(Folder.file("elsewhere/pipe").c_str(), 0600), 0);
+        std::filesystem::create_symlink("file", Folder.file("elsewhere/link"));
+        const std::string Name = Folder.file("user/name");
+        std::filesystem::create_symlink(Case.Link != nullptr ? Case.Link : Folder.file("elsewhere/file"), Name);
+        if (Case.Link == nullptr) {
+            ASSERT_EQ(lchown(Name.c_str(), 65534, 65534), 0);
+        }
+        const TDoorRoot Root(Folder.file("user"));
+        ASSERT_TRUE(Root.Taken);
+        EXPECT_EQ(DoorReplace(Name), Case.Expected);
+        EXPECT_EQ(std::filesystem::is_symlink(Name), Case.Link != nullptr);
+        if (Case.Landed != nullptr) {
+            EXPECT_EQ(DoorFileText(Folder.file(Case.Landed)), "new");
+        }
+        EXPECT_EQ(DoorFileText(Folder.file("elsewhere/file")), Case.Link == nullptr || Case.Landed == nullptr ||
+                                                                       std::string(Case.Landed) != "elsewhere/file"
+                                                                   ? "old"
+                                                                   : "new");
+        EXPECT_EQ(std::filesystem::status(Folder.file("elsewhere/pipe")).type(), std::filesystem::file_type::fifo);
+        for (const char* Left : {"user/name.tmp", "elsewhere/file.tmp", "elsewhere/missing.tmp"})
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Folder.file(Left)))) << Left;
+    }
+}
