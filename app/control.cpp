@@ -1,5 +1,6 @@
 #include "app/control.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -67,10 +68,12 @@ void SetDamagedUserCopyAside(unsigned Type, bool (*IsUsable)(const char* FileNam
 
 // The box opens in the first game pass; it owns its copy of the text.
 void ReportUnreadableConfiguration(int Version) {
-    const char* Text =
+    std::string Text =
         Version != 0 && Version > CONFIGURATION_VERSION ? NEWER_CONFIGURATION_TEXT : CONFIGURATION_FAILED_TEXT;
-    auto Copy = std::make_unique<char[]>(std::strlen(Text) + 1);
-    std::strcpy(Copy.get(), Text);
+    // A file that could not even be read is named, with the reason and where the player's file is kept.
+    if (!UnreadableConfigurationNote().empty()) Text += "\n\n" + UnreadableConfigurationNote();
+    auto Copy = std::make_unique<char[]>(Text.size() + 1);
+    std::strcpy(Copy.get(), Text.c_str());
     PostControlMessage(MESSAGE_BOX, CONFIGURATION_FAILED_CAPTION, Copy.release());  // the message owns the text
 }
 
@@ -113,6 +116,26 @@ std::string FolderOfFile(const std::string& Path) {
     return Separator == std::string::npos ? Path : Path.substr(0, Separator);
 }
 
+// What the player can do about a save that failed for the reason Failure.
+const char* UnsavedAdvice(int Failure) {
+    switch (Failure) {
+        case ENOSPC:
+        case EDQUOT:
+            return "Please make room on its disk.";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "Please allow writing into it.";
+        case EFBIG:
+            return "Please raise the limit on the size of files (ulimit -f) that Olvek is started with.";
+        case ELOOP:
+            return "A link stands there that Olvek does not follow: it follows only links you made, in folders only you\n"
+                   "may write into. Please put the file or folder itself there, or make the link your own.";
+        default:
+            return "Please make room there or allow writing into it.";
+    }
+}
+
 std::string UnsavedPart(const char* What, const std::string& Folder, int Failure) {
     return std::string("The ") + What + " of this session could not be saved in the folder\n'" + Folder + "':\n" +
            std::strerror(Failure) + ".\n";
@@ -127,7 +150,10 @@ void TellUnsavedSession(int SettingsFailure, int AutomapFailure) {
         Text += UnsavedPart("settings", FolderOfFile(GetFilePath(FILE_CONFIGURATION, false)), SettingsFailure);
     if (AutomapFailure != 0)
         Text += UnsavedPart("automap", FolderOfFile(GetAutomapFileName(0, 0, 0)), AutomapFailure);
-    Text += "\nThe files there are those of the last save. Please make room there or allow writing into it.";
+    Text += "\nThe files there are those of the last save. ";
+    const int First = SettingsFailure != 0 ? SettingsFailure : AutomapFailure;
+    Text += UnsavedAdvice(First);
+    if (AutomapFailure != 0 && AutomapFailure != First) Text += std::string("\n") + UnsavedAdvice(AutomapFailure);
     ShowErrorMessageBox("Not saved", Text.c_str());
 }
 }  // namespace

@@ -51,6 +51,34 @@ void CopyFileContent(const std::string& From, const std::string& To) {
     ReplaceFileContent(To, Content.data(), Content.size());
 }
 
+// What the player must hear of a configuration that could not even be read; empty when it was read.
+std::string UnreadableNote;
+// The unread file could not be set aside either: it is not written over.
+bool ConfigurationKeptUnread = false;
+
+// Kept so that the defaults written later do not silently replace the player's settings. A file the client cannot
+// read (no right to, a link it does not follow) cannot be copied: it is renamed, and where even that fails nothing
+// is written over it this session.
+void KeepUnloadedConfiguration(const std::string& Name) {
+    std::string Content;
+    const int Failure = ReadFileContent(Name, TReadScriptFile::MAX_FILE_BYTES, Content);
+    if (Failure == 0) {
+        ReplaceFileContent(Name + ".bad", Content.data(), Content.size());
+        return;
+    }
+    const char* Refusal = Failure == ELOOP ? LinkRefusalReason() : nullptr;
+    UnreadableNote = "'" + Name + "' cannot be read: " +
+                     (Refusal != nullptr ? "a link stands there that Olvek does not follow, as " + std::string(Refusal)
+                                         : std::string(std::strerror(Failure))) +
+                     ".\n";
+    if (const int Kept = RenameFile(Name, Name + ".bad"); Kept == 0) {
+        UnreadableNote += "It is kept as '" + Name + ".bad'.";
+        return;
+    }
+    UnreadableNote += "It is left as it is, and the settings of this session will not be saved over it.";
+    ConfigurationKeptUnread = true;
+}
+
 }  // namespace
 
 std::string QuotedConfigText(const char* Text) {
@@ -614,6 +642,8 @@ void FreeMessageOfTheDay() { std::string().swap(MessageOfTheDay); }
 
 bool ReadConfiguration(int& Version) {
     SetDefaultPreferences();
+    UnreadableNote.clear();
+    ConfigurationKeptUnread = false;
     const std::string Name = GetFilePath(FILE_CONFIGURATION, false);
     // A folder in the file's place would take no save: the player hears of it now rather than losing every change.
     if (FolderStatus(Name) == 0) {
@@ -634,13 +664,12 @@ bool ReadConfiguration(int& Version) {
         ReadSettings(File, Version);
         File.close();
     } catch (const TMyException&) {
-        // Kept so that the defaults written later do not silently replace the player's settings.
-        CopyFileContent(Name, Name + ".bad");
+        KeepUnloadedConfiguration(Name);
         SetDefaultPreferences();
         Preferences.ConfigurationRead = true;
         return false;
     } catch (const std::exception&) {
-        CopyFileContent(Name, Name + ".bad");
+        KeepUnloadedConfiguration(Name);
         SetDefaultPreferences();
         Preferences.ConfigurationRead = true;
         return false;
@@ -650,8 +679,10 @@ bool ReadConfiguration(int& Version) {
     return true;
 }
 
+const std::string& UnreadableConfigurationNote() { return UnreadableNote; }
+
 int WriteConfiguration() {
-    if (!Preferences.ConfigurationRead) return 0;
+    if (!Preferences.ConfigurationRead || ConfigurationKeptUnread) return 0;
     TWriteScriptFile File;
     try {
         File.open(GetFilePath(FILE_CONFIGURATION, false));

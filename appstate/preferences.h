@@ -154,6 +154,10 @@ std::string QuotedConfigText(const char* Text);
 // a Version line; 1098 without a file). False when the file could not be read: the defaults then hold, and the
 // unreadable file is kept as "Olvek.cfg.bad" so the next write loses nothing.
 bool ReadConfiguration(int& Version);
+// Where the file could not even be read (no right to it, a link the file door does not follow): the file named, the
+// reason and where it is kept, for the player's box; else empty. Such a file is renamed "Olvek.cfg.bad", or, where
+// that fails, never written over this session.
+const std::string& UnreadableConfigurationNote();
 // Writes the whole file once ReadConfiguration has run; the old file is replaced only by a complete new one.
 // Nothing is thrown: the result is the system's error number of a failure (EIO where none is known), else 0.
 int WriteConfiguration();

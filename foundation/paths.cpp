@@ -168,9 +168,9 @@ std::string DecideProgramFolder() {
 // "No such file or directory" would send the player looking for a folder that seems to be there.
 std::string FolderFailureReason(const TFolderFailure& Failure) {
     std::error_code Ignored;
-    // A link to a folder where the door follows none (a real loop of links keeps the system's words).
-    if (Failure.Error == ELOOP && std::filesystem::is_directory(Failure.Folder, Ignored))
-        return "a link stands there, and Olvek follows none inside its folders";
+    // A link to a folder the door does not follow: the words of its refusal (a real loop of links keeps the system's).
+    if (Failure.Error == ELOOP && LinkRefusalReason() != nullptr)
+        return std::string("a link stands there that Olvek does not follow: ") + LinkRefusalReason();
     if (Failure.Error == ENOENT &&
         std::filesystem::is_symlink(std::filesystem::symlink_status(Failure.Folder, Ignored)))
         return "it is a link to something that does not exist";
@@ -244,11 +244,11 @@ std::string DecideUserFolder(const std::string& Path) {
         throw FATAL_NO_USER_DIR;
     }
     TFolderFailure Failure;
-    if (!CreateFolder(DataHome, true, &Failure)) ThrowFolderFailure(FATAL_NO_USER_DIR, "The user data folder", Failure);
+    if (!CreateFolder(DataHome, &Failure)) ThrowFolderFailure(FATAL_NO_USER_DIR, "The user data folder", Failure);
     StripTrailingSeparators(DataHome);
     const std::string Folder = DataHome + PATH_SEPARATOR + PRODUCT_FOLDER;
     UserDir = Folder;
-    if (!CreateFolder(Folder, false, &Failure))
+    if (!CreateFolder(Folder, &Failure))
         ThrowFolderFailure(FATAL_CANNOT_CREATE_USER_DIR, "The user folder", Failure);
     // Taken after the user folder is had: the player may have linked that to another disk.
     std::string Unused;
@@ -276,15 +276,24 @@ std::string DecideTemporaryFolder() {
     return Folder;
 }
 
-// The user folder holds the configuration, the automap and the user copies of the data files: one that another user
-// may write into is not used.
+// The user folder holds the configuration, the automap and the user copies of the data files. One that another user
+// may write into is the player's choice all the same (a disk that shows every file as everyone's, as NTFS and FAT
+// partitions do, a folder the player was given): it is used, and since others could have made a link there, none is
+// followed inside it. No mode the player can set stops the start.
 void TakeUserFolder(const std::string& Folder) {
     std::string Reason;
-    if (TakeUserRoot(Folder, EUserRoot::OWN_FOLDER, Reason) == 0) return;
+    const int Taken = TakeUserRoot(Folder, EUserRoot::PLAYERS_FOLDER, Reason);
+    if (Taken == ROOT_SHARED) {
+        std::fprintf(stderr,
+                     "Olvek: the user folder '%s' is used, but %s: Olvek follows no link inside it. Make it a folder "
+                     "that only you may write into to have your links followed.\n",
+                     Folder.c_str(), Reason.c_str());
+        return;
+    }
+    if (Taken == 0) return;
     SetProgramErrorDetail(FATAL_CANNOT_CREATE_USER_DIR, "",
                           "The user folder\n'" + Folder + "'\ncannot be used: " + Reason +
-                              ".\n\nPlease make it a folder of your own that only you may write into,\n"
-                              "or start Olvek with 'path FOLDER' to use another folder.");
+                              ".\n\nPlease mend it, or start Olvek with 'path FOLDER' to use another folder.");
     throw FATAL_CANNOT_CREATE_USER_DIR;
 }
 
@@ -341,7 +350,7 @@ void InitPaths(const std::string& Path) {
     if (!std::filesystem::is_directory(UserDir, Status)) ThrowUnusableGivenFolder(UserDir);
     TakeUserFolder(UserDir);
     TFolderFailure Failure;
-    if (!CreateFolder(UserDir + PATH_SEPARATOR + AUTOMAP_FOLDER, false, &Failure))
+    if (!CreateFolder(UserDir + PATH_SEPARATOR + AUTOMAP_FOLDER, &Failure))
         ThrowFolderFailure(FATAL_CANNOT_CREATE_USER_DIR, "The folder", Failure);
 
     TempDir = DecideTemporaryFolder();
@@ -397,10 +406,12 @@ bool MakeTemporaryFolder(std::string& Reason, std::string* Advice) {
     };
     if (TempDir.empty()) return Refuse("no cache folder is known: neither XDG_CACHE_HOME nor HOME names one", ENOENT);
     if (!TempDirRefusal.empty()) return Refuse(TempDirRefusal, 0);
-    if (TempDirTaken) return true;
+    // A cache folder removed meanwhile (a cache cleaner, the player making room) is made again; one put back is taken.
+    if (TempDirTaken && HoldsLiveRoot(TempDir)) return true;
+    TempDirTaken = false;
     // Updates wait here before they replace program files, so no other user may write into it.
     TFolderFailure Failure;
-    if (!CreateFolder(TempDir, true, &Failure)) {
+    if (!CreateFolder(TempDir, &Failure)) {
         const std::string Why = Failure.Folder == TempDir
                                     ? FolderFailureReason(Failure)
                                     : "'" + Failure.Folder + "' cannot be made: " + FolderFailureReason(Failure);

@@ -143,8 +143,8 @@ EImageState DownloadStoreImage(std::string Address, std::string Identifier, std:
     try {
         const fs::path Folder = ImageFolder(DataDirectory, Identifier);
         // Level by level and never through a link: one planted in the user folder must not take the picture out.
-        if (MakeFolder((fs::path(DataDirectory) / CACHE_FOLDER).string(), false) != 0) return IMAGE_FAILED;
-        if (MakeFolder(Folder.string(), false) != 0) return IMAGE_FAILED;
+        if (MakeFolder((fs::path(DataDirectory) / CACHE_FOLDER).string()) != 0) return IMAGE_FAILED;
+        if (MakeFolder(Folder.string()) != 0) return IMAGE_FAILED;
         // Held across the transfer, which may take long: what is then written lands in this folder.
         TFolderHandle Held;
         if (OpenFolder(Folder.string(), Held) != 0) return IMAGE_FAILED;
@@ -262,8 +262,8 @@ TImageInfo TImageProvider::getImageInfo(const std::string& Identifier) try {
         // A picture that cannot be cached is not fetched: it stays unshown while its folder cannot be made, and
         // once it can (the disk has room again), its download waits the delay of a failed one.
         // Level by level through the door: a link planted at the cache folder never takes the pictures out.
-        if (MakeFolder((fs::path(GetUserDirectory()) / CACHE_FOLDER).string(), false) != 0 ||
-            MakeFolder(Folder.string(), false) != 0) {
+        if (MakeFolder((fs::path(GetUserDirectory()) / CACHE_FOLDER).string()) != 0 ||
+            MakeFolder(Folder.string()) != 0) {
             RetryNotBefore[Identifier] = GetMilliseconds() + Limits.RetryDelayMs;
             return setImageInfo(Identifier, {IMAGE_FAILED, 0, Now});
         }

@@ -43,7 +43,11 @@ private:
 
 struct TRoot {
     std::string Path;
-    int Folder = -1;
+    int Folder = -1;  // -1 while the folder is gone: paths beneath it fail until it can be taken anew
+    EUserRoot Kind = EUserRoot::DESKTOP_FOLDER;
+    bool Shared = false;  // another user may write into it: no link is followed beneath it
+    dev_t Device = 0;
+    ino_t Inode = 0;
 };
 // Taken on the main thread, read on others too (a store picture is stored by the thread that fetched it).
 std::mutex RootsLock;
@@ -58,31 +62,139 @@ bool IsBeneath(const std::string& Path, const std::string& Root) {
 }
 
 // The innermost root that holds Path: a folder of Olvek's own lies inside a desktop folder, and may lead elsewhere.
-const TRoot* RootOf(const std::string& Path) {
-    const TRoot* Found = nullptr;
-    for (const TRoot& Root : Roots) {
+// A root that is gone does not hold its own path, so that it can be made again beneath the root around it.
+TRoot* RootOf(const std::string& Path) {
+    TRoot* Found = nullptr;
+    for (TRoot& Root : Roots) {
+        if (Root.Folder < 0 && Path == Root.Path) continue;
         if (IsBeneath(Path, Root.Path) && (Found == nullptr || Root.Path.size() > Found->Path.size())) Found = &Root;
     }
     return Found;
 }
 
+// A root is gone when its folder was removed (the cleaner of a cache) or its path names another folder now (the
+// player made it anew, or moved a link): what is written beneath it must land in the folder the path names.
+bool RootIsGone(const TRoot& Root) {
+    if (Root.Folder < 0) return true;
+    struct stat Held {}, Named {};
+    if (fstat(Root.Folder, &Held) != 0 || Held.st_nlink == 0) return true;
+    return stat(Root.Path.c_str(), &Named) != 0 || Named.st_dev != Held.st_dev || Named.st_ino != Held.st_ino;
+}
+
 // The components of a path beneath a root; ".." is refused as openat2 refuses it: it could climb out of the root.
-int SplitComponents(const std::string& Rest, std::vector<std::string>& Components) {
+// The target of a link the player made may climb (GNU stow makes links such as "../dotfiles/Olvek.cfg").
+int SplitComponents(const std::string& Rest, std::vector<std::string>& Components, bool MayClimb = false) {
     std::size_t Start = 0;
     while (Start <= Rest.size()) {
         const std::size_t End = std::min(Rest.find('/', Start), Rest.size());
         const std::string Component = Rest.substr(Start, End - Start);
-        if (Component == "..") return EXDEV;
+        if (Component == ".." && !MayClimb) return EXDEV;
         if (!Component.empty() && Component != ".") Components.push_back(Component);
         Start = End + 1;
     }
     return 0;
 }
 
-// openat2 resolves the whole way in the kernel and refuses a link at any level; where the kernel lacks it (or a
-// sandbox forbids it) each level is opened on its own, never following a link.
-int OpenFolderBeneath(int Root, const std::vector<std::string>& Components, std::size_t Count) {
+// How many links one resolution follows at most, as the kernel bounds it; a loop of links ends there with ELOOP.
+constexpr int MAX_LINKS_FOLLOWED = 40;
+
+// Why the last link refused on this thread was refused, in the player's words; empty when none was.
+thread_local std::string LinkRefusal;
+
+// Who may have made the link Leaf in Folder. The kernel's rule for links in shared folders: a link is followed
+// where nobody but the player (or the system's administrator) could have made it, that is a link of the player's
+// or root's in a folder only they may write into. The words of the refusal, or null where it is followed.
+const char* UntrustedLinkReason(int Folder, const char* Leaf, bool BeneathSharedRoot) {
+    if (BeneathSharedRoot) return "it stands in a folder other users may write into, where Olvek follows no link";
+    struct stat Link {}, Holder {};
+    if (fstatat(Folder, Leaf, &Link, AT_SYMLINK_NOFOLLOW) != 0 || fstat(Folder, &Holder) != 0)
+        return "it could not be examined";
+    const uid_t Player = geteuid();
+    if (Link.st_uid != Player && Link.st_uid != 0) return "it was made by another user";
+    const bool HolderShared = (Holder.st_uid != Player && Holder.st_uid != 0) || (Holder.st_mode & S_IWOTH) != 0 ||
+                              ((Holder.st_mode & S_IWGRP) != 0 && Holder.st_gid != getegid() && Holder.st_gid != 0);
+    if (HolderShared) return "it stands in a folder other users may write into";
+    return nullptr;
+}
+
+// One resolution's count of links followed, and whether it still lies beneath a root others may write into.
+struct TWalk {
+    int Links = 0;
+    bool Shared = false;
+};
+
+int RefuseLink(const char* Reason) {
+    LinkRefusal = Reason;
+    errno = ELOOP;
+    return -1;
+}
+
+int ResolveFolders(int Start, const std::vector<std::string>& Components, std::size_t Count, TWalk& Walk);
+
+// Follows the link Leaf in Folder where the player made it: the folder that holds the last component of its target
+// (owned by the caller) and that component in Target, "." when the target names a folder by "..". -1 with errno
+// (ELOOP, and LinkRefusal set, for a link refused).
+int FollowLink(int Folder, const std::string& Leaf, TWalk& Walk, std::string& Target) {
+    if (++Walk.Links > MAX_LINKS_FOLLOWED) return RefuseLink("too many links lead one to another");
+    if (const char* Refusal = UntrustedLinkReason(Folder, Leaf.c_str(), Walk.Shared); Refusal != nullptr)
+        return RefuseLink(Refusal);
+    char Text[PATH_MAX];
+    const ssize_t Length = readlinkat(Folder, Leaf.c_str(), Text, sizeof Text - 1);
+    if (Length < 0) return -1;
+    if (Length == 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    const std::string Path(Text, static_cast<std::size_t>(Length));
+    std::vector<std::string> Components;
+    SplitComponents(Path, Components, true);
+    // The target is resolved from its own start, under the same rule at each step; it lies beneath no root.
+    TDescriptor Start(Path[0] == '/' ? open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : fcntl(Folder, F_DUPFD_CLOEXEC, 0));
+    if (Start.get() < 0) return -1;
+    const bool Shared = std::exchange(Walk.Shared, false);
+    if (Components.empty() || Components.back() == "..") {
+        const int Whole = ResolveFolders(Start.get(), Components, Components.size(), Walk);
+        Walk.Shared = Shared;
+        Target = ".";
+        return Whole;
+    }
+    const int Holder = ResolveFolders(Start.get(), Components, Components.size() - 1, Walk);
+    Walk.Shared = Shared;
+    Target = Components.back();
+    return Holder;
+}
+
+// Opens the folder Name in Folder, following a link there where the player made it.
+int OpenFolderStep(int Folder, const std::string& Name, TWalk& Walk) {
+    const int Opened = openat(Folder, Name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (Opened >= 0 || (errno != ELOOP && errno != ENOTDIR)) return Opened;
+    const int Failure = errno;
+    struct stat Status {};
+    if (fstatat(Folder, Name.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(Status.st_mode)) {
+        errno = Failure;
+        return -1;
+    }
+    std::string Target;
+    TDescriptor Holder(FollowLink(Folder, Name, Walk, Target));
+    if (Holder.get() < 0) return -1;
+    return OpenFolderStep(Holder.get(), Target, Walk);
+}
+
+// The folder the first Count components name from Start, a step at a time, each opened without following a link and
+// a link followed only where the player made it.
+int ResolveFolders(int Start, const std::vector<std::string>& Components, std::size_t Count, TWalk& Walk) {
+    TDescriptor Folder(fcntl(Start, F_DUPFD_CLOEXEC, 0));
+    for (std::size_t Index = 0; Index < Count && Folder.get() >= 0; ++Index)
+        Folder.reset(OpenFolderStep(Folder.get(), Components[Index], Walk));
+    return Folder.release();
+}
+
+// openat2 resolves the whole way in the kernel where no link stands; where one does, or where the kernel lacks it
+// (or a sandbox forbids it: ENOSYS, EPERM, E2BIG, or EACCES from some container profiles), each level is opened on its
+// own, a link followed only where the player made it.
+int OpenFolderBeneath(int Root, const std::vector<std::string>& Components, std::size_t Count, TWalk& Walk) {
     if (Count == 0) return fcntl(Root, F_DUPFD_CLOEXEC, 0);
+    bool Refused = false;
     if (!Openat2Missing && !LevelByLevelOnly) {
         std::string Relative;
         for (std::size_t Index = 0; Index < Count; ++Index) Relative += (Index == 0 ? "" : "/") + Components[Index];
@@ -91,14 +203,14 @@ int OpenFolderBeneath(int Root, const std::vector<std::string>& Components, std:
         How.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
         const long Folder = syscall(SYS_openat2, Root, Relative.c_str(), &How, sizeof How);
         if (Folder >= 0) return static_cast<int>(Folder);
-        if (errno != ENOSYS && errno != EPERM && errno != E2BIG) return -1;
-        Openat2Missing = true;
+        if (errno == ENOSYS || errno == EPERM || errno == E2BIG) Openat2Missing = true;
+        // EACCES may be a folder the player may not search, too: openat2 is given up only once the levels pass.
+        Refused = errno == EACCES;
+        if (errno != ELOOP && errno != ENOTDIR && !Openat2Missing && !Refused) return -1;
     }
-    TDescriptor Folder(fcntl(Root, F_DUPFD_CLOEXEC, 0));
-    for (std::size_t Index = 0; Index < Count && Folder.get() >= 0; ++Index) {
-        Folder.reset(openat(Folder.get(), Components[Index].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    }
-    return Folder.release();
+    const int Folder = ResolveFolders(Root, Components, Count, Walk);
+    if (Folder >= 0 && Refused) Openat2Missing = true;
+    return Folder;
 }
 
 // Where a path lies: the folder that holds its last component, and that component. Beneath no root the folder is
@@ -108,25 +220,52 @@ struct TPlace {
     int Folder = AT_FDCWD;
     std::string Leaf;
     bool Beneath = false;
+    TWalk Walk;
 };
+
+int TakeRoot(const std::string& Folder, EUserRoot Kind, std::string& Reason);
+
+// A copy of the descriptor of the root that holds Path, its path's length and whether others may write into it; a
+// root that is gone is taken anew first (its folder made again, a path that names another folder now). -1 when no
+// root holds Path; -2 with errno when one does but its folder is not there.
+int HoldingRoot(const std::string& Path, std::size_t& RootLength, bool& Shared) {
+    for (int Attempt = 0;; ++Attempt) {
+        std::string Gone;
+        EUserRoot Kind{};
+        {
+            const std::lock_guard Lock(RootsLock);
+            TRoot* Found = RootOf(Path);
+            if (Found == nullptr) return -1;
+            if (!RootIsGone(*Found) || Attempt > 0) {
+                if (Found->Folder < 0) {
+                    errno = ENOENT;
+                    return -2;
+                }
+                RootLength = Found->Path.size();
+                Shared = Found->Shared;
+                const int Copy = fcntl(Found->Folder, F_DUPFD_CLOEXEC, 0);
+                return Copy >= 0 ? Copy : -2;
+            }
+            if (Found->Folder >= 0) close(Found->Folder);
+            Found->Folder = -1;
+            Gone = Found->Path;
+            Kind = Found->Kind;
+        }
+        std::string Unused;
+        TakeRoot(Gone, Kind, Unused);
+    }
+}
 
 // 0, or the error number of the level that could not be opened.
 int Locate(const std::string& Path, TPlace& Place) {
     // The system's own limit, kept beneath a root too: the program builds every path whole, and one it could not
     // name whole is refused where it is first made.
     if (Path.size() >= PATH_MAX) return ENAMETOOLONG;
-    TDescriptor Root;
+    LinkRefusal.clear();
     std::size_t RootLength = 0;
-    {
-        // A copy of the root's descriptor: the root may be let go of meanwhile.
-        const std::lock_guard Lock(RootsLock);
-        const TRoot* Found = RootOf(Path);
-        if (Found != nullptr) {
-            Root.reset(fcntl(Found->Folder, F_DUPFD_CLOEXEC, 0));
-            if (Root.get() < 0) return errno;
-            RootLength = Found->Path.size();
-        }
-    }
+    const int Held = HoldingRoot(Path, RootLength, Place.Walk.Shared);
+    if (Held == -2) return errno;
+    TDescriptor Root(Held);
     if (Root.get() < 0) {
         Place.Leaf = Path;
         return Path.empty() ? ENOENT : 0;
@@ -140,11 +279,43 @@ int Locate(const std::string& Path, TPlace& Place) {
         Place.Leaf = ".";
         return 0;
     }
-    Place.Held.reset(OpenFolderBeneath(Root.get(), Components, Components.size() - 1));
+    Place.Held.reset(OpenFolderBeneath(Root.get(), Components, Components.size() - 1, Place.Walk));
     if (Place.Held.get() < 0) return errno;
     Place.Folder = Place.Held.get();
     Place.Leaf = Components.back();
     return 0;
+}
+
+// Moves Place on to where the link at its last component leads, when the player made it: 0, or the error number. A
+// link is followed to a plain file, a folder, a further link or nothing; never to a device or a pipe, whose very open
+// may act (and whose place a replacement would take).
+int FollowLastLink(TPlace& Place) {
+    std::string Target;
+    const int Holder = FollowLink(Place.Folder, Place.Leaf, Place.Walk, Target);
+    if (Holder < 0) return errno;
+    Place.Held.reset(Holder);
+    Place.Folder = Holder;
+    Place.Leaf = Target;
+    struct stat Status {};
+    if (fstatat(Place.Folder, Place.Leaf.c_str(), &Status, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(Status.st_mode) &&
+        !S_ISDIR(Status.st_mode) && !S_ISLNK(Status.st_mode))
+        return EINVAL;
+    return 0;
+}
+
+// As Locate, and where a link stands at the last component beneath a root, on to the file it names when the player
+// made it: the folder that holds that file and its name. With KeepRefusedLink a link at Path itself that the player
+// did not make is kept as the place: a replacement takes the link's own place, never its target's.
+int LocateFile(const std::string& Path, TPlace& Place, bool KeepRefusedLink = false) {
+    if (const int Failure = Locate(Path, Place); Failure != 0 || !Place.Beneath) return Failure;
+    for (bool First = true;; First = false) {
+        struct stat Status {};
+        if (fstatat(Place.Folder, Place.Leaf.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(Status.st_mode))
+            return 0;
+        if (First && KeepRefusedLink && UntrustedLinkReason(Place.Folder, Place.Leaf.c_str(), Place.Walk.Shared))
+            return 0;
+        if (const int Failure = FollowLastLink(Place); Failure != 0) return Failure;
+    }
 }
 
 // Made new and only here: a link planted under the name fails the open rather than being followed.
@@ -182,8 +353,9 @@ int OpenPlainFileAt(int Folder, const char* Leaf, int Flags, long long MaxBytes)
     return -1;
 }
 
-// What is written is never written through a link; what is read beneath no root (the installation, which may hold
-// its data files as links) is read where a link leads.
+// Beneath a root a link is followed only where the player made it, for reading and writing alike. Beneath no root
+// what is read (the installation, which may hold its data files as links) is read where a link leads; what is
+// written is never written through a link there.
 int OpenPlainFile(const std::string& Path, int Flags, long long MaxBytes) {
     TPlace Place;
     if (const int Failure = Locate(Path, Place); Failure != 0) {
@@ -191,8 +363,20 @@ int OpenPlainFile(const std::string& Path, int Flags, long long MaxBytes) {
         return -1;
     }
     const bool Reading = (Flags & O_ACCMODE) == O_RDONLY;
-    const int Follow = Reading && !Place.Beneath ? 0 : O_NOFOLLOW;
-    return OpenPlainFileAt(Place.Folder, Place.Leaf.c_str(), Flags | Follow, MaxBytes);
+    if (!Place.Beneath) return OpenPlainFileAt(Place.Folder, Place.Leaf.c_str(), Flags | (Reading ? 0 : O_NOFOLLOW), MaxBytes);
+    for (;;) {
+        const int File = OpenPlainFileAt(Place.Folder, Place.Leaf.c_str(), Flags | O_NOFOLLOW, MaxBytes);
+        if (File >= 0 || errno != ELOOP) return File;
+        struct stat Status {};
+        if (fstatat(Place.Folder, Place.Leaf.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(Status.st_mode)) {
+            errno = ELOOP;
+            return -1;
+        }
+        if (const int Failure = FollowLastLink(Place); Failure != 0) {
+            errno = Failure;
+            return -1;
+        }
+    }
 }
 
 // A stream over a descriptor, which it then owns; on failure the descriptor is closed and errno kept.
@@ -262,24 +446,26 @@ int ReadFileAt(std::FILE* File, long long Offset, void* Buffer, int Count) {
 }
 
 std::FILE* OpenReplacement(const std::string& Name) {
+    // Through a link the player made, the file it names is replaced, in that file's own folder, and the link stays.
     TPlace Place;
-    if (const int Failure = Locate(ReplacementName(Name), Place); Failure != 0) {
+    if (const int Failure = LocateFile(Name, Place, true); Failure != 0) {
         errno = Failure;
         return nullptr;
     }
-    int File = CreateExclusivelyAt(Place.Folder, Place.Leaf);
+    const std::string Leaf = ReplacementName(Place.Leaf);
+    int File = CreateExclusivelyAt(Place.Folder, Leaf);
     if (File < 0 && errno == EEXIST) {
         // The leftover of a write that never ended, or something planted there: unlinkat takes a link itself away,
         // never what it points to, and refuses a folder.
-        if (unlinkat(Place.Folder, Place.Leaf.c_str(), 0) != 0 && errno != ENOENT) return nullptr;
-        File = CreateExclusivelyAt(Place.Folder, Place.Leaf);
+        if (unlinkat(Place.Folder, Leaf.c_str(), 0) != 0 && errno != ENOENT) return nullptr;
+        File = CreateExclusivelyAt(Place.Folder, Leaf);
     }
     if (File < 0) return nullptr;
     std::FILE* Stream = fdopen(File, "wb");
     if (Stream == nullptr) {
         const int Failure = errno;
         close(File);
-        unlinkat(Place.Folder, Place.Leaf.c_str(), 0);
+        unlinkat(Place.Folder, Leaf.c_str(), 0);
         errno = Failure;
     }
     return Stream;
@@ -293,13 +479,16 @@ bool CommitReplacement(std::FILE* File, const std::string& Name) {
     NoteFailure(Failure, std::fflush(File) == 0);
     NoteFailure(Failure, fsync(fileno(File)) == 0);
     NoteFailure(Failure, std::fclose(File) == 0);
-    const std::string Replacement = ReplacementName(Name);
-    if (Failure == 0) {
-        const int Renamed = RenamePath(Replacement, Name);
-        if (Renamed != 0) Failure = Renamed;
+    TPlace Place;
+    if (const int Located = LocateFile(Name, Place, true); Located != 0) {
+        errno = Located;
+        return false;
     }
+    const std::string Replacement = ReplacementName(Place.Leaf);
+    if (Failure == 0 && renameat(Place.Folder, Replacement.c_str(), Place.Folder, Place.Leaf.c_str()) != 0)
+        Failure = errno;
     if (Failure == 0) return true;
-    RemovePath(Replacement);
+    RemoveAt(Place.Folder, Replacement);
     errno = Failure;
     return false;
 }
@@ -307,7 +496,8 @@ bool CommitReplacement(std::FILE* File, const std::string& Name) {
 void AbandonReplacement(std::FILE* File, const std::string& Name) {
     const int Failure = errno;
     std::fclose(File);
-    RemovePath(ReplacementName(Name));
+    TPlace Place;
+    if (LocateFile(Name, Place, true) == 0) RemoveAt(Place.Folder, ReplacementName(Place.Leaf));
     errno = Failure;
 }
 
@@ -362,15 +552,24 @@ int AppendToFileFromSignal(const char* Path, const char* Data, std::size_t Lengt
 
 int OpenLockFile(const std::string& Name) { return OpenPlainFile(Name, O_RDWR | O_CREAT, -1); }
 
-int MakeFolder(const std::string& Path, bool Private) {
+int MakeFolder(const std::string& Path) {
     TPlace Place;
     if (const int Failure = Locate(Path, Place); Failure != 0) return Failure;
-    if (mkdirat(Place.Folder, Place.Leaf.c_str(), Private ? 0700 : 0777) == 0) return 0;
+    if (mkdirat(Place.Folder, Place.Leaf.c_str(), 0700) == 0) {
+        // The player's alone whatever the umask: a folder others may write into would be refused at the next start.
+        const TDescriptor Made(openat(Place.Folder, Place.Leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (Made.get() < 0 || fchmod(Made.get(), 0700) != 0) return errno;
+        return 0;
+    }
     const int Failure = errno;
     if (Failure != EEXIST) return Failure;
     // mkdir never follows a link in the folder's place; AT_SYMLINK_NOFOLLOW keeps a link to a folder from counting as
-    // one.
+    // one, unless the player made it.
     struct stat Status {};
+    if (fstatat(Place.Folder, Place.Leaf.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0) return EEXIST;
+    if (S_ISDIR(Status.st_mode)) return 0;
+    if (!S_ISLNK(Status.st_mode) || !Place.Beneath) return EEXIST;
+    if (FollowLastLink(Place) != 0) return EEXIST;
     if (fstatat(Place.Folder, Place.Leaf.c_str(), &Status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(Status.st_mode))
         return 0;
     return EEXIST;
@@ -398,16 +597,24 @@ int MakeSharedMemory(std::size_t Bytes) {
     return Memory;
 }
 
-int TakeUserRoot(const std::string& Folder, EUserRoot Kind, std::string& Reason) {
+namespace {
+// Opens the folder Path names as the door resolves it, a link followed only where the player made it.
+int OpenFolderAt(const std::string& Path) {
+    TPlace Place;
+    if (const int Failure = LocateFile(Path, Place); Failure != 0) {
+        errno = Failure;
+        return -1;
+    }
+    const int Follow = Place.Beneath ? O_NOFOLLOW : 0;
+    return openat(Place.Folder, Place.Leaf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | Follow);
+}
+
+int TakeRoot(const std::string& Folder, EUserRoot Kind, std::string& Reason) {
     TDescriptor Opened;
     int Failure = 0;
     if (Kind == EUserRoot::OWN_FOLDER_MADE) {
-        TPlace Place;
-        Failure = Locate(Folder, Place);
-        if (Failure == 0) {
-            Opened.reset(openat(Place.Folder, Place.Leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (Opened.get() < 0) Failure = errno;
-        }
+        Opened.reset(OpenFolderAt(Folder));
+        if (Opened.get() < 0) Failure = errno;
     } else {
         Opened.reset(open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (Opened.get() < 0) Failure = errno;
@@ -418,26 +625,41 @@ int TakeUserRoot(const std::string& Folder, EUserRoot Kind, std::string& Reason)
         Reason = std::strerror(Failure);
         return Failure;
     }
-    if (Kind != EUserRoot::DESKTOP_FOLDER) {
-        if (const char* Shared = SharedFolderReason(Status); Shared != nullptr) {
-            Reason = Shared;
-            return ROOT_SHARED;
-        }
+    const char* Shared = Kind == EUserRoot::DESKTOP_FOLDER ? nullptr : SharedFolderReason(Status);
+    if (Shared != nullptr) {
+        Reason = Shared;
+        if (Kind != EUserRoot::PLAYERS_FOLDER) return ROOT_SHARED;
     }
     const std::lock_guard Lock(RootsLock);
     for (auto Root = Roots.begin(); Root != Roots.end(); ++Root) {
         if (Root->Path != Folder) continue;
-        close(Root->Folder);
+        if (Root->Folder >= 0) close(Root->Folder);
         Roots.erase(Root);
         break;
     }
-    Roots.push_back({Folder, Opened.release()});
-    return 0;
+    Roots.push_back({Folder, Opened.release(), Kind, Shared != nullptr, Status.st_dev, Status.st_ino});
+    return Shared != nullptr ? ROOT_SHARED : 0;
 }
+}  // namespace
+
+int TakeUserRoot(const std::string& Folder, EUserRoot Kind, std::string& Reason) {
+    return TakeRoot(Folder, Kind, Reason);
+}
+
+bool HoldsLiveRoot(const std::string& Folder) {
+    std::size_t Length = 0;
+    bool Shared = false;
+    const TDescriptor Root(HoldingRoot(Folder, Length, Shared));
+    return Root.get() >= 0 && Length == Folder.size();
+}
+
+const char* LinkRefusalReason() { return LinkRefusal.empty() ? nullptr : LinkRefusal.c_str(); }
 
 void ForgetUserRoots() {
     const std::lock_guard Lock(RootsLock);
-    for (const TRoot& Root : Roots) close(Root.Folder);
+    for (const TRoot& Root : Roots) {
+        if (Root.Folder >= 0) close(Root.Folder);
+    }
     Roots.clear();
 }
 
@@ -480,7 +702,7 @@ bool PathExists(const std::string& Path) {
 
 int FolderStatus(const std::string& Path) {
     TPlace Place;
-    if (const int Failure = Locate(Path, Place); Failure != 0) return Failure;
+    if (const int Failure = LocateFile(Path, Place); Failure != 0) return Failure;
     struct stat Status {};
     const int Follow = Place.Beneath ? AT_SYMLINK_NOFOLLOW : 0;
     if (fstatat(Place.Folder, Place.Leaf.c_str(), &Status, Follow) != 0) return errno;
@@ -490,10 +712,7 @@ int FolderStatus(const std::string& Path) {
 
 int ListPlainFiles(const std::string& Folder, std::vector<std::string>& Names) {
     Names.clear();
-    TPlace Place;
-    if (const int Failure = Locate(Folder, Place); Failure != 0) return Failure;
-    const int Follow = Place.Beneath ? O_NOFOLLOW : 0;
-    TDescriptor Opened(openat(Place.Folder, Place.Leaf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | Follow));
+    TDescriptor Opened(OpenFolderAt(Folder));
     if (Opened.get() < 0) return errno;
     DIR* Listing = fdopendir(Opened.get());
     if (Listing == nullptr) return errno;
@@ -512,9 +731,7 @@ TFolderHandle::~TFolderHandle() {
 }
 
 int OpenFolder(const std::string& Path, TFolderHandle& Folder) {
-    TPlace Place;
-    if (const int Failure = Locate(Path, Place); Failure != 0) return Failure;
-    const int Opened = openat(Place.Folder, Place.Leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int Opened = OpenFolderAt(Path);
     if (Opened < 0) return errno;
     if (Folder.Descriptor >= 0) close(Folder.Descriptor);
     Folder.Descriptor = Opened;

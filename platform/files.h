@@ -5,9 +5,14 @@
 // reason.
 //
 // The user's folders are held as roots (TakeUserRoot): each is taken as it resolves when taken, links and all, as the
-// user placed it; every path beneath a root is then found from the root's own descriptor, a component at a time, and
-// a link at any level beneath it fails with ELOOP (or ENOTDIR) instead of being followed. A path beneath no root (the
-// program's installation) is opened as named, its last component never followed where the door writes.
+// user placed it; every path beneath a root is then found from the root's own descriptor, a component at a time. A
+// link there is followed only where nobody but the player could have made it: the link is the player's (or root's)
+// and stands in a folder only the player (and root) may write into; its target is resolved from its own start by the
+// same rule at each step, at most 40 links in all. Any other link fails with ELOOP (LinkRefusalReason says why in
+// the player's words), and beneath a root others may write into no link is followed at all. A write through a link
+// the player made replaces the content of the file it names, in that file's own folder, and the link stays. A root
+// whose folder was removed, or whose path names another folder now, is taken anew when next used. A path beneath no
+// root (the program's installation) is opened as named, its last component never followed where the door writes.
 #pragma once
 #include <cstddef>
 #include <cstdio>
@@ -30,6 +35,8 @@ enum class EUserRoot {
     DESKTOP_FOLDER,  // a folder the desktop names for the user's data or cache: taken as it resolves now
     OWN_FOLDER,      // a folder of Olvek's own: taken as it resolves now, refused where another user may write
     OWN_FOLDER_MADE, // one made after the start: found beneath the roots taken before, then checked as OWN_FOLDER
+    PLAYERS_FOLDER,  // the user folder: as OWN_FOLDER, but one others may write into is taken all the same (the
+                     // player placed it there), and no link is followed beneath it
 };
 
 // What TakeUserRoot answers for a folder of Olvek's own that another user may write into.
@@ -37,8 +44,15 @@ constexpr int ROOT_SHARED = -1;
 
 // Takes Folder as a root of the user's folders (see above): 0. Else the error number of opening it as a folder, or
 // ROOT_SHARED where it is of Olvek's own and another user may write into it (owns it, or may write by its mode);
-// Reason then says why in the player's words. A root taken again is replaced.
+// Reason then says why in the player's words. A PLAYERS_FOLDER is taken also then. A root taken again is replaced.
 int TakeUserRoot(const std::string& Folder, EUserRoot Kind, std::string& Reason);
+
+// Whether Folder is held as a root whose folder is still there (one gone is taken anew first).
+bool HoldsLiveRoot(const std::string& Folder);
+
+// Why the door's last call on this thread refused a link ("it was made by another user"), or null when it refused
+// none.
+const char* LinkRefusalReason();
 
 // Lets go of every root; paths are then opened as named until roots are taken again.
 void ForgetUserRoots();
@@ -127,9 +141,10 @@ int AppendToFileFromSignal(const char* Path, const char* Data, std::size_t Lengt
 // link's target is not made) and only when it is a plain file: the descriptor, or -1 with errno.
 int OpenLockFile(const std::string& Name);
 
-// Makes the folder Path (one level; its parent must exist). A plain folder already there is success; a link or
-// anything else in its place fails with EEXIST, a link is never followed. 0 or the error number.
-int MakeFolder(const std::string& Path, bool Private);
+// Makes the folder Path (one level; its parent must exist), the player's alone (mode 0700 whatever the umask). A
+// folder already there is success, also through a link the player made; another link or anything else in its place
+// fails with EEXIST. 0 or the error number.
+int MakeFolder(const std::string& Path);
 
 // Removes the file Path, a link itself and not what it points to; a folder is refused. 0 (also when nothing was
 // there) or the error number.

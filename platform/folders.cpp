@@ -43,7 +43,7 @@ std::string GetExecutableFolder() {
     return Folder;
 }
 
-bool CreateFolder(const std::string& Path, bool Private, TFolderFailure* Failure) {
+bool CreateFolder(const std::string& Path, TFolderFailure* Failure) {
     const auto Fail = [&](int Error) {
         if (Failure != nullptr) *Failure = {Path, Error};
         return false;
@@ -51,9 +51,9 @@ bool CreateFolder(const std::string& Path, bool Private, TFolderFailure* Failure
     if (Path.empty()) return Fail(ENOENT);
     if (FolderStatus(Path) == 0) return true;
     const auto Parent = Path.find_last_of('/');
-    if (Parent != std::string::npos && Parent > 0 && !CreateFolder(Path.substr(0, Parent), Private, Failure))
+    if (Parent != std::string::npos && Parent > 0 && !CreateFolder(Path.substr(0, Parent), Failure))
         return false;
-    const int Error = MakeFolder(Path, Private);
+    const int Error = MakeFolder(Path);
     if (Error == 0) return true;
     if (Error != EEXIST) return Fail(Error);
     // Beneath no root, a link to a folder stands in for one among the desktop's folders, which MakeFolder alone

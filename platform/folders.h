@@ -20,6 +20,6 @@ struct TFolderFailure {
     int Error = 0;
 };
 
-// Creates the folder and any missing parents; Private ones are readable by their owner only. True when the
-// folder exists afterwards; else Failure, when given, says where and why.
-bool CreateFolder(const std::string& Path, bool Private, TFolderFailure* Failure = nullptr);
+// Creates the folder and any missing parents, each the owner's alone whatever the umask. True when the folder exists
+// afterwards; else Failure, when given, says where and why.
+bool CreateFolder(const std::string& Path, TFolderFailure* Failure = nullptr);

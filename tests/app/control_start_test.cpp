@@ -448,8 +448,8 @@ TEST_F(ControlStart, ASessionTheUserFolderCannotTakeIsToldInABoxAtTheStop) {
     EXPECT_EQ(Text,
               "Not saved\nThe settings of this session could not be saved in the folder\n'" + User +
                   "':\nFile too large.\nThe automap of this session could not be saved in the folder\n'" + User +
-                  "/Automap':\nFile too large.\n\nThe files there are those of the last save. Please make room there "
-                  "or allow writing into it.\n");
+                  "/Automap':\nFile too large.\n\nThe files there are those of the last save. Please raise the limit "
+                  "on the size of files (ulimit -f) that Olvek is started with.\n");
     EXPECT_EQ(readConfiguration(), Saved);
     GetAutomapBlock(100, 100, 7).Changed = false;
 }

@@ -1,6 +1,7 @@
 #include "foundation/checked_copies.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -102,16 +103,19 @@ TEST_F(CheckedCopies, ASoundCopyIsReadAgainOnlyAfterItChanged) {
              std::ofstream(Record, std::ios::binary) << "Olvek.spr 7 x\n\xff\xfe garbage";
          },
          7, 1},
-        {"a link planted in the record's place",
+        {"a link another user planted in the record's place",
          [](const std::string&, const std::string& Record, const std::string& Outside) {
              std::filesystem::remove(Record);
              std::filesystem::create_symlink(Outside, Record);
+             lchown(Record.c_str(), 65534, 65534);
          },
          7, 1},
     };
     std::ofstream(Outside) << "not ours";
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Change);
+        if (std::string(Case.Change).find("another user") != std::string::npos && !TPlantedLink::isAnotherUsers())
+            continue;  // only root may make a link of another user
         std::filesystem::remove(Record);
         writeCopy("sprites", Copy);
         EXPECT_EQ(readsOfACheck(7), 1);

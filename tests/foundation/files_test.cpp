@@ -137,7 +137,7 @@ TEST(Files, AFolderIsMadeButNeverThroughALinkOrOverAFile) {
     } Cases[] = {{"New", 0}, {"New", 0}, {"ImageCache", EEXIST}, {"Automap", EEXIST}, {"Missing/Below", ENOENT}};
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        EXPECT_EQ(MakeFolder(User.file(Case.Name), true), Case.Expected);
+        EXPECT_EQ(MakeFolder(User.file(Case.Name)), Case.Expected);
     }
     EXPECT_TRUE(std::filesystem::is_directory(User.file("New")));
     EXPECT_TRUE(Link.outsideUnchanged());
@@ -173,7 +173,7 @@ TEST(Files, AWriteBeyondTheFileSizeLimitFailsWithItsReasonAndKeepsTheOldFile) {
 }
 
 namespace {
-int DoorMakeFolder(const std::string& Path) { return MakeFolder(Path, false); }
+int DoorMakeFolder(const std::string& Path) { return MakeFolder(Path); }
 
 int DoorRemove(const std::string& Path) { return RemoveFile(Path); }
 
@@ -215,9 +215,10 @@ public:
 };
 }  // namespace
 
-// A link planted at a folder beneath a root, at the first level or deeper, is followed by no way through the door,
-// whether the kernel resolves the path (openat2) or the door opens it level by level.
+// A link another user planted at a folder beneath a root, at the first level or deeper, is followed by no way through
+// the door, whether the kernel resolves the path (openat2) or the door opens it level by level.
 TEST(Files, NoWayThroughTheDoorFollowsALinkAtAFolderBeneathARoot) {
+    if (!TPlantedLink::isAnotherUsers()) GTEST_SKIP() << "only root may make a link of another user";
     const TDoorOpening Ways[] = {
         {"OpenForAppend", DoorAppendStream}, {"AppendToFile", DoorAppendText}, {"OpenLockFile", DoorLock},
         {"CreateNewFile", DoorCreateNew},    {"ReplaceFileContent", DoorReplace}, {"MakeFolder", DoorMakeFolder},
@@ -304,7 +305,8 @@ TEST(Files, ARootAnotherUserMayWriteIntoIsRefused) {
 }
 
 // What is read from the user's folders is a plain file of a bounded size, opened without waiting: a pipe with no
-// writer, a device, a folder, a link or a file beyond the bound fails at once with its reason.
+// writer, a device (also through the player's own link), a folder, another user's link or a file beyond the bound
+// fails at once with its reason; the player's own link is read where it leads.
 TEST(Files, ReadingTakesOnlyAPlainFileWithinItsBound) {
     TTemporaryFolder User;
     const TDoorRoot Root(User.path());
@@ -312,17 +314,21 @@ TEST(Files, ReadingTakesOnlyAPlainFileWithinItsBound) {
     ASSERT_EQ(mkfifo(User.file("pipe").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", User.file("zero"));
     std::filesystem::create_symlink(User.file("record"), User.file("link"));
+    std::filesystem::create_symlink(User.file("record"), User.file("planted"));
+    const bool Planted = TPlantedLink::isAnotherUsers() && lchown(User.file("planted").c_str(), 65534, 65534) == 0;
     std::filesystem::create_directory(User.file("folder"));
     const struct {
         const char* Name;
         long long Bound;
         int Expected;
     } Cases[] = {
-        {"record", 10, 0}, {"record", 9, EFBIG}, {"pipe", 100, EINVAL}, {"zero", 100, ELOOP},
-        {"link", 100, ELOOP}, {"folder", 100, EINVAL}, {"missing", 100, ENOENT},
+        {"record", 10, 0},   {"record", 9, EFBIG},      {"pipe", 100, EINVAL},   {"zero", 100, EINVAL},
+        {"link", 100, 0},    {"link", 9, EFBIG},        {"planted", 100, ELOOP}, {"folder", 100, EINVAL},
+        {"missing", 100, ENOENT},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(std::string(Case.Name) + " within " + std::to_string(Case.Bound));
+        if (std::string(Case.Name) == "planted" && !Planted) continue;
         std::string Content = "left over";
         EXPECT_EQ(ReadFileContent(User.file(Case.Name), Case.Bound, Content), Case.Expected);
         EXPECT_EQ(Content, Case.Expected == 0 ? "0123456789" : "");
@@ -345,4 +351,52 @@ TEST(Files, SharedMemoryHasItsSizeAndStaysOutOfStartedPrograms) {
     EXPECT_EQ(Status.st_nlink, 0u);
     EXPECT_NE(fcntl(Memory, F_GETFD) & FD_CLOEXEC, 0);
     close(Memory);
+}
+
+// A write through a link the player made replaces the content of the file it names, in that file's own folder, and the
+// link stays; a link to a pipe or device is never replaced, a loop of links ends, and another user's link is replaced
+// itself while its target keeps its bytes.
+TEST(Files, AReplacementThroughThePlayersLinkReplacesTheFileItNamesAndKeepsTheLink) {
+    const struct {
+        const char* Situation;
+        const char* Link;  // the link's target; null: another user's link to "elsewhere/file"
+        int Expected;
+        const char* Landed;  // the file that holds "new" afterwards, beneath the test's folder
+    } Cases[] = {
+        {"to a file", "../elsewhere/file", 0, "elsewhere/file"},
+        {"to a missing file", "../elsewhere/missing", 0, "elsewhere/missing"},
+        {"through a second link", "../elsewhere/link", 0, "elsewhere/file"},
+        {"to a pipe", "../elsewhere/pipe", EINVAL, nullptr},
+        {"to itself", "name", ELOOP, nullptr},
+        {"of another user", nullptr, 0, "user/name"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Situation);
+        if (Case.Link == nullptr && !TPlantedLink::isAnotherUsers()) continue;  // only root may give a link away
+        TTemporaryFolder Folder;
+        std::filesystem::create_directories(Folder.file("user"));
+        std::filesystem::create_directories(Folder.file("elsewhere"));
+        std::ofstream(Folder.file("elsewhere/file")) << "old";
+        ASSERT_EQ(mkfifo(Folder.file("elsewhere/pipe").c_str(), 0600), 0);
+        std::filesystem::create_symlink("file", Folder.file("elsewhere/link"));
+        const std::string Name = Folder.file("user/name");
+        std::filesystem::create_symlink(Case.Link != nullptr ? Case.Link : Folder.file("elsewhere/file"), Name);
+        if (Case.Link == nullptr) {
+            ASSERT_EQ(lchown(Name.c_str(), 65534, 65534), 0);
+        }
+        const TDoorRoot Root(Folder.file("user"));
+        ASSERT_TRUE(Root.Taken);
+        EXPECT_EQ(DoorReplace(Name), Case.Expected);
+        EXPECT_EQ(std::filesystem::is_symlink(Name), Case.Link != nullptr);
+        if (Case.Landed != nullptr) {
+            EXPECT_EQ(DoorFileText(Folder.file(Case.Landed)), "new");
+        }
+        EXPECT_EQ(DoorFileText(Folder.file("elsewhere/file")), Case.Link == nullptr || Case.Landed == nullptr ||
+                                                                       std::string(Case.Landed) != "elsewhere/file"
+                                                                   ? "old"
+                                                                   : "new");
+        EXPECT_EQ(std::filesystem::status(Folder.file("elsewhere/pipe")).type(), std::filesystem::file_type::fifo);
+        for (const char* Left : {"user/name.tmp", "elsewhere/file.tmp", "elsewhere/missing.tmp"})
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Folder.file(Left)))) << Left;
+    }
 }

@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "foundation/program_error.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "tests/support/support.h"
 
@@ -269,10 +270,10 @@ TEST_F(TPathsFixture, ACacheFolderThatCannotBeMadeFailsOnlyTheUpdate) {
     setenv("XDG_CACHE_HOME", Kept.c_str(), 1);
 }
 
-// A cache folder or user folder that another user may write into is not used: another user could change an update
-// before it is installed, or what the client reads. The cache folder fails only the update, with the folder named;
-// the user folder fails the start.
-TEST_F(TPathsFixture, AFolderAnotherUserMayWriteIntoIsRefusedWithItsReason) {
+// A cache folder that another user may write into is not used: another user could change an update before it is
+// installed. It fails only the update, with the folder named. A user folder the player placed so is used all the same,
+// and no link is followed inside it, since others could have made it.
+TEST_F(TPathsFixture, ACacheFolderAnotherUserMayWriteIntoIsRefusedAndAUserFolderUsedWithoutLinks) {
     const struct {
         const char* Situation;
         mode_t Mode;
@@ -293,15 +294,18 @@ TEST_F(TPathsFixture, AFolderAnotherUserMayWriteIntoIsRefusedWithItsReason) {
                 ASSERT_EQ(chown(Shared.c_str(), 65534, 65534), 0);
             }
             const bool Cache = Shared == Folder.file("cache/Olvek");
-            EXPECT_EQ(FatalCode([] { InitPaths(""); }), Cache ? 0 : FATAL_CANNOT_CREATE_USER_DIR);
+            if (!Cache) std::filesystem::create_symlink(Folder.file("elsewhere"), Shared + "/Olvek.cfg");
+            EXPECT_EQ(FatalCode([] { InitPaths(""); }), 0);
             if (Cache) {
                 std::string Reason, Advice;
                 EXPECT_FALSE(MakeTemporaryFolder(Reason, &Advice));
                 EXPECT_THAT(Reason, ::testing::HasSubstr(Case.Reason));
                 EXPECT_THAT(Advice, ::testing::HasSubstr("only you may write into"));
             } else {
-                const std::string Hint = GetProgramErrorHint(FATAL_CANNOT_CREATE_USER_DIR);
-                EXPECT_THAT(Hint, ::testing::HasSubstr("'" + Shared + "'\ncannot be used: " + Case.Reason));
+                std::ofstream(Folder.file("elsewhere")) << "the player's";
+                std::string Content;
+                EXPECT_EQ(ReadFileContent(Shared + "/Olvek.cfg", 100, Content), ELOOP);
+                std::filesystem::remove(Folder.file("elsewhere"));
             }
             std::filesystem::remove_all(Shared);
         }

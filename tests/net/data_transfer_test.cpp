@@ -335,3 +335,38 @@ TEST_F(TTransfer, AnUpdateBeyondTheFileSizeLimitIsNotSavedWithAdviceForTheLimit)
     });
     EXPECT_EQ(Outcome, "passed");
 }
+
+// A cache cleaner, or the player making room after the client's own advice, removes the cache folder (or the whole
+// cache home) during a session: the next update makes it anew and is saved there; a folder the player put back is
+// taken as it stands.
+TEST_F(TTransfer, AnUpdateAfterTheCacheFolderWasRemovedDuringTheSessionIsSaved) {
+    const struct {
+        const char* Name;
+        const char* Removed;  // in the private folders
+        bool PutBack;
+    } Cases[] = {
+        {"the cache folder removed", "cache/Olvek", false},
+        {"the whole cache home removed", "cache", false},
+        {"the cache folder removed and put back", "cache/Olvek", true},
+    };
+    const TBytes Content = SpriteFile(1500);
+    const auto Update = [&] {
+        Receive(Announce(LOGINSERVER_NEW_FILE, SPRITES, static_cast<std::uint32_t>(Content.size())));
+        Receive(Block(Content));
+        const std::string Box = TakeBoxText();
+        std::ifstream Written(GetFilePath(FILE_SPRITES, true), std::ios::binary);
+        return Box.empty() && TBytes(std::istreambuf_iterator<char>(Written), {}) == Content ? std::string("saved")
+                                                                                            : Box;
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        InitPaths("");
+        SetConnectionState(ADMIN_RECEIVED);
+        ASSERT_EQ(Update(), "saved");
+        std::filesystem::remove_all(Folder.file(Case.Removed));
+        if (Case.PutBack) std::filesystem::create_directory(Folder.file(Case.Removed));
+        SetConnectionState(ADMIN_RECEIVED);
+        EXPECT_EQ(Update(), "saved");
+        std::filesystem::remove_all(Folder.file("cache"));
+    }
+}

@@ -22,6 +22,8 @@
 
 namespace {
 constexpr char PLANTED_CONTENT[] = "outside bytes";
+// The user "nobody": who planted a link where the test may give it away.
+constexpr uid_t PLANTING_USER = 65534;
 
 // The failed expectations of the running test so far.
 int FailedParts() {
@@ -50,7 +52,10 @@ TPlantedLink::TPlantedLink(const std::string& At, EPlanted Kind) {
         std::filesystem::create_directory_symlink(Outside, At);
     else
         std::filesystem::create_symlink(Outside + (Kind == EPlanted::DANGLING ? "/missing" : "/outside"), At);
+    if (isAnotherUsers()) lchown(At.c_str(), PLANTING_USER, PLANTING_USER);
 }
+
+bool TPlantedLink::isAnotherUsers() { return geteuid() == 0; }
 
 TPlantedLink::~TPlantedLink() {
     std::error_code Ignored;

@@ -60,9 +60,13 @@ private:
 
 // A file outside the user folder with known bytes, and a link planted at At inside it: to that file, to a name beside
 // it that does not exist, or to the folder that holds it. A writer must neither change the file nor make another.
+// The link is another user's where the test runs as root (the player's own links are followed); elsewhere it is the
+// test's own, and tests of the user's roots skip (isAnotherUsers).
 enum class EPlanted { TO_FILE, DANGLING, TO_FOLDER };
 class TPlantedLink {
 public:
+    // Whether planted links are another user's: only root may give a link away.
+    static bool isAnotherUsers();
     TPlantedLink(const std::string& At, EPlanted Kind);
     ~TPlantedLink();
     TPlantedLink(const TPlantedLink&) = delete;
