@@ -38,7 +38,6 @@ constexpr int LOST_SLEEP_MILLISECONDS = 10;
 // Bits per pixel of the shallowest screen that an engine (OpenGL) draws on, and of the shallowest that all draw on.
 constexpr int MINIMUM_DRAWN_DEPTH = 15;
 constexpr int EVERY_ENGINES_DEPTH = 16;
-constexpr int GRAPHICS_CACHES = 1;  // the consumer number of the sprite caches in testAndClearLost
 constexpr TColor BACKGROUND{24, 28, 36};
 
 constexpr int OVERLAY_FONT = 2;
@@ -55,6 +54,7 @@ constexpr int LAST_CURSOR_KIND = 6;
 bool OverlayShown = false;
 TRectangle LatencyIcon;
 bool FrameRequested = true;
+std::uint64_t SurfaceSetDrawn = 0;  // the engine's set of surfaces that the last frame was drawn on
 std::int64_t NextPictureChange = 0;  // when the last drawn picture may look different by the clock alone
 int NextPictureTick = 0;             // the tick from which it may look different by the tick count alone
 // The map view's area in the last frame and when it may look different by the clock; NextPictureChange is the rest.
@@ -254,7 +254,7 @@ void CheckSurface(bool Force) try {
     // An engine that draws here is available whatever a probe found, or whether one ran at all.
     NoteEngineRuns(curEngine);
     if (TerminationRequested()) return;
-    if (GetCurrentSurface()->testAndClearLost(GRAPHICS_CACHES)) ReloadVideoCaches();
+    if (GetCurrentSurface()->testAndClearLost(GRAPHICS_CACHE_CONTENTS)) ReloadVideoCaches();
 }
 PASS_ON(Force)
 
@@ -297,9 +297,11 @@ void DrawFrameInside(bool Force, const TRect* Area) {
     TTimingStatistics& Statistics = *Engine->FrameStatistics;
     Statistics.addSample();
     Statistics.getStopwatch().start();
-    // What the surface check changed (an engine, a view mode) needs the whole picture.
-    if (FrameRequested) Area = nullptr;
+    // What the surface check changed (an engine, a view mode) needs the whole picture, and so does a screen made
+    // anew since the last frame, whoever made it: it holds nothing of the picture.
+    if (FrameRequested || Engine->getSurfaceSet() != SurfaceSetDrawn) Area = nullptr;
     FrameRequested = false;
+    SurfaceSetDrawn = Engine->getSurfaceSet();
     BeginClockWatch();
     BeginTickWatch();
     {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <tuple>
+#include <utility>
 
 #include "foundation/error.h"
 #include "foundation/stopwatch.h"
@@ -27,6 +29,8 @@ std::unique_ptr<CSurface> curSurface;
 // Shared by all engines, so a switch does not restart the frame-rate measurement.
 std::uint32_t FrameCounter = 0;
 double LastRateTime = 0;
+// Sets of surfaces made since the start, by every engine object.
+std::uint64_t SurfaceSetsMade = 0;
 
 constexpr double MICROSECONDS_PER_SECOND = 1000000.0;
 constexpr int MINIMUM_FRAME_RATE_LIMIT = 10;
@@ -156,7 +160,6 @@ void CSurface::changeVideoMode(int VMode, const TDisplayMode* GMode) try {
 PASS_ON(VMode)
 
 bool CSurface::setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode* GMode, bool Force) try {
-    SurfacesRecreated = false;
     const auto Apply = [&](int Mode, const TDisplayMode* Display) {
         hWindow = *Window;
         changeVideoMode(Mode, Display);
@@ -192,7 +195,23 @@ bool CSurface::setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode*
 }
 PASS_ON(VMode, Force)
 
-bool CSurface::testAndClearLost(int) { return SurfacesRecreated; }
+bool CSurface::testAndClearLost(int Type) try {
+    CHECK_AS(Type >= 0 && Type < CONTENTS_CONSUMERS, "Type>=0 && Type<3", Type);
+    return std::exchange(ContentsLost[Type], false);
+}
+PASS_ON(Type)
+
+// Counted across engine objects, so a set made by a new engine after a switch never takes the number of an old one.
+void CSurface::noteSurfacesMade() {
+    SurfaceSet = ++SurfaceSetsMade;
+    std::fill(std::begin(ContentsLost), std::end(ContentsLost), true);
+}
+
+void CSurface::markContentsLost(int Type) try {
+    CHECK_AS(Type >= 0 && Type < CONTENTS_CONSUMERS, "Type>=0 && Type<3", Type);
+    ContentsLost[Type] = true;
+}
+PASS_ON(Type)
 
 void CSurface::drawFrameBars(int Surface, int X, int Y, int Width, int Height, int Thickness, int R, int G, int B,
                              const TRect* Clip) {

@@ -13,6 +13,14 @@ class TTimingStatistics;
 // The window the engines draw into.
 using TWindowHandle = SDL_Window*;
 
+// The consumers of surface contents that ask testAndClearLost, each by its number.
+enum : int {
+    AUTOMAP_CONTENTS = 0,
+    GRAPHICS_CACHE_CONTENTS = 1,
+    MAP_VIEW_CONTENTS = 2,
+    CONTENTS_CONSUMERS = 3,
+};
+
 enum : int {
     PRIMARY_SURFACE = 0,  // what the user sees; only presentFrame writes to it
     SCREEN_SURFACE = 1,   // back buffer in which every frame is composed
@@ -162,8 +170,13 @@ public:
     virtual int getNumberOfSpriteSurfaces() = 0;
     virtual void getSurfaceRect(int Surface, TRect* Rect) = 0;
     virtual void setSurfaceRect(int Surface, int X, int Y, int Width, int Height);
-    // Type: 0 automap, 1 graphics caches, 2 map view. True in the frame in which the surfaces were created.
+    // Type: 0 automap, 1 graphics caches, 2 map view (below CONTENTS_CONSUMERS). True once for each consumer after
+    // every making of the surfaces, and only its own question clears it: a new set made by a call outside any frame
+    // (a change of view mode), or in a frame in which the consumer draws nothing, still reaches it when it next asks.
     virtual bool testAndClearLost(int Type);
+    // The number of the set of surfaces in use; each making of surfaces, in any engine object, takes a new one. A
+    // holder of contents on the surfaces other than the consumers of testAndClearLost keeps the number it drew under.
+    std::uint64_t getSurfaceSet() const { return SurfaceSet; }
     virtual bool isLost() = 0;
     virtual bool supportsLightEffects() = 0;
     // 0 not created, 1 video memory, 2 system memory.
@@ -233,7 +246,6 @@ public:
     TDisplayMode DisplayMode;
     bool Lost = false;
     bool HardwareStretch = false;
-    bool SurfacesRecreated = false;  // from a createSurfaces to the start of the next setViewMode
     int NumberOfDisplayModes = 0;
     int NumberOfSpriteSurfaces = 0;
     double NextFrameTime = 0;  // microseconds on the clock of GetMicroseconds
@@ -254,11 +266,18 @@ protected:
     int handOutDisplayModes(const std::vector<TDisplayMode>& Usable, TDisplayMode** Modes);
     // Publishes the counters of the frame just composed and starts them again.
     void publishFrameCounters(int ScreenWidth, int ScreenHeight, int ColorDepth);
+    // Every engine's createSurfaces, once the new set stands: each consumer of contents learns of it.
+    void noteSurfacesMade();
+    // One consumer's contents are gone though the surfaces stay (OpenGL: the display changed under the map view).
+    void markContentsLost(int Type);
 
 private:
     // Moves the schedule on to the frame due next; the microseconds until it is due, 0 for a late frame, which
     // restarts the schedule.
     double takeNextTurn(double Now);
+
+    std::uint64_t SurfaceSet = 0;  // 0 until the first set is made
+    bool ContentsLost[CONTENTS_CONSUMERS] = {};
 };
 
 // The recolouring of writeColorizedPixels for one pixel; Mask is null without a mask. Recoloured, when given, tells

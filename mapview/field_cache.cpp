@@ -10,8 +10,6 @@ namespace {
 constexpr int FIELD_CACHE_FIELD_SIZE = 32;
 // The blank tile is the top-left field of this interface picture.
 constexpr int BLANK_TILE_PICTURE = 8;
-// The consumer number of the map window's cells in the engine's lost-surface report.
-constexpr int FIELD_CACHE_CONSUMER = 2;
 
 // Division rounding down, so that a pixel left of the grid lands in the field left of field 0.
 int FieldOf(int Pixel) {
@@ -154,7 +152,7 @@ void CMapWindow::flushField(int FieldX, int FieldY) try {
 PASS_ON(FieldX, FieldY)
 
 void CMapWindow::resetFieldCacheForFrame() {
-    const bool Lost = GetCurrentSurface()->testAndClearLost(FIELD_CACHE_CONSUMER);
+    const bool Lost = GetCurrentSurface()->testAndClearLost(MAP_VIEW_CONTENTS);
     for (TFieldCacheRecord& Record : FieldCache) {
         if (Lost) Record.CachedCount = 0;
         Record.FrameCount = 0;

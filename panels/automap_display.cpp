@@ -134,7 +134,7 @@ void CAutomapDisplay::draw(int Surface, int x, int y) try {
     const bool Changed = AutomapChanged;
     AutomapChanged = false;
     CSurface* Engine = GetCurrentSurface();
-    if (Changed || Window->RedrawNeeded || Engine->testAndClearLost(0)) {
+    if (Changed || Window->RedrawNeeded || Engine->testAndClearLost(AUTOMAP_CONTENTS)) {
         buildPicture(X, Y, Z, px, py, pz);
         Window->RedrawNeeded = false;
     }

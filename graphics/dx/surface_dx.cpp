@@ -428,7 +428,7 @@ bool CSurfaceDX::createSurfaces() try {
         ++NumberOfSpriteSurfaces;
     }
     Lost = false;
-    SurfacesRecreated = true;
+    noteSurfacesMade();
     return true;
 }
 PASS_ON()

@@ -782,7 +782,7 @@ bool CSurfaceDX9::createSurfaces() try {
         ++NumberOfSpriteSurfaces;
     }
     Lost = false;
-    SurfacesRecreated = true;
+    noteSurfacesMade();
     return true;
 }
 PASS_ON()

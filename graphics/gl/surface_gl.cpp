@@ -23,7 +23,6 @@ constexpr int SPRITE_PAGE_HEIGHT = 512;
 constexpr int SURFACE_GL_MINIMUM_MODE_WIDTH = 600;
 constexpr int SURFACE_GL_MINIMUM_MODE_HEIGHT = 500;
 constexpr int ENGINE_COLOR_BITS = 32;
-constexpr int CONTENTS_CONSUMERS = 3;
 // A frame of the game window asks some 1,500 copies; a larger queue only holds more memory.
 constexpr std::size_t MOST_QUEUED_CORNERS = 4 * 4096;
 
@@ -175,11 +174,10 @@ PASS_ON()
 // --- View and display modes ---
 
 bool CSurfaceGL::setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode* GMode, bool Force) try {
-    std::fill(std::begin(ContentsLost), std::end(ContentsLost), false);
     updateWindowRect();
     if (DisplayChanged) {
         DisplayChanged = false;
-        ContentsLost[2] = true;
+        markContentsLost(MAP_VIEW_CONTENTS);
     }
     // A new full-screen mode needs new surfaces as much as a new view mode does.
     const bool NewDisplayMode =
@@ -363,7 +361,7 @@ bool CSurfaceGL::createSurfaces() try {
     // The main context is current again, so the screen is the target whatever was selected before.
     CurrentTargetSurface = SCREEN_SURFACE;
     DirtyRect = {};
-    std::fill(std::begin(ContentsLost), std::end(ContentsLost), true);
+    noteSurfacesMade();
     return true;
 }
 PASS_ON()
@@ -427,14 +425,6 @@ void CSurfaceGL::getSurfaceRect(int Number, TRect* Result) try {
     *Result = {Edges.left, Edges.top, Edges.right - Edges.left, Edges.bottom - Edges.top};
 }
 PASS_ON(Number)
-
-bool CSurfaceGL::testAndClearLost(int Type) try {
-    CHECK_AS(Type >= 0 && Type < CONTENTS_CONSUMERS, "Type>=0 && Type<3", Type);
-    const bool Was = ContentsLost[Type];
-    ContentsLost[Type] = false;
-    return Was;
-}
-PASS_ON(Type)
 
 int CSurfaceGL::getSurfaceMemory(int Number) {
     return In(Number, 0, NUMBER_OF_SURFACES_GL - 1) ? SurfaceMemory[Number] : 0;

@@ -68,7 +68,6 @@ public:
     int getDisplayModes(TDisplayMode** Modes) override;
     int getNumberOfSpriteSurfaces() override { return NumberOfSpriteSurfaces; }
     void getSurfaceRect(int Surface, TRect* Rect) override;
-    bool testAndClearLost(int Type) override;
     bool isLost() override { return Lost; }
     bool supportsLightEffects() override { return true; }
     int getSurfaceMemory(int Surface) override;
@@ -88,7 +87,6 @@ public:
     std::unique_ptr<TGLContext> RenderContext;  // the window's context; none until setViewMode
     TEdgeRect Rect[NUMBER_OF_SURFACES_GL];
     TGLSurface Surface[NUMBER_OF_SURFACES_GL];
-    bool ContentsLost[3] = {};  // 0 the automap, 1 the sprite cache, 2 the map view
     int SurfaceMemory[NUMBER_OF_SURFACES_GL] = {};
 
     int CurrentTargetSurface = SCREEN_SURFACE;

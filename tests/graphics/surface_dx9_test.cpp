@@ -89,7 +89,10 @@ TEST_F(Direct3D9Engine, CreatesTheSurfaceTableOnceUntilARebuildIsAsked) {
     startWindowed();
     EXPECT_FALSE(Engine.testAndClearLost(1));
     ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, true));
+    // A set made outside a frame (a change of view mode) still reaches each consumer after the next frame's check.
+    startWindowed();
     EXPECT_TRUE(Engine.testAndClearLost(2));
+    EXPECT_FALSE(Engine.testAndClearLost(2));
 
     EXPECT_FAILS_WITH(Engine.getSurfaceRect(22, nullptr), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1) [bug0000290]");
     EXPECT_FAILS_WITH(Engine.getSurfaceMemory(-1), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)");
@@ -606,6 +609,7 @@ TEST_F(Direct3D9Engine, TheHeapsSettingsForScenesHoldWhileTheEngineHasItsDevice)
 
 TEST_F(Direct3D9Engine, ALostDeviceSkipsOneFrameAndIsRebuiltInTheNext) {
     startWindowed();
+    EXPECT_TRUE(Engine.testAndClearLost(1));
     EXPECT_FALSE(Engine.isLost());
     SDL_Event Loss{};
     Loss.type = SDL_RENDER_TARGETS_RESET;
@@ -687,6 +691,7 @@ TEST_F(Direct3D9Engine, FullScreenTakesAListedModeAndIgnoresTheRefreshRate) {
     AnyRate.RefreshRate = 0;
     ASSERT_TRUE(Engine.setViewMode(&Window, FULLSCREEN_MODE, &AnyRate, true));
     EXPECT_EQ(Engine.DisplayMode, AnyRate) << "refresh 0 matches any listed rate";
+    EXPECT_TRUE(Engine.testAndClearLost(1));
 
     TDisplayMode OtherRate = Engine.DisplayMode;
     OtherRate.RefreshRate += 15;

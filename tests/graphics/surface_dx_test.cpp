@@ -103,8 +103,11 @@ TEST_F(SoftwareEngine, CreatesTheSurfaceSetOnceUntilSomethingChanges) {
     startWindowed();
     EXPECT_FALSE(Engine.testAndClearLost(1));
     ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, true));
+    // A set made outside a frame (a change of view mode) still reaches each consumer after the next frame's check.
+    startWindowed();
     EXPECT_TRUE(Engine.testAndClearLost(0));
     EXPECT_TRUE(Engine.testAndClearLost(2));
+    EXPECT_FALSE(Engine.testAndClearLost(2));
 
     EXPECT_FAILS_WITH(Engine.getSurfaceRect(22, nullptr), "In(Surface,0,NUMBER_OF_SURFACES-1) [bug0000290]");
 }

@@ -87,7 +87,10 @@ TEST_F(OpenGLEngine, CreatesItsSurfacesOnceAndRaisesEachLostFlagOncePerCreation)
     EXPECT_FALSE(Engine.testAndClearLost(0));
     EXPECT_TRUE(Engine.testAndClearLost(2));
     ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, true));
+    // A set made outside a frame (a change of view mode) still reaches each consumer after the next frame's check.
+    startWindowed();
     EXPECT_TRUE(Engine.testAndClearLost(1));
+    EXPECT_TRUE(Engine.testAndClearLost(2));
     EXPECT_EQ(GLObjectCounts.Textures, Textures);
     EXPECT_EQ(GLObjectCounts.Contexts, 2);
     EXPECT_EQ(GLObjectCounts.PixelBuffers, 1);

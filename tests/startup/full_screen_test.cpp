@@ -1,15 +1,18 @@
-// Full screen ticked in the graphics options, on each engine: the client is laid out at the size its window has,
-// and the options show the mode in force.
+// Full screen on each engine: ticked in the graphics options, the client is laid out at the size its window has and
+// the options show the mode in force; toggled in the world, the map keeps its ground.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/main_window.h"
 #include "appstate/display_mode.h"
@@ -20,7 +23,9 @@
 #include "graphics/window.h"
 #include "gui/checkbox.h"
 #include "gui/listbox.h"
+#include "tests/support/app/demo_session.h"
 #include "tests/support/sanitizers.h"
+#include "tests/support/startup/compositor.h"
 #include "tests/support/startup/shell_driver.h"
 #include "tests/support/startup/x_display.h"
 #include "tests/startup/slow_window_manager.h"
@@ -179,5 +184,126 @@ TEST(TFullScreen, ASlowWindowManagersFullScreenIsTakenUpAndItsLeavingFollowed) {
         EXPECT_EQ(MainWindowHeight, Height);
         EXPECT_FALSE(OptionsShowFullScreen());
         EXPECT_FALSE(RefusalShown());
+    }
+}
+
+namespace {
+// The map image as the last frame left it on the engine's map surface.
+std::vector<TColor> MapImage() {
+    return GetCurrentSurface()->readPixels(TEMP_SURFACE, {0, 0, IMAGE_WIDTH, IMAGE_HEIGHT});
+}
+
+// How many of the map image's fields show now as they did Before: a field counts where most of its pixels are the
+// same, so a creature that moved meanwhile spoils only the few fields it crossed.
+int FieldsAsBefore(const std::vector<TColor>& Before, const std::vector<TColor>& Now) {
+    int Kept = 0;
+    for (int FieldY = 0; FieldY < IMAGE_HEIGHT / FIELD; ++FieldY)
+        for (int FieldX = 0; FieldX < IMAGE_WIDTH / FIELD; ++FieldX) {
+            int Same = 0;
+            for (int y = FieldY * FIELD; y < (FieldY + 1) * FIELD; ++y)
+                for (int x = FieldX * FIELD; x < (FieldX + 1) * FIELD; ++x)
+                    Same += Before[static_cast<std::size_t>(y) * IMAGE_WIDTH + x] ==
+                            Now[static_cast<std::size_t>(y) * IMAGE_WIDTH + x];
+            Kept += 2 * Same > FIELD * FIELD;
+        }
+    return Kept;
+}
+
+class TFullScreenInTheWorld : public TDemoSession {
+protected:
+    void SetUp() override {
+        const char* VideoDriver = SDL_getenv("SDL_VIDEODRIVER");
+        OnWeston = OnNestedCompositor();
+        OnX = !OnWeston && SDL_getenv("DISPLAY") != nullptr &&
+              (VideoDriver == nullptr || std::string(VideoDriver) == "x11");
+        if (!OnWeston && !OnX) GTEST_SKIP() << "neither an X display nor a nested Wayland compositor here";
+        // SDL unloads the Wayland and EGL libraries when a client's video stops, and what Mesa's EGL still holds
+        // through them then counts as leaked, from a library the leak checker can no longer name. They stay loaded
+        // for the process's life, as in the program, which keeps its video to the end.
+        if (OnWeston)
+            for (const char* Library :
+                 {"libwayland-client.so.0", "libwayland-egl.so.1", "libwayland-cursor.so.0", "libxkbcommon.so.0",
+                  "libdecor-0.so.0", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+                dlopen(Library, RTLD_LAZY | RTLD_NODELETE);
+    }
+
+    // The client on Engine in the world as Aldric; the test server of the first client serves the later ones.
+    void enterWorld(int Engine) {
+        const std::string CommandLine = "engine " + std::to_string(Engine);
+        if (Server == nullptr) {
+            startServerAndClient({}, CommandLine);
+        } else {
+            Driver.reset();
+            Driver = std::make_unique<TShellDriver>(CommandLine);
+            ASSERT_TRUE(Driver->running());
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        enterWorldAsAldric();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(curEngine, Engine);
+    }
+
+    // Ctrl+F, as the player presses it.
+    void toggleFullScreen() {
+        Driver->keyDown(SDL_SCANCODE_LCTRL);
+        Driver->pressKey(SDL_SCANCODE_F);
+        Driver->keyUp(SDL_SCANCODE_LCTRL);
+    }
+
+    // Once a few frames are drawn, the map shows the ground it showed Before.
+    void expectTheGround(const std::vector<TColor>& Before, const char* When) {
+        ASSERT_TRUE(Driver->runPasses(3));
+        constexpr int FIELDS = (IMAGE_WIDTH / FIELD) * (IMAGE_HEIGHT / FIELD);
+        EXPECT_GE(FieldsAsBefore(Before, MapImage()), FIELDS * 9 / 10)
+            << When << ": fields of the map as before, of " << FIELDS;
+    }
+
+    bool OnWeston = false;
+    bool OnX = false;
+};
+}  // namespace
+
+// In the demo world on each engine, with a full-screen mode in the configuration: Ctrl+F into full screen and back,
+// where the display gives it (a window manager, a Wayland compositor), and where it refuses it (an X display without
+// a window manager): the map keeps its ground in full screen and back in the window. One client per engine, on one
+// test server and one display.
+TEST_F(TFullScreenInTheWorld, TheMapKeepsItsGroundThroughFullScreenAndBackGivenOrRefused) {
+    for (int Engine = 0; Engine < ENGINES; ++Engine) {
+        SCOPED_TRACE("engine " + std::to_string(Engine));
+        enterWorld(Engine);
+        ASSERT_FALSE(HasFatalFailure());
+        int ScreenWidth = 0, ScreenHeight = 0;
+        GetDesktopSize(ScreenWidth, ScreenHeight);
+        Preferences.FullscreenMode = {ScreenWidth, ScreenHeight, 32, 0};
+        const int WindowWidth = MainWindowWidth;
+        ASSERT_TRUE(Driver->runPasses(3));
+        const std::vector<TColor> Before = MapImage();
+
+        if (OnX) {
+            SetStatusMessage(nullptr);
+            toggleFullScreen();
+            ASSERT_TRUE(PassUntil(*Driver, RefusalShown)) << "full screen neither given nor refused";
+            EXPECT_EQ(Preferences.ViewMode, WINDOWED_MODE);
+            expectTheGround(Before, "back from a refused full screen");
+        }
+
+        std::optional<TSlowWindowManager> Manager;
+        if (OnX) {
+            Manager.emplace(0);
+            ASSERT_TRUE(Manager->ready());
+        }
+        toggleFullScreen();
+        ASSERT_TRUE(PassUntil(*Driver,
+                              [&] {
+                                  return Preferences.ViewMode == FULLSCREEN_MODE && MainWindowWidth == ScreenWidth &&
+                                         MainWindowHeight == ScreenHeight;
+                              }))
+            << "full screen not given: laid out at " << MainWindowWidth << "x" << MainWindowHeight;
+        expectTheGround(Before, "in full screen");
+        toggleFullScreen();
+        ASSERT_TRUE(PassUntil(*Driver,
+                              [&] { return Preferences.ViewMode == WINDOWED_MODE && MainWindowWidth == WindowWidth; }))
+            << "not back in the window: laid out at " << MainWindowWidth << "x" << MainWindowHeight;
+        expectTheGround(Before, "back in the window");
     }
 }

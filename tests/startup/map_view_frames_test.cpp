@@ -17,6 +17,7 @@
 #include "foundation/stopwatch.h"
 #include "graphics/dx9/direct3d9.h"
 #include "graphics/surface.h"
+#include "graphics/window.h"
 #include "net/client_messages.h"
 #include "net/keep_alive.h"
 #include "platform/sleep.h"
@@ -75,6 +76,25 @@ TEST_F(TMapViewFrames, AFrameDueInTheViewAloneDrawsOnlyThereAndLooksAsAWholeFram
         Previous = Whole;
     }
     EXPECT_EQ(ViewAloneFrames, 3);
+}
+
+// A screen made anew by the engine outside any frame holds nothing of the picture: the next frame draws all of it,
+// though only the view was due.
+TEST_F(TMapViewFrames, AFrameAfterTheSurfacesWereMadeAnewOutsideAFrameIsWhole) {
+    enterWorldOnEngine(2);
+    ASSERT_FALSE(HasFatalFailure());
+    TDrivenClock Clock;
+    RequestFrame();
+    drawWhenChanged();
+    TWindowHandle Window = GetMainWindow();
+    ASSERT_TRUE(GetCurrentSurface()->setViewMode(&Window, WINDOWED_MODE, nullptr, true));
+    const TWatchedArea View = GetWatchedArea();
+    const std::int64_t Now = GetPictureMilliseconds();
+    Clock.advanceMilliseconds(View.NextChange > Now && View.NextChange - Now < 1000 ? View.NextChange - Now : 100);
+    const TDrawnFrame Due = drawWhenChanged();
+    RequestFrame();
+    const TDrawnFrame Whole = drawWhenChanged();
+    EXPECT_TRUE(Due.Pixels == Whole.Pixels) << "the frame after the new surfaces shows only part of the picture";
 }
 
 namespace {
