@@ -284,6 +284,16 @@ TEST_F(TWaylandSession, TheSoftwareEnginesFramesShowOnTheCompositorAsDrawn) {
     ASSERT_TRUE(Driver->runPasses(5));
     Left = Top = 0;
     ShowsTheFrame("in full screen");
+    // Back in the window, which libdecor's frame gives its size again; the client goes on drawing.
+    SetMainWindowFullscreen(false);
+    EXPECT_TRUE(Driver->waitUntil(
+        [&] {
+            int Width = 0, Height = 0;
+            SDL_GetWindowSize(Driver->window(), &Width, &Height);
+            return Width == 700 && Height == 560;
+        },
+        PASS_LIMIT));
+    ASSERT_TRUE(Driver->runPasses(5));
 }
 
 std::string WaylandReadAll(const std::string& Path) {
