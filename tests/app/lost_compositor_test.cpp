@@ -145,8 +145,6 @@ TEST_F(TLostCompositor, TheClientEndsAsExitGameDoesWithItsFilesWrittenAndSaysWhy
             unsetenv("DISPLAY");
             setenv("XDG_RUNTIME_DIR", Compositor.runtime().c_str(), 1);
             setenv("WAYLAND_DISPLAY", LOST_COMPOSITOR_SOCKET, 1);
-            // SDL 2.26 crashes now and then in libdecor's configure callback (tests/app/on-weston).
-            setenv("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0", 1);
             if (Case.InTheWorld)
                 enterWorldOnEngine(Case.Engine);
             else

@@ -140,7 +140,6 @@ TEST(TProgramWords, WithoutEGLOnWaylandTheStartSaysWhatToInstall) {
                 if (Entry.rfind("PATH=", 0) == 0) Entry = "PATH=" + Folder.path();
             Environment.push_back("WAYLAND_DISPLAY=" + Compositor);
             Environment.push_back(std::string("XDG_RUNTIME_DIR=") + Runtime);
-            Environment.push_back("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0");
             Environment.push_back(Cause.Environment);
             const TProgramOutcome Outcome = RunWithEnvironment(
                 ClientProgram(), {"engine", Engine, "path", Folder.path()}, Environment, Folder);

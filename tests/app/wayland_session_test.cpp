@@ -143,52 +143,53 @@ protected:
     int Top = 0;
 };
 
+// Each engine in a test of its own: a process makes one client (tests/app/each-test-alone).
+class TWaylandEngine : public TWaylandSession, public ::testing::WithParamInterface<int> {};
+
 // On each engine: the title drawn on the compositor, the login typed through the compositor's keyboard, the world
 // entered, and a switch to the next engine during play that keeps drawing and taking keys.
-TEST_F(TWaylandSession, EachEngineShowsTheTitleLogsInThroughTheCompositorAndSwitchesInTheWorld) {
-    for (int Engine = 0; Engine < ENGINES; ++Engine) {
-        SCOPED_TRACE(Engine);
-        startServerAndClient({}, "engine " + std::to_string(Engine));
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ(std::string(SDL_GetCurrentVideoDriver()), "wayland");
-        ASSERT_EQ(curEngine, Engine);
-        findTheWindow();
-        ASSERT_FALSE(HasFatalFailure());
+TEST_P(TWaylandEngine, ShowsTheTitleLogsInThroughTheCompositorAndSwitchesInTheWorld) {
+    const int Engine = GetParam();
+    startServerAndClient({}, "engine " + std::to_string(Engine));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(std::string(SDL_GetCurrentVideoDriver()), "wayland");
+    ASSERT_EQ(curEngine, Engine);
+    findTheWindow();
+    ASSERT_FALSE(HasFatalFailure());
 
-        auto* Enter = Find<CGUITextButton>(MainWindow,
-                                           [](CGUITextButton& B) { return B.getText() == std::string("Enter Game"); });
-        ASSERT_NE(Enter, nullptr);
-        int x = 0, y = 0;
-        Middle(Enter, x, y);
-        play("mousemove " + at(x, y) + " click 1");
-        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Enter Game"); }, PASS_LIMIT));
-        play("type tester");
-        play("key Tab");
-        play("type open-sesame");
-        play("key Return");
-        ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Select Character"); }, PASS_LIMIT));
-        play("key Return");
-        ASSERT_TRUE(Driver->waitUntil(
-            [] {
-                int Px = 0, Py = 0, Pz = 0;
-                GetMapCenter(Px, Py, Pz);
-                return GetConnectionState() == GAME_RUNNING && GetCreature(GetPlayerID()) != nullptr && Px != 0;
-            },
-            PASS_LIMIT));
+    auto* Enter = Find<CGUITextButton>(MainWindow,
+                                       [](CGUITextButton& B) { return B.getText() == std::string("Enter Game"); });
+    ASSERT_NE(Enter, nullptr);
+    int x = 0, y = 0;
+    Middle(Enter, x, y);
+    play("mousemove " + at(x, y) + " click 1");
+    ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Enter Game"); }, PASS_LIMIT));
+    play("type tester");
+    play("key Tab");
+    play("type open-sesame");
+    play("key Return");
+    ASSERT_TRUE(Driver->waitUntil([] { return ModalWindowShows("Select Character"); }, PASS_LIMIT));
+    play("key Return");
+    ASSERT_TRUE(Driver->waitUntil(
+        [] {
+            int Px = 0, Py = 0, Pz = 0;
+            GetMapCenter(Px, Py, Pz);
+            return GetConnectionState() == GAME_RUNNING && GetCreature(GetPlayerID()) != nullptr && Px != 0;
+        },
+        PASS_LIMIT));
 
-        const int Next = (Engine + 1) % ENGINES;
-        SwitchGraphicsEngine(Next);
-        ASSERT_TRUE(Driver->runPasses(5));
-        EXPECT_EQ(curEngine, Next);
-        EXPECT_TRUE(Driver->waitUntil([&] { return ColoursOverTheWindow() > 50; }, PASS_LIMIT))
-            << "the compositor shows nothing of the world after the switch";
-        const std::string Line = "hello from engine " + std::to_string(Next);
-        play("type '" + Line + "'");
-        play("key Return");
-        EXPECT_TRUE(Driver->waitUntil([&] { return SaidInChatBy("Aldric", Line); }, PASS_LIMIT));
-        TearDown();
-    }
+    const int Next = (Engine + 1) % ENGINES;
+    SwitchGraphicsEngine(Next);
+    ASSERT_TRUE(Driver->runPasses(5));
+    EXPECT_EQ(curEngine, Next);
+    EXPECT_TRUE(Driver->waitUntil([&] { return ColoursOverTheWindow() > 50; }, PASS_LIMIT))
+        << "the compositor shows nothing of the world after the switch";
+    const std::string Line = "hello from engine " + std::to_string(Next);
+    play("type '" + Line + "'");
+    play("key Return");
+    EXPECT_TRUE(Driver->waitUntil([&] { return SaidInChatBy("Aldric", Line); }, PASS_LIMIT));
 }
+INSTANTIATE_TEST_SUITE_P(Engines, TWaylandEngine, ::testing::Range(0, ENGINES));
 
 // How many pixels of the window the compositor shows otherwise than engine 0 drew them in its frame, with the first:
 // of the part on the compositor's output, where the compositor put the window.
@@ -324,6 +325,16 @@ TEST_F(TWaylandSession, TheSoftwareEnginesFramesShowOnTheCompositorAsDrawn) {
     ASSERT_TRUE(Driver->runPasses(5));
     Left = Top = 0;
     ShowsTheFrame("in full screen");
+    // Back in the window, which libdecor's frame gives its size again; the client goes on drawing.
+    SetMainWindowFullscreen(false);
+    EXPECT_TRUE(Driver->waitUntil(
+        [&] {
+            int Width = 0, Height = 0;
+            SDL_GetWindowSize(Driver->window(), &Width, &Height);
+            return Width == 700 && Height == 560;
+        },
+        PASS_LIMIT));
+    ASSERT_TRUE(Driver->runPasses(5));
 }
 
 std::string WaylandReadAll(const std::string& Path) {

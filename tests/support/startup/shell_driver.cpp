@@ -1,5 +1,8 @@
 #include "tests/support/startup/shell_driver.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "app/control.h"
@@ -33,6 +36,25 @@ Uint16 ModifierOf(SDL_Keycode Symbol) {
             return 0;
     }
 }
+
+// Whether a client of this process has shown its window on a Wayland compositor.
+bool ClientShownOnWayland = false;
+
+bool VideoOnWayland() {
+    const char* Driver = SDL_GetCurrentVideoDriver();
+    return Driver != nullptr && std::strcmp(Driver, "wayland") == 0;
+}
+
+// SDL 2.26 leaves a destroyed window's libdecor frame behind on Wayland, and the frame's next configure event (when
+// the next window takes the focus) runs SDL's callback on the freed window record: a second client in one process
+// would crash some passes later, far from its cause. The client makes one window for its process's life.
+void OneClientPerProcessOnWayland() {
+    if (!ClientShownOnWayland) return;
+    std::fprintf(stderr,
+                 "A second client in one test process on Wayland: SDL 2.26 crashes on the first window's libdecor "
+                 "frame. Run each test in a process of its own (tests/app/each-test-alone).\n");
+    std::abort();
+}
 }  // namespace
 
 void TShellDriver::linkDataFiles(const TPrivateFolders& Folders) {
@@ -51,8 +73,10 @@ TShellDriver::TShellDriver(const std::string& CommandLine) {
     openedAddresses().clear();
     SDL_SetModState(KMOD_NONE);
     DialogServices().OpenURL = [](const char* Address) { openedAddresses().push_back(Address); };
+    OneClientPerProcessOnWayland();
     App = std::make_unique<CPlayerApp>(CommandLine);
     Started = App->InitInstance();
+    if (running() && VideoOnWayland()) ClientShownOnWayland = true;
 }
 
 TShellDriver::~TShellDriver() {
