@@ -209,7 +209,7 @@ int FieldsAsBefore(const std::vector<TColor>& Before, const std::vector<TColor>&
     return Kept;
 }
 
-class TFullScreenInTheWorld : public TDemoSession {
+class TFullScreenInTheWorld : public TDemoSession, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         const char* VideoDriver = SDL_getenv("SDL_VIDEODRIVER");
@@ -227,16 +227,9 @@ protected:
                 dlopen(Library, RTLD_LAZY | RTLD_NODELETE);
     }
 
-    // The client on Engine in the world as Aldric; the test server of the first client serves the later ones.
+    // The client on Engine in the world as Aldric.
     void enterWorld(int Engine) {
-        const std::string CommandLine = "engine " + std::to_string(Engine);
-        if (Server == nullptr) {
-            startServerAndClient({}, CommandLine);
-        } else {
-            Driver.reset();
-            Driver = std::make_unique<TShellDriver>(CommandLine);
-            ASSERT_TRUE(Driver->running());
-        }
+        startServerAndClient({}, "engine " + std::to_string(Engine));
         ASSERT_FALSE(HasFatalFailure());
         enterWorldAsAldric();
         ASSERT_FALSE(HasFatalFailure());
@@ -265,45 +258,45 @@ protected:
 
 // In the demo world on each engine, with a full-screen mode in the configuration: Ctrl+F into full screen and back,
 // where the display gives it (a window manager, a Wayland compositor), and where it refuses it (an X display without
-// a window manager): the map keeps its ground in full screen and back in the window. One client per engine, on one
-// test server and one display.
-TEST_F(TFullScreenInTheWorld, TheMapKeepsItsGroundThroughFullScreenAndBackGivenOrRefused) {
-    for (int Engine = 0; Engine < ENGINES; ++Engine) {
-        SCOPED_TRACE("engine " + std::to_string(Engine));
-        enterWorld(Engine);
-        ASSERT_FALSE(HasFatalFailure());
-        int ScreenWidth = 0, ScreenHeight = 0;
-        GetDesktopSize(ScreenWidth, ScreenHeight);
-        Preferences.FullscreenMode = {ScreenWidth, ScreenHeight, 32, 0};
-        const int WindowWidth = MainWindowWidth;
-        ASSERT_TRUE(Driver->runPasses(3));
-        const std::vector<TColor> Before = MapImage();
+// a window manager): the map keeps its ground in full screen and back in the window. One client, and so one process
+// on a Wayland compositor, for each engine.
+TEST_P(TFullScreenInTheWorld, TheMapKeepsItsGroundThroughFullScreenAndBackGivenOrRefused) {
+    const int Engine = GetParam();
+    enterWorld(Engine);
+    ASSERT_FALSE(HasFatalFailure());
+    int ScreenWidth = 0, ScreenHeight = 0;
+    GetDesktopSize(ScreenWidth, ScreenHeight);
+    Preferences.FullscreenMode = {ScreenWidth, ScreenHeight, 32, 0};
+    const int WindowWidth = MainWindowWidth;
+    ASSERT_TRUE(Driver->runPasses(3));
+    const std::vector<TColor> Before = MapImage();
 
-        if (OnX) {
-            SetStatusMessage(nullptr);
-            toggleFullScreen();
-            ASSERT_TRUE(PassUntil(*Driver, RefusalShown)) << "full screen neither given nor refused";
-            EXPECT_EQ(Preferences.ViewMode, WINDOWED_MODE);
-            expectTheGround(Before, "back from a refused full screen");
-        }
-
-        std::optional<TSlowWindowManager> Manager;
-        if (OnX) {
-            Manager.emplace(0);
-            ASSERT_TRUE(Manager->ready());
-        }
+    if (OnX) {
+        SetStatusMessage(nullptr);
         toggleFullScreen();
-        ASSERT_TRUE(PassUntil(*Driver,
-                              [&] {
-                                  return Preferences.ViewMode == FULLSCREEN_MODE && MainWindowWidth == ScreenWidth &&
-                                         MainWindowHeight == ScreenHeight;
-                              }))
-            << "full screen not given: laid out at " << MainWindowWidth << "x" << MainWindowHeight;
-        expectTheGround(Before, "in full screen");
-        toggleFullScreen();
-        ASSERT_TRUE(PassUntil(*Driver,
-                              [&] { return Preferences.ViewMode == WINDOWED_MODE && MainWindowWidth == WindowWidth; }))
-            << "not back in the window: laid out at " << MainWindowWidth << "x" << MainWindowHeight;
-        expectTheGround(Before, "back in the window");
+        ASSERT_TRUE(PassUntil(*Driver, RefusalShown)) << "full screen neither given nor refused";
+        EXPECT_EQ(Preferences.ViewMode, WINDOWED_MODE);
+        expectTheGround(Before, "back from a refused full screen");
     }
+
+    std::optional<TSlowWindowManager> Manager;
+    if (OnX) {
+        Manager.emplace(0);
+        ASSERT_TRUE(Manager->ready());
+    }
+    toggleFullScreen();
+    ASSERT_TRUE(PassUntil(*Driver,
+                          [&] {
+                              return Preferences.ViewMode == FULLSCREEN_MODE && MainWindowWidth == ScreenWidth &&
+                                     MainWindowHeight == ScreenHeight;
+                          }))
+        << "full screen not given: laid out at " << MainWindowWidth << "x" << MainWindowHeight;
+    expectTheGround(Before, "in full screen");
+    toggleFullScreen();
+    ASSERT_TRUE(PassUntil(*Driver,
+                          [&] { return Preferences.ViewMode == WINDOWED_MODE && MainWindowWidth == WindowWidth; }))
+        << "not back in the window: laid out at " << MainWindowWidth << "x" << MainWindowHeight;
+    expectTheGround(Before, "back in the window");
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, TFullScreenInTheWorld, ::testing::Range(0, ENGINES));
