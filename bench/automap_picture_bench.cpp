@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "appstate/preferences.h"
+#include "bench/scratch_folder.h"
 #include "foundation/color.h"
 #include "foundation/paths.h"
 #include "graphics/dx/direct_draw.h"
@@ -71,8 +72,7 @@ void PlainRebuild(CSurface* Engine, const std::vector<std::uint8_t>& Sampled, in
 
 static void BM_AutomapPictureRebuild(benchmark::State& State) {
     const int Zoom = static_cast<int>(State.range(0));
-    const std::filesystem::path Folder =
-        std::filesystem::temp_directory_path() / ("olvek-automap-bench-" + std::to_string(::getpid()));
+    const std::filesystem::path Folder = std::filesystem::path(BenchScratchFolder()) / "automap_picture";
     std::filesystem::create_directories(Folder);
     InitPaths(Folder.string());
     TWindowHandle Window = nullptr;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/scratch_folder.h"
 #include "foundation/paths.h"
 #include "net/stored_error_reports.h"
 
@@ -27,7 +28,7 @@ void WriteErrorFile(int Reports) {
 }  // namespace
 
 static void BM_ReadStoredErrorReports(benchmark::State& State) {
-    const std::filesystem::path Folder = std::filesystem::temp_directory_path() / "olvek_error_reports_bench";
+    const std::filesystem::path Folder = std::filesystem::path(BenchScratchFolder()) / "error_reports";
     std::filesystem::remove_all(Folder);
     std::filesystem::create_directories(Folder);
     InitPaths(Folder.string());

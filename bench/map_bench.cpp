@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch_folder.h"
 #include "world/map.h"
 #include "world/object_types.h"
 #include "world/scroll.h"
@@ -38,7 +39,7 @@ void LoadBenchObjectTypes() {
     Byte(FLAGS), Byte(0);  // an outfit without frame groups
     Entry({});
     Entry({});
-    const std::string FileName = std::string(OLVEK_BUILD_DIR) + "/map_bench.dat";
+    const std::string FileName = BenchScratchFolder() + "/map_bench.dat";
     std::ofstream(FileName, std::ios::binary).write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
     LoadObjectTypes(FileName.c_str());
 }

@@ -33,8 +33,7 @@ REFERENCE_SECONDS = 300.0
 DRIVER = re.compile(r"(dri|gallium|mesa|LLVM|libGL|libEGL|libGLX|libglapi|libgbm|libdrm|libvulkan|swrast)", re.I)
 
 
-def environment():
-    home = tempfile.mkdtemp(prefix="olvek-play-memory-")
+def environment(home):
     for sub in ("runtime", "data", "cache"):
         os.makedirs(os.path.join(home, sub), mode=0o700, exist_ok=True)
     env = dict(os.environ)
@@ -83,7 +82,7 @@ def describe_split(split):
     return ", ".join(f"{kind} {mb:.0f}" for kind, mb in split.items())
 
 
-def main():
+def main(home):
     arguments = [MONKEY, "--engine", ENGINE, "--events", "100000000", "--seconds", str(MINUTES * 60),
                  "--growth-mb", "100000"]
     if SEED is not None:
@@ -92,7 +91,7 @@ def main():
     # The monkey's output goes to a file, which a long run cannot fill as it would a pipe; the client's texts in it
     # are Latin-1.
     log = tempfile.NamedTemporaryFile(prefix="olvek-play-memory-", suffix=".log", delete=False)
-    process = subprocess.Popen(arguments, env=environment(), stdout=log, stderr=subprocess.STDOUT)
+    process = subprocess.Popen(arguments, env=environment(home), stdout=log, stderr=subprocess.STDOUT)
     print(f"monkey output: {log.name}")
     # The monkey's play time starts at the world entry; sampling starts with it.
     begin = time.monotonic()
@@ -121,6 +120,7 @@ def main():
     log.close()
     with open(log.name, encoding="latin-1") as output:
         print(output.read().strip())
+    os.remove(log.name)
     if process.returncode != 0 or len(samples) < 4:
         raise SystemExit(f"the monkey ended with status {process.returncode} after {len(samples)} samples")
     print(f"  at the end, resident by mapping, MB: {describe_split(end_split)}")
@@ -142,4 +142,6 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    # The monkey's user, cache and runtime folders, removed however the run ends.
+    with tempfile.TemporaryDirectory(prefix="olvek-play-memory-") as home:
+        sys.exit(main(home))

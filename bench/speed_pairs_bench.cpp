@@ -18,6 +18,7 @@
 #include "bench/baselines/sdl_blit.h"
 #include "bench/baselines/sdl_renderer_frame.h"
 #include "bench/paired_run.h"
+#include "bench/scratch_folder.h"
 #include "foundation/binary_file.h"
 #include "foundation/paths.h"
 #include "foundation/rsa.h"
@@ -75,7 +76,7 @@ constexpr int START_X = 1000, START_Y = 1000, START_Z = 7;
 constexpr int SMALLEST_SPEED = 100;
 
 void PrepareObstacleField() {
-    const std::string Folder = std::string(OLVEK_BUILD_DIR) + "/bench-home";
+    const std::string Folder = BenchScratchFolder() + "/speed_pairs";
     std::filesystem::create_directories(Folder);
     InitPaths(Folder);
     InitMap();  // the blocks start empty and are never saved

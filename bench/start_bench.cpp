@@ -13,6 +13,7 @@
 
 #include "app/control.h"
 #include "appstate/preferences.h"
+#include "bench/scratch_folder.h"
 #include "foundation/paths.h"
 #include "graphics/sprite_cache.h"
 #include "graphics/surface.h"
@@ -24,7 +25,7 @@ constexpr const char* DATA_FILES[] = {"Olvek.dat", "Olvek.spr", "Olvek.pic"};
 
 // The program folder with the data files and a user folder of its own, both fresh.
 void PrepareFolders() {
-    const std::filesystem::path Root = std::filesystem::temp_directory_path() / "olvek_start_bench";
+    const std::filesystem::path Root = std::filesystem::path(BenchScratchFolder()) / "start";
     std::filesystem::remove_all(Root);
     std::filesystem::create_directories(Root / "program");
     for (const char* Name : DATA_FILES)
