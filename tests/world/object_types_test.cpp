@@ -759,6 +759,8 @@ TEST_F(ObjectTypesTest, AFileLongerThanTheBoundIsRefusedUnread) {
         TDatBytes().header(100, 1, 1, 1, 0xCAFE).plain().plainOutfit().plain().plainMissile().save(Padded);
         std::filesystem::resize_file(Padded, static_cast<std::uintmax_t>(Case.Bytes));
         EXPECT_EQ(ObjectTypeFileIsUsable(Padded.c_str()), Case.Usable);
-        if (!Case.Usable) EXPECT_FAILS_WITH(LoadObjectTypes(Padded.c_str()), "file too long");
+        if (!Case.Usable) {
+            EXPECT_FAILS_WITH(LoadObjectTypes(Padded.c_str()), "file too long");
+        }
     }
 }
