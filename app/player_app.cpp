@@ -239,6 +239,7 @@ bool CPlayerApp::runPass() {
     }
     if (!Frame->exists()) return false;
     OnIdle();
+    ShowDeferredWindowFrame();
     return Frame->exists();
 }
 

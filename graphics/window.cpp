@@ -318,6 +318,13 @@ bool ShowWindowFrame(SDL_Window* Window, const SDL_Rect& Area) {
     return true;
 }
 
+void ShowDeferredWindowFrame() {
+    // A frame made anew goes whole with its own present.
+    if (Rendered.Window == nullptr || Rendered.Renderer != nullptr || Rendered.Frame == nullptr || Rendered.Fresh)
+        return;
+    ShowWaylandDeferredArea(Rendered.Frame);
+}
+
 void ReleaseWindowFrame(SDL_Window* Window) {
     if (Rendered.Window == nullptr || Rendered.Window != Window) return;
     DropRenderedPicture();

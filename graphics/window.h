@@ -36,6 +36,10 @@ SDL_Window* GetMainWindow();
 SDL_Surface* GetWindowFrame(SDL_Window* Window);
 // Shows Area of Window's frame on the screen; false when it cannot.
 bool ShowWindowFrame(SDL_Window* Window, const SDL_Rect& Area);
+// Shows on the window what a present could not hand to the Wayland compositor at its time (it held every buffer),
+// once it gives one back; nothing elsewhere. For each pass of the loop, so that a window that then draws nothing new
+// does not keep an older frame.
+void ShowDeferredWindowFrame();
 // Gives up the renderer and the surface that showed Window's frame, so that another engine can make its own renderer or
 // context on the window; nothing when the driver's framebuffer served.
 void ReleaseWindowFrame(SDL_Window* Window);

@@ -209,8 +209,9 @@ TShmBuffer* MakeBuffer() {
     return Shown.Buffers.back().get();
 }
 
-// A buffer the compositor does not hold: one it gave back, else one more up to the bound.
-TShmBuffer* FreeBuffer() {
+// A buffer the compositor does not hold: one it gave back, else one more up to the bound; where MayWait, else one
+// given back within a short wait.
+TShmBuffer* FreeBuffer(bool MayWait) {
     const auto Free = []() -> TShmBuffer* {
         for (const std::unique_ptr<TShmBuffer>& Each : Shown.Buffers)
             if (!Each->Held) return Each.get();
@@ -222,6 +223,7 @@ TShmBuffer* FreeBuffer() {
     ReadAndRun(0);
     if (TShmBuffer* Found = Free()) return Found;
     if (Shown.Buffers.size() < MOST_BUFFERS) return MakeBuffer();
+    if (!MayWait) return nullptr;
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(RELEASE_MILLISECONDS);
     for (;;) {
         const auto Left =
@@ -243,6 +245,24 @@ SDL_Rect Union(const SDL_Rect& A, const SDL_Rect& B) {
     SDL_Rect Result{};
     SDL_UnionRect(&A, &B, &Result);
     return Result;
+}
+
+// Hands Changed of Frame to the compositor in Buffer, with what changed since Buffer last took the frame. Changed is a
+// copy: the kept area, which may be what is handed, is emptied here before the damage is told.
+bool Present(const SDL_Surface* Frame, TShmBuffer& Buffer, SDL_Rect Changed) {
+    CopyArea(Frame, Buffer, Union(Buffer.Stale, Changed));
+    Buffer.Stale = {};
+    for (const std::unique_ptr<TShmBuffer>& Each : Shown.Buffers)
+        if (Each.get() != &Buffer) Each->Stale = Union(Each->Stale, Changed);
+    Shown.Kept = {};
+    wl_surface_attach(Shown.Surface, Buffer.Buffer, 0, 0);
+    if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(Shown.Surface)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
+        wl_surface_damage_buffer(Shown.Surface, Changed.x, Changed.y, Changed.w, Changed.h);
+    else
+        wl_surface_damage(Shown.Surface, 0, 0, INT32_MAX, INT32_MAX);  // surface coordinates may be scaled
+    wl_surface_commit(Shown.Surface);
+    Buffer.Held = true;
+    return wl_display_flush(Shown.Display) >= 0 || errno == EAGAIN;
 }
 
 // Whether the compositor can be handed memory here at all: a container's profile may refuse memfd_create (EPERM, or
@@ -317,24 +337,22 @@ bool ShowWaylandFrame(const SDL_Surface* Frame, const SDL_Rect& Area, bool Whole
         Changed = {};
     Changed = Union(Changed, Shown.Kept);
     if (SDL_RectEmpty(&Changed)) return true;
-    TShmBuffer* Buffer = FreeBuffer();
+    TShmBuffer* Buffer = FreeBuffer(true);
     if (Buffer == nullptr) {
         Shown.Kept = Changed;
         return true;
     }
-    CopyArea(Frame, *Buffer, Union(Buffer->Stale, Changed));
-    Buffer->Stale = {};
-    for (const std::unique_ptr<TShmBuffer>& Each : Shown.Buffers)
-        if (Each.get() != Buffer) Each->Stale = Union(Each->Stale, Changed);
-    Shown.Kept = {};
-    wl_surface_attach(Shown.Surface, Buffer->Buffer, 0, 0);
-    if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(Shown.Surface)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
-        wl_surface_damage_buffer(Shown.Surface, Changed.x, Changed.y, Changed.w, Changed.h);
-    else
-        wl_surface_damage(Shown.Surface, 0, 0, INT32_MAX, INT32_MAX);  // surface coordinates may be scaled
-    wl_surface_commit(Shown.Surface);
-    Buffer->Held = true;
-    return wl_display_flush(Shown.Display) >= 0 || errno == EAGAIN;
+    return Present(Frame, *Buffer, Changed);
+}
+
+bool ShowWaylandDeferredArea(const SDL_Surface* Frame) {
+    if (Shown.Window == nullptr || Frame == nullptr || SDL_RectEmpty(&Shown.Kept)) return true;
+    if (wl_display_get_error(Shown.Display) != 0) return false;
+    // A frame of another size goes whole with its own present.
+    if (Frame->w != Shown.Width || Frame->h != Shown.Height) return true;
+    TShmBuffer* Buffer = FreeBuffer(false);
+    if (Buffer == nullptr) return true;
+    return Present(Frame, *Buffer, Shown.Kept);
 }
 
 void StopWaylandFrames() {

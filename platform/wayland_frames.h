@@ -15,7 +15,10 @@ bool StartWaylandFrames(SDL_Window* Window);
 // Shows Area of Frame (32 bits a pixel, x-R-G-B, of the window's size in pixels) on the window; Whole after Frame was
 // made anew. False when the compositor's connection has failed. A present that finds every buffer still held by the
 // compositor waits a tenth of a second at most for one (never past a termination signal); after that its area goes
-// with the next present.
+// with the next present, or with ShowWaylandDeferredArea.
 bool ShowWaylandFrame(const SDL_Surface* Frame, const SDL_Rect& Area, bool Whole);
+// Shows the area a present had to leave, once the compositor gives a buffer back, without waiting for one: for each
+// pass of the loop, so that a window that draws nothing new does not keep an older frame. False as ShowWaylandFrame.
+bool ShowWaylandDeferredArea(const SDL_Surface* Frame);
 // Gives up the buffers, leaving on the window the picture last shown until something else is attached to it.
 void StopWaylandFrames();

@@ -5,7 +5,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -222,14 +224,38 @@ TFrameOnCompositor CompareFrameOnCompositor(SDL_Window* Window, int Left, int To
     return Found;
 }
 
-// Waits until the compositor shows engine 0's frame as drawn, or a bound far above its repaint passes.
-TFrameOnCompositor FrameShownWithin(SDL_Window* Window, int Left, int Top) {
+// Waits until the compositor shows engine 0's frame as drawn, or a bound far above its repaint passes; runs Between
+// meanwhile (passes of the loop, say).
+TFrameOnCompositor FrameShownWithin(SDL_Window* Window, int Left, int Top,
+                                    const std::function<void()>& Between = [] {}) {
     TFrameOnCompositor Found;
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while ((Found = CompareFrameOnCompositor(Window, Left, Top)).Differing != 0 &&
-           std::chrono::steady_clock::now() < Deadline)
+           std::chrono::steady_clock::now() < Deadline) {
+        Between();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     return Found;
+}
+
+// The process of the compositor this client is connected to: the peer of a connection to its socket.
+pid_t CompositorProcess() {
+    const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* Name = std::getenv("WAYLAND_DISPLAY");
+    if (Runtime == nullptr || Name == nullptr) return -1;
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    const std::string Path = Name[0] == '/' ? std::string(Name) : std::string(Runtime) + "/" + Name;
+    if (Path.size() >= sizeof Address.sun_path) return -1;
+    Path.copy(Address.sun_path, Path.size());
+    const int Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (Socket < 0) return -1;
+    ucred Peer{};
+    socklen_t Length = sizeof Peer;
+    const bool Known = connect(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) == 0 &&
+                       getsockopt(Socket, SOL_SOCKET, SO_PEERCRED, &Peer, &Length) == 0;
+    close(Socket);
+    return Known ? Peer.pid : -1;
 }
 
 // Where the system refuses shared memory (memfd_create fails with EPERM, as under some container profiles), engine 0
@@ -259,6 +285,41 @@ TEST_F(TWaylandSession, WithSharedMemoryRefusedTheSoftwareEngineShowsItsFramesTh
     const TFrameOnCompositor Shown = FrameShownWithin(Driver->window(), Left, Top);
     EXPECT_EQ(Shown.Differing, 0) << Shown.First;
     EXPECT_EQ(SaidLater.find("refuses the shared memory"), std::string::npos) << "said more than once";
+}
+
+// Presents made while the compositor gives no buffer back (stopped here, as one that keeps every buffer of a hidden
+// window) leave their area for later: once it goes on, the loop's passes show that area although the client draws
+// nothing new, where the older frame stood until the next change was drawn.
+TEST_F(TWaylandSession, AnAreaLeftWhileTheCompositorHeldEveryBufferShowsOnceItGivesOneBack) {
+    startServerAndClient({}, "engine 0");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(curEngine, 0);
+    findTheWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(Left, 8);
+    ASSERT_TRUE(OnCompositorDisplay("mousemove " + std::to_string(Left / 2) + " " + std::to_string(Top + 20)));
+    ASSERT_TRUE(Driver->runPasses(3));
+    const TFrameOnCompositor Before = FrameShownWithin(Driver->window(), Left, Top, [&] { Driver->runPasses(1); });
+    ASSERT_EQ(Before.Differing, 0) << Before.First;
+    const pid_t Compositor = CompositorProcess();
+    ASSERT_GT(Compositor, 0);
+    ASSERT_EQ(kill(Compositor, SIGSTOP), 0);
+    // More presents than there are buffers: the last ones find every buffer held.
+    for (int Part = 0; Part < 6; ++Part) {
+        SDL_Surface* Frame = GetWindowFrame(Driver->window());
+        ASSERT_NE(Frame, nullptr);
+        const SDL_Rect Area{20 + Part * 40, 30 + Part * 25, 30, 20};
+        SDL_FillRect(Frame, &Area, SDL_MapRGB(Frame->format, 40 * Part, 255 - 40 * Part, 128));
+        ShowWindowFrame(Driver->window(), Area);
+    }
+    ASSERT_EQ(kill(Compositor, SIGCONT), 0);
+    // What a pass of the loop does where nothing new is drawn. Whole passes are not run: the title screen's own redraws
+    // would carry the area with them and hide what a client left idle shows.
+    const TFrameOnCompositor After = FrameShownWithin(Driver->window(), Left, Top, [] {
+        ShowDeferredWindowFrame();
+        SDL_PumpEvents();
+    });
+    EXPECT_EQ(After.Differing, 0) << After.First;
 }
 
 // Engine 0's frames reach the compositor as drawn: presents of a part of the window alone, one after another, frames
