@@ -201,7 +201,6 @@ TEST_F(TLostCompositor, ASignalEndsTheClientWhoseCompositorStopped) {
         unsetenv("DISPLAY");
         setenv("XDG_RUNTIME_DIR", Compositor.runtime().c_str(), 1);
         setenv("WAYLAND_DISPLAY", LOST_COMPOSITOR_SOCKET, 1);
-        setenv("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0", 1);
         execl(Program.c_str(), Program.c_str(), "engine", "0", static_cast<char*>(nullptr));
         _exit(127);
     }
