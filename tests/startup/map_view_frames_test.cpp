@@ -48,6 +48,12 @@ protected:
         Engine->getSurfaceRect(SCREEN_SURFACE, &Screen);
         return {Engine->readPixels(SCREEN_SURFACE, Screen), D3DCounters.Primitives - Before};
     }
+    // To the moment the view looks different by the clock, or 100 ms on where it names none within a second.
+    static void advanceToTheViewsNextChange(TDrivenClock& Clock) {
+        const TWatchedArea View = GetWatchedArea();
+        const std::int64_t Now = GetPictureMilliseconds();
+        Clock.advanceMilliseconds(View.NextChange > Now && View.NextChange - Now < 1000 ? View.NextChange - Now : 100);
+    }
 };
 }  // namespace
 
@@ -66,8 +72,7 @@ TEST_F(TMapViewFrames, AFrameDueInTheViewAloneDrawsOnlyThereAndLooksAsAWholeFram
         const TWatchedArea View = GetWatchedArea();
         ASSERT_GT(View.Width, 0);
         ASSERT_GT(View.Height, 0);
-        const std::int64_t Now = GetPictureMilliseconds();
-        Clock.advanceMilliseconds(View.NextChange > Now && View.NextChange - Now < 1000 ? View.NextChange - Now : 100);
+        advanceToTheViewsNextChange(Clock);
         const TDrawnFrame Due = drawWhenChanged();
         RequestFrame();
         const TDrawnFrame Whole = drawWhenChanged();
@@ -88,9 +93,7 @@ TEST_F(TMapViewFrames, AFrameAfterTheSurfacesWereMadeAnewOutsideAFrameIsWhole) {
     drawWhenChanged();
     TWindowHandle Window = GetMainWindow();
     ASSERT_TRUE(GetCurrentSurface()->setViewMode(&Window, WINDOWED_MODE, nullptr, true));
-    const TWatchedArea View = GetWatchedArea();
-    const std::int64_t Now = GetPictureMilliseconds();
-    Clock.advanceMilliseconds(View.NextChange > Now && View.NextChange - Now < 1000 ? View.NextChange - Now : 100);
+    advanceToTheViewsNextChange(Clock);
     const TDrawnFrame Due = drawWhenChanged();
     RequestFrame();
     const TDrawnFrame Whole = drawWhenChanged();
