@@ -225,8 +225,14 @@ public:
     }
 
     // Read-back of what was drawn, for tests and screenshots: Area's pixels row by row in 8-bit components, (0, 0, 0)
-    // where the surface has none. The screen is read before presentFrame.
-    virtual std::vector<TColor> readPixels(int Surface, TRect Area) = 0;
+    // where the surface has none. The screen is read before presentFrame. The second form reads into Pixels and keeps
+    // its memory: a check that reads whole screens after every frame then allocates nothing anew.
+    std::vector<TColor> readPixels(int Surface, TRect Area) {
+        std::vector<TColor> Pixels;
+        readPixels(Surface, Area, Pixels);
+        return Pixels;
+    }
+    virtual void readPixels(int Surface, TRect Area, std::vector<TColor>& Pixels) = 0;
     TColor readPixel(int Surface, int X, int Y) { return readPixels(Surface, {X, Y, 1, 1}).front(); }
 
     void initFrameTiming();

@@ -28,8 +28,7 @@ TMaskShape ShapeOf(std::uint32_t Mask) {
     return {Shift, __builtin_ctzll(~(static_cast<std::uint64_t>(Mask) >> Shift))};
 }
 
-int Expand(std::uint32_t Pixel, std::uint32_t Mask) {
-    const TMaskShape Shape = ShapeOf(Mask);
+int ExpandShape(std::uint32_t Pixel, std::uint32_t Mask, TMaskShape Shape) {
     if (Shape.Width == 0) return 0;
     const int Width = std::min(Shape.Width, 8);
     int Value = static_cast<int>((Pixel & Mask) >> (Shape.Shift + Shape.Width - Width));
@@ -38,6 +37,8 @@ int Expand(std::uint32_t Pixel, std::uint32_t Mask) {
     for (int Filled = Width; Filled < 8; Filled += Width) Result |= (Value << (8 - Width)) >> Filled;
     return Result & 0xFF;
 }
+
+int Expand(std::uint32_t Pixel, std::uint32_t Mask) { return ExpandShape(Pixel, Mask, ShapeOf(Mask)); }
 
 std::uint32_t ReadValue(const std::uint8_t* At, int BytesPerPixel) {
     std::uint32_t Value = 0;
@@ -834,19 +835,29 @@ TColor CDDSurface::readPixel(int X, int Y) {
 
 void CDDSurface::readPixels(int Left, int Top, int Columns, int Rows, TColor* Out) {
     const bool Mapped = map();
+    // Whole screens are read after every frame in checks of the picture: the masks' shapes are found once, not for
+    // each component of each pixel.
+    const TMaskShape Red = ShapeOf(Format.RedMask), Green = ShapeOf(Format.GreenMask), Blue = ShapeOf(Format.BlueMask);
+    const int Bytes = Format.bytesPerPixel();
     for (int Y = Top; Y < Top + Rows; ++Y)
-        for (int X = Left; X < Left + Columns; ++X) *Out++ = Mapped ? mappedPixel(X, Y) : TColor();
+        for (int X = Left; X < Left + Columns; ++X) {
+            if (!Mapped || !In(X, 0, Width - 1) || !In(Y, 0, Height - 1)) {
+                *Out++ = TColor();
+                continue;
+            }
+            const std::uint32_t Value = ReadValue(pixelAddress(X, Y), Bytes);
+            *Out++ = TColor(ExpandShape(Value, Format.RedMask, Red), ExpandShape(Value, Format.GreenMask, Green),
+                            ExpandShape(Value, Format.BlueMask, Blue));
+        }
 }
 
-TColor CDDSurface::mappedPixel(int X, int Y) const {
-    if (!In(X, 0, Width - 1) || !In(Y, 0, Height - 1)) return TColor();
-    const int Bytes = Format.bytesPerPixel();
+const std::uint8_t* CDDSurface::pixelAddress(int X, int Y) const {
     const bool InWindow = Backing != nullptr && X < BackingWidth && Y < BackingHeight;
     const std::uint8_t* Row = Backing == nullptr || InWindow ? Pixels + static_cast<long>(Y) * Pitch
                                                              : Memory.get() + static_cast<long>(Y) * OwnPitch;
-    const std::uint32_t Value = ReadValue(Row + static_cast<long>(X) * Bytes, Bytes);
-    return TColor(Expand(Value, Format.RedMask), Expand(Value, Format.GreenMask), Expand(Value, Format.BlueMask));
+    return Row + static_cast<long>(X) * Format.bytesPerPixel();
 }
+
 
 bool CDDLightDevice::beginScene() {
     if (Target == nullptr) return false;

@@ -150,7 +150,8 @@ public:
 
 private:
     friend class CDirectDraw;
-    TColor mappedPixel(int X, int Y) const;
+    // The first byte of pixel (X, Y), inside the surface, while it is mapped.
+    const std::uint8_t* pixelAddress(int X, int Y) const;
     CDDSurface(CDirectDraw* Owner, int Width, int Height, const TDDPixelFormat& Format, int MemoryKind);
 
     // Points Pixels and Pitch at the current memory (for the primary: the window surface, fetched anew each time).

@@ -85,12 +85,11 @@ CDDSurface* CSurfaceDX::existing(int Number) {
     return Surface[Number].get();
 }
 
-std::vector<TColor> CSurfaceDX::readPixels(int Number, TRect Area) {
-    std::vector<TColor> Pixels(static_cast<std::size_t>(std::max(Area.width, 0) * std::max(Area.height, 0)));
+void CSurfaceDX::readPixels(int Number, TRect Area, std::vector<TColor>& Pixels) {
+    Pixels.assign(static_cast<std::size_t>(std::max(Area.width, 0) * std::max(Area.height, 0)), TColor());
     CDDSurface* Target = existing(Number);
-    if (Target == nullptr) return Pixels;
-    if (!Pixels.empty()) Target->readPixels(Area.x, Area.y, Area.width, Area.height, Pixels.data());
-    return Pixels;
+    if (Target != nullptr && !Pixels.empty())
+        Target->readPixels(Area.x, Area.y, Area.width, Area.height, Pixels.data());
 }
 
 void CSurfaceDX::blit(int ToSurface, const TEdgeRect& Dest, int FromSurface, const TEdgeRect& Source, unsigned Flags,

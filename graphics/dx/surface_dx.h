@@ -57,7 +57,8 @@ public:
     void ExitSurfaces() override;
     bool TestEngine() override;
 
-    std::vector<TColor> readPixels(int Surface, TRect Area) override;
+    using CSurface::readPixels;
+    void readPixels(int Surface, TRect Area, std::vector<TColor>& Pixels) override;
 
     std::unique_ptr<CDirectDraw> DirectDraw;
     TEdgeRect WindowRect;  // where the frame goes on the primary, which is the window's own surface

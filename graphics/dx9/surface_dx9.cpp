@@ -872,15 +872,13 @@ void CSurfaceDX9::readValues(int Surface, TRect Area, std::vector<std::uint32_t>
 }
 PASS_ON(Surface)
 
-std::vector<TColor> CSurfaceDX9::readPixels(int Surface, TRect Area) {
-    std::vector<std::uint32_t> Values;
-    readValues(Surface, Area, &Values);
-    std::vector<TColor> Pixels(Values.size());
-    std::transform(Values.begin(), Values.end(), Pixels.begin(), [](std::uint32_t Value) {
+void CSurfaceDX9::readPixels(int Surface, TRect Area, std::vector<TColor>& Pixels) {
+    readValues(Surface, Area, &ReadBackValues);
+    Pixels.resize(ReadBackValues.size());
+    std::transform(ReadBackValues.begin(), ReadBackValues.end(), Pixels.begin(), [](std::uint32_t Value) {
         return TColor(static_cast<int>(Value >> 16 & 0xFF), static_cast<int>(Value >> 8 & 0xFF),
                       static_cast<int>(Value & 0xFF));
     });
-    return Pixels;
 }
 
 std::uint32_t CSurfaceDX9::readValue(int Surface, int X, int Y) {

@@ -65,7 +65,8 @@ public:
     void InitSurfaces() override;
     void ExitSurfaces() override;
     bool TestEngine() override;
-    std::vector<TColor> readPixels(int Surface, TRect Area) override;
+    using CSurface::readPixels;
+    void readPixels(int Surface, TRect Area, std::vector<TColor>& Pixels) override;
     // Read-back with alpha, as alpha << 24 | red << 16 | green << 8 | blue; 0 where the surface does not exist.
     std::uint32_t readValue(int Surface, int X, int Y);
 
@@ -105,6 +106,8 @@ private:
     void readClientRect();
     void growBackBuffer();
     void readValues(int Surface, TRect Area, std::vector<std::uint32_t>* Values);
+    // What readPixels reads before turning it into colours, kept from one read to the next.
+    std::vector<std::uint32_t> ReadBackValues;
     void writeBlock(CD3DTexture9* Texture, int Surface, int X, int Y, int Width, int Height, const std::uint8_t* Data,
                     bool HasAlpha);
 

@@ -825,13 +825,14 @@ bool CSurfaceGL::drawnInPixelBuffer(int Number) const {
     return Number == CurrentTargetSurface && Number != SCREEN_SURFACE && !IsEmpty(DirtyRect);
 }
 
-std::vector<TColor> CSurfaceGL::readPixels(int Number, TRect Area) try {
+void CSurfaceGL::readPixels(int Number, TRect Area, std::vector<TColor>& Result) try {
     drawQueuedQuads();
-    std::vector<TColor> Result(static_cast<std::size_t>(std::max(Area.width, 0) * std::max(Area.height, 0)));
-    if (Result.empty() || !In(Number, 0, NUMBER_OF_SURFACES_GL - 1) || mainHGLRC == nullptr) return Result;
-    std::vector<std::uint8_t> Pixels(Result.size() * 4);
+    Result.assign(static_cast<std::size_t>(std::max(Area.width, 0) * std::max(Area.height, 0)), TColor());
+    if (Result.empty() || !In(Number, 0, NUMBER_OF_SURFACES_GL - 1) || mainHGLRC == nullptr) return;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (Number == SCREEN_SURFACE || Number == PRIMARY_SURFACE) {
+        std::vector<std::uint8_t>& Pixels = ReadBackBytes;
+        Pixels.resize(Result.size() * 4);
         // The back buffer, read on the main context; rows come bottom-up.
         const TGLContext* Previous = wglGetCurrentContext();
         const TGLDevice PreviousDevice = wglGetCurrentDC();
@@ -847,11 +848,11 @@ std::vector<TColor> CSurfaceGL::readPixels(int Number, TRect Area) try {
                     &Pixels[(static_cast<std::size_t>(Area.height - 1 - Row) * Area.width + Column) * 4];
                 Result[static_cast<std::size_t>(Row) * Area.width + Column] = TColor(P[0], P[1], P[2]);
             }
-        return Result;
+        return;
     }
     // A texture, or the pixel buffer while the surface is the target: surface line y is row y.
     const TGLSurface& Record = Surface[Number];
-    if (Record.Texture == 0) return Result;
+    if (Record.Texture == 0) return;
     const bool InPixelBuffer = drawnInPixelBuffer(Number);
     const int Width = InPixelBuffer ? PIXEL_BUFFER_WIDTH : Record.TextureWidth;
     const int Height = InPixelBuffer ? PIXEL_BUFFER_HEIGHT : Record.TextureHeight;
@@ -869,7 +870,6 @@ std::vector<TColor> CSurfaceGL::readPixels(int Number, TRect Area) try {
             const std::uint8_t* P = &Whole[(static_cast<std::size_t>(Y) * Width + X) * 4];
             Result[static_cast<std::size_t>(Row) * Area.width + Column] = TColor(P[0], P[1], P[2]);
         }
-    return Result;
 }
 PASS_ON(Number)
 

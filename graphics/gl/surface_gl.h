@@ -74,7 +74,8 @@ public:
     void InitSurfaces() override;
     void ExitSurfaces() override;
     bool TestEngine() override { return true; }
-    std::vector<TColor> readPixels(int Surface, TRect Area) override;
+    using CSurface::readPixels;
+    void readPixels(int Surface, TRect Area, std::vector<TColor>& Pixels) override;
 
     // The shared pixel buffer on mainHDC, with a context that shares mainHGLRC's textures; not made current.
     bool CreatePixelBuffer();
@@ -107,6 +108,8 @@ private:
     void selectOffscreen(int Surface);
     void readClientRect();
     bool drawnInPixelBuffer(int Number) const;
+    // What readPixels reads of the screen before turning it into colours, kept from one read to the next.
+    std::vector<std::uint8_t> ReadBackBytes;
     void setScreenProjection();
     void releaseContext();
     void checkUpload(int Number, int X, int Y, int Width, int Height);

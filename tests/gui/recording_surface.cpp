@@ -144,8 +144,8 @@ int CRecordingSurface::getSurfaceMemory(int) { return 2; }
 void CRecordingSurface::InitSurfaces() {}
 void CRecordingSurface::ExitSurfaces() {}
 
-std::vector<TColor> CRecordingSurface::readPixels(int, TRect Area) {
-    return std::vector<TColor>(std::size_t(std::max(0, Area.width * Area.height)));
+void CRecordingSurface::readPixels(int, TRect Area, std::vector<TColor>& Pixels) {
+    Pixels.assign(std::size_t(std::max(0, Area.width * Area.height)), TColor());
 }
 
 CRecordingSurface& InstallRecordingSurface() {

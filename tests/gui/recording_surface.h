@@ -74,7 +74,8 @@ public:
     void InitSurfaces() override;
     void ExitSurfaces() override;
     // Nothing is drawn: black.
-    std::vector<TColor> readPixels(int Surface, TRect Area) override;
+    using CSurface::readPixels;
+    void readPixels(int Surface, TRect Area, std::vector<TColor>& Pixels) override;
 
     std::vector<TDrawCall> Calls;  // in the order they came; uploads to sprite pages are not recorded
     bool Lost = false;             // the next testAndClearLost answers it once

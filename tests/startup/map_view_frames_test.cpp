@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "app/control.h"
@@ -103,15 +105,19 @@ TEST_F(TMapViewFrames, AFrameAfterTheSurfacesWereMadeAnewOutsideAFrameIsWhole) {
 namespace {
 class TPlayFrames : public TDemoSession {
 protected:
-    static std::vector<TColor> screen() {
+    // Reads the screen into Pixels, whose memory serves every pass: fresh memory for two whole screens a pass cost
+    // more than the drawing.
+    static void readScreen(std::vector<TColor>& Pixels) {
         CSurface* Engine = GetCurrentSurface();
         TRect Screen;
         Engine->getSurfaceRect(SCREEN_SURFACE, &Screen);
-        return Engine->readPixels(SCREEN_SURFACE, Screen);
+        Engine->readPixels(SCREEN_SURFACE, Screen, Pixels);
     }
 
     // The rectangle of the pixels that differ between two screens, empty when none does.
     static std::string differences(const std::vector<TColor>& A, const std::vector<TColor>& B) {
+        static_assert(std::has_unique_object_representations_v<TColor>);
+        if (A.size() == B.size() && std::memcmp(A.data(), B.data(), A.size() * sizeof(TColor)) == 0) return "";
         CSurface* Engine = GetCurrentSurface();
         TRect Screen;
         Engine->getSurfaceRect(SCREEN_SURFACE, &Screen);
@@ -135,6 +141,7 @@ protected:
     // many of the passes drew a frame.
     int playPasses(TDrivenClock& Clock, int Passes, int Step, bool& Differed) {
         TTimingStatistics& Frames = *GetCurrentSurface()->FrameStatistics;
+        std::vector<TColor> AfterPass, Whole;
         int Drawn = 0;
         for (int Pass = 0; Pass < Passes; ++Pass) {
             SCOPED_TRACE(Pass);
@@ -148,10 +155,11 @@ protected:
             // Drawing that changed its own state (a tab's flash that ran out) asks for the next frame at once: the
             // next pass draws it before any time goes by.
             DrawFrameWhenChanged();
-            const std::vector<TColor> AfterPass = screen();
+            readScreen(AfterPass);
             RequestFrame();
             DrawFrameWhenChanged();
-            if (const std::string Where = differences(AfterPass, screen()); !Where.empty()) {
+            readScreen(Whole);
+            if (const std::string Where = differences(AfterPass, Whole); !Where.empty()) {
                 ADD_FAILURE() << "the pass left a picture that differs from a whole frame " << Where;
                 Differed = true;
                 return Drawn;
