@@ -392,9 +392,14 @@ void DetectProcessorTopology() {
 // own while the program goes on, and the block waits for it.
 std::future<int> MeasuredProcessorSpeed;
 
+std::function<int()>& ProcessorMeasure() {
+    static std::function<int()> Measure = MeasureProcessorMHz;
+    return Measure;
+}
+
 void DetectProcessorSpeed() {
     SystemInformation.ProcessorSpeed = ReadNominalProcessorMHz();
-    if (!MeasuredProcessorSpeed.valid()) MeasuredProcessorSpeed = std::async(std::launch::async, MeasureProcessorMHz);
+    if (!MeasuredProcessorSpeed.valid()) MeasuredProcessorSpeed = std::async(std::launch::async, ProcessorMeasure());
 }
 
 void FinishProcessorSpeed() {
@@ -601,4 +606,8 @@ void SerializeSystemInformation(std::uint8_t* ByteArray) {
     } catch (...) {
         THROW_ERROR("failed to write to byte array", "");
     }
+}
+
+void SetProcessorMeasureForTests(std::function<int()> Measure) {
+    ProcessorMeasure() = Measure ? std::move(Measure) : std::function<int()>(MeasureProcessorMHz);
 }

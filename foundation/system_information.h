@@ -2,6 +2,7 @@
 // 47-byte block, and named in error reports.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 constexpr int SYSTEM_INFORMATION_SIZE = 47;
@@ -58,6 +59,9 @@ void CollectSystemInformation();
 
 // Writes the 47-byte login block of SystemInformation, after waiting for a measurement of the clock still running.
 void SerializeSystemInformation(std::uint8_t* ByteArray);
+// What measures the clock in place of the 200 ms of busy waiting; empty puts the measurement back. A test program
+// that starts hundreds of clients measures once.
+void SetProcessorMeasureForTests(std::function<int()> Measure);
 
 const char* GetOperatingSystemName(int Id);
 const char* GetProcessorWord(int Bit);

@@ -8,9 +8,11 @@
 #include "app/control.h"
 #include "app/player_app.h"
 #include "dialogs/dialog_factory.h"
+#include "foundation/system_information.h"
 #include "graphics/surface.h"
 #include "graphics/window.h"
 #include "platform/clipboard.h"
+#include "platform/system_probe.h"
 #include "tests/graphics/read_back.h"
 #include "tests/support/startup/x_display.h"
 
@@ -74,6 +76,12 @@ TShellDriver::TShellDriver(const std::string& CommandLine) {
     SDL_SetModState(KMOD_NONE);
     DialogServices().OpenURL = [](const char* Address) { openedAddresses().push_back(Address); };
     OneClientPerProcessOnWayland();
+    // The clock is measured by a fifth of a second of busy waiting at each start: the sessions of a test program,
+    // hundreds of starts in all, take the first client's measurement.
+    SetProcessorMeasureForTests([] {
+        static const int Measured = MeasureProcessorMHz();
+        return Measured;
+    });
     App = std::make_unique<CPlayerApp>(CommandLine);
     Started = App->InitInstance();
     if (running() && VideoOnWayland()) ClientShownOnWayland = true;
