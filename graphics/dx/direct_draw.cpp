@@ -858,7 +858,6 @@ const std::uint8_t* CDDSurface::pixelAddress(int X, int Y) const {
     return Row + static_cast<long>(X) * Format.bytesPerPixel();
 }
 
-
 bool CDDLightDevice::beginScene() {
     if (Target == nullptr) return false;
     return Target->lock(&Pixels, &Pitch) == DD_OK;
