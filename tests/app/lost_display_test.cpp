@@ -133,8 +133,6 @@ namespace {
 // What a display server that never answers may hold the start before the client says so (the client's bound, 5 s),
 // with room for a start on a busy machine.
 constexpr auto SILENT_DISPLAY_TOLD_BOUND = std::chrono::seconds(9);
-// What an end on a signal may take, whatever the display does: the desktop's logout waits for it.
-constexpr auto SIGNALLED_END_BOUND = std::chrono::seconds(2);
 
 // A display server's socket that takes every connection and answers none, or only the first one's setup (with a
 // refusal, as an X server that wants an authorisation): a frozen server, or one that froze right after a first
@@ -200,15 +198,6 @@ private:
     std::string Folder;  // the Wayland socket's runtime folder
     std::vector<int> Taken;
 };
-
-bool CatchesTermination(pid_t Process) {
-    std::ifstream Status("/proc/" + std::to_string(Process) + "/status");
-    std::string Line;
-    while (std::getline(Status, Line))
-        if (Line.rfind("SigCgt:", 0) == 0)
-            return (std::stoull(Line.substr(7), nullptr, 16) & (1ull << (SIGTERM - 1))) != 0;
-    return false;
-}
 
 template <typename F>
 bool WithinGuard(F&& Done) {

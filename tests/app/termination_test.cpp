@@ -35,8 +35,6 @@
 namespace {
 // Far beyond what the ends take: only a hang reaches it.
 constexpr int TERMINATION_HANG_GUARD_MILLISECONDS = 30000;
-// What an end on a signal may take, whatever waits: the desktop's logout waits for it.
-constexpr auto SIGNALLED_END_BOUND = std::chrono::seconds(2);
 
 struct TTerminationCase {
     int Signal;
@@ -77,15 +75,6 @@ bool EndOfStreamWithinGuard(int Descriptor) {
     pollfd Readable{Descriptor, POLLIN, 0};
     while (poll(&Readable, 1, TERMINATION_HANG_GUARD_MILLISECONDS) == 1)
         if (read(Descriptor, &Byte, 1) <= 0) return true;
-    return false;
-}
-
-// Whether Child has its own handler of SIGTERM installed: the signal caught (a bit of its mask in the kernel's status).
-bool CatchesTermination(pid_t Child) {
-    std::ifstream Status("/proc/" + std::to_string(Child) + "/status");
-    std::string Line;
-    while (std::getline(Status, Line))
-        if (Line.rfind("SigCgt:", 0) == 0) return (std::stoull(Line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
     return false;
 }
 

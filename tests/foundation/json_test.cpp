@@ -17,17 +17,6 @@ std::vector<std::uint8_t> RandomBytes(std::size_t Count, unsigned Seed) {
     return Result;
 }
 
-std::string Hex(const std::string& Text) {
-    constexpr char DIGITS[] = "0123456789abcdef";
-    std::string Result;
-    for (const char Character : Text) {
-        const auto Byte = static_cast<unsigned char>(Character);
-        Result += DIGITS[Byte >> 4];
-        Result += DIGITS[Byte & 0xF];
-    }
-    return Result;
-}
-
 // Parses the JSON text strictly (UTF-8, no raw control characters, no repeated keys) and writes it back in a
 // form with nothing left to interpret: texts as the hex digits of their Latin-1 bytes, members in text order.
 constexpr const char* CANONICAL_FORM = R"(

@@ -38,15 +38,6 @@ std::string Outcome(const std::string& Pattern, const std::string& Subject) {
     return Text.str();
 }
 
-std::string Hex(const std::string& Text) {
-    std::ostringstream Out;
-    for (const char Character : Text) {
-        Out << "0123456789abcdef"[static_cast<unsigned char>(Character) >> 4]
-            << "0123456789abcdef"[static_cast<unsigned char>(Character) & 0xF];
-    }
-    return Out.str();
-}
-
 constexpr const char* REFERENCE_OUTCOMES = R"(
 import re, sys
 for line in sys.stdin.read().split("\n"):

@@ -416,10 +416,11 @@ TEST_F(OpenGLEngine, TheHeapsSettingsForScenesHoldWhileTheEngineHasItsWindow) {
         Blocks.clear();
         return mallinfo2().arena + BLOCK >= Grown;
     };
-    // The piece is larger than the free top of the heap, which would otherwise serve it whatever the threshold: how
-    // much of the top is free depends on what was freed last and on where the system let the heap grow.
+    // The piece is larger than all the heap holds free, its top and the pieces freed inside it, either of which would
+    // otherwise serve it whatever the threshold: how much is free depends on what this process freed before (another
+    // test's large pictures) and on where the system let the heap grow.
     const auto LargeMappedApart = [] {
-        const std::size_t LARGE = (2 << 20) + mallinfo2().keepcost;
+        const std::size_t LARGE = (2 << 20) + mallinfo2().fordblks;
         const std::size_t Before = mallinfo2().hblkhd;
         char* volatile Piece = static_cast<char*>(std::malloc(LARGE));
         const bool Apart = mallinfo2().hblkhd >= Before + LARGE;

@@ -13,7 +13,7 @@
 namespace {
 std::vector<std::string> Opened;
 void RecordOpen(const char* Destination) { Opened.push_back(Destination); }
-const TTextStyle STYLE{4, {224, 224, 224}, LEFT_ALIGN};
+const TTextStyle LINK_STYLE{4, {224, 224, 224}, LEFT_ALIGN};
 }  // namespace
 
 class Link : public MeasuredScene {
@@ -23,7 +23,7 @@ protected:
         Opened.clear();
     }
     CGUILink* add(const char* Text, const char* Destination) {  // the root takes ownership
-        auto* NewLink = new CGUILink(Text, "Open", Destination, RecordOpen, STYLE);
+        auto* NewLink = new CGUILink(Text, "Open", Destination, RecordOpen, LINK_STYLE);
         Root.appendChild(NewLink);
         return NewLink;
     }
@@ -39,7 +39,7 @@ TEST_F(Link, TheTextTakesTheWidthLeftOfTheButtonAndTheLowerIsCentredOnTheHigher)
     CGUILink* One = add("Home page", "https://olvek.example/");
     ASSERT_EQ(One->getButton()->getWidth(), 86);
     const int ButtonHeight = One->getButton()->getHeight();
-    const int LineHeight = GetFontLineHeight(STYLE.FontNumber);
+    const int LineHeight = GetFontLineHeight(LINK_STYLE.FontNumber);
     ASSERT_LT(LineHeight, ButtonHeight);
     One->setSize(300, ButtonHeight);
     EXPECT_EQ(One->getTextRectangle()->getRect(), (TRectangle{0, (ButtonHeight - LineHeight) / 2, 214, LineHeight}));
@@ -55,8 +55,8 @@ TEST_F(Link, TheTextTakesTheWidthLeftOfTheButtonAndTheLowerIsCentredOnTheHigher)
     EXPECT_EQ(Tall->getButton()->getRect().y, (TextHeight - ButtonHeight) / 2);
 
     EXPECT_FAILS_WITH(One->setSize(86, ButtonHeight), "Width>0");
-    EXPECT_FAILS_WITH(CGUILink("a", "b", nullptr, RecordOpen, STYLE), "_Destination!=NULL");
-    EXPECT_FAILS_WITH(CGUILink("a", nullptr, "https://x/", RecordOpen, STYLE), "ButtonText!=NULL");
+    EXPECT_FAILS_WITH(CGUILink("a", "b", nullptr, RecordOpen, LINK_STYLE), "_Destination!=NULL");
+    EXPECT_FAILS_WITH(CGUILink("a", nullptr, "https://x/", RecordOpen, LINK_STYLE), "ButtonText!=NULL");
 }
 
 TEST_F(Link, TheButtonHandsOnlyWebAddressesToTheOpenFunction) {

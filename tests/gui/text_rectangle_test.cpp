@@ -14,7 +14,7 @@
 
 namespace {
 
-const TTextStyle STYLE{4, {224, 224, 224}, LEFT_ALIGN};
+const TTextStyle RECTANGLE_STYLE{4, {224, 224, 224}, LEFT_ALIGN};
 
 std::vector<std::string> LinesOf(const CGUITextRectangle& Text) {
     std::vector<std::string> Lines;
@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override { ExitFonts(); }
 
-    const int LineHeight = GetFontLineHeight(STYLE.FontNumber);
+    const int LineHeight = GetFontLineHeight(RECTANGLE_STYLE.FontNumber);
     TGuiRequests* Requests = nullptr;
 };
 
@@ -50,18 +50,18 @@ TEST_F(TextMeasures, TextRectanglesSizeToTheirLinesAndWrappingOnesDropTheLastEmp
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Text);
-        const CGUITextRectangle Text(STYLE, Case.Text, 3, 4);
+        const CGUITextRectangle Text(RECTANGLE_STYLE, Case.Text, 3, 4);
         EXPECT_EQ(LinesOf(Text), Case.Lines);
         EXPECT_EQ(Text.getRect(), (TRectangle{3, 4, Case.Width, int(Case.Lines.size()) * LineHeight}));
         EXPECT_FALSE(Text.isAbbreviated());
-        const CGUIWrappingTextRectangle Wrapped(Case.Text, STYLE, 200, 200);
+        const CGUIWrappingTextRectangle Wrapped(Case.Text, RECTANGLE_STYLE, 200, 200);
         EXPECT_EQ(int(Wrapped.getLines().size()), Case.WrappedLines);
         EXPECT_EQ(Wrapped.getRect(), (TRectangle{0, 0, Case.Width, Case.WrappedLines * LineHeight}));
     }
 }
 
 TEST_F(TextMeasures, ShortenedLinesEndInDotsAndTheWholeTextBecomesTheTooltip) {
-    CGUITextRectangle Text(STYLE, "abcdefgh\nabcde", true, 0, 0, FixedTextWidth(5), 30);
+    CGUITextRectangle Text(RECTANGLE_STYLE, "abcdefgh\nabcde", true, 0, 0, FixedTextWidth(5), 30);
     EXPECT_EQ(LinesOf(Text), (std::vector<std::string>{"ab...", "abcde"}));
     EXPECT_TRUE(Text.isAbbreviated());
     EXPECT_EQ(Text.getRect(), (TRectangle{0, 0, FixedTextWidth(5), 30}));
@@ -81,7 +81,7 @@ TEST_F(TextMeasures, ShortenedLinesEndInDotsAndTheWholeTextBecomesTheTooltip) {
 
 // A label narrower than one glyph shortens every line to nothing but dots, each within its own line.
 TEST_F(TextMeasures, ShorteningBelowThreeCharactersStaysInsideTheLine) {
-    CGUITextRectangle Text(STYLE, "abcd\nxy\n\nq", true, 0, 0, 1, 30);
+    CGUITextRectangle Text(RECTANGLE_STYLE, "abcd\nxy\n\nq", true, 0, 0, 1, 30);
     EXPECT_EQ(LinesOf(Text), (std::vector<std::string>{"...", "..", "", "."}));
 }
 
@@ -110,21 +110,21 @@ TEST_F(TextMeasures, WrapTextLinesCutsAtTheLastBlankThatFitsOrInsideAWord) {
 }
 
 TEST_F(TextMeasures, AWrappingTextTakesAtMostItsLargestSize) {
-    const CGUIWrappingTextRectangle Text("abcdefghijklmnopqrstuvwxyz", STYLE, FixedTextWidth(4) + 2, 2 * LineHeight);
+    const CGUIWrappingTextRectangle Text("abcdefghijklmnopqrstuvwxyz", RECTANGLE_STYLE, FixedTextWidth(4) + 2, 2 * LineHeight);
     EXPECT_EQ(Text.getLines().size(), 7u);
     EXPECT_EQ(Text.getRect(), (TRectangle{0, 0, FixedTextWidth(4), 2 * LineHeight}));
 }
 
 TEST_F(TextMeasures, MissingTextsAndTooSmallLimitsAreRefused) {
-    EXPECT_FAILS_WITH(CGUITextRectangle(STYLE, nullptr), "_Text!=NULL");
-    EXPECT_FAILS_WITH(CGUITextRectangle(STYLE, nullptr, true, 0, 0, 10, 10), "_Text!=NULL");
-    CGUITextRectangle Text(STYLE, "abc");
+    EXPECT_FAILS_WITH(CGUITextRectangle(RECTANGLE_STYLE, nullptr), "_Text!=NULL");
+    EXPECT_FAILS_WITH(CGUITextRectangle(RECTANGLE_STYLE, nullptr, true, 0, 0, 10, 10), "_Text!=NULL");
+    CGUITextRectangle Text(RECTANGLE_STYLE, "abc");
     EXPECT_FAILS_WITH(Text.setText(nullptr, false), "_Text!=NULL");
     EXPECT_EQ(LinesOf(Text), (std::vector<std::string>{"abc"}));
-    EXPECT_FAILS_WITH(CGUIWrappingTextRectangle(nullptr, STYLE, 20, 20), "Text != NULL");
-    EXPECT_FAILS_WITH(CGUIWrappingTextRectangle("a", STYLE, 19, 20),
+    EXPECT_FAILS_WITH(CGUIWrappingTextRectangle(nullptr, RECTANGLE_STYLE, 20, 20), "Text != NULL");
+    EXPECT_FAILS_WITH(CGUIWrappingTextRectangle("a", RECTANGLE_STYLE, 19, 20),
                       "(MaximumWidth = 19), reason:\nMaximumWidth >= 20");
-    EXPECT_FAILS_WITH(CGUIWrappingTextRectangle("a", STYLE, 20, 0), "MaximumHeight >= 20");
+    EXPECT_FAILS_WITH(CGUIWrappingTextRectangle("a", RECTANGLE_STYLE, 20, 0), "MaximumHeight >= 20");
 }
 
 // Drawn with the real fonts behind the recording engine: every glyph is a copy from its font's picture.
@@ -177,7 +177,7 @@ TEST_F(TextDrawing, AWrappingTextDrawsTheLinesThatStartInsideIt) {
 TEST_F(TextDrawing, AClickOnALabelReachesTheButtonUnderIt) {
     CGUIComposite Root;
     Root.setSize(200, 200);
-    Root.appendChild(new CGUITextRectangle(STYLE, "Label", 10, 10));
+    Root.appendChild(new CGUITextRectangle(RECTANGLE_STYLE, "Label", 10, 10));
     Root.appendChild(new CGUIButton(13, 14, nullptr, false, 10, 10, nullptr, 0));
     EXPECT_TRUE(Root.handleLeftButtonDown(12, 12, 0));
     EXPECT_NE(Root.getCapture(), nullptr);

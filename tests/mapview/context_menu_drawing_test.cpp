@@ -21,7 +21,7 @@
 #include "tests/mapview/menu_entries.h"
 
 namespace {
-constexpr int WIDTH = 800, HEIGHT = 600;
+constexpr int MENU_SCENE_WIDTH = 800, MENU_SCENE_HEIGHT = 600;
 constexpr int TOP_LEFT_SKIN = 254, BOTTOM_LEFT_SKIN = 256;
 
 // A menu that keeps the entries it is given.
@@ -32,14 +32,14 @@ public:
             SeparatorPending = Separators;
             AddEntry(Entry + 1, ("Entry " + std::to_string(Entry + 1)).c_str(), Shortcut);
         }
-        arrange(20, 20, WIDTH, HEIGHT);
+        arrange(20, 20, MENU_SCENE_WIDTH, MENU_SCENE_HEIGHT);
     }
 };
 
 class TContextMenuDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine = StartEngineOnDemoData(ENGINE_DIRECTX5, WIDTH, HEIGHT, OLVEK_DATA_DIR, Window);
+        Engine = StartEngineOnDemoData(ENGINE_DIRECTX5, MENU_SCENE_WIDTH, MENU_SCENE_HEIGHT, OLVEK_DATA_DIR, Window);
         InitGUILayout();
         InitSkins();
         SetActionState(ACTIONSTATE_CONTEXT_MENU);
@@ -52,9 +52,9 @@ protected:
     // The skin's pixels as drawn alone, read back from the right-hand margin of the screen.
     std::vector<TColor> skinPixels(int Skin, TRect Part) {
         const TSkin& Piece = Skins[Skin];
-        DrawPicture(SCREEN_SURFACE, WIDTH - Piece.width, 0, INTERFACE_PICTURE, Piece.x, Piece.y, Piece.width,
+        DrawPicture(SCREEN_SURFACE, MENU_SCENE_WIDTH - Piece.width, 0, INTERFACE_PICTURE, Piece.x, Piece.y, Piece.width,
                     Piece.height);
-        return Engine->readPixels(SCREEN_SURFACE, {WIDTH - Piece.width + Part.x, Part.y, Part.width, Part.height});
+        return Engine->readPixels(SCREEN_SURFACE, {MENU_SCENE_WIDTH - Piece.width + Part.x, Part.y, Part.width, Part.height});
     }
 
     // Draws the menu where it placed itself; its frame stands closed around the entries, corners in place.
@@ -90,13 +90,13 @@ TEST_F(TContextMenuDrawing, MenusOfEverySizeDrawTheirFrame) {
 TEST_F(TContextMenuDrawing, TheOneEntryMenusOfTheAutomapAndOfAnEmptyEditDraw) {
     auto Blank = std::make_unique<TAutomapMenuData>();
     Blank->X = 1000, Blank->Y = 1001, Blank->Z = 7;
-    CAutomapContextMenu Automap(Blank.release(), 300, 200, WIDTH, HEIGHT);
+    CAutomapContextMenu Automap(Blank.release(), 300, 200, MENU_SCENE_WIDTH, MENU_SCENE_HEIGHT);
     ASSERT_EQ(MenuEntries(Automap), std::vector<std::string>{"Set Mark"});
     drawAndCheck(Automap);
 
     ASSERT_TRUE(WriteClipboardLatin1(""));
     CGUIEdit Input(100, false);
-    CEditContextMenu Edit(&Input, 300, 580, WIDTH, HEIGHT);
+    CEditContextMenu Edit(&Input, 300, 580, MENU_SCENE_WIDTH, MENU_SCENE_HEIGHT);
     ASSERT_EQ(MenuEntries(Edit), std::vector<std::string>{"Select All"});
     drawAndCheck(Edit);
 }

@@ -54,3 +54,14 @@ std::optional<std::string> RunPython(const std::string& Script, const std::strin
     TScratchFile ScriptFile(Script);
     return RunReferenceTool("python3 '" + ScriptFile.path() + "'", Input);
 }
+
+std::string Hex(const std::string& Text) {
+    constexpr char DIGITS[] = "0123456789abcdef";
+    std::string Result;
+    for (const char Character : Text) {
+        const auto Byte = static_cast<unsigned char>(Character);
+        Result += DIGITS[Byte >> 4];
+        Result += DIGITS[Byte & 0xF];
+    }
+    return Result;
+}

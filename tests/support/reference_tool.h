@@ -15,6 +15,9 @@ std::optional<std::string> RunReferenceTool(const std::string& CommandLine, cons
 // Runs a python3 program text with Input on its standard input, as RunReferenceTool does.
 std::optional<std::string> RunPython(const std::string& Script, const std::string& Input);
 
+// Text's bytes as lower-case hexadecimal digits, two a byte: how any bytes pass through a reference program's text.
+std::string Hex(const std::string& Text);
+
 // Skips the current test, saying why, when the reference program is missing.
 #define SKIP_WITHOUT_PROGRAM(Program) \
     if (!HaveProgram(Program))        \

@@ -177,3 +177,11 @@ int ExitCodeWithin(pid_t Child, std::chrono::milliseconds Bound) {
     waitpid(Child, nullptr, 0);
     return -1;
 }
+
+bool CatchesTermination(pid_t Child) {
+    std::ifstream Status("/proc/" + std::to_string(Child) + "/status");
+    std::string Line;
+    while (std::getline(Status, Line))
+        if (Line.rfind("SigCgt:", 0) == 0) return (std::stoull(Line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+    return false;
+}

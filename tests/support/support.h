@@ -129,3 +129,7 @@ private:
 // How a child process ended within Bound: its exit code, or 128 and the signal's number where a signal ended it; -1
 // where it still ran at the bound (it is killed then).
 int ExitCodeWithin(pid_t Child, std::chrono::milliseconds Bound);
+// What an end on a signal may take, whatever waits or whatever the display does: the desktop's logout waits for it.
+inline constexpr auto SIGNALLED_END_BOUND = std::chrono::seconds(2);
+// Whether Child has its own handler of SIGTERM installed: the signal caught (a bit of its mask in the kernel's status).
+bool CatchesTermination(pid_t Child);
