@@ -320,7 +320,7 @@ int LoadObjectTypes(TMessage&) {
     return ACTED;
 }
 
-int LoadSprites(TMessage&) {
+int LoadSpritesForGame(TMessage&) {
     ResetGraphicsCaches();
     SpritesLoadedForGame = true;
     return ACTED;
@@ -471,7 +471,7 @@ constexpr TAction ACTIONS[LAST_MESSAGE_TYPE + 1] = {
     InstallSpriteFile,       // INSTALL_SPRITE_FILE
     InstallPictureFile,      // INSTALL_PICTURE_FILE
     LoadObjectTypes,         // LOAD_OBJECT_TYPES
-    LoadSprites,             // LOAD_SPRITES
+    LoadSpritesForGame,      // LOAD_SPRITES
     LoadPictures,            // LOAD_PICTURES
     ShutdownForPatch,        // SHUTDOWN_FOR_PATCH
     StartPatcher,            // START_PATCHER

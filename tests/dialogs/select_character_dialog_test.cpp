@@ -21,7 +21,7 @@ namespace {
 constexpr std::int64_t NOW = 1700000000;
 constexpr std::int64_t DAY = 86400;
 constexpr TColor LABEL_GREY{192, 192, 192}, LINE_GREY{176, 176, 176}, DIMMED_GREY{128, 128, 128};
-constexpr TColor WARNING{248, 96, 96};
+constexpr TColor DAYS_LEFT_WARNING{248, 96, 96};
 
 struct TCharacter {
     const char* Name;
@@ -203,9 +203,9 @@ TEST_F(SelectCharacterDialogTest, TheAccountStatusShowsThePremiumDaysLeft) {
         {7, 0, 0, {{"Account suspended", LABEL_GREY}}},
         {0, 1, -1, {{"Gratis Premium Account", LABEL_GREY}}},
         {0, 0, 100 * DAY, {{"Free Account", LABEL_GREY}}},
-        {0, 1, DAY + 3600, {{"1 day left", WARNING}, {")", LABEL_GREY}}},
-        {0, 1, DAY / 2, {{"0 days left", WARNING}}},
-        {0, 1, 13 * DAY + DAY - 1, {{"13 days left", WARNING}}},
+        {0, 1, DAY + 3600, {{"1 day left", DAYS_LEFT_WARNING}, {")", LABEL_GREY}}},
+        {0, 1, DAY / 2, {{"0 days left", DAYS_LEFT_WARNING}}},
+        {0, 1, 13 * DAY + DAY - 1, {{"13 days left", DAYS_LEFT_WARNING}}},
         {0, 1, 14 * DAY, {{"Premium Account (14 days left)", LABEL_GREY}}},
     };
     for (const auto& Case : Cases) {

@@ -19,6 +19,7 @@
 #include "platform/key_codes.h"
 #include "tests/gui/gui_test_hooks.h"
 #include "tests/gui/recording_surface.h"
+#include "tests/mapview/lit_recording_surface.h"
 #include "tests/support/support.h"
 #include "tests/world/map_fixture.h"
 #include "world/automap.h"
@@ -50,12 +51,6 @@ constexpr int CENTER_X = 100, CENTER_Y = 100, CENTER_Z = 7;  // the player's flo
 constexpr int NONE = 0;
 
 using TMessage = std::vector<std::uint8_t>;
-
-// An engine that can light the map, so that the light map decides what is dark.
-class CLitRecordingSurface : public CRecordingSurface {
-public:
-    bool supportsLightEffects() override { return true; }
-};
 
 void LoadInputTestTypes(const std::string& FileName) {
     const std::vector<std::vector<int>> Items = {{BANK}, {CUMULATIVE}, {7}, {4}, {}, {2}, {2, 32}, {}};
