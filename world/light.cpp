@@ -30,7 +30,9 @@ void SetAmbientLight(int Brightness, int Color) {
     AmbienteBrightness = Brightness;
     AmbienteColor = TColor::fromIndex(Color);
     if (Previous != UNKNOWN_BRIGHTNESS) return;
-    AmbienteActualBrightness = Brightness;
+    // A world left before its light came and entered again resets twice in a row: the map shows dark until the light
+    // comes, never at a brightness it cannot draw.
+    AmbienteActualBrightness = std::max(Brightness, 0);
     AmbienteActualColor = AmbienteColor;
 }
 

@@ -61,8 +61,12 @@ TEST(AmbientLight, ColourIndexesAboveTheCubeStayInRange) {
 }
 
 TEST(AmbientLight, StepsAfterTheResetStopAtDarkness) {
+    // A reset after a reset (a world left before its light came, and entered again) shows darkness before any step.
     SetAmbientLight(-1, 0);
+    SetAmbientLight(-1, 0);
+    EXPECT_EQ(GetAmbientBrightness(), 0);
     SetAmbientLight(3, 0);
+    SetAmbientLight(-1, 0);
     SetAmbientLight(-1, 0);
     Step(10);
     EXPECT_EQ(GetAmbientBrightness(), 0);
