@@ -11,7 +11,7 @@ namespace {
 
 constexpr int TILE = 32;
 
-class TBytes {
+class TImageFileBytes {
 public:
     void byte(int Value) { Bytes.push_back(static_cast<std::uint8_t>(Value)); }
     void word(int Value) {
@@ -132,7 +132,7 @@ void Outline(TImage& Image, TPixel Colour) {
 }
 
 std::vector<std::uint8_t> EncodeSpriteFile(std::uint32_t Signature, const std::vector<TImage>& Sprites) {
-    TBytes File;
+    TImageFileBytes File;
     File.quad(Signature);
     File.quad(std::uint32_t(Sprites.size()));
     const std::size_t Table = File.Bytes.size();
@@ -153,7 +153,7 @@ std::vector<std::uint8_t> EncodeSpriteFile(std::uint32_t Signature, const std::v
 }
 
 std::vector<std::uint8_t> EncodePictureFile(std::uint32_t Signature, const std::vector<TImage>& Pictures) {
-    TBytes File;
+    TImageFileBytes File;
     File.quad(Signature);
     File.word(int(Pictures.size()));
     std::vector<std::size_t> Tables;

@@ -5,10 +5,9 @@
 
 #include "net/message_types.h"
 #include "tools/testserver/demo_map.h"
+#include "tools/testserver/wire_numbers.h"
 
 namespace {
-constexpr int BOB_LEVEL = 20;
-constexpr int SAY = 1;
 }  // namespace
 
 bool NamesBob(const std::string& Text) {

@@ -3,9 +3,10 @@
 
 #include "net/message_types.h"
 #include "tools/testserver/game_session.h"
+#include "tools/testserver/wire_numbers.h"
 
 namespace {
-constexpr int SAY = 1, WHISPER = 2, YELL = 3, PRIVATE = 4, CHANNEL = 7;
+constexpr int PRIVATE = 4;
 constexpr int TRADE_CHANNEL = 3, OWN_CHANNEL = 42;
 
 TBytes Statement(std::uint32_t Statement, const char* Speaker, int Level, int Mode, int x, int y, int z,

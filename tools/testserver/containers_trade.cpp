@@ -4,15 +4,13 @@
 
 #include "net/message_types.h"
 #include "tools/forge/demo_types.h"
+#include "tools/testserver/wire_numbers.h"
 
 namespace {
-constexpr int NOT_ON_MAP = 0xFFFF;
 constexpr int CONTAINER_POSITION = 0x40;
-constexpr int NO_MARK = 255;
 constexpr int BACKPACK_SLOTS = 20;
 constexpr int CHEST_PAGE_SLOTS = 20;
 constexpr int CHEST_OBJECTS = 45;
-constexpr int BODY_SLOTS = 12;
 constexpr int MARK_TYPE_FLAG = 5;
 
 struct TQuest {

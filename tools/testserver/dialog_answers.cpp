@@ -5,15 +5,13 @@
 
 #include "net/message_types.h"
 #include "tools/forge/demo_types.h"
+#include "tools/testserver/wire_numbers.h"
 
 namespace {
-constexpr int NOT_ON_MAP = 0xFFFF;
-constexpr int NO_MARK = 255;
-constexpr int INFO_DESCRIPTION = 22;
 constexpr int BOOK_LENGTH = 1024, LETTER_LENGTH = 512;
 constexpr int LIST_TYPE = 1;
 constexpr std::uint32_t LIST_ID = 4711;
-constexpr int OWN_CHANNEL = 0xFFFF;
+constexpr int NEW_OWN_CHANNEL = 0xFFFF;
 constexpr int PRIVATE_CHANNEL_ID = 0x100;
 
 struct TPublicChannel {
@@ -21,7 +19,7 @@ struct TPublicChannel {
     const char* Name;
 };
 constexpr TPublicChannel PUBLIC_CHANNELS[] = {
-    {3, "Trade"}, {5, "Game Chat"}, {7, "Help"}, {OWN_CHANNEL, "Private Chat Channel"}};
+    {3, "Trade"}, {5, "Game Chat"}, {7, "Help"}, {NEW_OWN_CHANNEL, "Private Chat Channel"}};
 
 TBytes Info(const std::string& Text) {
     TMessageWriter Writer;

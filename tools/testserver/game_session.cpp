@@ -12,6 +12,7 @@
 #include "tools/testserver/player_data.h"
 #include "tools/forge/data_set.h"
 #include "tools/forge/demo_types.h"
+#include "tools/testserver/wire_numbers.h"
 
 namespace {
 constexpr int MAP_WIDTH = 18, MAP_HEIGHT = 14, MAP_FLOORS = 8;
@@ -20,7 +21,6 @@ constexpr int OBJECTS_PER_FIELD = 10;
 constexpr int SKIP_LIMIT = 255;
 constexpr int FIELD_END = 0xFF00;
 constexpr int NEW_CREATURE = 97, SHORT_CREATURE = 99;
-constexpr int NO_MARK = 255;
 constexpr int STEP_GRANULARITY = 50;
 constexpr int COIN_STEP = 25;  // the store's coins move in this step
 // The ground-speed formula sent with the login: factor = A * ln(speed + B) + C.
@@ -28,7 +28,6 @@ constexpr double SPEED_A = 50.0, SPEED_B = 0.0;
 constexpr int MONSTER_STEP_MS = 2000;
 constexpr int PASSER_BY_DELAY_MS = 15000;
 constexpr int CHANNEL_TALK_DELAY_MS = 20000;
-constexpr int INFO_DESCRIPTION = 22;  // the message mode of a look's answer
 constexpr int TALK_SAY = 1;
 constexpr int ANIMAL_SOUND = 36;  // the message mode of a creature's low sound
 

@@ -11,9 +11,9 @@
 #include "tools/testserver/client_message_log.h"
 #include "tools/testserver/game_session.h"
 #include "tools/testserver/login_side.h"
+#include "tools/testserver/wire_numbers.h"
 
 namespace {
-constexpr int KEY_SIZE = 16;
 // How long the server waits for a client message before it lets the world move on.
 constexpr int TICK_MS = 50;
 

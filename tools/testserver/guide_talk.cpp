@@ -6,13 +6,10 @@
 
 #include "net/message_types.h"
 #include "tools/testserver/game_session.h"
+#include "tools/testserver/wire_numbers.h"
 
 namespace {
 constexpr int GUIDE_TALK_MS = 5000;
-constexpr int GUIDE_LEVEL = 1;
-constexpr int SAY = 1;
-constexpr int NPC = 2;
-constexpr int NPC_FIRST = 10;
 constexpr int NPC_MORE = 11;
 constexpr int NEAR_FIELDS = 3;
 const char* const GUIDE_ANSWER[] = {

@@ -9,9 +9,9 @@
 #include <stdexcept>
 
 #include "net/message_types.h"
+#include "tools/testserver/wire_numbers.h"
 
 namespace {
-constexpr int KEY_SIZE = 16;
 constexpr int SYSTEM_INFORMATION_SIZE = 47;
 constexpr int NO_SYSTEM_INFORMATION = 255;
 constexpr int SESSION_KEY_BYTES = 12;

@@ -6,9 +6,9 @@
 #include "net/message_types.h"
 #include "tools/forge/demo_types.h"
 #include "tools/testserver/containers_trade.h"
+#include "tools/testserver/wire_numbers.h"
 
 namespace {
-constexpr int BODY_SLOTS = 12;
 constexpr int MOST_PIECES = 100;
 constexpr int STACK_SIZE = 100;
 

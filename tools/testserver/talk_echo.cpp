@@ -7,15 +7,13 @@
 
 #include "net/message_types.h"
 #include "tools/testserver/game_session.h"
+#include "tools/testserver/wire_numbers.h"
 
 namespace {
 constexpr int PLAYER_LEVEL = 8;
-constexpr int BOB_LEVEL = 20;
-constexpr int GUIDE_LEVEL = 1;
 // Wire modes of the player's talk and of the answers.
-constexpr int SAY = 1, WHISPER = 2, YELL = 3, PRIVATE_FROM = 4, PRIVATE_TO = 5, CHANNEL = 7, NPC_FIRST = 10,
+constexpr int PRIVATE_FROM = 4, PRIVATE_TO = 5,
               NPC_TO = 12, GAMEMASTER_CHANNEL = 14, GAMEMASTER_PRIVATE_TO = 16;
-constexpr int NPC = 2;
 const char* const BOB = "Bob";
 }  // namespace
 
