@@ -76,11 +76,11 @@ TShellDriver::TShellDriver(const std::string& CommandLine) {
     SDL_SetModState(KMOD_NONE);
     DialogServices().OpenURL = [](const char* Address) { openedAddresses().push_back(Address); };
     OneClientPerProcessOnWayland();
-    // The clock is measured by a fifth of a second of busy waiting at each start: the sessions of a test program,
-    // hundreds of starts in all, take the first client's measurement.
+    // The clock's measurement busy-waits a fifth of a second, a core's whole time, and has tests of its own: a
+    // session, hundreds of them in a test run, takes the processor's nominal clock in its place.
     SetProcessorMeasureForTests([] {
-        static const int Measured = MeasureProcessorMHz();
-        return Measured;
+        static const int Nominal = ReadNominalProcessorMHz();
+        return Nominal;
     });
     App = std::make_unique<CPlayerApp>(CommandLine);
     Started = App->InitInstance();
