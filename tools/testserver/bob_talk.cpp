@@ -7,9 +7,6 @@
 #include "tools/testserver/demo_map.h"
 #include "tools/testserver/wire_numbers.h"
 
-namespace {
-}  // namespace
-
 bool NamesBob(const std::string& Text) {
     std::string Lower = Text;
     std::transform(Lower.begin(), Lower.end(), Lower.begin(),

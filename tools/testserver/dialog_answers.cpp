@@ -21,12 +21,6 @@ struct TPublicChannel {
 constexpr TPublicChannel PUBLIC_CHANNELS[] = {
     {3, "Trade"}, {5, "Game Chat"}, {7, "Help"}, {NEW_OWN_CHANNEL, "Private Chat Channel"}};
 
-TBytes Info(const std::string& Text) {
-    TMessageWriter Writer;
-    Writer.byte(SMESSAGE).byte(INFO_DESCRIPTION).string(Text);
-    return Writer.result();
-}
-
 bool IsWriting(int Type) { return Type == DEMO_BOOK || Type == DEMO_LETTER; }
 
 std::string Today() {
@@ -119,10 +113,10 @@ bool TDialogAnswers::answer(const TBytes& Message, const TDemoMap& Map, TDemoCre
             return true;
         }
         case CINVITETOCHANNEL:
-            Replies.push_back(Info(Reader.string() + " has been invited."));
+            Replies.push_back(InformationMessage(Reader.string() + " has been invited."));
             return true;
         case CEXCLUDEFROMCHANNEL:
-            Replies.push_back(Info(Reader.string() + " has been excluded."));
+            Replies.push_back(InformationMessage(Reader.string() + " has been excluded."));
             return true;
         default:
             return false;

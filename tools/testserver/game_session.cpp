@@ -249,11 +249,8 @@ std::vector<TBytes> TGameSession::receive(const TBytes& Message, std::int64_t No
             if (TBytes Answer = look(Message); !Answer.empty()) Replies.push_back(Answer);
             break;
         case CLOOKATCREATURE:
-            if (const TDemoCreature* Creature = Map.creature(Reader.quad()); Creature != nullptr) {
-                TMessageWriter Writer;
-                Writer.byte(SMESSAGE).byte(INFO_DESCRIPTION).string(DescribeDemoCreature(*Creature));
-                Replies.push_back(Writer.result());
-            }
+            if (const TDemoCreature* Creature = Map.creature(Reader.quad()); Creature != nullptr)
+                Replies.push_back(InformationMessage(DescribeDemoCreature(*Creature)));
             break;
         default:
             if (Market.answer(Message, Replies) || Store.answer(Message, Replies)) break;
@@ -316,9 +313,7 @@ TBytes TGameSession::look(const TBytes& Message) const {
         }
     }
     if (Description.empty()) return {};
-    TMessageWriter Writer;
-    Writer.byte(SMESSAGE).byte(INFO_DESCRIPTION).string(Description);
-    return Writer.result();
+    return InformationMessage(Description);
 }
 
 void TGameSession::enterWorld(std::vector<TBytes>& Replies) {

@@ -10,12 +10,6 @@ namespace {
 constexpr int PARTY_LEADER = 4, PARTY_INVITED = 2, PARTY_NONE = 0;
 constexpr int BUDDY_ONLINE = 1;
 
-TBytes ServerLogInfo(const std::string& Text) {
-    TMessageWriter Writer;
-    Writer.byte(SMESSAGE).byte(INFO_DESCRIPTION).string(Text);
-    return Writer.result();
-}
-
 TBytes PartyFlag(std::uint32_t CreatureID, int Flag) {
     TMessageWriter Writer;
     Writer.byte(SCREATUREPARTY).quad(CreatureID).byte(Flag);
@@ -35,8 +29,8 @@ void Invite(const TDemoMap& Map, std::uint32_t CreatureID, bool Revoke, std::vec
     if (Other == nullptr) return;
     Replies.push_back(PartyFlag(DEMO_PLAYER_ID, Revoke ? PARTY_NONE : PARTY_LEADER));
     Replies.push_back(PartyFlag(Other->ID, Revoke ? PARTY_NONE : PARTY_INVITED));
-    Replies.push_back(
-        ServerLogInfo(Revoke ? "Invitation for " + Other->Name + " has been revoked." : Other->Name + " has been invited."));
+    Replies.push_back(InformationMessage(Revoke ? "Invitation for " + Other->Name + " has been revoked."
+                                                : Other->Name + " has been invited."));
 }
 }  // namespace
 
@@ -52,13 +46,13 @@ bool AnswerMenuAction(const TBytes& Message, const TDemoMap& Map, std::vector<TB
         case CADDBUDDY: {
             const TDemoCreature* Other = PlayerNamed(Map, Reader.string());
             if (Other == nullptr) {
-                Replies.push_back(ServerLogInfo("A player with this name does not exist."));
+                Replies.push_back(InformationMessage("A player with this name does not exist."));
                 return true;
             }
             TMessageWriter Writer;
             Writer.byte(SBUDDYDATA).quad(Other->ID).string(Other->Name).string("").quad(0).byte(0).byte(BUDDY_ONLINE);
             Replies.push_back(Writer.result());
-            Replies.push_back(ServerLogInfo(Other->Name + " has been added to your VIP list."));
+            Replies.push_back(InformationMessage(Other->Name + " has been added to your VIP list."));
             return true;
         }
         case CINVITETOPARTY:
@@ -68,7 +62,7 @@ bool AnswerMenuAction(const TBytes& Message, const TDemoMap& Map, std::vector<TB
             Invite(Map, Reader.quad(), true, Replies);
             return true;
         case CJOINAGGRESSION:
-            Replies.push_back(ServerLogInfo("You joined the aggression."));
+            Replies.push_back(InformationMessage("You joined the aggression."));
             return true;
         default:
             return false;
