@@ -74,7 +74,7 @@ protected:
     static TShown firstLine(CGUIListbox& List) {
         EXPECT_GE(List.getNumberOfLines(), 1);
         if (List.getNumberOfLines() == 0) return {};
-        return {List.getLineText(0), List.getTextWidth(), List.getLine(0).Tooltip};
+        return {List.getLineText(0), List.getTextWidth(), List.getLine(0).Tooltip, {}};
     }
     CGUIModalDialog& openServerDialog(const std::string& Button, const std::string& Choice) {
         auto Record = std::make_unique<TServerDialogRecord>();
@@ -105,7 +105,7 @@ TEST_F(FittedNamesTest, AServersTextWiderThanItsPlaceEndsInDotsWithTheWholeTextA
         {"server dialog button",
          [&](const std::string& Text) {
              CGUITextButton& Button = *openServerDialog(Text, "Ford").getOkButton();
-             return TShown{Button.getShownText(), Button.getWidth(), idleTooltip(Button)};
+             return TShown{Button.getShownText(), Button.getWidth(), idleTooltip(Button), {}};
          },
          "Go", "dialog-long" + std::string(38, 'g')},
         {"server dialog choice",
@@ -152,7 +152,7 @@ TEST_F(FittedNamesTest, AServersTextWiderThanItsPlaceEndsInDotsWithTheWholeTextA
              CTradeNamesWindow Names;
              Names.update();
              CGUITextRectangle& Name = *Names.getPartnerName();
-             return TShown{Name.getLine(0), Name.getWidth(), idleTooltip(Name)};
+             return TShown{Name.getLine(0), Name.getWidth(), idleTooltip(Name), {}};
          },
          "Bob", std::string(29, 'T')},
     };

@@ -130,8 +130,12 @@ TEST(FormatBounded, ReturnsStoredLengthOrCountMinusOne) {
 TEST(FormatBounded, ChecksInOrder) {
     char Buffer[4];
     const char* NoFormat = nullptr;
+// A null format on purpose, which the compiler's format check flags.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
     EXPECT_FAILS_WITH(FormatBounded(nullptr, 0, NoFormat), "Destination!=NULL");
     EXPECT_FAILS_WITH(FormatBounded(Buffer, 0, NoFormat), "Format!=NULL");
+#pragma GCC diagnostic pop
     EXPECT_FAILS_WITH(FormatBounded(Buffer, 0x80000000u, "x"), "(Count = 2147483648), reason:\nCount<=INT_MAX");
     EXPECT_FAILS_WITH(FormatBounded(Buffer, 0, "x"), "(Count = 0), reason:\nCount>0");
 }

@@ -316,8 +316,10 @@ TEST_F(InventoryPanels, EveryControlOfBothPanelsIsSeenAndReached) {
                 // Seen: inside the panel and under no other control.
                 EXPECT_TRUE(Rect.x >= 0 && Rect.y >= 0 && Rect.right() <= Panel->getWidth() &&
                             Rect.bottom() <= Panel->getHeight());
-                for (std::size_t j = i + 1; j < Controls.size(); ++j)
-                    EXPECT_FALSE(Overlap(Rect, Controls[j].second)) << typeid(*Controls[j].first).name();
+                for (std::size_t j = i + 1; j < Controls.size(); ++j) {
+                    const CGUIComponent& Other = *Controls[j].first;
+                    EXPECT_FALSE(Overlap(Rect, Controls[j].second)) << typeid(Other).name();
+                }
                 // Reached: the resting pointer over its middle shows what the control itself shows there.
                 const int x = Rect.x + Rect.width / 2, y = Rect.y + Rect.height / 2;
                 Requests->Tooltips.clear();

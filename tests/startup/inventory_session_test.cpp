@@ -69,8 +69,8 @@ TEST_F(TInventorySession, AConditionFromTheServerShowsItsIconInTheNextFrame) {
     ASSERT_NE(Row, nullptr);
     const std::vector<TColor> Before = ReadRow(Row);
     // Burning and poisoned stay; the protection zone joins them as the third icon.
-    const int Next = DEMO_CONDITION_CHANGES[0].State;
-    ASSERT_TRUE(Driver->waitUntil([Next] { return PlayerStateFlags == Next; }, 100000));
+    constexpr int Next = DEMO_CONDITION_CHANGES[0].State;
+    ASSERT_TRUE(Driver->waitUntil([] { return PlayerStateFlags == Next; }, 100000));
     const std::vector<TColor> After = ReadRow(Row);
     EXPECT_TRUE(SameIcon(Before, After, Row->getWidth(), 0));
     EXPECT_TRUE(SameIcon(Before, After, Row->getWidth(), 1));
