@@ -181,9 +181,12 @@ EServerAnswer AskServer(const TDisplayServer& Server, int BoundMilliseconds, boo
     if (Socket < 0)
         return Overdue ? (SignalsEnd && TerminationRequested() ? EServerAnswer::TERMINATION : EServerAnswer::SILENT)
                        : EServerAnswer::UNREACHABLE;
-    // X: byte order (little end first), protocol 11.0, no authorisation. Wayland: the display object (1) asks for a
-    // sync (request 0, 12 bytes) with a new callback object (2); both in the order of this machine's words.
-    static constexpr std::uint8_t X_SETUP[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    // X: byte order (little end first), protocol 0.0, no authorisation, which every X server refuses with a reply: a
+    // connection it took for a client (protocol 11.0) would, as its only client, make it reset once closed, and the
+    // reset drops the connections it accepted meanwhile, the program's own made right after this one among them.
+    // Wayland: the display object (1) asks for a sync (request 0, 12 bytes) with a new callback object (2); both in
+    // the order of this machine's words.
+    static constexpr std::uint8_t X_SETUP[12] = {'l', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const std::uint32_t WaylandSync[3] = {1, 12u << 16, 2};
     const void* Question = Server.Wayland ? static_cast<const void*>(WaylandSync) : X_SETUP;
     EServerAnswer Answer = EServerAnswer::UNREACHABLE;

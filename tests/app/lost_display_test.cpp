@@ -9,7 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/display_choice.h"
 #include "tests/support/startup/shell_driver.h"
 #include "tests/support/support.h"
 
@@ -333,4 +338,59 @@ TEST(TSilentDisplay, ASignalEndsTheClientAndTheStartTellsADisplayThatNeverAnswer
         EXPECT_NE(Said.find("=" + Run.Display + " did not answer"), std::string::npos) << Said;
         EXPECT_NE(Said.find("(Error Code 30)"), std::string::npos) << Said;
     }
+}
+
+namespace {
+// The first byte of the X server's reply to a connection to Display (":N", on its abstract socket, as Xlib connects
+// first) that asks for protocol Major.0 without authorisation: 1 where the server set the connection up, 0 where it
+// refused it; -1 where the server closed or reset the connection or said nothing within 5 seconds.
+int XSetupAnswer(const std::string& Display, std::uint8_t Major) {
+    const int Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    const std::string Path = "/tmp/.X11-unix/X" + Display.substr(1);
+    std::memcpy(Address.sun_path + 1, Path.c_str(), Path.size());
+    const auto Length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + Path.size());
+    const std::uint8_t Setup[12] = {'l', 0, Major, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::uint8_t Byte = 0;
+    pollfd Readable{Socket, POLLIN, 0};
+    const bool Answered = connect(Socket, reinterpret_cast<sockaddr*>(&Address), Length) == 0 &&
+                          send(Socket, Setup, sizeof Setup, MSG_NOSIGNAL) == sizeof Setup &&
+                          poll(&Readable, 1, 5000) == 1 && recv(Socket, &Byte, 1, 0) == 1;
+    close(Socket);
+    return Answered ? Byte : -1;
+}
+}  // namespace
+
+// An X server whose last client leaves resets, and the reset drops the connections it accepted meanwhile. The start's
+// question whether the display answers must not be such a client: on a server with no other (an X server started for
+// the program alone), the program's own connection, made right after the question, would be dropped at times and the
+// start would fail with "refused the connection: no reason given".
+TEST(TSilentDisplay, TheStartsQuestionLeavesAServerWithoutClientsTheConnectionMadeRightAfterIt) {
+    if (std::system("command -v Xvfb >/dev/null") != 0) GTEST_SKIP() << "Xvfb is not installed";
+    TOwnXServer Server;
+    ASSERT_FALSE(Server.name().empty());
+    const char* Display = std::getenv("DISPLAY");
+    const std::string KeptDisplay = Display != nullptr ? Display : "";
+    setenv("DISPLAY", Server.name().c_str(), 1);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    // Refused as the question wants, as every X server refuses a protocol it does not speak.
+    EXPECT_EQ(XSetupAnswer(Server.name(), 0), 0);
+    // Right behind a question that the server took for a client, a connection was dropped about once in three.
+    for (int Round = 0; Round < 20; ++Round) {
+        SCOPED_TRACE(Round);
+        EXPECT_EQ(UnansweringDisplayText(), "");
+        EXPECT_EQ(XSetupAnswer(Server.name(), 11), 1) << "the connection right after the question was dropped";
+        // That connection was a client, and its end resets the server: the next round starts once the server
+        // answers again and has gone back to waiting, as a display does before a program starts.
+        const auto Bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (XSetupAnswer(Server.name(), 0) != 0 && std::chrono::steady_clock::now() < Bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (KeptDisplay.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", KeptDisplay.c_str(), 1);
 }
