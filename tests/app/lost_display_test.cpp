@@ -1,6 +1,7 @@
 // The program's display goes away under it, as at a logout or when its window is killed, or stops answering: the
 // client ends as "Exit Game" ends it, with the configuration written, exit code 0 and a word on the error stream. Each
 // case runs a display server of its own, which the test may end or stop.
+#include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,8 +9,6 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <SDL.h>
 
 #include <chrono>
 #include <cstddef>
