@@ -370,18 +370,22 @@ void CMainFrame::DestroyWindow() try {
 PASS_ON()
 
 void CMainFrame::OnDestroy() {
-    KeepPlacement();
+    KeepPlacement(true);
     // The engine lets go of the window before the window goes.
     ReleaseGraphics();
     CloseMainWindow();
     Window = nullptr;
 }
 
-// SDL's record of the window, which asks the display nothing.
-void CMainFrame::KeepPlacement() {
-    if (Preferences.ViewMode == WINDOWED_MODE) SavedPlacement = GetMainWindowPlacement();
-    Preferences.WindowedMode = {SavedPlacement.x, SavedPlacement.y, SavedPlacement.Width, SavedPlacement.Height,
-                                GetMainWindowPlacement().Maximized};
+// The frame's corner and the client area's size, as the next start places the window before it is shown. A maximised
+// window keeps the place it had before, where it goes back when it is no longer maximised.
+void CMainFrame::KeepPlacement(bool AskTheDisplay) {
+    if (Preferences.ViewMode == WINDOWED_MODE) SavedPlacement = GetMainWindowPlacement(AskTheDisplay);
+    if (GetMainWindowPlacement(false).Maximized) {
+        Preferences.WindowedMode.Maximized = true;
+        return;
+    }
+    Preferences.WindowedMode = {SavedPlacement.x, SavedPlacement.y, SavedPlacement.Width, SavedPlacement.Height, false};
 }
 
 void CMainFrame::CenterFrameWindow() {

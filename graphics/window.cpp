@@ -121,6 +121,43 @@ int OpenGLRendererIndex() {
 }
 }  // namespace
 
+namespace {
+// What SDL adds to a window's place: SDL keeps the client area's corner, and moves a window by asking for its client
+// area's corner less the frame's borders as far as SDL knows them (none before the window manager framed it).
+void RecordedBorders(SDL_Window* Window, int& Left, int& Top) {
+    int Bottom = 0, Right = 0;
+    Left = Top = 0;
+    if (SDL_GetWindowBordersSize(Window, &Top, &Left, &Bottom, &Right) != 0) Left = Top = 0;
+}
+
+// The frame's corner and the client area's size of Window: the display server's word where it tells and may be
+// asked, else SDL's record.
+TWindowPlacement PlacementOf(SDL_Window* Window, bool AskTheDisplay) {
+    TWindowPlacement Placement;
+    SDL_GetWindowPosition(Window, &Placement.x, &Placement.y);
+    int Left = 0, Top = 0;
+    RecordedBorders(Window, Left, Top);
+    Placement.x -= Left;
+    Placement.y -= Top;
+    SDL_GetWindowSize(Window, &Placement.Width, &Placement.Height);
+    if (AskTheDisplay) {
+        ReadDisplayedFramePosition(Window, Placement.x, Placement.y);
+        ReadDisplayedWindowSize(Window, Placement.Width, Placement.Height);
+    }
+    Placement.Maximized = (SDL_GetWindowFlags(Window) & SDL_WINDOW_MAXIMIZED) != 0;
+    return Placement;
+}
+
+// Asks for the frame's corner at x, y. A client's request for a place is the frame's place to a window manager (its
+// default gravity), for a window not yet shown as for one it framed already; SDL asks for its argument less the borders
+// it knows, so that is added back.
+void MoveFrameTo(SDL_Window* Window, int x, int y) {
+    int Left = 0, Top = 0;
+    RecordedBorders(Window, Left, Top);
+    SDL_SetWindowPosition(Window, x + Left, y + Top);
+}
+}  // namespace
+
 SDL_Window* OpenMainWindow(const char* Title, int Width, int Height, bool Visible) try {
     CHECK(MainWindow == nullptr);
     StartVideoOnce();
@@ -154,16 +191,15 @@ bool MakeWindowOpenGL(SDL_Window* Window) {
     // given as one, under the same handle, size, place and state, and leaves it so when it goes.
     const int Driver = OpenGLRendererIndex();
     if (Driver < 0 || SDL_GetRenderer(Window) != nullptr) return false;
-    // A window manager may place the remade window anew (a window first shown centred goes back to the middle):
-    // it is put back where it was, at its size.
-    int x = 0, y = 0, Width = 0, Height = 0;
-    SDL_GetWindowPosition(Window, &x, &y);
-    SDL_GetWindowSize(Window, &Width, &Height);
-    const bool Maximized = (SDL_GetWindowFlags(Window) & SDL_WINDOW_MAXIMIZED) != 0;
+    // The remade window is shown where SDL's record says, which lags the display server's while events wait, and
+    // taken by a window manager as the frame's place though it is the client area's; a window manager may also place
+    // it anew (a window first shown centred goes back to the middle). It is put back where the display showed it, at
+    // its size.
+    const TWindowPlacement Was = PlacementOf(Window, true);
     if (SDL_Renderer* Renderer = SDL_CreateRenderer(Window, Driver, 0)) SDL_DestroyRenderer(Renderer);
-    if (!Maximized) {
-        SDL_SetWindowSize(Window, Width, Height);
-        SDL_SetWindowPosition(Window, x, y);
+    if (!Was.Maximized) {
+        SDL_SetWindowSize(Window, Was.Width, Was.Height);
+        MoveFrameTo(Window, Was.x, Was.y);
     }
     return (SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL) != 0;
 }
@@ -401,20 +437,16 @@ void HideMainWindow() {
     if (MainWindow != nullptr) SDL_HideWindow(MainWindow);
 }
 
-TWindowPlacement GetMainWindowPlacement() {
-    TWindowPlacement Placement;
-    if (MainWindow == nullptr) return Placement;
-    SDL_GetWindowPosition(MainWindow, &Placement.x, &Placement.y);
-    SDL_GetWindowSize(MainWindow, &Placement.Width, &Placement.Height);
-    Placement.Maximized = (SDL_GetWindowFlags(MainWindow) & SDL_WINDOW_MAXIMIZED) != 0;
-    return Placement;
+TWindowPlacement GetMainWindowPlacement(bool AskTheDisplay) {
+    if (MainWindow == nullptr) return TWindowPlacement();
+    return PlacementOf(MainWindow, AskTheDisplay);
 }
 
 void PlaceMainWindow(const TWindowPlacement& Placement) {
     if (MainWindow == nullptr) return;
     SDL_RestoreWindow(MainWindow);
     SDL_SetWindowSize(MainWindow, Placement.Width, Placement.Height);
-    SDL_SetWindowPosition(MainWindow, Placement.x, Placement.y);
+    MoveFrameTo(MainWindow, Placement.x, Placement.y);
     if (Placement.Maximized) SDL_MaximizeWindow(MainWindow);
 }
 

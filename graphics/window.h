@@ -50,7 +50,8 @@ bool WindowFrameRendered(SDL_Window* Window);
 // clears it when it next checks its view mode.
 extern bool DisplayChanged;
 
-// Where the window's client area lies on the desktop, and whether the window is maximised.
+// Where the window lies on the desktop: the top left corner of its frame (of the window itself where no window manager
+// framed it), the size of its client area, and whether it is maximised.
 struct TWindowPlacement {
     int x = 0;
     int y = 0;
@@ -75,7 +76,10 @@ void SetMainWindowMinimumSize(int Width, int Height);
 void SetMainWindowIcon();
 void ShowMainWindow(bool Maximized);
 void HideMainWindow();
-TWindowPlacement GetMainWindowPlacement();
+// As the display server shows it where it tells; with AskTheDisplay false (a display that may be gone or not answer)
+// as SDL last heard of it.
+TWindowPlacement GetMainWindowPlacement(bool AskTheDisplay = true);
+// Asks for the frame at the placement's corner, shown or not yet shown, with or without a window manager.
 void PlaceMainWindow(const TWindowPlacement& Placement);
 void SetMainWindowSize(int Width, int Height);
 void SetMainWindowFullscreen(bool Fullscreen);
