@@ -319,6 +319,9 @@ void CMainWindow::draw(int Surface, int x, int y) try {
         }
         return;
     }
+    // The preferences hold the side panels shown, at every frame: an end that cannot take the screen down first (its
+    // display lost or not answering) writes them as they are.
+    saveContentWindows();
     for (CGUIComponent* Child : {static_cast<CGUIComponent*>(ConsoleWindow), static_cast<CGUIComponent*>(FrameWindow),
                                  static_cast<CGUIComponent*>(DialogWindow), static_cast<CGUIComponent*>(MapFrame),
                                  static_cast<CGUIComponent*>(SeparatorBar)}) {

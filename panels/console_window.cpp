@@ -173,6 +173,9 @@ int CConsoleWindow::getMinimumHeight() { return MINIMUM_HEIGHT; }
 void CConsoleWindow::setSize(int _Width, int _Height) try {
     CGUIComponent::setSize(_Width, _Height);
     if (Width <= 0 || Height <= 0) return;
+    // Kept at once, not only when the console goes: an end that cannot take the screen down (its display lost or not
+    // answering) writes the preferences as they are.
+    Preferences.ConsoleHeight = Height;
     placeChildren();
     update();
 }
@@ -255,6 +258,8 @@ void CConsoleWindow::draw(int Surface, int x, int y) try {
     CTextBuffer* Current = CurrentConsole->getTextBuffer();
     const bool OpenChanged = Current != nullptr && Current->fetchOpenChanged();
     if (TabsChanged || OpenChanged) updateTabButtons();
+    // The channels to join again, kept as the tabs change for the same reason as the height.
+    if (TabsChanged) TabWindow->storeOpenChannels();
     updateOverflowButtons();
     CGUIComposite::draw(Surface, x, y);
 }
