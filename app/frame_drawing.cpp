@@ -106,8 +106,9 @@ void SwitchEngine(int Engine) {
 }
 
 // Applies the view mode; false when the engine cannot. In full screen the engine takes the listed mode nearest to
-// the configured one; the configuration follows it, so that the next frame asks for the mode in force instead of
-// changing it again, and the main window is laid out at its size.
+// the configured one; once the display gives it (the window has its size), the configuration follows it, so that the
+// next frame asks for the mode in force instead of changing it again, and the main window is laid out at its size.
+// A full screen only asked for, which the display may still refuse, leaves the mode the player chose as it is.
 bool ApplyViewMode(bool Force) {
     TWindowHandle Window = GetMainWindow();
     CSurface* Engine = GetCurrentSurface();
@@ -118,8 +119,12 @@ bool ApplyViewMode(bool Force) {
     } catch (...) {
         throw FATAL_GRAPHICS_ENGINE;
     }
-    if (Preferences.ViewMode == FULLSCREEN_MODE && Engine->ViewMode == FULLSCREEN_MODE)
-        Preferences.FullscreenMode = Engine->DisplayMode;
+    if (Preferences.ViewMode == FULLSCREEN_MODE && Engine->ViewMode == FULLSCREEN_MODE) {
+        int Width = 0, Height = 0;
+        GetClientSize(Width, Height);
+        if (Width == Engine->DisplayMode.Width && Height == Engine->DisplayMode.Height)
+            Preferences.FullscreenMode = Engine->DisplayMode;
+    }
     return true;
 }
 
