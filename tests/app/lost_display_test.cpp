@@ -17,12 +17,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/main_window.h"
+#include "gui/dialog_window.h"
 #include "platform/display_choice.h"
+#include "platform/termination_signals.h"
+#include "tests/support/app/demo_session.h"
 #include "tests/support/startup/shell_driver.h"
 #include "tests/support/support.h"
 
@@ -392,4 +397,127 @@ TEST(TSilentDisplay, TheStartsQuestionLeavesAServerWithoutClientsTheConnectionMa
         unsetenv("DISPLAY");
     else
         setenv("DISPLAY", KeptDisplay.c_str(), 1);
+}
+
+namespace {
+// The exit codes of a session in a child: it ended as the program ends, or where it stopped.
+enum : int {
+    SESSION_ENDED = 0,
+    SESSION_NOT_IN_THE_WORLD = 100,
+    SESSION_LAYOUT_NOT_MADE = 101,
+    SESSION_NOT_TOLD = 102,
+    SESSION_RAN_OUT = 103,
+    SESSION_LAYOUT_NOT_SHOWN = 104,
+};
+
+class TLostDisplayLayout : public TDemoSession {
+protected:
+    // A child process in the world as Aldric on engine 0, on the X display Display with the user folder UserFolder, its
+    // error stream into ErrorStream, that runs Session and ends with its exit code.
+    pid_t sessionInAChild(const std::string& Display, const std::string& UserFolder, const std::string& ErrorStream,
+                          const std::function<int()>& Session) {
+        const pid_t Child = fork();
+        if (Child != 0) return Child;
+        const int Error = open(ErrorStream.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        dup2(Error, STDERR_FILENO);
+        setenv("DISPLAY", Display.c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+        TTerminationSignals Signals;
+        startServerAndClient({}, "engine 0 path " + UserFolder);
+        enterWorldAsAldric();
+        if (HasFatalFailure()) _exit(SESSION_NOT_IN_THE_WORLD);
+        _exit(Session());
+    }
+};
+
+bool FreeColumnShows(int First, int Second) {
+    CDialogWindow* Column = MainWindow != nullptr ? MainWindow->getFreeColumn() : nullptr;
+    return Column != nullptr && Column->hasContentWindow(First) && Column->hasContentWindow(Second);
+}
+}  // namespace
+
+// The console dragged to another height and two side panels opened, then the display goes: the X server killed, or
+// stopped and the client asked to end by SIGTERM. The configuration written on the way out holds that height and those
+// panels, and the next start shows them.
+TEST_F(TLostDisplayLayout, TheSessionsConsoleHeightAndSidePanelsReachTheNextStart) {
+    if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "Xvfb and xdotool are not installed";
+    const struct {
+        const char* Name;
+        bool Stopped;  // else killed
+    } Cases[] = {{"the X server killed", false}, {"the X server stopped, then SIGTERM", true}};
+    constexpr int DRAG = 60;
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TTemporaryFolder Kept;
+        const std::string UserFolder = Kept.file("user");
+        std::filesystem::create_directories(UserFolder);
+        const std::string ErrorStream = Kept.file("stderr.txt");
+        int Told[2] = {-1, -1};
+        ASSERT_EQ(pipe(Told), 0);
+        TOwnXServer Server;
+        ASSERT_FALSE(Server.name().empty());
+        const pid_t Child = sessionInAChild(Server.name(), UserFolder, ErrorStream, [&] {
+            close(Told[0]);
+            // The separator dragged up as the player does, then the skills and the battle list opened by their keys.
+            const int Width = MainWindow->getWidth(), Height = MainWindow->getHeight();
+            const int Before = MainWindow->getConsoleHeight();
+            const int Grip = Height - Before - 3;
+            Driver->movePointer(Width / 3, Grip);
+            Driver->runPasses(2);
+            Driver->buttonDown(SDL_BUTTON_LEFT, Width / 3, Grip);
+            Driver->runPasses(2);
+            Driver->movePointer(Width / 3, Grip - DRAG);
+            Driver->runPasses(2);
+            Driver->buttonUp(SDL_BUTTON_LEFT, Width / 3, Grip - DRAG);
+            for (const SDL_Scancode Key : {SDL_SCANCODE_S, SDL_SCANCODE_B}) {
+                Driver->keyDown(SDL_SCANCODE_LCTRL);
+                Driver->pressKey(Key);
+                Driver->keyUp(SDL_SCANCODE_LCTRL);
+            }
+            // The map frame keeps its proportions, and the console takes the rest: about the distance dragged.
+            if (!Driver->waitUntil(
+                    [&] { return MainWindow->getConsoleHeight() > Before + DRAG / 2 && FreeColumnShows(6, 7); },
+                    PASS_LIMIT))
+                return SESSION_LAYOUT_NOT_MADE;
+            Driver->runPasses(2);
+            const std::string Line = std::to_string(MainWindow->getConsoleHeight()) + "\n";
+            if (write(Told[1], Line.data(), Line.size()) != static_cast<ssize_t>(Line.size())) return SESSION_NOT_TOLD;
+            while (Driver->runPasses(1)) {
+            }
+            return SESSION_RAN_OUT;  // the window closed as by the player: the end was not the one asked for
+        });
+        ASSERT_GT(Child, 0);
+        close(Told[1]);
+        std::string Height;
+        char Byte = 0;
+        pollfd Readable{Told[0], POLLIN, 0};
+        while (poll(&Readable, 1, LOST_DISPLAY_GUARD_SECONDS * 1000) == 1 && read(Told[0], &Byte, 1) == 1 &&
+               Byte != '\n')
+            Height += Byte;
+        close(Told[0]);
+        ASSERT_FALSE(Height.empty()) << "exit code " << ExitCodeWithin(Child, std::chrono::seconds(1)) << "\n"
+                                     << TextOf(ErrorStream);
+        if (Case.Stopped) {
+            Server.signal(SIGSTOP);
+            ASSERT_EQ(kill(Child, SIGTERM), 0);
+        } else {
+            Server.end(SIGKILL);
+        }
+        EXPECT_EQ(ExitCodeWithin(Child, std::chrono::seconds(LOST_DISPLAY_GUARD_SECONDS)), SESSION_ENDED);
+        Server.end(SIGKILL);
+        const std::string Configuration = TextOf(UserFolder + "/Olvek.cfg");
+        EXPECT_NE(Configuration.find("ConsoleHeight = " + Height + "\r\n"), std::string::npos) << Configuration;
+        EXPECT_NE(Configuration.find("OpenDialogs = 6\r\nOpenDialogs = 7\r\n"), std::string::npos) << Configuration;
+
+        TOwnXServer Next;
+        ASSERT_FALSE(Next.name().empty());
+        const pid_t Again = sessionInAChild(Next.name(), UserFolder, ErrorStream, [&] {
+            return MainWindow->getConsoleHeight() == std::stoi(Height) && FreeColumnShows(6, 7)
+                       ? SESSION_ENDED
+                       : SESSION_LAYOUT_NOT_SHOWN;
+        });
+        ASSERT_GT(Again, 0);
+        EXPECT_EQ(ExitCodeWithin(Again, std::chrono::seconds(LOST_DISPLAY_GUARD_SECONDS)), SESSION_ENDED);
+    }
 }
