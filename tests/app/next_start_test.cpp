@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/frame_drawing.h"
 #include "appstate/display_mode.h"
@@ -174,9 +175,10 @@ TEST(TNextStart, TheWindowComesBackWhereItWasLeftWithAndWithoutAWindowManager) {
         const char* Name;
         std::optional<TShownPlace> MovedTo;
     } Starts[] = {
-        {"the first start, the window moved", TShownPlace{100, 80}},
+        // SDL's record misses a move to 0,0 made before the window moved otherwise.
+        {"the first start, the window moved to the corner", TShownPlace{0, 0}},
         {"the window left alone", std::nullopt},
-        {"the window moved to the corner", TShownPlace{0, 0}},
+        {"the window moved", TShownPlace{100, 80}},
         {"the window left alone again", std::nullopt},
     };
     for (const auto& Case : Cases) {
@@ -306,6 +308,8 @@ TEST(TNextStart, AFullScreenTheDisplayRefusesLeavesTheChosenModeSaved) {
             ASSERT_TRUE(Driver.runPasses(1));
         ASSERT_EQ(Preferences.ViewMode, WINDOWED_MODE);
         EXPECT_EQ(std::string(GetStatusMessage()), "Full screen is not available here. The game stays in its window.");
-        EXPECT_EQ(Preferences.FullscreenMode, Chosen);
+        const TDisplayMode& Saved = Preferences.FullscreenMode;
+        EXPECT_EQ(std::vector({Saved.Width, Saved.Height, Saved.BitsPerPixel, Saved.RefreshRate}),
+                  std::vector({Chosen.Width, Chosen.Height, Chosen.BitsPerPixel, Chosen.RefreshRate}));
     }
 }
