@@ -119,9 +119,7 @@ int OpenGLRendererIndex() {
     }
     return -1;
 }
-}  // namespace
 
-namespace {
 // What SDL adds to a window's place: SDL keeps the client area's corner, and moves a window by asking for its client
 // area's corner less the frame's borders as far as SDL knows them (none before the window manager framed it).
 void RecordedBorders(SDL_Window* Window, int& Left, int& Top) {

@@ -30,20 +30,20 @@ F XFunction(const char* Name) {
     return Library != nullptr ? reinterpret_cast<F>(dlsym(Library, Name)) : nullptr;
 }
 
-// The window of Window's X display that stands on the root window and holds Window: the frame a reparenting window
-// manager put around it, or Window itself. 0 where the server cannot tell.
-::Window TopLevelOf(Display* Shown, ::Window Window) {
+// The window on Shown's root window that holds Inner: the frame a reparenting window manager put around it, or Inner
+// itself. 0 where the server cannot tell.
+Window TopLevelOf(Display* Shown, Window Inner) {
     static const TQueryTree QueryTree = XFunction<TQueryTree>("XQueryTree");
     static const TFree Free = XFunction<TFree>("XFree");
     if (QueryTree == nullptr || Free == nullptr) return 0;
     for (;;) {
-        ::Window Root = 0, Parent = 0;
-        ::Window* Children = nullptr;
+        Window Root = 0, Parent = 0;
+        Window* Children = nullptr;
         unsigned Count = 0;
-        if (QueryTree(Shown, Window, &Root, &Parent, &Children, &Count) == 0) return 0;
+        if (QueryTree(Shown, Inner, &Root, &Parent, &Children, &Count) == 0) return 0;
         if (Children != nullptr) Free(Children);
-        if (Parent == Root || Parent == 0) return Window;
-        Window = Parent;
+        if (Parent == Root || Parent == 0) return Inner;
+        Inner = Parent;
     }
 }
 #endif
