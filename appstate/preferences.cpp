@@ -102,8 +102,8 @@ void KeepUnloadedConfiguration(const std::string& Name) {
         // Kept as the usual copy, the box's own words are enough; anything else the player must hear.
         if (Kept == First) return;
         if (!Kept.empty()) {
-            UnreadableNote = "Your file '" + Name + "' is kept as '" + Kept + "', as '" + First +
-                             "' holds an earlier one.";
+            UnreadableNote =
+                "Your file '" + Name + "' is kept as '" + Kept + "', as '" + First + "' holds an earlier one.";
             return;
         }
         UnreadableNote = "No copy of '" + Name +
@@ -118,8 +118,8 @@ void KeepUnloadedConfiguration(const std::string& Name) {
                                          : std::string(std::strerror(Failure))) +
                      ".\n";
     if (FindReplacedFile(Name).ThroughLink) {
-        UnreadableNote += "It is your link, left as it is, and the settings of this session will not be saved "
-                          "through it.";
+        UnreadableNote +=
+            "It is your link, left as it is, and the settings of this session will not be saved through it.";
         ConfigurationKeptUnread = true;
         return;
     }

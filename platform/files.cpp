@@ -4,17 +4,17 @@
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <pwd.h>
-#include <sys/random.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <climits>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -507,9 +507,8 @@ std::string RandomReplacementName(const std::string& Leaf) {
 // user could take that name first and make every save fail: there the name is one nobody can foresee.
 int MakeReplacementFile(const TPlace& Place, std::string& Temporary) {
     struct stat Folder {};
-    const bool Known = Place.Folder == AT_FDCWD
-                           ? stat(FolderPathOf(Place).c_str(), &Folder) == 0
-                           : fstat(Place.Folder, &Folder) == 0;
+    const bool Known =
+        Place.Folder == AT_FDCWD ? stat(FolderPathOf(Place).c_str(), &Folder) == 0 : fstat(Place.Folder, &Folder) == 0;
     if (Place.Walk.Shared || !Known || OthersMayWriteInto(Folder)) {
         for (int Try = 0; Try < REPLACEMENT_NAME_TRIES; ++Try) {
             Temporary = RandomReplacementName(Place.Leaf);
@@ -620,7 +619,7 @@ std::FILE* OpenReplacement(const std::string& Name) {
     return Stream;
 }
 
-bool CommitReplacement(std::FILE* File, const std::string& Name) {
+bool CommitReplacement(std::FILE* File, [[maybe_unused]] const std::string& Name) {
     TReplacement Replacement = TakeReplacement(File);
     int Failure = 0;
     errno = 0;
@@ -635,23 +634,21 @@ bool CommitReplacement(std::FILE* File, const std::string& Name) {
         return false;
     }
     // Renamed in the folder it was made in, though Name may lead elsewhere by now.
-    if (Failure == 0 && renameat(Replacement.Folder, Replacement.Temporary.c_str(), Replacement.Folder,
-                                 Replacement.Leaf.c_str()) != 0)
+    if (Failure == 0 &&
+        renameat(Replacement.Folder, Replacement.Temporary.c_str(), Replacement.Folder, Replacement.Leaf.c_str()) != 0)
         Failure = errno;
     if (Failure != 0) RemoveAt(Replacement.Folder, Replacement.Temporary);
     if (Replacement.Folder >= 0) close(Replacement.Folder);
     errno = Failure;
-    (void)Name;
     return Failure == 0;
 }
 
-void AbandonReplacement(std::FILE* File, const std::string& Name) {
+void AbandonReplacement(std::FILE* File, [[maybe_unused]] const std::string& Name) {
     const int Failure = errno;
     const TReplacement Replacement = TakeReplacement(File);
     std::fclose(File);
     if (!Replacement.Temporary.empty()) RemoveAt(Replacement.Folder, Replacement.Temporary);
     if (Replacement.Folder >= 0) close(Replacement.Folder);
-    (void)Name;
     errno = Failure;
 }
 
@@ -719,7 +716,8 @@ int MakeFolder(const std::string& Path) {
         const bool ParentKnown = Place.Folder == AT_FDCWD
                                      ? stat(std::filesystem::path(Place.Leaf).parent_path().c_str(), &Parent) == 0
                                      : fstat(Place.Folder, &Parent) == 0;
-        if (geteuid() == 0 && ParentKnown && Parent.st_uid != 0 && fchown(Made.get(), Parent.st_uid, Parent.st_gid) != 0)
+        if (geteuid() == 0 && ParentKnown && Parent.st_uid != 0 &&
+            fchown(Made.get(), Parent.st_uid, Parent.st_gid) != 0)
             return errno;
         return 0;
     }

@@ -5,14 +5,15 @@
 // reason.
 //
 // The user's folders are held as roots (TakeUserRoot): each is taken as it resolves when taken, through the links the
-// player made (the desktop's own folders through any); every path beneath a root is then found from the root's own descriptor, a component at a time. A
-// link there is followed only where nobody but the player could have made it: the link is the player's (or root's)
-// and stands in a folder only the player (and root) may write into; its target is resolved from its own start by the
-// same rule at each step, at most 40 links in all. Any other link fails with ELOOP (LinkRefusalReason says why in
-// the player's words), and beneath a root others may write into no link is followed at all. A write through a link
-// the player made replaces the content of the file it names, in that file's own folder, and the link stays. A root
-// whose folder was removed, or whose path names another folder now, is taken anew when next used. A path beneath no
-// root (the program's installation) is opened as named, its last component never followed where the door writes.
+// player made (the desktop's own folders through any); every path beneath a root is then found from the root's own
+// descriptor, a component at a time. A link there is followed only where nobody but the player could have made it: the
+// link is the player's (or root's) and stands in a folder only the player (and root) may write into; its target is
+// resolved from its own start by the same rule at each step, at most 40 links in all. Any other link fails with ELOOP
+// (LinkRefusalReason says why in the player's words), and beneath a root others may write into no link is followed at
+// all. A write through a link the player made replaces the content of the file it names, in that file's own folder, and
+// the link stays. A root whose folder was removed, or whose path names another folder now, is taken anew when next
+// used. A path beneath no root (the program's installation) is opened as named, its last component never followed where
+// the door writes.
 #pragma once
 #include <cstddef>
 #include <cstdio>

@@ -51,7 +51,8 @@ std::string TakeBoxes() {
     while (Queue.size() > 0) {
         auto Message = Queue.pop();
         if (Message.Type == MESSAGE_BOX)
-            Boxes += std::string(Message.Data1.pointer<const char>()) + ": " + Message.Data2.pointer<const char>() + "\n";
+            Boxes +=
+                std::string(Message.Data1.pointer<const char>()) + ": " + Message.Data2.pointer<const char>() + "\n";
         Message.freeData();
     }
     return Boxes;
@@ -155,7 +156,8 @@ TStart StartAndStopAsPlayer(const std::string& Path, const TPrivateFolders& Fold
     });
     close(Told[1]);
     TStart Start;
-    for (std::string* Text : {&Start.Boxes, &Start.Errors, &Start.StopErrors, &Start.Hint}) *Text = ReceiveText(Told[0]);
+    for (std::string* Text : {&Start.Boxes, &Start.Errors, &Start.StopErrors, &Start.Hint})
+        *Text = ReceiveText(Told[0]);
     Start.Started = ReceiveText(Told[0]) == "started";
     close(Told[0]);
     EXPECT_EQ(Outcome, "passed");
@@ -187,7 +189,8 @@ void FillAnotherUsersFolder(const std::string& Folder, mode_t Mode) {
     fs::create_directories(Folder);
     std::ofstream(Folder + "/Olvek.cfg", std::ios::binary) << THEIR_SETTINGS;
     std::ofstream(Folder + "/Olvek.pic", std::ios::binary) << "their pictures";
-    for (const char* Name : {"", "/Olvek.cfg", "/Olvek.pic"}) ASSERT_EQ(chown((Folder + Name).c_str(), OTHER_USER, OTHER_USER), 0);
+    for (const char* Name : {"", "/Olvek.cfg", "/Olvek.pic"})
+        ASSERT_EQ(chown((Folder + Name).c_str(), OTHER_USER, OTHER_USER), 0);
     ASSERT_EQ(chmod(Folder.c_str(), Mode), 0);
 }
 
@@ -196,8 +199,7 @@ void FillAnotherUsersFolder(const std::string& Folder, mode_t Mode) {
 void ExpectRefusedAsTheirs(const std::string& Folder, const TStart& Start) {
     EXPECT_FALSE(Start.Started);
     EXPECT_EQ(Start.Boxes, "error code 23\n");
-    EXPECT_NE(Start.Hint.find("'" + Folder + "'\ncannot be used: it belongs to the user 'nobody'"),
-              std::string::npos)
+    EXPECT_NE(Start.Hint.find("'" + Folder + "'\ncannot be used: it belongs to the user 'nobody'"), std::string::npos)
         << Start.Hint;
     EXPECT_EQ(Listing(Folder), "Olvek.cfg=" + std::string(THEIR_SETTINGS) + ";Olvek.pic=their pictures;");
     EXPECT_EQ(Preferences.BasicBrightness, 32);
@@ -221,7 +223,9 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
         std::function<std::string(const TPrivateFolders&)> SetUp;  // the user folder to start with
         std::vector<TStep> Steps;
     } Cases[] = {
-        {"the configuration as the player's link, as a dotfile manager places it", false, false,
+        {"the configuration as the player's link, as a dotfile manager places it",
+         false,
+         false,
          [](const TPrivateFolders& Folders) {
              fs::create_directories(Folders.file("data/Olvek"));
              fs::create_directories(Folders.file("dotfiles/olvek"));
@@ -229,7 +233,10 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
              MakeLink("../../dotfiles/olvek/Olvek.cfg", Folders.file("data/Olvek/Olvek.cfg"));
              return std::string();
          },
-         {{false, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
+         {{false,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
                EXPECT_EQ(Start.Boxes, "");
                EXPECT_TRUE(fs::is_symlink(Folders.file("data/Olvek/Olvek.cfg")));
                const std::string Written = SetUpText(Folders.file("dotfiles/olvek/Olvek.cfg"));
@@ -238,14 +245,19 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
                EXPECT_FALSE(fs::exists(Folders.file("data/Olvek/Olvek.cfg.bad")));
                EXPECT_EQ(std::distance(fs::directory_iterator(Folders.file("dotfiles/olvek")), {}), 1);
            }}}},
-        {"the configuration as the player's link to a file not there, in a folder that is", false, false,
+        {"the configuration as the player's link to a file not there, in a folder that is",
+         false,
+         false,
          [](const TPrivateFolders& Folders) {
              fs::create_directories(Folders.file("data/Olvek"));
              fs::create_directories(Folders.file("dotfiles/olvek"));
              MakeLink("../../dotfiles/olvek/Olvek.cfg", Folders.file("data/Olvek/Olvek.cfg"));
              return std::string();
          },
-         {{false, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
+         {{false,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
                const std::string Target = fs::canonical(Folders.file("dotfiles/olvek")).string() + "/Olvek.cfg";
                EXPECT_NE(Start.Boxes.find("Loading configuration failed: Olvek could not load the configuration "
                                           "file."),
@@ -262,13 +274,18 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
                EXPECT_NE(SetUpText(Target).find("AutomapZoom = 3"), std::string::npos);
                EXPECT_EQ(Start.StopErrors, "");
            }}}},
-        {"the configuration as the player's link into a folder not there (a disk not mounted)", false, false,
+        {"the configuration as the player's link into a folder not there (a disk not mounted)",
+         false,
+         false,
          [](const TPrivateFolders& Folders) {
              fs::create_directories(Folders.file("data/Olvek"));
              MakeLink(Folders.file("unmounted/olvek/Olvek.cfg"), Folders.file("data/Olvek/Olvek.cfg"));
              return std::string();
          },
-         {{false, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
+         {{false,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
                const std::string Configuration = Folders.file("data/Olvek/Olvek.cfg");
                EXPECT_NE(Start.Boxes.find("'" + Configuration + "' is your link to '" +
                                           Folders.file("unmounted/olvek/Olvek.cfg") +
@@ -280,22 +297,30 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
                EXPECT_FALSE(fs::exists(Folders.file("unmounted")));
                EXPECT_NE(Start.StopErrors.find("Not saved\nThe settings of this session could not be saved in the "
                                                "folder\n'" +
-                                               Folders.file("unmounted/olvek") + "'\nas the file 'Olvek.cfg' that your "
-                                               "link\n'" + Configuration + "' names:\nNo such file or directory."),
+                                               Folders.file("unmounted/olvek") +
+                                               "'\nas the file 'Olvek.cfg' that your "
+                                               "link\n'" +
+                                               Configuration + "' names:\nNo such file or directory."),
                          std::string::npos)
                    << Start.StopErrors;
            }}}},
-        {"the configuration as a link made by another user", true, false,
+        {"the configuration as a link made by another user",
+         true,
+         false,
          [](const TPrivateFolders& Folders) {
              fs::create_directories(Folders.file("data/Olvek"));
              std::ofstream(Folders.file("elsewhere.cfg"), std::ios::binary) << PLAYERS_SETTINGS;
              MakeLink(Folders.file("elsewhere.cfg"), Folders.file("data/Olvek/Olvek.cfg"), true);
              return std::string();
          },
-         {{false, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
+         {{false,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
                const std::string Configuration = Folders.file("data/Olvek/Olvek.cfg");
                EXPECT_NE(Start.Boxes.find("Loading configuration failed: "), std::string::npos) << Start.Boxes;
-               EXPECT_NE(Start.Boxes.find("'" + Configuration + "' cannot be read: a link stands there that Olvek "
+               EXPECT_NE(Start.Boxes.find("'" + Configuration +
+                                          "' cannot be read: a link stands there that Olvek "
                                           "does not follow, as it was made by another user.\nIt is kept as '" +
                                           Configuration + ".bad'."),
                          std::string::npos)
@@ -305,22 +330,29 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
                EXPECT_FALSE(fs::is_symlink(Configuration));
                EXPECT_NE(SetUpText(Configuration).find("AutomapZoom = 3"), std::string::npos);
            }}}},
-        {"the configuration unreadable (mode 0000) at two starts", false, false,
+        {"the configuration unreadable (mode 0000) at two starts",
+         false,
+         false,
          [](const TPrivateFolders& Folders) {
              fs::create_directories(Folders.file("data/Olvek"));
              std::ofstream(Folders.file("data/Olvek/Olvek.cfg"), std::ios::binary) << PLAYERS_SETTINGS;
              GiveToPlayer(Folders.file("data"));
              return std::string();
          },
-         {{true, [](const TPrivateFolders& Folders) { chmod(Folders.file("data/Olvek/Olvek.cfg").c_str(), 0); }, {},
+         {{true,
+           [](const TPrivateFolders& Folders) { chmod(Folders.file("data/Olvek/Olvek.cfg").c_str(), 0); },
+           {},
            [](const TPrivateFolders& Folders, const TStart& Start) {
                const std::string Configuration = Folders.file("data/Olvek/Olvek.cfg");
-               EXPECT_NE(Start.Boxes.find("'" + Configuration + "' cannot be read: Permission denied.\nIt is kept as '" +
-                                          Configuration + ".bad'."),
-                         std::string::npos)
+               EXPECT_NE(
+                   Start.Boxes.find("'" + Configuration + "' cannot be read: Permission denied.\nIt is kept as '" +
+                                    Configuration + ".bad'."),
+                   std::string::npos)
                    << Start.Boxes;
            }},
-          {true, [](const TPrivateFolders& Folders) { chmod(Folders.file("data/Olvek/Olvek.cfg").c_str(), 0); }, {},
+          {true,
+           [](const TPrivateFolders& Folders) { chmod(Folders.file("data/Olvek/Olvek.cfg").c_str(), 0); },
+           {},
            [](const TPrivateFolders& Folders, const TStart& Start) {
                const std::string Configuration = Folders.file("data/Olvek/Olvek.cfg");
                EXPECT_NE(Start.Boxes.find("It is kept as '" + Configuration + ".bad.2', as '" + Configuration +
@@ -331,7 +363,9 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
                EXPECT_NE(SetUpText(Configuration + ".bad.2").find("AutomapZoom = 3"), std::string::npos);
                EXPECT_NE(SetUpText(Configuration).find("AutomapZoom = 3"), std::string::npos);
            }}}},
-        {"the configuration as the player's link to a file kept read-only", false, false,
+        {"the configuration as the player's link to a file kept read-only",
+         false,
+         false,
          [](const TPrivateFolders& Folders) {
              fs::create_directories(Folders.file("data/Olvek"));
              fs::create_directories(Folders.file("store"));
@@ -342,20 +376,23 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
              GiveToPlayer(Folders.file("data"));
              return std::string();
          },
-         {{true, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
+         {{true,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
                EXPECT_EQ(Start.Boxes, "");
                EXPECT_EQ(SetUpText(Folders.file("store/Olvek.cfg")), PLAYERS_SETTINGS);
                EXPECT_TRUE(fs::is_symlink(Folders.file("data/Olvek/Olvek.cfg")));
                EXPECT_NE(Start.StopErrors.find("could not be saved in the folder\n'" + Folders.file("store") +
                                                "'\nas the file 'Olvek.cfg' that your link\n'" +
-                                               Folders.file("data/Olvek/Olvek.cfg") +
-                                               "' names:\nPermission denied.\n"),
+                                               Folders.file("data/Olvek/Olvek.cfg") + "' names:\nPermission denied.\n"),
                          std::string::npos)
                    << Start.StopErrors;
                EXPECT_NE(Start.StopErrors.find("Where that file is kept read-only on purpose"), std::string::npos)
                    << Start.StopErrors;
            }}}},
-        {"the configuration as the player's link into a shared folder where another user made its '.tmp' first", true,
+        {"the configuration as the player's link into a shared folder where another user made its '.tmp' first",
+         true,
          false,
          [](const TPrivateFolders& Folders) {
              fs::create_directories(Folders.file("data/Olvek"));
@@ -369,38 +406,53 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
              GiveToPlayer(Folders.file("shared/Olvek.cfg"));
              return std::string();
          },
-         {{true, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
+         {{true,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
                EXPECT_EQ(Start.Boxes, "");
                EXPECT_EQ(Start.StopErrors, "");
                EXPECT_NE(SetUpText(Folders.file("shared/Olvek.cfg")).find("AutomapZoom = 3"), std::string::npos);
                EXPECT_EQ(SetUpText(Folders.file("shared/Olvek.cfg.tmp")), "squatted");
                EXPECT_EQ(std::distance(fs::directory_iterator(Folders.file("shared")), {}), 2);
            }}}},
-        {"the automap folder as the player's link to another disk", false, false,
+        {"the automap folder as the player's link to another disk",
+         false,
+         false,
          [](const TPrivateFolders& Folders) {
              fs::create_directories(Folders.file("data/Olvek"));
              fs::create_directories(Folders.file("maps"));
              MakeLink(Folders.file("maps"), Folders.file("data/Olvek/Automap"));
              return std::string();
          },
-         {{false, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
+         {{false,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
                EXPECT_EQ(Start.Boxes, "");
                EXPECT_TRUE(fs::is_symlink(Folders.file("data/Olvek/Automap")));
                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Folders.file("maps/12512507.map"))));
            }}}},
-        {"a data copy as the player's link", false, false,
+        {"a data copy as the player's link",
+         false,
+         false,
          [](const TPrivateFolders& Folders) {
              fs::create_directories(Folders.file("data/Olvek"));
              MakeLink(Folders.file("program/Olvek.dat"), Folders.file("data/Olvek/Olvek.dat"));
              return std::string();
          },
-         {{false, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
+         {{false,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
                EXPECT_EQ(Start.Boxes, "");
                EXPECT_TRUE(fs::is_symlink(Folders.file("data/Olvek/Olvek.dat")));
                EXPECT_FALSE(fs::exists(fs::symlink_status(Folders.file("data/Olvek/Olvek.dat.bad"))));
                EXPECT_TRUE(UsesUserCopy(FILE_OBJECT_TYPES));
            }}}},
-        {"a path folder every user may write into, with a link planted in it", false, false,
+        {"a path folder every user may write into, with a link planted in it",
+         false,
+         false,
          [](const TPrivateFolders& Folders) {
              fs::create_directories(Folders.file("shared"));
              fs::permissions(Folders.file("shared"), fs::perms::all);
@@ -408,7 +460,10 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
              MakeLink(Folders.file("elsewhere.cfg"), Folders.file("shared/Olvek.cfg"));
              return Folders.file("shared");
          },
-         {{false, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
+         {{false,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
                EXPECT_NE(Start.Boxes.find("a link stands there that Olvek does not follow, as it stands in a folder "
                                           "other users may write into"),
                          std::string::npos)
@@ -420,39 +475,57 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
                EXPECT_EQ(Start.Errors.find(Said), Start.Errors.rfind(Said));
                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Folders.file("shared/Automap/12512507.map"))));
            }}}},
-        {"a path folder of another user's that every user may write into", true, false,
+        {"a path folder of another user's that every user may write into",
+         true,
+         false,
          [](const TPrivateFolders& Folders) {
              FillAnotherUsersFolder(Folders.file("theirs"), 0777);
              return Folders.file("theirs");
          },
-         {{false, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
+         {{false,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
                ExpectRefusedAsTheirs(Folders.file("theirs"), Start);
            }}}},
-        {"a path folder of another user's, sticky as /tmp", true, false,
+        {"a path folder of another user's, sticky as /tmp",
+         true,
+         false,
          [](const TPrivateFolders& Folders) {
              FillAnotherUsersFolder(Folders.file("theirs"), 01777);
              return Folders.file("theirs");
          },
-         {{false, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
+         {{false,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
                ExpectRefusedAsTheirs(Folders.file("theirs"), Start);
            }}}},
-        {"the desktop's Olvek folder made first by another user in a shared data folder", true, false,
+        {"the desktop's Olvek folder made first by another user in a shared data folder",
+         true,
+         false,
          [](const TPrivateFolders& Folders) {
              fs::create_directories(Folders.file("data"));
              chmod(Folders.file("data").c_str(), 01777);
              FillAnotherUsersFolder(Folders.file("data/Olvek"), 0777);
              return std::string();
          },
-         {{false, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
+         {{false,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
                ExpectRefusedAsTheirs(Folders.file("data/Olvek"), Start);
            }}}},
-        {"the user folder swapped during play for another user's link", true, false,
+        {"the user folder swapped during play for another user's link",
+         true,
+         false,
          [](const TPrivateFolders& Folders) {
              fs::create_directories(Folders.file("data/Olvek"));
              FillAnotherUsersFolder(Folders.file("theirs"), 0777);
              return std::string();
          },
-         {{false, {},
+         {{false,
+           {},
            [](const TPrivateFolders& Folders) {
                fs::rename(Folders.file("data/Olvek"), Folders.file("data/Moved"));
                MakeLink(Folders.file("theirs"), Folders.file("data/Olvek"), true);
@@ -462,19 +535,26 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
                EXPECT_EQ(Listing(Folders.file("theirs")),
                          "Olvek.cfg=" + std::string(THEIR_SETTINGS) + ";Olvek.pic=their pictures;");
                EXPECT_NE(Start.StopErrors.find("Not saved\nThe settings of this session could not be saved in the "
-                                               "folder\n'" + Folders.file("data/Olvek") + "':\nToo many levels of "
+                                               "folder\n'" +
+                                               Folders.file("data/Olvek") +
+                                               "':\nToo many levels of "
                                                "symbolic links."),
                          std::string::npos)
                    << Start.StopErrors;
            }}}},
-        {"a start as root with the player's home, then the player's start", true, false,
+        {"a start as root with the player's home, then the player's start",
+         true,
+         false,
          [](const TPrivateFolders& Folders) {
              fs::create_directories(Folders.file("home"));
              GiveToPlayer(Folders.file("home"));
              setenv("XDG_DATA_HOME", Folders.file("home/.local/share").c_str(), 1);
              return std::string();
          },
-         {{false, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
+         {{false,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
                EXPECT_EQ(Start.Boxes, "error code 23\n");
                EXPECT_NE(Start.Hint.find("cannot be used: it belongs to the user '4242', and Olvek runs as root"),
                          std::string::npos)
@@ -485,13 +565,18 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
                    EXPECT_EQ(Status.st_uid, PLAYER) << Entry.path();
                }
            }},
-          {true, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
+          {true,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
                EXPECT_TRUE(Start.Started) << Start.Boxes << Start.Hint;
                EXPECT_EQ(Start.Boxes, "");
                EXPECT_NE(SetUpText(Folders.file("home/.local/share/Olvek/Olvek.cfg")).find("AutomapZoom = 3"),
                          std::string::npos);
            }}}},
-        {"the player's home after an earlier start as root made its folders root's", true, false,
+        {"the player's home after an earlier start as root made its folders root's",
+         true,
+         false,
          [](const TPrivateFolders& Folders) {
              fs::create_directories(Folders.file("home/.local/share"));
              GiveToPlayer(Folders.file("home"));
@@ -502,8 +587,11 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
              setenv("XDG_DATA_HOME", Folders.file("home/.local/share").c_str(), 1);
              return std::string();
          },
-         {{true, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
-               EXPECT_FALSE(Start.Started);
+         {{true,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
+               EXPECT_EQ(Start.Boxes, "error code 22\n");
                EXPECT_NE(Start.Hint.find("'" + Folders.file("home/.local") +
                                          "' belongs to root, not to you (4242), as a start of Olvek as root with your "
                                          "home (sudo -E olvek) leaves its folders. To give it back to you, run\n  "
@@ -512,22 +600,57 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
                          std::string::npos)
                    << Start.Boxes << Start.Hint;
            }},
-          {true, [](const TPrivateFolders& Folders) { GiveToPlayer(Folders.file("home/.local")); }, {},
+          {true,
+           [](const TPrivateFolders& Folders) { GiveToPlayer(Folders.file("home/.local")); },
+           {},
            [](const TPrivateFolders&, const TStart& Start) {
                EXPECT_TRUE(Start.Started) << Start.Boxes << Start.Hint;
                EXPECT_EQ(Start.Boxes, "");
            }}}},
-        {"umask 000", false, true,
+        {"the player's user folder left root's alone by an earlier start as root",
+         true,
+         false,
+         [](const TPrivateFolders& Folders) {
+             fs::create_directories(Folders.file("home/.local/share/Olvek"));
+             GiveToPlayer(Folders.file("home"));
+             chown(Folders.file("home/.local/share/Olvek").c_str(), 0, 0);
+             chmod(Folders.file("home/.local/share/Olvek").c_str(), 0700);
+             setenv("XDG_DATA_HOME", Folders.file("home/.local/share").c_str(), 1);
+             return std::string();
+         },
+         {{true,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
+               const std::string User = Folders.file("home/.local/share/Olvek");
+               EXPECT_EQ(Start.Boxes, "error code 23\n");
+               EXPECT_NE(Start.Hint.find("'" + User + "'\ncannot be used: '" + User +
+                                         "' belongs to root, not to you (4242), as a start of Olvek as root with your "
+                                         "home (sudo -E olvek) leaves its folders. To give it back to you, run\n  "
+                                         "sudo chown -R 4242: '" +
+                                         User + "'\nand start Olvek again"),
+                         std::string::npos)
+                   << Start.Boxes << Start.Hint;
+           }}}},
+        {"umask 000",
+         false,
+         true,
          [](const TPrivateFolders& Folders) {
              fs::remove_all(Folders.file("data"));
              return std::string();
          },
-         {{false, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
+         {{false,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
                EXPECT_EQ(Start.Boxes, "");
                for (const char* Folder : {"data", "data/Olvek", "data/Olvek/Automap"})
                    EXPECT_EQ(FolderMode(Folders.file(Folder)), 0700) << Folder;
            }},
-          {false, {}, {}, [](const TPrivateFolders& Folders, const TStart& Start) {
+          {false,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
                EXPECT_EQ(Start.Boxes, "");
                for (const char* Folder : {"data", "data/Olvek", "data/Olvek/Automap"})
                    EXPECT_EQ(FolderMode(Folders.file(Folder)), 0700) << Folder;
@@ -535,7 +658,8 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        const bool ByPlayer = std::any_of(Case.Steps.begin(), Case.Steps.end(), [](const TStep& Step) { return Step.AsPlayer; });
+        const bool ByPlayer =
+            std::any_of(Case.Steps.begin(), Case.Steps.end(), [](const TStep& Step) { return Step.AsPlayer; });
         // Another user is made only by root; the player is another user than the test's.
         if ((Case.NeedsRoot || ByPlayer) && !Root) continue;
         TPrivateFolders Folders;
