@@ -504,6 +504,26 @@ pid_t ClientOf(const std::string& UserFolder) {
     return Client;
 }
 
+// Ends, where a failed check left them, the client and the sshd that a start by a road made in UserFolder.
+class TRoadLeftovers {
+public:
+    explicit TRoadLeftovers(std::string Folder) : UserFolder(std::move(Folder)) {}
+    ~TRoadLeftovers() {
+        for (const char* File : {"/pid", "/ssh/sshd.pid"}) {
+            pid_t Process = -1;
+            std::ifstream(UserFolder + File) >> Process;
+            // Only a process still running from this folder: its number may have gone to another since.
+            const std::string Command = TextOf("/proc/" + std::to_string(Process) + "/cmdline");
+            if (Process > 0 && Command.find(UserFolder) != std::string::npos) kill(Process, SIGKILL);
+        }
+    }
+    TRoadLeftovers(const TRoadLeftovers&) = delete;
+    TRoadLeftovers& operator=(const TRoadLeftovers&) = delete;
+
+private:
+    std::string UserFolder;
+};
+
 // Whether ssh could run here (over-ssh's exit code 77: no sshd, or it cannot start).
 bool SshUnavailable(const std::string& UserFolder) {
     return TextOf(UserFolder + "/stderr.txt").find("over-ssh: ") != std::string::npos;
@@ -545,6 +565,7 @@ TEST(TSilentDisplay, ASignalEndsTheClientOnEveryRoadToAStoppedXServer) {
         const std::string UserFolder = Folders.file("user-" + std::to_string(&Case - Cases));
         const std::string Authority = UserFolder + "/authority";
         std::filesystem::create_directories(UserFolder);
+        const TRoadLeftovers Leftovers(UserFolder);
         // On TCP only, on a number whose local sockets nobody has: the abstract one held here, unlistened.
         int Number = -1;
         const int Held = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -664,6 +685,7 @@ TEST(TForwardedDisplay, EngineZeroShowsTheTitleOverSshAndNothingIsRefused) {
         const std::string UserFolder = Folders.file(Road == ERoad::SSH_TRUSTED ? "trusted" : "untrusted");
         const std::string Authority = UserFolder + "/authority";
         std::filesystem::create_directories(UserFolder);
+        const TRoadLeftovers Leftovers(UserFolder);
         WriteCookie(Authority, 0);
         TXServerOnARoad Server(-1, {"-auth", Authority});
         ASSERT_GE(Server.number(), 0);
@@ -680,13 +702,14 @@ TEST(TForwardedDisplay, EngineZeroShowsTheTitleOverSshAndNothingIsRefused) {
             GTEST_SKIP() << TextOf(UserFolder + "/stderr.txt");
         }
         ASSERT_FALSE(Window.empty()) << TextOf(UserFolder + "/stderr.txt");
-        // The title comes within a few frames; a window that stays black never lights.
+        // The title comes within a few frames of the window's showing; a window that stays black never lights, and
+        // the guard, far past a start's frames, only bounds the failure.
         double Lit = 0;
-        EXPECT_TRUE(WithinGuard([&] {
-            Lit = LitShareOfTheWindow(Display, Authority, Window.substr(0, Window.find('\n')));
-            return Lit > 0.25;
-        })) << "lit: "
-            << Lit;
+        const auto Guard = std::chrono::steady_clock::now() + std::chrono::seconds(45);
+        while ((Lit = LitShareOfTheWindow(Display, Authority, Window.substr(0, Window.find('\n')))) <= 0.25 &&
+               std::chrono::steady_clock::now() < Guard)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_GT(Lit, 0.25);
         const pid_t Client = ClientOf(UserFolder);
         ASSERT_GT(Client, 0);
         ASSERT_EQ(kill(Client, SIGTERM), 0);
@@ -813,9 +836,13 @@ TEST(TSilentDisplay, ADisplayThatAnswersOnlyAfterSecondsIsWaitedFor) {
     std::filesystem::create_directories(UserFolder);
     const pid_t Client = StartedClient(UserFolder, Late.name(), "", "");
     ASSERT_GT(Client, 0);
+    // Told that it waits, or (what must not come) that the display did not answer.
     ASSERT_TRUE(WithinGuard([&] {
-        return TextOf(UserFolder + "/stderr.txt").find("=" + Late.name() + " has not answered") != std::string::npos;
-    })) << TextOf(UserFolder + "/stderr.txt");
+        const std::string Said = TextOf(UserFolder + "/stderr.txt");
+        return Said.find(" has not answered") != std::string::npos || Said.find("did not answer") != std::string::npos;
+    }));
+    ASSERT_NE(TextOf(UserFolder + "/stderr.txt").find("=" + Late.name() + " has not answered"), std::string::npos)
+        << TextOf(UserFolder + "/stderr.txt");
     Late.open();
     EXPECT_TRUE(RunOnTheDisplay(Server.name(), "timeout " + std::to_string(LOST_DISPLAY_GUARD_SECONDS) +
                                                    " xdotool search --sync --onlyvisible --name '^Olvek$'"))
