@@ -51,7 +51,7 @@ public:
           NoticeAt(std::chrono::steady_clock::now() + std::chrono::milliseconds(NoticeMilliseconds)),
           Notice(NoticeMilliseconds >= 0 ? std::move(Word) : std::function<void()>()) {}
     // Waits for Socket as WaitForDescriptor does, up to the deadline, telling the player on the way where asked.
-    EDescriptorWait wait(int Socket, EDescriptorReadiness Readiness) {
+    EDescriptorWait waitFor(int Socket, EDescriptorReadiness Readiness) {
         for (;;) {
             const bool Noticing = static_cast<bool>(Notice);
             const EDescriptorWait Wait = WaitForDescriptor(
@@ -136,7 +136,7 @@ int ConnectWithin(const sockaddr* Address, socklen_t Length, int Family, TQuesti
     if (Failure == EINPROGRESS) {
         int Result = 0;
         socklen_t Size = sizeof Result;
-        const EDescriptorWait Wait = Time.wait(Socket, EDescriptorReadiness::WRITABLE);
+        const EDescriptorWait Wait = Time.waitFor(Socket, EDescriptorReadiness::WRITABLE);
         if (Wait == EDescriptorWait::OVERDUE || Wait == EDescriptorWait::TERMINATION) Overdue = true;
         if (Wait == EDescriptorWait::READY && getsockopt(Socket, SOL_SOCKET, SO_ERROR, &Result, &Size) == 0) {
             if (Result == 0) return Socket;
@@ -365,7 +365,7 @@ EServerAnswer AskServer(const TDisplayServer& Server, TQuestionTime& Time) {
                                                 : XQuestion(Socket, Server.XAddress.Number);
     EServerAnswer Answer = EServerAnswer::CLOSED;
     if (send(Socket, Question.data(), Question.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(Question.size())) {
-        const EDescriptorWait Wait = Time.wait(Socket, EDescriptorReadiness::READABLE);
+        const EDescriptorWait Wait = Time.waitFor(Socket, EDescriptorReadiness::READABLE);
         std::uint8_t Byte = 0;
         if (Wait == EDescriptorWait::OVERDUE)
             Answer = EServerAnswer::SILENT;
