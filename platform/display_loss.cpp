@@ -44,7 +44,8 @@ TRefusal Told[TOLD_KINDS];
 int ToldCount = 0;
 
 // The major number of MIT-SHM on Shown, from the extensions Xlib has set up on the connection (the attach's own
-// library sets it up before its first request); 0 where it is not set up. Sends no request.
+// library sets it up before its first request): Xlib's record of the connection, whose header (Xlibint.h) the
+// extension libraries are built on. 0 where it is not set up. Sends no request.
 int SharedMemoryMajor(Display* Shown) {
     if (Shown == nullptr) return 0;
     for (const _XExtension* Extension = Shown->ext_procs; Extension != nullptr; Extension = Extension->next)
