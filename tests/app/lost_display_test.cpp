@@ -509,6 +509,7 @@ class TRoadLeftovers {
 public:
     explicit TRoadLeftovers(std::string Folder) : UserFolder(std::move(Folder)) {}
     ~TRoadLeftovers() {
+        for (const int Descriptor : Held) close(Descriptor);
         for (const char* File : {"/pid", "/ssh/sshd.pid"}) {
             pid_t Process = -1;
             std::ifstream(UserFolder + File) >> Process;
@@ -519,10 +520,37 @@ public:
     }
     TRoadLeftovers(const TRoadLeftovers&) = delete;
     TRoadLeftovers& operator=(const TRoadLeftovers&) = delete;
+    // Closed at the end.
+    void hold(int Descriptor) { Held.push_back(Descriptor); }
 
 private:
     std::string UserFolder;
+    std::vector<int> Held;
 };
+
+// An X server on TCP alone, on a number whose local sockets nobody has: its abstract one is held in Leftovers (bound
+// and not listening, as where nothing is) while the test runs. Its cookie in Authority. Null where none starts.
+std::unique_ptr<TXServerOnARoad> ServerOnTcpOnly(const std::string& Authority, TRoadLeftovers& Leftovers) {
+    for (int Number = 700; Number < 800; ++Number) {
+        const std::string Path = "/tmp/.X11-unix/X" + std::to_string(Number);
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        std::memcpy(Address.sun_path + 1, Path.c_str(), Path.size());
+        const int Held = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        Leftovers.hold(Held);
+        if (std::filesystem::exists(Path) ||
+            bind(Held, reinterpret_cast<sockaddr*>(&Address),
+                 static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + Path.size())) != 0)
+            continue;
+        WriteCookie(Authority, Number);
+        // Where its TCP port is taken, the next number.
+        auto Server = std::make_unique<TXServerOnARoad>(
+            Number,
+            std::vector<std::string>{"-listen", "tcp", "-nolisten", "unix", "-nolisten", "local", "-auth", Authority});
+        if (Server->number() >= 0) return Server;
+    }
+    return nullptr;
+}
 
 // Whether ssh could run here (over-ssh's exit code 77: no sshd, or it cannot start).
 bool SshUnavailable(const std::string& UserFolder) {
@@ -565,33 +593,22 @@ TEST(TSilentDisplay, ASignalEndsTheClientOnEveryRoadToAStoppedXServer) {
         const std::string UserFolder = Folders.file("user-" + std::to_string(&Case - Cases));
         const std::string Authority = UserFolder + "/authority";
         std::filesystem::create_directories(UserFolder);
-        const TRoadLeftovers Leftovers(UserFolder);
-        // On TCP only, on a number whose local sockets nobody has: the abstract one held here, unlistened.
-        int Number = -1;
-        const int Held = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        for (int Free = 700; Case.Listening == TCP_ONLY && Free < 800 && Number < 0; ++Free) {
-            const std::string Path = "/tmp/.X11-unix/X" + std::to_string(Free);
-            sockaddr_un Address{};
-            Address.sun_family = AF_UNIX;
-            std::memcpy(Address.sun_path + 1, Path.c_str(), Path.size());
-            if (!std::filesystem::exists(Path) &&
-                bind(Held, reinterpret_cast<sockaddr*>(&Address),
-                     static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + Path.size())) == 0)
-                Number = Free;
+        TRoadLeftovers Leftovers(UserFolder);
+        std::unique_ptr<TXServerOnARoad> Server;
+        if (Case.Listening == TCP_ONLY) {
+            Server = ServerOnTcpOnly(Authority, Leftovers);
+        } else {
+            // The cookie the server takes, whatever number it picks: it reads every entry of the file.
+            WriteCookie(Authority, 0);
+            Server =
+                std::make_unique<TXServerOnARoad>(-1, std::vector<std::string>{"-listen", "tcp", "-auth", Authority});
+            if (Server->number() >= 0) WriteCookie(Authority, Server->number());
         }
-        if (Number >= 0) WriteCookie(Authority, Number);
-        // The cookie the server takes, whatever number it picks: it reads every entry of the file.
-        if (Number < 0) WriteCookie(Authority, 0);
-        TXServerOnARoad Server(Number, Case.Listening == TCP_ONLY
-                                           ? std::vector<std::string>{"-listen", "tcp", "-nolisten", "unix",
-                                                                      "-nolisten", "local", "-auth", Authority}
-                                           : std::vector<std::string>{"-listen", "tcp", "-auth", Authority});
-        ASSERT_GE(Server.number(), 0);
-        if (Number < 0) WriteCookie(Authority, Server.number());
+        ASSERT_TRUE(Server != nullptr && Server->number() >= 0);
         std::string Display = Case.Display;
-        Display.replace(Display.find('N'), 1, std::to_string(Server.number()));
-        const std::string OnTheServer = "XAUTHORITY=" + Authority + " DISPLAY=:" + std::to_string(Server.number());
-        if (Case.StoppedBeforeTheStart) Server.signal(SIGSTOP);
+        Display.replace(Display.find('N'), 1, std::to_string(Server->number()));
+        const std::string OnTheServer = "XAUTHORITY=" + Authority + " DISPLAY=:" + std::to_string(Server->number());
+        if (Case.StoppedBeforeTheStart) Server->signal(SIGSTOP);
         const pid_t Child = StartedByRoad(UserFolder, Display, Authority, Case.Road);
         ASSERT_GT(Child, 0);
         if (Case.StoppedBeforeTheStart) {
@@ -602,20 +619,18 @@ TEST(TSilentDisplay, ASignalEndsTheClientOnEveryRoadToAStoppedXServer) {
                              " xdotool search --sync --onlyvisible --name '^Olvek$' >/dev/null 2>&1")
                                 .c_str()) == 0;
             if (!Shown && Case.Road != ERoad::STRAIGHT && SshUnavailable(UserFolder)) {
-                close(Held);
                 kill(Child, SIGKILL);
                 waitpid(Child, nullptr, 0);
                 GTEST_SKIP() << TextOf(UserFolder + "/stderr.txt");
             }
             ASSERT_TRUE(Shown) << TextOf(UserFolder + "/stderr.txt");
-            Server.signal(SIGSTOP);
+            Server->signal(SIGSTOP);
         }
         const pid_t Client = ClientOf(UserFolder);
         ASSERT_GT(Client, 0);
         ASSERT_EQ(kill(Client, SIGTERM), 0);
         EXPECT_EQ(ExitCodeWithin(Child, SIGNALLED_END_BOUND), 0);
-        Server.signal(SIGCONT);
-        close(Held);
+        Server->signal(SIGCONT);
         EXPECT_TRUE(std::filesystem::exists(UserFolder + "/Olvek.cfg"));
         const std::string Said = TextOf(UserFolder + "/stderr.txt");
         EXPECT_NE(Said.find("' does not answer"), std::string::npos) << Said;
