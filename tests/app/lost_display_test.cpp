@@ -552,9 +552,31 @@ std::unique_ptr<TXServerOnARoad> ServerOnTcpOnly(const std::string& Authority, T
     return nullptr;
 }
 
+// Whether Process (a child of the test's, or of the sshd session's) ended within Bound: gone, or ended and not yet
+// waited for.
+bool EndedWithin(pid_t Process, std::chrono::milliseconds Bound) {
+    const auto Deadline = std::chrono::steady_clock::now() + Bound;
+    for (;;) {
+        const std::string Record = TextOf("/proc/" + std::to_string(Process) + "/stat");
+        const std::size_t After = Record.rfind(')');
+        if (Record.empty() || (After != std::string::npos && Record.compare(After, 3, ") Z") == 0)) return true;
+        if (std::chrono::steady_clock::now() > Deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 // Whether ssh could run here (over-ssh's exit code 77: no sshd, or it cannot start).
 bool SshUnavailable(const std::string& UserFolder) {
     return TextOf(UserFolder + "/stderr.txt").find("over-ssh: ") != std::string::npos;
+}
+
+// The clients this test starts end as "Exit Game" does where the display answers: the buffer the desktop's message
+// bus keeps till the process ends (SDL opens it on X11) is no leak of theirs under the sanitizers. For this test's
+// process, which reads its own options only at its start.
+void LeaksOfTheDesktopBusLeftToTheClients() {
+    const char* Options = std::getenv("LSAN_OPTIONS");
+    std::string Suppressed = Options != nullptr && *Options != 0 ? std::string(Options) + ":" : "";
+    setenv("LSAN_OPTIONS", (Suppressed + "suppressions=" + OLVEK_X11_LEAKS).c_str(), 1);
 }
 
 // What the error stream must not show on any road: a request of the client the server refused, ssh turning away a
@@ -586,6 +608,7 @@ TEST(TSilentDisplay, ASignalEndsTheClientOnEveryRoadToAStoppedXServer) {
         {"ssh -X", UNIX_AND_TCP, ":N", ERoad::SSH_UNTRUSTED, false},
         {"ssh -Y", UNIX_AND_TCP, ":N", ERoad::SSH_TRUSTED, false},
     };
+    LeaksOfTheDesktopBusLeftToTheClients();
     TPrivateFolders Folders;
     TShellDriver::linkDataFiles(Folders);
     for (const auto& Case : Cases) {
@@ -629,8 +652,10 @@ TEST(TSilentDisplay, ASignalEndsTheClientOnEveryRoadToAStoppedXServer) {
         const pid_t Client = ClientOf(UserFolder);
         ASSERT_GT(Client, 0);
         ASSERT_EQ(kill(Client, SIGTERM), 0);
-        EXPECT_EQ(ExitCodeWithin(Child, SIGNALLED_END_BOUND), 0);
+        EXPECT_TRUE(EndedWithin(Client, SIGNALLED_END_BOUND)) << TextOf(UserFolder + "/stderr.txt");
+        // ssh ends once what it holds for the server is written: after the server goes on.
         Server->signal(SIGCONT);
+        EXPECT_EQ(ExitCodeWithin(Child, std::chrono::seconds(LOST_DISPLAY_GUARD_SECONDS)), 0);
         EXPECT_TRUE(std::filesystem::exists(UserFolder + "/Olvek.cfg"));
         const std::string Said = TextOf(UserFolder + "/stderr.txt");
         EXPECT_NE(Said.find("' does not answer"), std::string::npos) << Said;
@@ -693,6 +718,7 @@ std::string OutputOf(const std::string& Command) {
 TEST(TForwardedDisplay, EngineZeroShowsTheTitleOverSshAndNothingIsRefused) {
     if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xauth >/dev/null") != 0)
         GTEST_SKIP() << "Xvfb, xdotool and xauth are not installed";
+    LeaksOfTheDesktopBusLeftToTheClients();
     TPrivateFolders Folders;
     TShellDriver::linkDataFiles(Folders);
     for (const ERoad Road : {ERoad::SSH_UNTRUSTED, ERoad::SSH_TRUSTED}) {
@@ -728,7 +754,8 @@ TEST(TForwardedDisplay, EngineZeroShowsTheTitleOverSshAndNothingIsRefused) {
         const pid_t Client = ClientOf(UserFolder);
         ASSERT_GT(Client, 0);
         ASSERT_EQ(kill(Client, SIGTERM), 0);
-        EXPECT_EQ(ExitCodeWithin(Child, std::chrono::seconds(LOST_DISPLAY_GUARD_SECONDS)), 0);
+        EXPECT_EQ(ExitCodeWithin(Child, std::chrono::seconds(LOST_DISPLAY_GUARD_SECONDS)), 0)
+            << TextOf(UserFolder + "/stderr.txt");
         ExpectNoRefusal(TextOf(UserFolder + "/stderr.txt"));
     }
 }
@@ -845,6 +872,7 @@ TEST(TSilentDisplay, ADisplayThatAnswersOnlyAfterSecondsIsWaitedFor) {
     ASSERT_FALSE(Server.name().empty());
     TLateDisplay Late(std::stoi(Server.name().substr(1)));
     ASSERT_FALSE(Late.name().empty());
+    LeaksOfTheDesktopBusLeftToTheClients();
     TPrivateFolders Folders;
     TShellDriver::linkDataFiles(Folders);
     const std::string UserFolder = Folders.file("user");
@@ -863,7 +891,7 @@ TEST(TSilentDisplay, ADisplayThatAnswersOnlyAfterSecondsIsWaitedFor) {
                                                    " xdotool search --sync --onlyvisible --name '^Olvek$'"))
         << TextOf(UserFolder + "/stderr.txt");
     ASSERT_EQ(kill(Client, SIGTERM), 0);
-    EXPECT_EQ(ExitCodeWithin(Client, SIGNALLED_END_BOUND), 0);
+    EXPECT_EQ(ExitCodeWithin(Client, SIGNALLED_END_BOUND), 0) << TextOf(UserFolder + "/stderr.txt");
     const std::string Said = TextOf(UserFolder + "/stderr.txt");
     EXPECT_EQ(Said.find("did not answer"), std::string::npos) << Said;
     EXPECT_GE(Late.taken(), 2u);
