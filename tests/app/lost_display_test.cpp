@@ -565,6 +565,12 @@ bool EndedWithin(pid_t Process, std::chrono::milliseconds Bound) {
     }
 }
 
+// Whether sshd and ssh are installed (openssh-server, openssh-client).
+bool SshInstalled() {
+    return access("/usr/sbin/sshd", X_OK) == 0 &&
+           std::system("command -v ssh >/dev/null && command -v ssh-keygen >/dev/null") == 0;
+}
+
 // Whether ssh could run here (over-ssh's exit code 77: no sshd, or it cannot start).
 bool SshUnavailable(const std::string& UserFolder) {
     return TextOf(UserFolder + "/stderr.txt").find("over-ssh: ") != std::string::npos;
@@ -613,6 +619,10 @@ TEST(TSilentDisplay, ASignalEndsTheClientOnEveryRoadToAStoppedXServer) {
     TShellDriver::linkDataFiles(Folders);
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
+        if (Case.Road != ERoad::STRAIGHT && !SshInstalled()) {
+            std::printf("skipped: %s (openssh-server and openssh-client are not installed)\n", Case.Name);
+            continue;
+        }
         const std::string UserFolder = Folders.file("user-" + std::to_string(&Case - Cases));
         const std::string Authority = UserFolder + "/authority";
         std::filesystem::create_directories(UserFolder);
@@ -718,6 +728,7 @@ std::string OutputOf(const std::string& Command) {
 TEST(TForwardedDisplay, EngineZeroShowsTheTitleOverSshAndNothingIsRefused) {
     if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xauth >/dev/null") != 0)
         GTEST_SKIP() << "Xvfb, xdotool and xauth are not installed";
+    if (!SshInstalled()) GTEST_SKIP() << "openssh-server and openssh-client are not installed";
     LeaksOfTheDesktopBusLeftToTheClients();
     TPrivateFolders Folders;
     TShellDriver::linkDataFiles(Folders);
