@@ -1,0 +1,114 @@
+// The client on a Wayland compositor where the system refuses memfd_create for the whole process, as a container's
+// seccomp profile does: run so by tests/app/memfd_refused inside tests/app/on-weston, which the engine probe's child
+// process inherits too. Mesa's software OpenGL needs that call for every frame it shows on Wayland.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "graphics/engine_detection.h"
+#include "graphics/surface.h"
+#include "tests/support/app/demo_session.h"
+#include "tests/support/startup/compositor.h"
+
+namespace {
+// How many pixels of the title's gold logo the compositor shows: none on a black or empty window.
+int RefusedMemoryLogoPixels() {
+    const TCompositorPicture Picture = CompositorPicture();
+    int Count = 0;
+    for (const std::uint32_t Pixel : Picture.Pixels)
+        Count += (Pixel >> 16 & 0xFF) > 200 && (Pixel >> 8 & 0xFF) > 150 && (Pixel & 0xFF) < 120;
+    return Count;
+}
+
+struct TRefusedMemoryStart {
+    const char* Name;
+    const char* CommandLine;
+    int Configured;     // the engine in the configuration; -1: none
+    bool ProbeProgram;  // the engines probed by the probe program in a child process (else in this one)
+    const char* Asked;  // the engine that gives way, by the name the player reads; null: none does
+};
+const TRefusedMemoryStart REFUSED_MEMORY_STARTS[] = {
+    {"SoftwareEngineNamed", "engine 0", -1, false, nullptr},
+    {"OpenGLNamed", "engine 1", -1, false, "OpenGL"},
+    {"DirectX9Named", "engine 2", -1, false, "DirectX9"},
+    {"DirectX9ConfiguredProbedHere", "", 2, false, "DirectX9"},
+    {"OpenGLConfiguredProbedByTheProbeProgram", "", 1, true, "OpenGL"},
+};
+
+class TSharedMemoryRefused : public TDemoSession, public ::testing::WithParamInterface<TRefusedMemoryStart> {
+protected:
+    void SetUp() override {
+        const char* Refusal = std::getenv("OLVEK_TEST_MEMFD_REFUSED");
+        if (!OnNestedCompositor() || Refusal == nullptr)
+            GTEST_SKIP() << "not a client of a nested Wayland compositor with memfd_create refused "
+                            "(tests/app/on-weston, tests/app/memfd_refused)";
+        ASSERT_LT(memfd_create("trial", MFD_CLOEXEC), 0) << "the launcher named a refusal the system does not make";
+        ASSERT_EQ(errno, std::string(Refusal) == "EPERM" ? EPERM : ENOSYS);
+        // As in the other runs on a compositor: Mesa's EGL stays loaded, or what it holds counts as leaked.
+        for (const char* Library :
+             {"libwayland-client.so.0", "libwayland-egl.so.1", "libwayland-cursor.so.0", "libxkbcommon.so.0",
+              "libdecor-0.so.0", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(Library, RTLD_LAZY | RTLD_NODELETE);
+    }
+    void TearDown() override {
+        TDemoSession::TearDown();
+        EngineProbeCommand.clear();
+        if (!UserFolder.empty()) std::filesystem::remove_all(UserFolder);
+    }
+
+    std::string UserFolder;
+};
+
+// Whichever engine is named or chosen, none crashes: the software engine shows the title on the compositor through
+// shared memory of a file in the runtime folder, without a word about it; an engine that draws through OpenGL, which
+// Mesa's software rasteriser cannot show here, gives way to it with the reason on the error stream and the fall-back
+// in the window's title.
+TEST_P(TSharedMemoryRefused, NoEngineCrashesAndTheSoftwareEngineShowsTheTitle) {
+    const TRefusedMemoryStart& Start = GetParam();
+    if (Start.ProbeProgram) EngineProbeCommand = {std::string(OLVEK_BUILD_DIR) + "/app/olvek-engine-probe"};
+    std::string CommandLine = Start.CommandLine;
+    if (Start.Configured >= 0) {
+        // Beside the driver's private folders, which it makes anew under the test's name.
+        UserFolder = std::string(OLVEK_BUILD_DIR) + "/test-scratch/" + Start.Name + "-user." + std::to_string(getpid());
+        std::filesystem::create_directories(UserFolder);
+        std::ofstream(UserFolder + "/Olvek.cfg") << "Engine = " << Start.Configured << "\r\n";
+        CommandLine = "path " + UserFolder;
+    }
+    testing::internal::CaptureStderr();
+    startServerAndClient({}, CommandLine);
+    const std::string Said = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(HasFatalFailure()) << Said;
+    ASSERT_EQ(std::string(SDL_GetCurrentVideoDriver()), "wayland");
+    EXPECT_EQ(curEngine, 0) << Said;
+    EXPECT_EQ(Said.find("gives no shared memory"), std::string::npos) << Said;
+    const std::string Title = SDL_GetWindowTitle(Driver->window());
+    if (Start.Asked == nullptr) {
+        EXPECT_EQ(Said.find("could not be started"), std::string::npos) << Said;
+    } else {
+        const std::string Reason =
+            std::string("memfd_create, which the system refuses (") +
+            (std::string(std::getenv("OLVEK_TEST_MEMFD_REFUSED")) == "EPERM" ? "Operation not permitted"
+                                                                             : "Function not implemented");
+        EXPECT_NE(Said.find(Reason), std::string::npos) << Said;
+        const std::string FallBack =
+            std::string("The ") + Start.Asked + " engine could not be started, DirectX5 is used instead.";
+        EXPECT_NE(Said.find(FallBack), std::string::npos) << Said;
+        EXPECT_EQ(Title, "Olvek - " + FallBack);
+    }
+    EXPECT_TRUE(Driver->waitUntil([] { return RefusedMemoryLogoPixels() > 100; }, PASS_LIMIT))
+        << "the compositor shows no title";
+}
+INSTANTIATE_TEST_SUITE_P(Starts, TSharedMemoryRefused, ::testing::ValuesIn(REFUSED_MEMORY_STARTS),
+                         [](const ::testing::TestParamInfo<TRefusedMemoryStart>& Info) {
+                             return std::string(Info.param.Name);
+                         });
+}  // namespace
