@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ const TRefusedMemoryStart REFUSED_MEMORY_STARTS[] = {
     {"DirectX9ConfiguredProbedHere", "", 2, false, "DirectX9"},
     {"OpenGLConfiguredProbedByTheProbeProgram", "", 1, true, "OpenGL"},
 };
+
+void PrintTo(const TRefusedMemoryStart& Start, std::ostream* Out) { *Out << Start.Name; }
 
 class TSharedMemoryRefused : public TDemoSession, public ::testing::WithParamInterface<TRefusedMemoryStart> {
 protected:
