@@ -3,22 +3,31 @@
 // process inherits too. Mesa's software OpenGL needs that call for every frame it shows on Wayland.
 #include <SDL.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "graphics/engine_detection.h"
 #include "graphics/surface.h"
+#include "platform/error_box_window.h"
 #include "tests/support/app/demo_session.h"
 #include "tests/support/startup/compositor.h"
+#include "tests/support/support.h"
 
 namespace {
 // How many pixels of the title's gold logo the compositor shows: none on a black or empty window.
@@ -28,6 +37,17 @@ int RefusedMemoryLogoPixels() {
     for (const std::uint32_t Pixel : Picture.Pixels)
         Count += (Pixel >> 16 & 0xFF) > 200 && (Pixel >> 8 & 0xFF) > 150 && (Pixel & 0xFF) < 120;
     return Count;
+}
+
+// Whether this process runs as a client of a nested compositor under the launcher's filter.
+bool RefusedOnACompositor() { return OnNestedCompositor() && std::getenv("OLVEK_TEST_MEMFD_REFUSED") != nullptr; }
+constexpr const char* REFUSED_MEMORY_SKIPPED =
+    "not a client of a nested Wayland compositor with memfd_create refused (tests/app/on-weston, "
+    "tests/app/memfd_refused)";
+// The refusal the launcher names is the system's answer.
+void ExpectTheRefusal() {
+    ASSERT_LT(memfd_create("trial", MFD_CLOEXEC), 0) << "the launcher named a refusal the system does not make";
+    ASSERT_EQ(errno, std::string(std::getenv("OLVEK_TEST_MEMFD_REFUSED")) == "EPERM" ? EPERM : ENOSYS);
 }
 
 struct TRefusedMemoryStart {
@@ -50,12 +70,8 @@ void PrintTo(const TRefusedMemoryStart& Start, std::ostream* Out) { *Out << Star
 class TSharedMemoryRefused : public TDemoSession, public ::testing::WithParamInterface<TRefusedMemoryStart> {
 protected:
     void SetUp() override {
-        const char* Refusal = std::getenv("OLVEK_TEST_MEMFD_REFUSED");
-        if (!OnNestedCompositor() || Refusal == nullptr)
-            GTEST_SKIP() << "not a client of a nested Wayland compositor with memfd_create refused "
-                            "(tests/app/on-weston, tests/app/memfd_refused)";
-        ASSERT_LT(memfd_create("trial", MFD_CLOEXEC), 0) << "the launcher named a refusal the system does not make";
-        ASSERT_EQ(errno, std::string(Refusal) == "EPERM" ? EPERM : ENOSYS);
+        if (!RefusedOnACompositor()) GTEST_SKIP() << REFUSED_MEMORY_SKIPPED;
+        ASSERT_NO_FATAL_FAILURE(ExpectTheRefusal());
         // As in the other runs on a compositor: Mesa's EGL stays loaded, or what it holds counts as leaked.
         for (const char* Library :
              {"libwayland-client.so.0", "libwayland-egl.so.1", "libwayland-cursor.so.0", "libxkbcommon.so.0",
@@ -114,4 +130,71 @@ INSTANTIATE_TEST_SUITE_P(Starts, TSharedMemoryRefused, ::testing::ValuesIn(REFUS
                          [](const ::testing::TestParamInfo<TRefusedMemoryStart>& Info) {
                              return std::string(Info.param.Name);
                          });
+}  // namespace
+
+namespace {
+// How many pixels of Colour the compositor shows.
+int RefusedMemoryPixelsOf(std::uint32_t Colour) {
+    const TCompositorPicture Picture = CompositorPicture();
+    int Count = 0;
+    for (const std::uint32_t Pixel : Picture.Pixels) Count += Pixel == Colour;
+    return Count;
+}
+
+// Waits until Condition holds, or a bound far above a start's length passes.
+bool RefusedMemoryWaitFor(const std::function<bool()>& Condition) {
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!Condition()) {
+        if (std::chrono::steady_clock::now() > Deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// A fatal error's box, in the box program's own window where no zenity shows SDL's (an SDL renderer there would crash
+// in Mesa as the engines would), shows on the compositor, and Return closes it: the program ends with its error code,
+// the box no casualty of the refusal.
+TEST(TSharedMemoryRefusedBox, AFatalErrorsBoxShowsAndReturnClosesIt) {
+    if (!RefusedOnACompositor()) GTEST_SKIP() << REFUSED_MEMORY_SKIPPED;
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRefusal());
+    if (std::system("command -v zenity >/dev/null 2>&1") == 0) GTEST_SKIP() << "zenity shows SDL's own box here";
+    TTemporaryFolder Folder;
+    const std::string Errors = Folder.file("errors.txt"), Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
+    const int Before = RefusedMemoryPixelsOf(ERROR_BOX_BACKGROUND);
+    // A user folder that does not exist stops the program with a box naming it.
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        const int Stream = open(Errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(Stream, STDERR_FILENO);
+        execl(Program.c_str(), Program.c_str(), "path", "/nonexistent/olvek-user", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int Status = 0;
+    bool Over = false;
+    const auto Ended = [&] {
+        if (!Over) Over = waitpid(Child, &Status, WNOHANG) == Child;
+        return Over;
+    };
+    const auto Said = [&] {
+        std::ifstream File(Errors);
+        return std::string(std::istreambuf_iterator<char>(File), {});
+    };
+    const bool Shown = RefusedMemoryWaitFor(
+        [&] { return RefusedMemoryPixelsOf(ERROR_BOX_BACKGROUND) > Before + 240 * 60 || Ended(); });
+    // Return until the box takes it: the compositor may give it the keyboard a moment after showing it.
+    const bool Done = Shown && RefusedMemoryWaitFor([&] {
+                          if (Ended()) return true;
+                          OnCompositorDisplay("mousemove 0 0 key Return");
+                          return Ended();
+                      });
+    if (!Done) {
+        kill(Child, SIGKILL);
+        waitpid(Child, &Status, 0);
+    }
+    ASSERT_TRUE(Done) << (Shown ? "the program did not end after Return: " : "no box on the compositor: ") << Said();
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 1) << Said();
+    EXPECT_EQ(Said().find("without being shown"), std::string::npos) << Said();
+    EXPECT_NE(Said().find("/nonexistent/olvek-user"), std::string::npos) << Said();
+}
 }  // namespace
