@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/frame_drawing.h"
 #include "graphics/engine_detection.h"
 #include "graphics/surface.h"
 #include "platform/error_box_window.h"
@@ -125,6 +126,17 @@ TEST_P(TSharedMemoryRefused, NoEngineCrashesAndTheSoftwareEngineShowsTheTitle) {
     }
     EXPECT_TRUE(Driver->waitUntil([] { return RefusedMemoryLogoPixels() > 100; }, PASS_LIMIT))
         << "the compositor shows no title";
+    // A switch to OpenGL in play gives way as well, on the window whose frames go through shared memory.
+    testing::internal::CaptureStderr();
+    SwitchGraphicsEngine(ENGINE_OPENGL);
+    ASSERT_TRUE(Driver->runPasses(5));
+    const std::string SaidAtTheSwitch = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(curEngine, 0);
+    EXPECT_NE(SaidAtTheSwitch.find("The OpenGL engine could not be started, DirectX5 is used instead."),
+              std::string::npos)
+        << SaidAtTheSwitch;
+    EXPECT_TRUE(Driver->waitUntil([] { return RefusedMemoryLogoPixels() > 100; }, PASS_LIMIT))
+        << "the compositor shows no title after the switch";
 }
 INSTANTIATE_TEST_SUITE_P(Starts, TSharedMemoryRefused, ::testing::ValuesIn(REFUSED_MEMORY_STARTS),
                          [](const ::testing::TestParamInfo<TRefusedMemoryStart>& Info) {
@@ -180,21 +192,26 @@ TEST(TSharedMemoryRefusedBox, AFatalErrorsBoxShowsAndReturnClosesIt) {
         std::ifstream File(Errors);
         return std::string(std::istreambuf_iterator<char>(File), {});
     };
-    const bool Shown = RefusedMemoryWaitFor(
-        [&] { return RefusedMemoryPixelsOf(ERROR_BOX_BACKGROUND) > Before + 240 * 60 || Ended(); });
+    bool Shown = false;
+    RefusedMemoryWaitFor([&] {
+        Shown = RefusedMemoryPixelsOf(ERROR_BOX_BACKGROUND) > Before + 240 * 60;
+        return Shown || Ended();
+    });
     // Return until the box takes it: the compositor may give it the keyboard a moment after showing it.
     const bool Done = Shown && RefusedMemoryWaitFor([&] {
                           if (Ended()) return true;
                           OnCompositorDisplay("mousemove 0 0 key Return");
                           return Ended();
                       });
-    if (!Done) {
+    if (!Over) {
         kill(Child, SIGKILL);
         waitpid(Child, &Status, 0);
     }
     ASSERT_TRUE(Done) << (Shown ? "the program did not end after Return: " : "no box on the compositor: ") << Said();
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 1) << Said();
-    EXPECT_EQ(Said().find("without being shown"), std::string::npos) << Said();
+    // Under the leak checker the box program ends with its status (Mesa's EGL leaves memory behind when SDL unloads
+    // it), and the client then says that it was not shown: a crash is what counts here.
+    EXPECT_EQ(Said().find("ended by signal"), std::string::npos) << Said();
     EXPECT_NE(Said().find("/nonexistent/olvek-user"), std::string::npos) << Said();
 }
 }  // namespace
