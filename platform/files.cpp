@@ -17,6 +17,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -754,12 +755,41 @@ int RenameFileKeeping(const std::string& From, const std::string& To) {
 
 void RefuseSharedMemoryForTests(int Error) { SharedMemoryRefusal = Error; }
 
+namespace {
+// Shared memory where the system refuses memfd_create (a container's seccomp profile: EPERM, or ENOSYS where it hides
+// the call), as display clients made it before that call: a file without a name in the user's runtime folder
+// (O_TMPFILE; O_EXCL keeps it from ever being linked in), else, where that folder is not named or its file system has
+// no such files, a POSIX shared memory object whose name is drawn at random and removed at once. No other user can
+// open either, and nothing stays behind. A descriptor, or -1 with errno.
+int SharedMemoryWithoutMemfd() {
+    if (const char* Runtime = std::getenv("XDG_RUNTIME_DIR"); Runtime != nullptr && Runtime[0] == '/') {
+        const int File = open(Runtime, O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600);
+        if (File >= 0) return File;
+    }
+    // Another process that made the name first only makes this try again.
+    for (int Try = 0; Try < 8; ++Try) {
+        unsigned long long Random = 0;
+        if (getrandom(&Random, sizeof Random, 0) != static_cast<ssize_t>(sizeof Random)) return -1;
+        char Name[40];
+        std::snprintf(Name, sizeof Name, "/olvek-frame-%016llx", Random);
+        const int Object = shm_open(Name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (Object >= 0) {
+            shm_unlink(Name);
+            return Object;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+}  // namespace
+
 int MakeSharedMemory(std::size_t Bytes) {
     if (SharedMemoryRefusal != 0) {
         errno = SharedMemoryRefusal;
         return -1;
     }
-    const int Memory = memfd_create("olvek-frame", MFD_CLOEXEC);
+    int Memory = memfd_create("olvek-frame", MFD_CLOEXEC);
+    if (Memory < 0) Memory = SharedMemoryWithoutMemfd();
     if (Memory < 0) return -1;
     if (ftruncate(Memory, static_cast<off_t>(Bytes)) != 0) {
         const int Failure = errno;

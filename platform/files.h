@@ -177,9 +177,10 @@ int RenameFile(const std::string& From, const std::string& To);
 // As RenameFile, but never replaces: EEXIST where anything, a link included, stands at To.
 int RenameFileKeeping(const std::string& From, const std::string& To);
 
-// Memory of Bytes bytes that another process can map, a file in no folder (made with memfd_create): its descriptor,
-// closed on exec, or -1 with errno. A display server takes such a descriptor to read a window's pixels.
+// Memory of Bytes bytes that another process can map, a file in no folder (made with memfd_create; where the system
+// refuses that call, a file without a name in XDG_RUNTIME_DIR, else a shared memory object unlinked at once): its
+// descriptor, closed on exec, or -1 with errno. A display server takes such a descriptor to read a window's pixels.
 int MakeSharedMemory(std::size_t Bytes);
-// From now on MakeSharedMemory fails with Error (EPERM, ENOSYS), as where a container's profile refuses memfd_create;
-// 0 gives it back.
+// From now on MakeSharedMemory fails with Error (EPERM, ENOSYS), as where the system refuses memfd_create and offers
+// neither of the other ways; 0 gives it back.
 void RefuseSharedMemoryForTests(int Error);

@@ -258,8 +258,9 @@ pid_t CompositorProcess() {
     return Known ? Peer.pid : -1;
 }
 
-// Where the system refuses shared memory (memfd_create fails with EPERM, as under some container profiles), engine 0
-// shows its frames through the renderer instead, and the error stream says why, once.
+// Where the system gives no shared memory at all (memfd_create refused, as under some container profiles, and no file
+// in the runtime folder or shared memory object either), engine 0 shows its frames through the renderer instead, and
+// the error stream says why, once.
 TEST_F(TWaylandSession, WithSharedMemoryRefusedTheSoftwareEngineShowsItsFramesThroughTheRenderer) {
     struct TRefusal {
         TRefusal() { RefuseSharedMemoryForTests(EPERM); }
@@ -270,8 +271,8 @@ TEST_F(TWaylandSession, WithSharedMemoryRefusedTheSoftwareEngineShowsItsFramesTh
     const std::string Said = testing::internal::GetCapturedStderr();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(curEngine, 0);
-    EXPECT_NE(Said.find("refuses the shared memory"), std::string::npos) << Said;
-    EXPECT_NE(Said.find("memfd_create: Operation not permitted"), std::string::npos) << Said;
+    EXPECT_NE(Said.find("gives no shared memory"), std::string::npos) << Said;
+    EXPECT_NE(Said.find("shm_open: Operation not permitted"), std::string::npos) << Said;
     findTheWindow();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_GT(Left, 8);
@@ -284,7 +285,7 @@ TEST_F(TWaylandSession, WithSharedMemoryRefusedTheSoftwareEngineShowsItsFramesTh
     const std::string SaidLater = testing::internal::GetCapturedStderr();
     const TFrameOnCompositor Shown = FrameShownWithin(Driver->window(), Left, Top);
     EXPECT_EQ(Shown.Differing, 0) << Shown.First;
-    EXPECT_EQ(SaidLater.find("refuses the shared memory"), std::string::npos) << "said more than once";
+    EXPECT_EQ(SaidLater.find("gives no shared memory"), std::string::npos) << "said more than once";
 }
 
 // Presents made while the compositor gives no buffer back (stopped here, as one that keeps every buffer of a hidden
