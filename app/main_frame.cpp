@@ -92,6 +92,8 @@ bool CMainFrame::create() {
     GetClientSize(Width, Height);
     CreateMainWindow(Width, Height);
     ResizeMainWindow(Width, Height);
+    TickWidth = Width;
+    TickHeight = Height;
     PlaceFromPreferences();
     return true;
 }
@@ -314,7 +316,7 @@ void CMainFrame::FollowWindowSize() {
         OnSize(Width, Height, false);
         return;
     }
-    if (Changed || Settled) RequestFrame();
+    if (Settled) RequestFrame();
 }
 
 // The display gives full screen when it likes: at once, after its window manager's while, or never (an X display
