@@ -430,6 +430,10 @@ void SetMainWindowFullscreen(bool Fullscreen) {
     if (MainWindow != nullptr) SDL_SetWindowFullscreen(MainWindow, Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+bool MainWindowMinimized() {
+    return MainWindow != nullptr && (SDL_GetWindowFlags(MainWindow) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
 void SetMainWindowCursor(EWindowCursor Cursor) {
     if (Cursor == CURSOR_NONE) {
         SDL_ShowCursor(SDL_DISABLE);

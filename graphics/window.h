@@ -80,6 +80,7 @@ TWindowPlacement GetMainWindowPlacement();
 void PlaceMainWindow(const TWindowPlacement& Placement);
 void SetMainWindowSize(int Width, int Height);
 void SetMainWindowFullscreen(bool Fullscreen);
+bool MainWindowMinimized();
 void SetMainWindowCursor(EWindowCursor Cursor);
 // While captured, the mouse's buttons and moves reach the window also outside it.
 void CaptureMouse(bool Captured);
