@@ -24,6 +24,7 @@
 #include "gui/checkbox.h"
 #include "gui/listbox.h"
 #include "tests/support/app/demo_session.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/startup/compositor.h"
 #include "tests/support/startup/shell_driver.h"
 #include "tests/support/startup/x_display.h"
@@ -131,9 +132,10 @@ TEST(TFullScreen, ASlowWindowManagersFullScreenIsTakenUpAndItsLeavingFollowed) {
     if ((VideoDriver != nullptr && std::string(VideoDriver) != "x11") || SDL_getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "no X display here";
     // When the window manager leaves full screen, SDL asks for it again at once (the window still counts as full screen
-    // to it) until the client lets it go: the window manager gives no full screen again before the client's answer,
-    // however long a busy machine makes it. The grant comes well within the client's 3 s wait.
-    constexpr int GRANT_MILLISECONDS = 700;
+    // to it) until the client lets it go; a grant that comes before the client's answer is taken up as a new full
+    // screen. The sanitizers' build, beside other tests, answers later than 700 ms now and then; the grant still
+    // comes well within the client's 3 s wait.
+    constexpr int GRANT_MILLISECONDS = UNDER_THE_SANITIZERS ? 1500 : 700;
     const struct {
         int Engine;
         bool TakenBack;  // the window manager leaves the full screen once the client has taken it up

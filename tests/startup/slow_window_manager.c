@@ -1,9 +1,7 @@
 /* A window manager for the tests, as slow as a busy desktop's: it maps and places windows as they ask, and gives a
  * window the full screen it asks for only GRANT milliseconds later; on SIGUSR1 it leaves the full screen on its own,
- * as a desktop does that another program's window interrupts, and then gives that window no full screen until the
- * window has said it leaves full screen too (SDL asks for it again at once, before the program behind the window has
- * answered, however long that answer takes). Usage: slow_window_manager GRANT. It prints "ready" once it manages the
- * display, and runs until it is ended. */
+ * as a desktop does that another program's window interrupts. Usage: slow_window_manager GRANT. It prints "ready"
+ * once it manages the display, and runs until it is ended. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -73,7 +71,7 @@ int main(int argc, char** argv) {
     /* One window at a time is enough for the tests: the one that asked last. */
     Window Asking = 0;
     long long GrantAt = 0;
-    int Granted = 0, TakeBack = 0, TakenBack = 0;
+    int Granted = 0, TakeBack = 0;
     int Left = 0, Top = 0;
     unsigned Width = 0, Height = 0;
     for (;;) {
@@ -92,19 +90,16 @@ int main(int argc, char** argv) {
                        ((Atom)Event.xclient.data.l[1] == Fullscreen || (Atom)Event.xclient.data.l[2] == Fullscreen)) {
                 const long Action = Event.xclient.data.l[0]; /* 0 remove, 1 add, 2 toggle */
                 if (Action == 1 || (Action == 2 && !Granted && GrantAt == 0)) {
-                    if (!(TakenBack && Asking == Event.xclient.window)) {
-                        Asking = Event.xclient.window;
-                        GrantAt = Now() + Grant;
-                    }
+                    Asking = Event.xclient.window;
+                    GrantAt = Now() + Grant;
                 } else if (Asking == Event.xclient.window) {
                     GrantAt = 0;
                     TakeBack = Granted;
-                    TakenBack = 0;
                 }
             }
         }
         char Byte = 0;
-        while (read(Wake[0], &Byte, 1) == 1) TakeBack = TakenBack = Granted;
+        while (read(Wake[0], &Byte, 1) == 1) TakeBack = Granted;
         const long long Time = Now();
         if (GrantAt != 0 && Time >= GrantAt) {
             GrantAt = 0;
