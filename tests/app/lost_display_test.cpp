@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -35,15 +36,18 @@ namespace {
 // Far beyond what a start or an end takes: only a hang reaches it.
 constexpr int LOST_DISPLAY_GUARD_SECONDS = 120;
 
-// An X server on a display number it picks itself; ended with the object where the test has not ended it.
+// An X server on a display number it picks itself; ended with the object where the test has not ended it. One that
+// TellsItsGenerations is started with SIGUSR1 ignored, and so sends SIGUSR1 to this process each time it begins to take
+// connections: at its start and again after each reset (as the display managers learn it).
 class TOwnXServer {
 public:
-    TOwnXServer() {
+    explicit TOwnXServer(bool TellsItsGenerations = false) {
         int Number[2] = {-1, -1};
         if (pipe(Number) != 0) return;
         Server = fork();
         if (Server == 0) {
             close(Number[0]);
+            if (TellsItsGenerations) ::signal(SIGUSR1, SIG_IGN);
             const int Quiet = open("/dev/null", O_WRONLY);
             dup2(Quiet, STDERR_FILENO);
             const std::string Descriptor = std::to_string(Number[1]);
@@ -345,9 +349,17 @@ TEST(TSilentDisplay, ASignalEndsTheClientAndTheStartTellsADisplayThatNeverAnswer
 }
 
 namespace {
+// Whether the server sent something or closed the connection within the guard; a signal does not break the wait off.
+bool PollFromServer(pollfd& Readable) {
+    int Ready;
+    while ((Ready = poll(&Readable, 1, LOST_DISPLAY_GUARD_SECONDS * 1000)) < 0 && errno == EINTR) {
+    }
+    return Ready == 1;
+}
+
 // The first byte of the X server's reply to a connection to Display (":N", on its abstract socket, as Xlib connects
 // first) that asks for protocol Major.0 without authorisation: 1 where the server set the connection up, 0 where it
-// refused it; -1 where the server closed or reset the connection or said nothing within 5 seconds.
+// refused it; -1 where the server closed or reset the connection (or said nothing within the guard).
 int XSetupAnswer(const std::string& Display, std::uint8_t Major) {
     const int Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un Address{};
@@ -360,10 +372,14 @@ int XSetupAnswer(const std::string& Display, std::uint8_t Major) {
     pollfd Readable{Socket, POLLIN, 0};
     const bool Answered = connect(Socket, reinterpret_cast<sockaddr*>(&Address), Length) == 0 &&
                           send(Socket, Setup, sizeof Setup, MSG_NOSIGNAL) == sizeof Setup &&
-                          poll(&Readable, 1, 5000) == 1 && recv(Socket, &Byte, 1, 0) == 1;
+                          PollFromServer(Readable) && recv(Socket, &Byte, 1, 0) == 1;
     close(Socket);
     return Answered ? Byte : -1;
 }
+
+// The generations of TOwnXServer's servers that tell them, counted as they begin.
+std::atomic<int> XServerGenerations{0};
+void CountXServerGeneration(int) { ++XServerGenerations; }
 }  // namespace
 
 // An X server whose last client leaves resets, and the reset drops the connections it accepted meanwhile. The start's
@@ -372,8 +388,15 @@ int XSetupAnswer(const std::string& Display, std::uint8_t Major) {
 // start would fail with "refused the connection: no reason given".
 TEST(TSilentDisplay, TheStartsQuestionLeavesAServerWithoutClientsTheConnectionMadeRightAfterIt) {
     if (std::system("command -v Xvfb >/dev/null") != 0) GTEST_SKIP() << "Xvfb is not installed";
-    TOwnXServer Server;
+    struct sigaction Counting {};
+    Counting.sa_handler = CountXServerGeneration;
+    sigemptyset(&Counting.sa_mask);
+    Counting.sa_flags = SA_RESTART;
+    struct sigaction KeptCounting {};
+    sigaction(SIGUSR1, &Counting, &KeptCounting);
+    TOwnXServer Server(true);
     ASSERT_FALSE(Server.name().empty());
+    ASSERT_TRUE(WithinGuard([] { return XServerGenerations >= 1; }));
     const char* Display = std::getenv("DISPLAY");
     const std::string KeptDisplay = Display != nullptr ? Display : "";
     setenv("DISPLAY", Server.name().c_str(), 1);
@@ -383,16 +406,21 @@ TEST(TSilentDisplay, TheStartsQuestionLeavesAServerWithoutClientsTheConnectionMa
     // Right behind a question that the server took for a client, a connection was dropped about once in three.
     for (int Round = 0; Round < 20; ++Round) {
         SCOPED_TRACE(Round);
+        const int Generation = XServerGenerations;
         EXPECT_EQ(UnansweringDisplayText(), "");
-        EXPECT_EQ(XSetupAnswer(Server.name(), 11), 1) << "the connection right after the question was dropped";
-        // That connection was a client, and its end resets the server: the next round starts once the server
-        // answers again and has gone back to waiting, as a display does before a program starts.
-        const auto Bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (XSetupAnswer(Server.name(), 0) != 0 && std::chrono::steady_clock::now() < Bound)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const int Answer = XSetupAnswer(Server.name(), 11);
+        EXPECT_EQ(Answer, 1) << "the connection right after the question was dropped";
+        if (Answer != 1) break;
+        // That connection was a client, and its end resets the server: the next round starts once the server takes
+        // connections again, as a display does before a program starts.
+        if (!WithinGuard([&] { return XServerGenerations > Generation; })) {
+            ADD_FAILURE() << "the server did not begin anew after its only client left";
+            break;
+        }
     }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    Server.end(SIGKILL);
+    sigaction(SIGUSR1, &KeptCounting, nullptr);
     if (KeptDisplay.empty())
         unsetenv("DISPLAY");
     else

@@ -45,6 +45,9 @@
 #include "world/map.h"
 
 namespace {
+// Far above what the compositor takes to show a frame, on busy cores too: only a frame that never shows reaches it.
+constexpr auto FRAME_SHOWN_GUARD = std::chrono::seconds(60);
+
 // The gold of the title's logo.
 bool LogoGold(std::uint32_t Pixel) {
     const int R = static_cast<int>(Pixel >> 16 & 0xFF), G = static_cast<int>(Pixel >> 8 & 0xFF),
@@ -224,12 +227,12 @@ TFrameOnCompositor CompareFrameOnCompositor(SDL_Window* Window, int Left, int To
     return Found;
 }
 
-// Waits until the compositor shows engine 0's frame as drawn, or a bound far above its repaint passes; runs Between
+// Waits until the compositor shows engine 0's frame as drawn, or the guard passes; runs Between
 // meanwhile (passes of the loop, say).
 TFrameOnCompositor FrameShownWithin(SDL_Window* Window, int Left, int Top,
                                     const std::function<void()>& Between = [] {}) {
     TFrameOnCompositor Found;
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto Deadline = std::chrono::steady_clock::now() + FRAME_SHOWN_GUARD;
     while ((Found = CompareFrameOnCompositor(Window, Left, Top)).Differing != 0 &&
            std::chrono::steady_clock::now() < Deadline) {
         Between();
@@ -340,7 +343,7 @@ TEST_F(TWaylandSession, TheSoftwareEnginesFramesShowOnTheCompositorAsDrawn) {
     const auto ShowsTheFrame = [&](const char* When) {
         SCOPED_TRACE(When);
         TFrameOnCompositor Found;
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto Deadline = std::chrono::steady_clock::now() + FRAME_SHOWN_GUARD;
         while ((Found = CompareFrameOnCompositor(Driver->window(), Left, Top)).Differing != 0 &&
                std::chrono::steady_clock::now() < Deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
