@@ -141,19 +141,59 @@ std::string UnsavedPart(const char* What, const std::string& Folder, int Failure
            std::strerror(Failure) + ".\n";
 }
 
+// Where the configuration is the player's link (a dotfile manager's), the write failed at the file it names, in that
+// file's folder: those are named, with advice for a file kept elsewhere.
+struct TUnsavedSettings {
+    std::string Part;
+    const char* Advice = nullptr;
+};
+
+TUnsavedSettings UnsavedSettings(int Failure) {
+    bool ThroughLink = false;
+    const std::string Target = ConfigurationWriteTarget(ThroughLink);
+    if (!ThroughLink)
+        return {UnsavedPart("settings", FolderOfFile(GetFilePath(FILE_CONFIGURATION, false)), Failure),
+                UnsavedAdvice(Failure)};
+    TUnsavedSettings Settings;
+    Settings.Part = "The settings of this session could not be saved in the folder\n'" + FolderOfFile(Target) +
+                    "'\nas the file '" + Target.substr(Target.rfind('/') + 1) + "' that your link\n'" +
+                    GetFilePath(FILE_CONFIGURATION, false) + "' names:\n" + std::strerror(Failure) + ".\n";
+    switch (Failure) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            Settings.Advice =
+                "Where that file is kept read-only on purpose (a read-only disk, a store of dotfiles\nsuch as "
+                "home-manager's), change the settings where it is made, or put a file of\nyour own in the link's "
+                "place; else allow writing into its folder.";
+            break;
+        case ENOENT:
+        case ENOTDIR:
+            Settings.Advice =
+                "Please put that folder back (mount its disk), or put a file of your own in the link's\nplace.";
+            break;
+        default:
+            Settings.Advice = UnsavedAdvice(Failure);
+    }
+    return Settings;
+}
+
 // The files of the last save stay whole when the exit's save fails; the player must still hear that this session's
 // changes are lost, and the window is gone by now, so the platform's box says it.
 void TellUnsavedSession(int SettingsFailure, int AutomapFailure) {
     if (SettingsFailure == 0 && AutomapFailure == 0) return;
     std::string Text;
-    if (SettingsFailure != 0)
-        Text += UnsavedPart("settings", FolderOfFile(GetFilePath(FILE_CONFIGURATION, false)), SettingsFailure);
+    TUnsavedSettings Settings;
+    if (SettingsFailure != 0) {
+        Settings = UnsavedSettings(SettingsFailure);
+        Text += Settings.Part;
+    }
     if (AutomapFailure != 0)
         Text += UnsavedPart("automap", FolderOfFile(GetAutomapFileName(0, 0, 0)), AutomapFailure);
     Text += "\nThe files there are those of the last save. ";
-    const int First = SettingsFailure != 0 ? SettingsFailure : AutomapFailure;
-    Text += UnsavedAdvice(First);
-    if (AutomapFailure != 0 && AutomapFailure != First) Text += std::string("\n") + UnsavedAdvice(AutomapFailure);
+    Text += Settings.Advice != nullptr ? Settings.Advice : UnsavedAdvice(AutomapFailure);
+    if (SettingsFailure != 0 && AutomapFailure != 0 && Settings.Advice != UnsavedAdvice(AutomapFailure))
+        Text += std::string("\n") + UnsavedAdvice(AutomapFailure);
     ShowErrorMessageBox("Not saved", Text.c_str());
 }
 }  // namespace

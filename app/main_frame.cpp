@@ -92,6 +92,8 @@ bool CMainFrame::create() {
     GetClientSize(Width, Height);
     CreateMainWindow(Width, Height);
     ResizeMainWindow(Width, Height);
+    TickWidth = Width;
+    TickHeight = Height;
     PlaceFromPreferences();
     return true;
 }
@@ -285,12 +287,37 @@ void CMainFrame::OnClose() try {
 PASS_ON()
 
 // A full screen asked for is looked for at each tick while it is awaited: its grant may bring no size event, where
-// SDL recorded the full size already when it asked.
+// SDL recorded the full size already when it asked. So may any size the display gives late.
 void CMainFrame::OnTimer() try {
     if (FullscreenAskedUntil != 0) FollowFullscreen();
+    FollowWindowSize();
     HandleTimerTick();
 }
 PASS_ON()
+
+// SDL tells of a size only where it differs from its own record, which a request of the client's sets before the
+// display follows it (a full screen left, a place restored, any of them on a desktop that lags): the display then
+// gives the size with no event. So the display is asked at each tick, and a layout at another size follows the size
+// it gives. The window's OpenGL takes the size for its buffers at the first drawing after a present, which may come
+// before the display gave it, and the display keeps what a window showed before it grew: once a new size has stood
+// from one tick to the next, the frame is drawn whole again, where the client may have nothing else to draw.
+void CMainFrame::FollowWindowSize() {
+    if (Window == nullptr || MainWindowMinimized()) return;
+    int Width = 0, Height = 0;
+    GetClientSize(Width, Height);
+    if (Width <= 0 || Height <= 0) return;
+    const bool Changed = Width != TickWidth || Height != TickHeight;
+    const bool Settled = !Changed && SizeSettling;
+    TickWidth = Width;
+    TickHeight = Height;
+    SizeSettling = Changed;
+    if (MainWindowWidth != std::max(Width, MINIMUM_CLIENT_WIDTH) ||
+        MainWindowHeight != std::max(Height, MINIMUM_CLIENT_HEIGHT)) {
+        OnSize(Width, Height, false);
+        return;
+    }
+    if (Settled) RequestFrame();
+}
 
 // The display gives full screen when it likes: at once, after its window manager's while, or never (an X display
 // without a window manager leaves the window as it was). Until it does the window keeps its layout at the size it

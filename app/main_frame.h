@@ -84,6 +84,7 @@ private:
     void PlaceFromPreferences();
     void OnDestroy();
     void FollowFullscreen();
+    void FollowWindowSize();
     void pointerInControlTerms(int& x, int& y) const;
 
     bool& PatchPending;  // the application's, which owns this frame and so outlives it
@@ -91,6 +92,10 @@ private:
     TWindowPlacement SavedPlacement;
     bool Closing = false;
     long long FullscreenAskedUntil = 0;  // while a full screen asked for is awaited, the end of the wait
+    // The window's size as the display gave it at the last tick, and whether it had changed since the tick before.
+    int TickWidth = 0;
+    int TickHeight = 0;
+    bool SizeSettling = false;
     bool LeftHeld = false;
     bool RightHeld = false;
     int WheelRemainder = 0;

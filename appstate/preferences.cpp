@@ -56,14 +56,60 @@ std::string UnreadableNote;
 // The unread file could not be set aside either: it is not written over.
 bool ConfigurationKeptUnread = false;
 
+// The names a configuration the client could not load is kept under, the first one free taken: "Olvek.cfg.bad", then
+// "Olvek.cfg.bad.2" and on. A copy kept for the player is never written over, and after these none is kept.
+constexpr int KEPT_COPY_NAMES = 9;
+std::string KeptCopyName(const std::string& Name, int Index) {
+    return Name + ".bad" + (Index == 0 ? std::string() : "." + std::to_string(Index + 1));
+}
+
+// Content as a new file Copy, never over anything there: 0, or the error number (EEXIST where Copy is taken). A copy
+// left half written is removed again.
+int KeepContentAs(const std::string& Copy, const std::string& Content) {
+    std::FILE* File = CreateNewFile(Copy);
+    if (File == nullptr) return errno;
+    errno = 0;
+    int Failure = 0;
+    if (!Content.empty() && std::fwrite(Content.data(), 1, Content.size(), File) != Content.size())
+        Failure = errno != 0 ? errno : EIO;
+    if (std::fclose(File) != 0 && Failure == 0) Failure = errno != 0 ? errno : EIO;
+    if (Failure != 0) RemoveFile(Copy);
+    return Failure;
+}
+
+// The first free name that Keep (copying or renaming to it) takes: the name, or empty where none could be had.
+template <typename F>
+std::string KeepUnderFreeName(const std::string& Name, F&& Keep) {
+    for (int Index = 0; Index < KEPT_COPY_NAMES; ++Index) {
+        const std::string Copy = KeptCopyName(Name, Index);
+        const int Failure = Keep(Copy);
+        if (Failure == 0) return Copy;
+        if (Failure != EEXIST) break;
+    }
+    return {};
+}
+
 // Kept so that the defaults written later do not silently replace the player's settings. A file the client cannot
 // read (no right to, a link it does not follow) cannot be copied: it is renamed, and where even that fails nothing
-// is written over it this session.
+// is written over it this session. A link the player made is never renamed: nothing is written through it then.
 void KeepUnloadedConfiguration(const std::string& Name) {
     std::string Content;
     const int Failure = ReadFileContent(Name, TReadScriptFile::MAX_FILE_BYTES, Content);
+    const std::string First = KeptCopyName(Name, 0);
     if (Failure == 0) {
-        ReplaceFileContent(Name + ".bad", Content.data(), Content.size());
+        const std::string Kept =
+            KeepUnderFreeName(Name, [&](const std::string& Copy) { return KeepContentAs(Copy, Content); });
+        // Kept as the usual copy, the box's own words are enough; anything else the player must hear.
+        if (Kept == First) return;
+        if (!Kept.empty()) {
+            UnreadableNote =
+                "Your file '" + Name + "' is kept as '" + Kept + "', as '" + First + "' holds an earlier one.";
+            return;
+        }
+        UnreadableNote = "No copy of '" + Name +
+                         "' could be kept, so it is left as it is, and the settings of this session will not be "
+                         "saved over it.";
+        ConfigurationKeptUnread = true;
         return;
     }
     const char* Refusal = Failure == ELOOP ? LinkRefusalReason() : nullptr;
@@ -71,12 +117,33 @@ void KeepUnloadedConfiguration(const std::string& Name) {
                      (Refusal != nullptr ? "a link stands there that Olvek does not follow, as " + std::string(Refusal)
                                          : std::string(std::strerror(Failure))) +
                      ".\n";
-    if (const int Kept = RenameFile(Name, Name + ".bad"); Kept == 0) {
-        UnreadableNote += "It is kept as '" + Name + ".bad'.";
+    if (FindReplacedFile(Name).ThroughLink) {
+        UnreadableNote +=
+            "It is your link, left as it is, and the settings of this session will not be saved through it.";
+        ConfigurationKeptUnread = true;
+        return;
+    }
+    const std::string Kept =
+        KeepUnderFreeName(Name, [&](const std::string& Copy) { return RenameFileKeeping(Name, Copy); });
+    if (!Kept.empty()) {
+        UnreadableNote += "It is kept as '" + Kept + "'" +
+                          (Kept == First ? std::string(".") : ", as '" + First + "' holds an earlier one.");
         return;
     }
     UnreadableNote += "It is left as it is, and the settings of this session will not be saved over it.";
     ConfigurationKeptUnread = true;
+}
+
+// The player's link at Name whose file is not there (its dotfile repository moved, its disk not mounted): the link is
+// kept, the defaults hold, and the save goes through the link where the folder it names is there.
+void TellMissingLinkedConfiguration(const std::string& Name, const TReplacedFile& Target) {
+    UnreadableNote = "'" + Name + "' is your link to '" + Target.Path + "', which is not there.\n";
+    if (Target.FolderFailure == 0)
+        UnreadableNote += "The link is kept: the settings of this session will be saved through it as that file.";
+    else
+        UnreadableNote += "The link is kept, but its folder cannot be reached either (" +
+                          std::string(std::strerror(Target.FolderFailure)) +
+                          "): the settings of this session are saved through it only once that folder is there.";
 }
 
 }  // namespace
@@ -654,8 +721,13 @@ bool ReadConfiguration(int& Version) {
     if (!FileExists(Name)) {
         for (const TConfigSection& Section : Sections)
             if (Section.Missing != nullptr) Section.Missing();
-        Version = CONFIGURATION_VERSION;
         Preferences.ConfigurationRead = true;
+        // A link of the player's that leads to nothing: the defaults of a first start, and the player is told.
+        if (const TReplacedFile Target = FindReplacedFile(Name); Target.ThroughLink) {
+            TellMissingLinkedConfiguration(Name, Target);
+            return false;
+        }
+        Version = CONFIGURATION_VERSION;
         return true;
     }
     try {
@@ -680,6 +752,12 @@ bool ReadConfiguration(int& Version) {
 }
 
 const std::string& UnreadableConfigurationNote() { return UnreadableNote; }
+
+std::string ConfigurationWriteTarget(bool& ThroughLink) {
+    const TReplacedFile Target = FindReplacedFile(GetFilePath(FILE_CONFIGURATION, false));
+    ThroughLink = Target.ThroughLink;
+    return Target.Path;
+}
 
 int WriteConfiguration() {
     if (!Preferences.ConfigurationRead || ConfigurationKeptUnread) return 0;

@@ -152,12 +152,18 @@ std::string QuotedConfigText(const char* Text);
 
 // Fills the preferences from the user folder's "Olvek.cfg". Version gets the file's version (unchanged without
 // a Version line; 1098 without a file). False when the file could not be read: the defaults then hold, and the
-// unreadable file is kept as "Olvek.cfg.bad" so the next write loses nothing.
+// unreadable file is kept as "Olvek.cfg.bad" (the first free one of "Olvek.cfg.bad.2" and on where an earlier copy
+// is there; a copy is never written over) so the next write loses nothing. Also false where "Olvek.cfg" is the
+// player's link to a file that is not there: the link is kept, and the defaults hold.
 bool ReadConfiguration(int& Version);
-// Where the file could not even be read (no right to it, a link the file door does not follow): the file named, the
-// reason and where it is kept, for the player's box; else empty. Such a file is renamed "Olvek.cfg.bad", or, where
-// that fails, never written over this session.
+// What the player must hear beside the box's words, else empty: a file that could not even be read (no right to it, a
+// link the file door does not follow) named with the reason and where it is kept; a copy kept under another name than
+// "Olvek.cfg.bad"; the player's link to nothing. An unreadable file is renamed, or, where that fails or it is the
+// player's link, never written over this session.
 const std::string& UnreadableConfigurationNote();
+// The file WriteConfiguration replaces: "Olvek.cfg", or, where that is the player's link, the file it names;
+// ThroughLink tells which.
+std::string ConfigurationWriteTarget(bool& ThroughLink);
 // Writes the whole file once ReadConfiguration has run; the old file is replaced only by a complete new one.
 // Nothing is thrown: the result is the system's error number of a failure (EIO where none is known), else 0.
 int WriteConfiguration();

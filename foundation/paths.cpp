@@ -171,6 +171,11 @@ std::string FolderFailureReason(const TFolderFailure& Failure) {
     // A link to a folder the door does not follow: the words of its refusal (a real loop of links keeps the system's).
     if (Failure.Error == ELOOP && LinkRefusalReason() != nullptr)
         return std::string("a link stands there that Olvek does not follow: ") + LinkRefusalReason();
+    // A folder on the way that another user owns (root's, after a start as root with the player's home): its owner and
+    // the mend.
+    if (Failure.Error == EACCES || Failure.Error == EPERM) {
+        if (std::string Foreign = ForeignFolderReason(Failure.Folder); !Foreign.empty()) return Foreign;
+    }
     if (Failure.Error == ENOENT &&
         std::filesystem::is_symlink(std::filesystem::symlink_status(Failure.Folder, Ignored)))
         return "it is a link to something that does not exist";
@@ -279,7 +284,8 @@ std::string DecideTemporaryFolder() {
 // The user folder holds the configuration, the automap and the user copies of the data files. One that another user
 // may write into is the player's choice all the same (a disk that shows every file as everyone's, as NTFS and FAT
 // partitions do, a folder the player was given): it is used, and since others could have made a link there, none is
-// followed inside it. No mode the player can set stops the start.
+// followed inside it. No mode the player can set stops the start; a folder of another user's (root aside) does, named
+// with its owner by the door.
 void TakeUserFolder(const std::string& Folder) {
     std::string Reason;
     const int Taken = TakeUserRoot(Folder, EUserRoot::PLAYERS_FOLDER, Reason);

@@ -27,9 +27,18 @@ void UsePrivateFolders() {
     for (const char* Name : {"data", "cache", "data/Olvek"}) std::filesystem::create_directories(Folder + "/" + Name);
     setenv("XDG_DATA_HOME", (Folder + "/data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (Folder + "/cache").c_str(), 1);
-    // Data files live in the program folder, which is the current one.
+    // The private folder is the program folder, where the data files live. The current folder stays the one the
+    // run started in: libFuzzer reads the folders and files its words name there, writes the logs of its jobs
+    // (fuzz-N.log) and its crash files there, and starts its jobs by the path it was started with. Named as a folder
+    // beside the executable (a path from the root stands for itself), the private folder is found again where the
+    // code under test decides its folders anew (the whole client's start). The first decision is made from inside
+    // it, so that a current folder holding data files is not taken instead: the patcher's target writes the
+    // program folder's sprite file.
+    SetDataFoldersBesideExecutable({Folder});
+    const std::filesystem::path Started = std::filesystem::current_path();
     std::filesystem::current_path(Folder);
     InitPaths(Folder + "/data");
+    std::filesystem::current_path(Started);
     // Made as an update's transfer makes it, for the fuzzers that write updates.
     std::string Unused;
     MakeTemporaryFolder(Unused);

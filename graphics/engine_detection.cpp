@@ -48,12 +48,17 @@ bool TestDirectX9Engine() {
 }
 
 // Tries the engines on a hidden window of their own, so that the main window stays as it was made. Where no such
-// window can be made (the system has no OpenGL library) both hardware engines, which draw through OpenGL, count as
-// not usable, and the software engine is left.
+// window can be made (the system has no OpenGL library), or OpenGL could make a context on it but never show a frame
+// (MakeWindowOpenGL refuses it then, saying why), both hardware engines, which draw through OpenGL, count as not
+// usable, and the software engine is left: their tests draw but show nothing, and would pass.
 TProbeResult ProbeHere() {
     TProbeResult Result;
     SDL_Window* Probe = OpenProbeWindow();
     if (Probe == nullptr) return Result;
+    if (!MakeWindowOpenGL(Probe)) {
+        CloseProbeWindow(Probe);
+        return Result;
+    }
     const TWindowHandle Main = MainWindowHandle;
     MainWindowHandle = Probe;
     try {

@@ -178,6 +178,9 @@ PASS_ON(Width, Height)
 
 bool MakeWindowOpenGL(SDL_Window* Window) {
     if (Window == nullptr) return false;
+    // Before any engine makes a context on it: where OpenGL's first present would crash in the driver, no engine
+    // draws through OpenGL on this window.
+    if (!OpenGLShowsFramesOn(Window)) return false;
     if ((SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL) != 0) return true;
     // Without the library the renderer below would tear the window down to remake it, only to fail: the window the
     // program falls back to the software engine in is left as it is.
@@ -318,7 +321,8 @@ SDL_Surface* GetWindowFrame(SDL_Window* Window) {
     // The OpenGL renderer first, as the other engines use OpenGL on this window; then whatever the driver offers.
     SDL_Renderer* Renderer = nullptr;
     if (MakeWindowOpenGL(Window)) Renderer = SDL_CreateRenderer(Window, OpenGLRendererIndex(), 0);
-    if (Renderer == nullptr) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
+    if (Renderer == nullptr && OpenGLShowsFramesOn(Window))
+        Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
     if (Renderer == nullptr) {
         SayNothingPresents(SDL_GetError());
         return nullptr;
@@ -454,6 +458,10 @@ void SetMainWindowSize(int Width, int Height) {
 
 void SetMainWindowFullscreen(bool Fullscreen) {
     if (MainWindow != nullptr) SDL_SetWindowFullscreen(MainWindow, Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool MainWindowMinimized() {
+    return MainWindow != nullptr && (SDL_GetWindowFlags(MainWindow) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
 void SetMainWindowCursor(EWindowCursor Cursor) {

@@ -12,8 +12,9 @@ struct SDL_Window;
 SDL_Window* OpenMainWindow(const char* Title, int Width, int Height, bool Visible);
 
 // Makes a window able to carry an OpenGL context, keeping its handle, size, place and state, and loads the OpenGL
-// library for the rest of the run; nothing when it already is one. False when it cannot be done, and when a
-// termination signal came while the library loaded (the window is then left as it was).
+// library for the rest of the run; nothing when it already is one. False when it cannot be done, when OpenGL could
+// not show a frame on it (platform/wayland_frames.h: OpenGLShowsFramesOn), and when a termination signal came while the
+// library loaded (the window is then left as it was).
 bool MakeWindowOpenGL(SDL_Window* Window);
 
 // A small hidden OpenGL window on which the engines are tried at start-up, so that the main window stays plain.
@@ -83,6 +84,7 @@ TWindowPlacement GetMainWindowPlacement(bool AskTheDisplay = true);
 void PlaceMainWindow(const TWindowPlacement& Placement);
 void SetMainWindowSize(int Width, int Height);
 void SetMainWindowFullscreen(bool Fullscreen);
+bool MainWindowMinimized();
 void SetMainWindowCursor(EWindowCursor Cursor);
 // While captured, the mouse's buttons and moves reach the window also outside it.
 void CaptureMouse(bool Captured);

@@ -1,12 +1,17 @@
 #include "platform/display_choice.h"
 
 #include <SDL.h>
+#include <X11/Xauth.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +19,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "platform/sleep.h"
@@ -33,91 +40,252 @@ std::string DisplayTried(const char* What, const char* Variable) {
 // How long an X server on another machine may take to take the connection asked for below.
 constexpr int X_SERVER_ANSWER_MILLISECONDS = 2000;
 
-struct TDisplayAddress {
-    std::string Host;  // empty for this machine's own server, reached through its socket
-    std::string Number;
+// How long a question waits, and where it tells the player that it still waits.
+class TQuestionTime {
+public:
+    // EndsOnSignals as SignalsEnd for WaitForDescriptor; Word is said once NoticeMilliseconds have passed.
+    TQuestionTime(int BoundMilliseconds, bool EndsOnSignals, int NoticeMilliseconds = -1,
+                  std::function<void()> Word = {})
+        : SignalsEnd(EndsOnSignals),
+          Deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMilliseconds)),
+          NoticeAt(std::chrono::steady_clock::now() + std::chrono::milliseconds(NoticeMilliseconds)),
+          Notice(NoticeMilliseconds >= 0 ? std::move(Word) : std::function<void()>()) {}
+    // Waits for Socket as WaitForDescriptor does, up to the deadline, telling the player on the way where asked.
+    EDescriptorWait waitFor(int Socket, EDescriptorReadiness Readiness) {
+        for (;;) {
+            const bool Noticing = static_cast<bool>(Notice);
+            const EDescriptorWait Wait = WaitForDescriptor(
+                Socket, Readiness, millisecondsTo(Noticing ? std::min(NoticeAt, Deadline) : Deadline), SignalsEnd);
+            if (Wait != EDescriptorWait::OVERDUE || !Noticing || NoticeAt >= Deadline) return Wait;
+            tell();
+        }
+    }
+    // Whether the time is over, or a signal ends it.
+    bool over() {
+        if (Notice && std::chrono::steady_clock::now() >= NoticeAt) tell();
+        return millisecondsTo(Deadline) == 0 || (SignalsEnd && TerminationRequested());
+    }
+    const bool SignalsEnd;
+
+private:
+    static int millisecondsTo(std::chrono::steady_clock::time_point When) {
+        return static_cast<int>(std::max<long long>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(When - std::chrono::steady_clock::now()).count()));
+    }
+    void tell() {
+        const std::function<void()> Told = std::move(Notice);
+        Notice = nullptr;
+        Told();
+    }
+    std::chrono::steady_clock::time_point Deadline, NoticeAt;
+    std::function<void()> Notice;
 };
 
-// DISPLAY's "[host]:number[.screen]"; false for anything else.
+// Where an X server is, read from DISPLAY as Xlib reads it: "[protocol/][host]:number[.screen]".
+struct TDisplayAddress {
+    std::string Protocol;  // "unix", "tcp", "inet", "inet6"; empty where none is named
+    std::string Host;      // empty or "unix" for this machine's own server through its socket; a socket's own path
+    int Number = 0;
+};
+
+// DISPLAY's name through libxcb's own reading, the one Xlib's connection goes through (the protocol, which it does not
+// hand out, is what stands before the last '/', as it reads it); false where Xlib could not connect by it.
 bool ParseDisplay(const std::string& Display, TDisplayAddress& Address) {
-    const std::size_t Colon = Display.rfind(':');
-    if (Colon == std::string::npos) return false;
-    Address.Host = Display.substr(0, Colon);
-    if (Address.Host == "unix") Address.Host.clear();
-    const std::size_t Dot = Display.find('.', Colon);
-    Address.Number = Display.substr(Colon + 1, Dot == std::string::npos ? std::string::npos : Dot - Colon - 1);
-    return !Address.Number.empty() && Address.Number.find_first_not_of("0123456789") == std::string::npos &&
-           Address.Host.find('/') == std::string::npos;
+    if (Display.empty()) return false;
+    char* Host = nullptr;
+    int Number = 0, Screen = 0;
+    if (xcb_parse_display(Display.c_str(), &Host, &Number, &Screen) == 0) return false;
+    Address.Host = Host != nullptr ? Host : "";
+    std::free(Host);
+    Address.Number = Number;
+    const std::size_t Slash = Display.rfind('/');
+    Address.Protocol = Address.Host.empty() || Address.Host.front() != '/'
+                           ? (Slash == std::string::npos ? "" : Display.substr(0, Slash))
+                           : "unix";
+    return true;
 }
 
-// A connection made to Address within BoundMilliseconds: the socket, or -1 with Overdue telling whether the server
-// neither took nor refused it in time (a termination signal counts as time run out).
-int ConnectWithin(const sockaddr* Address, socklen_t Length, int Family, int BoundMilliseconds, bool& Overdue) {
+// A connection made to Address within the question's time: the socket, or -1 with Overdue telling whether the server
+// neither took nor refused it in time (a termination signal counts as time run out) and Failure the reason otherwise.
+int ConnectWithin(const sockaddr* Address, socklen_t Length, int Family, TQuestionTime& Time, bool& Overdue,
+                  int& Failure) {
+    Failure = 0;
     const int Socket = socket(Family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (Socket < 0) return -1;
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMilliseconds);
-    const auto Left = [&] {
-        return static_cast<int>(std::max<long long>(
-            0, std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now())
-                   .count()));
-    };
+    if (Socket < 0) {
+        Failure = errno;
+        return -1;
+    }
+    if (Family != AF_UNIX) {
+        // As libxcb sets up its own.
+        const int On = 1;
+        setsockopt(Socket, IPPROTO_TCP, TCP_NODELAY, &On, sizeof On);
+    }
     for (;;) {
         if (connect(Socket, Address, Length) == 0) return Socket;
+        Failure = errno;
         // A local server whose queue of connections to take is full refuses a connection that does not wait: one
         // that takes none (stopped) stays so, one that is busy takes them soon.
-        if (errno != EAGAIN || Family != AF_UNIX) break;
-        if (Left() == 0 || TerminationRequested()) {
+        if (Failure != EAGAIN || Family != AF_UNIX) break;
+        if (Time.over()) {
             Overdue = true;
             close(Socket);
             return -1;
         }
         SleepMilliseconds(20);
     }
-    int Failure = 0;
-    socklen_t Size = sizeof Failure;
-    if (errno == EINPROGRESS) {
-        const EDescriptorWait Wait = WaitForDescriptor(Socket, EDescriptorReadiness::WRITABLE, Left());
+    if (Failure == EINPROGRESS) {
+        int Result = 0;
+        socklen_t Size = sizeof Result;
+        const EDescriptorWait Wait = Time.waitFor(Socket, EDescriptorReadiness::WRITABLE);
         if (Wait == EDescriptorWait::OVERDUE || Wait == EDescriptorWait::TERMINATION) Overdue = true;
-        if (Wait == EDescriptorWait::READY && getsockopt(Socket, SOL_SOCKET, SO_ERROR, &Failure, &Size) == 0 &&
-            Failure == 0)
-            return Socket;
+        if (Wait == EDescriptorWait::READY && getsockopt(Socket, SOL_SOCKET, SO_ERROR, &Result, &Size) == 0) {
+            if (Result == 0) return Socket;
+            Failure = Result;
+        }
     }
     close(Socket);
     return -1;
 }
 
-// A connection to the X server of Address, as Xlib makes it; -1 where none is made within the bound.
-int ConnectToXServer(const TDisplayAddress& Address, int BoundMilliseconds, bool& Overdue) {
-    if (Address.Host.empty()) {
-        const std::string Path = "/tmp/.X11-unix/X" + Address.Number;
-        for (const bool Abstract : {true, false}) {
-            sockaddr_un Local{};
-            Local.sun_family = AF_UNIX;
-            const std::size_t At = Abstract ? 1 : 0;
-            std::memcpy(Local.sun_path + At, Path.c_str(), Path.size());
-            const socklen_t Length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + At + Path.size());
-            if (const int Socket =
-                    ConnectWithin(reinterpret_cast<sockaddr*>(&Local), Length, AF_UNIX, BoundMilliseconds, Overdue);
-                Socket >= 0 || Overdue)
-                return Socket;
-        }
+// A connection to a server's local socket at Path, in the abstract name space or in the file system.
+int ConnectLocally(const std::string& Path, bool Abstract, TQuestionTime& Time, bool& Overdue, int& Failure) {
+    sockaddr_un Local{};
+    Local.sun_family = AF_UNIX;
+    const std::size_t At = Abstract ? 1 : 0;
+    if (At + Path.size() > sizeof Local.sun_path) {
+        Failure = ENAMETOOLONG;
         return -1;
     }
+    std::memcpy(Local.sun_path + At, Path.c_str(), Path.size());
+    const auto Length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + At + Path.size());
+    return ConnectWithin(reinterpret_cast<sockaddr*>(&Local), Length, AF_UNIX, Time, Overdue, Failure);
+}
+
+// A connection to an X server's TCP port on Host ("localhost" where empty; an IPv6 address may stand in brackets),
+// each of its addresses in turn.
+int ConnectOverTcp(std::string Host, const std::string& Protocol, int Number, TQuestionTime& Time, bool& Overdue) {
+    if (!Protocol.empty() && Protocol != "tcp" && Protocol != "inet" && Protocol != "inet6") return -1;
+    if (Host.empty()) Host = "localhost";
     addrinfo Wanted{};
+    Wanted.ai_flags = AI_NUMERICSERV;
+    Wanted.ai_family = AF_UNSPEC;
     Wanted.ai_socktype = SOCK_STREAM;
+    if (Host.size() > 2 && Host.front() == '[' && Host.back() == ']') {
+        Host = Host.substr(1, Host.size() - 2);
+        Wanted.ai_flags |= AI_NUMERICHOST;
+        Wanted.ai_family = AF_INET6;
+    }
     addrinfo* Found = nullptr;
-    const std::string Port = std::to_string(6000 + std::stoi(Address.Number));
-    if (getaddrinfo(Address.Host.c_str(), Port.c_str(), &Wanted, &Found) != 0) return -1;
-    int Socket = -1;
+    if (getaddrinfo(Host.c_str(), std::to_string(6000 + Number).c_str(), &Wanted, &Found) != 0) return -1;
+    int Socket = -1, Failure = 0;
     for (addrinfo* Entry = Found; Entry != nullptr && Socket < 0 && !Overdue; Entry = Entry->ai_next)
-        Socket = ConnectWithin(Entry->ai_addr, Entry->ai_addrlen, Entry->ai_family, BoundMilliseconds, Overdue);
+        Socket = ConnectWithin(Entry->ai_addr, Entry->ai_addrlen, Entry->ai_family, Time, Overdue, Failure);
     freeaddrinfo(Found);
+    return Socket;
+}
+
+// A connection to the X server of Address by the roads Xlib (through libxcb) takes, in its order: a host named, and
+// no "unix", is reached over TCP; otherwise the server's socket in the abstract name space, then the one in the file
+// system, and where neither answers and nothing but the number is named, TCP on this machine. -1 where none is made
+// within the question's time.
+int ConnectToXServer(const TDisplayAddress& Address, TQuestionTime& Time, bool& Overdue) {
+    if (Address.Protocol != "unix" && !Address.Host.empty() && Address.Host != "unix")
+        return ConnectOverTcp(Address.Host, Address.Protocol, Address.Number, Time, Overdue);
+    int Failure = 0;
+    // A socket's own path, where DISPLAY names one.
+    if (!Address.Host.empty() && Address.Host.front() == '/')
+        return ConnectLocally(Address.Host, false, Time, Overdue, Failure);
+    const std::string Path = "/tmp/.X11-unix/X" + std::to_string(Address.Number);
+    int Socket = ConnectLocally(Path, true, Time, Overdue, Failure);
+    if (Socket >= 0 || Overdue || (Failure != ENOENT && Failure != ECONNREFUSED)) return Socket;
+    Socket = ConnectLocally(Path, false, Time, Overdue, Failure);
+    if (Socket < 0 && !Overdue && Address.Protocol.empty() && Address.Host.empty())
+        Socket = ConnectOverTcp("", "", Address.Number, Time, Overdue);
     return Socket;
 }
 
 int ConnectToXServer(const TDisplayAddress& Address) {
     bool Overdue = false;
-    return ConnectToXServer(Address, X_SERVER_ANSWER_MILLISECONDS, Overdue);
+    TQuestionTime Time(X_SERVER_ANSWER_MILLISECONDS, true);
+    return ConnectToXServer(Address, Time, Overdue);
+}
+
+// The authorisation Xlib would send on Socket, a connection to the X server numbered Number: the entry of the
+// authority file (XAUTHORITY, or ~/.Xauthority) for the address the connection reached, as libxcb picks it, of the
+// one kind this program sends (a cookie, which a forwarding ssh checks and replaces by the real one). Empty where
+// there is none: the server's own access rules then decide, as for Xlib.
+void AuthorisationFor(int Socket, int Number, std::string& Kind, std::string& Data) {
+    sockaddr_storage Peer{};
+    socklen_t Length = sizeof Peer;
+    if (getpeername(Socket, reinterpret_cast<sockaddr*>(&Peer), &Length) != 0) {
+        Length = sizeof Peer;
+        if (getsockname(Socket, reinterpret_cast<sockaddr*>(&Peer), &Length) != 0 || Peer.ss_family != AF_UNIX) return;
+    }
+    // This machine (a local socket, or TCP to its loopback address) goes by its host name. The families of the
+    // others are X's own numbers (X.h, whose other names clash with this program's).
+    constexpr unsigned short FAMILY_INTERNET = 0, FAMILY_INTERNET6 = 6;
+    unsigned short Family = FamilyLocal;
+    const char* Address = nullptr;
+    unsigned short AddressLength = 0;
+    if (Peer.ss_family == AF_INET6) {
+        const in6_addr& Six = reinterpret_cast<const sockaddr_in6&>(Peer).sin6_addr;
+        if (IN6_IS_ADDR_V4MAPPED(&Six)) {
+            Address = reinterpret_cast<const char*>(&Six) + 12;
+            AddressLength = 4;
+            if (std::memcmp(Address, "\x7f\0\0\x01", 4) != 0) Family = FAMILY_INTERNET;
+        } else if (!IN6_IS_ADDR_LOOPBACK(&Six)) {
+            Family = FAMILY_INTERNET6;
+            Address = reinterpret_cast<const char*>(&Six);
+            AddressLength = sizeof Six;
+        }
+    } else if (Peer.ss_family == AF_INET) {
+        const in_addr& Four = reinterpret_cast<const sockaddr_in&>(Peer).sin_addr;
+        if (Four.s_addr != htonl(INADDR_LOOPBACK)) {
+            Family = FAMILY_INTERNET;
+            Address = reinterpret_cast<const char*>(&Four);
+            AddressLength = sizeof Four;
+        }
+    } else if (Peer.ss_family != AF_UNIX) {
+        return;
+    }
+    char HostName[256] = {};
+    if (Family == FamilyLocal) {
+        if (gethostname(HostName, sizeof HostName - 1) != 0) return;
+        Address = HostName;
+        AddressLength = static_cast<unsigned short>(std::strlen(HostName));
+    }
+    const std::string Display = std::to_string(Number);
+    char CookieName[] = "MIT-MAGIC-COOKIE-1";
+    char* Names[] = {CookieName};
+    int NameLengths[] = {static_cast<int>(sizeof CookieName - 1)};
+    Xauth* Entry = XauGetBestAuthByAddr(Family, AddressLength, Address, static_cast<unsigned short>(Display.size()),
+                                        Display.c_str(), 1, Names, NameLengths);
+    if (Entry == nullptr) return;
+    Kind.assign(Entry->name, Entry->name_length);
+    Data.assign(Entry->data, Entry->data_length);
+    XauDisposeAuth(Entry);
+}
+
+// The X question: byte order (little end first), protocol 0.0 and the authorisation Xlib would send, which every X
+// server refuses with a reply (for the protocol, before it looks at the authorisation): a connection it took for a
+// client (protocol 11.0) would, as its only client, make it reset once closed, and the reset drops the connections it
+// accepted meanwhile, the program's own made right after this one among them. The authorisation is for what stands
+// between: ssh forwarding a display lets through only a connection that carries its cookie, and tells the player of
+// every other.
+std::string XQuestion(int Socket, int Number) {
+    std::string Kind, Data;
+    AuthorisationFor(Socket, Number, Kind, Data);
+    std::string Question = {'l', 0, 0, 0, 0, 0};
+    for (const std::size_t Size : {Kind.size(), Data.size()}) {
+        Question += static_cast<char>(Size & 0xff);
+        Question += static_cast<char>((Size >> 8) & 0xff);
+    }
+    Question.append(2, 0);
+    for (const std::string* Part : {&Kind, &Data}) {
+        Question += *Part;
+        Question.append((4 - Part->size() % 4) % 4, 0);
+    }
+    return Question;
 }
 
 // A display server the program's window may go to, as the display libraries find it from the environment.
@@ -128,10 +296,15 @@ struct TDisplayServer {
     std::string WaylandPath;  // the compositor's socket
 };
 
-// How long a display server may take to answer a new connection. One on this machine answers within milliseconds, a
-// forwarded one within a few round trips; one that takes the connection and then says nothing for this long is
-// stopped, frozen or cut off, and the display libraries would wait for it without end.
-constexpr int DISPLAY_ANSWER_MILLISECONDS = 5000;
+// How long the start waits for a display server to answer a new connection, and when it tells the player that it
+// waits. One on this machine answers within milliseconds, a forwarded one within a few round trips; one that starts
+// on demand (XWayland, which a Wayland desktop starts at the first X client's connection) only once it runs: seconds,
+// 4.8 seen on a busy machine, more at a session's first start from a slow disk. A display that answers must never
+// lock the player out, and one that says nothing shows nothing either: the bound only ends a wait on a display that is
+// stopped, frozen or cut off, whose library would wait without end, so it is set far past the slowest start. The
+// player at a terminal learns of the wait long before, and a signal ends it at once.
+constexpr int DISPLAY_ANSWER_MILLISECONDS = 30000;
+constexpr int DISPLAY_WAIT_TOLD_MILLISECONDS = 5000;
 
 // The X server DISPLAY names; false where none is named.
 bool NamedXServer(TDisplayServer& Server) {
@@ -161,40 +334,38 @@ bool NamedCompositor(TDisplayServer& Server) {
     return Server.WaylandPath.size() < sizeof(sockaddr_un::sun_path);
 }
 
-enum class EServerAnswer { ANSWERED, SILENT, UNREACHABLE, TERMINATION };
+enum class EServerAnswer {
+    ANSWERED,     // a reply, a refusal of the question included: the server runs
+    CLOSED,       // the connection was taken and closed without a word: something is there and turned the question
+                  // away (ssh forwarding a display closes a connection whose authorisation it does not know)
+    SILENT,       // taken, or left pending, and no word within the time
+    UNREACHABLE,  // nothing takes connections there
+    TERMINATION,  // a termination signal ended the question
+};
 
 // Opens a connection of its own to Server and asks for the first thing the protocol answers (an X server's reply to
-// the connection's setup, a compositor's to a wl_display.sync), within BoundMilliseconds. Any answer counts, a
-// refusal of this connection too: the server runs. SignalsEnd as for WaitForDescriptor.
-EServerAnswer AskServer(const TDisplayServer& Server, int BoundMilliseconds, bool SignalsEnd) {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMilliseconds);
+// the connection's setup, a compositor's to a wl_display.sync), within the question's time.
+EServerAnswer AskServer(const TDisplayServer& Server, TQuestionTime& Time) {
     bool Overdue = false;
     int Socket = -1;
     if (Server.Wayland) {
-        sockaddr_un Local{};
-        Local.sun_family = AF_UNIX;
-        std::memcpy(Local.sun_path, Server.WaylandPath.c_str(), Server.WaylandPath.size());
-        Socket = ConnectWithin(reinterpret_cast<sockaddr*>(&Local), sizeof Local, AF_UNIX, BoundMilliseconds, Overdue);
+        int Failure = 0;
+        Socket = ConnectLocally(Server.WaylandPath, false, Time, Overdue, Failure);
     } else {
-        Socket = ConnectToXServer(Server.XAddress, BoundMilliseconds, Overdue);
+        Socket = ConnectToXServer(Server.XAddress, Time, Overdue);
     }
     if (Socket < 0)
-        return Overdue ? (SignalsEnd && TerminationRequested() ? EServerAnswer::TERMINATION : EServerAnswer::SILENT)
-                       : EServerAnswer::UNREACHABLE;
-    // X: byte order (little end first), protocol 0.0, no authorisation, which every X server refuses with a reply: a
-    // connection it took for a client (protocol 11.0) would, as its only client, make it reset once closed, and the
-    // reset drops the connections it accepted meanwhile, the program's own made right after this one among them.
+        return Overdue
+                   ? (Time.SignalsEnd && TerminationRequested() ? EServerAnswer::TERMINATION : EServerAnswer::SILENT)
+                   : EServerAnswer::UNREACHABLE;
     // Wayland: the display object (1) asks for a sync (request 0, 12 bytes) with a new callback object (2); both in
     // the order of this machine's words.
-    static constexpr std::uint8_t X_SETUP[12] = {'l', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const std::uint32_t WaylandSync[3] = {1, 12u << 16, 2};
-    const void* Question = Server.Wayland ? static_cast<const void*>(WaylandSync) : X_SETUP;
-    EServerAnswer Answer = EServerAnswer::UNREACHABLE;
-    if (send(Socket, Question, 12, MSG_NOSIGNAL) == 12) {
-        const int Left = static_cast<int>(std::max<long long>(
-            0, std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now())
-                   .count()));
-        const EDescriptorWait Wait = WaitForDescriptor(Socket, EDescriptorReadiness::READABLE, Left, SignalsEnd);
+    const std::string Question = Server.Wayland ? std::string(reinterpret_cast<const char*>(WaylandSync), 12)
+                                                : XQuestion(Socket, Server.XAddress.Number);
+    EServerAnswer Answer = EServerAnswer::CLOSED;
+    if (send(Socket, Question.data(), Question.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(Question.size())) {
+        const EDescriptorWait Wait = Time.waitFor(Socket, EDescriptorReadiness::READABLE);
         std::uint8_t Byte = 0;
         if (Wait == EDescriptorWait::OVERDUE)
             Answer = EServerAnswer::SILENT;
@@ -336,8 +507,19 @@ std::string UnansweringDisplayText() {
         }
         // Noted before the question: a signal that breaks it off leaves SDL to connect there, watched.
         SetServerInUse(&Server);
-        switch (AskServer(Server, DISPLAY_ANSWER_MILLISECONDS, true)) {
+        const std::string Where = Server.Wayland ? "The Wayland compositor at WAYLAND_DISPLAY=" + Server.Name
+                                                 : "The X server at DISPLAY=" + Server.Name;
+        TQuestionTime Time(DISPLAY_ANSWER_MILLISECONDS, true, DISPLAY_WAIT_TOLD_MILLISECONDS, [&] {
+            std::fprintf(stderr,
+                         "%s has not answered the connection within %d seconds; Olvek waits for it up to %d seconds "
+                         "(a display server that starts on demand, as XWayland, answers once it runs). Ctrl+C ends "
+                         "the wait.\n",
+                         Where.c_str(), DISPLAY_WAIT_TOLD_MILLISECONDS / 1000, DISPLAY_ANSWER_MILLISECONDS / 1000);
+            std::fflush(stderr);
+        });
+        switch (AskServer(Server, Time)) {
             case EServerAnswer::ANSWERED:
+            case EServerAnswer::CLOSED:
             case EServerAnswer::TERMINATION:
                 return {};
             case EServerAnswer::UNREACHABLE:
@@ -348,15 +530,13 @@ std::string UnansweringDisplayText() {
         }
         FoundSilent.store(true);
         const std::string Seconds = std::to_string(DISPLAY_ANSWER_MILLISECONDS / 1000);
-        return Server.Wayland
-                   ? "The Wayland compositor at WAYLAND_DISPLAY=" + Server.Name +
-                         " did not answer the connection within " + Seconds +
-                         " seconds: it is stopped or frozen. Wake or restart that compositor (a stopped one goes on "
-                         "after kill -CONT), or start Olvek on a display that answers."
-                   : "The X server at DISPLAY=" + Server.Name + " did not answer the connection within " + Seconds +
-                         " seconds: it is stopped or frozen, or the display is forwarded from a machine that no "
-                         "longer answers. Wake or restart that X server (a stopped one goes on after kill -CONT), or "
-                         "start Olvek on a display that answers.";
+        return Where + " did not answer the connection within " + Seconds +
+               (Server.Wayland
+                    ? " seconds: it is stopped or frozen. Wake or restart that compositor (a stopped one goes on "
+                      "after kill -CONT), or start Olvek on a display that answers."
+                    : " seconds: it is stopped or frozen, or the display is forwarded from a machine that no longer "
+                      "answers. Wake or restart that X server (a stopped one goes on after kill -CONT), or start Olvek "
+                      "on a display that answers.");
     }
     return {};
 }
@@ -373,8 +553,10 @@ EDisplayAnswer AskTheDisplayInUse(int BoundMilliseconds, std::string& Name) {
         Server = ServerInUse;
     }
     Name = Server.Name;
-    switch (AskServer(Server, BoundMilliseconds, false)) {
+    TQuestionTime Time(BoundMilliseconds, false);
+    switch (AskServer(Server, Time)) {
         case EServerAnswer::ANSWERED:
+        case EServerAnswer::CLOSED:
             return EDisplayAnswer::ANSWERED;
         case EServerAnswer::SILENT:
             return EDisplayAnswer::SILENT;

@@ -8,9 +8,11 @@
 // Call before the video system starts.
 bool LimitVideoToDisplays();
 // Before the video system starts: the display server SDL would connect to (the first of the drivers it tries whose
-// server takes connections) must answer a connection of the program's own within a bound, as the display libraries
-// wait for it without one. Where it takes the connection and stays silent, the text for the player: which display
-// and what to do; otherwise empty. A termination signal ends the question, leaving the start to go on.
+// server takes connections, reached by the roads and with the authorisation its library takes) must answer a
+// connection of the program's own within a bound, as the display libraries wait for it without one; past a few
+// seconds the error stream says that the start waits for it. Where it takes the connection and stays silent to the
+// end, the text for the player: which display and what to do; otherwise empty. A termination signal ends the
+// question, leaving the start to go on.
 std::string UnansweringDisplayText();
 // Whether UnansweringDisplayText found the display silent: nothing else can show there either (the error box).
 bool DisplayFoundSilent();
@@ -28,7 +30,7 @@ std::string NamedDriverFailureText(const std::string& Reason, const std::string&
 enum class EDisplayAnswer {
     NONE,      // the window is on no display server (a driver that draws into memory), or the video system has not
                // started to connect
-    ANSWERED,  // within the bound, a refusal included
+    ANSWERED,  // within the bound, a refusal included, and a connection closed without a word (turned away)
     SILENT,    // it took the connection (or left it pending) and said nothing within the bound
     GONE,      // nothing takes connections there any more
 };

@@ -21,7 +21,10 @@ namespace {
 // A main loop takes a signal within a pass, the steps of the start between them. Past this the watch looks at the
 // display: the end on a signal has 2 seconds in all (the desktop's logout waits for it).
 constexpr int GRACE_MILLISECONDS = 500;
-// A display server on this machine answers a new connection within milliseconds even when busy.
+// A display server on this machine answers a new connection within milliseconds even when busy, one forwarded by ssh
+// or reached over TCP within a few round trips; the watch reaches it by the roads the display library took. One that
+// answers slower than this while the main thread waits on it cannot let the usual end finish in time either: the end
+// without the display saves all the same.
 constexpr int DISPLAY_CHECK_MILLISECONDS = 400;
 // How long the main thread must wait without running to count as held, and how often the watch looks again.
 constexpr int STILL_MILLISECONDS = 100;

@@ -11,7 +11,7 @@
 #include <string>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 #endif
 
 namespace {
@@ -43,11 +43,48 @@ constexpr int TOLD_KINDS = 32;
 TRefusal Told[TOLD_KINDS];
 int ToldCount = 0;
 
+// The major number of MIT-SHM on Shown, from the extensions Xlib has set up on the connection (the attach's own
+// library sets it up before its first request): Xlib's record of the connection, whose header (Xlibint.h) the
+// extension libraries are built on. 0 where it is not set up. Sends no request.
+int SharedMemoryMajor(Display* Shown) {
+    if (Shown == nullptr) return 0;
+    for (const _XExtension* Extension = Shown->ext_procs; Extension != nullptr; Extension = Extension->next)
+        if (Extension->name != nullptr && std::strcmp(Extension->name, "MIT-SHM") == 0)
+            return Extension->codes.major_opcode;
+    return 0;
+}
+
+int NoteRefusedRequest(Display* Shown, XErrorEvent* Error);
+
+// A refused attach of shared memory (MIT-SHM's request 1) means that the server does not share the program's memory,
+// whatever the error: BadAccess where it cannot reach the segment, BadRequest where it takes the extension from no
+// client but a local one (a display forwarded by ssh, reached over TCP, or an untrusted client). SDL's handler for
+// its attach takes only BadAccess as that answer, passes the rest to the handler it found (ours) and would then copy
+// every frame through memory the server never attached: the window stays black. Handed to the handler that is set
+// above ours as BadAccess, the refusal tells it what it waits for; false where no other handler is set above ours or
+// it is not such a refusal.
+bool PassedOnAsNoSharedMemory(Display* Shown, XErrorEvent* Error, int& Returned) {
+    constexpr int SHM_ATTACH = 1, SHM_ATTACH_FD = 6;
+    if (Error->error_code == BadAccess || SetErrorHandler == nullptr) return false;
+    if (Error->minor_code != SHM_ATTACH && Error->minor_code != SHM_ATTACH_FD) return false;
+    const int Major = SharedMemoryMajor(Shown);
+    if (Major == 0 || Error->request_code != Major) return false;
+    // The handler set now: Xlib called it, and it called ours.
+    const TErrorHandler Current = SetErrorHandler(NoteRefusedRequest);
+    SetErrorHandler(Current);
+    if (Current == nullptr || Current == NoteRefusedRequest) return false;
+    XErrorEvent AsNoAccess = *Error;
+    AsNoAccess.error_code = BadAccess;
+    Returned = Current(Shown, &AsNoAccess);
+    return true;
+}
+
 // Xlib calls this for every request the X server refuses, from within whatever call waited for the answer (SDL's,
 // Mesa's, ours); its own would end the process. A refusal is the request's alone: the connection stays, and the
 // program goes on without what the request would have done, so it is told once for each kind and play goes on.
 // Nothing here may send a request.
 int NoteRefusedRequest(Display* Shown, XErrorEvent* Error) {
+    if (int Returned = 0; PassedOnAsNoSharedMemory(Shown, Error, Returned)) return Returned;
     const TRefusal Kind{Error->error_code, Error->request_code, Error->minor_code};
     for (int Index = 0; Index < ToldCount; ++Index)
         if (Told[Index].Error == Kind.Error && Told[Index].Request == Kind.Request && Told[Index].Minor == Kind.Minor)

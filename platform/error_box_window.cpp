@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/error_box_glyphs.h"
+#include "platform/wayland_frames.h"
 
 namespace {
 TErrorBoxFont BoxFont;
@@ -147,7 +148,12 @@ struct TBoxWindow {
     SDL_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
     SDL_Texture* Texture = nullptr;
+    SDL_Surface* Frame = nullptr;  // the window's picture where it goes to the compositor in shared memory
     ~TBoxWindow() {
+        if (Frame != nullptr) {
+            StopWaylandFrames();
+            SDL_FreeSurface(Frame);
+        }
         if (Texture != nullptr) SDL_DestroyTexture(Texture);
         if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);
         if (Window != nullptr) SDL_DestroyWindow(Window);
@@ -213,6 +219,31 @@ bool UnpackErrorBoxFont(const std::string& Bytes) {
     return true;
 }
 
+namespace {
+// The box's picture handed to a Wayland compositor in shared memory, as the software engine's frames are, until the
+// box ends: no OpenGL, which Mesa's software rasteriser would need shared memory of its own making for, and which it
+// crashes without where the system refuses memfd_create. False where the picture cannot be shown.
+bool ShowInSharedMemory(TBoxWindow& Box, const TBoxLayout& Layout) {
+    int Width = 0, Height = 0;
+    SDL_GetWindowSizeInPixels(Box.Window, &Width, &Height);
+    Box.Frame = SDL_CreateRGBSurfaceWithFormat(0, std::max(Width, 1), std::max(Height, 1), 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* Picture = Drawn(Layout);
+    const bool Ready = Box.Frame != nullptr && Picture != nullptr &&
+                       SDL_SetSurfaceBlendMode(Picture, SDL_BLENDMODE_NONE) == 0 &&
+                       SDL_BlitScaled(Picture, nullptr, Box.Frame, nullptr) == 0;
+    if (Picture != nullptr) SDL_FreeSurface(Picture);
+    if (!Ready || !ShowWaylandFrame(Box.Frame, {0, 0, Box.Frame->w, Box.Frame->h}, true)) return false;
+    SDL_RaiseWindow(Box.Window);
+    const Uint32 Identifier = SDL_GetWindowID(Box.Window);
+    for (;;) {
+        SDL_Event Event;
+        if (SDL_WaitEventTimeout(&Event, 250) != 0 && Ends(Event, Identifier, Layout.Button)) return true;
+        // A picture the compositor still held every buffer for goes now.
+        if (!ShowWaylandDeferredArea(Box.Frame)) return false;
+    }
+}
+}  // namespace
+
 TErrorBoxPicture ErrorBoxPicture(const char* Text) {
     SDL_Surface* Drawing = Drawn(LayOut(Text));
     if (Drawing == nullptr) return {};
@@ -243,6 +274,7 @@ bool ShowErrorBoxWindow(const char* Caption, const char* Text) {
     Box.Window = SDL_CreateWindow(Caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Layout.Width, Layout.Height,
                                   SDL_WINDOW_SHOWN);
     if (Box.Window == nullptr) return false;
+    if (StartWaylandFrames(Box.Window)) return ShowInSharedMemory(Box, Layout);
     Box.Renderer = SDL_CreateRenderer(Box.Window, -1, 0);
     if (Box.Renderer == nullptr) return false;
     SDL_Surface* Picture = Drawn(Layout);

@@ -3,18 +3,24 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <pwd.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -48,6 +54,7 @@ struct TRoot {
     bool Shared = false;  // another user may write into it: no link is followed beneath it
     dev_t Device = 0;
     ino_t Inode = 0;
+    int Refused = 0;  // why the folder its path names now was not taken anew (0: it was gone)
 };
 // Taken on the main thread, read on others too (a store picture is stored by the thread that fetched it).
 std::mutex RootsLock;
@@ -101,6 +108,32 @@ constexpr int MAX_LINKS_FOLLOWED = 40;
 // Why the last link refused on this thread was refused, in the player's words; empty when none was.
 thread_local std::string LinkRefusal;
 
+// The login name of the user Uid, or its number where the system names none.
+std::string UserName(uid_t Uid) {
+    passwd Entry{};
+    passwd* Found = nullptr;
+    char Buffer[2048];
+    if (getpwuid_r(Uid, &Entry, Buffer, sizeof Buffer, &Found) == 0 && Found != nullptr && Found->pw_name[0] != '\0')
+        return Found->pw_name;
+    return std::to_string(Uid);
+}
+
+// The user Uid in the player's words: "root", or "the user 'alice'".
+std::string UserWords(uid_t Uid) { return Uid == 0 ? "root" : "the user '" + UserName(Uid) + "'"; }
+
+// Text for a shell's command line in single quotes, as the player copies it.
+std::string ShellQuoted(const std::string& Text) {
+    std::string Quoted = "'";
+    for (const char Character : Text) Quoted += Character == '\'' ? std::string("'\\''") : std::string(1, Character);
+    return Quoted + "'";
+}
+
+// Whether a user other than the player (and root) may make, remove or rename names in the folder of Status.
+bool OthersMayWriteInto(const struct stat& Status) {
+    return (Status.st_uid != geteuid() && Status.st_uid != 0) || (Status.st_mode & S_IWOTH) != 0 ||
+           ((Status.st_mode & S_IWGRP) != 0 && Status.st_gid != getegid() && Status.st_gid != 0);
+}
+
 // Who may have made the link Leaf in Folder. The kernel's rule for links in shared folders: a link is followed
 // where nobody but the player (or the system's administrator) could have made it, that is a link of the player's
 // or root's in a folder only they may write into. The words of the refusal, or null where it is followed.
@@ -111,9 +144,7 @@ const char* UntrustedLinkReason(int Folder, const char* Leaf, bool BeneathShared
         return "it could not be examined";
     const uid_t Player = geteuid();
     if (Link.st_uid != Player && Link.st_uid != 0) return "it was made by another user";
-    const bool HolderShared = (Holder.st_uid != Player && Holder.st_uid != 0) || (Holder.st_mode & S_IWOTH) != 0 ||
-                              ((Holder.st_mode & S_IWGRP) != 0 && Holder.st_gid != getegid() && Holder.st_gid != 0);
-    if (HolderShared) return "it stands in a folder other users may write into";
+    if (OthersMayWriteInto(Holder)) return "it stands in a folder other users may write into";
     return nullptr;
 }
 
@@ -225,6 +256,19 @@ struct TPlace {
 
 int TakeRoot(const std::string& Folder, EUserRoot Kind, std::string& Reason);
 
+// The path of the folder that holds Place's last component, as the system names the open folder; empty where it does
+// not say.
+std::string FolderPathOf(const TPlace& Place) {
+    if (Place.Folder == AT_FDCWD) {
+        const std::string Parent = std::filesystem::path(Place.Leaf).parent_path().string();
+        return Parent.empty() ? "." : Parent;
+    }
+    char Text[PATH_MAX];
+    const std::string Link = "/proc/self/fd/" + std::to_string(Place.Folder);
+    const ssize_t Length = readlink(Link.c_str(), Text, sizeof Text - 1);
+    return Length > 0 && Text[0] == '/' ? std::string(Text, static_cast<std::size_t>(Length)) : std::string();
+}
+
 // A copy of the descriptor of the root that holds Path, its path's length and whether others may write into it; a
 // root that is gone is taken anew first (its folder made again, a path that names another folder now). -1 when no
 // root holds Path; -2 with errno when one does but its folder is not there.
@@ -238,7 +282,7 @@ int HoldingRoot(const std::string& Path, std::size_t& RootLength, bool& Shared) 
             if (Found == nullptr) return -1;
             if (!RootIsGone(*Found) || Attempt > 0) {
                 if (Found->Folder < 0) {
-                    errno = ENOENT;
+                    errno = Found->Refused != 0 ? Found->Refused : ENOENT;
                     return -2;
                 }
                 RootLength = Found->Path.size();
@@ -251,8 +295,14 @@ int HoldingRoot(const std::string& Path, std::size_t& RootLength, bool& Shared) 
             Gone = Found->Path;
             Kind = Found->Kind;
         }
+        // Taken anew by the rule of the first take: what another user put in its place is refused, not written into.
         std::string Unused;
-        TakeRoot(Gone, Kind, Unused);
+        const int Taken = TakeRoot(Gone, Kind, Unused);
+        if (Taken != 0 && (Taken != ROOT_SHARED || Kind != EUserRoot::PLAYERS_FOLDER)) {
+            const std::lock_guard Lock(RootsLock);
+            for (TRoot& Root : Roots)
+                if (Root.Path == Gone) Root.Refused = Taken == ROOT_SHARED ? EACCES : Taken;
+        }
     }
 }
 
@@ -414,6 +464,70 @@ int RenamePath(const std::string& From, const std::string& To) {
     return renameat(Source.Folder, Source.Leaf.c_str(), Target.Folder, Target.Leaf.c_str()) == 0 ? 0 : errno;
 }
 
+// A replacement being written: the folder it was made in (held, or AT_FDCWD beneath no root), its own name there and
+// the name it replaces.
+struct TReplacement {
+    int Folder = AT_FDCWD;
+    std::string Temporary;
+    std::string Leaf;
+};
+// Written by any thread (a store picture is stored by the thread that fetched it).
+std::mutex ReplacementsLock;
+std::map<std::FILE*, TReplacement> Replacements;
+
+TReplacement TakeReplacement(std::FILE* File) {
+    const std::lock_guard Lock(ReplacementsLock);
+    const auto Found = Replacements.find(File);
+    if (Found == Replacements.end()) return {};
+    TReplacement Replacement = std::move(Found->second);
+    Replacements.erase(Found);
+    return Replacement;
+}
+
+// How many random names a replacement tries before it gives up: another user can take one by chance only.
+constexpr int REPLACEMENT_NAME_TRIES = 16;
+constexpr char NAME_CHARACTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// "<name>.tmp." and eight characters nobody can foresee.
+std::string RandomReplacementName(const std::string& Leaf) {
+    unsigned char Random[8] = {};
+    if (getrandom(Random, sizeof Random, 0) != static_cast<ssize_t>(sizeof Random)) {
+        const auto Now = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+        for (std::size_t Index = 0; Index < sizeof Random; ++Index)
+            Random[Index] = static_cast<unsigned char>((Now >> (Index * 8)) ^ static_cast<unsigned>(getpid()));
+    }
+    std::string Name = ReplacementName(Leaf) + ".";
+    for (const unsigned char Byte : Random) Name += NAME_CHARACTERS[Byte % (sizeof NAME_CHARACTERS - 1)];
+    return Name;
+}
+
+// Makes the file that will replace Place's last component, in the same folder: its descriptor and its name, or -1
+// with errno. In a folder only the player (and root) may write into, it is "<name>.tmp", and a leftover of a write
+// that never ended is removed first (itself, never what a link there points to). Where others may write (a shared
+// folder a link of the player's leads into, a user folder on a disk that shows every file as everyone's), another
+// user could take that name first and make every save fail: there the name is one nobody can foresee.
+int MakeReplacementFile(const TPlace& Place, std::string& Temporary) {
+    struct stat Folder {};
+    const bool Known =
+        Place.Folder == AT_FDCWD ? stat(FolderPathOf(Place).c_str(), &Folder) == 0 : fstat(Place.Folder, &Folder) == 0;
+    if (Place.Walk.Shared || !Known || OthersMayWriteInto(Folder)) {
+        for (int Try = 0; Try < REPLACEMENT_NAME_TRIES; ++Try) {
+            Temporary = RandomReplacementName(Place.Leaf);
+            const int File = CreateExclusivelyAt(Place.Folder, Temporary);
+            if (File >= 0 || errno != EEXIST) return File;
+        }
+        return -1;
+    }
+    Temporary = ReplacementName(Place.Leaf);
+    int File = CreateExclusivelyAt(Place.Folder, Temporary);
+    if (File < 0 && errno == EEXIST) {
+        // unlinkat takes a link itself away, never what it points to, and refuses a folder.
+        if (unlinkat(Place.Folder, Temporary.c_str(), 0) != 0 && errno != ENOENT) return -1;
+        File = CreateExclusivelyAt(Place.Folder, Temporary);
+    }
+    return File;
+}
+
 // Another user who owns a folder of Olvek's, or may write into it, could change an update before it is installed or
 // plant what the client then reads: the player's words for that, or null for a folder that is the user's alone.
 const char* SharedFolderReason(const struct stat& Status) {
@@ -425,6 +539,41 @@ const char* SharedFolderReason(const struct stat& Status) {
 }  // namespace
 
 void KeepFileSizeLimitFromKilling() { std::signal(SIGXFSZ, SIG_IGN); }
+
+std::string ForeignFolderReason(const std::string& Path) {
+    if (Path.empty()) return {};
+    // The folders from the top down to Path: the first the player may not pass through, or, where Path is not there
+    // yet, the deepest one there, which the player must write into.
+    std::vector<std::string> Folders;
+    for (std::size_t End = Path.find('/', 1); End != std::string::npos; End = Path.find('/', End + 1))
+        Folders.push_back(Path.substr(0, End));
+    Folders.push_back(Path);
+    std::string Blocked;
+    uid_t Owner = geteuid();
+    std::string Deepest;
+    struct stat DeepestStatus {};
+    for (const std::string& Folder : Folders) {
+        struct stat Status {};
+        if (stat(Folder.c_str(), &Status) != 0 || !S_ISDIR(Status.st_mode)) break;
+        Deepest = Folder;
+        DeepestStatus = Status;
+        if (faccessat(AT_FDCWD, Folder.c_str(), X_OK, AT_EACCESS) != 0) {
+            Blocked = Folder;
+            Owner = Status.st_uid;
+            break;
+        }
+    }
+    if (Blocked.empty() && !Deepest.empty() && faccessat(AT_FDCWD, Deepest.c_str(), W_OK, AT_EACCESS) != 0) {
+        Blocked = Deepest;
+        Owner = DeepestStatus.st_uid;
+    }
+    if (Blocked.empty() || Owner == geteuid()) return {};
+    const std::string Player = UserName(geteuid());
+    std::string Reason = "'" + Blocked + "' belongs to " + UserWords(Owner) + ", not to you (" + Player + ")";
+    if (Owner == 0) Reason += ", as a start of Olvek as root with your home (sudo -E olvek) leaves its folders";
+    return Reason + ". To give it back to you, run\n  sudo chown -R " + Player + ": " + ShellQuoted(Blocked) +
+           "\nand start Olvek again";
+}
 
 long long ReadFileSize(std::FILE* File) {
     struct stat Status {};
@@ -452,26 +601,27 @@ std::FILE* OpenReplacement(const std::string& Name) {
         errno = Failure;
         return nullptr;
     }
-    const std::string Leaf = ReplacementName(Place.Leaf);
-    int File = CreateExclusivelyAt(Place.Folder, Leaf);
-    if (File < 0 && errno == EEXIST) {
-        // The leftover of a write that never ended, or something planted there: unlinkat takes a link itself away,
-        // never what it points to, and refuses a folder.
-        if (unlinkat(Place.Folder, Leaf.c_str(), 0) != 0 && errno != ENOENT) return nullptr;
-        File = CreateExclusivelyAt(Place.Folder, Leaf);
-    }
+    TReplacement Replacement;
+    Replacement.Leaf = Place.Leaf;
+    const int File = MakeReplacementFile(Place, Replacement.Temporary);
     if (File < 0) return nullptr;
-    std::FILE* Stream = fdopen(File, "wb");
+    Replacement.Folder = Place.Folder == AT_FDCWD ? AT_FDCWD : fcntl(Place.Folder, F_DUPFD_CLOEXEC, 0);
+    std::FILE* Stream = Replacement.Folder == -1 ? nullptr : fdopen(File, "wb");
     if (Stream == nullptr) {
         const int Failure = errno;
         close(File);
-        unlinkat(Place.Folder, Leaf.c_str(), 0);
+        unlinkat(Place.Folder, Replacement.Temporary.c_str(), 0);
+        if (Replacement.Folder >= 0) close(Replacement.Folder);
         errno = Failure;
+        return nullptr;
     }
+    const std::lock_guard Lock(ReplacementsLock);
+    Replacements[Stream] = std::move(Replacement);
     return Stream;
 }
 
-bool CommitReplacement(std::FILE* File, const std::string& Name) {
+bool CommitReplacement(std::FILE* File, [[maybe_unused]] const std::string& Name) {
+    TReplacement Replacement = TakeReplacement(File);
     int Failure = 0;
     errno = 0;
     NoteFailure(Failure, std::ferror(File) == 0);
@@ -479,25 +629,27 @@ bool CommitReplacement(std::FILE* File, const std::string& Name) {
     NoteFailure(Failure, std::fflush(File) == 0);
     NoteFailure(Failure, fsync(fileno(File)) == 0);
     NoteFailure(Failure, std::fclose(File) == 0);
-    TPlace Place;
-    if (const int Located = LocateFile(Name, Place, true); Located != 0) {
-        errno = Located;
+    if (Replacement.Temporary.empty()) {
+        // Opened elsewhere than OpenReplacement: nothing of Name is known to replace.
+        errno = EBADF;
         return false;
     }
-    const std::string Replacement = ReplacementName(Place.Leaf);
-    if (Failure == 0 && renameat(Place.Folder, Replacement.c_str(), Place.Folder, Place.Leaf.c_str()) != 0)
+    // Renamed in the folder it was made in, though Name may lead elsewhere by now.
+    if (Failure == 0 &&
+        renameat(Replacement.Folder, Replacement.Temporary.c_str(), Replacement.Folder, Replacement.Leaf.c_str()) != 0)
         Failure = errno;
-    if (Failure == 0) return true;
-    RemoveAt(Place.Folder, Replacement);
+    if (Failure != 0) RemoveAt(Replacement.Folder, Replacement.Temporary);
+    if (Replacement.Folder >= 0) close(Replacement.Folder);
     errno = Failure;
-    return false;
+    return Failure == 0;
 }
 
-void AbandonReplacement(std::FILE* File, const std::string& Name) {
+void AbandonReplacement(std::FILE* File, [[maybe_unused]] const std::string& Name) {
     const int Failure = errno;
+    const TReplacement Replacement = TakeReplacement(File);
     std::fclose(File);
-    TPlace Place;
-    if (LocateFile(Name, Place, true) == 0) RemoveAt(Place.Folder, ReplacementName(Place.Leaf));
+    if (!Replacement.Temporary.empty()) RemoveAt(Replacement.Folder, Replacement.Temporary);
+    if (Replacement.Folder >= 0) close(Replacement.Folder);
     errno = Failure;
 }
 
@@ -559,6 +711,15 @@ int MakeFolder(const std::string& Path) {
         // The player's alone whatever the umask: a folder others may write into would be refused at the next start.
         const TDescriptor Made(openat(Place.Folder, Place.Leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (Made.get() < 0 || fchmod(Made.get(), 0700) != 0) return errno;
+        // Root started with another user's home (sudo -E) makes that user's folders theirs, never root's: a folder of
+        // root's alone there would lock its owner out of every later start.
+        struct stat Parent {};
+        const bool ParentKnown = Place.Folder == AT_FDCWD
+                                     ? stat(std::filesystem::path(Place.Leaf).parent_path().c_str(), &Parent) == 0
+                                     : fstat(Place.Folder, &Parent) == 0;
+        if (geteuid() == 0 && ParentKnown && Parent.st_uid != 0 &&
+            fchown(Made.get(), Parent.st_uid, Parent.st_gid) != 0)
+            return errno;
         return 0;
     }
     const int Failure = errno;
@@ -579,14 +740,56 @@ int RemoveFile(const std::string& Path) { return RemovePath(Path); }
 
 int RenameFile(const std::string& From, const std::string& To) { return RenamePath(From, To); }
 
+int RenameFileKeeping(const std::string& From, const std::string& To) {
+    TPlace Source, Target;
+    if (const int Failure = Locate(From, Source); Failure != 0) return Failure;
+    if (const int Failure = Locate(To, Target); Failure != 0) return Failure;
+    if (renameat2(Source.Folder, Source.Leaf.c_str(), Target.Folder, Target.Leaf.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system that cannot rename without replacing (some network and foreign ones): looked at first.
+    struct stat Status {};
+    if (fstatat(Target.Folder, Target.Leaf.c_str(), &Status, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return renameat(Source.Folder, Source.Leaf.c_str(), Target.Folder, Target.Leaf.c_str()) == 0 ? 0 : errno;
+}
+
 void RefuseSharedMemoryForTests(int Error) { SharedMemoryRefusal = Error; }
+
+namespace {
+// Shared memory where the system refuses memfd_create (a container's seccomp profile: EPERM, or ENOSYS where it hides
+// the call), as display clients made it before that call: a file without a name in the user's runtime folder
+// (O_TMPFILE; O_EXCL keeps it from ever being linked in), else, where that folder is not named or its file system has
+// no such files, a POSIX shared memory object whose name is drawn at random and removed at once. No other user can
+// open either, and nothing stays behind. A descriptor, or -1 with errno.
+int SharedMemoryWithoutMemfd() {
+    if (const char* Runtime = std::getenv("XDG_RUNTIME_DIR"); Runtime != nullptr && Runtime[0] == '/') {
+        const int File = open(Runtime, O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600);
+        if (File >= 0) return File;
+    }
+    // Another process that made the name first only makes this try again.
+    for (int Try = 0; Try < 8; ++Try) {
+        unsigned long long Random = 0;
+        if (getrandom(&Random, sizeof Random, 0) != static_cast<ssize_t>(sizeof Random)) return -1;
+        char Name[40];
+        std::snprintf(Name, sizeof Name, "/olvek-frame-%016llx", Random);
+        const int Object = shm_open(Name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (Object >= 0) {
+            shm_unlink(Name);
+            return Object;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+}  // namespace
 
 int MakeSharedMemory(std::size_t Bytes) {
     if (SharedMemoryRefusal != 0) {
         errno = SharedMemoryRefusal;
         return -1;
     }
-    const int Memory = memfd_create("olvek-frame", MFD_CLOEXEC);
+    int Memory = memfd_create("olvek-frame", MFD_CLOEXEC);
+    if (Memory < 0) Memory = SharedMemoryWithoutMemfd();
     if (Memory < 0) return -1;
     if (ftruncate(Memory, static_cast<off_t>(Bytes)) != 0) {
         const int Failure = errno;
@@ -609,21 +812,66 @@ int OpenFolderAt(const std::string& Path) {
     return openat(Place.Folder, Place.Leaf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | Follow);
 }
 
+// Opens Folder as a root is taken: from the system's root (the current folder for a relative path), a folder at a
+// time, a link followed only where the player made it, so that a link another user planted on the way (or swapped in
+// for a folder removed in play) leads nowhere.
+int OpenRootFolder(const std::string& Folder) {
+    LinkRefusal.clear();
+    std::vector<std::string> Components;
+    SplitComponents(Folder, Components, true);
+    const TDescriptor Start(open(Folder[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (Start.get() < 0) return -1;
+    TWalk Walk;
+    return ResolveFolders(Start.get(), Components, Components.size(), Walk);
+}
+
+// Why the player may not have Folder as the user folder, though it opens: it belongs to another user (root aside, whose
+// folders the player may be given, as a disk mounted for every user). Such a user could change what Olvek reads there
+// and read what it keeps; and where the player is root, what root made there would lock its owner out.
+std::string ForeignUserFolderReason(const struct stat& Status) {
+    if (Status.st_uid == geteuid() || Status.st_uid == 0) return {};
+    const std::string Owner = UserName(Status.st_uid);
+    if (geteuid() == 0)
+        return "it belongs to " + UserWords(Status.st_uid) +
+               ", and Olvek runs as root: what it made there would be root's and lock " + Owner +
+               " out. Please start Olvek as " + Owner + " (without sudo)";
+    return "it belongs to " + UserWords(Status.st_uid) + ", not to you: " + Owner +
+           " could change what Olvek reads there and read what it keeps. Please use a folder of your own";
+}
+
 int TakeRoot(const std::string& Folder, EUserRoot Kind, std::string& Reason) {
     TDescriptor Opened;
     int Failure = 0;
-    if (Kind == EUserRoot::OWN_FOLDER_MADE) {
+    if (Folder.empty()) {
+        Failure = ENOENT;
+    } else if (Kind == EUserRoot::OWN_FOLDER_MADE) {
         Opened.reset(OpenFolderAt(Folder));
         if (Opened.get() < 0) Failure = errno;
-    } else {
+    } else if (Kind == EUserRoot::DESKTOP_FOLDER) {
+        // The desktop's own folders are taken as they resolve, links and all: nothing is written there but beneath.
         Opened.reset(open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (Opened.get() < 0) Failure = errno;
+    } else {
+        Opened.reset(OpenRootFolder(Folder));
         if (Opened.get() < 0) Failure = errno;
     }
     struct stat Status {};
     if (Failure == 0 && fstat(Opened.get(), &Status) != 0) Failure = errno;
     if (Failure != 0) {
-        Reason = std::strerror(Failure);
+        const std::string Foreign = Failure == EACCES || Failure == EPERM ? ForeignFolderReason(Folder) : std::string();
+        if (!Foreign.empty())
+            Reason = Foreign;
+        else if (Failure == ELOOP && !LinkRefusal.empty())
+            Reason = "a link on its way that Olvek does not follow: " + LinkRefusal;
+        else
+            Reason = std::strerror(Failure);
         return Failure;
+    }
+    if (Kind == EUserRoot::PLAYERS_FOLDER) {
+        if (std::string Foreign = ForeignUserFolderReason(Status); !Foreign.empty()) {
+            Reason = std::move(Foreign);
+            return EACCES;
+        }
     }
     const char* Shared = Kind == EUserRoot::DESKTOP_FOLDER ? nullptr : SharedFolderReason(Status);
     if (Shared != nullptr) {
@@ -637,7 +885,7 @@ int TakeRoot(const std::string& Folder, EUserRoot Kind, std::string& Reason) {
         Roots.erase(Root);
         break;
     }
-    Roots.push_back({Folder, Opened.release(), Kind, Shared != nullptr, Status.st_dev, Status.st_ino});
+    Roots.push_back({Folder, Opened.release(), Kind, Shared != nullptr, Status.st_dev, Status.st_ino, 0});
     return Shared != nullptr ? ROOT_SHARED : 0;
 }
 }  // namespace
@@ -696,8 +944,46 @@ bool PathExists(const std::string& Path) {
     TPlace Place;
     if (Locate(Path, Place) != 0) return false;
     struct stat Status {};
-    const int Follow = Place.Beneath ? AT_SYMLINK_NOFOLLOW : 0;
-    return fstatat(Place.Folder, Place.Leaf.c_str(), &Status, Follow) == 0;
+    if (!Place.Beneath) return fstatat(Place.Folder, Place.Leaf.c_str(), &Status, 0) == 0;
+    // A link the player made counts as what it leads to, so that one whose file is gone (its dotfile repository moved,
+    // its disk not mounted) is not taken for a file; a link the door does not follow counts itself.
+    for (;;) {
+        if (fstatat(Place.Folder, Place.Leaf.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        if (!S_ISLNK(Status.st_mode)) return true;
+        const int Failure = FollowLastLink(Place);
+        if (Failure == ENOENT || Failure == ENOTDIR) return false;
+        if (Failure != 0) return true;
+    }
+}
+
+TReplacedFile FindReplacedFile(const std::string& Name) {
+    TReplacedFile Found;
+    Found.Path = Name;
+    TPlace Place;
+    if (Locate(Name, Place) != 0 || !Place.Beneath) return Found;
+    for (;;) {
+        struct stat Status {};
+        if (fstatat(Place.Folder, Place.Leaf.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(Status.st_mode))
+            break;
+        // A link the door does not follow is replaced itself.
+        if (UntrustedLinkReason(Place.Folder, Place.Leaf.c_str(), Place.Walk.Shared) != nullptr) break;
+        char Text[PATH_MAX];
+        const ssize_t Length = readlinkat(Place.Folder, Place.Leaf.c_str(), Text, sizeof Text - 1);
+        if (Length <= 0) break;
+        const std::string Target(Text, static_cast<std::size_t>(Length));
+        Found.ThroughLink = true;
+        Found.Path = Target[0] == '/'
+                         ? Target
+                         : (std::filesystem::path(FolderPathOf(Place)) / Target).lexically_normal().string();
+        if (const int Failure = FollowLastLink(Place); Failure != 0) {
+            Found.FolderFailure = Failure;
+            return Found;
+        }
+        // Now that the link's target folder is open, it is named as the system finds it.
+        const std::string Folder = FolderPathOf(Place);
+        if (!Folder.empty()) Found.Path = Place.Leaf == "." ? Folder : Folder + "/" + Place.Leaf;
+    }
+    return Found;
 }
 
 int FolderStatus(const std::string& Path) {

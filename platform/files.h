@@ -4,15 +4,16 @@
 // system's error number (0 is success) or a null stream with errno set, so that the caller can name the file and the
 // reason.
 //
-// The user's folders are held as roots (TakeUserRoot): each is taken as it resolves when taken, links and all, as the
-// user placed it; every path beneath a root is then found from the root's own descriptor, a component at a time. A
-// link there is followed only where nobody but the player could have made it: the link is the player's (or root's)
-// and stands in a folder only the player (and root) may write into; its target is resolved from its own start by the
-// same rule at each step, at most 40 links in all. Any other link fails with ELOOP (LinkRefusalReason says why in
-// the player's words), and beneath a root others may write into no link is followed at all. A write through a link
-// the player made replaces the content of the file it names, in that file's own folder, and the link stays. A root
-// whose folder was removed, or whose path names another folder now, is taken anew when next used. A path beneath no
-// root (the program's installation) is opened as named, its last component never followed where the door writes.
+// The user's folders are held as roots (TakeUserRoot): each is taken as it resolves when taken, through the links the
+// player made (the desktop's own folders through any); every path beneath a root is then found from the root's own
+// descriptor, a component at a time. A link there is followed only where nobody but the player could have made it: the
+// link is the player's (or root's) and stands in a folder only the player (and root) may write into; its target is
+// resolved from its own start by the same rule at each step, at most 40 links in all. Any other link fails with ELOOP
+// (LinkRefusalReason says why in the player's words), and beneath a root others may write into no link is followed at
+// all. A write through a link the player made replaces the content of the file it names, in that file's own folder, and
+// the link stays. A root whose folder was removed, or whose path names another folder now, is taken anew when next
+// used. A path beneath no root (the program's installation) is opened as named, its last component never followed where
+// the door writes.
 #pragma once
 #include <cstddef>
 #include <cstdio>
@@ -35,8 +36,9 @@ enum class EUserRoot {
     DESKTOP_FOLDER,  // a folder the desktop names for the user's data or cache: taken as it resolves now
     OWN_FOLDER,      // a folder of Olvek's own: taken as it resolves now, refused where another user may write
     OWN_FOLDER_MADE, // one made after the start: found beneath the roots taken before, then checked as OWN_FOLDER
-    PLAYERS_FOLDER,  // the user folder: as OWN_FOLDER, but one others may write into is taken all the same (the
-                     // player placed it there), and no link is followed beneath it
+    PLAYERS_FOLDER,  // the user folder: one of another user's (root aside) is refused; one of the player's that
+                     // others may write into is taken all the same (a disk that shows every file as everyone's), and
+                     // no link is followed beneath it
 };
 
 // What TakeUserRoot answers for a folder of Olvek's own that another user may write into.
@@ -44,7 +46,10 @@ constexpr int ROOT_SHARED = -1;
 
 // Takes Folder as a root of the user's folders (see above): 0. Else the error number of opening it as a folder, or
 // ROOT_SHARED where it is of Olvek's own and another user may write into it (owns it, or may write by its mode);
-// Reason then says why in the player's words. A PLAYERS_FOLDER is taken also then. A root taken again is replaced.
+// Reason then says why in the player's words (the owner and the mend where the player may not open it). A
+// PLAYERS_FOLDER is taken also then, and refused with EACCES where it belongs to another user (root aside). A folder
+// of Olvek's own or the player's is opened from the system's root a folder at a time, a link on the way followed only
+// where the player made it, the first time and when it is taken anew. A root taken again is replaced.
 int TakeUserRoot(const std::string& Folder, EUserRoot Kind, std::string& Reason);
 
 // Whether Folder is held as a root whose folder is still there (one gone is taken anew first).
@@ -68,9 +73,24 @@ std::FILE* OpenForReading(const std::string& Name, long long MaxBytes);
 // The whole content of Name, opened as OpenForReading does: 0, or the error number (Content is then empty).
 int ReadFileContent(const std::string& Name, long long MaxBytes, std::string& Content);
 
-// Whether anything stands at Path: beneath a root a link counts itself, never what it points to; beneath none, as
-// the system follows it.
+// Whether anything stands at Path: beneath a root a link the player made counts as what it leads to (one whose file
+// is gone as nothing), any other link counts itself; beneath none, as the system follows it.
 bool PathExists(const std::string& Path);
+
+// Where a replacement of Name is written (OpenReplacement): Name itself, or, where Name is a link the player made (or a
+// chain of them), the file the last one names, there or not. FolderFailure is the error number where the folder that
+// would hold that file cannot be reached (a disk not mounted), else 0.
+struct TReplacedFile {
+    std::string Path;
+    bool ThroughLink = false;
+    int FolderFailure = 0;
+};
+TReplacedFile FindReplacedFile(const std::string& Name);
+
+// Why the player may not pass through, or make a folder in, Path or a folder above it, where that folder belongs to
+// another user (root, after a start as root with the player's home): the folder, its owner and the command that gives
+// it back, in the player's words. Empty where no such folder stands in the way.
+std::string ForeignFolderReason(const std::string& Path);
 
 // 0 when Path is a folder; else the error number: ENOTDIR for something else in its place, ELOOP for a link
 // beneath a root (one beneath no root is followed), ENOENT when nothing is there.
@@ -104,9 +124,11 @@ std::FILE* CreateNewFileIn(const TFolderHandle& Folder, const std::string& Name)
 int RenameFileIn(const TFolderHandle& Folder, const std::string& From, const std::string& To);
 int RemoveFileIn(const TFolderHandle& Folder, const std::string& Name);
 
-// Makes "<Name>.tmp" new for writing in binary mode, never through a link: whatever stands under that name (a
-// leftover, a link) is removed first, itself and not what it points to. Null when that fails, with errno telling
-// why. The file named Name is not touched until CommitReplacement.
+// Makes a new file for writing in binary mode beside the file Name (through the player's link, beside the file it
+// names), never through a link. In a folder only the player may write into it is "<Name>.tmp", and whatever stands
+// under that name (a leftover, a link) is removed first, itself and not what it points to; where others may write,
+// its name ends in characters nobody can foresee, so that nobody can take it first. Null when that fails, with errno
+// telling why. The file named Name is not touched until CommitReplacement.
 std::FILE* OpenReplacement(const std::string& Name);
 
 // Flushes the replacement to the disk, closes it and renames it over Name. On any failure the replacement is
@@ -152,10 +174,13 @@ int RemoveFile(const std::string& Path);
 
 // Renames From to To, replacing a file or link named To (never following it). 0 or the error number.
 int RenameFile(const std::string& From, const std::string& To);
+// As RenameFile, but never replaces: EEXIST where anything, a link included, stands at To.
+int RenameFileKeeping(const std::string& From, const std::string& To);
 
-// Memory of Bytes bytes that another process can map, a file in no folder (made with memfd_create): its descriptor,
-// closed on exec, or -1 with errno. A display server takes such a descriptor to read a window's pixels.
+// Memory of Bytes bytes that another process can map, a file in no folder (made with memfd_create; where the system
+// refuses that call, a file without a name in XDG_RUNTIME_DIR, else a shared memory object unlinked at once): its
+// descriptor, closed on exec, or -1 with errno. A display server takes such a descriptor to read a window's pixels.
 int MakeSharedMemory(std::size_t Bytes);
-// From now on MakeSharedMemory fails with Error (EPERM, ENOSYS), as where a container's profile refuses memfd_create;
-// 0 gives it back.
+// From now on MakeSharedMemory fails with Error (EPERM, ENOSYS), as where the system refuses memfd_create and offers
+// neither of the other ways; 0 gives it back.
 void RefuseSharedMemoryForTests(int Error);

@@ -1,6 +1,7 @@
 #include "platform/wayland_frames.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <sys/mman.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/files.h"
@@ -265,8 +267,9 @@ bool Present(const SDL_Surface* Frame, TShmBuffer& Buffer, SDL_Rect Changed) {
     return wl_display_flush(Shown.Display) >= 0 || errno == EAGAIN;
 }
 
-// Whether the compositor can be handed memory here at all: a container's profile may refuse memfd_create (EPERM, or
-// ENOSYS where it hides the call). Where it cannot, the error stream says so once, as the frames then take a slower way.
+// Whether the compositor can be handed memory here at all: where the system refuses memfd_create (a container's
+// profile), a file in the runtime folder serves instead; only where neither can be had, the error stream says so once,
+// as the frames then take a slower way.
 bool SharedMemoryGiven() {
     const int Probe = MakeSharedMemory(1);
     if (Probe >= 0) {
@@ -277,22 +280,90 @@ bool SharedMemoryGiven() {
     if (!Said) {
         Said = true;
         std::fprintf(stderr,
-                     "The system refuses the shared memory in which Olvek hands its frames to the Wayland compositor "
-                     "(memfd_create: %s), as some container profiles do: the window shows them through an SDL "
+                     "The system gives no shared memory in which Olvek could hand its frames to the Wayland compositor "
+                     "(memfd_create, a file in XDG_RUNTIME_DIR, shm_open: %s): the window shows them through an SDL "
                      "renderer instead, which takes more of the processor.\n",
                      std::strerror(errno));
         std::fflush(stderr);
     }
     return false;
 }
+
+bool IsWaylandWindow(SDL_Window* Window) {
+    SDL_SysWMinfo Info;
+    SDL_VERSION(&Info.version);
+    return Window != nullptr && SDL_GetWindowWMInfo(Window, &Info) == SDL_TRUE && Info.subsystem == SDL_SYSWM_WAYLAND;
+}
+
+// The system's own answer to memfd_create, which a library calls where it needs shared memory: 0 where it gives
+// some, else the error.
+int MemfdRefusal() {
+    const int Memory = memfd_create("olvek-trial", MFD_CLOEXEC);
+    if (Memory < 0) return errno;
+    close(Memory);
+    return 0;
+}
+
+// The name of the OpenGL renderer a context on Window gets, from a trial context that draws nothing; empty where none
+// can be made. The context current before stays current.
+std::string RendererOn(SDL_Window* Window) {
+    SDL_Window* PreviousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext Previous = SDL_GL_GetCurrentContext();
+    SDL_GL_ResetAttributes();
+    SDL_GLContext Trial = SDL_GL_CreateContext(Window);
+    std::string Name;
+    if (Trial != nullptr) {
+        using TGetString = const GLubyte*(APIENTRY*)(GLenum);
+        const auto GetString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
+        const GLubyte* Text = GetString != nullptr ? GetString(GL_RENDERER) : nullptr;
+        if (Text != nullptr) Name = reinterpret_cast<const char*>(Text);
+        SDL_GL_DeleteContext(Trial);
+    }
+    SDL_GL_MakeCurrent(PreviousWindow, Previous);
+    return Name;
+}
+
+// Mesa's software rasterisers, which show a window's frames on a Wayland compositor through shared memory of their
+// own making; a graphics card's driver hands it buffers of the card's memory instead.
+bool MesaSoftwareRenderer(const std::string& Renderer) {
+    for (const char* Name : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (Renderer.find(Name) != std::string::npos) return true;
+    return false;
+}
 }  // namespace
+
+bool OpenGLShowsFramesOn(SDL_Window* Window) {
+    if (!IsWaylandWindow(Window)) return true;
+    // Neither the system's refusal nor the driver changes while the program runs.
+    static int Known = -1;
+    if (Known >= 0) return Known == 1;
+    const int Refusal = MemfdRefusal();
+    if (Refusal == 0) {
+        Known = 1;
+        return true;
+    }
+    const std::string Renderer = RendererOn(Window);
+    // Without a context the engines fail to make their own, which they survive.
+    if (Renderer.empty()) return true;
+    Known = MesaSoftwareRenderer(Renderer) ? 0 : 1;
+    if (Known == 0) {
+        std::fprintf(stderr,
+                     "Mesa's software OpenGL (%s) hands every frame to the Wayland compositor in shared memory made "
+                     "with memfd_create, which the system refuses (%s), as some container profiles do: the engines "
+                     "that draw through OpenGL cannot show anything here and give way to the software engine. Allow "
+                     "memfd_create in the profile, or start Olvek on an X server (SDL_VIDEODRIVER=x11), to use them.\n",
+                     Renderer.c_str(), std::strerror(Refusal));
+        std::fflush(stderr);
+    }
+    return Known == 1;
+}
 
 bool StartWaylandFrames(SDL_Window* Window) {
     StopWaylandFrames();
     SDL_SysWMinfo Info;
     SDL_VERSION(&Info.version);
-    if (Window == nullptr || SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_WAYLAND ||
-        Info.info.wl.display == nullptr || Info.info.wl.surface == nullptr || !WaylandLoaded() || !SharedMemoryGiven())
+    if (!IsWaylandWindow(Window) || SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.info.wl.display == nullptr ||
+        Info.info.wl.surface == nullptr || !WaylandLoaded() || !SharedMemoryGiven())
         return false;
     Shown.Display = Info.info.wl.display;
     Shown.Surface = Info.info.wl.surface;

@@ -8,9 +8,9 @@ struct SDL_Surface;
 struct SDL_Window;
 
 // Starts showing frames on Window this way, for one window at a time; false where it cannot be (not a Wayland
-// window, libwayland-client too old, shared memory refused by the system, which the error stream then says once, no
-// shared memory from the compositor, or it did not answer within a few seconds or a termination signal came first):
-// the caller then shows its frames otherwise.
+// window, libwayland-client too old, no shared memory to be had from the system, which the error stream then says
+// once, no shared memory from the compositor, or it did not answer within a few seconds or a termination signal came
+// first): the caller then shows its frames otherwise.
 bool StartWaylandFrames(SDL_Window* Window);
 // Shows Area of Frame (32 bits a pixel, x-R-G-B, of the window's size in pixels) on the window; Whole after Frame was
 // made anew. False when the compositor's connection has failed. A present that finds every buffer still held by the
@@ -22,3 +22,9 @@ bool ShowWaylandFrame(const SDL_Surface* Frame, const SDL_Rect& Area, bool Whole
 bool ShowWaylandDeferredArea(const SDL_Surface* Frame);
 // Gives up the buffers, leaving on the window the picture last shown until something else is attached to it.
 void StopWaylandFrames();
+
+// Whether OpenGL can show frames on Window: false on a Wayland window only, where Mesa's software rasteriser draws
+// and the system refuses memfd_create (a container's seccomp profile), in which that rasteriser hands each frame to the
+// compositor: its first present would crash in the driver. Found once, with a trial context on the first Wayland
+// window asked about; the error stream then tells why, once. Asked before an engine makes its context.
+bool OpenGLShowsFramesOn(SDL_Window* Window);

@@ -453,11 +453,11 @@ TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
     // drawing after a swap, and SDL learns it from an event later still. A part copied onto buffers of another size
     // lands shifted by the difference (rows count from the bottom) or reaches beyond them, which the server refuses;
     // a whole swap from buffers of an earlier size shows a shifted frame. So the server is asked for the size at each
-    // present and after each whole swap: the buffers have the size it gave after the last swap where it gives the
-    // same now, as the buffers took theirs in between.
+    // present and after each whole swap: the buffers have the size it gave after the last swap where it has told of
+    // no other since (the copies look at its events), and a part goes only where that size is the frame's.
     const TEdgeRect ServerSize = MayPart ? displayedSize() : TEdgeRect{};
     const bool SizesAgree = !Empty(ServerSize) && ServerSize == SizeOf(Source) && rendererSize() == SizeOf(Source);
-    const bool BuffersFit = SizesAgree && ServerSize == SizeAfterSwap;
+    bool BuffersFit = SizesAgree && ServerSize == SizeAfterSwap && !Copies->resizedSinceMark();
     const bool Part = MayPart && !WindowStale && Source == Presented && BuffersFit && SwapShowedFrame;
     DrawnSincePresent = {};
     if (Part && Empty(Changed)) {
@@ -470,16 +470,19 @@ TD3DResult CD3DDevice9::present(const TEdgeRect& Source) {
         ++D3DCounters.PartPresents;
         return bindTarget(Target);
     }
+    // A part not shown found the window resized since the last swap.
+    if (Part) BuffersFit = false;
     swapWhole(Source);
-    SwapShowedFrame = BuffersFit;
-    SizeAfterSwap = MayPart ? displayedSize() : TEdgeRect{};
-    if (MayPart && SizesAgree && !BuffersFit) {
+    // The swap's drawing gave the buffers their size at the latest: the frame's, where the server has told of no
+    // other since the size it gave after the last swap.
+    SwapShowedFrame = BuffersFit && !Copies->resizedSinceMark();
+    SizeAfterSwap = MayPart ? Copies->markWindowSize() : TEdgeRect{};
+    if (MayPart && SizesAgree && !SwapShowedFrame) {
         // The buffers may have had an earlier size of the window; they take the one the server gave just now, and a
         // second swap shows the frame whole, where no other frame may come for a long while (a still picture).
         swapWhole(Source);
-        const TEdgeRect Again = displayedSize();
-        SwapShowedFrame = SizeAfterSwap == ServerSize && Again == ServerSize;
-        SizeAfterSwap = Again;
+        SwapShowedFrame = SizeAfterSwap == SizeOf(Source) && !Copies->resizedSinceMark();
+        SizeAfterSwap = Copies->markWindowSize();
     }
     WindowStale = false;
     Presented = Source;

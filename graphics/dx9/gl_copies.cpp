@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <dlfcn.h>
 
 #include <cstring>
+
+#include "platform/display_window.h"
 
 // Last: X's headers define names such as None and Bool.
 #include <SDL_syswm.h>
@@ -126,9 +129,54 @@ void CGLCopies::findSubBufferCopy() {
     if (GetCurrentDrawable() != Info.info.x11.window) return;
     const char* Extensions = QueryExtensions(Info.info.x11.display, DefaultScreen(Info.info.x11.display));
     if (Extensions == nullptr || std::strstr(Extensions, "GLX_MESA_copy_sub_buffer") == nullptr) return;
+    // A part copied is measured against the size the server gave the window, which is right only while the server
+    // tells of no other: its events, those SDL took (handed over raw) and those still waiting in Xlib's queue.
+    void* Xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (Xlib != nullptr) CheckIfEvent = reinterpret_cast<TCheckIfEvent>(dlsym(Xlib, "XCheckIfEvent"));
+    if (CheckIfEvent == nullptr) return;
     CopySubBuffer = reinterpret_cast<TCopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    if (CopySubBuffer == nullptr) return;
     XDisplay = Info.info.x11.display;
     XDrawable = Info.info.x11.window;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_AddEventWatch(watchEvents, this);
+}
+
+int CGLCopies::watchEvents(void* Copies, SDL_Event* Event) {
+    if (Event->type == SDL_SYSWMEVENT && Event->syswm.msg != nullptr && Event->syswm.msg->subsystem == SDL_SYSWM_X11)
+        static_cast<CGLCopies*>(Copies)->noteEvent(Event->syswm.msg->msg.x11.event);
+    return 0;
+}
+
+// Looks at each event in Xlib's queue and takes none.
+int CGLCopies::seeEvent(::Display*, XEvent* Event, XPointer Copies) {
+    reinterpret_cast<CGLCopies*>(Copies)->noteEvent(*Event);
+    return False;
+}
+
+void CGLCopies::noteEvent(const XEvent& Event) {
+    // An event's serial is the number of the last request the server had processed when it sent it.
+    if (Event.type != ConfigureNotify || Event.xconfigure.window != XDrawable || Event.xany.serial < SizeMark) return;
+    if (Event.xconfigure.width != MarkedSize.right || Event.xconfigure.height != MarkedSize.bottom) Resized = true;
+}
+
+TEdgeRect CGLCopies::markWindowSize() {
+    MarkedSize = {};
+    Resized = true;
+    if (CopySubBuffer == nullptr) return MarkedSize;
+    SizeMark = NextRequest(static_cast<::Display*>(XDisplay));
+    int Width = 0, Height = 0;
+    if (!ReadDisplayedWindowSize(Window, Width, Height)) return MarkedSize;
+    MarkedSize = {0, 0, Width, Height};
+    Resized = false;
+    return MarkedSize;
+}
+
+bool CGLCopies::resizedSinceMark() {
+    if (Resized) return true;
+    XEvent Unused;
+    CheckIfEvent(static_cast<::Display*>(XDisplay), &Unused, seeEvent, reinterpret_cast<XPointer>(this));
+    return Resized;
 }
 
 CGLCopies::CGLCopies(SDL_Renderer* Renderer, SDL_Window* Window, void* Context,
@@ -136,6 +184,7 @@ CGLCopies::CGLCopies(SDL_Renderer* Renderer, SDL_Window* Window, void* Context,
     : Renderer(Renderer), Window(Window), Context(Context), GL(std::move(Functions)) {}
 
 CGLCopies::~CGLCopies() {
+    if (CopySubBuffer != nullptr) SDL_DelEventWatch(watchEvents, this);
     if (ReadFramebuffer == 0) return;
     activate();
     GL->DeleteFramebuffers(1, &ReadFramebuffer);
@@ -170,7 +219,15 @@ bool CGLCopies::copy(unsigned From, unsigned To, const TEdgeRect& Area) {
 bool CGLCopies::copyToWindow(unsigned From, const TEdgeRect& Area) { return blitToWindow(From, Area, Area); }
 
 bool CGLCopies::presentPart(unsigned From, const TEdgeRect& Area, const TEdgeRect& Part) {
-    if (CopySubBuffer == nullptr || !blitToWindow(From, Area, Part)) return false;
+    if (CopySubBuffer == nullptr || Area.right - Area.left != MarkedSize.right ||
+        Area.bottom - Area.top != MarkedSize.bottom || !blitToWindow(From, Area, Part))
+        return false;
+    // Mesa's software GLX asks the server for the window's size at the first drawing into the window after a swap,
+    // the blit above at the latest, and gives its buffers that size until the next swap; the part is copied out of
+    // them into the server's image, which refuses a part that reaches past them. The size was asked after the mark,
+    // and every event the server sent before answering it has come by now: where none tells of another size since
+    // the mark, the buffers have the marked size, Area's, and the part lies inside them.
+    if (resizedSinceMark()) return false;
     // Counted from the window's bottom row, as OpenGL counts; the copy flushes the drawing before it.
     CopySubBuffer(XDisplay, XDrawable, Part.left - Area.left, Area.bottom - Part.bottom, Part.right - Part.left,
                   Part.bottom - Part.top);

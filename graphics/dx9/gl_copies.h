@@ -32,8 +32,17 @@ public:
     // Whether presentPart can work: the window's OpenGL is GLX with the copy of part of its back buffer to the window
     // (Mesa's), so the rest of the window keeps the pixels the last present gave it.
     bool presentsParts() const { return CopySubBuffer != nullptr; }
+    // Takes the window's size from the X server after a swap, where presentsParts: the size the window's buffers take
+    // at their first drawing after the swap, so long as the server changes it no more. {0, 0, width, height}; empty
+    // where not known. The parts presented until the next swap are measured against it.
+    TEdgeRect markWindowSize();
+    // Whether the X server has told, by now, of a size of the window other than the one markWindowSize took, since
+    // it took it; true where none was taken.
+    bool resizedSinceMark();
     // Part (inside Area) of a texture onto the window where copyToWindow puts it, and only that part shown: the
-    // window keeps its other pixels. The renderer's target must be the window. False: nothing was shown.
+    // window keeps its other pixels. The renderer's target must be the window. False: nothing was shown, since the
+    // window's buffers may not have Area's size (the X server gave another since markWindowSize, or none was taken);
+    // the window then needs a swap of the whole.
     bool presentPart(unsigned From, const TEdgeRect& Area, const TEdgeRect& Part);
 
 private:
@@ -44,6 +53,10 @@ private:
     bool blitToWindow(unsigned From, const TEdgeRect& Area, const TEdgeRect& Part);
     // Finds the copy of part of the back buffer to the window where the window's drawable is the current one's.
     void findSubBufferCopy();
+    // Takes note of an event of the X display, where it tells of the window's size.
+    void noteEvent(const union _XEvent& Event);
+    static int watchEvents(void* Copies, union SDL_Event* Event);
+    static int seeEvent(struct _XDisplay* Display, union _XEvent* Event, char* Copies);
 
     SDL_Renderer* Renderer;  // outlives this: the device frees the copies first
     SDL_Window* Window;
@@ -54,4 +67,12 @@ private:
     TCopySubBuffer CopySubBuffer = nullptr;  // null: every present swaps the whole window
     void* XDisplay = nullptr;                // for CopySubBuffer
     unsigned long XDrawable = 0;             // the window's
+    // The window's size as markWindowSize took it, the number of the first request it sent for it, and whether an
+    // event sent after that request was processed told of another size.
+    TEdgeRect MarkedSize;
+    unsigned long SizeMark = 0;
+    bool Resized = true;
+    using TCheckIfEvent = int (*)(struct _XDisplay*, union _XEvent*, int (*)(struct _XDisplay*, union _XEvent*, char*),
+                                  char*);
+    TCheckIfEvent CheckIfEvent = nullptr;  // Xlib's, to look at the events SDL has not taken yet
 };

@@ -259,12 +259,14 @@ TEST_F(TConfiguration, DeepNestingFailsTheReadAndOutlandishNumbersKeepTheirDefau
     for (const char* Key : {"White = ", "HotkeyPreset = "}) {
         SCOPED_TRACE(Key);
         const std::string Text = std::string(Key) + std::string(80000, '{') + "\r\n";
+        std::filesystem::remove(Folder.file("Olvek.cfg.bad"));  // a copy kept earlier is never written over
         EXPECT_FALSE(read(Text));
         EXPECT_EQ(content("Olvek.cfg.bad"), Text);
     }
     EXPECT_TRUE(read("White = {{{\"a\"}}}\r\n"));  // a little nesting is kept as read
     // A zero byte in a kept value would cut the line the writer writes back: such a file is set aside at once.
     const std::string ZeroByte = std::string("HotkeyPreset = (\"a\",") + '\0' + "1)\r\n";
+    std::filesystem::remove(Folder.file("Olvek.cfg.bad"));
     EXPECT_FALSE(read(ZeroByte));
     EXPECT_EQ(content("Olvek.cfg.bad"), ZeroByte);
 

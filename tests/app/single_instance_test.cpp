@@ -164,7 +164,7 @@ TEST(SingleInstance, TheFatalBoxHoldsNoLock) {
     // Something on the stream: the child holds the lock and is on its way to the box.
     pollfd Readable{Stream[0], POLLIN, 0};
     ASSERT_EQ(poll(&Readable, 1, WAIT_MILLISECONDS), 1);
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MILLISECONDS);
     while (LockIsHeld(Lock) && std::chrono::steady_clock::now() < Deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(LockIsHeld(Lock));

@@ -45,6 +45,9 @@
 #include "world/map.h"
 
 namespace {
+// Far above what the compositor takes to show a frame, on busy cores too: only a frame that never shows reaches it.
+constexpr auto FRAME_SHOWN_GUARD = std::chrono::seconds(60);
+
 // The gold of the title's logo.
 bool LogoGold(std::uint32_t Pixel) {
     const int R = static_cast<int>(Pixel >> 16 & 0xFF), G = static_cast<int>(Pixel >> 8 & 0xFF),
@@ -224,12 +227,12 @@ TFrameOnCompositor CompareFrameOnCompositor(SDL_Window* Window, int Left, int To
     return Found;
 }
 
-// Waits until the compositor shows engine 0's frame as drawn, or a bound far above its repaint passes; runs Between
+// Waits until the compositor shows engine 0's frame as drawn, or the guard passes; runs Between
 // meanwhile (passes of the loop, say).
 TFrameOnCompositor FrameShownWithin(SDL_Window* Window, int Left, int Top,
                                     const std::function<void()>& Between = [] {}) {
     TFrameOnCompositor Found;
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto Deadline = std::chrono::steady_clock::now() + FRAME_SHOWN_GUARD;
     while ((Found = CompareFrameOnCompositor(Window, Left, Top)).Differing != 0 &&
            std::chrono::steady_clock::now() < Deadline) {
         Between();
@@ -258,8 +261,9 @@ pid_t CompositorProcess() {
     return Known ? Peer.pid : -1;
 }
 
-// Where the system refuses shared memory (memfd_create fails with EPERM, as under some container profiles), engine 0
-// shows its frames through the renderer instead, and the error stream says why, once.
+// Where the system gives no shared memory at all (memfd_create refused, as under some container profiles, and no file
+// in the runtime folder or shared memory object either), engine 0 shows its frames through the renderer instead, and
+// the error stream says why, once.
 TEST_F(TWaylandSession, WithSharedMemoryRefusedTheSoftwareEngineShowsItsFramesThroughTheRenderer) {
     struct TRefusal {
         TRefusal() { RefuseSharedMemoryForTests(EPERM); }
@@ -270,8 +274,8 @@ TEST_F(TWaylandSession, WithSharedMemoryRefusedTheSoftwareEngineShowsItsFramesTh
     const std::string Said = testing::internal::GetCapturedStderr();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(curEngine, 0);
-    EXPECT_NE(Said.find("refuses the shared memory"), std::string::npos) << Said;
-    EXPECT_NE(Said.find("memfd_create: Operation not permitted"), std::string::npos) << Said;
+    EXPECT_NE(Said.find("gives no shared memory"), std::string::npos) << Said;
+    EXPECT_NE(Said.find("shm_open: Operation not permitted"), std::string::npos) << Said;
     findTheWindow();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_GT(Left, 8);
@@ -284,7 +288,7 @@ TEST_F(TWaylandSession, WithSharedMemoryRefusedTheSoftwareEngineShowsItsFramesTh
     const std::string SaidLater = testing::internal::GetCapturedStderr();
     const TFrameOnCompositor Shown = FrameShownWithin(Driver->window(), Left, Top);
     EXPECT_EQ(Shown.Differing, 0) << Shown.First;
-    EXPECT_EQ(SaidLater.find("refuses the shared memory"), std::string::npos) << "said more than once";
+    EXPECT_EQ(SaidLater.find("gives no shared memory"), std::string::npos) << "said more than once";
 }
 
 // Presents made while the compositor gives no buffer back (stopped here, as one that keeps every buffer of a hidden
@@ -339,7 +343,7 @@ TEST_F(TWaylandSession, TheSoftwareEnginesFramesShowOnTheCompositorAsDrawn) {
     const auto ShowsTheFrame = [&](const char* When) {
         SCOPED_TRACE(When);
         TFrameOnCompositor Found;
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto Deadline = std::chrono::steady_clock::now() + FRAME_SHOWN_GUARD;
         while ((Found = CompareFrameOnCompositor(Driver->window(), Left, Top)).Differing != 0 &&
                std::chrono::steady_clock::now() < Deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));

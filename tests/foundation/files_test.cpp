@@ -1,11 +1,13 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -351,6 +353,61 @@ TEST(Files, SharedMemoryHasItsSizeAndStaysOutOfStartedPrograms) {
     EXPECT_EQ(Status.st_nlink, 0u);
     EXPECT_NE(fcntl(Memory, F_GETFD) & FD_CLOEXEC, 0);
     close(Memory);
+}
+
+// Where the system refuses memfd_create (run so by tests/app/memfd_refused, which names the refusal), the memory comes
+// as a file without a name in the runtime folder, and where that folder is not named or not there, as a shared memory
+// object whose name is gone at once: either way of the size asked, linked nowhere, and nothing left behind.
+TEST(Files, WhereMemfdIsRefusedSharedMemoryComesFromTheRuntimeFolderOrAnUnlinkedObject) {
+    const char* Refusal = std::getenv("OLVEK_TEST_MEMFD_REFUSED");
+    if (Refusal == nullptr) GTEST_SKIP() << "memfd_create is not refused here (tests/app/memfd_refused)";
+    ASSERT_LT(memfd_create("trial", MFD_CLOEXEC), 0) << "the launcher named a refusal the system does not make";
+    ASSERT_EQ(errno, std::string(Refusal) == "EPERM" ? EPERM : ENOSYS);
+    const char* Was = std::getenv("XDG_RUNTIME_DIR");
+    const std::string Kept = Was != nullptr ? Was : "";
+    TTemporaryFolder Runtime;
+    struct stat Folder {}, ObjectFolder {};
+    ASSERT_EQ(stat(Runtime.path().c_str(), &Folder), 0);
+    ASSERT_EQ(stat("/dev/shm", &ObjectFolder), 0);
+    const auto Objects = [] {
+        int Count = 0;
+        for (const auto& Entry : std::filesystem::directory_iterator("/dev/shm"))
+            Count += Entry.path().filename().string().rfind("olvek-frame", 0) == 0;
+        return Count;
+    };
+    const int ObjectsBefore = Objects();
+    const struct {
+        const char* Situation;
+        const char* Folder;  // XDG_RUNTIME_DIR; null: not named
+        dev_t Device;        // of the file system the memory lies on
+    } Cases[] = {
+        {"the runtime folder", Runtime.path().c_str(), Folder.st_dev},
+        {"no runtime folder named", nullptr, ObjectFolder.st_dev},
+        {"a runtime folder that is not there", "/nonexistent/runtime", ObjectFolder.st_dev},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Situation);
+        if (Case.Folder != nullptr)
+            setenv("XDG_RUNTIME_DIR", Case.Folder, 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        const int Memory = MakeSharedMemory(2 * 4096 + 7);
+        ASSERT_GE(Memory, 0) << std::strerror(errno);
+        struct stat Status {};
+        ASSERT_EQ(fstat(Memory, &Status), 0);
+        EXPECT_EQ(Status.st_size, 2 * 4096 + 7);
+        EXPECT_EQ(Status.st_nlink, 0u);
+        EXPECT_EQ(Status.st_dev, Case.Device);
+        EXPECT_EQ(Status.st_mode & 0777, 0600u);
+        EXPECT_NE(fcntl(Memory, F_GETFD) & FD_CLOEXEC, 0);
+        close(Memory);
+        EXPECT_TRUE(std::filesystem::is_empty(Runtime.path()));
+        EXPECT_EQ(Objects(), ObjectsBefore);
+    }
+    if (Was != nullptr)
+        setenv("XDG_RUNTIME_DIR", Kept.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
 }
 
 // A write through a link the player made replaces the content of the file it names, in that file's own folder, and the

@@ -271,8 +271,9 @@ TEST_F(TPathsFixture, ACacheFolderThatCannotBeMadeFailsOnlyTheUpdate) {
 }
 
 // A cache folder that another user may write into is not used: another user could change an update before it is
-// installed. It fails only the update, with the folder named. A user folder the player placed so is used all the same,
-// and no link is followed inside it, since others could have made it.
+// installed. It fails only the update, with the folder named. A user folder of the player's that others may write into
+// is used all the same, and no link is followed inside it, since others could have made it; one of another user's
+// stops the start.
 TEST_F(TPathsFixture, ACacheFolderAnotherUserMayWriteIntoIsRefusedAndAUserFolderUsedWithoutLinks) {
     const struct {
         const char* Situation;
@@ -295,6 +296,11 @@ TEST_F(TPathsFixture, ACacheFolderAnotherUserMayWriteIntoIsRefusedAndAUserFolder
             }
             const bool Cache = Shared == Folder.file("cache/Olvek");
             if (!Cache) std::filesystem::create_symlink(Folder.file("elsewhere"), Shared + "/Olvek.cfg");
+            if (!Cache && Case.OtherOwner) {
+                EXPECT_EQ(FatalCode([] { InitPaths(""); }), FATAL_CANNOT_CREATE_USER_DIR);
+                std::filesystem::remove_all(Shared);
+                continue;
+            }
             EXPECT_EQ(FatalCode([] { InitPaths(""); }), 0);
             if (Cache) {
                 std::string Reason, Advice;

@@ -194,6 +194,9 @@ TEST_F(StoreImageDownload, APictureIsNeverCachedThroughALinkInItsFoldersPlace) {
 TEST_F(StoreImageDownload, APictureFolderSwappedForALinkDuringTheTransferTakesNothingOutside) {
     THeldPictureServer Held;
     TIngameShopManager::getInstance()->StoreImageUrl = "http://127.0.0.1:" + std::to_string(Held.port()) + "/store";
+    // The transfer waits on the test's release, however long a busy machine makes the steps before it: the real
+    // limits, not the short one that the silent server's test needs.
+    SetImageDownloadLimitsForTests(TImageDownloadLimits());
     const std::filesystem::path Cache = std::filesystem::path(User.path()) / "ImageCache";
     TImageProvider* Provider = TImageProvider::getInstance();
     // A picture no other test asks for: the provider remembers each picture's last failure.

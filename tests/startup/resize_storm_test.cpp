@@ -56,10 +56,36 @@ void AskForAWholeFrame(SDL_Window* Window) {
     SDL_PushEvent(&Event);
 }
 
+// Holds what the client writes on its error stream while it lives, for a look once the test is through with it.
+class TStormErrorStream {
+public:
+    TStormErrorStream() { testing::internal::CaptureStderr(); }
+    ~TStormErrorStream() { text(); }
+    TStormErrorStream(const TStormErrorStream&) = delete;
+    TStormErrorStream& operator=(const TStormErrorStream&) = delete;
+    const std::string& text() {
+        if (!Taken) Told = testing::internal::GetCapturedStderr();
+        Taken = true;
+        return Told;
+    }
+
+private:
+    bool Taken = false;
+    std::string Told;
+};
+
 // The title in a window resized 200 times, a pass apart: after every twentieth step, which comes after a frame drawn
 // in play at the size before, the window is let settle, and what the X server holds of it must be the frame the
-// engine shows once asked to draw it whole. The client must also live through the storm.
+// engine shows once asked to draw it whole. The client must also live through the storm, and the X server refuse
+// none of its requests: what it copies into the window fits the window.
+void WalkEachEngineThroughAStormTelling(bool WithWindowManager);
 void WalkEachEngineThroughAStorm(bool WithWindowManager) {
+    TStormErrorStream Told;
+    WalkEachEngineThroughAStormTelling(WithWindowManager);
+    EXPECT_EQ(Told.text().find("refused a request of the client"), std::string::npos) << Told.text();
+}
+
+void WalkEachEngineThroughAStormTelling(bool WithWindowManager) {
     const std::vector<TStormSize> Steps = StormSteps();
     std::optional<TSlowWindowManager> Manager;
     if (WithWindowManager) {

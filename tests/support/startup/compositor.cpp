@@ -2,8 +2,10 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <signal.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 const char* CompositorDisplay() { return std::getenv("OLVEK_TEST_COMPOSITOR_DISPLAY"); }
@@ -12,6 +14,11 @@ const char* CompositorDisplay() { return std::getenv("OLVEK_TEST_COMPOSITOR_DISP
 bool OnNestedCompositor() {
     return CompositorDisplay() != nullptr && std::getenv("WAYLAND_DISPLAY") != nullptr &&
            std::getenv("DISPLAY") == nullptr;
+}
+
+bool OnNestedXWayland() {
+    return CompositorDisplay() != nullptr && std::getenv("DISPLAY") != nullptr &&
+           std::string(std::getenv("DISPLAY")) != CompositorDisplay();
 }
 
 TCompositorPicture CompositorPicture() {
@@ -34,6 +41,13 @@ TCompositorPicture CompositorPicture() {
     }
     XCloseDisplay(Shown);
     return Picture;
+}
+
+bool HoldTheCompositor(bool Held) {
+    const char* Process = std::getenv("OLVEK_TEST_COMPOSITOR_PID");
+    if (Process == nullptr) return false;
+    const long Number = std::strtol(Process, nullptr, 10);
+    return Number > 0 && kill(static_cast<pid_t>(Number), Held ? SIGSTOP : SIGCONT) == 0;
 }
 
 bool OnCompositorDisplay(const std::string& Words) {
