@@ -41,6 +41,19 @@ namespace {
 // Far beyond what a start or an end takes: only a hang reaches it.
 constexpr int LOST_DISPLAY_GUARD_SECONDS = 120;
 
+// The display number an X server started with -displayfd writes on Descriptor once it takes connections; empty where
+// it wrote none. Closes Descriptor.
+std::string DisplayNumberFrom(int Descriptor) {
+    std::string Digits;
+    char Byte = 0;
+    pollfd Readable{Descriptor, POLLIN, 0};
+    while (poll(&Readable, 1, LOST_DISPLAY_GUARD_SECONDS * 1000) == 1 && read(Descriptor, &Byte, 1) == 1 &&
+           Byte != '\n')
+        Digits += Byte;
+    close(Descriptor);
+    return Digits;
+}
+
 // An X server on a display number it picks itself; ended with the object where the test has not ended it. One that
 // TellsItsGenerations is started with SIGUSR1 ignored, and so sends SIGUSR1 to this process each time it begins to take
 // connections: at its start and again after each reset (as the display managers learn it).
@@ -61,14 +74,7 @@ public:
             _exit(127);
         }
         close(Number[1]);
-        // The server writes its display number once it takes connections.
-        std::string Digits;
-        char Byte = 0;
-        pollfd Readable{Number[0], POLLIN, 0};
-        while (poll(&Readable, 1, LOST_DISPLAY_GUARD_SECONDS * 1000) == 1 && read(Number[0], &Byte, 1) == 1 &&
-               Byte != '\n')
-            Digits += Byte;
-        close(Number[0]);
+        const std::string Digits = DisplayNumberFrom(Number[0]);
         if (!Digits.empty()) Name = ":" + Digits;
     }
     ~TOwnXServer() { end(SIGKILL); }
@@ -579,14 +585,7 @@ public:
             _exit(127);
         }
         close(Ready[1]);
-        // It writes its display number once it takes connections.
-        std::string Digits;
-        char Byte = 0;
-        pollfd Readable{Ready[0], POLLIN, 0};
-        while (poll(&Readable, 1, LOST_DISPLAY_GUARD_SECONDS * 1000) == 1 && read(Ready[0], &Byte, 1) == 1 &&
-               Byte != '\n')
-            Digits += Byte;
-        close(Ready[0]);
+        const std::string Digits = DisplayNumberFrom(Ready[0]);
         if (!Digits.empty()) Started = std::stoi(Digits);
     }
     ~TXServerOnARoad() {
