@@ -34,12 +34,12 @@ int FailedParts() {
         if (Test->result()->GetTestPartResult(Part).failed()) ++Failed;
     return Failed;
 }
+}  // namespace
 
 std::string ReadWholeFile(const std::string& Path) {
     std::ifstream File(Path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(File), {});
 }
-}  // namespace
 
 TPlantedLink::TPlantedLink(const std::string& At, EPlanted Kind) {
     static int Made = 0;

@@ -41,6 +41,9 @@ int FatalCode(F&& Action) {
 #define EXPECT_FAILS_WITH(Statement, Text) \
     EXPECT_THAT(FailureMessage([&] { Statement; }), ::testing::HasSubstr(Text))
 
+// The bytes of the file at Path; empty where it cannot be read.
+std::string ReadWholeFile(const std::string& Path);
+
 // Path of a file in tests/fixtures/.
 std::string FixturePath(const std::string& Name);
 

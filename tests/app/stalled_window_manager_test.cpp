@@ -1,0 +1,264 @@
+// A window manager that never shows the client's window (frozen, busy, or lost in its own start) holds the client in
+// its wait for the window, which tells the player so after a while and ends on a termination signal as the client
+// does anywhere else: at the start and at the engine switch's remake of the window. In a real X window (xvfb-run);
+// the manager is the tests' own (stalling_window_manager.c), which stops answering map requests when told.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/frame_drawing.h"
+#include "app/player_app.h"
+#include "appstate/display_mode.h"
+#include "platform/termination_signals.h"
+#include "tests/support/startup/shell_driver.h"
+#include "tests/support/support.h"
+
+namespace {
+// Far beyond what a start, a window's show or an end takes, under the sanitizers on two busy cores too: only a hang
+// reaches it.
+constexpr auto STALL_GUARD = std::chrono::seconds(60);
+
+// What the client says once the window manager has not shown its window for a while.
+const std::string WAITING_NOTICE =
+    "The window manager has not shown Olvek's window within 5 seconds; Olvek waits for it (a window manager that is "
+    "starting or busy shows it once it answers). Ctrl+C ends the wait.";
+
+bool ClientsShowOnAnXDisplay() {
+    const char* Display = std::getenv("DISPLAY");
+    return Display != nullptr && *Display != 0 && std::getenv("SDL_VIDEODRIVER") == nullptr;
+}
+
+// Waits until Descriptor is readable or the guard ends; answers whether it became readable.
+bool ReadableWithinGuard(int Descriptor, std::chrono::steady_clock::time_point Deadline) {
+    for (;;) {
+        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
+        if (Left.count() <= 0) return false;
+        pollfd Readable{Descriptor, POLLIN, 0};
+        const int Ready = poll(&Readable, 1, static_cast<int>(Left.count()));
+        if (Ready > 0) return true;
+        if (Ready < 0 && errno != EINTR) return false;
+    }
+}
+
+// stalling_window_manager managing the display of DISPLAY while the object lives, willing to show windows until it
+// is told otherwise.
+class TStallingWindowManager {
+public:
+    TStallingWindowManager() {
+        int Output[2] = {-1, -1};
+        if (pipe2(Output, O_CLOEXEC) != 0) return;
+        Manager = fork();
+        if (Manager == 0) {
+            dup2(Output[1], STDOUT_FILENO);
+            execl(OLVEK_STALLING_WINDOW_MANAGER, OLVEK_STALLING_WINDOW_MANAGER, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(Output[1]);
+        Said = Output[0];
+        Ready = Manager > 0 && says("managing");
+    }
+    ~TStallingWindowManager() {
+        if (Said >= 0) close(Said);
+        if (Manager <= 0) return;
+        kill(Manager, SIGTERM);
+        waitpid(Manager, nullptr, 0);
+    }
+    TStallingWindowManager(const TStallingWindowManager&) = delete;
+    TStallingWindowManager& operator=(const TStallingWindowManager&) = delete;
+    bool ready() const { return Ready; }
+    // From now on it leaves map requests unanswered; true once it said so.
+    bool becomeUnwilling() { return kill(Manager, SIGUSR1) == 0 && says("unwilling"); }
+    // From now on it maps the windows asked for; true once it said so.
+    bool becomeWilling() { return kill(Manager, SIGUSR2) == 0 && says("willing"); }
+    // Whether it says a line that begins with Start within the guard; the lines before it are passed over.
+    bool says(const std::string& Start) {
+        const auto Deadline = std::chrono::steady_clock::now() + STALL_GUARD;
+        for (;;) {
+            for (size_t End; (End = Pending.find('\n')) != std::string::npos;) {
+                const std::string Line = Pending.substr(0, End);
+                Pending.erase(0, End + 1);
+                if (Line.rfind(Start, 0) == 0) return true;
+            }
+            if (!ReadableWithinGuard(Said, Deadline)) return false;
+            char Buffer[256];
+            const ssize_t Read = read(Said, Buffer, sizeof Buffer);
+            if (Read <= 0) return false;
+            Pending.append(Buffer, static_cast<size_t>(Read));
+        }
+    }
+
+private:
+    pid_t Manager = -1;
+    int Said = -1;
+    std::string Pending;
+    bool Ready = false;
+};
+
+// A child process of the test, killed and reaped where the test leaves it running: no case leaves a client behind.
+class TReapedChild {
+public:
+    explicit TReapedChild(pid_t Pid) : Pid(Pid) {}
+    ~TReapedChild() {
+        if (Pid <= 0) return;
+        kill(Pid, SIGKILL);
+        waitpid(Pid, nullptr, 0);
+    }
+    TReapedChild(const TReapedChild&) = delete;
+    TReapedChild& operator=(const TReapedChild&) = delete;
+    pid_t pid() const { return Pid; }
+    // How it ended within Bound (ExitCodeWithin, which reaps it).
+    int exitCodeWithin(std::chrono::milliseconds Bound) {
+        const int Code = ExitCodeWithin(Pid, Bound);
+        Pid = -1;
+        return Code;
+    }
+
+private:
+    pid_t Pid;
+};
+
+size_t TimesFound(const std::string& Text, const std::string& Part) {
+    size_t Count = 0;
+    for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + Part.size())) ++Count;
+    return Count;
+}
+
+bool HoldsWithinGuard(const std::function<bool()>& Condition) {
+    const auto Deadline = std::chrono::steady_clock::now() + STALL_GUARD;
+    while (!Condition()) {
+        if (std::chrono::steady_clock::now() > Deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+void SendErrorStreamTo(const std::string& Path) {
+    const int Error = open(Path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    dup2(Error, STDERR_FILENO);
+}
+
+// The program started in the private folders made last, on engine 0; its error stream into ErrorStream.
+pid_t ProgramStartedWithErrorsInto(const std::string& ErrorStream) {
+    const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
+    const pid_t Child = fork();
+    if (Child == 0) {
+        SendErrorStreamTo(ErrorStream);
+        execl(Program.c_str(), Program.c_str(), "engine", "0", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return Child;
+}
+
+// How the client in a forked copy of the test ended, where it did not end with 0.
+enum EInProcessEnd { IN_PROCESS_NOT_STARTED = 2, IN_PROCESS_RUN_FAILED, IN_PROCESS_NOT_SAVED, IN_PROCESS_THROWN };
+
+// The client run in a forked copy of the test on engine 0, its window shown; it writes a byte to the pipe Shown then,
+// and switches to Engine once a byte comes through the pipe Go; then it runs on until it ends (on the termination
+// signal the test sends). Its exit code: 0 where it ended as the program does on a signal, with the configuration
+// written; else an EInProcessEnd.
+pid_t SwitchingClient(int Engine, const std::string& ErrorStream, const int (&Shown)[2], const int (&Go)[2]) {
+    std::fflush(nullptr);
+    const pid_t Child = fork();
+    if (Child != 0) return Child;
+    // The test's ends of the pipes: the test's close of Go is an end of file here.
+    close(Shown[0]);
+    close(Go[1]);
+    SendErrorStreamTo(ErrorStream);
+    const TTerminationSignals Signals;
+    int Code = IN_PROCESS_NOT_STARTED;
+    {
+        TShellDriver Driver("engine 0");
+        if (Driver.running() && Driver.runPasses(3)) {
+            const std::string Configuration = Driver.folders().file("data/Olvek/Olvek.cfg");
+            std::remove(Configuration.c_str());
+            char Byte = 's';
+            if (write(Shown[1], &Byte, 1) == 1 && read(Go[0], &Byte, 1) == 1) try {
+                    SwitchGraphicsEngine(Engine);
+                    Code = Driver.app().Run() != 0                  ? IN_PROCESS_RUN_FAILED
+                           : std::filesystem::exists(Configuration) ? 0
+                                                                    : IN_PROCESS_NOT_SAVED;
+                } catch (...) {
+                    Code = IN_PROCESS_THROWN;
+                }
+        }
+    }
+    std::fflush(nullptr);
+    // Nothing of the test program's own end may run in the copy.
+    _exit(Code);
+}
+}  // namespace
+
+// The window manager stops answering before the client asks for its window: at the start (the program itself), and
+// at an engine switch from the software engine to each OpenGL engine, which makes the window anew (the client in a
+// copy of the test). The client waits for the window and tells the player why, once; SIGTERM ends it with exit code 0
+// and the configuration written.
+TEST(TStalledWindowManager, TheClientWaitingForItsWindowSaysWhyAndEndsOnASignal) {
+    if (!ClientsShowOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under xvfb-run)";
+    const struct {
+        const char* Name;
+        int SwitchedTo;  // -1: the start
+    } Cases[] = {
+        {"at the start", -1},
+        {"at the switch to engine 1", ENGINE_OPENGL},
+        {"at the switch to engine 2", ENGINE_DIRECTX9},
+    };
+    TStallingWindowManager Manager;
+    ASSERT_TRUE(Manager.ready()) << "the display has a window manager already";
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        // A case's failure ends the case, not the others.
+        [&] {
+            TPrivateFolders Folders;
+            TShellDriver::linkDataFiles(Folders);
+            const std::string ErrorStream = Folders.file("stderr.txt");
+            std::optional<TReapedChild> Client;
+            if (Case.SwitchedTo < 0) {
+                ASSERT_TRUE(Manager.becomeUnwilling());
+                Client.emplace(ProgramStartedWithErrorsInto(ErrorStream));
+                ASSERT_GT(Client->pid(), 0);
+            } else {
+                ASSERT_TRUE(Manager.becomeWilling());
+                int Shown[2] = {-1, -1}, Go[2] = {-1, -1};
+                ASSERT_EQ(pipe2(Shown, O_CLOEXEC), 0);
+                ASSERT_EQ(pipe2(Go, O_CLOEXEC), 0);
+                Client.emplace(SwitchingClient(Case.SwitchedTo, ErrorStream, Shown, Go));
+                close(Shown[1]);
+                close(Go[0]);
+                ASSERT_GT(Client->pid(), 0);
+                char Byte = 0;
+                const bool WindowShown = ReadableWithinGuard(Shown[0], std::chrono::steady_clock::now() + STALL_GUARD) &&
+                                         read(Shown[0], &Byte, 1) == 1;
+                close(Shown[0]);
+                if (!WindowShown) close(Go[1]);
+                ASSERT_TRUE(WindowShown);
+                const bool Unwilling = Manager.becomeUnwilling();
+                const bool Asked = write(Go[1], &Byte, 1) == 1;
+                close(Go[1]);
+                ASSERT_TRUE(Unwilling);
+                ASSERT_TRUE(Asked);
+            }
+            ASSERT_TRUE(Manager.says("ignored map request"));
+            ASSERT_TRUE(HoldsWithinGuard([&] { return ReadWholeFile(ErrorStream).find(WAITING_NOTICE) != std::string::npos; }))
+                << "the client's error stream:\n"
+                << ReadWholeFile(ErrorStream);
+            ASSERT_EQ(kill(Client->pid(), SIGTERM), 0);
+            EXPECT_EQ(Client->exitCodeWithin(STALL_GUARD), 0);
+            EXPECT_EQ(TimesFound(ReadWholeFile(ErrorStream), WAITING_NOTICE), 1u);
+            if (Case.SwitchedTo < 0) {
+                EXPECT_TRUE(std::filesystem::exists(Folders.file("data/Olvek/Olvek.cfg")));
+            }
+        }();
+    }
+}
