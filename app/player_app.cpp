@@ -192,6 +192,7 @@ void CPlayerApp::startUp() {
     if (TerminationRequested()) return;
     SetMainWindowIcon();
     ShowMainWindow(Preferences.WindowedMode.Maximized);
+    if (TerminationRequested()) return;
     GetPointerPosition(LastPointerX, LastPointerY);
     HandleMouseMove(LastPointerX, LastPointerY);
     PostControlMessage(ERROR_REPORT, 0, 0);

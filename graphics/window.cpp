@@ -163,15 +163,17 @@ SDL_Window* OpenMainWindow(const char* Title, int Width, int Height, bool Visibl
     // The engines that draw through OpenGL make it able to carry a context when they start on it. Where the driver
     // keeps no framebuffer for a window, the software engine shows its frames through OpenGL too, and the window is
     // made for it at once: SDL 2.26 remaking a shown window on Wayland can crash on the old window's late events.
-    Uint32 Flags = SDL_WINDOW_RESIZABLE | (Visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    Uint32 Flags = SDL_WINDOW_RESIZABLE;
     if (!DriverKeepsWindowFramebuffers()) {
         if (KeepOpenGLLoaded())
             Flags |= SDL_WINDOW_OPENGL;
         else if (WindowsNeedEGL())
             NothingCanShowFrames();
     }
-    MainWindow = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height, Flags);
+    MainWindow = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
+                                  Flags | SDL_WINDOW_HIDDEN);
     if (MainWindow == nullptr) THROW_ERROR("cannot create the window", SDL_GetError(), Width, Height);
+    if (Visible) ShowWindowOnDisplay(MainWindow);
     return MainWindow;
 }
 PASS_ON(Width, Height)
@@ -197,7 +199,12 @@ bool MakeWindowOpenGL(SDL_Window* Window) {
     // it anew (a window first shown centred goes back to the middle). It is put back where the display showed it, at
     // its size.
     const TWindowPlacement Was = PlacementOf(Window, true);
+    // SDL hides the window to remake it and shows the new one by a wait of its own that a stalled window manager
+    // holds past any signal: it is remade hidden, as SDL's remaking would hide it anyway, and shown through the door.
+    const bool Shown = (SDL_GetWindowFlags(Window) & SDL_WINDOW_SHOWN) != 0;
+    if (Shown) SDL_HideWindow(Window);
     if (SDL_Renderer* Renderer = SDL_CreateRenderer(Window, Driver, 0)) SDL_DestroyRenderer(Renderer);
+    if (Shown && !ShowWindowOnDisplay(Window)) return (SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL) != 0;
     if (!Was.Maximized) {
         SDL_SetWindowSize(Window, Was.Width, Was.Height);
         MoveFrameTo(Window, Was.x, Was.y);
@@ -430,8 +437,7 @@ void SetMainWindowIcon() {
 }
 
 void ShowMainWindow(bool Maximized) {
-    if (MainWindow == nullptr) return;
-    SDL_ShowWindow(MainWindow);
+    if (MainWindow == nullptr || !ShowWindowOnDisplay(MainWindow)) return;
     if (Maximized) SDL_MaximizeWindow(MainWindow);
 }
 

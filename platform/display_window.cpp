@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <chrono>
+#include <cstdio>
+
+#include "platform/termination_signals.h"
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <dlfcn.h>
 #endif
@@ -44,6 +49,67 @@ Window TopLevelOf(Display* Shown, Window Inner) {
         if (Children != nullptr) Free(Children);
         if (Parent == Root || Parent == 0) return Inner;
         Inner = Parent;
+    }
+}
+#endif
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// How long a window manager may take to show a window before the error stream says what the program waits for.
+constexpr auto SHOW_TOLD_AFTER = std::chrono::seconds(5);
+
+Bool IsMapNotifyOf(Display*, XEvent* Event, XPointer Shown) {
+    return Event->type == MapNotify && Event->xmap.window == *reinterpret_cast<Window*>(Shown) ? True : False;
+}
+
+// Maps Shown's Inner and waits until the server says it is mapped: false where a termination signal came first.
+bool MappedUntilShown(Display* Shown, Window Inner) {
+    using TMap = int (*)(Display*, Window);
+    using TFlush = int (*)(Display*);
+    using TCheckIfEvent = Bool (*)(Display*, XEvent*, Bool (*)(Display*, XEvent*, XPointer), XPointer);
+    using TConnectionNumber = int (*)(Display*);
+    static const TMap MapRaised = XFunction<TMap>("XMapRaised");
+    static const TFlush Flush = XFunction<TFlush>("XFlush");
+    static const TCheckIfEvent CheckIfEvent = XFunction<TCheckIfEvent>("XCheckIfEvent");
+    static const TConnectionNumber Connection = XFunction<TConnectionNumber>("XConnectionNumber");
+    const TGetWindowAttributes Attributes = GetWindowAttributes();
+    if (MapRaised == nullptr || Flush == nullptr || CheckIfEvent == nullptr || Connection == nullptr ||
+        Attributes == nullptr)
+        return true;
+    XWindowAttributes Read{};
+    if (Attributes(Shown, Inner, &Read) == 0 || Read.map_state != IsUnmapped) return true;
+    MapRaised(Shown, Inner);
+    Flush(Shown);
+    const auto TellAt = std::chrono::steady_clock::now() + SHOW_TOLD_AFTER;
+    bool Told = false;
+    for (;;) {
+        // Takes the word out of the queue, as SDL's own wait would: it reads what has come without waiting.
+        XEvent Event;
+        if (CheckIfEvent(Shown, &Event, IsMapNotifyOf, reinterpret_cast<XPointer>(&Inner)) == True) return true;
+        int Bound = -1;
+        if (!Told) {
+            const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(TellAt - std::chrono::steady_clock::now());
+            Bound = Left.count() > 0 ? static_cast<int>(Left.count()) : 0;
+        }
+        switch (WaitForReadable(Connection(Shown), Bound)) {
+            case EDescriptorWait::READY:
+                break;
+            case EDescriptorWait::OVERDUE:
+                if (!Told) {
+                    std::fprintf(stderr,
+                                 "The window manager has not shown Olvek's window within %d seconds; Olvek waits for "
+                                 "it (a window manager that is starting or busy shows it once it answers). Ctrl+C "
+                                 "ends the wait.\n",
+                                 static_cast<int>(SHOW_TOLD_AFTER.count()));
+                    std::fflush(stderr);
+                    Told = true;
+                }
+                break;
+            case EDescriptorWait::TERMINATION:
+                return false;
+            case EDescriptorWait::FAILED:
+                // The connection is gone: Xlib's next read tells the program, as anywhere else.
+                return true;
+        }
     }
 }
 #endif
@@ -103,4 +169,19 @@ bool ReadDisplayedFramePosition(SDL_Window* Window, int& x, int& y) {
     (void)y;
     return false;
 #endif
+}
+
+bool ShowWindowOnDisplay(SDL_Window* Window) {
+    if (Window == nullptr) return false;
+    if ((SDL_GetWindowFlags(Window) & SDL_WINDOW_SHOWN) != 0) return true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo Info;
+    SDL_VERSION(&Info.version);
+    // Mapped already, SDL shows the window without a wait of its own.
+    if (SDL_GetWindowWMInfo(Window, &Info) == SDL_TRUE && Info.subsystem == SDL_SYSWM_X11 &&
+        !MappedUntilShown(Info.info.x11.display, Info.info.x11.window))
+        return false;
+#endif
+    SDL_ShowWindow(Window);
+    return true;
 }

@@ -1,4 +1,5 @@
-// The size the display server gives a window, where SDL's own record of it can be wrong.
+// The size the display server gives a window, where SDL's own record of it can be wrong; and the one way a window is
+// shown.
 #pragma once
 
 struct SDL_Window;
@@ -17,3 +18,13 @@ int ReadDisplayedWindowDepth(SDL_Window* Window);
 // server's while events wait; it also misses a first move to 0,0. False, with x and y left as they were, where Window
 // is on no X display or the server cannot tell. Asks the server: never for a display that may not answer.
 bool ReadDisplayedFramePosition(SDL_Window* Window, int& x, int& y);
+
+// The one way a window is shown (tools/check-descriptor-waits fails on an SDL_ShowWindow elsewhere, and on a window
+// made without SDL_WINDOW_HIDDEN, which SDL shows at once). SDL 2.26 shows an X window by mapping it and then waiting
+// without bound for the server's word that it is mapped; under a window manager the map goes to the manager, and the
+// word comes only once the manager maps it. A manager that is frozen, busy or caught in its own start would hold the
+// program there past any signal, the display itself answering all along. Here the window is mapped first and the
+// wait is the program's own: after 5 seconds the error stream says what it waits for, and a termination signal ends
+// the wait (left for the main loop). Elsewhere (Wayland, the offscreen driver) SDL shows the window as it does.
+// True where the window is shown; false where a termination signal came first and the window is not shown yet.
+bool ShowWindowOnDisplay(SDL_Window* Window);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display_window.h"
 #include "platform/error_box_glyphs.h"
 #include "platform/wayland_frames.h"
 
@@ -272,11 +273,22 @@ bool ShowErrorBoxWindow(const char* Caption, const char* Text) {
     const TBoxLayout Layout = LayOut(Text);
     TBoxWindow Box;
     Box.Window = SDL_CreateWindow(Caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Layout.Width, Layout.Height,
-                                  SDL_WINDOW_SHOWN);
+                                  SDL_WINDOW_HIDDEN);
     if (Box.Window == nullptr) return false;
-    if (StartWaylandFrames(Box.Window)) return ShowInSharedMemory(Box, Layout);
-    Box.Renderer = SDL_CreateRenderer(Box.Window, -1, 0);
-    if (Box.Renderer == nullptr) return false;
+    // On X, SDL's renderer remakes the window as an OpenGL one: it is remade hidden and shown through the door
+    // after. On Wayland the window is shown first, as the compositor's frames need.
+    const char* Driver = SDL_GetCurrentVideoDriver();
+    const bool OnWayland = Driver != nullptr && SDL_strcasecmp(Driver, "wayland") == 0;
+    if (!OnWayland && (Box.Renderer = SDL_CreateRenderer(Box.Window, -1, 0)) == nullptr) return false;
+    if (!ShowWindowOnDisplay(Box.Window)) {
+        SDL_SetError("a signal to end came before the window manager showed the box");
+        return false;
+    }
+    if (OnWayland) {
+        if (StartWaylandFrames(Box.Window)) return ShowInSharedMemory(Box, Layout);
+        Box.Renderer = SDL_CreateRenderer(Box.Window, -1, 0);
+        if (Box.Renderer == nullptr) return false;
+    }
     SDL_Surface* Picture = Drawn(Layout);
     if (Picture == nullptr) return false;
     Box.Texture = SDL_CreateTextureFromSurface(Box.Renderer, Picture);

@@ -73,11 +73,15 @@ public:
             execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             _exit(127);
         }
-        // It manages the display once it names its own window on the root window.
-        Ready = Manager > 0 && PolledUntilWithinGuard([&] {
+        // It manages the display once it names its own window on the root window, and serves it once it answers a
+        // request: a window mapped in between is left unshown until something more reaches openbox (it leaves what
+        // came during its start in its queue and sleeps), so each look asks anew.
+        Ready = Manager > 0 &&
+                PolledUntilWithinGuard([&] {
                     const std::string Check = PrintedBy("xprop -root _NET_SUPPORTING_WM_CHECK");
                     return Check != Before && Check.find("window id") != std::string::npos;
-                });
+                }) &&
+                CurrentDesktopBecomes(1) && CurrentDesktopBecomes(0);
     }
     ~TOpenbox() {
         if (Manager <= 0) return;
@@ -91,8 +95,42 @@ public:
     bool ready() const { return Ready; }
 
 private:
+    static bool CurrentDesktopBecomes(int Desktop) {
+        const std::string Number = std::to_string(Desktop);
+        return PolledUntilWithinGuard([&] {
+            std::system(("xdotool set_desktop " + Number + " >/dev/null 2>&1").c_str());
+            const std::string Current = PrintedBy("xprop -root _NET_CURRENT_DESKTOP");
+            return Current.size() > Number.size() + 3 &&
+                   Current.compare(Current.size() - Number.size() - 3, std::string::npos, "= " + Number + "\n") == 0;
+        });
+    }
+
     pid_t Manager = -1;
     bool Ready = false;
+};
+
+// A program started by a test: killed where the test ends before it does, so that no window of it is left for the
+// next case to find.
+class TStartedProgram {
+public:
+    explicit TStartedProgram(pid_t Started) : Child(Started) {}
+    ~TStartedProgram() {
+        if (Child <= 0) return;
+        kill(Child, SIGKILL);
+        waitpid(Child, nullptr, 0);
+    }
+    TStartedProgram(const TStartedProgram&) = delete;
+    TStartedProgram& operator=(const TStartedProgram&) = delete;
+    pid_t pid() const { return Child; }
+    // Its exit code, once it ended within Bound (-1, killed, where it did not).
+    int exitCodeWithin(std::chrono::milliseconds Bound) {
+        const int Code = ExitCodeWithin(Child, Bound);
+        Child = -1;
+        return Code;
+    }
+
+private:
+    pid_t Child;
 };
 
 // Where the X server shows a window's client area, by its id.
@@ -197,8 +235,8 @@ TEST(TNextStart, TheWindowComesBackWhereItWasLeftWithAndWithoutAWindowManager) {
         std::string Stored;
         for (const auto& Start : Starts) {
             SCOPED_TRACE(Start.Name);
-            const pid_t Child = StartedProgramOnEngine0(ErrorStream);
-            ASSERT_GT(Child, 0);
+            TStartedProgram Program(StartedProgramOnEngine0(ErrorStream));
+            ASSERT_GT(Program.pid(), 0);
             const std::string Window = ShownOlvekWindow();
             ASSERT_FALSE(Window.empty());
             if (Left) {
@@ -213,8 +251,8 @@ TEST(TNextStart, TheWindowComesBackWhereItWasLeftWithAndWithoutAWindowManager) {
                 EXPECT_TRUE(PolledUntilWithinGuard([&] { return ShownClientPlace(Window) != Before; }));
             }
             Left = ShownClientPlace(Window);
-            ASSERT_EQ(kill(Child, SIGTERM), 0);
-            ASSERT_EQ(ExitCodeWithin(Child, NEXT_START_GUARD), 0);
+            ASSERT_EQ(kill(Program.pid(), SIGTERM), 0);
+            ASSERT_EQ(Program.exitCodeWithin(NEXT_START_GUARD), 0);
             const std::string Now = StoredWindowedMode(Configuration);
             if (!Start.MovedTo) {
                 EXPECT_EQ(Now, Stored);
@@ -225,13 +263,13 @@ TEST(TNextStart, TheWindowComesBackWhereItWasLeftWithAndWithoutAWindowManager) {
         SCOPED_TRACE("maximised");
         const std::string Maximized = "(120,90,640,520,yes)";
         StoreWindowedMode(Configuration, Maximized);
-        const pid_t Child = StartedProgramOnEngine0(ErrorStream);
-        ASSERT_GT(Child, 0);
+        TStartedProgram Program(StartedProgramOnEngine0(ErrorStream));
+        ASSERT_GT(Program.pid(), 0);
         const std::string Window = ShownOlvekWindow();
         ASSERT_FALSE(Window.empty());
         EXPECT_TRUE(PolledUntilWithinGuard([&] { return ShownMaximised(Window); }));
-        ASSERT_EQ(kill(Child, SIGTERM), 0);
-        ASSERT_EQ(ExitCodeWithin(Child, NEXT_START_GUARD), 0);
+        ASSERT_EQ(kill(Program.pid(), SIGTERM), 0);
+        ASSERT_EQ(Program.exitCodeWithin(NEXT_START_GUARD), 0);
         EXPECT_EQ(StoredWindowedMode(Configuration), Maximized);
     }
 }
