@@ -106,29 +106,6 @@ private:
     bool Ready = false;
 };
 
-// A child process of the test, killed and reaped where the test leaves it running: no case leaves a client behind.
-class TReapedChild {
-public:
-    explicit TReapedChild(pid_t Pid) : Pid(Pid) {}
-    ~TReapedChild() {
-        if (Pid <= 0) return;
-        kill(Pid, SIGKILL);
-        waitpid(Pid, nullptr, 0);
-    }
-    TReapedChild(const TReapedChild&) = delete;
-    TReapedChild& operator=(const TReapedChild&) = delete;
-    pid_t pid() const { return Pid; }
-    // How it ended within Bound (ExitCodeWithin, which reaps it).
-    int exitCodeWithin(std::chrono::milliseconds Bound) {
-        const int Code = ExitCodeWithin(Pid, Bound);
-        Pid = -1;
-        return Code;
-    }
-
-private:
-    pid_t Pid;
-};
-
 size_t TimesFound(const std::string& Text, const std::string& Part) {
     size_t Count = 0;
     for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + Part.size())) ++Count;

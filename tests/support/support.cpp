@@ -178,6 +178,18 @@ int ExitCodeWithin(pid_t Child, std::chrono::milliseconds Bound) {
     return -1;
 }
 
+TReapedChild::~TReapedChild() {
+    if (Child <= 0) return;
+    kill(Child, SIGKILL);
+    waitpid(Child, nullptr, 0);
+}
+
+int TReapedChild::exitCodeWithin(std::chrono::milliseconds Bound) {
+    const int Code = ExitCodeWithin(Child, Bound);
+    Child = -1;
+    return Code;
+}
+
 bool CatchesTermination(pid_t Child) {
     std::ifstream Status("/proc/" + std::to_string(Child) + "/status");
     std::string Line;

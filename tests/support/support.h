@@ -132,6 +132,21 @@ private:
 // How a child process ended within Bound: its exit code, or 128 and the signal's number where a signal ended it; -1
 // where it still ran at the bound (it is killed then).
 int ExitCodeWithin(pid_t Child, std::chrono::milliseconds Bound);
+// A child process of a test, killed and reaped where the test ends before the child does: no case leaves a process
+// (or its window) behind for the next.
+class TReapedChild {
+public:
+    explicit TReapedChild(pid_t Started) : Child(Started) {}
+    ~TReapedChild();
+    TReapedChild(const TReapedChild&) = delete;
+    TReapedChild& operator=(const TReapedChild&) = delete;
+    pid_t pid() const { return Child; }
+    // How it ended within Bound, as ExitCodeWithin tells (-1, killed, where it still ran); it is reaped then.
+    int exitCodeWithin(std::chrono::milliseconds Bound);
+
+private:
+    pid_t Child;
+};
 // What an end on a signal may take, whatever waits or whatever the display does: the desktop's logout waits for it.
 inline constexpr auto SIGNALLED_END_BOUND = std::chrono::seconds(2);
 // Whether Child has its own handler of SIGTERM installed: the signal caught (a bit of its mask in the kernel's status).
