@@ -43,7 +43,8 @@ bool ClientsShowOnAnXDisplay() {
 // Waits until Descriptor is readable or the guard ends; answers whether it became readable.
 bool ReadableWithinGuard(int Descriptor, std::chrono::steady_clock::time_point Deadline) {
     for (;;) {
-        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
+        const auto Left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
         if (Left.count() <= 0) return false;
         pollfd Readable{Descriptor, POLLIN, 0};
         const int Ready = poll(&Readable, 1, static_cast<int>(Left.count()));
@@ -215,8 +216,9 @@ TEST(TStalledWindowManager, TheClientWaitingForItsWindowSaysWhyAndEndsOnASignal)
                 close(Go[0]);
                 ASSERT_GT(Client->pid(), 0);
                 char Byte = 0;
-                const bool WindowShown = ReadableWithinGuard(Shown[0], std::chrono::steady_clock::now() + STALL_GUARD) &&
-                                         read(Shown[0], &Byte, 1) == 1;
+                const bool WindowShown =
+                    ReadableWithinGuard(Shown[0], std::chrono::steady_clock::now() + STALL_GUARD) &&
+                    read(Shown[0], &Byte, 1) == 1;
                 close(Shown[0]);
                 if (!WindowShown) close(Go[1]);
                 ASSERT_TRUE(WindowShown);
@@ -227,8 +229,9 @@ TEST(TStalledWindowManager, TheClientWaitingForItsWindowSaysWhyAndEndsOnASignal)
                 ASSERT_TRUE(Asked);
             }
             ASSERT_TRUE(Manager.says("ignored map request"));
-            ASSERT_TRUE(HoldsWithinGuard([&] { return ReadWholeFile(ErrorStream).find(WAITING_NOTICE) != std::string::npos; }))
-                << "the client's error stream:\n"
+            ASSERT_TRUE(HoldsWithinGuard([&] {
+                return ReadWholeFile(ErrorStream).find(WAITING_NOTICE) != std::string::npos;
+            })) << "the client's error stream:\n"
                 << ReadWholeFile(ErrorStream);
             ASSERT_EQ(kill(Client->pid(), SIGTERM), 0);
             EXPECT_EQ(Client->exitCodeWithin(STALL_GUARD), 0);

@@ -18,7 +18,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
-
 #include <xcb/xcb.h>
 
 /* The signals reach the loop through a pipe, which the loop's poll reads with the display's descriptor: a signal
