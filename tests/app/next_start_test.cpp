@@ -109,30 +109,6 @@ private:
     bool Ready = false;
 };
 
-// A program started by a test: killed where the test ends before it does, so that no window of it is left for the
-// next case to find.
-class TStartedProgram {
-public:
-    explicit TStartedProgram(pid_t Started) : Child(Started) {}
-    ~TStartedProgram() {
-        if (Child <= 0) return;
-        kill(Child, SIGKILL);
-        waitpid(Child, nullptr, 0);
-    }
-    TStartedProgram(const TStartedProgram&) = delete;
-    TStartedProgram& operator=(const TStartedProgram&) = delete;
-    pid_t pid() const { return Child; }
-    // Its exit code, once it ended within Bound (-1, killed, where it did not).
-    int exitCodeWithin(std::chrono::milliseconds Bound) {
-        const int Code = ExitCodeWithin(Child, Bound);
-        Child = -1;
-        return Code;
-    }
-
-private:
-    pid_t Child;
-};
-
 // Where the X server shows a window's client area, by its id.
 struct TShownPlace {
     int x = -1, y = -1;
@@ -235,7 +211,7 @@ TEST(TNextStart, TheWindowComesBackWhereItWasLeftWithAndWithoutAWindowManager) {
         std::string Stored;
         for (const auto& Start : Starts) {
             SCOPED_TRACE(Start.Name);
-            TStartedProgram Program(StartedProgramOnEngine0(ErrorStream));
+            TReapedChild Program(StartedProgramOnEngine0(ErrorStream));
             ASSERT_GT(Program.pid(), 0);
             const std::string Window = ShownOlvekWindow();
             ASSERT_FALSE(Window.empty());
@@ -263,7 +239,7 @@ TEST(TNextStart, TheWindowComesBackWhereItWasLeftWithAndWithoutAWindowManager) {
         SCOPED_TRACE("maximised");
         const std::string Maximized = "(120,90,640,520,yes)";
         StoreWindowedMode(Configuration, Maximized);
-        TStartedProgram Program(StartedProgramOnEngine0(ErrorStream));
+        TReapedChild Program(StartedProgramOnEngine0(ErrorStream));
         ASSERT_GT(Program.pid(), 0);
         const std::string Window = ShownOlvekWindow();
         ASSERT_FALSE(Window.empty());
