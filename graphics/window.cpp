@@ -84,8 +84,8 @@ bool KeepOpenGLLoaded() {
     SetProgramErrorDetail(
         FATAL_GRAPHICS_LIBRARY,
         std::string("Cannot show a window: the video driver \"") + (Driver != nullptr ? Driver : "?") +
-            "\" shows every frame through OpenGL, which comes through EGL, and EGL cannot start (" +
-            OpenGLLoadFailure + ").",
+            "\" shows every frame through OpenGL, which comes through EGL, and EGL cannot start (" + OpenGLLoadFailure +
+            ").",
         "Please install EGL with its Mesa driver (on Debian: libegl1, libegl-mesa0 and libgl1-mesa-dri) or the\n"
         "graphics card's driver, or start Olvek on an X server (SDL_VIDEODRIVER=x11).");
     throw FATAL_GRAPHICS_LIBRARY;
@@ -102,8 +102,8 @@ bool WindowsNeedEGL() {
 // Wayland driver makes every window an EGL one, and without EGL makes none: it keeps none either.
 bool DriverKeepsWindowFramebuffers() {
     static const bool Keeps = [] {
-        SDL_Window* Trial = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
-                                             SDL_WINDOW_HIDDEN);
+        SDL_Window* Trial =
+            SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1, SDL_WINDOW_HIDDEN);
         if (Trial == nullptr) return !WindowsNeedEGL();
         const bool Has = SDL_GetWindowSurface(Trial) != nullptr;
         SDL_DestroyWindow(Trial);
@@ -262,8 +262,7 @@ SDL_Surface* RenderedFrame() {
     SDL_GetWindowSizeInPixels(Rendered.Window, &Width, &Height);
     Width = std::max(Width, 1);
     Height = std::max(Height, 1);
-    if (Rendered.Frame != nullptr && Rendered.Frame->w == Width && Rendered.Frame->h == Height)
-        return Rendered.Frame;
+    if (Rendered.Frame != nullptr && Rendered.Frame->w == Width && Rendered.Frame->h == Height) return Rendered.Frame;
     DropRenderedPicture();
     Rendered.Frame = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_RGB888);
     if (Rendered.Renderer != nullptr)
@@ -352,10 +351,10 @@ bool ShowWindowFrame(SDL_Window* Window, const SDL_Rect& Area) {
     const SDL_Rect Whole{0, 0, Rendered.Frame->w, Rendered.Frame->h};
     SDL_Rect Part = Whole;
     if ((Rendered.Fresh || SDL_IntersectRect(&Area, &Whole, &Part)) &&
-        SDL_UpdateTexture(Rendered.Texture, &Part,
-                          static_cast<const std::uint8_t*>(Rendered.Frame->pixels) + Part.y * Rendered.Frame->pitch +
-                              Part.x * 4,
-                          Rendered.Frame->pitch) != 0)
+        SDL_UpdateTexture(
+            Rendered.Texture, &Part,
+            static_cast<const std::uint8_t*>(Rendered.Frame->pixels) + Part.y * Rendered.Frame->pitch + Part.x * 4,
+            Rendered.Frame->pitch) != 0)
         return false;
     Rendered.Fresh = false;
     if (SDL_RenderCopy(Rendered.Renderer, Rendered.Texture, nullptr, nullptr) != 0) return false;

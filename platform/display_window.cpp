@@ -65,7 +65,7 @@ Bool IsMapNotifyOf(Display*, XEvent* Event, XPointer Shown) {
 bool MappedUntilShown(Display* Shown, Window Inner) {
     using TMap = int (*)(Display*, Window);
     using TFlush = int (*)(Display*);
-    using TCheckIfEvent = Bool (*)(Display*, XEvent*, Bool (*)(Display*, XEvent*, XPointer), XPointer);
+    using TCheckIfEvent = Bool (*)(Display*, XEvent*, Bool(*)(Display*, XEvent*, XPointer), XPointer);
     using TConnectionNumber = int (*)(Display*);
     static const TMap MapRaised = XFunction<TMap>("XMapRaised");
     static const TFlush Flush = XFunction<TFlush>("XFlush");
@@ -87,7 +87,8 @@ bool MappedUntilShown(Display* Shown, Window Inner) {
         if (CheckIfEvent(Shown, &Event, IsMapNotifyOf, reinterpret_cast<XPointer>(&Inner)) == True) return true;
         int Bound = -1;
         if (!Told) {
-            const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(TellAt - std::chrono::steady_clock::now());
+            const auto Left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(TellAt - std::chrono::steady_clock::now());
             Bound = Left.count() > 0 ? static_cast<int>(Left.count()) : 0;
         }
         switch (WaitForReadable(Connection(Shown), Bound)) {

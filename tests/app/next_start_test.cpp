@@ -76,8 +76,7 @@ public:
         // It manages the display once it names its own window on the root window, and serves it once it answers a
         // request: a window mapped in between is left unshown until something more reaches openbox (it leaves what
         // came during its start in its queue and sleeps), so each look asks anew.
-        Ready = Manager > 0 &&
-                PolledUntilWithinGuard([&] {
+        Ready = Manager > 0 && PolledUntilWithinGuard([&] {
                     const std::string Check = PrintedBy("xprop -root _NET_SUPPORTING_WM_CHECK");
                     return Check != Before && Check.find("window id") != std::string::npos;
                 }) &&
