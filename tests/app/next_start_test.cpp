@@ -165,11 +165,16 @@ pid_t StartedProgramOnEngine0(const std::string& ErrorStream) {
     return Child;
 }
 
-// The id of the program's window once it is shown; empty where none came.
+// The id of the program's window once it is shown; empty where none came. Each look is a search of its own: xdotool
+// ends at the first window that goes while it walks the tree (a window the program or the window manager makes and
+// drops on the way), with or without --sync.
 std::string ShownOlvekWindow() {
-    const std::string Guard = "timeout " + std::to_string(NEXT_START_GUARD.count()) + " ";
-    std::string Id = PrintedBy(Guard + "xdotool search --sync --onlyvisible --name '^Olvek$'");
-    Id = Id.substr(0, Id.find('\n'));
+    std::string Id;
+    PolledUntilWithinGuard([&] {
+        Id = PrintedBy("xdotool search --onlyvisible --name '^Olvek$'");
+        Id = Id.substr(0, Id.find('\n'));
+        return !Id.empty();
+    });
     return Id;
 }
 }  // namespace
@@ -213,7 +218,7 @@ TEST(TNextStart, TheWindowComesBackWhereItWasLeftWithAndWithoutAWindowManager) {
             TReapedChild Program(StartedProgramOnEngine0(ErrorStream));
             ASSERT_GT(Program.pid(), 0);
             const std::string Window = ShownOlvekWindow();
-            ASSERT_FALSE(Window.empty());
+            ASSERT_FALSE(Window.empty()) << ReadWholeFile(ErrorStream);
             if (Left) {
                 PolledUntilWithinGuard([&] { return ShownClientPlace(Window) == *Left; });
                 EXPECT_EQ(ShownClientPlace(Window), *Left);
@@ -241,7 +246,7 @@ TEST(TNextStart, TheWindowComesBackWhereItWasLeftWithAndWithoutAWindowManager) {
         TReapedChild Program(StartedProgramOnEngine0(ErrorStream));
         ASSERT_GT(Program.pid(), 0);
         const std::string Window = ShownOlvekWindow();
-        ASSERT_FALSE(Window.empty());
+        ASSERT_FALSE(Window.empty()) << ReadWholeFile(ErrorStream);
         EXPECT_TRUE(PolledUntilWithinGuard([&] { return ShownMaximised(Window); }));
         ASSERT_EQ(kill(Program.pid(), SIGTERM), 0);
         ASSERT_EQ(Program.exitCodeWithin(NEXT_START_GUARD), 0);
@@ -277,8 +282,7 @@ TEST(TNextStart, AnEngineSwitchLeavesAWindowMovedByAnotherProgramInPlace) {
         ASSERT_TRUE(Driver.runPasses(3));
         int x = 0, y = 0;
         ASSERT_TRUE(XWindowPosition(Driver.window(), x, y));
-        std::string Window = PrintedBy("xdotool search --name '^Olvek$'");
-        Window = Window.substr(0, Window.find('\n'));
+        const std::string Window = ShownOlvekWindow();
         ASSERT_FALSE(Window.empty());
         ASSERT_EQ(std::system(("xdotool windowmove " + Window + " 0 0").c_str()), 0);
         ASSERT_TRUE(PolledUntilWithinGuard([&] {
