@@ -223,14 +223,8 @@ private:
     std::vector<int> Taken;
 };
 
-template <typename F>
-bool WithinGuard(F&& Done) {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(LOST_DISPLAY_GUARD_SECONDS);
-    while (!Done()) {
-        if (std::chrono::steady_clock::now() > Deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+bool WithinGuard(const std::function<bool()>& Done) {
+    return HoldsWithin(std::chrono::seconds(LOST_DISPLAY_GUARD_SECONDS), Done);
 }
 
 // The client started (in the private folders made last) with the user folder UserFolder, on the X display XDisplay
@@ -382,8 +376,8 @@ int XSetupAnswer(const std::string& Display, std::uint8_t Major) {
     std::uint8_t Byte = 0;
     pollfd Readable{Socket, POLLIN, 0};
     const bool Answered = connect(Socket, reinterpret_cast<sockaddr*>(&Address), Length) == 0 &&
-                          send(Socket, Setup, sizeof Setup, MSG_NOSIGNAL) == sizeof Setup &&
-                          PollFromServer(Readable) && recv(Socket, &Byte, 1, 0) == 1;
+                          send(Socket, Setup, sizeof Setup, MSG_NOSIGNAL) == sizeof Setup && PollFromServer(Readable) &&
+                          recv(Socket, &Byte, 1, 0) == 1;
     close(Socket);
     return Answered ? Byte : -1;
 }

@@ -50,14 +50,7 @@ std::string PrintedBy(const std::string& Command) {
 }
 
 // Polls Condition until it holds or the guard ends; answers whether it held.
-bool PolledUntilWithinGuard(const std::function<bool()>& Condition) {
-    const auto Deadline = std::chrono::steady_clock::now() + NEXT_START_GUARD;
-    while (!Condition()) {
-        if (std::chrono::steady_clock::now() > Deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+bool PolledUntilWithinGuard(const std::function<bool()>& Condition) { return HoldsWithin(NEXT_START_GUARD, Condition); }
 
 // openbox managing the display of DISPLAY while the object lives.
 class TOpenbox {
@@ -152,19 +145,6 @@ void StoreWindowedMode(const std::string& Configuration, const std::string& Plac
     std::ofstream(Configuration, std::ios::binary) << All;
 }
 
-// The program started in the private folders made last, on engine 0; its error stream into ErrorStream.
-pid_t StartedProgramOnEngine0(const std::string& ErrorStream) {
-    const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
-    const pid_t Child = fork();
-    if (Child == 0) {
-        const int Error = open(ErrorStream.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        dup2(Error, STDERR_FILENO);
-        execl(Program.c_str(), Program.c_str(), "engine", "0", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return Child;
-}
-
 // The id of the program's window once it is shown; empty where none came. Each look is a search of its own: xdotool
 // ends at the first window that goes while it walks the tree (a window the program or the window manager makes and
 // drops on the way), with or without --sync.
@@ -215,7 +195,7 @@ TEST(TNextStart, TheWindowComesBackWhereItWasLeftWithAndWithoutAWindowManager) {
         std::string Stored;
         for (const auto& Start : Starts) {
             SCOPED_TRACE(Start.Name);
-            TReapedChild Program(StartedProgramOnEngine0(ErrorStream));
+            TReapedChild Program(StartedClientOnEngine0(ErrorStream));
             ASSERT_GT(Program.pid(), 0);
             const std::string Window = ShownOlvekWindow();
             ASSERT_FALSE(Window.empty()) << ReadWholeFile(ErrorStream);
@@ -243,7 +223,7 @@ TEST(TNextStart, TheWindowComesBackWhereItWasLeftWithAndWithoutAWindowManager) {
         SCOPED_TRACE("maximised");
         const std::string Maximized = "(120,90,640,520,yes)";
         StoreWindowedMode(Configuration, Maximized);
-        TReapedChild Program(StartedProgramOnEngine0(ErrorStream));
+        TReapedChild Program(StartedClientOnEngine0(ErrorStream));
         ASSERT_GT(Program.pid(), 0);
         const std::string Window = ShownOlvekWindow();
         ASSERT_FALSE(Window.empty()) << ReadWholeFile(ErrorStream);

@@ -113,30 +113,11 @@ size_t TimesFound(const std::string& Text, const std::string& Part) {
     return Count;
 }
 
-bool HoldsWithinGuard(const std::function<bool()>& Condition) {
-    const auto Deadline = std::chrono::steady_clock::now() + STALL_GUARD;
-    while (!Condition()) {
-        if (std::chrono::steady_clock::now() > Deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+bool HoldsWithinGuard(const std::function<bool()>& Condition) { return HoldsWithin(STALL_GUARD, Condition); }
 
 void SendErrorStreamTo(const std::string& Path) {
     const int Error = open(Path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     dup2(Error, STDERR_FILENO);
-}
-
-// The program started in the private folders made last, on engine 0; its error stream into ErrorStream.
-pid_t ProgramStartedWithErrorsInto(const std::string& ErrorStream) {
-    const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
-    const pid_t Child = fork();
-    if (Child == 0) {
-        SendErrorStreamTo(ErrorStream);
-        execl(Program.c_str(), Program.c_str(), "engine", "0", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return Child;
 }
 
 // How the client in a forked copy of the test ended, where it did not end with 0.
@@ -204,7 +185,7 @@ TEST(TStalledWindowManager, TheClientWaitingForItsWindowSaysWhyAndEndsOnASignal)
             std::optional<TReapedChild> Client;
             if (Case.SwitchedTo < 0) {
                 ASSERT_TRUE(Manager.becomeUnwilling());
-                Client.emplace(ProgramStartedWithErrorsInto(ErrorStream));
+                Client.emplace(StartedClientOnEngine0(ErrorStream));
                 ASSERT_GT(Client->pid(), 0);
             } else {
                 ASSERT_TRUE(Manager.becomeWilling());

@@ -1,5 +1,6 @@
 #include "tests/support/support.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -188,6 +189,27 @@ int TReapedChild::exitCodeWithin(std::chrono::milliseconds Bound) {
     const int Code = ExitCodeWithin(Child, Bound);
     Child = -1;
     return Code;
+}
+
+bool HoldsWithin(std::chrono::milliseconds Bound, const std::function<bool()>& Condition) {
+    const auto Deadline = std::chrono::steady_clock::now() + Bound;
+    while (!Condition()) {
+        if (std::chrono::steady_clock::now() > Deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+pid_t StartedClientOnEngine0(const std::string& ErrorStream) {
+    const std::string Program = std::string(OLVEK_BUILD_DIR) + "/app/olvek";
+    const pid_t Child = fork();
+    if (Child == 0) {
+        const int Error = open(ErrorStream.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        dup2(Error, STDERR_FILENO);
+        execl(Program.c_str(), Program.c_str(), "engine", "0", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return Child;
 }
 
 bool CatchesTermination(pid_t Child) {

@@ -1,5 +1,7 @@
 // Helpers shared by the tests: failure messages, fixture paths and a clock the test drives.
 #pragma once
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -7,9 +9,6 @@
 #include <functional>
 #include <string>
 #include <utility>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "foundation/error.h"
 #include "platform/clock.h"
@@ -38,8 +37,7 @@ int FatalCode(F&& Action) {
 }
 
 // Expects Statement to throw a TMyException whose message contains Text.
-#define EXPECT_FAILS_WITH(Statement, Text) \
-    EXPECT_THAT(FailureMessage([&] { Statement; }), ::testing::HasSubstr(Text))
+#define EXPECT_FAILS_WITH(Statement, Text) EXPECT_THAT(FailureMessage([&] { Statement; }), ::testing::HasSubstr(Text))
 
 // The bytes of the file at Path; empty where it cannot be read.
 std::string ReadWholeFile(const std::string& Path);
@@ -147,6 +145,11 @@ public:
 private:
     pid_t Child;
 };
+// Looks at Condition every 20 ms until it holds (true) or Bound passes (false): a wait on state, its bound a guard.
+bool HoldsWithin(std::chrono::milliseconds Bound, const std::function<bool()>& Condition);
+// The built program started as a child on engine 0, in the private folders made last, its error stream appended to
+// the file at ErrorStream; -1 where it cannot be started.
+pid_t StartedClientOnEngine0(const std::string& ErrorStream);
 // What an end on a signal may take, whatever waits or whatever the display does: the desktop's logout waits for it.
 inline constexpr auto SIGNALLED_END_BOUND = std::chrono::seconds(2);
 // Whether Child has its own handler of SIGTERM installed: the signal caught (a bit of its mask in the kernel's status).
