@@ -54,6 +54,17 @@ Window TopLevelOf(Display* Shown, Window Inner) {
 #endif
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+// Window's X display and X window; false where Window is on no X display.
+bool OnXDisplay(SDL_Window* Window, Display*& Shown, ::Window& Inner) {
+    SDL_SysWMinfo Info;
+    SDL_VERSION(&Info.version);
+    if (Window == nullptr || SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Shown = Info.info.x11.display;
+    Inner = Info.info.x11.window;
+    return true;
+}
+
 // How long a window manager may take to show a window before the error stream says what the program waits for.
 constexpr auto SHOW_TOLD_AFTER = std::chrono::seconds(5);
 
@@ -123,13 +134,12 @@ struct TXWindowAttributes {
 // What the X server says of Window; nothing read where Window is on no X display or the server cannot tell.
 TXWindowAttributes ReadXWindowAttributes(SDL_Window* Window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo Info;
-    SDL_VERSION(&Info.version);
-    if (Window == nullptr || SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_X11)
-        return {};
+    Display* Shown = nullptr;
+    ::Window Inner = 0;
+    if (!OnXDisplay(Window, Shown, Inner)) return {};
     const TGetWindowAttributes Attributes = GetWindowAttributes();
     XWindowAttributes Read{};
-    if (Attributes == nullptr || Attributes(Info.info.x11.display, Info.info.x11.window, &Read) == 0) return {};
+    if (Attributes == nullptr || Attributes(Shown, Inner, &Read) == 0) return {};
     return {true, Read.width, Read.height, Read.depth};
 #else
     (void)Window;
@@ -153,14 +163,13 @@ int ReadDisplayedWindowDepth(SDL_Window* Window) {
 
 bool ReadDisplayedFramePosition(SDL_Window* Window, int& x, int& y) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo Info;
-    SDL_VERSION(&Info.version);
-    if (Window == nullptr || SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_X11)
-        return false;
+    Display* Shown = nullptr;
+    ::Window Inner = 0;
+    if (!OnXDisplay(Window, Shown, Inner)) return false;
     const TGetWindowAttributes Attributes = GetWindowAttributes();
-    const ::Window TopLevel = TopLevelOf(Info.info.x11.display, Info.info.x11.window);
+    const ::Window TopLevel = TopLevelOf(Shown, Inner);
     XWindowAttributes Read{};
-    if (Attributes == nullptr || TopLevel == 0 || Attributes(Info.info.x11.display, TopLevel, &Read) == 0) return false;
+    if (Attributes == nullptr || TopLevel == 0 || Attributes(Shown, TopLevel, &Read) == 0) return false;
     x = Read.x;
     y = Read.y;
     return true;
@@ -176,12 +185,10 @@ bool ShowWindowOnDisplay(SDL_Window* Window) {
     if (Window == nullptr) return false;
     if ((SDL_GetWindowFlags(Window) & SDL_WINDOW_SHOWN) != 0) return true;
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo Info;
-    SDL_VERSION(&Info.version);
+    Display* Shown = nullptr;
+    ::Window Inner = 0;
     // Mapped already, SDL shows the window without a wait of its own.
-    if (SDL_GetWindowWMInfo(Window, &Info) == SDL_TRUE && Info.subsystem == SDL_SYSWM_X11 &&
-        !MappedUntilShown(Info.info.x11.display, Info.info.x11.window))
-        return false;
+    if (OnXDisplay(Window, Shown, Inner) && !MappedUntilShown(Shown, Inner)) return false;
 #endif
     SDL_ShowWindow(Window);
     return true;
