@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/display_window_geometry.h"
 #include "platform/termination_signals.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -15,8 +16,6 @@
 namespace {
 #if defined(SDL_VIDEO_DRIVER_X11)
 using TGetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
-using TQueryTree = Status (*)(Display*, Window, Window*, Window*, Window**, unsigned*);
-using TFree = int (*)(void*);
 
 // Looked up in the process, never loaded, as the keyboard's watch does: SDL has libX11 there whenever it runs on an
 // X display, the only time this is asked.
@@ -33,23 +32,6 @@ template <typename F>
 F XFunction(const char* Name) {
     void* Library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     return Library != nullptr ? reinterpret_cast<F>(dlsym(Library, Name)) : nullptr;
-}
-
-// The window on Shown's root window that holds Inner: the frame a reparenting window manager put around it, or Inner
-// itself. 0 where the server cannot tell.
-Window TopLevelOf(Display* Shown, Window Inner) {
-    static const TQueryTree QueryTree = XFunction<TQueryTree>("XQueryTree");
-    static const TFree Free = XFunction<TFree>("XFree");
-    if (QueryTree == nullptr || Free == nullptr) return 0;
-    for (;;) {
-        Window Root = 0, Parent = 0;
-        Window* Children = nullptr;
-        unsigned Count = 0;
-        if (QueryTree(Shown, Inner, &Root, &Parent, &Children, &Count) == 0) return 0;
-        if (Children != nullptr) Free(Children);
-        if (Parent == Root || Parent == 0) return Inner;
-        Inner = Parent;
-    }
 }
 #endif
 
@@ -139,7 +121,10 @@ TXWindowAttributes ReadXWindowAttributes(SDL_Window* Window) {
     if (!OnXDisplay(Window, Shown, Inner)) return {};
     const TGetWindowAttributes Attributes = GetWindowAttributes();
     XWindowAttributes Read{};
-    if (Attributes == nullptr || Attributes(Shown, Inner, &Read) == 0) return {};
+    if (Attributes == nullptr) return {};
+    // XGetWindowAttributes asks twice: for the attributes and for the geometry.
+    CountOwnDisplayRoundTrips(2);
+    if (Attributes(Shown, Inner, &Read) == 0) return {};
     return {true, Read.width, Read.height, Read.depth};
 #else
     (void)Window;
@@ -159,26 +144,6 @@ bool ReadDisplayedWindowSize(SDL_Window* Window, int& Width, int& Height) {
 int ReadDisplayedWindowDepth(SDL_Window* Window) {
     const TXWindowAttributes Read = ReadXWindowAttributes(Window);
     return Read.Read && Read.Depth > 0 ? Read.Depth : 0;
-}
-
-bool ReadDisplayedFramePosition(SDL_Window* Window, int& x, int& y) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    Display* Shown = nullptr;
-    ::Window Inner = 0;
-    if (!OnXDisplay(Window, Shown, Inner)) return false;
-    const TGetWindowAttributes Attributes = GetWindowAttributes();
-    const ::Window TopLevel = TopLevelOf(Shown, Inner);
-    XWindowAttributes Read{};
-    if (Attributes == nullptr || TopLevel == 0 || Attributes(Shown, TopLevel, &Read) == 0) return false;
-    x = Read.x;
-    y = Read.y;
-    return true;
-#else
-    (void)Window;
-    (void)x;
-    (void)y;
-    return false;
-#endif
 }
 
 bool ShowWindowOnDisplay(SDL_Window* Window) {

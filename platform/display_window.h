@@ -13,12 +13,6 @@ bool ReadDisplayedWindowSize(SDL_Window* Window, int& Width, int& Height);
 // for it (an 8-bit screen); 0 where Window is on no X display or the server cannot tell.
 int ReadDisplayedWindowDepth(SDL_Window* Window);
 
-// Where the X server shows the top left corner of Window's frame on the screen: of the window that a window manager put
-// around it, or of Window itself where none did. SDL's record of a window's place is its client area's, and lags the
-// server's while events wait; it also misses a first move to 0,0. False, with x and y left as they were, where Window
-// is on no X display or the server cannot tell. Asks the server: never for a display that may not answer.
-bool ReadDisplayedFramePosition(SDL_Window* Window, int& x, int& y);
-
 // The one way a window is shown (tools/check-descriptor-waits fails on an SDL_ShowWindow elsewhere, and on a window
 // made without SDL_WINDOW_HIDDEN, which SDL shows at once). SDL 2.26 shows an X window by mapping it and then waiting
 // without bound for the server's word that it is mapped; under a window manager the map goes to the manager, and the
