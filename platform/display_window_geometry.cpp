@@ -5,6 +5,8 @@
 
 #include <array>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -321,6 +323,11 @@ bool Following(SDL_Window* Window) {
 }  // namespace
 
 void FollowWindowGeometry(SDL_Window* Window) {
+    // For the benchmarks: the count on the error stream at the program's end.
+    static const bool Told =
+        std::getenv("OLVEK_TELL_X_ROUND_TRIPS") != nullptr &&
+        std::atexit([] { std::fprintf(stderr, "X round trips of Olvek's own: %lld\n", OwnDisplayRoundTrips()); }) == 0;
+    (void)Told;
 #if defined(SDL_VIDEO_DRIVER_X11)
     FollowAnew(Window);
 #else

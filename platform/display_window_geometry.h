@@ -30,7 +30,8 @@ bool FollowedWindowPlace(SDL_Window* Window, TFollowedPlace& Place);
 bool FollowedNormalPlace(SDL_Window* Window, TFollowedPlace& Place);
 
 // How many times this program's own code (not SDL's or the OpenGL driver's) has waited for an answer of the X server
-// since the start.
+// since the start. With OLVEK_TELL_X_ROUND_TRIPS set, the program's end says the count on the error stream:
+// "X round trips of Olvek's own: N".
 long long OwnDisplayRoundTrips();
 // Counts Count more of them: for each call of a function of Xlib that waits for a reply.
 void CountOwnDisplayRoundTrips(int Count);
