@@ -211,6 +211,7 @@ bool MakeWindowOpenGL(SDL_Window* Window) {
     const bool Shown = (SDL_GetWindowFlags(Window) & SDL_WINDOW_SHOWN) != 0;
     if (Shown) SDL_HideWindow(Window);
     if (SDL_Renderer* Renderer = SDL_CreateRenderer(Window, Driver, 0)) SDL_DestroyRenderer(Renderer);
+    FollowWindowGeometry(Window);
     if (Shown && !ShowWindowOnDisplay(Window)) return (SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL) != 0;
     if (!Was.Maximized) {
         SDL_SetWindowSize(Window, Was.Width, Was.Height);

@@ -310,14 +310,14 @@ bool FollowAnew(SDL_Window* Window) {
 }
 
 // Whether Window is the window followed, on the X window it has now: SDL makes a window anew under the same handle
-// (for OpenGL), and the new one is asked where it stands.
-bool Following(SDL_Window* Window) {
+// (for OpenGL), and the new one is asked where it stands where MayAsk.
+bool Following(SDL_Window* Window, bool MayAsk) {
     if (Window == nullptr || Window != Followed.Window) return false;
     Display* Shown = nullptr;
     ::Window Inner = 0;
     if (!OnXDisplay(Window, Shown, Inner)) return false;
     if (Inner == Followed.Client && Shown == Followed.Shown) return true;
-    return FollowAnew(Window);
+    return MayAsk && FollowAnew(Window);
 }
 #endif
 }  // namespace
@@ -344,7 +344,7 @@ void StopFollowingWindowGeometry() {
 
 bool FollowedWindowPlace(SDL_Window* Window, TFollowedPlace& Place) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (!Following(Window)) return false;
+    if (!Following(Window, true)) return false;
     Place = PlaceNow();
     return true;
 #else
@@ -356,7 +356,7 @@ bool FollowedWindowPlace(SDL_Window* Window, TFollowedPlace& Place) {
 
 bool FollowedNormalPlace(SDL_Window* Window, TFollowedPlace& Place) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (!Following(Window)) return false;
+    if (!Following(Window, false)) return false;
     const TFollowedPlace Now = PlaceNow();
     Place = Now;
     if (!Followed.NotNormal) return true;

@@ -23,10 +23,13 @@ void FollowWindowGeometry(SDL_Window* Window);
 // Forgets the window, before it goes.
 void StopFollowingWindowGeometry();
 
-// Window's place and size as last told; false where it is not the window followed or is on no X display.
+// Window's place and size as last told; false where it is not the window followed or is on no X display. A window
+// SDL made anew since is asked about once, here.
 bool FollowedWindowPlace(SDL_Window* Window, TFollowedPlace& Place);
 // Where a maximised or full-screen window goes back to: the last place and size Window had while its window manager
-// had it neither maximised nor full screen; Window's place and size now where it is neither. False as above.
+// had it neither maximised nor full screen; Window's place and size now where it is neither. False as above, and
+// where SDL made the window anew since it was last asked about: this asks nothing, for an end whose display may be
+// gone or silent.
 bool FollowedNormalPlace(SDL_Window* Window, TFollowedPlace& Place);
 
 // How many times this program's own code (not SDL's or the OpenGL driver's) has waited for an answer of the X server
