@@ -1,9 +1,11 @@
 // What the player set up on purpose is the player's: a link of their own (a dotfile manager's configuration, also one
 // whose file is gone or kept read-only; an automap kept on another disk, a data copy), a client started under any
 // umask, a user folder that every user may write into. Each start goes on and uses it, and a link of the player's is
-// never undone; a link another user could have made, or a folder of theirs, stays refused, with the reason. Accidents
-// (an unreadable configuration twice, a start as root with the player's home) keep what is the player's and say how to
-// mend them.
+// never undone; a link another user could have made, or a folder of theirs, stays refused, with the reason, and what
+// another user put in a folder others may write into is neither read nor written. Accidents (an unreadable
+// configuration twice, a merge conflict behind the player's link, a start as root with the player's home, also while
+// its folders are swapped, a disk that cannot set modes) keep what is the player's, change nothing of root's and say
+// how to mend them.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <grp.h>
