@@ -210,7 +210,7 @@ const char* FolderFailureAdvice(int Error) {
 // The hint of a fatal code for a folder that could not be made: the folder, the reason, what to do.
 std::string FolderFailureHint(const char* What, const TFolderFailure& Failure) {
     const std::string Advice = Failure.Refusal.empty() ? FolderFailureAdvice(Failure.Error) + std::string(",\nor")
-                                                       : std::string("Please remove it, or");
+                                                       : std::string("Please have it removed, or");
     return std::string(What) + "\n'" + Failure.Folder + "'\ncannot be made: " + FolderFailureReason(Failure) + ".\n\n" +
            Advice + " start Olvek with 'path FOLDER' to use another folder.";
 }
