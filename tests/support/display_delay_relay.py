@@ -15,9 +15,11 @@ relay's.
 It prints the display number it serves (":N") on its standard output once it accepts connections, and, at SIGUSR1, one
 line "replies R events E requests Q connections C" with the counts since it started: the replies the X server sent
 (each answers one request the client waits for: a round trip), the events and errors it sent, the requests the clients
-sent and the connections made. SIGTERM or SIGINT ends it, its sockets and lock file removed.
+sent and the connections made. Given LATER_MS, SIGUSR2 makes that the delay of every chunk read from then on (a link
+that turns slow while a client runs, whose start went at the first pace), and it prints "delay LATER_MS" once it
+holds. SIGTERM or SIGINT ends it, its sockets and lock file removed.
 
-usage: display_delay_relay.py TARGET DELAY_MS
+usage: display_delay_relay.py TARGET DELAY_MS [LATER_MS]
   TARGET: the real display (":M", "unix:M", or the path of its socket)
 """
 import os
@@ -50,6 +52,8 @@ class Counts:
 
 
 COUNTS = Counts()
+# The delay in seconds of a chunk read now, in both directions.
+DELAY = [0.0]
 
 
 class Stream:
@@ -130,8 +134,8 @@ class Stream:
         return len(self.buffer)
 
 
-def forward(source, sink, delay, stream, closing):
-    """Passes what source sends to sink, each chunk delay seconds after it came, in order; ends both at the end."""
+def forward(source, sink, stream, closing):
+    """Passes what source sends to sink, each chunk the delay after it came, in order; ends both at the end."""
     queue = deque()
     ready = threading.Condition()
     ended = [False]
@@ -164,7 +168,7 @@ def forward(source, sink, delay, stream, closing):
             break
         stream.feed(data)
         with ready:
-            queue.append((time.monotonic() + delay, data))
+            queue.append((time.monotonic() + DELAY[0], data))
             ready.notify()
     with ready:
         ended[0] = True
@@ -190,7 +194,7 @@ def connect_target(target):
     raise failure
 
 
-def serve_one(client, target, delay):
+def serve_one(client, target):
     COUNTS.add(connections=1)
     try:
         server = connect_target(target)
@@ -212,8 +216,8 @@ def serve_one(client, target, delay):
             except OSError:
                 pass
 
-    threading.Thread(target=forward, args=(client, server, delay, Stream(False, order), closing), daemon=True).start()
-    threading.Thread(target=forward, args=(server, client, delay, Stream(True, order), closing), daemon=True).start()
+    threading.Thread(target=forward, args=(client, server, Stream(False, order), closing), daemon=True).start()
+    threading.Thread(target=forward, args=(server, client, Stream(True, order), closing), daemon=True).start()
 
 
 def claim_display():
@@ -251,9 +255,10 @@ def claim_display():
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         raise SystemExit(__doc__.split("usage: ", 1)[1])
-    target, delay = sys.argv[1], float(sys.argv[2]) / 1000.0
+    target = sys.argv[1]
+    DELAY[0] = float(sys.argv[2]) / 1000.0
     connect_target(target).close()  # the real display must be there before callers are told the relay is
     number, listeners, paths = claim_display()
 
@@ -268,6 +273,12 @@ def main():
     signal.signal(signal.SIGTERM, end)
     signal.signal(signal.SIGINT, end)
     signal.signal(signal.SIGUSR1, lambda *_: print(COUNTS.line(), flush=True))
+    if len(sys.argv) == 4:
+        def slow_down(*_):
+            DELAY[0] = float(sys.argv[3]) / 1000.0
+            print(f"delay {sys.argv[3]}", flush=True)
+
+        signal.signal(signal.SIGUSR2, slow_down)
 
     def accept(listener):
         while True:
@@ -275,7 +286,7 @@ def main():
                 client, _ = listener.accept()
             except OSError:
                 continue
-            serve_one(client, target, delay)
+            serve_one(client, target)
 
     for listener in listeners:
         threading.Thread(target=accept, args=(listener,), daemon=True).start()
