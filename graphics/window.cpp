@@ -56,6 +56,10 @@ void StartVideoOnce() {
     }
     std::string Said;
     if (!StartVideoSystem(Said)) {
+        if (const std::string Silent = UnansweredVideoStartText(); !Silent.empty()) {
+            std::fprintf(stderr, "%s\n", Silent.c_str());
+            throw FATAL_NO_DISPLAY;
+        }
         // A driver the user named that cannot start is as much a display the program cannot reach as none at all.
         const std::string Reason = SDL_GetError();
         const std::string Text = OnlyDisplays ? NoDisplayText(Said) : NamedDriverFailureText(Reason, Said);

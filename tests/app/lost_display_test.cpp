@@ -257,7 +257,8 @@ pid_t StartedClient(const std::string& UserFolder, const std::string& XDisplay, 
 // start and in play. A signal ends the client all the same, as "Exit Game" does, within 2 seconds: an X socket and a
 // Wayland socket that stay silent, a server that froze right after answering a first connection (SDL's then waits), a
 // real X server stopped before the start and one stopped in play. Without a signal the start tells a server that does
-// not answer within its bound, with the display's name and the fatal code of a display the client cannot open.
+// not answer within its bound, the client's question or SDL's connection after it: once after 5 seconds that it waits,
+// then with the display's name and the fatal code of a display the client cannot open.
 TEST(TSilentDisplay, ASignalEndsTheClientAndTheStartTellsADisplayThatNeverAnswers) {
     if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
         GTEST_SKIP() << "Xvfb and xdotool are not installed";
@@ -270,6 +271,7 @@ TEST(TSilentDisplay, ASignalEndsTheClientAndTheStartTellsADisplayThatNeverAnswer
         // First, since they take the client's whole bound: they run on while the others do.
         {"a silent X socket, no signal", SILENT_X, false},
         {"a silent Wayland socket, no signal", SILENT_WAYLAND, false},
+        {"an X socket silent after a first connection, no signal", X_FROZEN_AFTER_THE_FIRST, false},
         {"a silent X socket", SILENT_X, true},
         {"a silent Wayland socket", SILENT_WAYLAND, true},
         {"an X socket silent after a first connection", X_FROZEN_AFTER_THE_FIRST, true},
@@ -313,6 +315,10 @@ TEST(TSilentDisplay, ASignalEndsTheClientAndTheStartTellsADisplayThatNeverAnswer
                                    Wayland ? Run.Display : "");
         ASSERT_GT(Run.Client, 0);
         if (!Case.Signalled) {
+            // The first connection answered: SDL's own is the one that waits.
+            if (Case.Server == X_FROZEN_AFTER_THE_FIRST) {
+                ASSERT_TRUE(WithinGuard([&] { return Run.Silent->connections() >= 2; }));
+            }
             Unsignalled.push_back(std::move(Run));
             continue;
         }
@@ -350,6 +356,13 @@ TEST(TSilentDisplay, ASignalEndsTheClientAndTheStartTellsADisplayThatNeverAnswer
         const std::string Said = TextOf(Run.UserFolder + "/stderr.txt");
         EXPECT_NE(Said.find("=" + Run.Display + " did not answer"), std::string::npos) << Said;
         EXPECT_NE(Said.find("(Error Code 30)"), std::string::npos) << Said;
+        // Told once, be it the client's question or SDL's own connection that waits.
+        const std::string Notice = "=" + Run.Display + " has not answered the connection within 5 seconds";
+        const std::size_t Told = Said.find(Notice);
+        EXPECT_NE(Told, std::string::npos) << Said;
+        if (Told != std::string::npos) {
+            EXPECT_EQ(Said.find(Notice, Told + 1), std::string::npos) << Said;
+        }
     }
 }
 
