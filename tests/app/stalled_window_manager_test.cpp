@@ -223,3 +223,37 @@ TEST(TStalledWindowManager, TheClientWaitingForItsWindowSaysWhyAndEndsOnASignal)
         }();
     }
 }
+
+// The window manager dies while the client waits for it to show the window, which it was asked to and never did: the
+// request died with it. The window shows under the manager that takes its place, and where none does, at once; the
+// client then ends on a signal as always.
+TEST(TStalledWindowManager, TheWindowShowsOnceTheManagerThatStalledIsReplacedOrGone) {
+    if (!ClientsShowOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under xvfb-run)";
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+    for (const bool Replaced : {true, false}) {
+        SCOPED_TRACE(Replaced ? "replaced" : "gone, none after it");
+        TPrivateFolders Folders;
+        TShellDriver::linkDataFiles(Folders);
+        const std::string ErrorStream = Folders.file("stderr.txt");
+        std::optional<TStallingWindowManager> Manager;
+        Manager.emplace();
+        ASSERT_TRUE(Manager->ready()) << "the display has a window manager already";
+        ASSERT_TRUE(Manager->becomeUnwilling());
+        TReapedChild Client(StartedClientOnEngine0(ErrorStream));
+        ASSERT_GT(Client.pid(), 0);
+        ASSERT_TRUE(Manager->says("ignored map request"));
+        Manager.reset();
+        if (Replaced) {
+            Manager.emplace();
+            ASSERT_TRUE(Manager->ready());
+        }
+        EXPECT_EQ(std::system(("timeout " + std::to_string(STALL_GUARD.count()) +
+                               " xdotool search --sync --onlyvisible --name '^Olvek$' >/dev/null 2>&1")
+                                  .c_str()),
+                  0)
+            << ReadWholeFile(ErrorStream);
+        ASSERT_EQ(kill(Client.pid(), SIGTERM), 0);
+        EXPECT_EQ(Client.exitCodeWithin(STALL_GUARD), 0) << ReadWholeFile(ErrorStream);
+        EXPECT_TRUE(std::filesystem::exists(Folders.file("data/Olvek/Olvek.cfg")));
+    }
+}
