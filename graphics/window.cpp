@@ -454,8 +454,8 @@ TWindowPlacement GetMainWindowPlacement(bool AskTheDisplay) {
 }
 
 void PlaceMainWindow(const TWindowPlacement& Placement) {
-    if (MainWindow == nullptr) return;
-    SDL_RestoreWindow(MainWindow);
+    // A signal that came meanwhile leaves the window as it is for the end.
+    if (MainWindow == nullptr || !RestoreWindowOnDisplay(MainWindow)) return;
     SDL_SetWindowSize(MainWindow, Placement.Width, Placement.Height);
     MoveFrameTo(MainWindow, Placement.x, Placement.y);
     if (Placement.Maximized) SDL_MaximizeWindow(MainWindow);

@@ -95,6 +95,8 @@ bool MappedUntilShown(Display* Shown, Window Inner) {
         return true;
     XWindowAttributes Read{};
     if (Attributes(Shown, Inner, &Read) == 0 || Read.map_state != IsUnmapped) return true;
+    // A program that ends on the system's word waits on no window manager (the signal may be taken already).
+    if (EndingOnTerminationSignal()) return false;
     MapRaised(Shown, Inner);
     Flush(Shown);
     const auto TellAt = std::chrono::steady_clock::now() + SHOW_TOLD_AFTER;
@@ -202,5 +204,20 @@ bool ShowWindowOnDisplay(SDL_Window* Window) {
     if (OnXDisplay(Window, Shown, Inner) && !MappedUntilShown(Shown, Inner)) return false;
 #endif
     SDL_ShowWindow(Window);
+    return true;
+}
+
+bool RestoreWindowOnDisplay(SDL_Window* Window) {
+    if (Window == nullptr) return false;
+    // SDL restores only a minimised or maximised window; a maximised one is mapped, and SDL's restore waits for
+    // nothing there.
+    if ((SDL_GetWindowFlags(Window) & SDL_WINDOW_MINIMIZED) != 0) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        Display* Shown = nullptr;
+        ::Window Inner = 0;
+        if (OnXDisplay(Window, Shown, Inner) && !MappedUntilShown(Shown, Inner)) return false;
+#endif
+    }
+    SDL_RestoreWindow(Window);
     return true;
 }
