@@ -464,7 +464,7 @@ struct TSocketHeld {
 // The sockets the process holds now.
 std::vector<TSocketHeld> SocketsHeld() {
     std::vector<TSocketHeld> Held;
-    const long Limit = std::min<long>(sysconf(_SC_OPEN_MAX), 1 << 16);
+    const long Limit = std::min<long>(sysconf(_SC_OPEN_MAX), 4096);
     for (int Descriptor = 0; Descriptor < Limit; ++Descriptor) {
         struct stat Status {};
         if (fstat(Descriptor, &Status) == 0 && S_ISSOCK(Status.st_mode)) Held.push_back({Descriptor, Status.st_ino});

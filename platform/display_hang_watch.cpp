@@ -34,7 +34,7 @@ constexpr int DISPLAY_CHECK_MILLISECONDS = 400;
 // Past this, whatever still waits on the display is cut off from it, however it answers: a display that answers each
 // request slowly (a forwarded one over a slow link) would keep the end going one round trip at a time. What remains
 // of the 2 seconds is the save's.
-constexpr int CUT_MILLISECONDS = 1200;
+constexpr int CUT_MILLISECONDS = 1000;
 // How long the main thread must wait without running to count as held, and how often the watch looks again.
 constexpr int STILL_MILLISECONDS = 100;
 constexpr int AGAIN_MILLISECONDS = 100;

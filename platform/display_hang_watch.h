@@ -14,7 +14,7 @@ public:
     // watch stops the main thread for good where it waits and runs End on its own thread with the display's name;
     // the process then ends with the code End returns. End must not touch the display, nor wait on the main thread.
     // A main loop that runs takes the signal itself: the watch never acts beside it. The end keeps to 2 seconds from
-    // the signal on a display that answers slowly too: past 1.2 seconds, once the main thread waits, the connection
+    // the signal on a display that answers slowly too: past 1 second, once the main thread waits, the connection
     // of the window (cutOnTimeTheDisplayOf) is shut down, and the loss of the display ends the program through End
     // on the main thread (display_loss.h); before there is a window, the main thread is stopped as above.
     explicit TDisplayHangWatch(int (*End)(const char* DisplayName));
