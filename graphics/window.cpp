@@ -57,6 +57,10 @@ void StartVideoOnce() {
     }
     std::string Said;
     if (!StartVideoSystem(Said)) {
+        if (const std::string Silent = UnansweredVideoStartText(); !Silent.empty()) {
+            std::fprintf(stderr, "%s\n", Silent.c_str());
+            throw FATAL_NO_DISPLAY;
+        }
         // A driver the user named that cannot start is as much a display the program cannot reach as none at all.
         const std::string Reason = SDL_GetError();
         const std::string Text = OnlyDisplays ? NoDisplayText(Said) : NamedDriverFailureText(Reason, Said);
@@ -459,8 +463,8 @@ TWindowPlacement GetMainWindowPlacement() {
 }
 
 void PlaceMainWindow(const TWindowPlacement& Placement) {
-    if (MainWindow == nullptr) return;
-    SDL_RestoreWindow(MainWindow);
+    // A signal that came meanwhile leaves the window as it is for the end.
+    if (MainWindow == nullptr || !RestoreWindowOnDisplay(MainWindow)) return;
     SDL_SetWindowSize(MainWindow, Placement.Width, Placement.Height);
     MoveFrameTo(MainWindow, Placement.x, Placement.y);
     if (Placement.Maximized) SDL_MaximizeWindow(MainWindow);

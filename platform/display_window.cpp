@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -49,6 +50,12 @@ bool OnXDisplay(SDL_Window* Window, Display*& Shown, ::Window& Inner) {
 
 // How long a window manager may take to show a window before the error stream says what the program waits for.
 constexpr auto SHOW_TOLD_AFTER = std::chrono::seconds(5);
+// How often the map is asked for again while the window is not shown. A map request goes to the window manager of
+// the moment; where it dies or is replaced before it maps the window, the request is lost with it (a new manager
+// takes on only the windows already mapped), and X tells no other client of a manager's going: one that takes no
+// WM_S selection is known by nothing else. Asked again, the map goes to the manager there now, or, where none is,
+// maps the window at once; a manager treats a request for a window it has not mapped yet as the first.
+constexpr auto MAP_ASKED_AGAIN_AFTER = std::chrono::seconds(1);
 
 Bool IsMapNotifyOf(Display*, XEvent* Event, XPointer Shown) {
     return Event->type == MapNotify && Event->xmap.window == *reinterpret_cast<Window*>(Shown) ? True : False;
@@ -70,25 +77,31 @@ bool MappedUntilShown(Display* Shown, Window Inner) {
         return true;
     XWindowAttributes Read{};
     if (Attributes(Shown, Inner, &Read) == 0 || Read.map_state != IsUnmapped) return true;
+    // A program that ends on the system's word waits on no window manager (the signal may be taken already).
+    if (EndingOnTerminationSignal()) return false;
     MapRaised(Shown, Inner);
     Flush(Shown);
     const auto TellAt = std::chrono::steady_clock::now() + SHOW_TOLD_AFTER;
+    auto AskAgainAt = std::chrono::steady_clock::now() + MAP_ASKED_AGAIN_AFTER;
     bool Told = false;
     for (;;) {
         // Takes the word out of the queue, as SDL's own wait would: it reads what has come without waiting.
         XEvent Event;
         if (CheckIfEvent(Shown, &Event, IsMapNotifyOf, reinterpret_cast<XPointer>(&Inner)) == True) return true;
-        int Bound = -1;
-        if (!Told) {
-            const auto Left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(TellAt - std::chrono::steady_clock::now());
-            Bound = Left.count() > 0 ? static_cast<int>(Left.count()) : 0;
+        const auto Now = std::chrono::steady_clock::now();
+        if (Now >= AskAgainAt) {
+            MapRaised(Shown, Inner);
+            Flush(Shown);
+            AskAgainAt = Now + MAP_ASKED_AGAIN_AFTER;
         }
+        const auto Until = Told ? AskAgainAt : std::min(TellAt, AskAgainAt);
+        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Until - Now);
+        const int Bound = Left.count() > 0 ? static_cast<int>(Left.count()) : 0;
         switch (WaitForReadable(Connection(Shown), Bound)) {
             case EDescriptorWait::READY:
                 break;
             case EDescriptorWait::OVERDUE:
-                if (!Told) {
+                if (!Told && std::chrono::steady_clock::now() >= TellAt) {
                     std::fprintf(stderr,
                                  "The window manager has not shown Olvek's window within %d seconds; Olvek waits for "
                                  "it (a window manager that is starting or busy shows it once it answers). Ctrl+C "
@@ -156,5 +169,20 @@ bool ShowWindowOnDisplay(SDL_Window* Window) {
     if (OnXDisplay(Window, Shown, Inner) && !MappedUntilShown(Shown, Inner)) return false;
 #endif
     SDL_ShowWindow(Window);
+    return true;
+}
+
+bool RestoreWindowOnDisplay(SDL_Window* Window) {
+    if (Window == nullptr) return false;
+    // SDL restores only a minimised or maximised window; a maximised one is mapped, and SDL's restore waits for
+    // nothing there.
+    if ((SDL_GetWindowFlags(Window) & SDL_WINDOW_MINIMIZED) != 0) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        Display* Shown = nullptr;
+        ::Window Inner = 0;
+        if (OnXDisplay(Window, Shown, Inner) && !MappedUntilShown(Shown, Inner)) return false;
+#endif
+    }
+    SDL_RestoreWindow(Window);
     return true;
 }
