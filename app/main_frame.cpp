@@ -290,7 +290,7 @@ PASS_ON()
 // SDL recorded the full size already when it asked. So may any size the display gives late.
 void CMainFrame::OnTimer() try {
     if (FullscreenAskedUntil != 0) FollowFullscreen();
-    FollowWindowSize();
+    if (FollowsWindowSize) FollowWindowSize();
     HandleTimerTick();
 }
 PASS_ON()
