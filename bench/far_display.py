@@ -66,7 +66,7 @@ def run(program, engine, options, env, relay, timeout):
     errors = []
     reader = threading.Thread(target=lambda: errors.append(process.stderr.read()))
     reader.start()
-    timer = threading.Timer(timeout, process.kill)
+    timer = threading.Timer(timeout, process.terminate)  # it ends its child too
     timer.start()
     replies = {}
     presented = []
