@@ -300,7 +300,8 @@ PASS_ON()
 // gives the size with no event. So the display is asked at each tick, and a layout at another size follows the size
 // it gives. The window's OpenGL takes the size for its buffers at the first drawing after a present, which may come
 // before the display gave it, and the display keeps what a window showed before it grew: once a new size has stood
-// from one tick to the next, the frame is drawn whole again, where the client may have nothing else to draw.
+// from one tick to the next, the frame is drawn and shown whole again, where the client may have nothing else to draw
+// (an engine that shows only what changed would show nothing of a frame drawn as the last).
 void CMainFrame::FollowWindowSize() {
     if (Window == nullptr || MainWindowMinimized()) return;
     int Width = 0, Height = 0;
@@ -316,7 +317,9 @@ void CMainFrame::FollowWindowSize() {
         OnSize(Width, Height, false);
         return;
     }
-    if (Settled) RequestFrame();
+    if (!Settled) return;
+    if (HasCurrentSurface()) GetCurrentSurface()->presentWholeNext();
+    RequestFrame();
 }
 
 // The display gives full screen when it likes: at once, after its window manager's while, or never (an X display
