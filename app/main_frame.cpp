@@ -290,7 +290,7 @@ PASS_ON()
 // SDL recorded the full size already when it asked. So may any size the display gives late.
 void CMainFrame::OnTimer() try {
     if (FullscreenAskedUntil != 0) FollowFullscreen();
-    FollowWindowSize();
+    if (FollowsWindowSize) FollowWindowSize();
     HandleTimerTick();
 }
 PASS_ON()
@@ -301,7 +301,8 @@ PASS_ON()
 // asked: a question would wait a round trip on a far display), and a layout at another size follows it. The window's
 // OpenGL takes the size for its buffers at the first drawing after a present, which may come before the display gave
 // it, and the display keeps what a window showed before it grew: once a new size has stood from one tick to the next,
-// the frame is drawn whole again, where the client may have nothing else to draw.
+// the frame is drawn and shown whole again, where the client may have nothing else to draw (an engine that shows only
+// what changed would show nothing of a frame drawn as the last).
 void CMainFrame::FollowWindowSize() {
     if (Window == nullptr || MainWindowMinimized()) return;
     int Width = 0, Height = 0;
@@ -317,7 +318,9 @@ void CMainFrame::FollowWindowSize() {
         OnSize(Width, Height, false);
         return;
     }
-    if (Settled) RequestFrame();
+    if (!Settled) return;
+    if (HasCurrentSurface()) GetCurrentSurface()->presentWholeNext();
+    RequestFrame();
 }
 
 // The display gives full screen when it likes: at once, after its window manager's while, or never (an X display

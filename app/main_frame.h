@@ -78,6 +78,9 @@ public:
     void KeepPlacement();
 
     int FrameModifiers = 0;  // 0x200 Shift, 0x400 Ctrl, 0x800 Alt held at the last key message
+    // Off only as a benchmark's baseline (OLVEK_BENCH_NO_SIZE_FOLLOWING): the tick leaves the window's size alone, and
+    // the layout takes only the sizes SDL tells of.
+    bool FollowsWindowSize = true;
 
 private:
     void CenterFrameWindow();
