@@ -34,8 +34,8 @@ constexpr int LAG_PASSES = 5;
 // How long a lagging desktop holds a full screen asked for or left, with the client drawing meanwhile: a busy
 // desktop's takes 0.5 to 2 s.
 constexpr auto LAG = std::chrono::milliseconds(1000);
-// The client's ticks after the display's changes are through, in which the client may still follow them: it asks
-// the display for the window's size at each.
+// The client's ticks after the display's changes are through, in which the client may still follow them: it looks at
+// the size the display's events told at each.
 constexpr int STILL_TICKS = 3;
 // Reads of the compositor's output, between which it may still be showing an earlier frame.
 constexpr int OUTPUT_READS = 40;
