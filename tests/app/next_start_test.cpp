@@ -1,6 +1,6 @@
 // What a session leaves in the configuration is what the next start shows: the window where the player left it, with
 // and without a window manager, and kept in place by an engine switch; the full-screen mode the player chose, kept
-// where the display refuses full screen. In a real X window (xvfb-run); the window manager is openbox, which frames
+// where the display refuses full screen. In a real X window (on-xvfb); the window manager is openbox, which frames
 // its windows as a desktop's does.
 #include <fcntl.h>
 #include <signal.h>
@@ -164,7 +164,7 @@ std::string ShownOlvekWindow() {
 // the window manager, which puts a frame around the window, a maximised window comes back maximised and keeps the
 // place it goes back to.
 TEST(TNextStart, TheWindowComesBackWhereItWasLeftWithAndWithoutAWindowManager) {
-    if (!RunsOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under xvfb-run)";
+    if (!RunsOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under tests/app/on-xvfb)";
     const struct {
         const char* Name;
         bool Managed;
@@ -238,7 +238,7 @@ TEST(TNextStart, TheWindowComesBackWhereItWasLeftWithAndWithoutAWindowManager) {
 // the place lags the X server's, and misses a first move to 0,0): the window stays where the X server showed it,
 // at the switch from engine 0 to each OpenGL engine, with and without a window manager.
 TEST(TNextStart, AnEngineSwitchLeavesAWindowMovedByAnotherProgramInPlace) {
-    if (!RunsOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under xvfb-run)";
+    if (!RunsOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under tests/app/on-xvfb)";
     const struct {
         const char* Name;
         bool Managed;
@@ -286,7 +286,7 @@ TEST(TNextStart, AnEngineSwitchLeavesAWindowMovedByAnotherProgramInPlace) {
 // Full screen asked for where the display refuses it (an X display without a window manager leaves the window as it
 // was): the client stays in its window, and the full-screen mode the player chose stays saved, on each engine.
 TEST(TNextStart, AFullScreenTheDisplayRefusesLeavesTheChosenModeSaved) {
-    if (!RunsOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under xvfb-run)";
+    if (!RunsOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under tests/app/on-xvfb)";
     const TDisplayMode Chosen{800, 600, 32, 60};
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);

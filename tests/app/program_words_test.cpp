@@ -78,7 +78,7 @@ TEST(TProgramWords, WithoutADisplayTheClientSaysWhatItTriedAndStops) {
 // A display the client cannot use, told for what it is, with error code 30 and a failed exit: a video driver named in
 // SDL_VIDEODRIVER that cannot start names itself and the reason; an X server that is not there is no display found;
 // one that refuses the client (no cookie, a wrong cookie) says that it refused, with its own reason. The X servers'
-// cases need one, as under xvfb-run, whose server lets in only those with its cookie.
+// cases need one, as under on-xvfb, whose server lets in only those with its cookie.
 TEST(TProgramWords, AVideoDriverOrDisplayThatCannotStartIsToldWithItsReason) {
     TTemporaryFolder Folder;
     struct TDisplayCase {

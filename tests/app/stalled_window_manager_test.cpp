@@ -1,6 +1,6 @@
 // A window manager that never shows the client's window (frozen, busy, or lost in its own start) holds the client in
 // its wait for the window, which tells the player so after a while and ends on a termination signal as the client
-// does anywhere else: at the start and at the engine switch's remake of the window. In a real X window (xvfb-run);
+// does anywhere else: at the start and at the engine switch's remake of the window. In a real X window (on-xvfb);
 // the manager is the tests' own (stalling_window_manager.c), which stops answering map requests when told.
 #include <fcntl.h>
 #include <poll.h>
@@ -164,7 +164,7 @@ pid_t SwitchingClient(int Engine, const std::string& ErrorStream, const int (&Sh
 // copy of the test). The client waits for the window and tells the player why, once; SIGTERM ends it with exit code 0
 // and the configuration written.
 TEST(TStalledWindowManager, TheClientWaitingForItsWindowSaysWhyAndEndsOnASignal) {
-    if (!ClientsShowOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under xvfb-run)";
+    if (!ClientsShowOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under tests/app/on-xvfb)";
     const struct {
         const char* Name;
         int SwitchedTo;  // -1: the start
