@@ -9,9 +9,9 @@
 #include "app/frame_drawing.h"
 #include "app/input_routing.h"
 #include "app/main_window.h"
-#include "appstate/preferences.h"
 #include "app/timer_tick.h"
 #include "app/window_title.h"
+#include "appstate/preferences.h"
 #include "chat/status_line.h"
 #include "foundation/clock.h"
 #include "foundation/error.h"
@@ -290,17 +290,19 @@ PASS_ON()
 // SDL recorded the full size already when it asked. So may any size the display gives late.
 void CMainFrame::OnTimer() try {
     if (FullscreenAskedUntil != 0) FollowFullscreen();
-    FollowWindowSize();
+    if (FollowsWindowSize) FollowWindowSize();
     HandleTimerTick();
 }
 PASS_ON()
 
 // SDL tells of a size only where it differs from its own record, which a request of the client's sets before the
 // display follows it (a full screen left, a place restored, any of them on a desktop that lags): the display then
-// gives the size with no event. So the display is asked at each tick, and a layout at another size follows the size
-// it gives. The window's OpenGL takes the size for its buffers at the first drawing after a present, which may come
-// before the display gave it, and the display keeps what a window showed before it grew: once a new size has stood
-// from one tick to the next, the frame is drawn whole again, where the client may have nothing else to draw.
+// gives the size with no event of SDL's. So the size the X server's own events told is looked at each tick (never
+// asked: a question would wait a round trip on a far display), and a layout at another size follows it. The window's
+// OpenGL takes the size for its buffers at the first drawing after a present, which may come before the display gave
+// it, and the display keeps what a window showed before it grew: once a new size has stood from one tick to the next,
+// the frame is drawn and shown whole again, where the client may have nothing else to draw (an engine that shows only
+// what changed would show nothing of a frame drawn as the last).
 void CMainFrame::FollowWindowSize() {
     if (Window == nullptr || MainWindowMinimized()) return;
     int Width = 0, Height = 0;
@@ -316,7 +318,9 @@ void CMainFrame::FollowWindowSize() {
         OnSize(Width, Height, false);
         return;
     }
-    if (Settled) RequestFrame();
+    if (!Settled) return;
+    if (HasCurrentSurface()) GetCurrentSurface()->presentWholeNext();
+    RequestFrame();
 }
 
 // The display gives full screen when it likes: at once, after its window manager's while, or never (an X display
@@ -397,7 +401,7 @@ void CMainFrame::DestroyWindow() try {
 PASS_ON()
 
 void CMainFrame::OnDestroy() {
-    KeepPlacement(true);
+    KeepPlacement();
     // The engine lets go of the window before the window goes.
     ReleaseGraphics();
     CloseMainWindow();
@@ -405,14 +409,12 @@ void CMainFrame::OnDestroy() {
 }
 
 // The frame's corner and the client area's size, as the next start places the window before it is shown. A maximised
-// window keeps the place it had before, where it goes back when it is no longer maximised.
-void CMainFrame::KeepPlacement(bool AskTheDisplay) {
-    if (Preferences.ViewMode == WINDOWED_MODE) SavedPlacement = GetMainWindowPlacement(AskTheDisplay);
-    if (GetMainWindowPlacement(false).Maximized) {
-        Preferences.WindowedMode.Maximized = true;
-        return;
-    }
-    Preferences.WindowedMode = {SavedPlacement.x, SavedPlacement.y, SavedPlacement.Width, SavedPlacement.Height, false};
+// window keeps the place it last had before it was maximised, where it goes back when it is no longer maximised; in
+// full screen, the window's as it was when full screen came.
+void CMainFrame::KeepPlacement() {
+    if (Preferences.ViewMode == WINDOWED_MODE) SavedPlacement = GetMainWindowPlacement();
+    Preferences.WindowedMode = {SavedPlacement.x, SavedPlacement.y, SavedPlacement.Width, SavedPlacement.Height,
+                                SavedPlacement.Maximized};
 }
 
 void CMainFrame::CenterFrameWindow() {

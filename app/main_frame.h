@@ -73,11 +73,14 @@ public:
     void OpenURL(const std::string& Address);
     void UpdateCursor();
     void DestroyWindow();
-    // The windowed placement goes into the preferences, as when the window goes: as the display shows it where
-    // AskTheDisplay, else as SDL last heard of it (a window whose display is gone or does not answer).
-    void KeepPlacement(bool AskTheDisplay = false);
+    // The windowed placement goes into the preferences, as when the window goes: as the display's events told it,
+    // asking the display nothing (it may be gone or not answer).
+    void KeepPlacement();
 
     int FrameModifiers = 0;  // 0x200 Shift, 0x400 Ctrl, 0x800 Alt held at the last key message
+    // Off only as a benchmark's baseline (OLVEK_BENCH_NO_SIZE_FOLLOWING): the tick leaves the window's size alone, and
+    // the layout takes only the sizes SDL tells of.
+    bool FollowsWindowSize = true;
 
 private:
     void CenterFrameWindow();

@@ -179,6 +179,7 @@ void CPlayerApp::startUp() {
         return;
     }
     WatchTheDisplayOf(Frame->window());
+    HangWatch->cutOnTimeTheDisplayOf(Frame->window());
     if (!GameMaster && !TakeSingleInstanceLock()) {
         Frame.reset();
         return;

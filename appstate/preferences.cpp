@@ -89,35 +89,54 @@ std::string KeepUnderFreeName(const std::string& Name, F&& Keep) {
     return {};
 }
 
-// Kept so that the defaults written later do not silently replace the player's settings. A file the client cannot
-// read (no right to, a link it does not follow) cannot be copied: it is renamed, and where even that fails nothing
-// is written over it this session. A link the player made is never renamed: nothing is written through it then.
+// Kept so that the defaults written later do not silently replace the player's settings, and the box names the copy,
+// wherever it lies (beside the player's link, for a file the link names elsewhere). A file the client cannot read (no
+// right to, a link it does not follow) cannot be copied: it is renamed, and where even that fails nothing is written
+// over it this session. A link the player made is never renamed: nothing is written through it then. What another user
+// put in a shared folder is neither read, renamed nor written over.
 void KeepUnloadedConfiguration(const std::string& Name) {
     std::string Content;
     const int Failure = ReadFileContent(Name, TReadScriptFile::MAX_FILE_BYTES, Content);
+    // Copied: the door's next call forgets them.
+    const std::string Refusal = Failure == ELOOP && LinkRefusalReason() != nullptr ? LinkRefusalReason() : "";
+    const std::string AnotherUsers = Failure == EACCES && AnotherUsersFileReason() != nullptr
+                                         ? std::string(AnotherUsersFileReason())
+                                         : std::string();
+    const TReplacedFile Target = FindReplacedFile(Name);
     const std::string First = KeptCopyName(Name, 0);
     if (Failure == 0) {
         const std::string Kept =
             KeepUnderFreeName(Name, [&](const std::string& Copy) { return KeepContentAs(Copy, Content); });
-        // Kept as the usual copy, the box's own words are enough; anything else the player must hear.
-        if (Kept == First) return;
+        const std::string Yours = Target.ThroughLink
+                                      ? "Your file '" + Target.Path + "', which your link '" + Name + "' names,"
+                                      : "Your file '" + Name + "'";
         if (!Kept.empty()) {
-            UnreadableNote =
-                "Your file '" + Name + "' is kept as '" + Kept + "', as '" + First + "' holds an earlier one.";
+            UnreadableNote = Yours + " is kept as '" + Kept + "'" +
+                             (Kept == First ? std::string(".") : ", as '" + First + "' holds an earlier one.");
             return;
         }
-        UnreadableNote = "No copy of '" + Name +
+        UnreadableNote = "No copy of '" + (Target.ThroughLink ? Target.Path : Name) +
                          "' could be kept, so it is left as it is, and the settings of this session will not be "
                          "saved over it.";
         ConfigurationKeptUnread = true;
         return;
     }
-    const char* Refusal = Failure == ELOOP ? LinkRefusalReason() : nullptr;
+    const std::string Unread = Target.ThroughLink ? "your link leads to '" + Target.Path + "', which " : "it ";
+    if (!AnotherUsers.empty()) {
+        // The door's "it belongs to ..." for the file itself, "..., which belongs to ..." for the one the link names.
+        const bool Subject = AnotherUsers.rfind("it ", 0) == 0;
+        UnreadableNote = "'" + Name +
+                         "' cannot be read: " + (Subject ? Unread + AnotherUsers.substr(3) : AnotherUsers) +
+                         ".\nIt is left as it is, and the settings of this session will not be saved over it. Please "
+                         "have it removed, or keep your configuration in a folder of your own.";
+        ConfigurationKeptUnread = true;
+        return;
+    }
     UnreadableNote = "'" + Name + "' cannot be read: " +
-                     (Refusal != nullptr ? "a link stands there that Olvek does not follow, as " + std::string(Refusal)
-                                         : std::string(std::strerror(Failure))) +
+                     (!Refusal.empty() ? "a link stands there that Olvek does not follow, as " + Refusal
+                                       : std::string(std::strerror(Failure))) +
                      ".\n";
-    if (FindReplacedFile(Name).ThroughLink) {
+    if (Target.ThroughLink) {
         UnreadableNote +=
             "It is your link, left as it is, and the settings of this session will not be saved through it.";
         ConfigurationKeptUnread = true;

@@ -167,6 +167,8 @@ std::string DecideProgramFolder() {
 // The system's words for why Failure's folder cannot be had; a link to nothing is told as such, as the system's
 // "No such file or directory" would send the player looking for a folder that seems to be there.
 std::string FolderFailureReason(const TFolderFailure& Failure) {
+    // Another user's folder in a folder others may write into, or on the way of a start as root: the door's words.
+    if (!Failure.Refusal.empty()) return Failure.Refusal;
     std::error_code Ignored;
     // A link to a folder the door does not follow: the words of its refusal (a real loop of links keeps the system's).
     if (Failure.Error == ELOOP && LinkRefusalReason() != nullptr)
@@ -207,8 +209,10 @@ const char* FolderFailureAdvice(int Error) {
 
 // The hint of a fatal code for a folder that could not be made: the folder, the reason, what to do.
 std::string FolderFailureHint(const char* What, const TFolderFailure& Failure) {
+    const std::string Advice = Failure.Refusal.empty() ? FolderFailureAdvice(Failure.Error) + std::string(",\nor")
+                                                       : std::string("Please have it removed, or");
     return std::string(What) + "\n'" + Failure.Folder + "'\ncannot be made: " + FolderFailureReason(Failure) + ".\n\n" +
-           FolderFailureAdvice(Failure.Error) + ",\nor start Olvek with 'path FOLDER' to use another folder.";
+           Advice + " start Olvek with 'path FOLDER' to use another folder.";
 }
 
 [[noreturn]] void ThrowFolderFailure(PROGRAM_ERROR Code, const char* What, const TFolderFailure& Failure) {
@@ -235,6 +239,26 @@ std::string FolderFailureHint(const char* What, const TFolderFailure& Failure) {
                           "The user folder given with 'path'\n'" + Folder + "'\n" + Wrong +
                               ".\n\nOlvek does not make this folder: please make it, or start Olvek with\n"
                               "'path FOLDER' naming an existing folder.");
+    throw FATAL_CANNOT_CREATE_USER_DIR;
+}
+
+// A start as root makes and changes nothing in another user's folders: where the user folder lies in one (the player's
+// home, kept by sudo -E), the start stops before anything is made, naming the folder, its owner and how to start Olvek
+// as that user. A start as root in root's own folders goes on. The cache folder is made only by an update, which the
+// same walk refuses there (see MakeTemporaryFolder), never stopping the start.
+void RefuseAnotherUsersFoldersAsRoot(const std::string& Path) {
+    std::string Folder = Path;
+    if (Folder.empty()) {
+        std::string DataHome = GetUserDataHome();
+        StripTrailingSeparators(DataHome);
+        if (DataHome.empty()) return;
+        Folder = DataHome + PATH_SEPARATOR + PRODUCT_FOLDER;
+    }
+    std::string Failed, Refusal;
+    if (WalkFoldersAsRoot(Folder, false, Failed, Refusal) == 0 || Refusal.empty()) return;
+    const std::string Where = Failed == Folder ? std::string() : "lies in\n'" + Failed + "', which\n";
+    SetProgramErrorDetail(FATAL_CANNOT_CREATE_USER_DIR, "",
+                          "The user folder\n'" + Folder + "'\n" + Where + "cannot be used: " + Refusal + ".");
     throw FATAL_CANNOT_CREATE_USER_DIR;
 }
 
@@ -349,6 +373,7 @@ void InitPaths(const std::string& Path) {
     ProgramDir = DecideProgramFolder();
     StripTrailingSeparators(ProgramDir);
 
+    RefuseAnotherUsersFoldersAsRoot(Path);
     UserDir = DecideUserFolder(Path);
     StripTrailingSeparators(UserDir);
     // A folder given on the command line is not created: a mistyped one must not quietly start a new one.

@@ -163,6 +163,10 @@ public:
     // draw more than the area; only engine 2 cuts, where every pass over the window costs the most.
     virtual void setFrameClip(const TRect* Area);
     virtual void presentFrame() = 0;
+    // The window's pixels may not be those the last present showed, though no event of the window said so (a display
+    // that lags gave the window its size late): the next present shows the whole frame. For an engine that presents
+    // only what changed; the others show the whole frame at every present.
+    virtual void presentWholeNext() {}
     // Re-creates the surfaces only when the view or display mode changes or Force asks for it; always true.
     virtual bool setViewMode(TWindowHandle* Window, int VMode, const TDisplayMode* GMode, bool Force);
     // The caller owns the array in *Modes.

@@ -18,6 +18,7 @@
 #include "platform/clipboard.h"
 #include "platform/display_choice.h"
 #include "platform/display_window.h"
+#include "platform/display_window_geometry.h"
 #include "platform/termination_signals.h"
 #include "platform/wayland_frames.h"
 
@@ -56,6 +57,10 @@ void StartVideoOnce() {
     }
     std::string Said;
     if (!StartVideoSystem(Said)) {
+        if (const std::string Silent = UnansweredVideoStartText(); !Silent.empty()) {
+            std::fprintf(stderr, "%s\n", Silent.c_str());
+            throw FATAL_NO_DISPLAY;
+        }
         // A driver the user named that cannot start is as much a display the program cannot reach as none at all.
         const std::string Reason = SDL_GetError();
         const std::string Text = OnlyDisplays ? NoDisplayText(Said) : NamedDriverFailureText(Reason, Said);
@@ -128,27 +133,31 @@ void RecordedBorders(SDL_Window* Window, int& Left, int& Top) {
     if (SDL_GetWindowBordersSize(Window, &Top, &Left, &Bottom, &Right) != 0) Left = Top = 0;
 }
 
-// The frame's corner and the client area's size of Window: the display server's word where it tells and may be
-// asked, else SDL's record.
-TWindowPlacement PlacementOf(SDL_Window* Window, bool AskTheDisplay) {
+// The visible frame's corner and the client area's size of Window, where a maximised window goes back to (its normal
+// place): as the X server's events told them, else SDL's record.
+TWindowPlacement PlacementOf(SDL_Window* Window) {
     TWindowPlacement Placement;
+    Placement.Maximized = (SDL_GetWindowFlags(Window) & SDL_WINDOW_MAXIMIZED) != 0;
+    if (TFollowedPlace Followed; FollowedNormalPlace(Window, Followed)) {
+        Placement.x = Followed.x;
+        Placement.y = Followed.y;
+        Placement.Width = Followed.Width;
+        Placement.Height = Followed.Height;
+        return Placement;
+    }
     SDL_GetWindowPosition(Window, &Placement.x, &Placement.y);
     int Left = 0, Top = 0;
     RecordedBorders(Window, Left, Top);
     Placement.x -= Left;
     Placement.y -= Top;
     SDL_GetWindowSize(Window, &Placement.Width, &Placement.Height);
-    if (AskTheDisplay) {
-        ReadDisplayedFramePosition(Window, Placement.x, Placement.y);
-        ReadDisplayedWindowSize(Window, Placement.Width, Placement.Height);
-    }
-    Placement.Maximized = (SDL_GetWindowFlags(Window) & SDL_WINDOW_MAXIMIZED) != 0;
     return Placement;
 }
 
-// Asks for the frame's corner at x, y. A client's request for a place is the frame's place to a window manager (its
-// default gravity), for a window not yet shown as for one it framed already; SDL asks for its argument less the borders
-// it knows, so that is added back.
+// Asks for the visible frame's corner at x, y. A client's request for a place is the visible frame's place to a window
+// manager (its default gravity: the frame less the invisible borders some keep for resizing, as far as the extents
+// it announces tell), for a window not yet shown as for one it framed already; SDL asks for its argument less the
+// borders it knows, so that is added back.
 void MoveFrameTo(SDL_Window* Window, int x, int y) {
     int Left = 0, Top = 0;
     RecordedBorders(Window, Left, Top);
@@ -173,6 +182,7 @@ SDL_Window* OpenMainWindow(const char* Title, int Width, int Height, bool Visibl
     MainWindow = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
                                   Flags | SDL_WINDOW_HIDDEN);
     if (MainWindow == nullptr) THROW_ERROR("cannot create the window", SDL_GetError(), Width, Height);
+    FollowWindowGeometry(MainWindow);
     if (Visible) ShowWindowOnDisplay(MainWindow);
     return MainWindow;
 }
@@ -197,13 +207,15 @@ bool MakeWindowOpenGL(SDL_Window* Window) {
     // The remade window is shown where SDL's record says, which lags the display server's while events wait, and
     // taken by a window manager as the frame's place though it is the client area's; a window manager may also place
     // it anew (a window first shown centred goes back to the middle). It is put back where the display showed it, at
-    // its size.
-    const TWindowPlacement Was = PlacementOf(Window, true);
+    // its size: the server is asked, once, as another program may have moved the window a moment ago.
+    FollowWindowGeometry(Window);
+    const TWindowPlacement Was = PlacementOf(Window);
     // SDL hides the window to remake it and shows the new one by a wait of its own that a stalled window manager
     // holds past any signal: it is remade hidden, as SDL's remaking would hide it anyway, and shown through the door.
     const bool Shown = (SDL_GetWindowFlags(Window) & SDL_WINDOW_SHOWN) != 0;
     if (Shown) SDL_HideWindow(Window);
     if (SDL_Renderer* Renderer = SDL_CreateRenderer(Window, Driver, 0)) SDL_DestroyRenderer(Renderer);
+    FollowWindowGeometry(Window);
     if (Shown && !ShowWindowOnDisplay(Window)) return (SDL_GetWindowFlags(Window) & SDL_WINDOW_OPENGL) != 0;
     if (!Was.Maximized) {
         SDL_SetWindowSize(Window, Was.Width, Was.Height);
@@ -227,6 +239,7 @@ void CloseProbeWindow(SDL_Window* Probe) {
 void CloseMainWindow() {
     if (MainWindow == nullptr) return;
     ReleaseWindowFrame(MainWindow);
+    StopFollowingWindowGeometry();
     SDL_DestroyWindow(MainWindow);
     MainWindow = nullptr;
 }
@@ -444,14 +457,14 @@ void HideMainWindow() {
     if (MainWindow != nullptr) SDL_HideWindow(MainWindow);
 }
 
-TWindowPlacement GetMainWindowPlacement(bool AskTheDisplay) {
+TWindowPlacement GetMainWindowPlacement() {
     if (MainWindow == nullptr) return TWindowPlacement();
-    return PlacementOf(MainWindow, AskTheDisplay);
+    return PlacementOf(MainWindow);
 }
 
 void PlaceMainWindow(const TWindowPlacement& Placement) {
-    if (MainWindow == nullptr) return;
-    SDL_RestoreWindow(MainWindow);
+    // A signal that came meanwhile leaves the window as it is for the end.
+    if (MainWindow == nullptr || !RestoreWindowOnDisplay(MainWindow)) return;
     SDL_SetWindowSize(MainWindow, Placement.Width, Placement.Height);
     MoveFrameTo(MainWindow, Placement.x, Placement.y);
     if (Placement.Maximized) SDL_MaximizeWindow(MainWindow);
@@ -482,12 +495,17 @@ void CaptureMouse(bool Captured) {
     if (MainWindow != nullptr) SDL_CaptureMouse(Captured ? SDL_TRUE : SDL_FALSE);
 }
 
-// The display server's word before SDL's record, which takes a full-screen switch as done once asked for.
+// The X server's word before SDL's record, which takes a full-screen switch as done once asked for.
 void GetClientSize(int& Width, int& Height) {
     Width = Height = 0;
     if (MainWindow == nullptr) return;
+    if (TFollowedPlace Followed;
+        FollowedWindowPlace(MainWindow, Followed) && Followed.Width > 0 && Followed.Height > 0) {
+        Width = Followed.Width;
+        Height = Followed.Height;
+        return;
+    }
     SDL_GetWindowSize(MainWindow, &Width, &Height);
-    ReadDisplayedWindowSize(MainWindow, Width, Height);
 }
 
 void GetDesktopSize(int& Width, int& Height) {

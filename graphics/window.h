@@ -51,8 +51,9 @@ bool WindowFrameRendered(SDL_Window* Window);
 // clears it when it next checks its view mode.
 extern bool DisplayChanged;
 
-// Where the window lies on the desktop: the top left corner of its frame (of the window itself where no window manager
-// framed it), the size of its client area, and whether it is maximised.
+// Where the window lies on the desktop: the top left corner of its visible frame (its client area's corner less the
+// frame extents the window manager announces; the client area's own where it announces none), the size of its client
+// area, and whether it is maximised. A maximised window's corner and size are those it goes back to.
 struct TWindowPlacement {
     int x = 0;
     int y = 0;
@@ -77,9 +78,8 @@ void SetMainWindowMinimumSize(int Width, int Height);
 void SetMainWindowIcon();
 void ShowMainWindow(bool Maximized);
 void HideMainWindow();
-// As the display server shows it where it tells; with AskTheDisplay false (a display that may be gone or not answer)
-// as SDL last heard of it.
-TWindowPlacement GetMainWindowPlacement(bool AskTheDisplay = true);
+// As the X server's events told it, asking nothing (a display may be gone or not answer); elsewhere as SDL last heard.
+TWindowPlacement GetMainWindowPlacement();
 // Asks for the frame at the placement's corner, shown or not yet shown, with or without a window manager.
 void PlaceMainWindow(const TWindowPlacement& Placement);
 void SetMainWindowSize(int Width, int Height);
@@ -89,7 +89,7 @@ void SetMainWindowCursor(EWindowCursor Cursor);
 // While captured, the mouse's buttons and moves reach the window also outside it.
 void CaptureMouse(bool Captured);
 
-// Zero sizes while no window is open; the size the display server gives the window where it tells.
+// Zero sizes while no window is open; on an X display the size the server's events told, asking nothing.
 void GetClientSize(int& Width, int& Height);
 void GetDesktopSize(int& Width, int& Height);
 // The colour depth of the desktop the window stands on, in bits per pixel (15 for a 5-5-5 screen): the video system's

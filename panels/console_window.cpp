@@ -154,7 +154,6 @@ CConsoleWindow::~CConsoleWindow() {
     } catch (...) {
         // Nothing may leave a destructor; the list keeps what the configuration file gave.
     }
-    Preferences.ConsoleHeight = Height;
     InputHistory.reset();
     for (CGUIComponent* Button :
          {static_cast<CGUIComponent*>(TalkModeButton), static_cast<CGUIComponent*>(CloseButton),
@@ -174,8 +173,10 @@ void CConsoleWindow::setSize(int _Width, int _Height) try {
     CGUIComponent::setSize(_Width, _Height);
     if (Width <= 0 || Height <= 0) return;
     // Kept at once, not only when the console goes: an end that cannot take the screen down (its display lost or not
-    // answering) writes the preferences as they are.
-    Preferences.ConsoleHeight = Height;
+    // answering) writes the preferences as they are. Only the window's layout is kept, for the next start, which
+    // opens a window: the full screen's gives the console what the map leaves over, and an end in full screen goes
+    // back to the window before the console goes, still at the full screen's size.
+    if (Preferences.ViewMode == WINDOWED_MODE) Preferences.ConsoleHeight = Height;
     placeChildren();
     update();
 }

@@ -9,6 +9,7 @@
 #include <netinet/tcp.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -17,12 +18,15 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/sleep.h"
 #include "platform/termination_signals.h"
@@ -334,6 +338,33 @@ bool NamedCompositor(TDisplayServer& Server) {
     return Server.WaylandPath.size() < sizeof(sockaddr_un::sun_path);
 }
 
+// Where Server is, for the player.
+std::string WhereIs(const TDisplayServer& Server) {
+    return Server.Wayland ? "The Wayland compositor at WAYLAND_DISPLAY=" + Server.Name
+                          : "The X server at DISPLAY=" + Server.Name;
+}
+
+// The line that tells the player that the start waits for Server.
+std::string WaitNotice(const TDisplayServer& Server) {
+    return WhereIs(Server) + " has not answered the connection within " +
+           std::to_string(DISPLAY_WAIT_TOLD_MILLISECONDS / 1000) + " seconds; Olvek waits for it up to " +
+           std::to_string(DISPLAY_ANSWER_MILLISECONDS / 1000) +
+           " seconds (a display server that starts on demand, as XWayland, answers once it runs). Ctrl+C ends the "
+           "wait.\n";
+}
+
+// The player's text where Server did not answer within the bound.
+std::string SilentText(const TDisplayServer& Server) {
+    const std::string Seconds = std::to_string(DISPLAY_ANSWER_MILLISECONDS / 1000);
+    return WhereIs(Server) + " did not answer the connection within " + Seconds +
+           (Server.Wayland
+                ? " seconds: it is stopped or frozen. Wake or restart that compositor (a stopped one goes on "
+                  "after kill -CONT), or start Olvek on a display that answers."
+                : " seconds: it is stopped or frozen, or the display is forwarded from a machine that no longer "
+                  "answers. Wake or restart that X server (a stopped one goes on after kill -CONT), or start Olvek "
+                  "on a display that answers.");
+}
+
 enum class EServerAnswer {
     ANSWERED,     // a reply, a refusal of the question included: the server runs
     CLOSED,       // the connection was taken and closed without a word: something is there and turned the question
@@ -421,6 +452,93 @@ std::string EndCapture() {
 // The start found the display server silent.
 std::atomic<bool> FoundSilent{false};
 
+// Where SDL's own connection to the display did not get its answer within the bound: the text for the player.
+std::string UnansweredVideoStart;
+
+// A socket of the process: its descriptor and its file's number.
+struct TSocketHeld {
+    int Descriptor;
+    ino_t Inode;
+};
+
+// The sockets the process holds now.
+std::vector<TSocketHeld> SocketsHeld() {
+    std::vector<TSocketHeld> Held;
+    const long Limit = std::min<long>(sysconf(_SC_OPEN_MAX), 4096);
+    for (int Descriptor = 0; Descriptor < Limit; ++Descriptor) {
+        struct stat Status {};
+        if (fstat(Descriptor, &Status) == 0 && S_ISSOCK(Status.st_mode)) Held.push_back({Descriptor, Status.st_ino});
+    }
+    return Held;
+}
+
+// SDL's connection to the display, made inside its video system's start (XOpenDisplay, wl_display_connect), waits for
+// the server's answer without a bound, as the question before it would: a server that answered the question and then
+// froze, or a socket that passes on only the first connection, holds the start without a word. While a
+// TVideoStartWatch lives, its thread tells the player after 5 seconds that the start waits for the display, as the
+// question does; at 30 seconds the connections made meanwhile are shut down, which ends SDL's wait (its start fails),
+// and overdue() tells it. A termination signal is the hang watch's (display_hang_watch.h).
+class TVideoStartWatch {
+public:
+    TVideoStartWatch() {
+        {
+            const std::lock_guard<std::mutex> Lock(ServerInUseLock);
+            if (!ServerInUseKnown) return;
+            Server = ServerInUse;
+        }
+        Before = SocketsHeld();
+        Watcher = std::thread([this] { watch(); });
+    }
+    ~TVideoStartWatch() {
+        {
+            const std::lock_guard<std::mutex> Lock(StateLock);
+            Done = true;
+        }
+        Woken.notify_all();
+        if (Watcher.joinable()) Watcher.join();
+    }
+    TVideoStartWatch(const TVideoStartWatch&) = delete;
+    TVideoStartWatch& operator=(const TVideoStartWatch&) = delete;
+    bool overdue() const { return Overdue.load(); }
+    const TDisplayServer& server() const { return Server; }
+
+private:
+    // Waits until When; false where the start is done first.
+    bool restUntil(std::chrono::steady_clock::time_point When) {
+        std::unique_lock<std::mutex> Lock(StateLock);
+        return !Woken.wait_until(Lock, When, [this] { return Done; });
+    }
+    void watch() {
+        const auto Began = std::chrono::steady_clock::now();
+        if (!restUntil(Began + std::chrono::milliseconds(DISPLAY_WAIT_TOLD_MILLISECONDS))) return;
+        // On the error stream itself: SDL's start writes into the capture meanwhile.
+        const std::string Told = WaitNotice(Server);
+        const int Kept = CaptureKept.load();
+        const ssize_t Written = write(Kept >= 0 ? Kept : STDERR_FILENO, Told.data(), Told.size());
+        (void)Written;
+        if (!restUntil(Began + std::chrono::milliseconds(DISPLAY_ANSWER_MILLISECONDS))) return;
+        Overdue.store(true);
+        // SDL may try a second connection, or another driver's: each new one is cut as it comes, until the start
+        // gives up.
+        do {
+            for (const TSocketHeld& Socket : SocketsHeld()) {
+                const bool Held = std::any_of(Before.begin(), Before.end(), [&](const TSocketHeld& Earlier) {
+                    return Earlier.Descriptor == Socket.Descriptor && Earlier.Inode == Socket.Inode;
+                });
+                if (!Held) shutdown(Socket.Descriptor, SHUT_RDWR);
+            }
+        } while (restUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(100)));
+    }
+
+    TDisplayServer Server;
+    std::vector<TSocketHeld> Before;
+    std::mutex StateLock;
+    std::condition_variable Woken;
+    bool Done = false;
+    std::atomic<bool> Overdue{false};
+    std::thread Watcher;
+};
+
 // Whether Driver, one of SDL's names, is Name.
 bool IsDriver(const std::string& Driver, const char* Name) { return SDL_strcasecmp(Driver.c_str(), Name) == 0; }
 
@@ -507,14 +625,9 @@ std::string UnansweringDisplayText() {
         }
         // Noted before the question: a signal that breaks it off leaves SDL to connect there, watched.
         SetServerInUse(&Server);
-        const std::string Where = Server.Wayland ? "The Wayland compositor at WAYLAND_DISPLAY=" + Server.Name
-                                                 : "The X server at DISPLAY=" + Server.Name;
         TQuestionTime Time(DISPLAY_ANSWER_MILLISECONDS, true, DISPLAY_WAIT_TOLD_MILLISECONDS, [&] {
-            std::fprintf(stderr,
-                         "%s has not answered the connection within %d seconds; Olvek waits for it up to %d seconds "
-                         "(a display server that starts on demand, as XWayland, answers once it runs). Ctrl+C ends "
-                         "the wait.\n",
-                         Where.c_str(), DISPLAY_WAIT_TOLD_MILLISECONDS / 1000, DISPLAY_ANSWER_MILLISECONDS / 1000);
+            const std::string Told = WaitNotice(Server);
+            std::fputs(Told.c_str(), stderr);
             std::fflush(stderr);
         });
         switch (AskServer(Server, Time)) {
@@ -529,14 +642,7 @@ std::string UnansweringDisplayText() {
                 break;
         }
         FoundSilent.store(true);
-        const std::string Seconds = std::to_string(DISPLAY_ANSWER_MILLISECONDS / 1000);
-        return Where + " did not answer the connection within " + Seconds +
-               (Server.Wayland
-                    ? " seconds: it is stopped or frozen. Wake or restart that compositor (a stopped one goes on "
-                      "after kill -CONT), or start Olvek on a display that answers."
-                    : " seconds: it is stopped or frozen, or the display is forwarded from a machine that no longer "
-                      "answers. Wake or restart that X server (a stopped one goes on after kill -CONT), or start Olvek "
-                      "on a display that answers.");
+        return SilentText(Server);
     }
     return {};
 }
@@ -576,7 +682,18 @@ bool StartVideoSystem(std::string& Said) {
         if (Kept >= 0) close(Kept);
         if (Memory >= 0) close(Memory);
     }
-    const bool Started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    bool Started = false, Overdue = false;
+    {
+        TVideoStartWatch Watch;
+        Started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        Overdue = Watch.overdue();
+        if (Overdue) {
+            if (Started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            Started = false;
+            UnansweredVideoStart = SilentText(Watch.server());
+            FoundSilent.store(true);
+        }
+    }
     Said = EndCapture();
     // The server SDL connected to, for the watch: x11 and wayland are the drivers that have one.
     const char* Driver = Started ? SDL_GetCurrentVideoDriver() : nullptr;
@@ -585,7 +702,9 @@ bool StartVideoSystem(std::string& Said) {
         SetServerInUse(&Server);
     else if (Driver != nullptr && IsDriver(Driver, "wayland") && NamedCompositor(Server))
         SetServerInUse(&Server);
-    else
+    else if (!Overdue)
         SetServerInUse(nullptr);
     return Started;
 }
+
+std::string UnansweredVideoStartText() { return UnansweredVideoStart; }

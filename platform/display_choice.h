@@ -17,8 +17,13 @@ std::string UnansweringDisplayText();
 // Whether UnansweringDisplayText found the display silent: nothing else can show there either (the error box).
 bool DisplayFoundSilent();
 // Starts SDL's video system, keeping what the display libraries write on the error stream meanwhile in Said (Xlib
-// writes there the X server's reason for refusing the connection), which goes on to the error stream as well.
+// writes there the X server's reason for refusing the connection), which goes on to the error stream as well. SDL's
+// own connection to the display is bounded as UnansweringDisplayText's question: told after a few seconds, and given
+// up where the display has not answered it within the same bound (false then; UnansweredVideoStartText tells).
 bool StartVideoSystem(std::string& Said);
+// Where the last StartVideoSystem gave up on a display that did not answer SDL's connection: the text for the player,
+// as UnansweringDisplayText's; otherwise empty.
+std::string UnansweredVideoStartText();
 // For the player, when none of those drivers could start: what was tried and what would help; where an X server
 // takes connections at DISPLAY but refused this program, that it refused and its reason (from Said).
 std::string NoDisplayText(const std::string& Said);

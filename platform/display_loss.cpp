@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,11 +16,12 @@
 #endif
 
 namespace {
-int (*WhenLost)(const char* DisplayName) = nullptr;
+// Set on the main thread, changed by a watch on its own thread.
+std::atomic<int (*)(const char* DisplayName)> WhenLost{nullptr};
 
 [[noreturn]] void EndAsLost(const char* Name) {
     int ExitCode = 1;
-    if (WhenLost != nullptr) ExitCode = WhenLost(Name);
+    if (const auto Lost = WhenLost.load(); Lost != nullptr) ExitCode = Lost(Name);
     std::fflush(stdout);
     std::fflush(stderr);
     _exit(ExitCode);
@@ -165,12 +167,35 @@ struct wl_display* WaylandDisplayOf(SDL_Window* Window) {
 }  // namespace
 
 void EndWhenTheDisplayIsLost(int (*Lost)(const char* DisplayName)) {
-    WhenLost = Lost;
+    WhenLost.store(Lost);
 #if defined(SDL_VIDEO_DRIVER_X11)
     // Loaded here where SDL would load it a moment later: its first connection already has the handler.
     if (XDriverMayRun()) InstallXHandler(0);
 #endif
 }
+
+int DisplayConnectionOf(SDL_Window* Window) {
+    SDL_SysWMinfo Info;
+    SDL_VERSION(&Info.version);
+    if (Window == nullptr || SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE) return -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (Info.subsystem == SDL_SYSWM_X11) return ConnectionNumber(Info.info.x11.display);
+#endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+    if (Info.subsystem == SDL_SYSWM_WAYLAND) {
+        // From the library SDL has loaded, as the look at its failure.
+        using TGetDescriptor = int (*)(struct wl_display*);
+        void* Library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
+        if (Library == nullptr) return -1;
+        const auto Get = reinterpret_cast<TGetDescriptor>(dlsym(Library, "wl_display_get_fd"));
+        dlclose(Library);
+        return Get != nullptr ? Get(Info.info.wl.display) : -1;
+    }
+#endif
+    return -1;
+}
+
+void EndTheNextDisplayLossWith(int (*End)(const char* DisplayName)) { WhenLost.store(End); }
 
 void WatchTheDisplayOf(SDL_Window* Window) {
     const char* Driver = SDL_GetCurrentVideoDriver();

@@ -10,6 +10,12 @@ struct SDL_Window;
 // system starts: on an X display Xlib's handler is taken over before the first connection is made, so that a loss
 // during the start ends the same way.
 void EndWhenTheDisplayIsLost(int (*Lost)(const char* DisplayName));
+// The descriptor of the connection to the display Window is on (an X server's, a Wayland compositor's); -1 where
+// there is none.
+int DisplayConnectionOf(SDL_Window* Window);
+// Where the program cuts its own connection to the display (it took too long to answer at the end), the loss that
+// follows runs End in Lost's place. Safe on any thread.
+void EndTheNextDisplayLossWith(int (*End)(const char* DisplayName));
 // On an X display, a request that the X server refuses (a protocol error) is told once for each kind on the error
 // stream, and the program goes on, where Xlib's own answer would end it.
 //

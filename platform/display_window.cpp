@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
+#include "platform/display_window_geometry.h"
 #include "platform/termination_signals.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -15,8 +17,6 @@
 namespace {
 #if defined(SDL_VIDEO_DRIVER_X11)
 using TGetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
-using TQueryTree = Status (*)(Display*, Window, Window*, Window*, Window**, unsigned*);
-using TFree = int (*)(void*);
 
 // Looked up in the process, never loaded, as the keyboard's watch does: SDL has libX11 there whenever it runs on an
 // X display, the only time this is asked.
@@ -34,23 +34,6 @@ F XFunction(const char* Name) {
     void* Library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     return Library != nullptr ? reinterpret_cast<F>(dlsym(Library, Name)) : nullptr;
 }
-
-// The window on Shown's root window that holds Inner: the frame a reparenting window manager put around it, or Inner
-// itself. 0 where the server cannot tell.
-Window TopLevelOf(Display* Shown, Window Inner) {
-    static const TQueryTree QueryTree = XFunction<TQueryTree>("XQueryTree");
-    static const TFree Free = XFunction<TFree>("XFree");
-    if (QueryTree == nullptr || Free == nullptr) return 0;
-    for (;;) {
-        Window Root = 0, Parent = 0;
-        Window* Children = nullptr;
-        unsigned Count = 0;
-        if (QueryTree(Shown, Inner, &Root, &Parent, &Children, &Count) == 0) return 0;
-        if (Children != nullptr) Free(Children);
-        if (Parent == Root || Parent == 0) return Inner;
-        Inner = Parent;
-    }
-}
 #endif
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -67,6 +50,12 @@ bool OnXDisplay(SDL_Window* Window, Display*& Shown, ::Window& Inner) {
 
 // How long a window manager may take to show a window before the error stream says what the program waits for.
 constexpr auto SHOW_TOLD_AFTER = std::chrono::seconds(5);
+// How often the map is asked for again while the window is not shown. A map request goes to the window manager of
+// the moment; where it dies or is replaced before it maps the window, the request is lost with it (a new manager
+// takes on only the windows already mapped), and X tells no other client of a manager's going: one that takes no
+// WM_S selection is known by nothing else. Asked again, the map goes to the manager there now, or, where none is,
+// maps the window at once; a manager treats a request for a window it has not mapped yet as the first.
+constexpr auto MAP_ASKED_AGAIN_AFTER = std::chrono::seconds(1);
 
 Bool IsMapNotifyOf(Display*, XEvent* Event, XPointer Shown) {
     return Event->type == MapNotify && Event->xmap.window == *reinterpret_cast<Window*>(Shown) ? True : False;
@@ -88,25 +77,31 @@ bool MappedUntilShown(Display* Shown, Window Inner) {
         return true;
     XWindowAttributes Read{};
     if (Attributes(Shown, Inner, &Read) == 0 || Read.map_state != IsUnmapped) return true;
+    // A program that ends on the system's word waits on no window manager (the signal may be taken already).
+    if (EndingOnTerminationSignal()) return false;
     MapRaised(Shown, Inner);
     Flush(Shown);
     const auto TellAt = std::chrono::steady_clock::now() + SHOW_TOLD_AFTER;
+    auto AskAgainAt = std::chrono::steady_clock::now() + MAP_ASKED_AGAIN_AFTER;
     bool Told = false;
     for (;;) {
         // Takes the word out of the queue, as SDL's own wait would: it reads what has come without waiting.
         XEvent Event;
         if (CheckIfEvent(Shown, &Event, IsMapNotifyOf, reinterpret_cast<XPointer>(&Inner)) == True) return true;
-        int Bound = -1;
-        if (!Told) {
-            const auto Left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(TellAt - std::chrono::steady_clock::now());
-            Bound = Left.count() > 0 ? static_cast<int>(Left.count()) : 0;
+        const auto Now = std::chrono::steady_clock::now();
+        if (Now >= AskAgainAt) {
+            MapRaised(Shown, Inner);
+            Flush(Shown);
+            AskAgainAt = Now + MAP_ASKED_AGAIN_AFTER;
         }
+        const auto Until = Told ? AskAgainAt : std::min(TellAt, AskAgainAt);
+        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Until - Now);
+        const int Bound = Left.count() > 0 ? static_cast<int>(Left.count()) : 0;
         switch (WaitForReadable(Connection(Shown), Bound)) {
             case EDescriptorWait::READY:
                 break;
             case EDescriptorWait::OVERDUE:
-                if (!Told) {
+                if (!Told && std::chrono::steady_clock::now() >= TellAt) {
                     std::fprintf(stderr,
                                  "The window manager has not shown Olvek's window within %d seconds; Olvek waits for "
                                  "it (a window manager that is starting or busy shows it once it answers). Ctrl+C "
@@ -139,7 +134,10 @@ TXWindowAttributes ReadXWindowAttributes(SDL_Window* Window) {
     if (!OnXDisplay(Window, Shown, Inner)) return {};
     const TGetWindowAttributes Attributes = GetWindowAttributes();
     XWindowAttributes Read{};
-    if (Attributes == nullptr || Attributes(Shown, Inner, &Read) == 0) return {};
+    if (Attributes == nullptr) return {};
+    // XGetWindowAttributes asks twice: for the attributes and for the geometry.
+    CountOwnDisplayRoundTrips(2);
+    if (Attributes(Shown, Inner, &Read) == 0) return {};
     return {true, Read.width, Read.height, Read.depth};
 #else
     (void)Window;
@@ -161,26 +159,6 @@ int ReadDisplayedWindowDepth(SDL_Window* Window) {
     return Read.Read && Read.Depth > 0 ? Read.Depth : 0;
 }
 
-bool ReadDisplayedFramePosition(SDL_Window* Window, int& x, int& y) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    Display* Shown = nullptr;
-    ::Window Inner = 0;
-    if (!OnXDisplay(Window, Shown, Inner)) return false;
-    const TGetWindowAttributes Attributes = GetWindowAttributes();
-    const ::Window TopLevel = TopLevelOf(Shown, Inner);
-    XWindowAttributes Read{};
-    if (Attributes == nullptr || TopLevel == 0 || Attributes(Shown, TopLevel, &Read) == 0) return false;
-    x = Read.x;
-    y = Read.y;
-    return true;
-#else
-    (void)Window;
-    (void)x;
-    (void)y;
-    return false;
-#endif
-}
-
 bool ShowWindowOnDisplay(SDL_Window* Window) {
     if (Window == nullptr) return false;
     if ((SDL_GetWindowFlags(Window) & SDL_WINDOW_SHOWN) != 0) return true;
@@ -191,5 +169,20 @@ bool ShowWindowOnDisplay(SDL_Window* Window) {
     if (OnXDisplay(Window, Shown, Inner) && !MappedUntilShown(Shown, Inner)) return false;
 #endif
     SDL_ShowWindow(Window);
+    return true;
+}
+
+bool RestoreWindowOnDisplay(SDL_Window* Window) {
+    if (Window == nullptr) return false;
+    // SDL restores only a minimised or maximised window; a maximised one is mapped, and SDL's restore waits for
+    // nothing there.
+    if ((SDL_GetWindowFlags(Window) & SDL_WINDOW_MINIMIZED) != 0) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        Display* Shown = nullptr;
+        ::Window Inner = 0;
+        if (OnXDisplay(Window, Shown, Inner) && !MappedUntilShown(Shown, Inner)) return false;
+#endif
+    }
+    SDL_RestoreWindow(Window);
     return true;
 }

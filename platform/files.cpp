@@ -134,6 +134,54 @@ bool OthersMayWriteInto(const struct stat& Status) {
            ((Status.st_mode & S_IWGRP) != 0 && Status.st_gid != getegid() && Status.st_gid != 0);
 }
 
+// Whether a user other than the player (and root) may place names in the folder of Status by its mode: every user may
+// write into it (a shared folder such as /tmp, a user folder of mode 0777), or a group the player is not in.
+bool OthersMayPlaceInto(const struct stat& Status) {
+    return (Status.st_mode & S_IWOTH) != 0 ||
+           ((Status.st_mode & S_IWGRP) != 0 && Status.st_gid != getegid() && Status.st_gid != 0);
+}
+
+// Why the door's last refusal on this thread of something another user put in a shared folder was made, in the
+// player's words; empty when it refused none.
+thread_local std::string ForeignRefusal;
+
+// The path the system gives the open Descriptor, or empty where it gives none.
+std::string DescriptorPath(int Descriptor) {
+    char Text[PATH_MAX];
+    const std::string Link = "/proc/self/fd/" + std::to_string(Descriptor);
+    const ssize_t Length = readlink(Link.c_str(), Text, sizeof Text - 1);
+    return Length > 0 && Text[0] == '/' ? std::string(Text, static_cast<std::size_t>(Length)) : std::string();
+}
+
+// Words for a file or folder of Owner's that stands in a folder others may write into.
+std::string PlacedByAnotherUserWords(uid_t Owner) {
+    return "it belongs to " + UserWords(Owner) +
+           " and stands in a folder other users may write into, where Olvek reads and writes nothing another user "
+           "put there";
+}
+
+// Beneath a folder others may write into, anyone may have put a file or folder there first, or in the player's file's
+// place: what belongs to neither the player nor root is neither read nor written. A disk that shows every file as the
+// player's (FAT, NTFS) passes. 0, or EACCES with ForeignRefusal set; Opened is what was opened of Holder's.
+int RefuseAnotherUsersEntry(int Holder, int Opened) {
+    struct stat Folder {}, Entry {};
+    if (fstat(Holder, &Folder) != 0 || !OthersMayPlaceInto(Folder)) return 0;
+    if (fstat(Opened, &Entry) != 0) return errno;
+    if (Entry.st_uid == geteuid() || Entry.st_uid == 0) return 0;
+    ForeignRefusal = PlacedByAnotherUserWords(Entry.st_uid);
+    return EACCES;
+}
+
+// As RefuseAnotherUsersEntry for the name Leaf in Holder, looked at without opening it (a link is taken itself).
+int RefuseAnotherUsersName(int Holder, const char* Leaf) {
+    struct stat Folder {}, Entry {};
+    if (fstat(Holder, &Folder) != 0 || !OthersMayPlaceInto(Folder)) return 0;
+    if (fstatat(Holder, Leaf, &Entry, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(Entry.st_mode)) return 0;
+    if (Entry.st_uid == geteuid() || Entry.st_uid == 0) return 0;
+    ForeignRefusal = PlacedByAnotherUserWords(Entry.st_uid);
+    return EACCES;
+}
+
 // Who may have made the link Leaf in Folder. The kernel's rule for links in shared folders: a link is followed
 // where nobody but the player (or the system's administrator) could have made it, that is a link of the player's
 // or root's in a folder only they may write into. The words of the refusal, or null where it is followed.
@@ -198,7 +246,15 @@ int FollowLink(int Folder, const std::string& Leaf, TWalk& Walk, std::string& Ta
 // Opens the folder Name in Folder, following a link there where the player made it.
 int OpenFolderStep(int Folder, const std::string& Name, TWalk& Walk) {
     const int Opened = openat(Folder, Name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (Opened >= 0 || (errno != ELOOP && errno != ENOTDIR)) return Opened;
+    if (Opened >= 0) {
+        if (const int Refused = RefuseAnotherUsersEntry(Folder, Opened); Refused != 0) {
+            close(Opened);
+            errno = Refused;
+            return -1;
+        }
+        return Opened;
+    }
+    if (errno != ELOOP && errno != ENOTDIR) return -1;
     const int Failure = errno;
     struct stat Status {};
     if (fstatat(Folder, Name.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(Status.st_mode)) {
@@ -226,7 +282,8 @@ int ResolveFolders(int Start, const std::vector<std::string>& Components, std::s
 int OpenFolderBeneath(int Root, const std::vector<std::string>& Components, std::size_t Count, TWalk& Walk) {
     if (Count == 0) return fcntl(Root, F_DUPFD_CLOEXEC, 0);
     bool Refused = false;
-    if (!Openat2Missing && !LevelByLevelOnly) {
+    // Beneath a root others may write into, each level is looked at: another user may have made one.
+    if (!Openat2Missing && !LevelByLevelOnly && !Walk.Shared) {
         std::string Relative;
         for (std::size_t Index = 0; Index < Count; ++Index) Relative += (Index == 0 ? "" : "/") + Components[Index];
         open_how How{};
@@ -263,10 +320,7 @@ std::string FolderPathOf(const TPlace& Place) {
         const std::string Parent = std::filesystem::path(Place.Leaf).parent_path().string();
         return Parent.empty() ? "." : Parent;
     }
-    char Text[PATH_MAX];
-    const std::string Link = "/proc/self/fd/" + std::to_string(Place.Folder);
-    const ssize_t Length = readlink(Link.c_str(), Text, sizeof Text - 1);
-    return Length > 0 && Text[0] == '/' ? std::string(Text, static_cast<std::size_t>(Length)) : std::string();
+    return DescriptorPath(Place.Folder);
 }
 
 // A copy of the descriptor of the root that holds Path, its path's length and whether others may write into it; a
@@ -312,6 +366,7 @@ int Locate(const std::string& Path, TPlace& Place) {
     // name whole is refused where it is first made.
     if (Path.size() >= PATH_MAX) return ENAMETOOLONG;
     LinkRefusal.clear();
+    ForeignRefusal.clear();
     std::size_t RootLength = 0;
     const int Held = HoldingRoot(Path, RootLength, Place.Walk.Shared);
     if (Held == -2) return errno;
@@ -416,7 +471,15 @@ int OpenPlainFile(const std::string& Path, int Flags, long long MaxBytes) {
     if (!Place.Beneath) return OpenPlainFileAt(Place.Folder, Place.Leaf.c_str(), Flags | (Reading ? 0 : O_NOFOLLOW), MaxBytes);
     for (;;) {
         const int File = OpenPlainFileAt(Place.Folder, Place.Leaf.c_str(), Flags | O_NOFOLLOW, MaxBytes);
-        if (File >= 0 || errno != ELOOP) return File;
+        if (File >= 0) {
+            if (const int Refused = RefuseAnotherUsersEntry(Place.Folder, File); Refused != 0) {
+                close(File);
+                errno = Refused;
+                return -1;
+            }
+            return File;
+        }
+        if (errno != ELOOP) return File;
         struct stat Status {};
         if (fstatat(Place.Folder, Place.Leaf.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(Status.st_mode)) {
             errno = ELOOP;
@@ -601,6 +664,12 @@ std::FILE* OpenReplacement(const std::string& Name) {
         errno = Failure;
         return nullptr;
     }
+    // What another user put in a shared folder under the name is not replaced: it was never the player's.
+    if (const int Refused = Place.Beneath ? RefuseAnotherUsersName(Place.Folder, Place.Leaf.c_str()) : 0;
+        Refused != 0) {
+        errno = Refused;
+        return nullptr;
+    }
     TReplacement Replacement;
     Replacement.Leaf = Place.Leaf;
     const int File = MakeReplacementFile(Place, Replacement.Temporary);
@@ -704,23 +773,27 @@ int AppendToFileFromSignal(const char* Path, const char* Data, std::size_t Lengt
 
 int OpenLockFile(const std::string& Name) { return OpenPlainFile(Name, O_RDWR | O_CREAT, -1); }
 
+namespace {
+// Gives the folder just made the player's alone: 0, also where its disk's driver cannot set modes (FAT through FUSE:
+// ENOSYS, EOPNOTSUPP, EPERM), which leaves it as made; else the error number.
+int SetMadeFolderMode(int Folder) {
+    if (fchmod(Folder, 0700) == 0 || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM) return 0;
+    return errno;
+}
+}  // namespace
+
 int MakeFolder(const std::string& Path) {
     TPlace Place;
     if (const int Failure = Locate(Path, Place); Failure != 0) return Failure;
     if (mkdirat(Place.Folder, Place.Leaf.c_str(), 0700) == 0) {
         // The player's alone whatever the umask: a folder others may write into would be refused at the next start.
-        const TDescriptor Made(openat(Place.Folder, Place.Leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (Made.get() < 0 || fchmod(Made.get(), 0700) != 0) return errno;
-        // Root started with another user's home (sudo -E) makes that user's folders theirs, never root's: a folder of
-        // root's alone there would lock its owner out of every later start.
-        struct stat Parent {};
-        const bool ParentKnown = Place.Folder == AT_FDCWD
-                                     ? stat(std::filesystem::path(Place.Leaf).parent_path().c_str(), &Parent) == 0
-                                     : fstat(Place.Folder, &Parent) == 0;
-        if (geteuid() == 0 && ParentKnown && Parent.st_uid != 0 &&
-            fchown(Made.get(), Parent.st_uid, Parent.st_gid) != 0)
-            return errno;
-        return 0;
+        // What another user may have put in its place in a shared folder since is not taken for it.
+        const TDescriptor Made(
+            openat(Place.Folder, Place.Leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (Made.get() < 0) return errno;
+        if (Place.Folder != AT_FDCWD)
+            if (const int Refused = RefuseAnotherUsersEntry(Place.Folder, Made.get()); Refused != 0) return Refused;
+        return SetMadeFolderMode(Made.get());
     }
     const int Failure = errno;
     if (Failure != EEXIST) return Failure;
@@ -728,11 +801,11 @@ int MakeFolder(const std::string& Path) {
     // one, unless the player made it.
     struct stat Status {};
     if (fstatat(Place.Folder, Place.Leaf.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0) return EEXIST;
-    if (S_ISDIR(Status.st_mode)) return 0;
+    if (S_ISDIR(Status.st_mode)) return Place.Beneath ? RefuseAnotherUsersName(Place.Folder, Place.Leaf.c_str()) : 0;
     if (!S_ISLNK(Status.st_mode) || !Place.Beneath) return EEXIST;
     if (FollowLastLink(Place) != 0) return EEXIST;
     if (fstatat(Place.Folder, Place.Leaf.c_str(), &Status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(Status.st_mode))
-        return 0;
+        return RefuseAnotherUsersName(Place.Folder, Place.Leaf.c_str());
     return EEXIST;
 }
 
@@ -808,8 +881,14 @@ int OpenFolderAt(const std::string& Path) {
         errno = Failure;
         return -1;
     }
-    const int Follow = Place.Beneath ? O_NOFOLLOW : 0;
-    return openat(Place.Folder, Place.Leaf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | Follow);
+    if (!Place.Beneath) return openat(Place.Folder, Place.Leaf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    TDescriptor Opened(openat(Place.Folder, Place.Leaf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+    if (Opened.get() < 0) return -1;
+    if (const int Refused = RefuseAnotherUsersEntry(Place.Folder, Opened.get()); Refused != 0) {
+        errno = Refused;
+        return -1;
+    }
+    return Opened.release();
 }
 
 // Opens Folder as a root is taken: from the system's root (the current folder for a relative path), a folder at a
@@ -825,16 +904,123 @@ int OpenRootFolder(const std::string& Folder) {
     return ResolveFolders(Start.get(), Components, Components.size(), Walk);
 }
 
+// Why a start as root stops at a folder of Owner's: root changes nothing on another user's behalf, since what it made
+// there would be root's and lock that user out, and a link or folder they swapped in could lead root's changes
+// anywhere. How to start Olvek as that user instead (sudo takes a user without a name by its number).
+std::string RootInAnotherUsersFolderWords(uid_t Owner) {
+    const std::string Name = UserName(Owner);
+    const std::string User = Name == std::to_string(Owner) ? "'#" + Name + "'" : Name;
+    return "it belongs to " + UserWords(Owner) +
+           ", and Olvek runs as root: it makes and changes nothing in another user's folders. To start Olvek as " +
+           Name + ", run it without sudo, or as root run\n  sudo -u " + User + " olvek\ninstead";
+}
+
+// A walk of a program run as root towards a folder of the user's, and where it stopped.
+struct TRootWalk {
+    bool Make = false;
+    int Links = 0;
+    std::string Failed;   // the folder or link where the walk stopped
+    std::string Refusal;  // why, where it belongs to another user
+};
+
+// Ends the walk at Name in Holder, which belongs to Owner: -1 with EACCES.
+int RefuseForRoot(int Holder, const std::string& Name, uid_t Owner, TRootWalk& Walk) {
+    struct stat Folder {};
+    const std::string HolderPath = DescriptorPath(Holder);
+    Walk.Failed = HolderPath == "/" ? "/" + Name : HolderPath + "/" + Name;
+    // In a folder others may write into, anyone may have put it there: it is not the user's folder to start as.
+    const bool Placed = fstat(Holder, &Folder) == 0 && OthersMayPlaceInto(Folder);
+    Walk.Refusal = Placed ? PlacedByAnotherUserWords(Owner) : RootInAnotherUsersFolderWords(Owner);
+    errno = EACCES;
+    return -1;
+}
+
+int WalkAsRoot(int Start, const std::vector<std::string>& Components, TRootWalk& Walk);
+
+// Opens the folder Name in Holder, a folder of root's, for a walk as root (making it where it is missing and the walk
+// makes), and checks it by its descriptor: it must be root's too. A link is followed only where root made it in a
+// folder only root may write into, its target walked by the same rule. The folder, or -1 with errno.
+int WalkStepAsRoot(int Holder, const std::string& Name, TRootWalk& Walk) {
+    const auto Fail = [&] {
+        const int Failure = errno;
+        const std::string HolderPath = DescriptorPath(Holder);
+        Walk.Failed = HolderPath == "/" ? "/" + Name : HolderPath + "/" + Name;
+        errno = Failure;
+        return -1;
+    };
+    constexpr int FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    bool Made = false;
+    TDescriptor Folder(openat(Holder, Name.c_str(), FLAGS));
+    if (Folder.get() < 0 && errno == ENOENT && Walk.Make && Name != "..") {
+        if (mkdirat(Holder, Name.c_str(), 0700) == 0)
+            Made = true;
+        else if (errno != EEXIST)
+            return Fail();
+        Folder.reset(openat(Holder, Name.c_str(), FLAGS));
+    }
+    if (Folder.get() < 0) {
+        const int Failure = errno;
+        struct stat Link {};
+        if ((Failure != ELOOP && Failure != ENOTDIR) ||
+            fstatat(Holder, Name.c_str(), &Link, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(Link.st_mode)) {
+            errno = Failure;
+            return Fail();
+        }
+        if (Link.st_uid != 0) return RefuseForRoot(Holder, Name, Link.st_uid, Walk);
+        if (const char* Refusal = UntrustedLinkReason(Holder, Name.c_str(), false); Refusal != nullptr) {
+            RefuseLink(Refusal);
+            return Fail();
+        }
+        if (++Walk.Links > MAX_LINKS_FOLLOWED) {
+            errno = ELOOP;
+            return Fail();
+        }
+        char Text[PATH_MAX];
+        const ssize_t Length = readlinkat(Holder, Name.c_str(), Text, sizeof Text - 1);
+        if (Length <= 0) {
+            errno = Length == 0 ? ENOENT : errno;
+            return Fail();
+        }
+        const std::string Target(Text, static_cast<std::size_t>(Length));
+        std::vector<std::string> Components;
+        SplitComponents(Target, Components, true);
+        const TDescriptor Start(Target[0] == '/' ? open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                                 : fcntl(Holder, F_DUPFD_CLOEXEC, 0));
+        if (Start.get() < 0) return Fail();
+        // As mkdir never makes what a link names, the target is only walked; a failure there is the link's own.
+        const bool Make = std::exchange(Walk.Make, false);
+        const int Reached = WalkAsRoot(Start.get(), Components, Walk);
+        Walk.Make = Make;
+        if (Reached < 0 && Walk.Refusal.empty()) Fail();
+        return Reached;
+    }
+    struct stat Status {};
+    if (fstat(Folder.get(), &Status) != 0) return Fail();
+    if (Status.st_uid != 0) return RefuseForRoot(Holder, Name, Status.st_uid, Walk);
+    if (Made) {
+        if (const int Failure = SetMadeFolderMode(Folder.get()); Failure != 0) {
+            errno = Failure;
+            return Fail();
+        }
+    }
+    return Folder.release();
+}
+
+// The folder the components name from Start, walked as root a folder at a time.
+int WalkAsRoot(int Start, const std::vector<std::string>& Components, TRootWalk& Walk) {
+    TDescriptor Folder(fcntl(Start, F_DUPFD_CLOEXEC, 0));
+    for (std::size_t Index = 0; Index < Components.size() && Folder.get() >= 0; ++Index)
+        Folder.reset(WalkStepAsRoot(Folder.get(), Components[Index], Walk));
+    return Folder.release();
+}
+
 // Why the player may not have Folder as the user folder, though it opens: it belongs to another user (root aside, whose
 // folders the player may be given, as a disk mounted for every user). Such a user could change what Olvek reads there
 // and read what it keeps; and where the player is root, what root made there would lock its owner out.
 std::string ForeignUserFolderReason(const struct stat& Status) {
     if (Status.st_uid == geteuid() || Status.st_uid == 0) return {};
     const std::string Owner = UserName(Status.st_uid);
-    if (geteuid() == 0)
-        return "it belongs to " + UserWords(Status.st_uid) +
-               ", and Olvek runs as root: what it made there would be root's and lock " + Owner +
-               " out. Please start Olvek as " + Owner + " (without sudo)";
+    if (geteuid() == 0) return RootInAnotherUsersFolderWords(Status.st_uid);
     return "it belongs to " + UserWords(Status.st_uid) + ", not to you: " + Owner +
            " could change what Olvek reads there and read what it keeps. Please use a folder of your own";
 }
@@ -894,6 +1080,50 @@ int TakeUserRoot(const std::string& Folder, EUserRoot Kind, std::string& Reason)
     return TakeRoot(Folder, Kind, Reason);
 }
 
+int WalkFoldersAsRoot(const std::string& Path, bool Make, std::string& Failed, std::string& Refusal) {
+    Failed.clear();
+    Refusal.clear();
+    if (geteuid() != 0) return 0;
+    if (Path.empty()) return ENOENT;
+    LinkRefusal.clear();
+    // A relative path is walked from the system's root too: the folders above the current one count as well.
+    std::string Absolute = Path;
+    if (Path[0] != '/') {
+        std::error_code Failure;
+        const std::filesystem::path Current = std::filesystem::current_path(Failure);
+        if (Failure) {
+            Failed = Path;
+            return Failure.value();
+        }
+        Absolute = (Current / Path).string();
+    }
+    // The system's own limit, kept as beneath a root: the program builds every path whole.
+    if (Absolute.size() >= PATH_MAX) {
+        Failed = Path;
+        return ENAMETOOLONG;
+    }
+    std::vector<std::string> Components;
+    SplitComponents(Absolute, Components, true);
+    const TDescriptor Start(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (Start.get() < 0) {
+        Failed = "/";
+        return errno;
+    }
+    TRootWalk Walk;
+    Walk.Make = Make;
+    const TDescriptor Folder(WalkAsRoot(Start.get(), Components, Walk));
+    if (Folder.get() >= 0) return 0;
+    const int Failure = errno;
+    // Without making, the walk has checked all there is once it meets a folder not there yet.
+    if (!Make && Walk.Refusal.empty() && Failure == ENOENT) {
+        Failed.clear();
+        return 0;
+    }
+    Failed = Walk.Failed.empty() ? Absolute : Walk.Failed;
+    Refusal = Walk.Refusal;
+    return Failure;
+}
+
 bool HoldsLiveRoot(const std::string& Folder) {
     std::size_t Length = 0;
     bool Shared = false;
@@ -902,6 +1132,8 @@ bool HoldsLiveRoot(const std::string& Folder) {
 }
 
 const char* LinkRefusalReason() { return LinkRefusal.empty() ? nullptr : LinkRefusal.c_str(); }
+
+const char* AnotherUsersFileReason() { return ForeignRefusal.empty() ? nullptr : ForeignRefusal.c_str(); }
 
 void ForgetUserRoots() {
     const std::lock_guard Lock(RootsLock);
@@ -992,7 +1224,7 @@ int FolderStatus(const std::string& Path) {
     struct stat Status {};
     const int Follow = Place.Beneath ? AT_SYMLINK_NOFOLLOW : 0;
     if (fstatat(Place.Folder, Place.Leaf.c_str(), &Status, Follow) != 0) return errno;
-    if (S_ISDIR(Status.st_mode)) return 0;
+    if (S_ISDIR(Status.st_mode)) return Place.Beneath ? RefuseAnotherUsersName(Place.Folder, Place.Leaf.c_str()) : 0;
     return S_ISLNK(Status.st_mode) ? ELOOP : ENOTDIR;
 }
 

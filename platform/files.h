@@ -10,8 +10,11 @@
 // link is the player's (or root's) and stands in a folder only the player (and root) may write into; its target is
 // resolved from its own start by the same rule at each step, at most 40 links in all. Any other link fails with ELOOP
 // (LinkRefusalReason says why in the player's words), and beneath a root others may write into no link is followed at
-// all. A write through a link the player made replaces the content of the file it names, in that file's own folder, and
-// the link stays. A root whose folder was removed, or whose path names another folder now, is taken anew when next
+// all. Beneath a folder others may write into (by its mode: a shared folder such as /tmp, a user folder of mode 0777),
+// a file or folder that belongs to neither the player nor root is neither read nor written: it fails with EACCES
+// (AnotherUsersFileReason says whose it is); a disk that shows every file as the player's (FAT, NTFS) passes. A write
+// through a link the player made replaces the content of the file it names, in that file's own folder, and the link
+// stays. A root whose folder was removed, or whose path names another folder now, is taken anew when next
 // used. A path beneath no root (the program's installation) is opened as named, its last component never followed where
 // the door writes.
 #pragma once
@@ -58,6 +61,21 @@ bool HoldsLiveRoot(const std::string& Folder);
 // Why the door's last call on this thread refused a link ("it was made by another user"), or null when it refused
 // none.
 const char* LinkRefusalReason();
+
+// Why the door's last call on this thread refused a file or folder another user put in a folder others may write into
+// ("it belongs to the user 'alice' and stands in a folder other users may write into, ..."), or null when it refused
+// none.
+const char* AnotherUsersFileReason();
+
+// A program run as root changes nothing on another user's behalf. For it, this walks Path (a relative one from the
+// current folder) from the system's root a folder at a time: each is opened beneath the one before without following
+// a link (a link root made in a folder only root may write into aside, its target walked by the same rule) and checked
+// by its descriptor, so that nothing swapped in meanwhile counts; one that belongs to another user ends the walk. With
+// Make the missing folders are made in the folders so checked, root's alone (0700 whatever the umask; left as made
+// where the disk cannot set modes); without, the walk ends at the first one missing. 0, or the error number with
+// Failed naming where the walk stopped, and where that belongs to another user (EACCES) Refusal saying so in the
+// player's words with how to start Olvek as that user. For any other user it does nothing and returns 0.
+int WalkFoldersAsRoot(const std::string& Path, bool Make, std::string& Failed, std::string& Refusal);
 
 // Lets go of every root; paths are then opened as named until roots are taken again.
 void ForgetUserRoots();
@@ -163,9 +181,10 @@ int AppendToFileFromSignal(const char* Path, const char* Data, std::size_t Lengt
 // link's target is not made) and only when it is a plain file: the descriptor, or -1 with errno.
 int OpenLockFile(const std::string& Name);
 
-// Makes the folder Path (one level; its parent must exist), the player's alone (mode 0700 whatever the umask). A
-// folder already there is success, also through a link the player made; another link or anything else in its place
-// fails with EEXIST. 0 or the error number.
+// Makes the folder Path (one level; its parent must exist), the player's alone (mode 0700 whatever the umask; where the
+// disk's driver cannot set modes, as made). A folder already there is success, also through a link the player made,
+// but one of another user's in a folder others may write into fails with EACCES; another link or anything else in its
+// place fails with EEXIST. 0 or the error number.
 int MakeFolder(const std::string& Path);
 
 // Removes the file Path, a link itself and not what it points to; a folder is refused. 0 (also when nothing was

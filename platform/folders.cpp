@@ -45,11 +45,21 @@ std::string GetExecutableFolder() {
 
 bool CreateFolder(const std::string& Path, TFolderFailure* Failure) {
     const auto Fail = [&](int Error) {
-        if (Failure != nullptr) *Failure = {Path, Error};
+        const char* Refusal = Error == EACCES ? AnotherUsersFileReason() : nullptr;
+        if (Failure != nullptr) *Failure = {Path, Error, Refusal != nullptr ? Refusal : ""};
         return false;
     };
     if (Path.empty()) return Fail(ENOENT);
-    if (FolderStatus(Path) == 0) return true;
+    if (geteuid() == 0) {
+        std::string Failed, Refusal;
+        const int Error = WalkFoldersAsRoot(Path, true, Failed, Refusal);
+        if (Error == 0) return true;
+        if (Failure != nullptr) *Failure = {Failed, Error, Refusal};
+        return false;
+    }
+    const int Found = FolderStatus(Path);
+    if (Found == 0) return true;
+    if (Found == EACCES && AnotherUsersFileReason() != nullptr) return Fail(EACCES);
     const auto Parent = Path.find_last_of('/');
     if (Parent != std::string::npos && Parent > 0 && !CreateFolder(Path.substr(0, Parent), Failure))
         return false;

@@ -5,7 +5,8 @@
 // pass that drew it, on the steady clock.
 //
 // usage: frames_in_world ENGINE SECONDS WIDTH HEIGHT LIMIT [SHOT]
-// Prints "in world" once the player stands in the world, then at the end one line "frames" followed by the frame
+// Prints "in world" once the player stands in the world, "measuring" and "measured" as the kept frames start and end
+// (so that a script can count what the display saw in between), then at the end one line "frames" followed by the frame
 // times in microseconds and one line "presented" followed by the moments in microseconds. With SHOT, the last frame is
 // saved as the screenshot SHOT (build/screenshots/SHOT.bmp), the picture the plain program of
 // bench/baselines/programs/plain_frames.cpp draws. Exit codes as world_start.h, 5 when the window did not take the
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
     std::vector<std::int64_t> Presented;
     Presented.reserve(100000);
     TRingReader Reader(*Engine.FrameStatistics);
+    std::printf("measuring\n");
+    std::fflush(stdout);
     Play(Driver, Begin + SETTLE + std::chrono::seconds(Start.seconds()), [&] {
         const std::size_t Before = Frames.size();
         Reader.take(Frames);
@@ -82,6 +85,8 @@ int main(int argc, char** argv) {
             Presented.push_back(
                 std::chrono::duration_cast<std::chrono::microseconds>(TPlayClock::now().time_since_epoch()).count());
     });
+    std::printf("measured\n");
+    std::fflush(stdout);
     if (argc > 6 && !Driver.screenshot(argv[6])) {
         std::fprintf(stderr, "frames_in_world: cannot save the screenshot %s\n", argv[6]);
         return 6;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/main_frame.h"
 #include "appstate/message_queue.h"
 #include "appstate/preferences.h"
 #include "graphics/dx9/direct3d9.h"
@@ -48,6 +49,9 @@ int TWorldStart::enter() {
         Preferences.ConfineFramerate = std::atoi(Limit);
         GetCurrentSurface()->setFrameRateLimit(Preferences.ConfineFramerate);
     }
+    // The window's size not followed by the tick, as the baseline of following it on a display far away.
+    if (std::getenv("OLVEK_BENCH_NO_SIZE_FOLLOWING") != nullptr && MainFrame != nullptr)
+        MainFrame->FollowsWindowSize = false;
     std::printf("in world\n");
     std::fflush(stdout);
     return 0;

@@ -14,7 +14,8 @@ public:
     // seconds to run in the world (default 20).
     TWorldStart(int argc, char** argv);
     // 0 once the player stands in the world and "in world" is printed (the line the bench scripts wait for; with
-    // OLVEK_BENCH_FRAME_LIMIT set, the frame-rate limit is that number from then on);
+    // OLVEK_BENCH_FRAME_LIMIT set, the frame-rate limit is that number from then on; with OLVEK_BENCH_NO_SIZE_FOLLOWING
+    // set, the tick no longer follows the window's size);
     // otherwise the program's exit code: 1 the client did not start, 2 no character list, 3 the world never came.
     int enter();
     // The running client; only after enter() returned 0.

@@ -844,6 +844,10 @@ int CSurfaceDX9::getSurfaceMemory(int Surface) try {
 }
 PASS_ON(Surface)
 
+void CSurfaceDX9::presentWholeNext() {
+    if (Device != nullptr) Device->markWindowStale();
+}
+
 void CSurfaceDX9::presentFrame() try {
     if (ViewMode == NO_VIEW_MODE) return;
     waitForNextFrame();

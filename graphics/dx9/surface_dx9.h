@@ -55,6 +55,7 @@ public:
     void setAntialiasing(bool On) override;
     void setFrameClip(const TRect* Area) override;
     void presentFrame() override;
+    void presentWholeNext() override;
     int getDisplayModes(TDisplayMode** Modes) override;
     int getNumberOfSpriteSurfaces() override { return NumberOfSpriteSurfaces; }
     void getSurfaceRect(int Surface, TRect* Rect) override;

@@ -83,7 +83,10 @@ TEST_F(ControlStart, AnUnreadableConfigurationIsToldInABoxAndTheDefaultsHold) {
             const CMessageQueue::TMessageData& Box = PeekControlMessage();
             EXPECT_EQ(Box.Type, MESSAGE_BOX);
             EXPECT_STREQ(Box.Data1.pointer<const char>(), "Loading configuration failed");
-            EXPECT_STREQ(Box.Data2.pointer<const char>(), Case.Text);
+            // The box names the copy the unreadable file is kept as.
+            EXPECT_EQ(std::string(Box.Data2.pointer<const char>()), std::string(Case.Text) + "\n\nYour file '" +
+                                                                        configurationPath() + "' is kept as '" +
+                                                                        configurationPath() + ".bad'.");
             EXPECT_TRUE(Preferences.LightEffects);
         }
         ExitControl();

@@ -257,7 +257,8 @@ pid_t StartedClient(const std::string& UserFolder, const std::string& XDisplay, 
 // start and in play. A signal ends the client all the same, as "Exit Game" does, within 2 seconds: an X socket and a
 // Wayland socket that stay silent, a server that froze right after answering a first connection (SDL's then waits), a
 // real X server stopped before the start and one stopped in play. Without a signal the start tells a server that does
-// not answer within its bound, with the display's name and the fatal code of a display the client cannot open.
+// not answer within its bound, the client's question or SDL's connection after it: once after 5 seconds that it waits,
+// then with the display's name and the fatal code of a display the client cannot open.
 TEST(TSilentDisplay, ASignalEndsTheClientAndTheStartTellsADisplayThatNeverAnswers) {
     if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
         GTEST_SKIP() << "Xvfb and xdotool are not installed";
@@ -270,6 +271,7 @@ TEST(TSilentDisplay, ASignalEndsTheClientAndTheStartTellsADisplayThatNeverAnswer
         // First, since they take the client's whole bound: they run on while the others do.
         {"a silent X socket, no signal", SILENT_X, false},
         {"a silent Wayland socket, no signal", SILENT_WAYLAND, false},
+        {"an X socket silent after a first connection, no signal", X_FROZEN_AFTER_THE_FIRST, false},
         {"a silent X socket", SILENT_X, true},
         {"a silent Wayland socket", SILENT_WAYLAND, true},
         {"an X socket silent after a first connection", X_FROZEN_AFTER_THE_FIRST, true},
@@ -313,6 +315,10 @@ TEST(TSilentDisplay, ASignalEndsTheClientAndTheStartTellsADisplayThatNeverAnswer
                                    Wayland ? Run.Display : "");
         ASSERT_GT(Run.Client, 0);
         if (!Case.Signalled) {
+            // The first connection answered: SDL's own is the one that waits.
+            if (Case.Server == X_FROZEN_AFTER_THE_FIRST) {
+                ASSERT_TRUE(WithinGuard([&] { return Run.Silent->connections() >= 2; }));
+            }
             Unsignalled.push_back(std::move(Run));
             continue;
         }
@@ -350,6 +356,13 @@ TEST(TSilentDisplay, ASignalEndsTheClientAndTheStartTellsADisplayThatNeverAnswer
         const std::string Said = TextOf(Run.UserFolder + "/stderr.txt");
         EXPECT_NE(Said.find("=" + Run.Display + " did not answer"), std::string::npos) << Said;
         EXPECT_NE(Said.find("(Error Code 30)"), std::string::npos) << Said;
+        // Told once, be it the client's question or SDL's own connection that waits.
+        const std::string Notice = "=" + Run.Display + " has not answered the connection within 5 seconds";
+        const std::size_t Told = Said.find(Notice);
+        EXPECT_NE(Told, std::string::npos) << Said;
+        if (Told != std::string::npos) {
+            EXPECT_EQ(Said.find(Notice, Told + 1), std::string::npos) << Said;
+        }
     }
 }
 
@@ -1055,4 +1068,83 @@ TEST(TSilentDisplay, ADisplayThatAnswersOnlyAfterSecondsIsWaitedFor) {
     const std::string Said = TextOf(UserFolder + "/stderr.txt");
     EXPECT_EQ(Said.find("did not answer"), std::string::npos) << Said;
     EXPECT_GE(Late.taken(), 2u);
+}
+
+namespace {
+// tests/support/display_delay_relay.py serving a display that forwards to the X display Target, at first without a
+// delay (the client's start at a local pace), and after slowDown() with Later milliseconds each way.
+class TDelayRelay {
+public:
+    TDelayRelay(const std::string& Target, int Later) {
+        int Output[2] = {-1, -1};
+        if (pipe2(Output, O_CLOEXEC) != 0) return;
+        Relay = fork();
+        if (Relay == 0) {
+            dup2(Output[1], STDOUT_FILENO);
+            const std::string Delay = std::to_string(Later);
+            execlp("python3", "python3", OLVEK_DISPLAY_DELAY_RELAY, Target.c_str(), "0", Delay.c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(Output[1]);
+        Said = Output[0];
+        if (Relay > 0) Name = line();
+    }
+    ~TDelayRelay() {
+        if (Said >= 0) close(Said);
+        if (Relay <= 0) return;
+        kill(Relay, SIGTERM);
+        waitpid(Relay, nullptr, 0);
+    }
+    TDelayRelay(const TDelayRelay&) = delete;
+    TDelayRelay& operator=(const TDelayRelay&) = delete;
+    // The display it serves (":N"); empty where it did not start.
+    const std::string& name() const { return Name; }
+    // True once every chunk it reads from now on waits the later delay.
+    bool slowDown() { return kill(Relay, SIGUSR2) == 0 && line().rfind("delay ", 0) == 0; }
+
+private:
+    // Its next line on the standard output; empty where none comes within the guard.
+    std::string line() {
+        std::string Line;
+        char Byte = 0;
+        pollfd Readable{Said, POLLIN, 0};
+        while (poll(&Readable, 1, LOST_DISPLAY_GUARD_SECONDS * 1000) == 1 && read(Said, &Byte, 1) == 1 && Byte != '\n')
+            Line += Byte;
+        return Line;
+    }
+    pid_t Relay = -1;
+    int Said = -1;
+    std::string Name;
+};
+}  // namespace
+
+// A display that answers, but slowly (a forwarded display over a slow link): each of the end's requests to it would
+// take the time of a round trip. SIGTERM ends the client within 2 seconds all the same, with the configuration written
+// and exit code 0. The client starts at a local pace and shows its title; then the link slows down to 0.3 and to 0.5
+// seconds for each answer.
+TEST(TSlowDisplay, ASignalEndsTheClientWithin2SecondsOnADisplayThatAnswersSlowly) {
+    if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v python3 >/dev/null") !=
+        0)
+        GTEST_SKIP() << "Xvfb, xdotool and python3 are not installed";
+    TPrivateFolders Folders;
+    TShellDriver::linkDataFiles(Folders);
+    for (const int EachWay : {150, 250}) {
+        SCOPED_TRACE("a delay of " + std::to_string(EachWay) + " ms each way");
+        TOwnXServer Server;
+        ASSERT_FALSE(Server.name().empty());
+        TDelayRelay Relay(Server.name(), EachWay);
+        ASSERT_FALSE(Relay.name().empty());
+        const std::string UserFolder = Folders.file("user-" + std::to_string(EachWay));
+        std::filesystem::create_directories(UserFolder);
+        TReapedChild Client(StartedClient(UserFolder, Relay.name(), "", ""));
+        ASSERT_GT(Client.pid(), 0);
+        ASSERT_TRUE(RunOnTheDisplay(Server.name(), "timeout " + std::to_string(LOST_DISPLAY_GUARD_SECONDS) +
+                                                       " xdotool search --sync --onlyvisible --name '^Olvek$'"))
+            << TextOf(UserFolder + "/stderr.txt");
+        ASSERT_TRUE(Relay.slowDown());
+        ASSERT_EQ(kill(Client.pid(), SIGTERM), 0);
+        EXPECT_EQ(Client.exitCodeWithin(SIGNALLED_END_BOUND), 0) << TextOf(UserFolder + "/stderr.txt");
+        EXPECT_TRUE(std::filesystem::exists(UserFolder + "/Olvek.cfg"));
+    }
 }

@@ -1,14 +1,20 @@
 // What the player set up on purpose is the player's: a link of their own (a dotfile manager's configuration, also one
 // whose file is gone or kept read-only; an automap kept on another disk, a data copy), a client started under any
 // umask, a user folder that every user may write into. Each start goes on and uses it, and a link of the player's is
-// never undone; a link another user could have made, or a folder of theirs, stays refused, with the reason. Accidents
-// (an unreadable configuration twice, a start as root with the player's home) keep what is the player's and say how to
-// mend them.
+// never undone; a link another user could have made, or a folder of theirs, stays refused, with the reason, and what
+// another user put in a folder others may write into is neither read nor written. Accidents (an unreadable
+// configuration twice, a merge conflict behind the player's link, a start as root with the player's home, also while
+// its folders are swapped, a disk that cannot set modes) keep what is the player's, change nothing of root's and say
+// how to mend them.
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +33,21 @@
 #include "tests/support/support.h"
 #include "world/automap.h"
 #include "world/world_hooks.h"
+
+// Where set, every folder mode the client sets fails with this error number, as on a disk whose driver has no chmod
+// (FAT through FUSE). The program's own calls reach this definition before the C library's.
+namespace {
+int FolderModeFailure = 0;
+}  // namespace
+
+extern "C" int fchmod(int Descriptor, mode_t Mode) {
+    if (FolderModeFailure != 0) {
+        errno = FolderModeFailure;
+        return -1;
+    }
+    static const auto Real = reinterpret_cast<int (*)(int, mode_t)>(dlsym(RTLD_NEXT, "fchmod"));
+    return Real(Descriptor, Mode);
+}
 
 namespace {
 namespace fs = std::filesystem;
@@ -192,6 +213,114 @@ void FillAnotherUsersFolder(const std::string& Folder, mode_t Mode) {
     for (const char* Name : {"", "/Olvek.cfg", "/Olvek.pic"})
         ASSERT_EQ(chown((Folder + Name).c_str(), OTHER_USER, OTHER_USER), 0);
     ASSERT_EQ(chmod(Folder.c_str(), Mode), 0);
+}
+
+// A folder of root's that stands for one of the system's (/usr/share, /etc) and what it holds: a start as root with
+// another user's home must leave it as it was.
+std::string SystemFolderState(const std::string& Folder) {
+    struct stat Status {};
+    lstat(Folder.c_str(), &Status);
+    return std::to_string(Status.st_uid) + ":" + std::to_string(Status.st_mode & 07777) + ":" + Listing(Folder);
+}
+
+// The player's home whose ~/.local is the player's link to a folder of root's, and a real ~/.local beside it to swap
+// in: the desktop's data folder is named beneath ~/.local, as sudo -E keeps XDG_DATA_HOME.
+void MakeHomeLinkingToSystemFolder(const TPrivateFolders& Folders) {
+    fs::create_directories(Folders.file("system/lib"));
+    std::ofstream(Folders.file("system/lib/table"), std::ios::binary) << "the system's";
+    chmod(Folders.file("system").c_str(), 0755);
+    fs::create_directories(Folders.file("home/.local-real/share"));
+    MakeLink(Folders.file("system"), Folders.file("home/.local"));
+    GiveToPlayer(Folders.file("home"));
+    setenv("XDG_DATA_HOME", Folders.file("home/.local/share").c_str(), 1);
+}
+
+// What a start as root in that home must show: it stopped naming the home's owner and how to start as them, the
+// folder of root's is as it was, and nothing in the home is root's.
+void ExpectRootStartRefusedInPlayersHome(const TPrivateFolders& Folders, const TStart& Start) {
+    EXPECT_FALSE(Start.Started);
+    EXPECT_EQ(Start.Boxes, "error code 23\n");
+    EXPECT_NE(Start.Hint.find("lies in\n'" + Folders.file("home") +
+                              "', which\ncannot be used: it belongs to the user '4242', and Olvek runs as root: it "
+                              "makes and changes nothing in another user's folders. To start Olvek as 4242, run it "
+                              "without sudo, or as root run\n  sudo -u '#4242' olvek\ninstead."),
+              std::string::npos)
+        << Start.Hint;
+    EXPECT_EQ(SystemFolderState(Folders.file("system")), "0:" + std::to_string(0755) + ":lib=;lib/table=the system's;");
+    for (const auto& Entry : fs::recursive_directory_iterator(Folders.file("home"))) {
+        struct stat Status {};
+        lstat(Entry.path().c_str(), &Status);
+        EXPECT_EQ(Status.st_uid, PLAYER) << Entry.path();
+    }
+}
+
+// Starts as root (paths only, the lightest start) while ~/.local is swapped without pause between the player's folder
+// and their link to root's folder, as the player could: how many of them were refused.
+int RefusedRootStartsWhileSwapped(const TPrivateFolders& Folders, int Starts) {
+    int Swapping[2] = {-1, -1};
+    if (pipe(Swapping) != 0) return -1;
+    const std::string Local = Folders.file("home/.local"), Real = Folders.file("home/.local-real");
+    const pid_t Swapper = fork();
+    if (Swapper == 0) {
+        close(Swapping[0]);
+        for (bool Told = false;;) {
+            if (renameat2(AT_FDCWD, Local.c_str(), AT_FDCWD, Real.c_str(), RENAME_EXCHANGE) != 0) _exit(5);
+            if (!Told && write(Swapping[1], "s", 1) == 1) Told = true;
+        }
+    }
+    close(Swapping[1]);
+    const TReapedChild Reaped(Swapper);
+    char Swapped = 0;
+    const bool Started = read(Swapping[0], &Swapped, 1) == 1;
+    close(Swapping[0]);
+    if (!Started) return -1;
+    int Refused = 0;
+    for (int Start = 0; Start < Starts; ++Start) {
+        try {
+            InitPaths("");
+        } catch (PROGRAM_ERROR Code) {
+            if (Code == FATAL_CANNOT_CREATE_USER_DIR) ++Refused;
+        }
+    }
+    return Refused;
+}
+int SwappedStartsRefused = -1;
+constexpr int SWAPPED_STARTS = 40;
+
+// Another user's settings in a folder others may write into: the start goes on with the defaults, tells whose the
+// file is, and neither reads nor writes it.
+void ExpectAnotherUsersConfigurationUntouched(const std::string& Configuration, const TStart& Start) {
+    EXPECT_TRUE(Start.Started) << Start.Hint;
+    EXPECT_NE(Start.Boxes.find("'" + Configuration +
+                               "' cannot be read: it belongs to the user 'nobody' and stands in a folder other users "
+                               "may write into, where Olvek reads and writes nothing another user put there.\nIt is "
+                               "left as it is"),
+              std::string::npos)
+        << Start.Boxes;
+    EXPECT_EQ(SetUpText(Configuration), THEIR_SETTINGS);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Configuration + ".bad")));
+    struct stat Status {};
+    lstat(Configuration.c_str(), &Status);
+    EXPECT_EQ(Status.st_uid, OTHER_USER);
+}
+
+// Settings a merge left unparseable, in the player's dotfile repository behind their link.
+constexpr const char* CONFLICTED_SETTINGS =
+    "<<<<<<< HEAD\r\nLightEffects = no\r\n=======\r\nLightEffects = yes\r\n>>>>>>> laptop\r\n";
+
+// The box names the copy the conflicted text is kept as beside the link (Suffix, with Rest of the sentence), the link
+// stays and the session's settings are saved through it.
+void ExpectConflictKeptAs(const TPrivateFolders& Folders, const TStart& Start, const std::string& Suffix,
+                          const std::string& Rest) {
+    const std::string Configuration = Folders.file("data/Olvek/Olvek.cfg");
+    const std::string Target = fs::canonical(Folders.file("dotfiles/olvek")).string() + "/Olvek.cfg";
+    EXPECT_NE(Start.Boxes.find("Your file '" + Target + "', which your link '" + Configuration +
+                               "' names, is kept as '" + Configuration + Suffix + "'" + Rest),
+              std::string::npos)
+        << Start.Boxes;
+    EXPECT_EQ(SetUpText(Configuration + Suffix), CONFLICTED_SETTINGS);
+    EXPECT_TRUE(fs::is_symlink(Configuration));
+    EXPECT_NE(SetUpText(Target).find("AutomapZoom = 3"), std::string::npos);
 }
 
 // What the start must show where the user folder is another user's: it stopped with the earlier error 23, naming the
@@ -631,6 +760,162 @@ TEST(PlayersSetUp, TheStartUsesWhatThePlayerSetUpAndRefusesWhatAnotherUserCouldH
                                          User + "'\nand start Olvek again"),
                          std::string::npos)
                    << Start.Boxes << Start.Hint;
+           }}}},
+        {"a start as root with the player's home whose ~/.local is the player's link to a folder of root's",
+         true,
+         false,
+         [](const TPrivateFolders& Folders) {
+             MakeHomeLinkingToSystemFolder(Folders);
+             return std::string();
+         },
+         {{false, {}, {}, ExpectRootStartRefusedInPlayersHome}}},
+        {"starts as root with the player's home while the player swaps ~/.local for their link to root's folder",
+         true,
+         false,
+         [](const TPrivateFolders& Folders) {
+             MakeHomeLinkingToSystemFolder(Folders);
+             return std::string();
+         },
+         {{false,
+           [](const TPrivateFolders& Folders) {
+               SwappedStartsRefused = RefusedRootStartsWhileSwapped(Folders, SWAPPED_STARTS);
+           },
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
+               EXPECT_EQ(SwappedStartsRefused, SWAPPED_STARTS);
+               ExpectRootStartRefusedInPlayersHome(Folders, Start);
+           }}}},
+        {"another user's configuration in the player's path folder that every user may write into",
+         true,
+         false,
+         [](const TPrivateFolders& Folders) {
+             fs::create_directories(Folders.file("shared"));
+             GiveToPlayer(Folders.file("shared"));
+             chmod(Folders.file("shared").c_str(), 0777);
+             std::ofstream(Folders.file("shared/Olvek.cfg"), std::ios::binary) << THEIR_SETTINGS;
+             chown(Folders.file("shared/Olvek.cfg").c_str(), OTHER_USER, OTHER_USER);
+             return Folders.file("shared");
+         },
+         {{true,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
+               ExpectAnotherUsersConfigurationUntouched(Folders.file("shared/Olvek.cfg"), Start);
+           }}}},
+        {"another user's configuration in a path folder of root's, sticky as /tmp",
+         true,
+         false,
+         [](const TPrivateFolders& Folders) {
+             fs::create_directories(Folders.file("sticky"));
+             chmod(Folders.file("sticky").c_str(), 01777);
+             std::ofstream(Folders.file("sticky/Olvek.cfg"), std::ios::binary) << THEIR_SETTINGS;
+             chown(Folders.file("sticky/Olvek.cfg").c_str(), OTHER_USER, OTHER_USER);
+             return Folders.file("sticky");
+         },
+         {{true,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
+               ExpectAnotherUsersConfigurationUntouched(Folders.file("sticky/Olvek.cfg"), Start);
+           }}}},
+        {"another user's automap folder in the player's path folder that every user may write into",
+         true,
+         false,
+         [](const TPrivateFolders& Folders) {
+             fs::create_directories(Folders.file("shared"));
+             GiveToPlayer(Folders.file("shared"));
+             chmod(Folders.file("shared").c_str(), 0777);
+             fs::create_directories(Folders.file("shared/Automap"));
+             std::ofstream(Folders.file("shared/Automap/12512507.map"), std::ios::binary) << "their map";
+             for (const char* Name : {"shared/Automap", "shared/Automap/12512507.map"})
+                 chown(Folders.file(Name).c_str(), OTHER_USER, OTHER_USER);
+             chmod(Folders.file("shared/Automap").c_str(), 0777);
+             return Folders.file("shared");
+         },
+         {{true,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
+               EXPECT_FALSE(Start.Started);
+               EXPECT_EQ(Start.Boxes, "error code 23\n");
+               EXPECT_NE(Start.Hint.find("'" + Folders.file("shared/Automap") +
+                                         "'\ncannot be made: it belongs to the user 'nobody' and stands in a folder "
+                                         "other users may write into"),
+                         std::string::npos)
+                   << Start.Hint;
+               EXPECT_EQ(Listing(Folders.file("shared/Automap")), "12512507.map=their map;");
+           }}}},
+        {"the configuration as the player's link into a sticky folder, whose file another user put there",
+         true,
+         false,
+         [](const TPrivateFolders& Folders) {
+             fs::create_directories(Folders.file("data/Olvek"));
+             fs::create_directories(Folders.file("sticky"));
+             chmod(Folders.file("sticky").c_str(), 01777);
+             std::ofstream(Folders.file("sticky/Olvek.cfg"), std::ios::binary) << THEIR_SETTINGS;
+             chown(Folders.file("sticky/Olvek.cfg").c_str(), OTHER_USER, OTHER_USER);
+             MakeLink(Folders.file("sticky/Olvek.cfg"), Folders.file("data/Olvek/Olvek.cfg"));
+             GiveToPlayer(Folders.file("data"));
+             return std::string();
+         },
+         {{true,
+           {},
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
+               EXPECT_TRUE(Start.Started);
+               EXPECT_NE(Start.Boxes.find("'" + Folders.file("data/Olvek/Olvek.cfg") +
+                                          "' cannot be read: your link "
+                                          "leads to '" +
+                                          Folders.file("sticky/Olvek.cfg") +
+                                          "', which belongs to the user 'nobody' and stands in a folder other users "
+                                          "may write into"),
+                         std::string::npos)
+                   << Start.Boxes;
+               EXPECT_TRUE(fs::is_symlink(Folders.file("data/Olvek/Olvek.cfg")));
+               EXPECT_EQ(SetUpText(Folders.file("sticky/Olvek.cfg")), THEIR_SETTINGS);
+               EXPECT_EQ(std::distance(fs::directory_iterator(Folders.file("sticky")), {}), 1);
+           }}}},
+        {"the configuration as the player's link to a file that cannot be parsed (a merge conflict), twice",
+         false,
+         false,
+         [](const TPrivateFolders& Folders) {
+             fs::create_directories(Folders.file("data/Olvek"));
+             fs::create_directories(Folders.file("dotfiles/olvek"));
+             MakeLink("../../dotfiles/olvek/Olvek.cfg", Folders.file("data/Olvek/Olvek.cfg"));
+             return std::string();
+         },
+         {{false,
+           [](const TPrivateFolders& Folders) {
+               std::ofstream(Folders.file("dotfiles/olvek/Olvek.cfg"), std::ios::binary) << CONFLICTED_SETTINGS;
+           },
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
+               ExpectConflictKeptAs(Folders, Start, ".bad", ".");
+           }},
+          {false,
+           [](const TPrivateFolders& Folders) {
+               std::ofstream(Folders.file("dotfiles/olvek/Olvek.cfg"), std::ios::binary) << CONFLICTED_SETTINGS;
+           },
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
+               ExpectConflictKeptAs(Folders, Start, ".bad.2",
+                                    ", as '" + Folders.file("data/Olvek/Olvek.cfg.bad") + "' holds an earlier one.");
+           }}}},
+        {"folders made on a disk whose driver cannot set modes",
+         false,
+         false,
+         [](const TPrivateFolders& Folders) {
+             fs::remove_all(Folders.file("data"));
+             return std::string();
+         },
+         {{false,
+           [](const TPrivateFolders&) { FolderModeFailure = ENOSYS; },
+           {},
+           [](const TPrivateFolders& Folders, const TStart& Start) {
+               FolderModeFailure = 0;
+               EXPECT_TRUE(Start.Started) << Start.Hint;
+               EXPECT_EQ(Start.Boxes, "");
+               EXPECT_TRUE(fs::is_regular_file(Folders.file("data/Olvek/Automap/12512507.map")));
            }}}},
         {"umask 000",
          false,

@@ -19,8 +19,11 @@
 #include <thread>
 
 #include "app/frame_drawing.h"
+#include "app/main_frame.h"
 #include "app/player_app.h"
 #include "appstate/display_mode.h"
+#include "appstate/preferences.h"
+#include "graphics/window.h"
 #include "platform/termination_signals.h"
 #include "tests/support/startup/shell_driver.h"
 #include "tests/support/support.h"
@@ -222,4 +225,95 @@ TEST(TStalledWindowManager, TheClientWaitingForItsWindowSaysWhyAndEndsOnASignal)
             }
         }();
     }
+}
+
+// The window manager dies while the client waits for it to show the window, which it was asked to and never did: the
+// request died with it. The window shows under the manager that takes its place, and where none does, at once; the
+// client then ends on a signal as always.
+TEST(TStalledWindowManager, TheWindowShowsOnceTheManagerThatStalledIsReplacedOrGone) {
+    if (!ClientsShowOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under tests/app/on-xvfb)";
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+    for (const bool Replaced : {true, false}) {
+        SCOPED_TRACE(Replaced ? "replaced" : "gone, none after it");
+        TPrivateFolders Folders;
+        TShellDriver::linkDataFiles(Folders);
+        const std::string ErrorStream = Folders.file("stderr.txt");
+        std::optional<TStallingWindowManager> Manager;
+        Manager.emplace();
+        ASSERT_TRUE(Manager->ready()) << "the display has a window manager already";
+        ASSERT_TRUE(Manager->becomeUnwilling());
+        TReapedChild Client(StartedClientOnEngine0(ErrorStream));
+        ASSERT_GT(Client.pid(), 0);
+        ASSERT_TRUE(Manager->says("ignored map request"));
+        Manager.reset();
+        if (Replaced) {
+            Manager.emplace();
+            ASSERT_TRUE(Manager->ready());
+        }
+        EXPECT_EQ(std::system(("timeout " + std::to_string(STALL_GUARD.count()) +
+                               " xdotool search --sync --onlyvisible --name '^Olvek$' >/dev/null 2>&1")
+                                  .c_str()),
+                  0)
+            << ReadWholeFile(ErrorStream);
+        ASSERT_EQ(kill(Client.pid(), SIGTERM), 0);
+        EXPECT_EQ(Client.exitCodeWithin(STALL_GUARD), 0) << ReadWholeFile(ErrorStream);
+        EXPECT_TRUE(std::filesystem::exists(Folders.file("data/Olvek/Olvek.cfg")));
+    }
+}
+
+// Leaving full screen restores the window, which maps it where it was minimised (unmapped): a map the manager that
+// stalls never answers. Here the window is minimised in its window, then asked for full screen, which the tests'
+// manager never gives: once the client's wait for it is over, the client goes back to its window and waits for the
+// manager to show it. SIGTERM ends it within 2 seconds, with exit code 0 and the configuration written (the client in
+// a copy of the test).
+TEST(TStalledWindowManager, AMinimisedWindowLeavingFullScreenEndsOnASignal) {
+    if (!ClientsShowOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under tests/app/on-xvfb)";
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+    TStallingWindowManager Manager;
+    ASSERT_TRUE(Manager.ready()) << "the display has a window manager already";
+    TPrivateFolders Folders;
+    TShellDriver::linkDataFiles(Folders);
+    const std::string ErrorStream = Folders.file("stderr.txt");
+    int Shown[2] = {-1, -1};
+    ASSERT_EQ(pipe2(Shown, O_CLOEXEC), 0);
+    std::fflush(nullptr);
+    TReapedChild Client(fork());
+    if (Client.pid() == 0) {
+        close(Shown[0]);
+        SendErrorStreamTo(ErrorStream);
+        const TTerminationSignals Signals;
+        int Code = IN_PROCESS_NOT_STARTED;
+        {
+            TShellDriver Driver("engine 0");
+            if (Driver.running() && Driver.runPasses(3)) {
+                const std::string Configuration = Driver.folders().file("data/Olvek/Olvek.cfg");
+                std::remove(Configuration.c_str());
+                char Byte = 's';
+                // Minimised by the test, then full screen asked for.
+                if (write(Shown[1], &Byte, 1) == 1 && Driver.waitUntil([] { return MainWindowMinimized(); })) try {
+                        MainFrame->SetViewMode(FULLSCREEN_MODE);
+                        Code = Driver.app().Run() != 0                  ? IN_PROCESS_RUN_FAILED
+                               : std::filesystem::exists(Configuration) ? 0
+                                                                        : IN_PROCESS_NOT_SAVED;
+                    } catch (...) {
+                        Code = IN_PROCESS_THROWN;
+                    }
+            }
+        }
+        std::fflush(nullptr);
+        _exit(Code);
+    }
+    close(Shown[1]);
+    ASSERT_GT(Client.pid(), 0);
+    char Byte = 0;
+    const bool WindowShown =
+        ReadableWithinGuard(Shown[0], std::chrono::steady_clock::now() + STALL_GUARD) && read(Shown[0], &Byte, 1) == 1;
+    close(Shown[0]);
+    ASSERT_TRUE(WindowShown);
+    ASSERT_TRUE(Manager.becomeUnwilling());
+    // As a window manager minimises a window: it unmaps it.
+    ASSERT_EQ(std::system("xdotool search --name '^Olvek$' windowunmap >/dev/null 2>&1"), 0);
+    ASSERT_TRUE(Manager.says("ignored map request")) << ReadWholeFile(ErrorStream);
+    ASSERT_EQ(kill(Client.pid(), SIGTERM), 0);
+    EXPECT_EQ(Client.exitCodeWithin(SIGNALLED_END_BOUND), 0) << ReadWholeFile(ErrorStream);
 }

@@ -450,7 +450,8 @@ TEST_F(Direct3D9Engine, TheLightAndThePresentCopyThePixelsAsTheyAreWithOrWithout
 
 // Where the window keeps its pixels between presents, a present shows only what was drawn since the last one: the
 // window on the display (as the X server holds it) shows the whole frame after small changes far apart, after nothing
-// changed, after its pixels were spoilt (covered, unmapped, resized) and with a device made anew.
+// changed, after its pixels were spoilt (covered, unmapped, resized, or with no event where the client learns late of
+// a size the display gave) and with a device made anew.
 TEST_F(Direct3D9Engine, TheWindowOnTheDisplayShowsTheWholeFrameAfterEachPresent) {
     constexpr int WIDTH = 640, HEIGHT = 480;
     int Width = 0, Height = 0;
@@ -497,6 +498,12 @@ TEST_F(Direct3D9Engine, TheWindowOnTheDisplayShowsTheWholeFrameAfterEachPresent)
              SDL_SetWindowSize(Window, WIDTH, HEIGHT);
          },
          {{{600, 0, 40, 1}, BLUE}}},
+        {"its pixels spoilt with no event, once its size settled late",
+         [&] {
+             ASSERT_TRUE(SpoilOnTheDisplay(Window));
+             Engine.presentWholeNext();
+         },
+         {{{5, 5, 1, 1}, GREEN}}},
         {"a device made anew",
          [&] { ASSERT_TRUE(Engine.setViewMode(&Window, WINDOWED_MODE, nullptr, true)); },
          {{{0, 0, WIDTH, HEIGHT}, DX9_BACKGROUND}, {{320, 240, 1, 1}, WHITE}}},

@@ -210,6 +210,24 @@ TEST_F(ConsoleWindow, OnDestructionOnlyThePublicChannelsAreKeptForTheNextLogin) 
     EXPECT_EQ(Preferences.ConsoleHeight, 250);
 }
 
+// The next start opens a window: the height kept is the window's layout's. The full screen's gives the console more
+// (what the map leaves over), and the end in full screen goes back to the window before the console goes, still at the
+// full screen's size.
+TEST_F(ConsoleWindow, TheHeightKeptIsTheWindowsLayoutsAlsoAfterAnEndInFullScreen) {
+    Console->setSize(600, 250);
+    Preferences.ViewMode = FULLSCREEN_MODE;
+    Console->setSize(848, 322);
+    EXPECT_EQ(Preferences.ConsoleHeight, 250);
+    Preferences.ViewMode = WINDOWED_MODE;
+    Console->setSize(600, 260);
+    EXPECT_EQ(Preferences.ConsoleHeight, 260);
+    Preferences.ViewMode = FULLSCREEN_MODE;
+    Console->setSize(848, 322);
+    Preferences.ViewMode = WINDOWED_MODE;
+    Console.reset();
+    EXPECT_EQ(Preferences.ConsoleHeight, 260);
+}
+
 TEST_F(ConsoleWindow, TheTalkModeButtonCyclesSayYellWhisper) {
     CGUIRotateButton* Button = Console->getTalkModeButton();
     const int Expected[] = {TALK_YELL, TALK_WHISPER, TALK_SAY};

@@ -29,15 +29,19 @@ struct TXWaylandSize {
 };
 constexpr TXWaylandSize QUICK_SIZES[] = {{862, 674}, {700, 560}, {868, 561}, {640, 640}, {930, 610}};
 constexpr int XWAYLAND_ROUNDS = 4;
-// Frames the client draws while a lagging desktop has not yet taken up what it asked for.
+// Frames the client draws while a quick desktop has not yet taken up what it asked for.
 constexpr int LAG_PASSES = 5;
+// How long a lagging desktop holds a full screen asked for or left, with the client drawing meanwhile: a busy
+// desktop's takes 0.5 to 2 s.
+constexpr auto LAG = std::chrono::milliseconds(1000);
 // The client's ticks after the display's changes are through, in which the client may still follow them: it asks
 // the display for the window's size at each.
 constexpr int STILL_TICKS = 3;
 // Reads of the compositor's output, between which it may still be showing an earlier frame.
 constexpr int OUTPUT_READS = 40;
-// The pointer stands on the window's top left corner while the compositor's output is read, which draws it there
-// over the window (it stands on the window also in full screen): a square of this size there is left out.
+// The pointer stands still on the output's top left corner from the start, before the window's changes, so that
+// nothing but the changes themselves moves the client to draw once they are through; the compositor draws it there,
+// over the window where the window lies there: a square of this size there is left out.
 constexpr int POINTER_SQUARE = 48;
 // Far beyond the client's wait for a full screen: only a hang reaches it.
 constexpr auto XWAYLAND_GUARD = std::chrono::seconds(60);
@@ -57,6 +61,12 @@ protected:
         return true;
     }
 
+    // Runs passes for Time.
+    bool passFor(std::chrono::milliseconds Time) {
+        const auto End = std::chrono::steady_clock::now() + Time;
+        return passUntil([&] { return std::chrono::steady_clock::now() >= End; });
+    }
+
     // Runs passes until the client has counted STILL_TICKS more ticks.
     bool passTicks() {
         const int Until = GetTimerTicks() + STILL_TICKS;
@@ -72,8 +82,9 @@ protected:
 
     bool windowSize(int& Width, int& Height) { return XWindowSize(Driver->window(), Width, Height); }
 
-    // Once still: the layout has the size the X server gives the window, and the compositor shows, where the window
-    // lies on its output, the frame the engine drew last, after no further pass.
+    // Once still, within a few frames and with no input: the layout has the size the X server gives the window, and
+    // the compositor shows, where the window lies on its output, the frame the engine drew last, after no further
+    // pass.
     void expectTheFrameShown(const std::string& When) {
         SCOPED_TRACE(When);
         ASSERT_TRUE(passTicks());
@@ -81,9 +92,7 @@ protected:
         ASSERT_TRUE(windowSize(Width, Height));
         ASSERT_TRUE(XWindowPosition(Driver->window(), x, y));
         // The window may lie partly beyond the output's top left corner; what lies on the output is compared.
-        const int PointerX = std::max(x, 0), PointerY = std::max(y, 0);
-        ASSERT_TRUE(OnCompositorDisplay("mousemove " + std::to_string(PointerX) + " " + std::to_string(PointerY)));
-        ASSERT_TRUE(passTicks());
+        const int FirstColumn = std::max(x, 0) - x, FirstRow = std::max(y, 0) - y;
         EXPECT_EQ(MainWindowWidth, Width) << "laid out at " << MainWindowWidth << "x" << MainWindowHeight
                                           << " in a window of " << Width << "x" << Height;
         EXPECT_EQ(MainWindowHeight, Height) << "laid out at " << MainWindowWidth << "x" << MainWindowHeight
@@ -95,9 +104,9 @@ protected:
             ASSERT_GE(Output.Width, x + Width);
             ASSERT_GE(Output.Height, y + Height);
             Differing = 0;
-            for (int Row = PointerY - y; Row < Height; ++Row)
-                for (int Column = PointerX - x; Column < Width; ++Column) {
-                    if (x + Column < PointerX + POINTER_SQUARE && y + Row < PointerY + POINTER_SQUARE) continue;
+            for (int Row = FirstRow; Row < Height; ++Row)
+                for (int Column = FirstColumn; Column < Width; ++Column) {
+                    if (x + Column < POINTER_SQUARE && y + Row < POINTER_SQUARE) continue;
                     const TColor& Pixel = Drawn[static_cast<std::size_t>(Row) * Width + Column];
                     const std::uint32_t Expected =
                         static_cast<std::uint32_t>(Pixel.R) << 16 | static_cast<std::uint32_t>(Pixel.G) << 8 | Pixel.B;
@@ -126,11 +135,12 @@ TEST_P(TXWaylandWindow, QuickResizesFullScreenAndBackShowTheFrameAtTheWindowsSiz
     int ScreenWidth = 0, ScreenHeight = 0;
     GetDesktopSize(ScreenWidth, ScreenHeight);
     Preferences.FullscreenMode = {ScreenWidth, ScreenHeight, 32, 0};
+    ASSERT_TRUE(OnCompositorDisplay("mousemove 0 0"));
     ASSERT_TRUE(Driver->runPasses(3));
     expectTheFrameShown("in the world");
     for (int Round = 0; Round < XWAYLAND_ROUNDS; ++Round) {
         // Every other round the desktop lags: once the resizes are through, its window manager takes up each toggle
-        // only after the client has drawn a few frames. Else the toggle follows the resizes at once.
+        // only after a second of the client's frames. Else the toggle follows the resizes at once.
         const bool Lagging = Round % 2 == 1;
         SCOPED_TRACE("round " + std::to_string(Round) + (Lagging ? ", the desktop lagging" : ""));
         for (const TXWaylandSize& Size : QUICK_SIZES) {
@@ -148,7 +158,7 @@ TEST_P(TXWaylandWindow, QuickResizesFullScreenAndBackShowTheFrameAtTheWindowsSiz
             ASSERT_TRUE(HoldTheCompositor(true));
         }
         toggleFullScreen();
-        ASSERT_TRUE(Driver->runPasses(LAG_PASSES));
+        ASSERT_TRUE(Lagging ? passFor(LAG) : Driver->runPasses(LAG_PASSES));
         ASSERT_TRUE(!Lagging || HoldTheCompositor(false));
         ASSERT_TRUE(passUntil([&] {
             return Preferences.ViewMode == FULLSCREEN_MODE && windowSize(Width, Height) && Width == ScreenWidth &&
@@ -158,7 +168,7 @@ TEST_P(TXWaylandWindow, QuickResizesFullScreenAndBackShowTheFrameAtTheWindowsSiz
         expectTheFrameShown("in full screen");
         ASSERT_TRUE(!Lagging || HoldTheCompositor(true));
         toggleFullScreen();
-        ASSERT_TRUE(Driver->runPasses(LAG_PASSES));
+        ASSERT_TRUE(Lagging ? passFor(LAG) : Driver->runPasses(LAG_PASSES));
         ASSERT_TRUE(!Lagging || HoldTheCompositor(false));
         ASSERT_TRUE(passUntil([&] {
             return Preferences.ViewMode == WINDOWED_MODE && windowSize(Width, Height) && Width < ScreenWidth;

@@ -66,6 +66,20 @@ bool MapOnTheDisplay(SDL_Window* Shown, bool Mapped) {
     return true;
 }
 
+bool SpoilOnTheDisplay(SDL_Window* Shown) {
+    Display* Server = DisplayOf(Shown);
+    if (Server == nullptr) return false;
+    XWindowAttributes Attributes{};
+    XGetWindowAttributes(Server, WindowOf(Shown), &Attributes);
+    const GC Paint = XCreateGC(Server, WindowOf(Shown), 0, nullptr);
+    XSetForeground(Server, Paint, 0xFF00FF);
+    XFillRectangle(Server, WindowOf(Shown), Paint, 0, 0, static_cast<unsigned>(Attributes.width),
+                   static_cast<unsigned>(Attributes.height));
+    XFreeGC(Server, Paint);
+    XSync(Server, False);
+    return true;
+}
+
 TCoveringWindow::TCoveringWindow(SDL_Window* Covered) {
     Display* Server = DisplayOf(Covered);
     if (Server == nullptr) return;
@@ -193,6 +207,7 @@ bool XWindowPosition(SDL_Window*, int&, int&) { return false; }
 std::vector<std::uint32_t> PictureOnTheDisplay(SDL_Window*) { return {}; }
 bool PutThePointerBeside(SDL_Window*) { return false; }
 bool MapOnTheDisplay(SDL_Window*, bool) { return false; }
+bool SpoilOnTheDisplay(SDL_Window*) { return false; }
 TCoveringWindow::TCoveringWindow(SDL_Window*) {}
 void TCoveringWindow::take() {}
 bool NumLockOfTheDisplay(SDL_Window*, bool&) { return false; }

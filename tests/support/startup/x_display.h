@@ -32,6 +32,10 @@ bool PutThePointerBeside(SDL_Window* Window);
 // X display.
 bool MapOnTheDisplay(SDL_Window* Window, bool Mapped);
 
+// Window's pixels painted over on its X display, with no event for the client: as a display may leave a window whose
+// size it changed late. False where Window is on no X display.
+bool SpoilOnTheDisplay(SDL_Window* Window);
+
 // A window of another program laid over part of Window (white where it lies) until take() or the end of the object
 // takes it away; not shown where Window is on no X display.
 class TCoveringWindow {
