@@ -27,9 +27,9 @@ PROGRAMS = {"idle": "idle_in_world", "play": "play_in_world"}
 
 def under_weston():
     """Starts this script again as a client of a weston nested in an Xvfb of its own, as the tests do."""
-    on_weston = os.path.join(HERE, "..", "tests", "app", "on-weston")
-    command = ["xvfb-run", "-a", "-s", "-screen 0 1056x800x24", on_weston, "1024", "768", sys.executable,
-               os.path.abspath(__file__)] + sys.argv[1:]
+    tests = os.path.join(HERE, "..", "tests", "app")
+    command = [os.path.join(tests, "on-xvfb"), "1056x800x24", os.path.join(tests, "on-weston"), "1024", "768",
+               sys.executable, os.path.abspath(__file__)] + sys.argv[1:]
     return subprocess.call(command)
 
 

@@ -1,7 +1,7 @@
 // The program's Wayland compositor goes away under it, as at a logout: the client ends as "Exit Game" ends it, with
 // the configuration and the automap written, exit code 0 and a word on the error stream, as on a lost X display.
 // Each case runs a compositor of its own (weston with its X11 back end, nested in the X display this runs under:
-// xvfb-run), which the test ends; the client runs in a child of the test, as a native Wayland client of it.
+// on-xvfb), which the test ends; the client runs in a child of the test, as a native Wayland client of it.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -115,7 +115,7 @@ class TLostCompositor : public TDemoSession {};
 TEST_F(TLostCompositor, TheClientEndsAsExitGameDoesWithItsFilesWrittenAndSaysWhyOnEachEngine) {
     const char* Display = std::getenv("DISPLAY");
     if (Display == nullptr || *Display == 0 || std::getenv("SDL_VIDEODRIVER") != nullptr)
-        GTEST_SKIP() << "no X display to nest the compositor in (run under xvfb-run)";
+        GTEST_SKIP() << "no X display to nest the compositor in (run under tests/app/on-xvfb)";
     if (std::system("command -v weston >/dev/null") != 0) GTEST_SKIP() << "weston is not installed";
     const struct {
         const char* Name;
@@ -186,7 +186,7 @@ TEST_F(TLostCompositor, TheClientEndsAsExitGameDoesWithItsFilesWrittenAndSaysWhy
 TEST_F(TLostCompositor, ASignalEndsTheClientWhoseCompositorStopped) {
     const char* Display = std::getenv("DISPLAY");
     if (Display == nullptr || *Display == 0 || std::getenv("SDL_VIDEODRIVER") != nullptr)
-        GTEST_SKIP() << "no X display to nest the compositor in (run under xvfb-run)";
+        GTEST_SKIP() << "no X display to nest the compositor in (run under tests/app/on-xvfb)";
     if (std::system("command -v weston >/dev/null") != 0) GTEST_SKIP() << "weston is not installed";
     TOwnCompositor Compositor;
     ASSERT_TRUE(Compositor.ready());

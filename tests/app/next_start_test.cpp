@@ -1,6 +1,6 @@
 // What a session leaves in the configuration is what the next start shows: the window where the player left it, with
 // and without a window manager, and kept in place by an engine switch; the full-screen mode the player chose, kept
-// where the display refuses full screen. In a real X window (xvfb-run); the window managers are openbox, which frames
+// where the display refuses full screen. In a real X window (on-xvfb); the window managers are openbox, which frames
 // its windows as a desktop's does, and the tests' own (framing_window_manager.c), which frames them as GNOME's mutter
 // does, with invisible borders beyond the extents it announces, or announces none.
 #include <fcntl.h>
@@ -315,7 +315,7 @@ std::string ShownOlvekWindow() {
 // by), and under one that announces no extents for its frame (weston's XWayland frames so, 676 x 597 around the window
 // at 38,59). Under openbox a maximised window comes back maximised and keeps the place it goes back to.
 TEST(TNextStart, TheWindowComesBackWhereItWasLeftWithAndWithoutAWindowManager) {
-    if (!RunsOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under xvfb-run)";
+    if (!RunsOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under tests/app/on-xvfb)";
     const struct {
         const char* Name;
         bool Openbox;
@@ -402,7 +402,7 @@ TEST(TNextStart, TheWindowComesBackWhereItWasLeftWithAndWithoutAWindowManager) {
 // Under openbox the player moves and resizes the window, then maximises it, and ends the game: the next start shows
 // it maximised, and made normal again it goes back to where the player had it, at the size it had.
 TEST(TNextStart, AMaximisedWindowGoesBackToWhereThePlayerHadItAtTheNextStart) {
-    if (!RunsOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under xvfb-run)";
+    if (!RunsOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under tests/app/on-xvfb)";
     if (std::system("command -v openbox >/dev/null") != 0) GTEST_SKIP() << "openbox is not installed";
     TOpenbox Manager;
     ASSERT_TRUE(Manager.ready());
@@ -446,7 +446,7 @@ TEST(TNextStart, AMaximisedWindowGoesBackToWhereThePlayerHadItAtTheNextStart) {
 // Without a window manager another program moves the window to 0,0, the first move it makes (which SDL's record
 // misses), and the X server is then killed: the place the server's events told is the one kept for the next start.
 TEST(TNextStart, AFirstMoveToTheCornerIsKeptWhenTheDisplayIsLost) {
-    if (!RunsOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under xvfb-run)";
+    if (!RunsOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under tests/app/on-xvfb)";
     int Number[2] = {-1, -1};
     ASSERT_EQ(pipe(Number), 0);
     const pid_t Server = fork();
@@ -494,7 +494,7 @@ TEST(TNextStart, AFirstMoveToTheCornerIsKeptWhenTheDisplayIsLost) {
 // the place lags the X server's, and misses a first move to 0,0): the window stays where the X server showed it,
 // at the switch from engine 0 to each OpenGL engine, with and without a window manager.
 TEST(TNextStart, AnEngineSwitchLeavesAWindowMovedByAnotherProgramInPlace) {
-    if (!RunsOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under xvfb-run)";
+    if (!RunsOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under tests/app/on-xvfb)";
     const struct {
         const char* Name;
         bool Managed;
@@ -542,7 +542,7 @@ TEST(TNextStart, AnEngineSwitchLeavesAWindowMovedByAnotherProgramInPlace) {
 // Full screen asked for where the display refuses it (an X display without a window manager leaves the window as it
 // was): the client stays in its window, and the full-screen mode the player chose stays saved, on each engine.
 TEST(TNextStart, AFullScreenTheDisplayRefusesLeavesTheChosenModeSaved) {
-    if (!RunsOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under xvfb-run)";
+    if (!RunsOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under tests/app/on-xvfb)";
     const TDisplayMode Chosen{800, 600, 32, 60};
     for (int Engine = 0; Engine < ENGINES; ++Engine) {
         SCOPED_TRACE(Engine);

@@ -2,11 +2,16 @@
 // reached, and with --help and --version.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -59,6 +64,37 @@ TProgramOutcome RunWithEnvironment(const std::string& Program, const std::vector
 
 std::string ClientProgram() { return std::string(OLVEK_BUILD_DIR) + "/app/olvek"; }
 
+// A display number that no X server serves while the object lives: one without a socket file in /tmp/.X11-unix whose
+// abstract socket is bound here and not listened on, so that a connection there is refused and no X server of this
+// machine's network (a container's or a chroot's with a /tmp of its own among them) takes the number meanwhile. A
+// fixed number could be another program's display. name() is ":N", empty where none of the numbers could be had.
+class TUnservedXDisplay {
+public:
+    TUnservedXDisplay() : Held(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        for (int Number = 700; Number < 800 && Held >= 0 && Name.empty(); ++Number) {
+            const std::string Path = "/tmp/.X11-unix/X" + std::to_string(Number);
+            std::error_code Failure;
+            if (std::filesystem::symlink_status(Path, Failure).type() != std::filesystem::file_type::not_found)
+                continue;
+            sockaddr_un Address{};
+            Address.sun_family = AF_UNIX;
+            std::memcpy(Address.sun_path + 1, Path.c_str(), Path.size());
+            const auto Length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + Path.size());
+            if (bind(Held, reinterpret_cast<sockaddr*>(&Address), Length) == 0) Name = ":" + std::to_string(Number);
+        }
+    }
+    ~TUnservedXDisplay() {
+        if (Held >= 0) close(Held);
+    }
+    TUnservedXDisplay(const TUnservedXDisplay&) = delete;
+    TUnservedXDisplay& operator=(const TUnservedXDisplay&) = delete;
+    const std::string& name() const { return Name; }
+
+private:
+    int Held;
+    std::string Name;
+};
+
 // What a login over ssh or on a text console brings: no display of any kind, no video driver named.
 std::vector<std::string> WithoutDisplay(const TTemporaryFolder& Folder) {
     return {"HOME=" + Folder.path(), "PATH=/usr/bin:/bin", "XDG_DATA_HOME=" + Folder.path(),
@@ -78,9 +114,11 @@ TEST(TProgramWords, WithoutADisplayTheClientSaysWhatItTriedAndStops) {
 // A display the client cannot use, told for what it is, with error code 30 and a failed exit: a video driver named in
 // SDL_VIDEODRIVER that cannot start names itself and the reason; an X server that is not there is no display found;
 // one that refuses the client (no cookie, a wrong cookie) says that it refused, with its own reason. The X servers'
-// cases need one, as under xvfb-run, whose server lets in only those with its cookie.
+// cases need one, as under on-xvfb, whose server lets in only those with its cookie.
 TEST(TProgramWords, AVideoDriverOrDisplayThatCannotStartIsToldWithItsReason) {
     TTemporaryFolder Folder;
+    const TUnservedXDisplay Unserved;
+    ASSERT_FALSE(Unserved.name().empty()) << "no X display number from 700 to 799 could be held";
     struct TDisplayCase {
         std::vector<std::string> Environment;
         std::string Expected;
@@ -88,7 +126,7 @@ TEST(TProgramWords, AVideoDriverOrDisplayThatCannotStartIsToldWithItsReason) {
     std::vector<TDisplayCase> Cases = {
         {{"SDL_VIDEODRIVER=wayland"}, "video driver named in SDL_VIDEODRIVER, \"wayland\", cannot start: "},
         {{"SDL_VIDEODRIVER=xll"}, "video driver named in SDL_VIDEODRIVER, \"xll\", cannot start: "},
-        {{"DISPLAY=:97"}, "No display found. Tried the X server at DISPLAY=:97, "},
+        {{"DISPLAY=" + Unserved.name()}, "No display found. Tried the X server at DISPLAY=" + Unserved.name() + ", "},
     };
     if (const char* Display = std::getenv("DISPLAY")) {
         const std::string Refused = std::string("X server at DISPLAY=") + Display + " refused the connection: ";
@@ -141,8 +179,8 @@ TEST(TProgramWords, WithoutEGLOnWaylandTheStartSaysWhatToInstall) {
             Environment.push_back("WAYLAND_DISPLAY=" + Compositor);
             Environment.push_back(std::string("XDG_RUNTIME_DIR=") + Runtime);
             Environment.push_back(Cause.Environment);
-            const TProgramOutcome Outcome = RunWithEnvironment(
-                ClientProgram(), {"engine", Engine, "path", Folder.path()}, Environment, Folder);
+            const TProgramOutcome Outcome =
+                RunWithEnvironment(ClientProgram(), {"engine", Engine, "path", Folder.path()}, Environment, Folder);
             EXPECT_EQ(Outcome.ExitCode, 1) << Outcome.Errors;
             for (const std::string& Said :
                  {std::string("Olvek Error\nCannot show a window: the video driver \"wayland\" shows every frame "

@@ -1,6 +1,6 @@
 // A window manager that never shows the client's window (frozen, busy, or lost in its own start) holds the client in
 // its wait for the window, which tells the player so after a while and ends on a termination signal as the client
-// does anywhere else: at the start and at the engine switch's remake of the window. In a real X window (xvfb-run);
+// does anywhere else: at the start and at the engine switch's remake of the window. In a real X window (on-xvfb);
 // the manager is the tests' own (stalling_window_manager.c), which stops answering map requests when told.
 #include <fcntl.h>
 #include <poll.h>
@@ -167,7 +167,7 @@ pid_t SwitchingClient(int Engine, const std::string& ErrorStream, const int (&Sh
 // copy of the test). The client waits for the window and tells the player why, once; SIGTERM ends it with exit code 0
 // and the configuration written.
 TEST(TStalledWindowManager, TheClientWaitingForItsWindowSaysWhyAndEndsOnASignal) {
-    if (!ClientsShowOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under xvfb-run)";
+    if (!ClientsShowOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under tests/app/on-xvfb)";
     const struct {
         const char* Name;
         int SwitchedTo;  // -1: the start
@@ -231,7 +231,7 @@ TEST(TStalledWindowManager, TheClientWaitingForItsWindowSaysWhyAndEndsOnASignal)
 // request died with it. The window shows under the manager that takes its place, and where none does, at once; the
 // client then ends on a signal as always.
 TEST(TStalledWindowManager, TheWindowShowsOnceTheManagerThatStalledIsReplacedOrGone) {
-    if (!ClientsShowOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under xvfb-run)";
+    if (!ClientsShowOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under tests/app/on-xvfb)";
     if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
     for (const bool Replaced : {true, false}) {
         SCOPED_TRACE(Replaced ? "replaced" : "gone, none after it");
@@ -267,7 +267,7 @@ TEST(TStalledWindowManager, TheWindowShowsOnceTheManagerThatStalledIsReplacedOrG
 // manager to show it. SIGTERM ends it within 2 seconds, with exit code 0 and the configuration written (the client in
 // a copy of the test).
 TEST(TStalledWindowManager, AMinimisedWindowLeavingFullScreenEndsOnASignal) {
-    if (!ClientsShowOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under xvfb-run)";
+    if (!ClientsShowOnAnXDisplay()) GTEST_SKIP() << "no X display here (run under tests/app/on-xvfb)";
     if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
     TStallingWindowManager Manager;
     ASSERT_TRUE(Manager.ready()) << "the display has a window manager already";
