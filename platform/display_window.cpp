@@ -9,9 +9,22 @@
 
 #include "platform/display_window_geometry.h"
 #include "platform/termination_signals.h"
+#include "platform/x_window_of.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <dlfcn.h>
+#endif
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+bool OnXDisplay(SDL_Window* Window, Display*& Shown, ::Window& Inner) {
+    SDL_SysWMinfo Info;
+    SDL_VERSION(&Info.version);
+    if (Window == nullptr || SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Shown = Info.info.x11.display;
+    Inner = Info.info.x11.window;
+    return true;
+}
 #endif
 
 namespace {
@@ -37,17 +50,6 @@ F XFunction(const char* Name) {
 #endif
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-// Window's X display and X window; false where Window is on no X display.
-bool OnXDisplay(SDL_Window* Window, Display*& Shown, ::Window& Inner) {
-    SDL_SysWMinfo Info;
-    SDL_VERSION(&Info.version);
-    if (Window == nullptr || SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_X11)
-        return false;
-    Shown = Info.info.x11.display;
-    Inner = Info.info.x11.window;
-    return true;
-}
-
 // How long a window manager may take to show a window before the error stream says what the program waits for.
 constexpr auto SHOW_TOLD_AFTER = std::chrono::seconds(5);
 // How often the map is asked for again while the window is not shown. A map request goes to the window manager of

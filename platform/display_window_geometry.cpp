@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/x_window_of.h"
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <dlfcn.h>
@@ -209,17 +211,6 @@ bool ReadWhereItStands() {
     ReadFrameExtents();
     ReadState();
     KeepNormalPlace();
-    return true;
-}
-
-// Window's X display and X window; false where Window is on no X display.
-bool OnXDisplay(SDL_Window* Window, Display*& Shown, ::Window& Inner) {
-    SDL_SysWMinfo Info;
-    SDL_VERSION(&Info.version);
-    if (Window == nullptr || SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_X11)
-        return false;
-    Shown = Info.info.x11.display;
-    Inner = Info.info.x11.window;
     return true;
 }
 
