@@ -107,19 +107,6 @@ private:
     bool Ready = false;
 };
 
-// Waits until Descriptor is readable or the guard ends; answers whether it became readable.
-bool ReadableBeforeTheGuard(int Descriptor, std::chrono::steady_clock::time_point Deadline) {
-    for (;;) {
-        const auto Left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
-        if (Left.count() <= 0) return false;
-        pollfd Readable{Descriptor, POLLIN, 0};
-        const int Ready = poll(&Readable, 1, static_cast<int>(Left.count()));
-        if (Ready > 0) return true;
-        if (Ready < 0 && errno != EINTR) return false;
-    }
-}
-
 // framing_window_manager managing the display of DISPLAY while the object lives, with the frame and the extents of
 // Arguments (see the program).
 class TFramingWindowManager {
@@ -140,8 +127,7 @@ public:
         std::string Said;
         const auto Deadline = std::chrono::steady_clock::now() + NEXT_START_GUARD;
         char Byte = 0;
-        while (Manager > 0 && ReadableBeforeTheGuard(Output[0], Deadline) && read(Output[0], &Byte, 1) == 1 &&
-               Byte != '\n')
+        while (Manager > 0 && ReadableBefore(Output[0], Deadline) && read(Output[0], &Byte, 1) == 1 && Byte != '\n')
             Said += Byte;
         close(Output[0]);
         Ready = Said == "managing";
@@ -279,7 +265,7 @@ bool ClientReadItsEvents(const std::string& Window) {
         while (!Answered && !xcb_connection_has_error(Connection)) {
             xcb_generic_event_t* Event = xcb_poll_for_event(Connection);
             if (Event == nullptr) {
-                if (!ReadableBeforeTheGuard(xcb_get_file_descriptor(Connection), Deadline)) break;
+                if (!ReadableBefore(xcb_get_file_descriptor(Connection), Deadline)) break;
                 continue;
             }
             if ((Event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
@@ -464,7 +450,7 @@ TEST(TNextStart, AFirstMoveToTheCornerIsKeptWhenTheDisplayIsLost) {
     close(Number[1]);
     std::string Digits;
     const auto Deadline = std::chrono::steady_clock::now() + NEXT_START_GUARD;
-    for (char Byte = 0; ReadableBeforeTheGuard(Number[0], Deadline) && read(Number[0], &Byte, 1) == 1 && Byte != '\n';)
+    for (char Byte = 0; ReadableBefore(Number[0], Deadline) && read(Number[0], &Byte, 1) == 1 && Byte != '\n';)
         Digits += Byte;
     close(Number[0]);
     ASSERT_FALSE(Digits.empty());

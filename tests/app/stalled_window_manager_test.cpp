@@ -43,19 +43,6 @@ bool ClientsShowOnAnXDisplay() {
     return Display != nullptr && *Display != 0 && std::getenv("SDL_VIDEODRIVER") == nullptr;
 }
 
-// Waits until Descriptor is readable or the guard ends; answers whether it became readable.
-bool ReadableWithinGuard(int Descriptor, std::chrono::steady_clock::time_point Deadline) {
-    for (;;) {
-        const auto Left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
-        if (Left.count() <= 0) return false;
-        pollfd Readable{Descriptor, POLLIN, 0};
-        const int Ready = poll(&Readable, 1, static_cast<int>(Left.count()));
-        if (Ready > 0) return true;
-        if (Ready < 0 && errno != EINTR) return false;
-    }
-}
-
 // stalling_window_manager managing the display of DISPLAY while the object lives, willing to show windows until it
 // is told otherwise.
 class TStallingWindowManager {
@@ -95,7 +82,7 @@ public:
                 Pending.erase(0, End + 1);
                 if (Line.rfind(Start, 0) == 0) return true;
             }
-            if (!ReadableWithinGuard(Said, Deadline)) return false;
+            if (!ReadableBefore(Said, Deadline)) return false;
             char Buffer[256];
             const ssize_t Read = read(Said, Buffer, sizeof Buffer);
             if (Read <= 0) return false;
@@ -200,9 +187,8 @@ TEST(TStalledWindowManager, TheClientWaitingForItsWindowSaysWhyAndEndsOnASignal)
                 close(Go[0]);
                 ASSERT_GT(Client->pid(), 0);
                 char Byte = 0;
-                const bool WindowShown =
-                    ReadableWithinGuard(Shown[0], std::chrono::steady_clock::now() + STALL_GUARD) &&
-                    read(Shown[0], &Byte, 1) == 1;
+                const bool WindowShown = ReadableBefore(Shown[0], std::chrono::steady_clock::now() + STALL_GUARD) &&
+                                         read(Shown[0], &Byte, 1) == 1;
                 close(Shown[0]);
                 if (!WindowShown) close(Go[1]);
                 ASSERT_TRUE(WindowShown);
@@ -307,7 +293,7 @@ TEST(TStalledWindowManager, AMinimisedWindowLeavingFullScreenEndsOnASignal) {
     ASSERT_GT(Client.pid(), 0);
     char Byte = 0;
     const bool WindowShown =
-        ReadableWithinGuard(Shown[0], std::chrono::steady_clock::now() + STALL_GUARD) && read(Shown[0], &Byte, 1) == 1;
+        ReadableBefore(Shown[0], std::chrono::steady_clock::now() + STALL_GUARD) && read(Shown[0], &Byte, 1) == 1;
     close(Shown[0]);
     ASSERT_TRUE(WindowShown);
     ASSERT_TRUE(Manager.becomeUnwilling());

@@ -1,6 +1,7 @@
 #include "tests/support/support.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -189,6 +190,18 @@ int TReapedChild::exitCodeWithin(std::chrono::milliseconds Bound) {
     const int Code = ExitCodeWithin(Child, Bound);
     Child = -1;
     return Code;
+}
+
+bool ReadableBefore(int Descriptor, std::chrono::steady_clock::time_point Deadline) {
+    for (;;) {
+        const auto Left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
+        if (Left.count() <= 0) return false;
+        pollfd Readable{Descriptor, POLLIN, 0};
+        const int Ready = poll(&Readable, 1, static_cast<int>(Left.count()));
+        if (Ready > 0) return true;
+        if (Ready < 0 && errno != EINTR) return false;
+    }
 }
 
 bool HoldsWithin(std::chrono::milliseconds Bound, const std::function<bool()>& Condition) {

@@ -147,6 +147,8 @@ private:
 };
 // Looks at Condition every 20 ms until it holds (true) or Bound passes (false): a wait on state, its bound a guard.
 bool HoldsWithin(std::chrono::milliseconds Bound, const std::function<bool()>& Condition);
+// Waits until Descriptor is readable or Deadline, the test's guard, passes; answers whether it became readable.
+bool ReadableBefore(int Descriptor, std::chrono::steady_clock::time_point Deadline);
 // The built program started as a child on engine 0, in the private folders made last, its error stream appended to
 // the file at ErrorStream; -1 where it cannot be started.
 pid_t StartedClientOnEngine0(const std::string& ErrorStream);
